@@ -1,6 +1,6 @@
 # Build rules shared by every folder of the tree.
 
-set(QV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Werror=format-security -Wformat=2)
+set(QV_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -Werror=format-security -Wformat=2)
 add_compile_options("$<$<COMPILE_LANGUAGE:CXX,C>:${QV_WARNINGS}>")
 
 if(QV_SANITIZE)
@@ -41,12 +41,15 @@ function(qv_add_component_module target)
   target_link_libraries(${target} PRIVATE qvruntime ${ARG_LIBRARIES})
 endfunction()
 
-# qv_add_gtest(<target> LABEL <area> SOURCES ... [LIBRARIES ...])
+# qv_add_gtest(<target> LABEL <area> SOURCES ... [LIBRARIES ...] [SANDBOX]
+#              [TIMEOUT <s>] [PROPERTIES ...])
 #
 # One GoogleTest executable, its cases discovered into ctest under the
-# area's label.
+# area's label. With SANDBOX every case runs in its own private mount and
+# network namespaces (testing/qvsandbox), free to write /etc, /lib and /tmp
+# and to bind any port on its own loopback.
 function(qv_add_gtest target)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "SANDBOX" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "qv_add_gtest(${target}) needs a LABEL")
   endif()
@@ -55,6 +58,9 @@ function(qv_add_gtest target)
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(ARG_SANDBOX)
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${QV_SANDBOX})
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
