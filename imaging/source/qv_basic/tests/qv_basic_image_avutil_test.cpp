@@ -74,8 +74,9 @@ TEST(ImageAgainstAvutil, OffsetsStridesAndSizes)
                     << peer.format << " " << s.width << "x" << s.height << " plane " << p;
                 EXPECT_EQ(image.planeStride[p], linesize[p]) << peer.format << " plane " << p;
             }
-            if (peer.planesToCompare == 1 && qvGetImageNumberOfPlanes(&image) > 1) // chroma starts after luma
+            if (peer.planesToCompare == 1 && qvGetImageNumberOfPlanes(&image) > 1) { // chroma starts after luma
                 EXPECT_EQ(static_cast<uint8_t*>(image.pvPlane[1]) - base, data[1] - base) << peer.format;
+            }
         }
     }
 }

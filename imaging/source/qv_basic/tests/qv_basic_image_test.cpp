@@ -170,6 +170,10 @@ TEST(ImageSetUp, RefusalsComeBeforeAnyWrite)
     IMAGE huge = MakeImage(QV_FORMAT_I420, 2, 0xFFFFFFFE);
     EXPECT_EQ(qvSetUpImageByPitch(&huge, buffer, std::numeric_limits<ptrdiff_t>::max() / 2), QV_ERROR_BAD_SIZE);
     EXPECT_EQ(huge.pvPlane[0], nullptr);
+    IMAGE tall = MakeImage(QV_FORMAT_Y400, 2, 1);
+    EXPECT_EQ(qvSetUpImageBySize(&tall, buffer, std::numeric_limits<size_t>::max()), QV_ERROR_BAD_SIZE)
+        << "a pitch beyond ptrdiff_t";
+    EXPECT_EQ(tall.pvPlane[0], nullptr);
 }
 
 TEST(ImageSetUp, ByPointerReportsASmallBufferButSetsThePlanes)
