@@ -299,7 +299,7 @@ TEST(ImageSetUp, BySizeDerivesThePitch)
 
 TEST(ImageFixUp, FillsOnlyWhatIsMissing)
 {
-    alignas(16) static uint8_t base[16];
+    alignas(16) static uint8_t base[1 << 16];
     uint8_t* const b = base;
     // NV12: plane 1 after the rounded luma rows, at the luma stride.
     IMAGE nv12 = MakeImage(QV_FORMAT_NV12, 64, 35);
