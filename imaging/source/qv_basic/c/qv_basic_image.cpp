@@ -213,8 +213,10 @@ eQvStatus MoveToRegion(IMAGE& image, const COLOR_FORMAT_INFO& f, int64_t x, int6
     for (uint32_t p = 0; p < f.numberOfPlanes; ++p)
         if (!FitsOffset(offset[p]))
             return QV_ERROR_BAD_SIZE;
+    // A missing plane stays missing rather than becoming a small address.
     for (uint32_t p = 0; p < f.numberOfPlanes; ++p)
-        image.pvPlane[p] = Advance(image.pvPlane[p], offset[p]);
+        if (image.pvPlane[p])
+            image.pvPlane[p] = Advance(image.pvPlane[p], offset[p]);
     image.format.dimension = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
     return QV_STATUS_OK;
 }
@@ -409,7 +411,7 @@ eQvStatus qvGetImageField(IMAGE* pField, const IMAGE* pFrame, eFieldPosition fie
         const i128 doubled = i128{field.planeStride[p]} * 2;
         if (!FitsOffset(doubled))
             return QV_ERROR_BAD_SIZE;
-        if (fieldPos != f->upSideDownFlag)
+        if (fieldPos != f->upSideDownFlag && field.pvPlane[p])
             field.pvPlane[p] = Advance(field.pvPlane[p], field.planeStride[p]);
         field.planeStride[p] = static_cast<ptrdiff_t>(doubled);
     }

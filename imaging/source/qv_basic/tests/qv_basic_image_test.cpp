@@ -396,6 +396,16 @@ TEST(ImageRegion, MovesPlanesToTheRegion)
     ASSERT_EQ(qvSetImageRegion(&p010, qvRegion{6, 4, 10, 8}), QV_STATUS_OK);
     EXPECT_EQ(Offset(p010.pvPlane[1], b), 128 * 32 + 2 * 128 + 12);
 
+    // Missing planes stay null instead of turning into small addresses.
+    IMAGE bare = MakeImage(QV_FORMAT_I420, 64, 32);
+    bare.planeStride[0] = 64;
+    ASSERT_EQ(qvSetImageRegion(&bare, qvRegion{6, 4, 10, 8}), QV_STATUS_OK);
+    EXPECT_EQ(bare.pvPlane[0], nullptr);
+    EXPECT_EQ(bare.pvPlane[1], nullptr);
+    IMAGE bareField{};
+    ASSERT_EQ(qvGetImageField(&bareField, &bare, QV_BOTTOM_FIELD), QV_STATUS_OK);
+    EXPECT_EQ(bareField.pvPlane[0], nullptr);
+
     // V210 columns start only at six-pixel groups of 16 bytes.
     IMAGE v210 = MakeImage(QV_FORMAT_V210, 48, 2);
     ASSERT_EQ(qvSetUpImageByPitch(&v210, b, 128), QV_STATUS_OK);
