@@ -61,8 +61,13 @@ public:
     static void out(Level lvl, fmt::format_string<Args...> format, Args&&... args) {
         if (!enabled(lvl)) return;
         char text[kLineBytes];
-        auto result = fmt::format_to_n(text, sizeof text, format, std::forward<Args>(args)...);
-        emit(lvl, std::string_view(text, result.size < sizeof text ? result.size : sizeof text));
+        std::size_t size = 0;
+        try {
+            size = fmt::format_to_n(text, sizeof text, format, std::forward<Args>(args)...).size;
+        } catch (...) {
+            return;  // logging never throws to its caller
+        }
+        emit(lvl, std::string_view(text, size < sizeof text ? size : sizeof text));
     }
 
     // A line holds at most this many bytes less one (the terminating zero).
