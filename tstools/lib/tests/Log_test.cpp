@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <pthread.h>
 #include <regex>
@@ -225,6 +226,53 @@ TEST_F(LogTest, ZeroRateSwitchesTheLimitOff) {
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 40u);
     EXPECT_EQ(lines.back().text, "w39");
+}
+
+TEST_F(LogTest, ConcurrentWritersKeepLinesWholeAndTheLimitExact) {
+    Log::level(4);
+    Log::maxrate() = 10;
+    constexpr int kThreads = 6, kEach = 300;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < kEach; ++i) {
+                Log::out(util::LogInfo, "info {} {} {}", t, i, std::string(40, 'a' + t));
+                Log::out(util::LogError, "error {} {}", t, i);
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+
+    EXPECT_EQ(Log::count(util::LogInfo).load(), unsigned(kThreads * kEach));
+    EXPECT_EQ(Log::count(util::LogError).load(), unsigned(kThreads * kEach));
+    std::map<long, int> severe;  // per second of the log clock
+    int infos = 0, notices = 0;
+    long first = -1, last = -1;
+    for (const auto& l : Lines()) {
+        if (l.ms < 0) {
+            ASSERT_EQ(l.raw, kNotice);
+            ++notices;
+            continue;
+        }
+        long second = static_cast<long>(l.ms / 1000);
+        if (first < 0) first = second;
+        last = std::max(last, second);
+        if (l.level == util::LogInfo) {
+            ++infos;
+            int t = -1, i = -1;
+            char tail[64] = {};
+            ASSERT_EQ(std::sscanf(l.text.c_str(), "info %d %d %63s", &t, &i, tail), 3) << l.raw;
+            EXPECT_EQ(std::string(tail), std::string(40, 'a' + t)) << l.raw;
+        } else {
+            ASSERT_EQ(l.level, unsigned(util::LogError)) << l.raw;
+            ++severe[second];
+        }
+    }
+    EXPECT_EQ(infos, kThreads * kEach);  // never limited
+    for (auto [second, n] : severe) EXPECT_LE(n, 10) << "second " << second;
+    // One notice per second at most, and thousands of errors give at least one.
+    EXPECT_GE(notices, 1);
+    EXPECT_LE(notices, last - first + 1);
 }
 
 TEST_F(LogTest, ListenerSeesEachLineWithoutLineFeedButNotItsOwn) {
