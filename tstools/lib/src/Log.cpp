@@ -49,6 +49,7 @@ struct State {
     // one word so that concurrent writers agree on who gets the notice.
     std::atomic<std::uint64_t> flood{0};
     std::atomic<std::shared_ptr<Target>> target;
+    std::atomic<bool> ready{false};  // a target is open; cheaper to test than `target`
     std::atomic<std::shared_ptr<const Log::Listener>> listener;
     std::atomic<bool> in_listener{false};
     std::atomic<bool> first{true};
@@ -107,6 +108,7 @@ std::uint32_t LeadingNumber(const std::string& text) {
 }
 
 void CloseLocked(State& s) {
+    s.ready.store(false);
     std::shared_ptr<Target> old = s.target.exchange(nullptr);
     if (old && !old->file) closelog();
     s.listener.store(nullptr);
@@ -134,6 +136,7 @@ void OpenLocked(State& s, std::string_view where) {
     }
     SystemTime t0 = t->t0;
     s.target.store(std::move(t));
+    s.ready.store(true);
 
     if (s.first.exchange(false)) {
         std::string value = Environment::GetVar("DBGLOGGER");
@@ -204,7 +207,7 @@ bool Log::enabled(Level lvl) {
     State& s = state();
     // The threshold may come from the environment, which is read when the
     // log opens: open before judging the first message.
-    OpenTarget(s);
+    if (!s.ready.load(std::memory_order_acquire)) OpenTarget(s);
     if (lvl <= kCounted) s.counts[lvl].fetch_add(1, std::memory_order_relaxed);
     return Shown(s, lvl);
 }
