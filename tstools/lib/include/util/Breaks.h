@@ -17,6 +17,9 @@ namespace util {
 // passes it on to the signal thread. When the last callback goes, the
 // disposition that was in force before the first one is put back and a
 // SIGINT that arrives is handed to it.
+//
+// The blocked mask is inherited across fork and exec: a program started from
+// such a thread must unblock SIGINT in the child before it execs.
 class Breaks {
 public:
     using Callback = std::function<void()>;
