@@ -446,6 +446,7 @@ TEST(LogFirstOpening, DebugFromTheEnvironmentShowsTheVeryFirstMessage) {
     auto scenario = [] {
         unsetenv("LOGGER");
         setenv("DBGLOGGER", "5", 1);
+        Log::ident("tsutil_test");  // these lines do reach the system log
         std::vector<std::string> heard;
         Log::listen([&](const char* p, std::uint32_t n) { heard.emplace_back(p, n); });
         // No explicit open: the first message opens the system log.
