@@ -312,7 +312,7 @@ std::vector<std::vector<std::string>> Tshark(const Bytes& stream) {
     qvtest::RunOptions options;
     options.input.assign(stream.begin(), stream.end());
     const qvtest::RunResult r = qvtest::Run(
-        {"tshark", "-r", "-", "-T", "fields", "-E", "separator=,", "-E", "occurrence=f", "-e", "mp2t.pid", "-e",
+        {"tshark", "-X", "read_format:MPEG2 transport stream", "-r", "-", "-T", "fields", "-E", "separator=,", "-E", "occurrence=f", "-e", "mp2t.pid", "-e",
          "mp2t.cc", "-e", "mp2t.afc", "-e", "mp2t.af.length", "-e", "mp2t.af.di", "-e", "mp2t.af.pcr_flag", "-e",
          "mp2t.af.pcr", "-e", "mp2t.af.stuffing_bytes", "-e", "mp2t.pusi", "-e", "mp2t.tei", "-e", "mp2t.tsc"},
         options);
@@ -414,8 +414,10 @@ TEST(TPHead, FieldsAgreeWithTsharkOnRandomHeaders) {
         util::TP tp;
         for (auto& b : tp.data) b = static_cast<unsigned char>(rng());
         tp.data[0] = 0x47;
-        // PIDs above the table range, so that tshark reads no table into them.
-        const unsigned pid = 0x20 + rng() % (0x1FFF - 0x20);
+        // PIDs above the table range, so that tshark reads no table into
+        // them, and each used once: tshark refuses a stream in which one PID
+        // carries PCRs that run backwards.
+        const unsigned pid = 0x20 + 41u * static_cast<unsigned>(i) % 0x1FC0;
         tp.data[1] = static_cast<unsigned char>((tp.data[1] & 0xE0) | pid >> 8);
         tp.data[2] = static_cast<unsigned char>(pid);
         const unsigned afc = 1 + rng() % 3;
