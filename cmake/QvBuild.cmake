@@ -66,3 +66,5 @@ function(qv_add_gtest target)
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/QvFuzz.cmake)

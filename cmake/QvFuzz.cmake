@@ -1,0 +1,57 @@
+# qv_add_fuzzer(<target> SOURCES ... [INCLUDES ...] [LINK ...] [SEEDS <dir>]
+#               [SECONDS <s>])
+#
+# A libFuzzer target under AddressSanitizer and UndefinedBehaviorSanitizer.
+# libFuzzer needs clang, while the tree builds with the default compiler, so
+# the target is compiled from its sources by clang++ in one step, whatever
+# the preset; without clang++ it is left out. SOURCES are the fuzz entry
+# point and every library source it needs, INCLUDES their include folders,
+# LINK extra linker arguments (-lfmt). The ctest case fuzz.<target>, label
+# "fuzz", runs it for SECONDS (15 unless told) from the SEEDS corpus; new
+# inputs go to a corpus folder in the build tree, never to the sources.
+find_program(QV_FUZZ_CXX NAMES clang++ clang++-16 clang++-15 clang++-14)
+
+function(qv_add_fuzzer target)
+  cmake_parse_arguments(ARG "" "SEEDS;SECONDS" "SOURCES;INCLUDES;LINK" ${ARGN})
+  if(NOT QV_FUZZ_CXX)
+    message(STATUS "${target}: no clang++, fuzz target left out")
+    return()
+  endif()
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 15)
+  endif()
+  set(sources "")
+  foreach(s ${ARG_SOURCES})
+    get_filename_component(abs ${s} ABSOLUTE)
+    list(APPEND sources ${abs})
+  endforeach()
+  set(flags -std=c++20 -g -O1 -fno-omit-frame-pointer
+            -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+  set(depends ${sources})
+  foreach(dir ${ARG_INCLUDES})
+    get_filename_component(abs ${dir} ABSOLUTE)
+    list(APPEND flags -I${abs})
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${abs}/*.h)
+    list(APPEND depends ${headers})
+  endforeach()
+  set(output ${CMAKE_BINARY_DIR}/bin/${target})
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${QV_FUZZ_CXX} ${flags} ${sources} ${ARG_LINK} -o ${output}
+    DEPENDS ${depends}
+    COMMENT "Building fuzz target ${target} with clang"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${output})
+
+  if(QV_BUILD_TESTS)
+    set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${target}.corpus)
+    file(MAKE_DIRECTORY ${corpus})
+    set(seeds "")
+    if(ARG_SEEDS)
+      get_filename_component(seeds ${ARG_SEEDS} ABSOLUTE)
+    endif()
+    add_test(NAME fuzz.${target}
+             COMMAND ${output} -max_total_time=${ARG_SECONDS} -timeout=10 -rss_limit_mb=2048
+                     -print_final_stats=1 ${corpus} ${seeds})
+    set_tests_properties(fuzz.${target} PROPERTIES LABELS fuzz TIMEOUT 120)
+  endif()
+endfunction()
