@@ -144,7 +144,6 @@ public:
     uint32_t GetEnd() const { return m_end; }
     void SetEnd(uint32_t bits) { m_end = bits; }
     unsigned char Pending() const { return m_pending; }
-    T& Buffer() const { return *m_buf; }
 
 private:
     template <class V>
