@@ -9,15 +9,15 @@ marker="qvsandbox-probe-$$-$RANDOM"
   set -e
   mkdir -p /etc/quovant /lib/quovant
   echo ComRegDir=/lib/quovant/r > /etc/quovant/$marker
-  touch /lib/quovant/$marker /tmp/$marker
+  touch /lib/quovant/$marker /tmp/$marker /dev/shm/$marker
   test -f /etc/passwd
-  test \"\$HOME\" = /tmp/home
+  case \"\$HOME\" in /tmp/qvsandbox-home.*) ;; *) exit 9;; esac
   ip -o link show lo | grep -q 'UP'
   # a fixed port is ours alone in here
   python3 -c 'import socket; s=socket.socket(); s.bind((\"127.0.0.1\", 8015)); s.listen()'
 "
 
-for f in /etc/quovant/$marker /lib/quovant/$marker /tmp/$marker; do
+for f in /etc/quovant/$marker /lib/quovant/$marker /tmp/$marker /dev/shm/$marker; do
   if [ -e "$f" ]; then
     echo "sandbox leaked $f to the host" >&2
     exit 1
