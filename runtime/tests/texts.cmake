@@ -18,3 +18,7 @@ qv_add_gtest(runtime_utf_test LABEL runtime
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/utf_test.cpp
   LIBRARIES qvruntime)
 
+qv_add_gtest(runtime_error_test LABEL runtime
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/error_test.cpp
+  LIBRARIES qvruntime)
+
