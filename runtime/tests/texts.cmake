@@ -10,6 +10,18 @@ target_link_options(qvtest_bstr_peer PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbol
 target_link_libraries(qvtest_bstr_peer PRIVATE qvruntime)
 target_include_directories(qvtest_bstr_peer PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 
+# A plain library with a creator export; the loader tests copy it around.
+add_library(qvtest_rawprobe MODULE ${CMAKE_CURRENT_LIST_DIR}/probe/raw_probe.cpp)
+set_target_properties(qvtest_rawprobe PROPERTIES
+  OUTPUT_NAME qvrawprobe PREFIX lib
+  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+target_include_directories(qvtest_rawprobe PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../include)
+target_link_libraries(qvtest_rawprobe PRIVATE ${CMAKE_DL_LIBS})
+
+# Runs one utility in a process of its own; only these tests use it.
+add_executable(qvtest_texts_helper ${CMAKE_CURRENT_LIST_DIR}/texts_helper.cpp)
+target_link_libraries(qvtest_texts_helper PRIVATE qvruntime)
+
 qv_add_gtest(runtime_bstr_test LABEL runtime
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/bstr_test.cpp
   LIBRARIES qvruntime qvtest_bstr_peer)
@@ -22,3 +34,10 @@ qv_add_gtest(runtime_error_test LABEL runtime
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/error_test.cpp
   LIBRARIES qvruntime)
 
+qv_add_gtest(runtime_osutil_test LABEL runtime SANDBOX
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/osutil_test.cpp
+  LIBRARIES qvruntime qvtest uuid)
+target_compile_definitions(runtime_osutil_test PRIVATE
+  QV_TEXTS_HELPER="$<TARGET_FILE:qvtest_texts_helper>"
+  QV_RAW_PROBE="$<TARGET_FILE:qvtest_rawprobe>")
+add_dependencies(runtime_osutil_test qvtest_texts_helper qvtest_rawprobe)
