@@ -41,3 +41,23 @@ target_compile_definitions(runtime_osutil_test PRIVATE
   QV_TEXTS_HELPER="$<TARGET_FILE:qvtest_texts_helper>"
   QV_RAW_PROBE="$<TARGET_FILE:qvtest_rawprobe>")
 add_dependencies(runtime_osutil_test qvtest_texts_helper qvtest_rawprobe)
+
+# Each of these public headers compiles on its own.
+set(QV_TEXTS_HEADERS QVBSTR.h QVComBSTR.h utf.h ErrorCode.h IError.h Error.h Exception.h
+    ThrowError.h osutil.h LoadLibRawName.h)
+set(QV_TEXTS_HEADER_UNITS)
+foreach(header ${QV_TEXTS_HEADERS})
+  set(unit ${CMAKE_CURRENT_BINARY_DIR}/texts_headers/${header}.cpp)
+  file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"qv/${header}\"\n#include \"qv/${header}\"\n")
+  list(APPEND QV_TEXTS_HEADER_UNITS ${unit})
+endforeach()
+add_library(qvtest_texts_headers OBJECT ${QV_TEXTS_HEADER_UNITS})
+target_include_directories(qvtest_texts_headers PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../include)
+
+# DbgText checks its format: outside text as the format is a build error.
+add_test(NAME runtime.dbgtext_format_is_checked
+         COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only -Wformat -Werror=format-security
+                 -I${CMAKE_CURRENT_LIST_DIR}/../include ${CMAKE_CURRENT_LIST_DIR}/format_checked.cpp)
+set_tests_properties(runtime.dbgtext_format_is_checked PROPERTIES
+  LABELS runtime TIMEOUT 60
+  PASS_REGULAR_EXPRESSION "error: format not a string literal and no format arguments")
