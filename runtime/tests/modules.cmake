@@ -35,3 +35,11 @@ qv_add_gtest(runtime_object_test LABEL runtime
   SOURCES object_test.cpp
   LIBRARIES qvruntime)
 target_include_directories(runtime_object_test PRIVATE ${QV_RT_FIXTURES})
+
+qv_add_gtest(runtime_guid_test LABEL runtime
+  SOURCES guid_test.cpp
+  LIBRARIES qvruntime)
+
+qv_add_gtest(runtime_config_file_test LABEL runtime
+  SOURCES config_file_test.cpp
+  LIBRARIES qvruntime qvtest)
