@@ -43,3 +43,10 @@ qv_add_gtest(runtime_guid_test LABEL runtime
 qv_add_gtest(runtime_config_file_test LABEL runtime
   SOURCES config_file_test.cpp
   LIBRARIES qvruntime qvtest)
+
+qv_add_gtest(runtime_module_test LABEL runtime SANDBOX
+  SOURCES module_test.cpp
+  LIBRARIES qvruntime qvtest)
+target_include_directories(runtime_module_test PRIVATE ${QV_RT_FIXTURES})
+target_compile_definitions(runtime_module_test PRIVATE ${QV_RT_FIXTURE_DEFINITIONS})
+add_dependencies(runtime_module_test ${QV_RT_FIXTURE_TARGETS})
