@@ -50,3 +50,12 @@ qv_add_gtest(runtime_module_test LABEL runtime SANDBOX
 target_include_directories(runtime_module_test PRIVATE ${QV_RT_FIXTURES})
 target_compile_definitions(runtime_module_test PRIVATE ${QV_RT_FIXTURE_DEFINITIONS})
 add_dependencies(runtime_module_test ${QV_RT_FIXTURE_TARGETS})
+
+# Counts the loader calls of its own runtime copy through --wrap.
+qv_add_gtest(runtime_dll_cache_test LABEL runtime SANDBOX
+  SOURCES dll_cache_test.cpp
+  LIBRARIES qvruntime qvtest)
+target_include_directories(runtime_dll_cache_test PRIVATE ${QV_RT_FIXTURES})
+target_compile_definitions(runtime_dll_cache_test PRIVATE ${QV_RT_FIXTURE_DEFINITIONS})
+target_link_options(runtime_dll_cache_test PRIVATE -Wl,--wrap=dlopen -Wl,--wrap=dlsym)
+add_dependencies(runtime_dll_cache_test ${QV_RT_FIXTURE_TARGETS})
