@@ -60,15 +60,14 @@ target_compile_definitions(runtime_dll_cache_test PRIVATE ${QV_RT_FIXTURE_DEFINI
 target_link_options(runtime_dll_cache_test PRIVATE -Wl,--wrap=dlopen -Wl,--wrap=dlsym)
 add_dependencies(runtime_dll_cache_test ${QV_RT_FIXTURE_TARGETS})
 
-# Each public header of the runtime compiles on its own, and twice over.
-file(GLOB QV_RT_PUBLIC_HEADERS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../include/qv/*.h)
+# Each of these public headers compiles on its own, and twice over.
+set(QV_RT_MODULE_HEADERS status.h guid.h HModule.h IQVUnknown.h QVUnknown.h CLINFO.h QVComObjectRoot.h
+    QVComObject.h QVComClassFactory.h QVModule.h QVComHelper.h QVDLLCache.h QVSmartPtr.h Trim.h CQVConfigFile.h)
 set(QV_RT_HEADER_UNITS)
-foreach(header ${QV_RT_PUBLIC_HEADERS})
-  get_filename_component(name ${header} NAME)
-  get_filename_component(stem ${header} NAME_WE)
-  set(unit ${CMAKE_CURRENT_BINARY_DIR}/header_check/${stem}.cpp)
-  file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"qv/${name}\"\n#include \"qv/${name}\"\n")
+foreach(header ${QV_RT_MODULE_HEADERS})
+  set(unit ${CMAKE_CURRENT_BINARY_DIR}/module_headers/${header}.cpp)
+  file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"qv/${header}\"\n#include \"qv/${header}\"\n")
   list(APPEND QV_RT_HEADER_UNITS ${unit})
 endforeach()
-add_library(runtime_header_check OBJECT ${QV_RT_HEADER_UNITS})
-target_link_libraries(runtime_header_check PRIVATE qvruntime)
+add_library(qvtest_module_headers OBJECT ${QV_RT_HEADER_UNITS})
+target_include_directories(qvtest_module_headers PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../include)
