@@ -33,7 +33,13 @@ fs::path QVModule::LoadedFileOf(const void* address) {
         return fs::path();
     std::error_code ec;
     fs::path file = fs::absolute(info.dli_fname, ec);
-    return ec ? fs::path() : file;
+    if (ec) return fs::path();
+    // "." steps go; ".." steps stay, since a symbolic link before them
+    // decides where they lead.
+    fs::path clean;
+    for (const fs::path& part : file)
+        if (part != ".") clean /= part;
+    return clean;
 }
 
 fs::path QVGetModuleFileName(const void* address) {

@@ -28,13 +28,20 @@ HRESULT QVUnknown::NonDelegatingQueryInterface(const IID& iid, void** out) {
     return E_NOINTERFACE;
 }
 
+namespace {
+// The atomic wraps; the arithmetic on its old value must wrap the same way.
+std::int32_t Wrapped(std::int32_t old, std::uint32_t step) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(old) + step);
+}
+}  // namespace
+
 std::uint32_t QVUnknown::NonDelegatingAddRef() {
-    std::int32_t count = m_RefCount.fetch_add(1, std::memory_order_relaxed) + 1;
+    std::int32_t count = Wrapped(m_RefCount.fetch_add(1, std::memory_order_relaxed), 1u);
     return count > 0 ? static_cast<std::uint32_t>(count) : 1u;
 }
 
 std::uint32_t QVUnknown::NonDelegatingRelease() {
-    std::int32_t count = m_RefCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    std::int32_t count = Wrapped(m_RefCount.fetch_sub(1, std::memory_order_acq_rel), ~0u);
     if (count > 0) return static_cast<std::uint32_t>(count);
     if (count < 0) return 1;
     // Held at 1 while the destructor runs, so a reference taken and dropped

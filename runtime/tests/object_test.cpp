@@ -39,7 +39,12 @@ public:
         if (Kind == Setup::kFinalConstructThrows) throw std::logic_error("refused");
         return Kind == Setup::kReturnsOne ? S_FALSE : S_OK;
     }
-    void FinalRelease() { Count(kTwoFaces, kFinalReleaseRuns); }
+    // Takes and drops a reference on itself, also when the object dies
+    // uncounted after a failed set-up: it must still die only once.
+    void FinalRelease() {
+        Count(kTwoFaces, kFinalReleaseRuns);
+        QVSmartPtr<IQVTestGreeter> self(this);
+    }
 
 private:
     LifeCounter<kTwoFaces> m_counter;
@@ -114,6 +119,8 @@ TEST(QVUnknown, ReleaseWithoutReferenceKeepsTheObject) {
     EXPECT_EQ(object->OwnRefCount(), -1);
     EXPECT_EQ(Counts::Now() - before, (Counts{0, 0, 0, 0, 0}));
     EXPECT_EQ(object->Twice(2), 4) << "still alive";
+    EXPECT_EQ(object->NonDelegatingAddRef(), 1u) << "a count not above zero answers 1";
+    EXPECT_EQ(object->OwnRefCount(), 0);
     delete object;  // the owner's way out for an object it never referenced
     EXPECT_EQ(Counts::Now() - before, (Counts{0, 1, 0, 1, -1}));
 }
