@@ -54,6 +54,9 @@ bool KXServer::start(fs::path pathVideo, fs::path pathWeb, const s7000Config& cf
     m_vUsers = access.vUsers;
 
     auto web = std::make_shared<QVWebServer>(pathWeb.string());
+    // Held until the engines are listed: a request that comes in meanwhile
+    // waits, rather than seeing the board manager and the list half made.
+    auto guard = web->Guard();
     if (!web->init(this, access.bUseAuthorization)) return false;
     if (!web->start()) return false;
     m_pWebServer = std::move(web);

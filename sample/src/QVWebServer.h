@@ -46,6 +46,10 @@ public:
     // Safe to call twice; the destructor calls it.
     void stop();
 
+    // The lock every handler runs under. Whoever changes what the callback
+    // reads while the server already serves takes it too.
+    std::unique_lock<std::recursive_mutex> Guard() { return std::unique_lock<std::recursive_mutex>(m_cs); }
+
     // The router. Never throws: a fault in a handler becomes a 500.
     void onRequest(evhttp_request* req);
 

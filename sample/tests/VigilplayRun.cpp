@@ -79,7 +79,26 @@ void VigilplayRun::Start(bool ready) {
     }
 }
 
+namespace {
+
+// True once the process catches `sig`, as /proc shows it.
+bool Catches(pid_t pid, int sig) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.compare(0, 7, "SigCgt:") != 0) continue;
+        unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
+        return (mask >> (sig - 1)) & 1;
+    }
+    return false;
+}
+
+}  // namespace
+
 qvtest::RunResult VigilplayRun::Stop(int sig) {
+    // The handlers go in only once the server has started; a signal before
+    // that ends the program the ordinary way, which is not what is tested.
+    if (sig == SIGINT || sig == SIGTERM)
+        qvtest::WaitFor([&] { return Catches(program->Pid(), sig); }, std::chrono::seconds(10));
     auto result = program->Stop(sig, std::chrono::seconds(20));
     program.reset();
     return result;
