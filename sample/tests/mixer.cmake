@@ -5,8 +5,26 @@
 
 set(VP_TESTS ${CMAKE_CURRENT_LIST_DIR})
 
-qv_add_gtest(vigilplay_timeline_test LABEL vigilplay
+qv_add_gtest(vigilplay_timeline_test LABEL vigilplay SANDBOX
   SOURCES ${VP_TESTS}/timeline_test.cpp
   LIBRARIES vigilplay_core qvtest nlohmann_json::nlohmann_json)
 target_compile_definitions(vigilplay_timeline_test PRIVATE VP_KXEXT_MODULE="$<TARGET_FILE:KXExtSim>")
 add_dependencies(vigilplay_timeline_test KXExtSim QVFilmX)
+
+qv_add_gtest(vigilplay_mixer_test LABEL vigilplay SANDBOX
+  SOURCES ${VP_TESTS}/mixer_test.cpp
+  LIBRARIES vigilplay_core qvtest nlohmann_json::nlohmann_json)
+target_compile_definitions(vigilplay_mixer_test PRIVATE VP_KXEXT_MODULE="$<TARGET_FILE:KXExtSim>")
+add_dependencies(vigilplay_mixer_test KXExtSim QVFilmX)
+
+# Stands in for the generator where its command line and signals are what
+# a test looks at; for this folder's tests only.
+add_executable(vigilplay_fake_generator ${VP_TESTS}/fake_generator.cpp)
+target_link_libraries(vigilplay_fake_generator PRIVATE nlohmann_json::nlohmann_json)
+
+qv_add_gtest(vigilplay_generator_test LABEL vigilplay SANDBOX
+  SOURCES ${VP_TESTS}/extapp_test.cpp
+  LIBRARIES vigilplay_core qvtest nlohmann_json::nlohmann_json)
+target_compile_definitions(vigilplay_generator_test PRIVATE
+  VP_FAKE_GENERATOR="$<TARGET_FILE:vigilplay_fake_generator>")
+add_dependencies(vigilplay_generator_test vigilplay_fake_generator)
