@@ -377,14 +377,24 @@ int Socket::readN(std::uint8_t slot, void* buffer, unsigned length) {
     if (!ch) return 0;
     Use use(*this, *ch);
     if (use.desc < 0) return 0;
-    const ssize_t got = ::recv(use.desc, buffer, length, MSG_DONTWAIT | (datagram_ ? MSG_TRUNC : 0));
-    if (got < 0) return 0;
-    if (datagram_ && static_cast<std::size_t>(got) > length) {
+    for (;;) {
+        const ssize_t got = ::recv(use.desc, buffer, length, MSG_DONTWAIT | (datagram_ ? MSG_TRUNC : 0));
+        if (got < 0) return 0;
+        if (!datagram_ || static_cast<std::size_t>(got) <= length) return static_cast<int>(got);
         truncated_.fetch_add(1);
         Log::out(LogWarning, "Socket#{} dropped a datagram of {} bytes (room for {})", use.desc, got, length);
-        return 0;
     }
-    return static_cast<int>(got);
+}
+
+unsigned Socket::discard() {
+    Use use(*this, channels[0]);
+    if (use.desc < 0) return 0;
+    unsigned count = 0;
+    char scratch[512];
+    // An empty datagram is something taken; an empty read of a stream is its end.
+    for (ssize_t got; (got = ::recv(use.desc, scratch, sizeof scratch, MSG_DONTWAIT)) > 0 || (got == 0 && datagram_);)
+        ++count;
+    return count;
 }
 
 // ---- helpers ----
