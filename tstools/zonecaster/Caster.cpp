@@ -105,18 +105,20 @@ void Caster::BuildProps() {
         m_props.Add(std::make_unique<util::Prop>("z" + std::to_string(zone.zone), &zone.state, oneBit));
 }
 
+// atomic_ref of a const object only comes with C++26: the loads cast it away.
 uint16_t Caster::LoadRegion() const {
-    return std::atomic_ref<const uint16_t>(m_region).load(std::memory_order_relaxed);
+    return std::atomic_ref<uint16_t>(const_cast<uint16_t&>(m_region)).load(std::memory_order_relaxed);
 }
 
 uint8_t Caster::LoadState(const Zone& zone) const {
-    return std::atomic_ref<const uint8_t>(zone.state).load(std::memory_order_relaxed);
+    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(zone.state)).load(std::memory_order_relaxed);
 }
 
 void Caster::BuildSection() {
-    std::vector<Zone> copy(m_zones.size());
-    for (std::size_t i = 0; i < m_zones.size(); ++i) copy[i] = Zone{m_zones[i].zone, LoadState(m_zones[i])};
-    m_builder.Build(LoadRegion(), copy);
+    m_built.resize(m_zones.size());
+    for (std::size_t i = 0; i < m_zones.size(); ++i) m_built[i] = Zone{m_zones[i].zone, LoadState(m_zones[i])};
+    m_builtRegion = LoadRegion();
+    m_builder.Build(m_builtRegion, m_built);
 }
 
 bool Caster::Run() {
@@ -185,27 +187,21 @@ void Caster::SleepUntil(std::chrono::steady_clock::time_point deadline) {
 }
 
 void Caster::Loop() {
-    std::vector<Zone> copy = m_zones;
-    uint16_t region = m_region;
     unsigned packets = 0;
     if (m_running) {
         packets = 1;
         auto deadline = std::chrono::steady_clock::now();
         for (;;) {
-            bool changed = LoadRegion() != region;
-            for (std::size_t i = 0; i < copy.size(); ++i) {
-                const uint8_t state = LoadState(m_zones[i]);
-                if (state != copy[i].state) changed = true;
-                copy[i].state = state;
-            }
-            if (changed) {
-                region = LoadRegion();
-                m_builder.Build(region, copy);
-            }
+            // Against what the section was built from, so that a change made
+            // before the worker started is not missed.
+            bool changed = LoadRegion() != m_builtRegion;
+            for (std::size_t i = 0; i < m_zones.size() && !changed; ++i)
+                changed = LoadState(m_zones[i]) != m_built[i].state;
+            if (changed) BuildSection();
 
             std::string line = fmt::format("{} section v{} region {}  ", util::TimeOfDay(), m_builder.version(),
-                                           region);
-            for (const Zone& z : copy) line += fmt::format(" zone {:d}={:d}", z.zone, z.state);
+                                           m_builtRegion);
+            for (const Zone& z : m_built) line += fmt::format(" zone {:d}={:d}", z.zone, z.state);
             line += '\n';
             Print(line);
 
@@ -226,8 +222,10 @@ void Caster::Loop() {
             m_output->write(packet.data, util::TP::kSize);
 
             // Periods are kept against the clock, so printing and sending
-            // never make the stream drift.
+            // never make the stream drift; after a stall (a stopped process)
+            // the stream starts afresh rather than catching up in a burst.
             deadline += m_period;
+            if (const auto now = std::chrono::steady_clock::now(); deadline < now) deadline = now;
             SleepUntil(deadline);
             if (!m_running) break;
             ++packets;

@@ -51,10 +51,11 @@ protected:
 private:
     bool ParseLine();
     void BuildProps();
-    void BuildSection();
     void Loop();
     // Sleeps until `deadline` or a break, whichever comes first.
     void SleepUntil(std::chrono::steady_clock::time_point deadline);
+    // Rebuilds from the region and the states as they are now.
+    void BuildSection();
     // The region and the states as the property server may be changing them.
     uint16_t LoadRegion() const;
     uint8_t LoadState(const Zone& zone) const;
@@ -65,6 +66,9 @@ private:
     // Fixed once ParseLine has run: the properties point into it.
     std::vector<Zone> m_zones;
     uint16_t m_region = 0;
+    // What the current section was built from: the worker's private copy.
+    std::vector<Zone> m_built;
+    uint16_t m_builtRegion = 0;
     util::SectionBuilder m_builder;
     // The URL's views point into the text.
     std::string m_outText;

@@ -94,7 +94,7 @@ inline std::vector<nlohmann::json> JsonLines(const std::string& text) {
 // A peer script of the peers folder under Debian's own Python, which has
 // crcmod and cbor2.
 inline std::vector<std::string> Peer(const std::string& script, std::vector<std::string> args) {
-    std::vector<std::string> argv{kPython, kPeers + "/" + script};
+    std::vector<std::string> argv{kPython, "-B", kPeers + "/" + script};
     argv.insert(argv.end(), args.begin(), args.end());
     return argv;
 }

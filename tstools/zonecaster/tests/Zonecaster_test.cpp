@@ -29,6 +29,7 @@ TEST(ZonecasterCommandLine, RefusesBadArguments) {
     };
     const std::vector<Case> cases = {
         {{"-r70000", out}, "invalid region or zone id -r70000\n"},
+        {{"-r65536", out}, "invalid region or zone id -r65536\n"},
         {{"-r99999999999999999999", out}, "invalid region or zone id -r99999999999999999999\n"},  // no overflow
         {{"-rx", out}, "invalid region or zone id -rx\n"},
         {{"-r", out}, "invalid region or zone id -r\n"},
@@ -87,6 +88,15 @@ TEST(ZonecasterCommandLine, RefusesOutputsThatDoNotOpen) {
         EXPECT_EQ(r.exitCode, 2) << url;
         EXPECT_TRUE(CleanStderr(r.err)) << url << r.err;
     }
+}
+
+TEST(ZonecasterCommandLine, AcceptsTheLimits) {
+    qvtest::Child caster({kZonecaster, "-out=sink:", "-r1", "-r65535", "-z255=1", "-z0=0", "-z7=1x"});
+    const std::string line = kTime + " section v1 region 65535   zone 255=1 zone 0=0 zone 7=1";
+    const bool seen = WaitForLines(caster, line, 1, 10s);
+    const auto r = caster.Stop(SIGINT);
+    EXPECT_TRUE(seen) << r.out;
+    EXPECT_EQ(r.exitCode, 0);
 }
 
 TEST(ZonecasterCommandLine, UnknownOptionIsReportedAndFails) {
@@ -180,6 +190,27 @@ TEST(Zonecaster, UdpDatagramsAsThePlayoutProgramStartsIt) {
             EXPECT_NEAR(dt, 2.0, 0.25);
         }
     }
+}
+
+// The most zones one packet holds: a 181-byte section behind the pointer_field.
+TEST(Zonecaster, ThirtyThreeZonesFillOnePacket) {
+    const uint16_t port = FreeUdpPort();
+    std::vector<std::string> args{"-r513"};
+    nlohmann::json zones = nlohmann::json::array();
+    for (unsigned z = 0; z < 33; ++z) {
+        args.push_back(fmt::format("-z{}={}", 200 + z, z % 2));
+        zones.push_back({200 + z, z % 2});
+    }
+    std::string out;
+    const auto grams = Listen(port, "-out=udp:,127.0.0.1:" + std::to_string(port) + "?buf_size=188", args, 1, false,
+                              out);
+    ASSERT_EQ(grams.size(), 1u) << out;
+    const auto& p = grams[0]["packet"];
+    ASSERT_TRUE(p.is_object()) << grams[0];
+    EXPECT_TRUE(p["exact"].get<bool>()) << grams[0]["hex"];
+    EXPECT_TRUE(p["crc_ok"].get<bool>());
+    EXPECT_EQ(p["region"], 513);
+    EXPECT_EQ(p["zones"], zones);
 }
 
 TEST(Zonecaster, RtpDatagrams) {
