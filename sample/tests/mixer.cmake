@@ -28,3 +28,9 @@ qv_add_gtest(vigilplay_generator_test LABEL vigilplay SANDBOX
 target_compile_definitions(vigilplay_generator_test PRIVATE
   VP_FAKE_GENERATOR="$<TARGET_FILE:vigilplay_fake_generator>")
 add_dependencies(vigilplay_generator_test vigilplay_fake_generator)
+
+qv_add_gtest(vigilplay_zonecaster_test LABEL vigilplay SANDBOX
+  SOURCES ${VP_TESTS}/zonecaster_test.cpp
+  LIBRARIES vigilplay_core)
+target_compile_definitions(vigilplay_zonecaster_test PRIVATE VP_ZONECASTER="$<TARGET_FILE:Zonecaster>")
+add_dependencies(vigilplay_zonecaster_test Zonecaster)
