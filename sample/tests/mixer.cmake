@@ -34,3 +34,11 @@ qv_add_gtest(vigilplay_zonecaster_test LABEL vigilplay SANDBOX
   LIBRARIES vigilplay_core)
 target_compile_definitions(vigilplay_zonecaster_test PRIVATE VP_ZONECASTER="$<TARGET_FILE:Zonecaster>")
 add_dependencies(vigilplay_zonecaster_test Zonecaster)
+
+# The real vigilplay and the real generator over many commands; the harness
+# comes with the end-to-end tests.
+qv_add_gtest(vigilplay_soak_test LABEL vigilplay SANDBOX TIMEOUT 240
+  SOURCES ${VP_TESTS}/soak_test.cpp
+  LIBRARIES vigilplay_e2e_harness)
+target_compile_definitions(vigilplay_soak_test PRIVATE VP_ZONECASTER="$<TARGET_FILE:Zonecaster>")
+add_dependencies(vigilplay_soak_test Zonecaster)
