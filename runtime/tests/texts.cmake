@@ -1,0 +1,63 @@
+# Tests of the string block, UTF conversion, error objects, the operating
+# system utilities and the plain library loader.
+
+# A shared library with its own copy of the runtime, hidden behind its four
+# entry points, so blocks really cross between two copies.
+add_library(qvtest_bstr_peer SHARED ${CMAKE_CURRENT_LIST_DIR}/peer/bstr_peer.cpp)
+set_target_properties(qvtest_bstr_peer PROPERTIES
+  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+target_link_options(qvtest_bstr_peer PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic)
+target_link_libraries(qvtest_bstr_peer PRIVATE qvruntime)
+target_include_directories(qvtest_bstr_peer PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+
+# A plain library with a creator export; the loader tests copy it around.
+add_library(qvtest_rawprobe MODULE ${CMAKE_CURRENT_LIST_DIR}/probe/raw_probe.cpp)
+set_target_properties(qvtest_rawprobe PROPERTIES
+  OUTPUT_NAME qvrawprobe PREFIX lib
+  CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+target_include_directories(qvtest_rawprobe PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../include)
+target_link_libraries(qvtest_rawprobe PRIVATE ${CMAKE_DL_LIBS})
+
+# Runs one utility in a process of its own; only these tests use it.
+add_executable(qvtest_texts_helper ${CMAKE_CURRENT_LIST_DIR}/texts_helper.cpp)
+target_link_libraries(qvtest_texts_helper PRIVATE qvruntime)
+
+qv_add_gtest(runtime_bstr_test LABEL runtime
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/bstr_test.cpp
+  LIBRARIES qvruntime qvtest_bstr_peer)
+
+qv_add_gtest(runtime_utf_test LABEL runtime
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/utf_test.cpp
+  LIBRARIES qvruntime)
+
+qv_add_gtest(runtime_error_test LABEL runtime
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/error_test.cpp
+  LIBRARIES qvruntime)
+
+qv_add_gtest(runtime_osutil_test LABEL runtime SANDBOX
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/osutil_test.cpp
+  LIBRARIES qvruntime qvtest uuid)
+target_compile_definitions(runtime_osutil_test PRIVATE
+  QV_TEXTS_HELPER="$<TARGET_FILE:qvtest_texts_helper>"
+  QV_RAW_PROBE="$<TARGET_FILE:qvtest_rawprobe>")
+add_dependencies(runtime_osutil_test qvtest_texts_helper qvtest_rawprobe)
+
+# Each of these public headers compiles on its own.
+set(QV_TEXTS_HEADERS QVBSTR.h QVComBSTR.h utf.h ErrorCode.h IError.h Error.h Exception.h
+    ThrowError.h osutil.h LoadLibRawName.h)
+set(QV_TEXTS_HEADER_UNITS)
+foreach(header ${QV_TEXTS_HEADERS})
+  set(unit ${CMAKE_CURRENT_BINARY_DIR}/texts_headers/${header}.cpp)
+  file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"qv/${header}\"\n#include \"qv/${header}\"\n")
+  list(APPEND QV_TEXTS_HEADER_UNITS ${unit})
+endforeach()
+add_library(qvtest_texts_headers OBJECT ${QV_TEXTS_HEADER_UNITS})
+target_include_directories(qvtest_texts_headers PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../include)
+
+# DbgText checks its format: outside text as the format is a build error.
+add_test(NAME runtime.dbgtext_format_is_checked
+         COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only -Wformat -Werror=format-security
+                 -I${CMAKE_CURRENT_LIST_DIR}/../include ${CMAKE_CURRENT_LIST_DIR}/format_checked.cpp)
+set_tests_properties(runtime.dbgtext_format_is_checked PROPERTIES
+  LABELS runtime TIMEOUT 60
+  PASS_REGULAR_EXPRESSION "error: format not a string literal and no format arguments")
