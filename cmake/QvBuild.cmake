@@ -18,7 +18,8 @@ set(QV_MODULE_VERSION_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/qvmodule.map)
 # qv_add_component_module(<target> SOURCES ... [LIBRARIES ...])
 #
 # A component module is a shared library that carries its own copy of the
-# runtime and shows the loader nothing but its four entry points. Hidden
+# runtime and shows the loader nothing but its four entry points, which it
+# gets from qvruntime_module; its sources define the class table. Hidden
 # visibility keeps our symbols out of the dynamic table, the version script
 # makes sure nothing slips through from static libraries, and -Bsymbolic
 # binds the module's calls to its own copy even when the host program
@@ -38,7 +39,7 @@ function(qv_add_component_module target)
     -Wl,--version-script=${QV_MODULE_VERSION_SCRIPT}
     -Wl,-Bsymbolic -Wl,--no-undefined)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${QV_MODULE_VERSION_SCRIPT})
-  target_link_libraries(${target} PRIVATE qvruntime ${ARG_LIBRARIES})
+  target_link_libraries(${target} PRIVATE qvruntime_module qvruntime ${ARG_LIBRARIES})
 endfunction()
 
 # qv_add_gtest(<target> LABEL <area> SOURCES ... [LIBRARIES ...] [SANDBOX]
