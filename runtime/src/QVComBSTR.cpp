@@ -48,7 +48,8 @@ QVComBSTR::QVComBSTR(int nSize, std::string_view text) {
     unsigned int n = CheckedSize(nSize);
     if (n == 0) return;
     m_bstr = AllocQVBSTR(nullptr, n);
-    std::memcpy(reinterpret_cast<char*>(m_bstr), text.data(), std::min<std::size_t>(n, text.size()));
+    const std::size_t taken = std::min<std::size_t>(n, text.size());
+    if (taken != 0) std::memcpy(reinterpret_cast<char*>(m_bstr), text.data(), taken);
 }
 
 QVComBSTR::QVComBSTR(QVBSTR p) : m_bstr(CopyOf(p)) {}

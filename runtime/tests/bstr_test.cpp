@@ -180,6 +180,7 @@ TEST(QVComBSTRTest, Constructors) {
     // A size beyond the view is zero-filled, never read past its end.
     EXPECT_EQ(QVComBSTR(5, "abc"sv), "abc\0\0"sv);
     EXPECT_EQ(QVComBSTR(3), "\0\0\0"sv);
+    EXPECT_EQ(QVComBSTR(2, std::string_view()), "\0\0"sv);
     EXPECT_EQ(QVComBSTR(u"\u00E9\U0001F600"), "\xC3\xA9\xF0\x9F\x98\x80");
     EXPECT_THROW(QVComBSTR(u"\xDC00"), std::range_error);
     const qv::GUID g = {0x0000000A, 0xBEEF, 0x0001, {0xAB, 0x01, 2, 3, 4, 5, 6, 0x0F}};

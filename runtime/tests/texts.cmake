@@ -44,7 +44,7 @@ add_dependencies(runtime_osutil_test qvtest_texts_helper qvtest_rawprobe)
 
 # Each of these public headers compiles on its own.
 set(QV_TEXTS_HEADERS QVBSTR.h QVComBSTR.h utf.h ErrorCode.h IError.h Error.h Exception.h
-    ThrowError.h osutil.h LoadLibRawName.h)
+    ThrowError.h osutil.h LoadLibRawName.h Creator.h)
 set(QV_TEXTS_HEADER_UNITS)
 foreach(header ${QV_TEXTS_HEADERS})
   set(unit ${CMAKE_CURRENT_BINARY_DIR}/texts_headers/${header}.cpp)
@@ -61,3 +61,10 @@ add_test(NAME runtime.dbgtext_format_is_checked
 set_tests_properties(runtime.dbgtext_format_is_checked PROPERTIES
   LABELS runtime TIMEOUT 60
   PASS_REGULAR_EXPRESSION "error: format not a string literal and no format arguments")
+
+qv_add_gtest(runtime_creator_test LABEL runtime SANDBOX
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/creator_test.cpp
+  LIBRARIES qvruntime qvtest)
+target_include_directories(runtime_creator_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_compile_definitions(runtime_creator_test PRIVATE QV_RAW_PROBE="$<TARGET_FILE:qvtest_rawprobe>")
+add_dependencies(runtime_creator_test qvtest_rawprobe)
