@@ -1,7 +1,9 @@
 // A second process for the toolkit's cross-process tests: opens, serves and
 // checks sections, and reports what a fresh process sees.
+#include <linux/capability.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,7 +16,9 @@
 #include <fmt/format.h>
 
 #include "SectionPattern.h"
+#include "qv/QVComObject.h"
 #include "qvtk/CGITWrapper.h"
+#include "qvtk/CQVLockedMemory.h"
 #include "qvtk/CQVNamedMemorySection.h"
 #include "qvtk/CQVToolkitDrv.h"
 #include "qvtk/QVToolkitPlatform.h"
@@ -179,6 +183,35 @@ int AcceptError(const std::string& name, const std::string& flag) {
     return 0;
 }
 
+// Without CAP_IPC_LOCK and with a lock limit of limit bytes, the search
+// settles on the largest size it tries that still fits.
+int LockLimit(std::uint32_t maximum, std::uint32_t minimum, rlim_t limit) {
+    const rlimit bound{limit, limit};
+    if (::setrlimit(RLIMIT_MEMLOCK, &bound) != 0) return kUsage;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2];
+    if (::syscall(SYS_capget, &header, caps) != 0) return kUsage;
+    const std::uint32_t bit = 1u << (CAP_IPC_LOCK % 32);
+    caps[CAP_IPC_LOCK / 32].effective &= ~bit;
+    caps[CAP_IPC_LOCK / 32].permitted &= ~bit;
+    caps[CAP_IPC_LOCK / 32].inheritable &= ~bit;
+    if (::syscall(SYS_capset, &header, caps) != 0) return kUsage;
+
+    const long before = VmLckKiB();
+    qv::QVComObject<CQVLockedMemory>* object = nullptr;
+    if (qv::QVComObject<CQVLockedMemory>::CreateInstance(&object) != S_OK) return kOpenFailed;
+    IQVLockedMemory* memory = nullptr;
+    object->QueryInterface(IQVLockedMemory::__uuid, reinterpret_cast<void**>(&memory));
+    const HRESULT hr = memory->AllocateAndLockMemory(maximum, minimum);
+    std::uint8_t* address = nullptr;
+    std::uint32_t size = 0;
+    memory->GetParameters(&address, &size);
+    if (address != nullptr) std::memset(address, 1, size);
+    std::printf("%s size %u vmlck %ld %ld\n", Hex(hr).c_str(), size, before, VmLckKiB());
+    memory->Release();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,6 +229,8 @@ int main(int argc, char** argv) {
     if (mode == "fresh-ids") return FreshIds();
     if (mode == "exit-live") return ExitWithLiveObjects();
     if (mode == "accept-error") return AcceptError(arg(2), arg(3));
-    std::fprintf(stderr, "usage: toolkit_peer open|serve|try-create|fresh-ids|exit-live|accept-error ...\n");
+    if (mode == "lock-limit")
+        return LockLimit(static_cast<std::uint32_t>(size(2)), static_cast<std::uint32_t>(size(3)), size(4));
+    std::fprintf(stderr, "usage: toolkit_peer open|serve|try-create|fresh-ids|exit-live|accept-error|lock-limit ...\n");
     return kUsage;
 }
