@@ -5,7 +5,21 @@
 #include <limits>
 #include <map>
 #include <mutex>
-#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// Straight to the kernel: sanitizer runtimes replace mlock and munlock with
+// no-ops, and locking is the whole point of this registry.
+int LockRange(const void* address, std::uint64_t length) {
+    return static_cast<int>(::syscall(SYS_mlock, address, length));
+}
+int UnlockRange(const void* address, std::uint64_t length) {
+    return static_cast<int>(::syscall(SYS_munlock, address, length));
+}
+
+}  // namespace
 
 // The process-wide state lives in never-destroyed statics: sections that are
 // still locked at exit may unlock through the registry after any static
@@ -61,7 +75,7 @@ HRESULT CQVToolkitDrv::qvtkt_lock_mem(const void* address, std::uint64_t length,
     } catch (...) {
         return E_OUTOFMEMORY;
     }
-    if (::mlock(address, length) != 0) {
+    if (LockRange(address, length) != 0) {
         entries.erase(chosen);
         return E_OUTOFMEMORY;
     }
@@ -76,7 +90,7 @@ HRESULT CQVToolkitDrv::qvtkt_unlock_mem(std::uint64_t id) {
     auto& entries = COsContext::m_Entries();
     auto it = entries.find(id);
     if (it == entries.end()) return E_INVALIDARG;
-    ::munlock(it->second.start, it->second.length);
+    UnlockRange(it->second.start, it->second.length);
     entries.erase(it);
     return S_OK;
 }
