@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -105,6 +106,13 @@ bool CSHMSocketsServer::StartWorkerLocked() {
     return true;
 }
 
+bool CSHMSocketsServer::ForkedLocked() const {
+    // A forked child has copies of the worker's thread object, loop and
+    // locks, but no worker: touching them could wake the parent's loop or
+    // wait for a lock that nobody here will ever let go.
+    return m_bWorkerStarted && m_WorkerPid != ::getpid();
+}
+
 void CSHMSocketsServer::ActivateScanLocked() {
     if (event* scan = m_pScanEvent.load()) ::event_active(scan, EV_TIMEOUT, 0);
 }
@@ -120,7 +128,7 @@ int CSHMSocketsServer::CreateSection(std::string_view systemName, std::uint64_t 
         return -1;
     try {
         std::unique_lock lock(m_Mutex);
-        if (m_bStop.load()) return -1;
+        if (m_bStop.load() || ForkedLocked()) return -1;
         if (!m_bWorkerStarted && !StartWorkerLocked()) return -1;
         if (m_pLoop.load() == nullptr) return -1;
 
@@ -164,6 +172,7 @@ int CSHMSocketsServer::CreateSection(std::string_view systemName, std::uint64_t 
 bool CSHMSocketsServer::RetireSection(int descriptor) {
     if (descriptor < 0) return false;
     std::lock_guard lock(m_Mutex);
+    if (ForkedLocked()) return false;
     for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it) {
         if ((*it)->descriptor != descriptor) continue;
         if (m_pScanEvent.load() != nullptr) {
@@ -183,10 +192,9 @@ void CSHMSocketsServer::Shutdown() {
     std::thread worker;
     {
         std::lock_guard lock(m_Mutex);
-        if (m_bStop.exchange(true)) return;
+        if (ForkedLocked() || m_bStop.exchange(true)) return;
         ActivateScanLocked();
-        // A forked child inherits the thread object but not the thread.
-        if (m_bWorkerStarted && m_WorkerPid == ::getpid()) worker = std::move(m_Worker);
+        worker = std::move(m_Worker);
     }
     if (worker.joinable()) worker.join();
     std::lock_guard lock(m_Mutex);
@@ -314,9 +322,11 @@ void CSHMSocketsServer::accept_conn_cb(evconnlistener* listener, int fd, sockadd
 }
 
 void CSHMSocketsServer::accept_error_cb(evconnlistener* listener, void*) {
-    const int error = EVUTIL_SOCKET_ERROR();
-    QVOutputDebugString(("Section server stopped: accept failed: " +
-                         std::string(std::strerror(error)) + "\n").c_str());
+    const char* reason = ::strerrordesc_np(EVUTIL_SOCKET_ERROR());
+    char text[160];
+    std::snprintf(text, sizeof text, "Section server stopped: accept failed: %s\n",
+                  reason != nullptr ? reason : "unknown error");
+    QVOutputDebugString(text);
     ::event_base_loopexit(::evconnlistener_get_base(listener), nullptr);
 }
 

@@ -56,6 +56,7 @@ public:
 private:
     struct CConnection;
 
+    bool ForkedLocked() const;
     bool StartWorkerLocked();
     void ActivateScanLocked();
     bool HasRetiredLocked(std::string_view systemName) const;
