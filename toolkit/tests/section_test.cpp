@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 
 #include "SectionPattern.h"
 #include "qvtk/CQVNamedMemorySection.h"
+#include "qvtk/CSHMSocketsServer.h"
 #include "qvtk/QVToolkitPlatform.h"
 
 using namespace qvtk;
@@ -27,6 +29,15 @@ constexpr std::uint64_t kMiB = 1 << 20;
 std::string UniqueName(const std::string& stem) {
     static std::atomic<int> serial{0};
     return stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+}
+
+// Waits up to 10 s for a child; false when it is still running.
+bool WaitForChild(pid_t child, int& status) {
+    for (int i = 0; i < 1000; ++i) {
+        if (::waitpid(child, &status, WNOHANG) == child) return true;
+        ::usleep(10 * 1000);
+    }
+    return false;
 }
 
 // The section is closed: it has no descriptor left to map.
@@ -245,6 +256,30 @@ TEST(NamedSection, AClosedSectionIsGoneForNewOpeners) {
     ASSERT_EQ(section.Create(name, 64 * 1024, &data, false), S_OK);
     ASSERT_EQ(section.Close(), S_OK);
     ExpectNotServed(name);
+}
+
+TEST(NamedSection, AForkedChildNeitherServesNorWaitsForItsParentsWorker) {
+    const std::string name = UniqueName("forked");
+    CQVNamedMemorySection section;
+    std::uint8_t* data = nullptr;
+    ASSERT_EQ(section.Create(name, 4096, &data, false), S_OK);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // exit() runs the section server's exit hook in here.
+        CQVNamedMemorySection other;
+        std::uint8_t* mine = nullptr;
+        const bool refused = other.Create(UniqueName("in-child"), 4096, &mine, false) == E_OUTOFMEMORY;
+        std::exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    const bool ended = WaitForChild(child, status);
+    if (!ended) ::kill(child, SIGKILL);
+    ASSERT_TRUE(ended) << "the child's exit waited for a worker it does not have";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    CQVNamedMemorySection opener;
+    EXPECT_EQ(opener.Open(name, 4096, &data, false, nullptr), S_OK) << "the parent still serves";
 }
 
 TEST(NamedSection, ManyThreadsCreateOpenAndCloseAtOnce) {
