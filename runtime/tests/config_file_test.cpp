@@ -140,10 +140,11 @@ TEST(CQVConfigFile, ReadsBooleansByTheirFirstCharacter) {
 }
 
 TEST(CQVConfigFile, ReadsNumbersWhole) {
-    CQVConfigFile config = Parse("i = -42\np = +7\nbad = 12x\nbig = 99999999999999999999\nr = 2.5e3\nrbad = 1.5.2");
+    CQVConfigFile config = Parse("i = -42\np = +7\nsigns = +-7\nbad = 12x\nbig = 99999999999999999999\nr = 2.5e3\nrbad = 1.5.2");
     EXPECT_EQ(config.GetInt("", "i", 0), -42);
     EXPECT_EQ(config.GetInt("", "p", 0), 7);
     EXPECT_EQ(config.GetInt("", "bad", -1), -1);
+    EXPECT_EQ(config.GetInt("", "signs", -1), -1);
     EXPECT_EQ(config.GetInt("", "big", -1), -1);
     EXPECT_EQ(config.GetInt("", "missing", 5), 5);
     EXPECT_DOUBLE_EQ(config.GetReal("", "r", 0), 2500.0);

@@ -62,26 +62,28 @@ HRESULT CreateOnce(const qv::CLSID& clsid) {
 }
 
 TEST_F(ModuleCache, OneLoadPerTargetText) {
-    fs::create_directories(kRegistrations);
-    fs::create_directories("/tmp/m");
-    fs::copy_file(QVTEST_MODULE_A, "/tmp/m/liba.so");
-    fs::create_symlink("/tmp/m/liba.so", LinkOf(CLSID_TwoFaces));
-    fs::create_symlink("/tmp/m/liba.so", LinkOf(CLSID_SelfRefRelease));
-    fs::create_symlink("/tmp/m/./liba.so", LinkOf(CLSID_ProbeA));
+    fs::create_directories(Registrations());
+    const std::string module = At("m/liba.so");
+    const std::string sameFile = At("m/./liba.so");
+    fs::create_directories(At("m"));
+    fs::copy_file(QVTEST_MODULE_A, module);
+    fs::create_symlink(module, LinkOf(CLSID_TwoFaces));
+    fs::create_symlink(module, LinkOf(CLSID_SelfRefRelease));
+    fs::create_symlink(sameFile, LinkOf(CLSID_ProbeA));
 
     EXPECT_EQ(CreateOnce(CLSID_TwoFaces), S_OK);
     EXPECT_EQ(CreateOnce(CLSID_SelfRefRelease), S_OK);
     EXPECT_EQ(CreateOnce(CLSID_TwoFaces), S_OK);
-    EXPECT_EQ(Opens("/tmp/m/liba.so"), 1) << "two classes, one target text: one load";
+    EXPECT_EQ(Opens(module), 1) << "two classes, one target text: one load";
     EXPECT_EQ(Lookups("DllGetClassObject"), 1);
 
     EXPECT_EQ(CreateOnce(CLSID_ProbeA), S_OK);
-    EXPECT_EQ(Opens("/tmp/m/./liba.so"), 1) << "another text for the same file is another entry";
+    EXPECT_EQ(Opens(sameFile), 1) << "another text for the same file is another entry";
     EXPECT_EQ(Lookups("DllGetClassObject"), 2);
 }
 
 TEST_F(ModuleCache, MissingExportIsLookedUpOnce) {
-    fs::create_directories(kRegistrations);
+    fs::create_directories(Registrations());
     fs::create_symlink(QVTEST_PLAIN_LIBRARY, LinkOf(CLSID_TwoFaces));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(CreateOnce(CLSID_TwoFaces), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(Opens(QVTEST_PLAIN_LIBRARY), 1);
@@ -101,23 +103,24 @@ TEST_F(ModuleCache, MissingExportIsLookedUpOnce) {
 }
 
 TEST_F(ModuleCache, FailedLoadIsTriedAgain) {
-    fs::create_directories(kRegistrations);
-    fs::create_directories("/tmp/m");
-    fs::create_symlink("/tmp/m/later.so", LinkOf(CLSID_TwoFaces));
+    fs::create_directories(Registrations());
+    const std::string later = At("m/later.so");
+    fs::create_directories(At("m"));
+    fs::create_symlink(later, LinkOf(CLSID_TwoFaces));
     EXPECT_EQ(CreateOnce(CLSID_TwoFaces), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(CreateOnce(CLSID_TwoFaces), CLASS_E_CLASSNOTAVAILABLE);
-    EXPECT_EQ(Opens("/tmp/m/later.so"), 2);
+    EXPECT_EQ(Opens(later), 2);
 
     // Once the file is there the next creation loads it.
-    fs::copy_file(QVTEST_MODULE_A, "/tmp/m/later.so");
+    fs::copy_file(QVTEST_MODULE_A, later);
     EXPECT_EQ(CreateOnce(CLSID_TwoFaces), S_OK);
-    EXPECT_EQ(Opens("/tmp/m/later.so"), 3);
+    EXPECT_EQ(Opens(later), 3);
     EXPECT_EQ(CreateOnce(CLSID_TwoFaces), S_OK);
-    EXPECT_EQ(Opens("/tmp/m/later.so"), 3);
+    EXPECT_EQ(Opens(later), 3);
 }
 
 TEST_F(ModuleCache, UnknownModuleOrExportGivesNull) {
-    EXPECT_EQ(qv::QVDLLCache<void>::GetProcAddressFullDLLName<void()>("/tmp/none.so", "f"), nullptr);
+    EXPECT_EQ(qv::QVDLLCache<void>::GetProcAddressFullDLLName<void()>(At("none.so").c_str(), "f"), nullptr);
     EXPECT_EQ(qv::QVDLLCache<void>::GetProcAddressFullDLLName<void()>(QVTEST_MODULE_A, "no_such_export"), nullptr);
     EXPECT_EQ(qv::QVDLLCache<void>::GetProcAddressFullDLLName<void()>(QVTEST_MODULE_A, "no_such_export"), nullptr);
     EXPECT_EQ(Lookups("no_such_export"), 1);

@@ -53,7 +53,7 @@ TEST_F(ModulePath, RegistrationLeavesOneAbsoluteLinkPerClass) {
     const std::regex name(R"(^\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\}$)");
     auto linksPointAt = [&](const std::string& module) {
         std::set<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(kRegistrations)) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(Registrations())) {
             std::string file = entry.path().filename().string();
             EXPECT_TRUE(std::regex_match(file, name)) << file;
             EXPECT_TRUE(entry.is_symlink()) << file;
@@ -67,15 +67,15 @@ TEST_F(ModulePath, RegistrationLeavesOneAbsoluteLinkPerClass) {
     linksPointAt(QVTEST_MODULE_A);
 
     // Registering again from a copy repoints every link and leaves nothing else.
-    fs::create_directories("/tmp/p2");
-    const std::string copy = "/tmp/p2/libqvtest_module_a.so";
+    fs::create_directories(At("p2"));
+    const std::string copy = At("p2/libqvtest_module_a.so");
     fs::copy_file(QVTEST_MODULE_A, copy);
     ASSERT_EQ(Register(copy), "00000000\n");
     linksPointAt(copy);
 
     // A module loaded by a relative name still writes an absolute target.
     qvtest::RunOptions inP2;
-    inP2.workingDirectory = "/tmp/p2";
+    inP2.workingDirectory = At("p2");
     EXPECT_EQ(Tool({"register", "./libqvtest_module_a.so"}, inP2), "00000000\n");
     linksPointAt(copy);
 }
@@ -188,33 +188,39 @@ TEST_F(ModulePath, CreationFailures) {
     ASSERT_EQ(Register(QVTEST_MODULE_A), "00000000\n");
     auto probe = Create<IQVTestProbe>(CLSID_ProbeA);
     ASSERT_TRUE(probe);
-    fs::create_directories("/tmp/other");
-    qvtest::WriteFile("/tmp/other/not-a-module.so", "plain text\n");
+    const std::string other = At("other");
+    fs::create_directories(other);
+    qvtest::WriteFile(other + "/not-a-module.so", "plain text\n");
 
     const std::string entry = LinkOf(CLSID_NotServed);
     struct Case {
         const char* name;
-        void (*make)(const std::string& entry);
+        void (*make)(const std::string& entry, const std::string& other);
         HRESULT expected;
         bool keepsHeld;
     };
     const Case cases[] = {
-        {"no entry", [](const std::string&) {}, E_CLASSNOTREGISTERED, true},
-        {"a regular file", [](const std::string& e) { qvtest::WriteFile(e, QVTEST_MODULE_A); }, E_CLASSNOTREGISTERED, true},
-        {"a directory", [](const std::string& e) { fs::create_directory(e); }, E_CLASSNOTREGISTERED, true},
-        {"a dangling link", [](const std::string& e) { fs::create_symlink("/tmp/other/gone.so", e); },
+        {"no entry", [](const std::string&, const std::string&) {}, E_CLASSNOTREGISTERED, true},
+        {"a regular file", [](const std::string& e, const std::string&) { qvtest::WriteFile(e, QVTEST_MODULE_A); },
+         E_CLASSNOTREGISTERED, true},
+        {"a directory", [](const std::string& e, const std::string&) { fs::create_directory(e); },
+         E_CLASSNOTREGISTERED, true},
+        {"a dangling link", [](const std::string& e, const std::string& o) { fs::create_symlink(o + "/gone.so", e); },
          CLASS_E_CLASSNOTAVAILABLE, false},
-        {"a file that is no library", [](const std::string& e) { fs::create_symlink("/tmp/other/not-a-module.so", e); },
+        {"a file that is no library",
+         [](const std::string& e, const std::string& o) { fs::create_symlink(o + "/not-a-module.so", e); },
          CLASS_E_CLASSNOTAVAILABLE, false},
-        {"a library without the exports", [](const std::string& e) { fs::create_symlink(QVTEST_PLAIN_LIBRARY, e); },
+        {"a library without the exports",
+         [](const std::string& e, const std::string&) { fs::create_symlink(QVTEST_PLAIN_LIBRARY, e); },
          CLASS_E_CLASSNOTAVAILABLE, false},
-        {"a module that does not serve the class", [](const std::string& e) { fs::create_symlink(QVTEST_MODULE_A, e); },
+        {"a module that does not serve the class",
+         [](const std::string& e, const std::string&) { fs::create_symlink(QVTEST_MODULE_A, e); },
          CLASS_E_CLASSNOTAVAILABLE, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(entry);
-        c.make(entry);
+        c.make(entry, other);
         auto held = Create<IQVTestObject>(CLSID_TwoFaces);
         ASSERT_TRUE(held);
         IQVTestObject* old = held;
@@ -231,25 +237,26 @@ TEST_F(ModulePath, CreationFailures) {
 }
 
 TEST_F(ModulePath, RelativeTargetIsTakenAgainstTheLinkDirectory) {
-    fs::create_directories(kRegistrations);
-    fs::create_directories("/tmp/r/modules");
-    fs::copy_file(QVTEST_MODULE_A, "/tmp/r/modules/liba.so");
+    fs::create_directories(Registrations());
+    fs::create_directories(At("r/modules"));
+    fs::copy_file(QVTEST_MODULE_A, At("r/modules/liba.so"));
     fs::create_symlink("../modules/liba.so", LinkOf(CLSID_TwoFaces));
     // The working directory must not matter.
-    fs::create_directories("/tmp/elsewhere/modules");
-    fs::current_path("/tmp/elsewhere");
-    EXPECT_EQ(qv::GetServerFileName(qv::guid_to_string(CLSID_TwoFaces).c_str()), "/tmp/r/s/../modules/liba.so");
+    fs::create_directories(At("elsewhere/modules"));
+    fs::current_path(At("elsewhere"));
+    EXPECT_EQ(qv::GetServerFileName(qv::guid_to_string(CLSID_TwoFaces).c_str()), At("r/s/../modules/liba.so"));
     auto object = Create<IQVTestObject>(CLSID_TwoFaces);
     ASSERT_TRUE(object);
     EXPECT_EQ(object->ModuleTag(), kModuleA);
 }
 
 TEST_F(ModulePath, LinkNamesAreSingleEntries) {
-    fs::create_directories("/tmp/r/s/sub");
-    fs::create_symlink(QVTEST_MODULE_A, "/tmp/r/s/sub/x");
-    fs::create_symlink(QVTEST_MODULE_A, "/tmp/r/x");
-    for (const char* name : {"sub/x", "../x", "..", ".", "", "/tmp/r/x"})
-        EXPECT_EQ(qv::GetServerFileName(name), "") << '"' << name << '"';
+    fs::create_directories(At("r/s/sub"));
+    fs::create_symlink(QVTEST_MODULE_A, At("r/s/sub/x"));
+    fs::create_symlink(QVTEST_MODULE_A, At("r/x"));
+    for (const std::string& name : {std::string("sub/x"), std::string("../x"), std::string(".."), std::string("."),
+                                    std::string(), At("r/x")})
+        EXPECT_EQ(qv::GetServerFileName(name.c_str()), "") << '"' << name << '"';
     EXPECT_EQ(qv::GetServerFileName(nullptr), "");
 }
 
@@ -258,28 +265,31 @@ TEST_F(ModulePath, LinkNamesAreSingleEntries) {
 // directory.
 TEST(EmptyRegistrationsDirectory, NeverMeansTheWorkingDirectory) {
     if (!InSandbox()) GTEST_SKIP() << "writes /etc/quovant: runs only inside qvsandbox (ctest)";
-    WriteConfig("UseUserHome = 1\nComRegDir = /tmp/r/s\n");
-    fs::create_directories("/tmp/cwd");
-    fs::current_path("/tmp/cwd");
-    fs::create_symlink(QVTEST_MODULE_A, "/tmp/cwd/" + qv::guid_to_string(CLSID_TwoFaces));
+    qvtest::TempDir base;
+    const std::string registrations = base.Path() + "/r/s";
+    const std::string cwd = base.Path() + "/cwd";
+    WriteConfig("UseUserHome = 1\nComRegDir = " + registrations + "\n");
+    fs::create_directories(cwd);
+    fs::current_path(cwd);
+    fs::create_symlink(QVTEST_MODULE_A, cwd + "/" + qv::guid_to_string(CLSID_TwoFaces));
     setenv("HOME", "", 1);
     QVSmartPtr<IQVTestObject> object;
     EXPECT_EQ(object.CoCreateInstance(CLSID_TwoFaces), E_CLASSNOTREGISTERED);
 
-    fs::remove("/tmp/cwd/" + qv::guid_to_string(CLSID_TwoFaces));
+    fs::remove(cwd + "/" + qv::guid_to_string(CLSID_TwoFaces));
     qvtest::RunOptions options;
-    options.workingDirectory = "/tmp/cwd";
+    options.workingDirectory = cwd;
     options.env = {"HOME="};
     EXPECT_EQ(Tool({"register", QVTEST_MODULE_A}, options), "80040201\n");
     EXPECT_EQ(Tool({"unregister", QVTEST_MODULE_A}, options), "80040201\n");
-    EXPECT_TRUE(fs::is_empty("/tmp/cwd"));
-    EXPECT_FALSE(fs::exists("/tmp/r/s"));
+    EXPECT_TRUE(fs::is_empty(cwd));
+    EXPECT_FALSE(fs::exists(registrations));
 }
 
 TEST_F(ModulePath, RegistrationStopsAtTheFirstRowItCannotLink) {
     // Another kind of entry under row 3's name: earlier rows linked, it and
     // later rows not, the entry untouched.
-    fs::create_directories(kRegistrations);
+    fs::create_directories(Registrations());
     qvtest::WriteFile(LinkOf(ClassesOfA()[3]), "someone else's\n");
     EXPECT_EQ(Register(QVTEST_MODULE_A), "80040201\n");
     EXPECT_EQ(qvtest::ReadFile(LinkOf(ClassesOfA()[3])), "someone else's\n");
@@ -287,19 +297,19 @@ TEST_F(ModulePath, RegistrationStopsAtTheFirstRowItCannotLink) {
         if (row == 3) continue;
         EXPECT_EQ(fs::is_symlink(LinkOf(ClassesOfA()[row])), row < 3) << "row " << row;
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(kRegistrations), fs::directory_iterator()), 4)
+    EXPECT_EQ(std::distance(fs::directory_iterator(Registrations()), fs::directory_iterator()), 4)
         << "no temporary link is left behind";
 
-    fs::remove_all(kRegistrations);
+    fs::remove_all(Registrations());
     fs::create_directories(LinkOf(ClassesOfA()[0]));
     EXPECT_EQ(Register(QVTEST_MODULE_A), "80040201\n");
     EXPECT_TRUE(fs::is_directory(LinkOf(ClassesOfA()[0])));
 
     // A directory that cannot be made because a file stands in its path.
-    qvtest::WriteFile("/tmp/file", "");
-    WriteConfig("ComRegDir = /tmp/file/sub\n");
+    qvtest::WriteFile(At("file"), "");
+    WriteConfig("ComRegDir = " + At("file/sub") + "\n");
     EXPECT_EQ(Register(QVTEST_MODULE_A), "80040201\n");
-    EXPECT_EQ(qvtest::ReadFile("/tmp/file"), "");
+    EXPECT_EQ(qvtest::ReadFile(At("file")), "");
 }
 
 TEST_F(ModulePath, UnregistrationRemovesLinksWhateverTheyPointAt) {
@@ -307,7 +317,7 @@ TEST_F(ModulePath, UnregistrationRemovesLinksWhateverTheyPointAt) {
     fs::remove(LinkOf(ClassesOfA()[2]));
     fs::create_symlink("/somewhere/else.so", LinkOf(ClassesOfA()[2]));
     EXPECT_EQ(Unregister(QVTEST_MODULE_A), "00000000\n");
-    EXPECT_TRUE(fs::is_empty(kRegistrations));
+    EXPECT_TRUE(fs::is_empty(Registrations()));
 
     // A missing first row stops at once and removes nothing.
     ASSERT_EQ(Register(QVTEST_MODULE_A), "00000000\n");

@@ -141,24 +141,12 @@ public:
 
     // The whole value as a decimal integer, else def.
     std::int64_t GetInt(const std::string& secname, const std::string& name, std::int64_t def) const {
-        const impl::CQVConfigFileLine* line = FindValue(secname, name);
-        if (!line) return def;
-        std::string_view text = line->Value();
-        if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-        std::int64_t value;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value : def;
+        return GetNumber(secname, name, def);
     }
 
     // The whole value as a decimal or exponent number, else def.
     double GetReal(const std::string& secname, const std::string& name, double def) const {
-        const impl::CQVConfigFileLine* line = FindValue(secname, name);
-        if (!line) return def;
-        std::string_view text = line->Value();
-        if (!text.empty() && text[0] == '+') text.remove_prefix(1);
-        double value;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value : def;
+        return GetNumber(secname, name, def);
     }
 
     // Writes the sections in a form that Load reads back to the same
@@ -223,6 +211,20 @@ protected:
 
 private:
     static std::runtime_error Reason(const char* text) { return std::runtime_error(text); }
+
+    template <class Number>
+    Number GetNumber(const std::string& secname, const std::string& name, Number def) const {
+        const impl::CQVConfigFileLine* line = FindValue(secname, name);
+        if (!line) return def;
+        std::string_view text = line->Value();
+        if (!text.empty() && text[0] == '+') {
+            text.remove_prefix(1);
+            if (!text.empty() && text[0] == '-') return def;
+        }
+        Number value;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return ec == std::errc() && end == text.data() + text.size() && !text.empty() ? value : def;
+    }
 
     void Fail(const char* reason, const std::string& line, std::int32_t lineNumber) {
         m_Sections.clear();
