@@ -96,7 +96,7 @@ bool CSHMSocketsServer::StartWorkerLocked() {
     }
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     m_bWorkerStarted = true;
-    m_WorkerPid = ::getpid();
+    m_WorkerPid.store(::getpid());
 
     static std::once_flag hook;
     std::call_once(hook, [] { std::atexit([] { SHMServer.Shutdown(); }); });
@@ -106,11 +106,13 @@ bool CSHMSocketsServer::StartWorkerLocked() {
     return true;
 }
 
-bool CSHMSocketsServer::ForkedLocked() const {
+bool CSHMSocketsServer::Forked() const {
     // A forked child has copies of the worker's thread object, loop and
     // locks, but no worker: touching them could wake the parent's loop or
-    // wait for a lock that nobody here will ever let go.
-    return m_bWorkerStarted && m_WorkerPid != ::getpid();
+    // wait for a lock the worker held at the fork and nobody here will ever
+    // let go, this server's mutex included.
+    const int owner = m_WorkerPid.load();
+    return owner != 0 && owner != ::getpid();
 }
 
 void CSHMSocketsServer::ActivateScanLocked() {
@@ -127,8 +129,9 @@ int CSHMSocketsServer::CreateSection(std::string_view systemName, std::uint64_t 
     if (!handover::IsServableName(systemName) || size > static_cast<std::uint64_t>(INT64_MAX))
         return -1;
     try {
+        if (Forked()) return -1;
         std::unique_lock lock(m_Mutex);
-        if (m_bStop.load() || ForkedLocked()) return -1;
+        if (m_bStop.load()) return -1;
         if (!m_bWorkerStarted && !StartWorkerLocked()) return -1;
         if (m_pLoop.load() == nullptr) return -1;
 
@@ -170,9 +173,8 @@ int CSHMSocketsServer::CreateSection(std::string_view systemName, std::uint64_t 
 }
 
 bool CSHMSocketsServer::RetireSection(int descriptor) {
-    if (descriptor < 0) return false;
+    if (descriptor < 0 || Forked()) return false;
     std::lock_guard lock(m_Mutex);
-    if (ForkedLocked()) return false;
     for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it) {
         if ((*it)->descriptor != descriptor) continue;
         if (m_pScanEvent.load() != nullptr) {
@@ -189,10 +191,11 @@ bool CSHMSocketsServer::RetireSection(int descriptor) {
 }
 
 void CSHMSocketsServer::Shutdown() {
+    if (Forked()) return;
     std::thread worker;
     {
         std::lock_guard lock(m_Mutex);
-        if (ForkedLocked() || m_bStop.exchange(true)) return;
+        if (m_bStop.exchange(true)) return;
         ActivateScanLocked();
         worker = std::move(m_Worker);
     }

@@ -145,7 +145,7 @@ TEST(SectionWire, AnUnservedNameRefusesTheConnection) {
 TEST(SectionWire, AClientThatSaysNothingIsClosedWhileOthersAreServed) {
     ServedSection served(Name("silent"));
     qvtest::Child silent({WIRE_PEER, "client", "L_" + served.name, "--silent"});
-    ASSERT_TRUE(qvtest::WaitFor([&] { return ::kill(silent.Pid(), 0) == 0; }, 5s));
+    ASSERT_TRUE(qvtest::WaitFor([&] { return silent.Stderr() == "connected\n"; }, 20s)) << silent.Stderr();
 
     CQVNamedMemorySection opener;
     std::uint8_t* data = nullptr;

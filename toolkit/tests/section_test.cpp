@@ -263,19 +263,21 @@ TEST(NamedSection, AForkedChildNeitherServesNorWaitsForItsParentsWorker) {
     CQVNamedMemorySection section;
     std::uint8_t* data = nullptr;
     ASSERT_EQ(section.Create(name, 4096, &data, false), S_OK);
+    const std::string childName = "L_" + UniqueName("in-child");
 
     const pid_t child = ::fork();
     if (child == 0) {
-        // exit() runs the section server's exit hook in here.
-        CQVNamedMemorySection other;
-        std::uint8_t* mine = nullptr;
-        const bool refused = other.Create(UniqueName("in-child"), 4096, &mine, false) == E_OUTOFMEMORY;
-        std::exit(refused ? 0 : 1);
+        // Straight to the server, allocating nothing: a child of a threaded
+        // process may find any lock taken, the allocator's included. This is
+        // what the exit hook runs.
+        const bool refused = SHMServer.CreateSection(childName, 4096) == -1;
+        SHMServer.Shutdown();
+        ::_exit(refused ? 0 : 1);
     }
     int status = 0;
     const bool ended = WaitForChild(child, status);
     if (!ended) ::kill(child, SIGKILL);
-    ASSERT_TRUE(ended) << "the child's exit waited for a worker it does not have";
+    ASSERT_TRUE(ended) << "the child waited for a worker or a lock it does not have";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     CQVNamedMemorySection opener;

@@ -49,7 +49,7 @@ def client(args):
     start = time.monotonic()
     try:
         if args.silent:
-            pass
+            print("connected", file=sys.stderr, flush=True)
         elif args.request_padding:
             s.sendall(sysname + b"x" * args.request_padding + b"\0")
         else:

@@ -56,7 +56,7 @@ public:
 private:
     struct CConnection;
 
-    bool ForkedLocked() const;
+    bool Forked() const;
     bool StartWorkerLocked();
     void ActivateScanLocked();
     bool HasRetiredLocked(std::string_view systemName) const;
@@ -72,7 +72,7 @@ private:
     std::vector<std::unique_ptr<CEntry>> m_Entries;
     std::thread m_Worker;
     bool m_bWorkerStarted = false;  // guarded by m_Mutex
-    int m_WorkerPid = 0;            // the process that owns m_Worker
+    std::atomic<int> m_WorkerPid{0};  // the process that owns m_Worker
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bLoopEnded{false};
     std::mutex m_Mutex;
