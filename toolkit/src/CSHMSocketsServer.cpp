@@ -78,7 +78,7 @@ CSHMSocketsServer& SHMServer = *new CSHMSocketsServer;
 CSHMSocketsServer::CSHMSocketsServer() = default;
 
 bool CSHMSocketsServer::StartWorkerLocked() {
-    // Listeners and the scan event are poked from other threads; the loop
+    // Other threads activate the scan event while the loop runs; the loop
     // has to be made with libevent's own locking in place.
     static std::once_flag threading;
     std::call_once(threading, [] { ::evthread_use_pthreads(); });
