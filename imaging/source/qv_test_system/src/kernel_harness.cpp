@@ -3,6 +3,9 @@
 
 #include "qv_cpu_features/qv_cpuid_snapshot.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -77,6 +80,23 @@ std::string bit_names(uint32_t mask)
 
 std::atomic<uint32_t> g_forcedMask{eCpu_UNKNOWN};
 
+char g_case[256];
+struct sigaction g_previous[2];
+
+void report_fault(int sig, siginfo_t* info, void* context)
+{
+    static const char prefix[] = "\nfault while testing ";
+    const size_t n = strnlen(g_case, sizeof g_case);
+    [[maybe_unused]] ssize_t w = write(STDERR_FILENO, prefix, sizeof prefix - 1);
+    w = write(STDERR_FILENO, n ? g_case : "(no kernel case)", n ? n : 16);
+    w = write(STDERR_FILENO, "\n", 1);
+    // Hand the fault on: the previous handler (or the default action) runs
+    // when the faulting instruction repeats.
+    sigaction(sig, &g_previous[sig == SIGSEGV ? 0 : 1], nullptr);
+    (void)info;
+    (void)context;
+}
+
 } // namespace
 
 uint32_t detected_cpu_type()
@@ -93,6 +113,28 @@ uint32_t forced_cpu_mask()
 void set_forced_cpu_mask(uint32_t mask)
 {
     g_forcedMask.store(mask, std::memory_order_relaxed);
+}
+
+void set_current_case(std::string_view label)
+{
+    const size_t n = label.size() < sizeof g_case - 1 ? label.size() : sizeof g_case - 1;
+    std::memcpy(g_case, label.data(), n);
+    g_case[n] = '\0';
+}
+
+const char* current_case()
+{
+    return g_case;
+}
+
+void install_fault_reporter()
+{
+    struct sigaction action {};
+    action.sa_sigaction = report_fault;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGSEGV, &action, &g_previous[0]);
+    sigaction(SIGBUS, &action, &g_previous[1]);
 }
 
 std::string cpu_mask_name(uint32_t mask)

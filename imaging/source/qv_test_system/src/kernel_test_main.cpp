@@ -38,5 +38,6 @@ int main(int argc, char** argv)
         std::printf("cpu mask forced to %s\n", qvts::cpu_mask_name(mask).c_str());
     }
     qvts::test_seed();
+    qvts::install_fault_reporter();
     return RUN_ALL_TESTS();
 }

@@ -57,6 +57,14 @@ struct KernelRow {
     typename Impl::function_t function;
 };
 
+// What the process is testing, for the message of a fault handler: a kernel
+// that reads or writes an inaccessible page dies naming its row and case.
+void set_current_case(std::string_view label);
+const char* current_case();
+// Installs that handler for SIGSEGV and SIGBUS, ahead of any handler already
+// there (which then still runs).
+void install_fault_reporter();
+
 struct RowSummary {
     std::vector<std::string> ran;
     std::vector<std::string> skipped; // "<row> (needs <features>)"
@@ -83,7 +91,9 @@ RowSummary for_each_runnable_row(Body&& body, uint32_t available = detected_cpu_
         }
         summary.ran.emplace_back(shortName);
         const KernelRow<Impl> kr{i, shortName, std::string(family) + "/" + std::string(shortName), row.pFunction};
+        set_current_case(kr.label);
         body(kr);
+        set_current_case({});
     }
     report_rows(family, summary);
     return summary;
