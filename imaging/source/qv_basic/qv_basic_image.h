@@ -1,48 +1,8 @@
-// Layout tables of the pixel formats and the functions that set up, complete,
-// size, cut and split IMAGE descriptors. None keeps state; all are re-entrant.
+// Functions that set up, complete, size, cut and split IMAGE descriptors.
+// None keeps state; all are re-entrant and report through eQvStatus.
 #pragma once
 
-#include "qv_basic/qv_image_types.h"
-
-// How one colour format is laid out and aligned.
-struct COLOR_FORMAT_INFO {
-    eColorFormat colorFormat;
-    uint8_t numberOfPlanes;              // planes the set-up functions fill
-    uint8_t upSideDownFlag;              // 1: the first stored row is the bottom row
-    uint8_t mulWidthForPitch;            // bits per pixel of plane 0
-    uint8_t divSizeForPitch;             // bits per pixel over all planes
-    uint8_t minPitchAlign;               // bytes
-    uint8_t widthDivisor;
-    uint8_t heightDivisor;
-    uint8_t pitchDivisor;                // plane-0 pitch over chroma pitch
-    uint8_t pitchDivisorForInterleaving; // non-zero: planes 1 and 2 share rows
-    uint8_t widthAlignment;
-    uint8_t heightAlignment;
-    uint8_t bitsPerElement;
-};
-static_assert(sizeof(COLOR_FORMAT_INFO) == 16);
-static_assert(offsetof(COLOR_FORMAT_INFO, numberOfPlanes) == 4);
-static_assert(offsetof(COLOR_FORMAT_INFO, bitsPerElement) == 15);
-
-// One all-zero row for QV_FORMAT_NONE, then one row per format in value
-// order; Y416 and Y410 have none.
-extern const COLOR_FORMAT_INFO ColorFormatInfo[42];
-
-struct COLOR_FORMAT_PLANE_SCALE {
-    uint32_t log2Horizontal;
-    uint32_t log2Vertical;
-};
-
-// Per-plane subsampling, indexed by format value; a row whose format
-// differs from its index describes nothing.
-struct COLOR_FORMAT_DESCRIPTION {
-    eColorFormat colorFormat;
-    uint32_t numberOfPlanes;
-    COLOR_FORMAT_PLANE_SCALE scale[3];
-};
-static_assert(sizeof(COLOR_FORMAT_DESCRIPTION) == 32);
-
-extern const COLOR_FORMAT_DESCRIPTION ColorFormatDescriptions[QV_NUMBER_OF_COLOR_FORMATS];
+#include "qv_basic/qv_color_format_tables.h"
 
 // The layout row of the format, the all-zero row for QV_FORMAT_NONE, or null.
 const COLOR_FORMAT_INFO* qvGetColorFormatDescription(const IMAGE_FORMAT* pImageFormat);
