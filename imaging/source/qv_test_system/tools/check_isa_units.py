@@ -14,7 +14,9 @@ import re
 import subprocess
 import sys
 
-SANITIZER = re.compile(r"^_*(asan|ubsan|tsan|sanitizer|odr_asan)")
+# Sanitizer bookkeeping and the unwinder's data reference to the personality
+# routine are not code.
+HARMLESS = re.compile(r"^(_*(asan|ubsan|tsan|sanitizer|odr_asan)|DW\.ref\.)")
 ROW = re.compile(r"(^|::)\w+_asm\(")
 
 
@@ -37,7 +39,7 @@ def main(argv):
             if len(parts) < 3:
                 continue
             name = parts[2]
-            if SANITIZER.match(name) or ROW.search(name):
+            if HARMLESS.match(name) or ROW.search(name):
                 continue
             bad.append(f"{path}: {parts[1]} {name}")
     if checked == 0:
