@@ -46,6 +46,12 @@ void AddrInfoFree::operator()(addrinfo* list) const noexcept {
 }
 
 AddrList getaddr(const std::string& host, const std::string& port, bool datagram) {
+    // The resolver takes a numeric port modulo 65536: "99999" would bind 34463.
+    if (!port.empty() && port.find_first_not_of("0123456789") == std::string::npos &&
+        (port.size() > 10 || std::stoul(port) > 0xFFFF)) {
+        Log::out(LogError, "Socket error: addr ({}) port ({})", host, port);
+        return nullptr;
+    }
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = datagram ? SOCK_DGRAM : SOCK_STREAM;
@@ -240,6 +246,16 @@ bool Socket::make(std::unique_ptr<Socket>& out, std::string_view address, bool d
         if (::bind(fd, here->ai_addr, here->ai_addrlen) != 0) {
             close_socket(fd);
             continue;
+        }
+        if (!datagram && listen) {
+            // Listening before make returns: a client started right after
+            // must not be refused while the accepting thread starts up.
+            if (::listen(fd, 1) != 0) {
+                close_socket(fd);
+                continue;
+            }
+            desc = fd;
+            break;
         }
         if (unconnected) {
             desc = fd;
