@@ -143,9 +143,11 @@ Sockets::Record Sockets::last() const {
 // the count, so either the call sees the flag or close waits for the call.
 class Socket::Use {
 public:
-    Use(const Socket& socket, Channel& ch) : ch(ch) {
+    // `inspect`: the call only asks about the descriptor, which a cancelled
+    // socket still has until close.
+    Use(const Socket& socket, Channel& ch, bool inspect = false) : ch(ch) {
         ch.busy.fetch_add(1);
-        if (!socket.cancelled_.load()) desc = ch.desc.load();
+        if (inspect || !socket.cancelled_.load()) desc = ch.desc.load();
     }
     ~Use() {
         if (ch.busy.fetch_sub(1) == 1) ch.busy.notify_all();
@@ -461,21 +463,21 @@ std::string Socket::get_name_own(int desc) {
 std::uint16_t Socket::port_own(std::uint8_t slot) const {
     Channel* ch = channel(slot);
     if (!ch) return 0;
-    Use use(*this, *ch);
+    Use use(*this, *ch, true);
     return get_port_own(use.desc);
 }
 
 std::string Socket::name_own(std::uint8_t slot) const {
     Channel* ch = channel(slot);
     if (!ch) return "?";
-    Use use(*this, *ch);
+    Use use(*this, *ch, true);
     return get_name_own(use.desc);
 }
 
 std::string Socket::name_peer(std::uint8_t slot) const {
     Channel* ch = channel(slot);
     if (!ch) return "?";
-    Use use(*this, *ch);
+    Use use(*this, *ch, true);
     sockaddr_storage address{};
     socklen_t len = sizeof address;
     if (use.desc < 0 || ::getpeername(use.desc, reinterpret_cast<sockaddr*>(&address), &len) != 0) return "?";
