@@ -193,7 +193,8 @@ print(cbor2.loads(s.recv(65536)))
 )";
 
 TEST(uServer, ChangesOnlyFromLoopbackOrAllowedSenders) {
-    if (!Ip("link add qv0 type dummy") || !Ip("addr add 10.77.0.1/24 dev qv0") || !Ip("link set qv0 up"))
+    // A second address on the loopback device: its datagrams carry it as their source.
+    if (!Ip("addr add 10.77.0.1/32 dev lo"))
         GTEST_SKIP() << "no second interface in this namespace";
     tstest::LogLines log;
     {
