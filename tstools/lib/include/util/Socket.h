@@ -87,8 +87,11 @@ public:
     // Sends; returns the bytes sent, 0 on a cancelled socket; throws Error.
     int write(std::uint8_t slot, const void* data, unsigned length, int tmo);
     // Receives what is queued without waiting; 0 when nothing is or the call
-    // fails (a datagram longer than `length` is dropped). Never throws.
+    // fails. Datagrams longer than `length` are dropped on the way. Never throws.
     int readN(std::uint8_t slot, void* buffer, unsigned length);
+    // Throws away every datagram (or byte) already queued on the socket's
+    // own descriptor; returns how many receive calls took something.
+    unsigned discard();
     // As read, for one datagram whose sender is stored as the peer.
     int read_from(void* buffer, unsigned length, int tmo);
     // As write, to the stored peer (to the connected remote when there is none).
