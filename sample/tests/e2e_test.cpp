@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -81,6 +82,15 @@ TEST_F(E2E, StopAfterPlayingEndsEveryThreadAndReader) {
     ASSERT_FALSE(released.empty());
     EXPECT_EQ(released.back()["live"], 0) << "no reader outlives the server";
     EXPECT_EQ(EngineLines("violation").size(), 0u);
+}
+
+TEST_F(E2E, AClientThatHangsUpCannotEndTheServerWithSigpipe) {
+    Start();
+    std::ifstream status("/proc/" + std::to_string(program->Pid()) + "/status");
+    unsigned long long ignored = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, 7, "SigIgn:") == 0) ignored = std::strtoull(line.c_str() + 7, nullptr, 16);
+    EXPECT_TRUE((ignored >> (SIGPIPE - 1)) & 1) << "a write to a closed connection would end the process";
 }
 
 TEST_F(E2E, WithoutTheBoardManagerTheServerDoesNotStart) {
