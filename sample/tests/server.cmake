@@ -1,4 +1,4 @@
-# Tests of the configuration, the login pieces, the HTTP control server and
+# Tests of the configuration, the password and token checks, the HTTP control server and
 # (in e2e.cmake) the whole program.
 
 qv_add_gtest(vigilplay_config_test LABEL vigilplay
