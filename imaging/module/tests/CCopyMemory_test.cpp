@@ -2,6 +2,7 @@
 // plain loop writes, with the interface's (destination, count, value) order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -68,11 +69,11 @@ TEST_F(CopyMemory, EveryOperationWritesWhatAPlainLoopWrites)
                 HRESULT hr = E_FAIL;
                 switch (op) {
                 case Op::Copy:
-                    std::memcpy(expected.data(), src, bytes);
+                    std::copy_n(src, bytes, expected.begin());
                     hr = m_copy->CopyMemoryFast(dst, const_cast<uint8_t*>(src), count);
                     break;
                 case Op::Byte:
-                    std::memset(expected.data(), 0xC3, bytes);
+                    std::fill(expected.begin(), expected.end(), 0xC3);
                     hr = m_copy->SetMemoryByte(dst, count, 0xC3);
                     break;
                 case Op::Word:
@@ -90,12 +91,12 @@ TEST_F(CopyMemory, EveryOperationWritesWhatAPlainLoopWrites)
                     hr = m_copy->SetMemoryDword(reinterpret_cast<uint32_t*>(dst), count, 0x12345678);
                     break;
                 case Op::Zero:
-                    std::memset(expected.data(), 0, bytes);
+                    std::fill(expected.begin(), expected.end(), 0);
                     hr = m_copy->ZeroMemoryFast(dst, count);
                     break;
                 }
                 ASSERT_EQ(hr, S_OK) << label;
-                ASSERT_EQ(std::memcmp(dst, expected.data(), bytes), 0) << label;
+                ASSERT_TRUE(std::equal(expected.begin(), expected.end(), dst)) << label;
                 ASSERT_TRUE(buffer.canaries_intact()) << label << " at " << *buffer.damaged_canary();
             }
 }

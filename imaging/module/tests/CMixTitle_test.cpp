@@ -149,7 +149,8 @@ TEST(MixTitle, ChromaTakesTheAlphaOfItsOwnPixel)
     image.Set(5, 0, 255, 255, 255, 0);  // the odd pixel of pair 2
     RLEBuffer out(1024);
     Compress(Source::Straight, out, image);
-    const auto& block = *out.Read().blocks.at(0);
+    const RLEStream stream = out.Read();
+    const auto& block = *stream.blocks.at(0);
     EXPECT_EQ(block[32 + 1], 0);
     EXPECT_EQ(block[40 + 1], 128);
     EXPECT_EQ(block[32 + 2], 128);

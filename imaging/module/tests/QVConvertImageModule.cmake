@@ -25,3 +25,27 @@ qv_add_gtest(QVConvertImageClasses_test LABEL imaging
     ${CMAKE_CURRENT_LIST_DIR}/CDeinterlaceMaker_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CVideoInterpolation_test.cpp
   LIBRARIES qvconvertimage_objects imaging_fakes qvtestsystem PkgConfig::QV_SWSCALE)
+
+# The stand-ins fail and the fakes record: what the module and the
+# component tests rely on.
+qv_add_gtest(QVServiceSeams_test LABEL imaging
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/QVServiceStubs_test.cpp
+  LIBRARIES imaging_stubs)
+qv_add_gtest(QVServiceFakes_test LABEL imaging
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/QVServiceFakes_test.cpp
+  LIBRARIES imaging_fakes)
+
+# Every public header of the module compiles on its own.
+file(GLOB QV_CONVERT_IMAGE_HEADERS CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/imaging/include/qvcvi/*.h
+  ${PROJECT_SOURCE_DIR}/imaging/include/qv_services/*.h)
+set(QV_CONVERT_IMAGE_HEADER_UNITS)
+foreach(header ${QV_CONVERT_IMAGE_HEADERS})
+  file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR}/imaging/include ${header})
+  string(REPLACE "/" "_" unit_name ${name})
+  set(unit ${CMAKE_CURRENT_BINARY_DIR}/header_check/${unit_name}.cpp)
+  file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${name}\"\n#include \"${name}\"\n")
+  list(APPEND QV_CONVERT_IMAGE_HEADER_UNITS ${unit})
+endforeach()
+add_library(qvconvertimage_header_check OBJECT ${QV_CONVERT_IMAGE_HEADER_UNITS})
+target_link_libraries(qvconvertimage_header_check PRIVATE qvimagebase qvruntime)
