@@ -129,8 +129,7 @@ const LadderCase kLadder[] = {
     {"amd_vendor", {.vendor = "AuthenticAMD", .edx1 = kBaseEdx, .ecx1 = kSse3}, eCpu_venice},
     {"other_vendor", {.vendor = "CentaurHauls", .edx1 = kBaseEdx}, eCpu_sse2},
     {"near_miss_vendor", {.vendor = "GenuineIntex", .edx1 = kBaseEdx}, eCpu_sse2},
-    // A modern desktop without AVX-512 state, as the type's own description
-    // sums it up.
+    // A desktop processor with AVX2 on a system that saves no AVX-512 state.
     {"desktop_example",
      {.edx1 = kBaseEdx, .ecx1 = kAvxEcx | kFma | kAes | kRdrand, .ebx7 = kAvx2 | kBmi1 | kBmi2 | kErms,
       .ecxExt1 = kAbm, .xcr0 = kXcrSseAvx},

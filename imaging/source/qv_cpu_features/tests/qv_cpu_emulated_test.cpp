@@ -62,11 +62,11 @@ TEST(Emulated, ModelFeatures)
 
 TEST(Emulated, ModelRows)
 {
-    const char* spec = std::getenv("QV_EXPECT_ROWS");
-    if (!spec)
+    const char* expected = std::getenv("QV_EXPECT_ROWS");
+    if (!expected)
         GTEST_SKIP() << "no QV_EXPECT_ROWS";
     const auto rows = chosen_rows();
-    std::stringstream in(spec);
+    std::stringstream in(expected);
     for (std::string item; std::getline(in, item, ',');) {
         const auto eq = item.find('=');
         ASSERT_NE(eq, std::string::npos) << item;

@@ -271,9 +271,11 @@ TEST(FrontEnd, AnEscapedExceptionBecomesAStatus)
 // Through the entry points, as a forced processor type leaves them.
 TEST(FrontEnd, EntryPointsCopyAndFillThroughTheRowOfTheProcessorType)
 {
-    std::vector<unsigned char> src(300000), dst(300000, 0xEE);
+    // Past the temporal limit, so that the plain entry points stream too.
+    const size_t big = qvGetCpuL2CacheSize() / 4 + 100;
+    std::vector<unsigned char> src(big + 64), dst(big + 64, 0xEE);
     qvts::fill_random(src.data(), src.size(), qvts::test_rng());
-    for (size_t n : {0u, 5u, 333u, 70000u}) {
+    for (size_t n : {size_t{0}, size_t{5}, size_t{333}, big}) {
         ASSERT_EQ(qvCopyMemory(dst.data() + 3, src.data(), n), QV_STATUS_OK);
         ASSERT_EQ(std::memcmp(dst.data() + 3, src.data(), n), 0) << n;
         ASSERT_EQ(dst[3 + n], 0xEE);
@@ -296,12 +298,12 @@ TEST(FrontEnd, EntryPointsCopyAndFillThroughTheRowOfTheProcessorType)
         {qvSetMemoryDwordNonTemporal, 4, 0xCAFEF00D},
     };
     for (const auto& f : fills) {
-        // The last count passes the temporal limit for every element size.
-        for (size_t count : {0u, 77u, 70000u}) {
+        for (size_t count : {size_t{0}, size_t{77}, big / f.size}) {
             std::memset(dst.data(), 0xEE, dst.size());
             ASSERT_EQ(f.fill(dst.data() + 1, f.value, count), QV_STATUS_OK);
             expected_fill(expected, f.size, f.value, count);
-            ASSERT_EQ(std::memcmp(dst.data() + 1, expected.data(), expected.size()), 0) << f.size << "/" << count;
+            ASSERT_EQ(qvts::first_difference(dst.data() + 1, expected.data(), expected.size()), -1)
+                << f.size << "/" << count;
             ASSERT_EQ(dst[1 + expected.size()], 0xEE);
         }
     }

@@ -118,7 +118,8 @@ void set_forced_cpu_mask(uint32_t mask)
 void set_current_case(std::string_view label)
 {
     const size_t n = label.size() < sizeof g_case - 1 ? label.size() : sizeof g_case - 1;
-    std::memcpy(g_case, label.data(), n);
+    if (n != 0)
+        std::memcpy(g_case, label.data(), n);
     g_case[n] = '\0';
 }
 
@@ -199,7 +200,7 @@ ptrdiff_t first_difference(const void* a, const void* b, size_t n)
 {
     const auto* x = static_cast<const unsigned char*>(a);
     const auto* y = static_cast<const unsigned char*>(b);
-    if (std::memcmp(x, y, n) == 0)
+    if (n == 0 || std::memcmp(x, y, n) == 0)
         return -1;
     for (size_t i = 0; i < n; ++i)
         if (x[i] != y[i])

@@ -1,6 +1,7 @@
 // The harness catches what it is there to catch: rows that differ, writes
 // outside the block, reads past the end; and it names what it skips.
 #include "qv_test_system/guarded_buffer.h"
+#include "qv_test_system/guarded_image.h"
 #include "qv_test_system/kernel_gtest.h"
 #include "qv_test_system/kernel_harness.h"
 
@@ -175,6 +176,49 @@ TEST(GuardedPlaneDeathTest, TheRowStoredLastEndsAtTheGuard)
     qvts::GuardedPlane plane(10, 3, 6, false, qvts::kEndAtGuard);
     plane.row(2)[9] = 1;
     EXPECT_DEATH({ [[maybe_unused]] volatile unsigned char c = plane.row(2)[10]; }, "");
+}
+
+TEST(GuardedImage, EveryPlaneGuardedWithTheRequestedLayout)
+{
+    IMAGE_FORMAT f{};
+    f.colorFormat = QV_FORMAT_I420;
+    f.dimension = {16, 8};
+    qvts::GuardedImage img(f, {.padding = 5, .negativeStride = true, .offset = 1}, true);
+    ASSERT_EQ(img.planes(), 4u);
+    const IMAGE* im = img.image();
+    EXPECT_EQ(im->format.colorFormat, QV_FORMAT_I420);
+    EXPECT_EQ(im->planeStride[0], -21);
+    EXPECT_EQ(im->planeStride[1], -13);
+    EXPECT_EQ(im->planeStride[2], -13);
+    EXPECT_EQ(im->planeStride[3], -21) << "the alpha plane, a byte per pixel";
+    EXPECT_EQ(img.plane(1).height(), 4u);
+    EXPECT_EQ(im->pvPlane[1], img.plane(1).row(0));
+    EXPECT_GT(static_cast<unsigned char*>(im->pvPlane[0]), img.plane(0).row(7));
+
+    img.fill(3);
+    EXPECT_EQ(img.damage(), "");
+    static_cast<unsigned char*>(im->pvPlane[2])[8] = 1; // first padding byte of row 0
+    EXPECT_EQ(img.damage(), "plane 2 row 0 column 8");
+}
+
+TEST(GuardedImage, SamePixelsAcrossLayouts)
+{
+    IMAGE_FORMAT f{};
+    f.colorFormat = QV_FORMAT_UYVY;
+    f.dimension = {10, 3};
+    qvts::GuardedImage a(f, {}), b(f, {.padding = 30, .negativeStride = true, .offset = qvts::kEndAtGuard});
+    ASSERT_EQ(a.planes(), 1u);
+    EXPECT_EQ(a.plane(0).width(), 20u);
+    std::mt19937_64 rng(5);
+    a.fill_random(rng);
+    for (size_t y = 0; y < 3; ++y)
+        std::memcpy(b.plane(0).row(y), a.plane(0).row(y), 20);
+    EXPECT_TRUE(a.same_pixels(b));
+    b.plane(0).row(2)[19] ^= 1;
+    EXPECT_FALSE(a.same_pixels(b));
+
+    IMAGE_FORMAT none{};
+    EXPECT_THROW(qvts::GuardedImage(none, {}), std::invalid_argument);
 }
 
 } // namespace
