@@ -15,7 +15,7 @@ packages=(
   util-linux iproute2 binutils
   # test peers
   ffmpeg x264 libjpeg-turbo-progs python3 python3-crcmod python3-cbor2 openssl
-  libavutil-dev
+  libavutil-dev libswscale-dev
   tshark qemu-user
   # the sample server's page test, in a real headless browser
   chromium chromium-driver

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <qvtest/process.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <sstream>
@@ -348,14 +349,15 @@ TEST(RTPStreams, OutputToInputRoundTrip) {
     ASSERT_TRUE(out.end->open());
     constexpr unsigned kPackets = 50;
     std::vector<Bytes> got;
+    std::atomic<size_t> count{0};
     auto reading = std::async(std::launch::async, [&] {
         unsigned char p[188];
-        for (unsigned n; got.size() < kPackets && (n = in.end->read(p, 188)) != 0;) got.emplace_back(p, p + n);
+        for (unsigned n; got.size() < kPackets && (n = in.end->read(p, 188)) != 0; ++count) got.emplace_back(p, p + n);
     });
     for (unsigned i = 0; i < kPackets; ++i) out.end->write(Packet(i).data(), 188);
     out.end->flush();
     // The input holds back its newest datagram until the next: end it.
-    ASSERT_TRUE(qvtest::WaitFor([&] { return got.size() >= 49 - 7; }, 10s));
+    ASSERT_TRUE(qvtest::WaitFor([&] { return count >= kPackets - 7; }, 10s));
     std::this_thread::sleep_for(100ms);
     in.end->cancel();
     ASSERT_EQ(reading.wait_for(10s), std::future_status::ready);

@@ -151,6 +151,24 @@ TEST(UDPInput, StrayDatagramsAreDroppedAndTheInputGoesOn) {
     EXPECT_GE(heard.Count("dropped a datagram"), 3u);
 }
 
+TEST(UDPStreams, MulticastOutputReachesAJoinedInput) {
+    Made<Input> in("udp:127.0.0.1,239.1.2.3:5010");
+    ASSERT_TRUE(in.end->open());
+    Made<Output> out("udp:127.0.0.1,239.1.2.3:5010?buf_size=188");
+    ASSERT_TRUE(out.end->open());
+    for (unsigned i = 0; i < 3; ++i) out.end->write(Packet(i).data(), 188);
+    out.end->flush();
+    unsigned char p[188];
+    for (unsigned i = 0; i < 2; ++i) {  // the third waits for a successor
+        ASSERT_EQ(in.end->read(p, 188), 188u);
+        EXPECT_EQ(Bytes(p, p + 188), Packet(i));
+    }
+    in.end->cancel();
+    ASSERT_EQ(in.end->read(p, 188), 188u);
+    EXPECT_EQ(Bytes(p, p + 188), Packet(2));
+    EXPECT_EQ(in.end->read(p, 188), 0u);
+}
+
 TEST(UDPInput, CloseReturnsWhileTheReceiverWaits) {
     Made<Input> in("udp:127.0.0.1:5001");
     ASSERT_TRUE(in.end->open());
