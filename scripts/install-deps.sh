@@ -16,7 +16,7 @@ packages=(
   # test peers
   ffmpeg x264 libjpeg-turbo-progs python3 python3-crcmod python3-cbor2 openssl
   libavutil-dev
-  tshark
+  tshark qemu-user
   # the sample server's page test, in a real headless browser
   chromium chromium-driver
 )

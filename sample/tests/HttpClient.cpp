@@ -9,11 +9,27 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cctype>
 #include <cstdlib>
 
 namespace vptest {
 
-std::string RawExchange(const std::string& bytes, int port, int timeoutMs) {
+namespace {
+
+// The length of a whole reply at the start of `raw`, or npos while more is
+// to come. Without a Content-Length the reply ends when the server closes.
+std::size_t WholeReply(const std::string& raw) {
+    std::size_t headEnd = raw.find("\r\n\r\n");
+    if (headEnd == std::string::npos) return std::string::npos;
+    std::string head = raw.substr(0, headEnd + 2);
+    for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::size_t at = head.find("\r\ncontent-length:");
+    if (at == std::string::npos) return std::string::npos;
+    std::size_t length = std::strtoul(head.c_str() + at + 17, nullptr, 10);
+    return raw.size() >= headEnd + 4 + length ? headEnd + 4 + length : std::string::npos;
+}
+
+std::string Exchange(const std::string& bytes, int port, int timeoutMs, bool stopAtWholeReply) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return {};
     sockaddr_in addr{};
@@ -38,10 +54,18 @@ std::string RawExchange(const std::string& bytes, int port, int timeoutMs) {
             ssize_t n = recv(fd, buf, sizeof buf, 0);
             if (n <= 0) break;
             reply.append(buf, static_cast<std::size_t>(n));
+            // Some servers keep the connection open whatever we ask.
+            if (stopAtWholeReply && WholeReply(reply) != std::string::npos) break;
         }
     }
     close(fd);
     return reply;
+}
+
+}  // namespace
+
+std::string RawExchange(const std::string& bytes, int port, int timeoutMs) {
+    return Exchange(bytes, port, timeoutMs, false);
 }
 
 HttpReply Request(const std::string& method, const std::string& target, const std::string& extraHeaders,
@@ -50,7 +74,7 @@ HttpReply Request(const std::string& method, const std::string& target, const st
                           extraHeaders;
     if (!body.empty() || method == "POST") request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     request += "\r\n" + body;
-    std::string raw = RawExchange(request, port, timeoutMs);
+    std::string raw = Exchange(request, port, timeoutMs, true);
 
     HttpReply reply;
     std::size_t headEnd = raw.find("\r\n\r\n");

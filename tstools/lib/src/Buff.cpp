@@ -84,8 +84,11 @@ void Buff::Loop() {
                 }
                 if (!more) {
                     // The reader gets this buffer (usually empty) as its last.
-                    wheel.Close();
+                    // Handed over before the close: a reader woken by the
+                    // close must find it there, or it would take the end for
+                    // granted and lose the last bytes.
                     wheel.PutFull();
+                    wheel.Close();
                     break;
                 }
                 wheel.PutFull();

@@ -46,6 +46,12 @@ void AddrInfoFree::operator()(addrinfo* list) const noexcept {
 }
 
 AddrList getaddr(const std::string& host, const std::string& port, bool datagram) {
+    // The resolver takes a numeric port modulo 65536: "99999" would bind 34463.
+    if (!port.empty() && port.find_first_not_of("0123456789") == std::string::npos &&
+        (port.size() > 10 || std::stoul(port) > 0xFFFF)) {
+        Log::out(LogError, "Socket error: addr ({}) port ({})", host, port);
+        return nullptr;
+    }
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = datagram ? SOCK_DGRAM : SOCK_STREAM;
@@ -137,9 +143,11 @@ Sockets::Record Sockets::last() const {
 // the count, so either the call sees the flag or close waits for the call.
 class Socket::Use {
 public:
-    Use(const Socket& socket, Channel& ch) : ch(ch) {
+    // `inspect`: the call only asks about the descriptor, which a cancelled
+    // socket still has until close.
+    Use(const Socket& socket, Channel& ch, bool inspect = false) : ch(ch) {
         ch.busy.fetch_add(1);
-        if (!socket.cancelled_.load()) desc = ch.desc.load();
+        if (inspect || !socket.cancelled_.load()) desc = ch.desc.load();
     }
     ~Use() {
         if (ch.busy.fetch_sub(1) == 1) ch.busy.notify_all();
@@ -240,6 +248,16 @@ bool Socket::make(std::unique_ptr<Socket>& out, std::string_view address, bool d
         if (::bind(fd, here->ai_addr, here->ai_addrlen) != 0) {
             close_socket(fd);
             continue;
+        }
+        if (!datagram && listen) {
+            // Listening before make returns: a client started right after
+            // must not be refused while the accepting thread starts up.
+            if (::listen(fd, 1) != 0) {
+                close_socket(fd);
+                continue;
+            }
+            desc = fd;
+            break;
         }
         if (unconnected) {
             desc = fd;
@@ -445,21 +463,21 @@ std::string Socket::get_name_own(int desc) {
 std::uint16_t Socket::port_own(std::uint8_t slot) const {
     Channel* ch = channel(slot);
     if (!ch) return 0;
-    Use use(*this, *ch);
+    Use use(*this, *ch, true);
     return get_port_own(use.desc);
 }
 
 std::string Socket::name_own(std::uint8_t slot) const {
     Channel* ch = channel(slot);
     if (!ch) return "?";
-    Use use(*this, *ch);
+    Use use(*this, *ch, true);
     return get_name_own(use.desc);
 }
 
 std::string Socket::name_peer(std::uint8_t slot) const {
     Channel* ch = channel(slot);
     if (!ch) return "?";
-    Use use(*this, *ch);
+    Use use(*this, *ch, true);
     sockaddr_storage address{};
     socklen_t len = sizeof address;
     if (use.desc < 0 || ::getpeername(use.desc, reinterpret_cast<sockaddr*>(&address), &len) != 0) return "?";

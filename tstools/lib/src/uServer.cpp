@@ -83,7 +83,7 @@ bool uServer::Open(std::string_view url) {
     parsed.Parse(text);
     std::vector<Net> nets;
     for (std::string_view list; parsed.Find("allow", list);) {
-        while (!list.empty()) {
+        for (bool more = true; more;) {
             const auto comma = list.find(',');
             const std::string_view entry = list.substr(0, comma);
             Net net{};
@@ -92,7 +92,8 @@ bool uServer::Open(std::string_view url) {
                 return false;
             }
             nets.push_back(net);
-            list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+            more = comma != std::string_view::npos;
+            if (more) list.remove_prefix(comma + 1);
         }
     }
     // A misspelt "allow" must not go unnoticed: it would leave the

@@ -103,7 +103,8 @@ inline std::vector<std::string> Peer(const std::string& script, std::vector<std:
 // tells of a fault.
 inline bool CleanStderr(const std::string& err) {
     return err.find("ERROR: AddressSanitizer") == std::string::npos &&
-           err.find("runtime error:") == std::string::npos && err.find("LeakSanitizer") == std::string::npos;
+           err.find("runtime error:") == std::string::npos && err.find("LeakSanitizer") == std::string::npos &&
+           err.find("ThreadSanitizer") == std::string::npos;
 }
 
 }  // namespace tooltest
