@@ -16,7 +16,8 @@ namespace util {
 // "PutProp" changes state, so the server takes it only from trusted senders.
 //
 // The handlers run on the server's receiving thread and take no lock: the
-// variables bound to the tree must be accessed atomically by their owner.
+// variables bound to the tree must be accessed atomically by their owner,
+// and the server must be closed before this object or the tree goes.
 class ServerProp {
 public:
     // Both must outlive this object; the tree may still be empty.

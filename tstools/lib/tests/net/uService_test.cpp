@@ -45,7 +45,12 @@ struct Served {
         server.Register(&tick);
         opened = server.Open(url);
     }
+    // The server's thread uses the tree until it is joined.
+    ~Served() { server.Close(); }
     std::string Url() const { return "udp:,127.0.0.1:" + std::to_string(server.Port()); }
+    // The variables as the tool's own thread reads them.
+    int Region() { return std::atomic_ref<std::uint16_t>(region).load(); }
+    int Z5() { return std::atomic_ref<std::uint8_t>(z5).load(); }
 
     std::uint16_t region = 7;
     std::uint8_t z5 = 1;
@@ -59,18 +64,25 @@ struct Served {
 // Sends each case, then a "$ping" with seqnb 7; prints per case whether the
 // case was answered and the ping's answer in hex.
 const char kBadDatagrams[] = R"(
-import cbor2, random, socket, sys
+import cbor2, random, socket, sys, time
 port = int(sys.stdin.readline())
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 s.connect(("127.0.0.1", port))
 def answered(data, wait=0.15):
-    s.settimeout(wait)
+    # A late answer to an earlier ping (the server may be slow under the
+    # sanitizers) is no answer to this case.
     s.send(data)
-    try:
-        s.recv(65536)
-        return "answered"
-    except socket.timeout:
-        return "silent"
+    deadline = time.monotonic() + wait
+    while True:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            return "silent"
+        s.settimeout(left)
+        try:
+            if cbor2.loads(s.recv(65536)) != {"seqnb": 7}:
+                return "answered"
+        except socket.timeout:
+            return "silent"
 def ping():
     s.settimeout(0.2)
     for attempt in range(25):  # the socket may still be full after a flood
@@ -133,7 +145,7 @@ TEST(uServer, BadDatagramsGetNoAnswerAndBreakNothing) {
         else
             EXPECT_EQ(line, name + " silent a1657365716e6207");
     }
-    EXPECT_EQ(served.region, 7);
+    EXPECT_EQ(served.Region(), 7);
 }
 
 // Exact answers, decoded by cbor2.
@@ -171,7 +183,7 @@ TEST(uServer, AnswersAsAnotherDecoderReadsThem) {
         "{'seqnb': 7, 'value': '0'}",
     };
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(served.z5, 0);
+    EXPECT_EQ(served.Z5(), 0);
 }
 
 // Runs `ip` inside the test's own network namespace.
@@ -205,7 +217,7 @@ TEST(uServer, ChangesOnlyFromLoopbackOrAllowedSenders) {
         const std::vector<std::string> expected = {"{'error': 'access denied', 'seqnb': 1}",
                                                    "{'seqnb': 2, 'value': '1'}"};
         EXPECT_EQ(lines, expected);
-        EXPECT_EQ(served.z5, 1);
+        EXPECT_EQ(served.Z5(), 1);
         EXPECT_EQ(log.Count("uServer refused PutProp from 10.77.0.1"), 1u);
     }
     for (const char* allow : {"10.77.0.1", "10.77.0.0/24", "192.168.0.1,10.77.0.0/16"}) {
@@ -251,10 +263,10 @@ TEST(uClient, PropertiesThroughTheRealServer) {
     EXPECT_EQ(text, "7");
     EXPECT_FALSE(props.Get("Zonecaster.region_id", text));
     EXPECT_TRUE(props.Put("z5", "0"));
-    EXPECT_EQ(served.z5, 0);
+    EXPECT_EQ(served.Z5(), 0);
     EXPECT_FALSE(props.Put("region_id", "70000"));
     EXPECT_FALSE(props.Put("nope", "1"));
-    EXPECT_EQ(served.region, 7);
+    EXPECT_EQ(served.Region(), 7);
     EXPECT_EQ(client.NextSeqnb(), 6);
     EXPECT_EQ(client.CallFunction("Nope", json::object(), 2), (json{{"error", "unknown function"}, {"seqnb", 6}}));
 }
