@@ -44,8 +44,8 @@ bool Knobview::Run() {
     url.Parse(text);
     if (url.address.empty() || url.address.find(':') == std::string_view::npos) {
         // The port belongs to the address, ahead of any parameters.
-        const std::size_t end = static_cast<std::size_t>(url.address.data() - text.data()) + url.address.size();
-        text.insert(end, kDefaultPort);
+        const std::size_t query = text.find('?', 4);
+        text.insert(query == std::string::npos ? text.size() : query, kDefaultPort);
     }
     if (!m_client.Open(text)) {
         Print("failed to open socket on " + text + "\n");

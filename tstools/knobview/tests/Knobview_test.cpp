@@ -126,9 +126,13 @@ TEST(Knobview, TranscriptAndTheChangeInThePackets) {
 TEST(Knobview, DefaultAddressAndEndOfInput) {
     Caster caster("sink:", Loopback(3000), 3000);
     ASSERT_TRUE(caster.ready) << caster.child.Stdout();
-    const auto r = qvtest::Run({kKnobview}, {.input = "get region_id", .timeout = 30s});
-    EXPECT_EQ(r.out, kListing + ">region_id = 7\n>");
-    EXPECT_EQ(r.exitCode, 0);
+    // No option, and a host without a port: both reach port 3000.
+    for (const std::vector<std::string>& argv : {std::vector<std::string>{kKnobview},
+                                                 std::vector<std::string>{kKnobview, "-ip=127.0.0.1"}}) {
+        const auto r = qvtest::Run(argv, {.input = "get region_id", .timeout = 30s});
+        EXPECT_EQ(r.out, kListing + ">region_id = 7\n>") << argv.back();
+        EXPECT_EQ(r.exitCode, 0) << argv.back();
+    }
 }
 
 TEST(Knobview, NoServerIsAFatalErrorOfTheWait) {
