@@ -29,14 +29,17 @@ namespace qvtk::testing {
 template <class T>
 using Ptr = qv::QVSmartPtr<T>;
 
-// A new object of class C, held through its interface I.
+// A new object of class C, held through its interface I. (Hand it on with
+// Attach(Detach()): the smart pointer's move assignment does not compile
+// with its own address-of operator.)
 template <class C, class I>
 Ptr<I> Make() {
     qv::QVComObject<C>* object = nullptr;
     EXPECT_EQ(qv::QVComObject<C>::CreateInstance(&object), S_OK);
     Ptr<I> held;
-    if (object != nullptr)
+    if (object != nullptr) {
         EXPECT_EQ(object->QueryInterface(I::__uuid, reinterpret_cast<void**>(&held)), S_OK);
+    }
     return held;
 }
 
