@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "ListedRelease.h"
 #include "qvtk/CQVRAMServerFifoMgr.h"
 #include "qvtk/QVToolkitPlatform.h"
 
@@ -44,11 +45,11 @@ void CQVRAMServerFifo::FinalRelease() {
     m_pData = nullptr;
 }
 
-bool CQVRAMServerFifo::TryAddRef() {
-    std::int32_t count = m_RefCount.load(std::memory_order_relaxed);
-    while (count > 0)
-        if (m_RefCount.compare_exchange_weak(count, count + 1, std::memory_order_relaxed)) return true;
-    return false;
+std::uint32_t CQVRAMServerFifo::NonDelegatingRelease() {
+    std::uint32_t left = 0;
+    if (!IsLastReleaseOfListed(m_RefCount, m_pManager, [this] { m_pManager->RemoveFifoByGUID(m_Id, this); }, &left))
+        return left;
+    return QVUnknown::NonDelegatingRelease();
 }
 
 HRESULT CQVRAMServerFifo::GetChunksCount(int* count) {

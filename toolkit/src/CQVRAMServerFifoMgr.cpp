@@ -55,15 +55,18 @@ HRESULT CQVRAMServerFifoMgr::GetFifoByGUID(const qv::GUID& id, qv::IQVUnknown** 
         std::lock_guard guard(*this);
         for (CQVRAMServerFifo* candidate : m_Fifos) {
             qv::GUID candidateId{};
-            if (candidate->GetIdGuid(&candidateId) == S_OK && candidateId == id && candidate->TryAddRef()) {
+            if (candidate->GetIdGuid(&candidateId) == S_OK && candidateId == id) {
+                // Safe under the lock: a FIFO's last release leaves the
+                // list under it before the FIFO starts to end.
+                candidate->NonDelegatingAddRef();
                 found = candidate;
                 break;
             }
         }
     }
     if (found == nullptr) return E_FAIL;
-    // Our reference from TryAddRef goes only after the caller's is taken,
-    // and outside the list's lock.
+    // Our reference goes only after the caller's is taken, and outside the
+    // list's lock.
     const HRESULT hr =
         static_cast<IQVRAMServerFifo*>(found)->QueryInterface(qv::IID_IQVUnknown, reinterpret_cast<void**>(fifo));
     found->NonDelegatingRelease();

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "ListedRelease.h"
 #include "qvtk/CQVServerSharedRAMMgr.h"
 #include "qvtk/QVToolkitPlatform.h"
 
@@ -54,11 +55,12 @@ HRESULT CQVServerSharedRAM::GetParameters(std::uint8_t** data, int* size) {
     return S_OK;
 }
 
-bool CQVServerSharedRAM::TryAddRef() {
-    std::int32_t count = m_RefCount.load(std::memory_order_relaxed);
-    while (count > 0)
-        if (m_RefCount.compare_exchange_weak(count, count + 1, std::memory_order_relaxed)) return true;
-    return false;
+std::uint32_t CQVServerSharedRAM::NonDelegatingRelease() {
+    std::uint32_t left = 0;
+    if (!IsLastReleaseOfListed(m_RefCount, m_pManager, [this] { m_pManager->RemoveSharedRAMByGUID(m_Id, this); },
+                               &left))
+        return left;
+    return QVUnknown::NonDelegatingRelease();
 }
 
 }  // namespace qvtk

@@ -48,15 +48,18 @@ HRESULT CQVServerSharedRAMMgr::GetSharedRAMByGUID(const qv::GUID& id, qv::IQVUnk
         std::lock_guard guard(*this);
         for (CQVServerSharedRAM* candidate : m_Blocks) {
             qv::GUID candidateId{};
-            if (candidate->GetIdGuid(&candidateId) == S_OK && candidateId == id && candidate->TryAddRef()) {
+            if (candidate->GetIdGuid(&candidateId) == S_OK && candidateId == id) {
+                // Safe under the lock: a block's last release leaves the
+                // list under it before the block starts to end.
+                candidate->NonDelegatingAddRef();
                 found = candidate;
                 break;
             }
         }
     }
     if (found == nullptr) return E_FAIL;
-    // Our reference from TryAddRef is let go only after the caller's is
-    // taken, and outside the list's lock.
+    // Our reference goes only after the caller's is taken, and outside the
+    // list's lock.
     const HRESULT hr = static_cast<IQVServerSharedRAM*>(found)->QueryInterface(qv::IID_IQVUnknown,
                                                                                 reinterpret_cast<void**>(block));
     found->NonDelegatingRelease();

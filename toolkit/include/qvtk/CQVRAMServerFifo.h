@@ -61,9 +61,9 @@ public:
     HRESULT ReadDataChunk(CQVRAMFifoChunkInfoInternal chunk, int length, std::uint8_t* data) override;
     HRESULT GetReadSQNmb(std::uint32_t* number) override;
 
-    // A reference for the manager's lookup, refused once the count has
-    // reached zero (the FIFO is then on its way off the manager's list).
-    bool TryAddRef();
+    // The last reference takes the FIFO off its manager's list before the
+    // FIFO starts to end, so a lookup can never hand out a dying FIFO.
+    std::uint32_t NonDelegatingRelease() override;
 
 private:
     // Under the mutex: whether a client writer's descriptor may be listed.

@@ -13,8 +13,8 @@ namespace qvtk {
 class CQVRAMServerFifo;
 
 // The list holds plain pointers, no references: each FIFO holds one on the
-// manager and takes itself off the list in its final release. The object's
-// own mutex guards the list.
+// manager and takes itself off the list, under the manager's mutex, as its
+// last reference goes. The object's own mutex guards the list.
 class CQVRAMServerFifoMgr : public qv::QVComObjectRoot<CQVRAMServerFifoMgr, &CLINFO_QVRAMServerFifoMgr>,
                             public CGITWrapper,
                             public IQVRAMServerFifoMgrEx,
@@ -31,7 +31,7 @@ public:
     HRESULT CreateServerFifoEx(int writer, long size, qv::IQVUnknown** fifo, int lock) override;
     HRESULT GetFifoByGUID(const qv::GUID& id, qv::IQVUnknown** fifo) override;
 
-    // Called by a FIFO in its final release: takes off the entry that is
+    // Called by a FIFO as it ends: takes off the entry that is
     // fifo itself. S_OK.
     HRESULT RemoveFifoByGUID(const qv::GUID& id, const CQVRAMServerFifo* fifo);
 

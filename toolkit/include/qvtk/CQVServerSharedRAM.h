@@ -31,10 +31,9 @@ public:
     HRESULT GetIdGuid(qv::GUID* id) override;
     HRESULT GetParameters(std::uint8_t** data, int* size) override;
 
-    // A reference for the manager's lookup, refused once the count has
-    // reached zero: a block on its way out is still listed until its final
-    // release takes it off, and must not be handed out again.
-    bool TryAddRef();
+    // The last reference takes the block off its manager's list before the
+    // block starts to end, so a lookup can never hand out a dying block.
+    std::uint32_t NonDelegatingRelease() override;
 
 private:
     CQVServerSharedRAMMgr* m_pManager = nullptr;

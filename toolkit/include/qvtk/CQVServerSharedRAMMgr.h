@@ -12,8 +12,8 @@ namespace qvtk {
 class CQVServerSharedRAM;
 
 // The list holds plain pointers, no references: each block holds one on the
-// manager and takes itself off the list in its final release. The object's
-// own mutex guards the list.
+// manager and takes itself off the list, under the manager's mutex, as its
+// last reference goes. The object's own mutex guards the list.
 class CQVServerSharedRAMMgr : public qv::QVComObjectRoot<CQVServerSharedRAMMgr, &CLINFO_QVServerSharedRAMMgr>,
                               public IQVServerSharedRAMMgr {
 public:
@@ -25,7 +25,7 @@ public:
     HRESULT CreateServerSharedRAMEx(const qv::GUID& id, int size, qv::IQVUnknown** block, int lock) override;
     HRESULT GetSharedRAMByGUID(const qv::GUID& id, qv::IQVUnknown** block) override;
 
-    // Called by a block in its final release. Takes off the entry that is
+    // Called by a block as it ends. Takes off the entry that is
     // block itself, so a block that failed to set up with a GUID already in
     // use never takes the live owner of that GUID off the list. S_OK.
     HRESULT RemoveSharedRAMByGUID(const qv::GUID& id, const CQVServerSharedRAM* block);
