@@ -23,3 +23,9 @@ qv_add_gtest(toolkit_fifo_stream_test LABEL toolkit SANDBOX
   LIBRARIES qvtoolkit ZLIB::ZLIB)
 target_compile_definitions(toolkit_fifo_stream_test PRIVATE
   FIFO_SECTION_PEER="${CMAKE_CURRENT_SOURCE_DIR}/fifo_section_peer.py")
+
+qv_add_gtest(toolkit_shared_ram_test LABEL toolkit SANDBOX
+  SOURCES shared_ram_test.cpp
+  LIBRARIES qvtoolkit ZLIB::ZLIB)
+target_compile_definitions(toolkit_shared_ram_test PRIVATE
+  FIFO_SECTION_PEER="${CMAKE_CURRENT_SOURCE_DIR}/fifo_section_peer.py")
