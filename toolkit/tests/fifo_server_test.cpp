@@ -262,7 +262,8 @@ TEST_F(ServerFifo, CopiesChunkBytesInAndOutWithinTheRingOnly) {
         {"no length", 0, 0, E_INVALIDARG},
         {"negative length", 0, -1, E_INVALIDARG},
     };
-    for (const Case& c : cases) EXPECT_EQ(internal->ReadDataChunk(Chunk(c.offset, 0, 0), c.length, back), c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(internal->ReadDataChunk(Chunk(c.offset, 0, 0), c.length, back), c.expected) << c.what;
     EXPECT_EQ(internal->ReadDataChunk(Chunk(0, 0, 0), 1, nullptr), E_POINTER);
 }
 
@@ -307,7 +308,7 @@ TEST_F(ServerFifo, LookupsRacingReleasesNeverReviveAFifo) {
             }
         }
     });
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         Ptr<qv::IQVUnknown> fifo = Create(i % 2, 4096);
         ASSERT_TRUE(fifo);
         std::lock_guard guard(idLock);

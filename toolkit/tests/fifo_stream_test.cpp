@@ -166,7 +166,8 @@ protected:
                     }
                 }
                 if (base == nullptr) base = data;  // an empty ring starts at its start
-                if (data < base || room < size || data + room > base + kRing) return verdict.Fail("run outside the ring");
+                if (data < base || room < size || data + room > base + kRing)
+                    return verdict.Fail("run outside the ring");
                 const std::uint32_t offset = random() % (room - size + 1);
                 Fill(data + offset, size, seed ^ (std::uint64_t(number) << 32));
                 Payload payload{static_cast<std::uint32_t>(number), Crc(data + offset, size),

@@ -67,8 +67,9 @@ std::string Fifo() {
     std::string line = "fifo: managers " + Hex(servers.CoCreateInstance(CLINFO_QVRAMServerFifoMgr)) + " " +
                        Hex(clients.CoCreateInstance(CLINFO_QVRAMClientFifoMgr));
     if (!servers || !clients) return line;
-    line += fmt::format(" answer {}{}{}{}", Answers<IQVRAMServerFifoMgr>(servers), Answers<IQVRAMServerFifoMgrEx>(servers),
-                        Answers<IQVRAMServerFifoMgr2>(servers), Answers<IQVRAMClientFifoMgr>(clients));
+    line += fmt::format(" answer {}{}{}{}", Answers<IQVRAMServerFifoMgr>(servers),
+                        Answers<IQVRAMServerFifoMgrEx>(servers), Answers<IQVRAMServerFifoMgr2>(servers),
+                        Answers<IQVRAMClientFifoMgr>(clients));
     line += " connect " + Hex(clients->ConnectPearMgr(servers));
     qv::QVSmartPtr<qv::IQVUnknown> client;
     long ringSize = 0;

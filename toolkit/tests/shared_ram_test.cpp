@@ -258,7 +258,7 @@ TEST_F(SharedRAM, LookupsRacingReleasesNeverReviveABlock) {
             }
         }
     });
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         Ptr<qv::IQVUnknown> block;
         ASSERT_EQ(m_Servers->CreateServerSharedRAM(qv::GUID{}, 4096, &block), S_OK);
         std::lock_guard guard(idLock);
