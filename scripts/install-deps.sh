@@ -16,7 +16,7 @@ packages=(
   # test peers
   ffmpeg x264 libjpeg-turbo-progs python3 python3-crcmod python3-cbor2
   libavutil-dev
-  tshark
+  tshark qemu-user
 )
 
 missing=()
