@@ -4,6 +4,13 @@
 #include "qvtk/CQVToolkitDriver.h"
 #include "qvtk/QVToolkitIds.h"
 
+#include "qvtk/CQVClientSharedRAM.h"
+#include "qvtk/CQVClientSharedRAMMgr.h"
+#include "qvtk/CQVRAMClientFifoMgr.h"
+#include "qvtk/CQVRAMServerFifoMgr.h"
+#include "qvtk/CQVServerSharedRAM.h"
+#include "qvtk/CQVServerSharedRAMMgr.h"
+
 namespace {
 
 // The creator of a row whose class this module does not serve yet: no
@@ -32,14 +39,14 @@ const QVComObjectEntry g_QVComObjectEntries[] = {
     {&CLINFO_QVRWPriorityHolder,              &ClassNotAvailable},
     {&CLINFO_QVResourceServer,                &ClassNotAvailable},
     {&CLINFO_DiagCounters,                    &ClassNotAvailable},
-    {&CLINFO_QVClientSharedRAM,               &ClassNotAvailable},
-    {&CLINFO_QVClientSharedRAMMgr,            &ClassNotAvailable},
-    {&CLINFO_QVRAMClientFifoMgr,              &ClassNotAvailable},
-    {&CLINFO_QVServerSharedRAM,               &ClassNotAvailable},
-    {&CLINFO_QVServerSharedRAMMgr,            &ClassNotAvailable},
+    {&CLINFO_QVClientSharedRAM,               &QVComCreator<CQVClientSharedRAM>::CreateClassFactory},
+    {&CLINFO_QVClientSharedRAMMgr,            &QVComCreator<CQVClientSharedRAMMgr>::CreateClassFactory},
+    {&CLINFO_QVRAMClientFifoMgr,              &QVComCreator<CQVRAMClientFifoMgr>::CreateClassFactory},
+    {&CLINFO_QVServerSharedRAM,               &QVComCreator<CQVServerSharedRAM>::CreateClassFactory},
+    {&CLINFO_QVServerSharedRAMMgr,            &QVComCreator<CQVServerSharedRAMMgr>::CreateClassFactory},
     {&CLINFO_QVCPUPriorityHolder,             &ClassNotAvailable},
     {&CLINFO_QVLockedMemory,                  &QVComCreator<CQVLockedMemory>::CreateClassFactory},
-    {&CLINFO_QVRAMServerFifoMgr,              &ClassNotAvailable},
+    {&CLINFO_QVRAMServerFifoMgr,              &QVComCreator<CQVRAMServerFifoMgr>::CreateClassFactory},
     {&CLINFO_NULL,                            nullptr},
 };
 const unsigned int g_cQVComObjectEntries = sizeof g_QVComObjectEntries / sizeof g_QVComObjectEntries[0] - 1;

@@ -131,14 +131,14 @@ TEST_F(ToolkitModule, AFreshProcessCreatesEveryBuiltClassByCLSID) {
               "QVRWPriorityHolder 0x80040111\n"
               "QVResourceServer 0x80040111\n"
               "DiagCounters 0x80040111\n"
-              "QVClientSharedRAM 0x80040111\n"
-              "QVClientSharedRAMMgr 0x80040111\n"
-              "QVRAMClientFifoMgr 0x80040111\n"
-              "QVServerSharedRAM 0x80040111\n"
-              "QVServerSharedRAMMgr 0x80040111\n"
+              "QVClientSharedRAM 0x00000000\n"
+              "QVClientSharedRAMMgr 0x00000000\n"
+              "QVRAMClientFifoMgr 0x00000000\n"
+              "QVServerSharedRAM 0x00000000\n"
+              "QVServerSharedRAMMgr 0x00000000\n"
               "QVCPUPriorityHolder 0x80040111\n"
               "QVLockedMemory 0x00000000 allocate 0x00000000 size 1048576\n"
-              "QVRAMServerFifoMgr 0x80040111\n");
+              "QVRAMServerFifoMgr 0x00000000\n");
 
     ASSERT_EQ(Export<qv::DllRegisterServerFn>("DllUnregisterServer")(), S_OK);
     const qvtest::RunResult after = qvtest::Run({TOOLKIT_MODULE_CLIENT});

@@ -1,0 +1,60 @@
+# Tests of the shared RAM blocks and the RAM FIFOs. Every case that makes a
+# block or a FIFO serves a section, so those run sandboxed.
+find_package(ZLIB REQUIRED)
+
+qv_add_gtest(toolkit_fifo_ring_test LABEL toolkit
+  SOURCES fifo_ring_test.cpp
+  LIBRARIES qvtoolkit)
+
+qv_add_gtest(toolkit_fifo_server_test LABEL toolkit SANDBOX
+  SOURCES fifo_server_test.cpp
+  LIBRARIES qvtoolkit)
+target_compile_definitions(toolkit_fifo_server_test PRIVATE
+  FIFO_SECTION_PEER="${CMAKE_CURRENT_SOURCE_DIR}/fifo_section_peer.py")
+
+qv_add_gtest(toolkit_fifo_pair_test LABEL toolkit SANDBOX
+  SOURCES fifo_pair_test.cpp
+  LIBRARIES qvtoolkit)
+target_compile_definitions(toolkit_fifo_pair_test PRIVATE
+  FIFO_SECTION_PEER="${CMAKE_CURRENT_SOURCE_DIR}/fifo_section_peer.py")
+
+qv_add_gtest(toolkit_fifo_stream_test LABEL toolkit SANDBOX
+  SOURCES fifo_stream_test.cpp
+  LIBRARIES qvtoolkit ZLIB::ZLIB)
+target_compile_definitions(toolkit_fifo_stream_test PRIVATE
+  FIFO_SECTION_PEER="${CMAKE_CURRENT_SOURCE_DIR}/fifo_section_peer.py")
+
+qv_add_gtest(toolkit_shared_ram_test LABEL toolkit SANDBOX
+  SOURCES shared_ram_test.cpp
+  LIBRARIES qvtoolkit ZLIB::ZLIB)
+target_compile_definitions(toolkit_shared_ram_test PRIVATE
+  FIFO_SECTION_PEER="${CMAKE_CURRENT_SOURCE_DIR}/fifo_section_peer.py")
+
+# Knows the toolkit only through its headers and the registrations directory.
+add_executable(shared_ram_fifo_client shared_ram_fifo_client.cpp)
+target_include_directories(shared_ram_fifo_client PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/../include)
+target_link_libraries(shared_ram_fifo_client PRIVATE qvruntime fmt::fmt)
+
+qv_add_gtest(toolkit_shared_ram_fifo_module_test LABEL toolkit SANDBOX
+  SOURCES shared_ram_fifo_module_test.cpp
+  LIBRARIES qvruntime qvtest)
+target_compile_definitions(toolkit_shared_ram_fifo_module_test PRIVATE
+  QVTOOLKIT_MODULE="$<TARGET_FILE:QVToolKit>"
+  SHARED_RAM_FIFO_CLIENT="$<TARGET_FILE:shared_ram_fifo_client>")
+add_dependencies(toolkit_shared_ram_fifo_module_test QVToolKit shared_ram_fifo_client)
+
+# Each public header of these classes compiles on its own, and twice over.
+set(QV_TK_SHARED_RAM_FIFO_HEADERS
+  CQVClientSharedRAM.h CQVClientSharedRAMMgr.h CQVRAMClientFifo.h CQVRAMClientFifoMgr.h CQVRAMCommonFifo.h
+  CQVRAMFifoChunkInfo.h CQVRAMServerFifo.h CQVRAMServerFifoMgr.h CQVServerSharedRAM.h CQVServerSharedRAMMgr.h
+  IQVClientSharedRAM.h IQVRAMClientFifo.h IQVRAMClientFifoMgr.h IQVRAMFifo.h IQVRAMServerFifo.h
+  IQVRAMServerFifoMgr.h IQVServerSharedRAM.h)
+set(QV_TK_SHARED_RAM_FIFO_UNITS)
+foreach(header ${QV_TK_SHARED_RAM_FIFO_HEADERS})
+  set(unit ${CMAKE_CURRENT_BINARY_DIR}/shared_ram_fifo_headers/${header}.cpp)
+  file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"qvtk/${header}\"\n#include \"qvtk/${header}\"\n")
+  list(APPEND QV_TK_SHARED_RAM_FIFO_UNITS ${unit})
+endforeach()
+add_library(shared_ram_fifo_headers_stand_alone OBJECT ${QV_TK_SHARED_RAM_FIFO_UNITS})
+target_link_libraries(shared_ram_fifo_headers_stand_alone PRIVATE qvruntime)
+target_include_directories(shared_ram_fifo_headers_stand_alone PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/../include)
