@@ -1,0 +1,17 @@
+# Tests of resource arbitration, the priority holders and the owners
+# collection.
+
+set(QV_TK_RESOURCE_INTERNALS ${CMAKE_CURRENT_LIST_DIR}/../src)
+
+qv_add_gtest(toolkit_priority_holder_test LABEL toolkit
+  SOURCES priority_holder_test.cpp
+  LIBRARIES qvtoolkit)
+
+qv_add_gtest(toolkit_owners_collection_test LABEL toolkit
+  SOURCES owners_collection_test.cpp
+  LIBRARIES qvtoolkit)
+
+qv_add_gtest(toolkit_resource_server_test LABEL toolkit
+  SOURCES resource_server_test.cpp
+  LIBRARIES qvtoolkit)
+target_include_directories(toolkit_resource_server_test PRIVATE ${QV_TK_RESOURCE_INTERNALS})
