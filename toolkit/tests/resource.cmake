@@ -15,3 +15,11 @@ qv_add_gtest(toolkit_resource_server_test LABEL toolkit
   SOURCES resource_server_test.cpp
   LIBRARIES qvtoolkit)
 target_include_directories(toolkit_resource_server_test PRIVATE ${QV_TK_RESOURCE_INTERNALS})
+
+qv_add_gtest(toolkit_resource_client_test LABEL toolkit
+  SOURCES resource_client_test.cpp
+  LIBRARIES qvtoolkit)
+
+qv_add_gtest(toolkit_resource_holder_test LABEL toolkit
+  SOURCES resource_holder_test.cpp
+  LIBRARIES qvtoolkit)
