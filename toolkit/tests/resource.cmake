@@ -23,3 +23,13 @@ qv_add_gtest(toolkit_resource_client_test LABEL toolkit
 qv_add_gtest(toolkit_resource_holder_test LABEL toolkit
   SOURCES resource_holder_test.cpp
   LIBRARIES qvtoolkit)
+
+add_executable(toolkit_resource_exit_helper resource_exit_helper.cpp)
+target_link_libraries(toolkit_resource_exit_helper PRIVATE qvtoolkit)
+
+qv_add_gtest(toolkit_resource_callbacks_test LABEL toolkit
+  SOURCES resource_callbacks_test.cpp
+  LIBRARIES qvtoolkit qvtest)
+target_compile_definitions(toolkit_resource_callbacks_test PRIVATE
+  RESOURCE_EXIT_HELPER="$<TARGET_FILE:toolkit_resource_exit_helper>")
+add_dependencies(toolkit_resource_callbacks_test toolkit_resource_exit_helper)
