@@ -33,3 +33,11 @@ qv_add_gtest(toolkit_resource_callbacks_test LABEL toolkit
 target_compile_definitions(toolkit_resource_callbacks_test PRIVATE
   RESOURCE_EXIT_HELPER="$<TARGET_FILE:toolkit_resource_exit_helper>")
 add_dependencies(toolkit_resource_callbacks_test toolkit_resource_exit_helper)
+
+# Knows the toolkit only through its headers and the registrations directory.
+qv_add_gtest(toolkit_resource_arbitration_test LABEL toolkit SANDBOX
+  SOURCES resource_arbitration_test.cpp
+  LIBRARIES qvruntime qvtest)
+target_include_directories(toolkit_resource_arbitration_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../include)
+target_compile_definitions(toolkit_resource_arbitration_test PRIVATE QVTOOLKIT_MODULE="$<TARGET_FILE:QVToolKit>")
+add_dependencies(toolkit_resource_arbitration_test QVToolKit)

@@ -17,6 +17,7 @@
 #include "qvtk/CQVResourceCallbacksMgr.h"
 #include "qvtk/CQVResourceHolderInternalFrThr.h"
 #include "qvtk/CQVResourceServer.h"
+#include "qvtk/CResourcesOwnersInfoCollection.h"
 #include "qvtk/QVToolkitPlatform.h"
 #include "resource_test_doubles.h"
 
@@ -370,6 +371,37 @@ TEST_F(CallbacksManager, APassThatOutlastsASecondGoesOnAfterTheCallerReturns) {
     EXPECT_TRUE(qvtest::WaitFor([&] { return qv::g_QVModule == m_Baseline + 2; }, 10s))
         << "the pass ended and the manager with it";
     EXPECT_TRUE(callback->m_bTested);
+}
+
+TEST_F(CallbacksManager, ItsValidWrappersNameTheOwnersOfAResource) {
+    ASSERT_EQ(manager->SetResourceServerCallback(server), S_OK);
+    auto owners = Create<CResourcesOwnersInfoCollection, IQVResourcesOwnersInfoCollection2>();
+    auto first = Wrap(holder, "reads");
+    auto second = Wrap(holder, "writes");
+    Owned<ProbedHolder> probed(new ProbedHolder);
+    auto gone = Wrap(probed.unk());
+    probed->m_pLast->m_bAlive = false;
+    ASSERT_EQ(manager->ValidateCallbacks(), S_OK);
+
+    for (IQVResourceCallbackWrapper* w : {first.get(), second.get(), gone.get()}) GetResourcesOwner(w, owners);
+    std::uint32_t count = 0;
+    ASSERT_EQ(owners->GetRecordsCount(&count), S_OK);
+    ASSERT_EQ(count, 1u) << "one holder, one process: one record; the invalid wrapper adds none";
+
+    qv::GUID guid;
+    qv::QVBSTR name = nullptr, addInfo = nullptr;
+    std::uint32_t pid = 0;
+    ASSERT_EQ(owners->GetEntry(0, &guid, &name, &pid, &addInfo), S_OK);
+    EXPECT_EQ(guid, Describe(first).guid);
+    EXPECT_EQ(qv::QVComBSTR(name).to_string(), QVGetCurrentProcessPath());
+    EXPECT_EQ(pid, QVGetCurrentProcessID());
+    EXPECT_EQ(qv::QVComBSTR(addInfo).to_string(), " -- reads");
+    qv::QVSysFreeString(name);
+    qv::QVSysFreeString(addInfo);
+    ASSERT_EQ(owners->GetOriginalEntry(0, &guid, &name, &pid, &addInfo), S_OK);
+    EXPECT_EQ(qv::QVComBSTR(name).to_string(), GetComputerNameForResourceHolder() + QVGetCurrentProcessPath());
+    qv::QVSysFreeString(name);
+    qv::QVSysFreeString(addInfo);
 }
 
 TEST(CallbacksManagerAtExit, AProcessEndsOnlyAfterItsValidationPass) {
