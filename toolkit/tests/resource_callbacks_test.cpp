@@ -130,8 +130,10 @@ protected:
         manager = nullptr;
         holder = nullptr;
         server = nullptr;
-        EXPECT_EQ(qv::g_QVModule, m_Baseline);
-        EXPECT_EQ(g_LiveDoubles, 0);
+        // A pass that has woken its callers still holds the manager until
+        // its thread ends.
+        EXPECT_TRUE(qvtest::WaitFor([&] { return qv::g_QVModule == m_Baseline && g_LiveDoubles == 0; }, 10s))
+            << qv::g_QVModule << " objects and " << g_LiveDoubles << " stand-ins left";
     }
 
     qv::QVSmartPtr<IQVResourceCallbackWrapper> Wrap(qv::IQVUnknown* of, const char* text = nullptr) {
