@@ -359,6 +359,7 @@ TEST_F(CallbacksManager, APassThatOutlastsASecondGoesOnAfterTheCallerReturns) {
     Owned<ProbedHolder> probed(new ProbedHolder);
     auto wrapper = Wrap(probed.unk());
     ProbedCallBack* callback = probed->m_pLast;
+    callback->AddRef();  // looked at after the manager let it go
     callback->Hold();
     EXPECT_EQ(manager->ValidateCallbacks(), S_OK);
     EXPECT_FALSE(callback->m_bTested) << "the caller gave up at the deadline";
@@ -373,6 +374,7 @@ TEST_F(CallbacksManager, APassThatOutlastsASecondGoesOnAfterTheCallerReturns) {
     EXPECT_TRUE(qvtest::WaitFor([&] { return qv::g_QVModule == m_Baseline + 2; }, 10s))
         << "the pass ended and the manager with it";
     EXPECT_TRUE(callback->m_bTested);
+    callback->Release();
 }
 
 TEST_F(CallbacksManager, ItsValidWrappersNameTheOwnersOfAResource) {
