@@ -15,8 +15,8 @@ packages=(
   util-linux iproute2 binutils
   # test peers
   ffmpeg x264 libjpeg-turbo-progs python3 python3-crcmod python3-cbor2
-  libavutil-dev
-  tshark
+  libavutil-dev libswscale-dev
+  tshark qemu-user
 )
 
 missing=()

@@ -1,0 +1,155 @@
+// Kernel variant tables and their first-call selector, shared by every
+// kernel family of the library.
+//
+// A family lives in a namespace of its own and is data only:
+//
+//   namespace qv_example_namespace {
+//   using function_t = void (*)(void* pDst, size_t n);
+//   using impl_table_t = QuovantSoftware::impl_table_row<function_t>;
+//   inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+//       QV_KERNEL_VARIANT(qv_example_reference, eCpu_plain),
+//       QV_KERNEL_VARIANT(qv_example_sse2_asm,  eCpu_sse2),
+//   };
+//   using impl = QuovantSoftware::kernel_impl<variants>;
+//   inline constinit QuovantSoftware::kernel_pointer<function_t> p{QuovantSoftware::init_pointer_of<impl, &p>};
+//   }
+//
+// Callers call p(...). Its first call reads qvGetCpuType once, keeps the
+// last row whose required features are all present and passes the call on;
+// later calls go straight to that row.
+#pragma once
+
+#include "qv_cpu_features/qv_cpu_type.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+namespace QuovantSoftware {
+
+// One row of a variant table as the selector reads it.
+template <class F>
+struct impl_table_row {
+    F pFunction;
+    uint32_t requiredCpu; // eCpuType mask
+    uint32_t _;           // reserved, zero
+};
+
+// One row as a family writes it; the name lets tests and benchmarks report
+// the row without widening the table the selector scans.
+template <class F>
+struct kernel_variant {
+    F pFunction;
+    uint32_t requiredCpu;
+    const char* name;
+};
+
+#define QV_KERNEL_VARIANT(function, mask) {&(function), static_cast<uint32_t>(mask), #function}
+
+// The row the selector takes for mask: the last one that requires nothing
+// the mask lacks. Row 0 requires nothing, so there always is one.
+template <class F>
+constexpr size_t select_row(const impl_table_row<F>* table, size_t tableSize, uint32_t mask)
+{
+    for (size_t i = tableSize; i-- > 1;)
+        if ((table[i].requiredCpu & ~mask) == 0)
+            return i;
+    return 0;
+}
+
+namespace dispatch_detail {
+
+constexpr bool ends_with(std::string_view s, std::string_view tail)
+{
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+} // namespace dispatch_detail
+
+// The table, its size and the row names of one family, all fixed at compile
+// time so that no static initialiser of another unit can see them unset.
+template <const auto& Variants>
+struct kernel_impl {
+    using function_t = decltype(Variants[0].pFunction);
+    using impl_table_t = impl_table_row<function_t>;
+    static constexpr size_t tableSize = std::size(Variants);
+
+    static constexpr std::array<impl_table_t, tableSize> table = [] {
+        std::array<impl_table_t, tableSize> t{};
+        for (size_t i = 0; i < tableSize; ++i)
+            t[i] = {Variants[i].pFunction, Variants[i].requiredCpu, 0};
+        return t;
+    }();
+
+    static constexpr std::array<std::string_view, tableSize> names = [] {
+        std::array<std::string_view, tableSize> n{};
+        for (size_t i = 0; i < tableSize; ++i)
+            n[i] = Variants[i].name;
+        return n;
+    }();
+
+    static_assert(sizeof(impl_table_t) == 16);
+    static_assert(tableSize >= 1);
+    static_assert(Variants[0].requiredCpu == eCpu_plain, "row 0 is the reference and requires nothing");
+    static_assert(dispatch_detail::ends_with(Variants[0].name, "_reference"), "row 0 is the reference");
+};
+
+// A family's selector pointer. Relaxed atomic: every thread that resolves
+// the family stores the same row, so no order between them matters.
+template <class F>
+class kernel_pointer;
+
+template <class R, class... A>
+class kernel_pointer<R (*)(A...)> {
+public:
+    using function_t = R (*)(A...);
+
+    constexpr explicit kernel_pointer(function_t initial) : m_function(initial) {}
+    kernel_pointer(const kernel_pointer&) = delete;
+    kernel_pointer& operator=(const kernel_pointer&) = delete;
+
+    R operator()(A... args) const
+    {
+        return m_function.load(std::memory_order_relaxed)(std::forward<A>(args)...);
+    }
+
+    function_t load() const { return m_function.load(std::memory_order_relaxed); }
+    void store(function_t f) { m_function.store(f, std::memory_order_relaxed); }
+    function_t exchange(function_t f) { return m_function.exchange(f, std::memory_order_relaxed); }
+
+private:
+    std::atomic<function_t> m_function;
+};
+
+// The first-call selector: Target points at the pointer (or the first of an
+// array of pointers) to resolve, Idx is the slot.
+template <class Impl, auto* Target, size_t Idx, class R, class... A>
+R init_pointer(A... args)
+{
+    const uint32_t mask = qvGetCpuType();
+    const auto chosen = Impl::table[select_row(Impl::table.data(), Impl::tableSize, mask)].pFunction;
+    Target[Idx].store(chosen);
+    return chosen(std::forward<A>(args)...);
+}
+
+namespace dispatch_detail {
+
+template <class Impl, auto* Target, size_t Idx, class F>
+struct first_call;
+
+template <class Impl, auto* Target, size_t Idx, class R, class... A>
+struct first_call<Impl, Target, Idx, R (*)(A...)> {
+    static constexpr R (*value)(A...) = &init_pointer<Impl, Target, Idx, R, A...>;
+};
+
+} // namespace dispatch_detail
+
+// The selector instance a family's pointer starts with.
+template <class Impl, auto* Target, size_t Idx = 0>
+inline constexpr auto init_pointer_of =
+    dispatch_detail::first_call<Impl, Target, Idx, typename Impl::function_t>::value;
+
+} // namespace QuovantSoftware

@@ -1,0 +1,21 @@
+// Row qv_copy_memory_non_temporal_erms_asm: fast string moves, the first
+// one only to align the destination to a cache line.
+#include "qv_memory/qv_memory_rows.h"
+
+#include "qv_memory_string_ops.h"
+
+namespace qv_copy_memory_non_temporal_namespace {
+void qv_copy_memory_non_temporal_erms_asm(void* pDst, const void* pSrc, size_t numBytes)
+{
+    auto* d = static_cast<unsigned char*>(pDst);
+    auto* s = static_cast<const unsigned char*>(pSrc);
+    if (misalignment(d, 64) != 0 && numBytes >= 64) {
+        const size_t k = 64 - misalignment(d, 64);
+        string_move(d, s, k);
+        d += k;
+        s += k;
+        numBytes -= k;
+    }
+    string_move(d, s, numBytes);
+}
+} // namespace qv_copy_memory_non_temporal_namespace

@@ -1,0 +1,25 @@
+// Row qv_copy_memory_non_temporal_penryn_asm: Intel with SSE4.1. An aligned source streams
+// through a 4 KiB stack buffer with MOVNTDQA; an unaligned one is copied as on
+// prescott.
+#include "qv_memory/qv_memory_rows.h"
+
+#include "qv_copy_memory_skeleton.h"
+#include <smmintrin.h>
+
+namespace {
+struct Policy {
+    static constexpr bool nonTemporal = true;
+    static constexpr BlockScheme unalignedScheme = BlockScheme::TouchForward4K;
+    static constexpr BlockScheme alignedScheme = BlockScheme::StreamThrough4K;
+    static __m128i unaligned(const unsigned char* s) { return _mm_lddqu_si128(reinterpret_cast<const __m128i*>(s)); }
+    static __m128i aligned64(const unsigned char* s) { return _mm_stream_load_si128(const_cast<__m128i*>(reinterpret_cast<const __m128i*>(s))); }
+    static __m128i stream(const unsigned char* s) { return _mm_stream_load_si128(const_cast<__m128i*>(reinterpret_cast<const __m128i*>(s))); }
+};
+} // namespace
+
+namespace qv_copy_memory_non_temporal_namespace {
+void qv_copy_memory_non_temporal_penryn_asm(void* pDst, const void* pSrc, size_t numBytes)
+{
+    copy_skeleton<Policy>(pDst, pSrc, numBytes);
+}
+} // namespace qv_copy_memory_non_temporal_namespace

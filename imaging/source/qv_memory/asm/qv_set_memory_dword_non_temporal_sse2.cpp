@@ -1,0 +1,11 @@
+// Row qv_set_memory_dword_non_temporal_sse2_asm.
+#include "qv_memory/qv_memory_rows.h"
+
+#include "qv_set_memory_skeleton.h"
+
+namespace qv_set_memory_dword_non_temporal_namespace {
+void qv_set_memory_dword_non_temporal_sse2_asm(void* pDst, uint32_t value, size_t count)
+{
+    fill_sse2<uint32_t, true>(pDst, value, count);
+}
+} // namespace qv_set_memory_dword_non_temporal_namespace

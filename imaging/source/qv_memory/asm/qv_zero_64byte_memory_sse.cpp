@@ -1,0 +1,28 @@
+// Row qv_zero_64byte_memory_sse_asm: SSE stores only, so any processor
+// with SSE can take it.
+#include "qv_memory/qv_memory_rows.h"
+
+#include <xmmintrin.h>
+
+namespace qv_zero_64byte_memory_namespace {
+void qv_zero_64byte_memory_sse_asm(void* pDst, uint32_t numChunks)
+{
+    auto* d = static_cast<unsigned char*>(pDst);
+    const __m128 zero = _mm_setzero_ps();
+    if ((reinterpret_cast<uintptr_t>(pDst) & 15) == 0) {
+        for (uint32_t i = 0; i < numChunks; ++i, d += 64) {
+            _mm_store_ps(reinterpret_cast<float*>(d + 0), zero);
+            _mm_store_ps(reinterpret_cast<float*>(d + 16), zero);
+            _mm_store_ps(reinterpret_cast<float*>(d + 32), zero);
+            _mm_store_ps(reinterpret_cast<float*>(d + 48), zero);
+        }
+    } else {
+        for (uint32_t i = 0; i < numChunks; ++i, d += 64) {
+            _mm_storeu_ps(reinterpret_cast<float*>(d + 0), zero);
+            _mm_storeu_ps(reinterpret_cast<float*>(d + 16), zero);
+            _mm_storeu_ps(reinterpret_cast<float*>(d + 32), zero);
+            _mm_storeu_ps(reinterpret_cast<float*>(d + 48), zero);
+        }
+    }
+}
+} // namespace qv_zero_64byte_memory_namespace
