@@ -43,9 +43,9 @@ int IndexOf(std::int32_t number) {
 class Stress {
 public:
     Stress() {
-        m_Server = Create<CQVResourceServer, IQVResourceServer>().get();
+        m_Server = Create<CQVResourceServer, IQVResourceServer>();
         for (int h = 0; h < kHolders; ++h) {
-            m_Holders[h] = Create<CQVResourceHolderInternalFrThr, IQVResourceHolder>().get();
+            m_Holders[h] = Create<CQVResourceHolderInternalFrThr, IQVResourceHolder>();
             auto* application = new ClientCallBack;
             application->m_OnTryUnlock = [this, h, calls = std::make_shared<std::atomic<int>>(0)](std::uint32_t r) {
                 // Every other request is granted at once, from inside the call.
