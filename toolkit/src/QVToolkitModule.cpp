@@ -1,27 +1,23 @@
 // The toolkit module's class table: what its four exports serve.
 #include "qv/QVComClassFactory.h"
-#include "qvtk/CQVLockedMemory.h"
-#include "qvtk/CQVToolkitDriver.h"
-#include "qvtk/QVToolkitIds.h"
-
+#include "qvtk/CDiagCounters.h"
+#include "qvtk/CQVCPUPriorityHolder.h"
 #include "qvtk/CQVClientSharedRAM.h"
 #include "qvtk/CQVClientSharedRAMMgr.h"
+#include "qvtk/CQVLockedMemory.h"
 #include "qvtk/CQVRAMClientFifoMgr.h"
 #include "qvtk/CQVRAMServerFifoMgr.h"
+#include "qvtk/CQVRWPriorityHolder.h"
+#include "qvtk/CQVResourceCallbacksMgr.h"
+#include "qvtk/CQVResourceClient.h"
+#include "qvtk/CQVResourceHolder.h"
+#include "qvtk/CQVResourceHolderInternalFrThr.h"
+#include "qvtk/CQVResourceServer.h"
 #include "qvtk/CQVServerSharedRAM.h"
 #include "qvtk/CQVServerSharedRAMMgr.h"
-
-namespace {
-
-// The creator of a row whose class this module does not serve yet: no
-// factory, so no creation can ever look like a success.
-HRESULT ClassNotAvailable(const qv::GUID&, void** out) {
-    if (out == nullptr) return E_POINTER;
-    *out = nullptr;
-    return CLASS_E_CLASSNOTAVAILABLE;
-}
-
-}  // namespace
+#include "qvtk/CQVToolkitDriver.h"
+#include "qvtk/CResourcesOwnersInfoCollection.h"
+#include "qvtk/QVToolkitIds.h"
 
 namespace qv {
 
@@ -30,21 +26,21 @@ using namespace qvtk;
 // Row order is part of the module's contract: registration and lookup walk
 // it from the top.
 const QVComObjectEntry g_QVComObjectEntries[] = {
-    {&CLINFO_QVResourceCallbacksMgr,          &ClassNotAvailable},
-    {&CLINFO_QVResourcesOwnersInfoCollection, &ClassNotAvailable},
-    {&CLINFO_QVResourceHolderInternalFrThr,   &ClassNotAvailable},
-    {&CLINFO_QVResourceHolder,                &ClassNotAvailable},
+    {&CLINFO_QVResourceCallbacksMgr,          &QVComCreator<CQVResourceCallbacksMgr>::CreateClassFactory},
+    {&CLINFO_QVResourcesOwnersInfoCollection, &QVComCreator<CResourcesOwnersInfoCollection>::CreateClassFactory},
+    {&CLINFO_QVResourceHolderInternalFrThr,   &QVComCreator<CQVResourceHolderInternalFrThr>::CreateClassFactory},
+    {&CLINFO_QVResourceHolder,                &QVComCreator<CQVResourceHolder>::CreateClassFactory},
     {&CLINFO_QVToolkitDriver,                 &QVComCreator<CQVToolkitDriver>::CreateClassFactory},
-    {&CLINFO_QVResourceClient,                &ClassNotAvailable},
-    {&CLINFO_QVRWPriorityHolder,              &ClassNotAvailable},
-    {&CLINFO_QVResourceServer,                &ClassNotAvailable},
-    {&CLINFO_DiagCounters,                    &ClassNotAvailable},
+    {&CLINFO_QVResourceClient,                &QVComCreator<CQVResourceClient>::CreateClassFactory},
+    {&CLINFO_QVRWPriorityHolder,              &QVComCreator<CQVRWPriorityHolder>::CreateClassFactory},
+    {&CLINFO_QVResourceServer,                &QVComCreator<CQVResourceServer>::CreateClassFactory},
+    {&CLINFO_DiagCounters,                    &QVComCreator<CDiagCounters>::CreateClassFactory},
     {&CLINFO_QVClientSharedRAM,               &QVComCreator<CQVClientSharedRAM>::CreateClassFactory},
     {&CLINFO_QVClientSharedRAMMgr,            &QVComCreator<CQVClientSharedRAMMgr>::CreateClassFactory},
     {&CLINFO_QVRAMClientFifoMgr,              &QVComCreator<CQVRAMClientFifoMgr>::CreateClassFactory},
     {&CLINFO_QVServerSharedRAM,               &QVComCreator<CQVServerSharedRAM>::CreateClassFactory},
     {&CLINFO_QVServerSharedRAMMgr,            &QVComCreator<CQVServerSharedRAMMgr>::CreateClassFactory},
-    {&CLINFO_QVCPUPriorityHolder,             &ClassNotAvailable},
+    {&CLINFO_QVCPUPriorityHolder,             &QVComCreator<CQVCPUPriorityHolder>::CreateClassFactory},
     {&CLINFO_QVLockedMemory,                  &QVComCreator<CQVLockedMemory>::CreateClassFactory},
     {&CLINFO_QVRAMServerFifoMgr,              &QVComCreator<CQVRAMServerFifoMgr>::CreateClassFactory},
     {&CLINFO_NULL,                            nullptr},
