@@ -1,7 +1,16 @@
 // The toolkit module's class table: what its four exports serve.
 #include "qv/QVComClassFactory.h"
+#include "qvtk/CDiagCounters.h"
+#include "qvtk/CQVCPUPriorityHolder.h"
 #include "qvtk/CQVLockedMemory.h"
+#include "qvtk/CQVRWPriorityHolder.h"
+#include "qvtk/CQVResourceCallbacksMgr.h"
+#include "qvtk/CQVResourceClient.h"
+#include "qvtk/CQVResourceHolder.h"
+#include "qvtk/CQVResourceHolderInternalFrThr.h"
+#include "qvtk/CQVResourceServer.h"
 #include "qvtk/CQVToolkitDriver.h"
+#include "qvtk/CResourcesOwnersInfoCollection.h"
 #include "qvtk/QVToolkitIds.h"
 
 namespace {
@@ -23,21 +32,21 @@ using namespace qvtk;
 // Row order is part of the module's contract: registration and lookup walk
 // it from the top.
 const QVComObjectEntry g_QVComObjectEntries[] = {
-    {&CLINFO_QVResourceCallbacksMgr,          &ClassNotAvailable},
-    {&CLINFO_QVResourcesOwnersInfoCollection, &ClassNotAvailable},
-    {&CLINFO_QVResourceHolderInternalFrThr,   &ClassNotAvailable},
-    {&CLINFO_QVResourceHolder,                &ClassNotAvailable},
+    {&CLINFO_QVResourceCallbacksMgr,          &QVComCreator<CQVResourceCallbacksMgr>::CreateClassFactory},
+    {&CLINFO_QVResourcesOwnersInfoCollection, &QVComCreator<CResourcesOwnersInfoCollection>::CreateClassFactory},
+    {&CLINFO_QVResourceHolderInternalFrThr,   &QVComCreator<CQVResourceHolderInternalFrThr>::CreateClassFactory},
+    {&CLINFO_QVResourceHolder,                &QVComCreator<CQVResourceHolder>::CreateClassFactory},
     {&CLINFO_QVToolkitDriver,                 &QVComCreator<CQVToolkitDriver>::CreateClassFactory},
-    {&CLINFO_QVResourceClient,                &ClassNotAvailable},
-    {&CLINFO_QVRWPriorityHolder,              &ClassNotAvailable},
-    {&CLINFO_QVResourceServer,                &ClassNotAvailable},
-    {&CLINFO_DiagCounters,                    &ClassNotAvailable},
+    {&CLINFO_QVResourceClient,                &QVComCreator<CQVResourceClient>::CreateClassFactory},
+    {&CLINFO_QVRWPriorityHolder,              &QVComCreator<CQVRWPriorityHolder>::CreateClassFactory},
+    {&CLINFO_QVResourceServer,                &QVComCreator<CQVResourceServer>::CreateClassFactory},
+    {&CLINFO_DiagCounters,                    &QVComCreator<CDiagCounters>::CreateClassFactory},
     {&CLINFO_QVClientSharedRAM,               &ClassNotAvailable},
     {&CLINFO_QVClientSharedRAMMgr,            &ClassNotAvailable},
     {&CLINFO_QVRAMClientFifoMgr,              &ClassNotAvailable},
     {&CLINFO_QVServerSharedRAM,               &ClassNotAvailable},
     {&CLINFO_QVServerSharedRAMMgr,            &ClassNotAvailable},
-    {&CLINFO_QVCPUPriorityHolder,             &ClassNotAvailable},
+    {&CLINFO_QVCPUPriorityHolder,             &QVComCreator<CQVCPUPriorityHolder>::CreateClassFactory},
     {&CLINFO_QVLockedMemory,                  &QVComCreator<CQVLockedMemory>::CreateClassFactory},
     {&CLINFO_QVRAMServerFifoMgr,              &ClassNotAvailable},
     {&CLINFO_NULL,                            nullptr},

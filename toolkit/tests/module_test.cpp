@@ -102,7 +102,7 @@ TEST_F(ToolkitModule, ServesFactoriesOnlyForBuiltClasses) {
     const Case cases[] = {
         {"a class in the table", CLSID_QVLockedMemory, S_OK},
         {"another class in the table", CLSID_QVToolkitDriver, S_OK},
-        {"a row whose class is not yet built", CLSID_QVResourceHolderInternalFrThr, CLASS_E_CLASSNOTAVAILABLE},
+        {"the internal holder, served by its row", CLSID_QVResourceHolderInternalFrThr, S_OK},
         {"an internal class", CLSID_QVRAMServerFifo, CLASS_E_CLASSNOTAVAILABLE},
         {"a record with no class", CLSID_QVRAMCacheSrv, CLASS_E_CLASSNOTAVAILABLE},
         {"an identifier of no toolkit class", qv::IID_IQVClassFactory, CLASS_E_CLASSNOTAVAILABLE},
@@ -122,27 +122,28 @@ TEST_F(ToolkitModule, AFreshProcessCreatesEveryBuiltClassByCLSID) {
     const qvtest::RunResult client = qvtest::Run({TOOLKIT_MODULE_CLIENT});
     ASSERT_EQ(client.exitCode, 0) << client.err;
     EXPECT_EQ(client.out,
-              "QVResourceCallbacksMgr 0x80040111\n"
-              "QVResourcesOwnersInfoCollection 0x80040111\n"
-              "QVResourceHolderInternalFrThr 0x80040111\n"
-              "QVResourceHolder 0x80040111\n"
+              "QVResourceCallbacksMgr 0x00000000\n"
+              "QVResourcesOwnersInfoCollection 0x00000000\n"
+              "QVResourceHolderInternalFrThr 0x00000000\n"
+              "QVResourceHolder 0x00000000\n"
               "QVToolkitDriver 0x00000000 opened 0x00000000 stats 0x00000000 zero\n"
-              "QVResourceClient 0x80040111\n"
-              "QVRWPriorityHolder 0x80040111\n"
-              "QVResourceServer 0x80040111\n"
-              "DiagCounters 0x80040111\n"
+              "QVResourceClient 0x00000000\n"
+              "QVRWPriorityHolder 0x00000000\n"
+              "QVResourceServer 0x00000000\n"
+              "DiagCounters 0x00000000\n"
               "QVClientSharedRAM 0x80040111\n"
               "QVClientSharedRAMMgr 0x80040111\n"
               "QVRAMClientFifoMgr 0x80040111\n"
               "QVServerSharedRAM 0x80040111\n"
               "QVServerSharedRAMMgr 0x80040111\n"
-              "QVCPUPriorityHolder 0x80040111\n"
+              "QVCPUPriorityHolder 0x00000000\n"
               "QVLockedMemory 0x00000000 allocate 0x00000000 size 1048576\n"
               "QVRAMServerFifoMgr 0x80040111\n");
 
     ASSERT_EQ(Export<qv::DllRegisterServerFn>("DllUnregisterServer")(), S_OK);
     const qvtest::RunResult after = qvtest::Run({TOOLKIT_MODULE_CLIENT});
     EXPECT_NE(after.out.find("QVLockedMemory 0x80070002\n"), std::string::npos) << after.out;
+    EXPECT_NE(after.out.find("QVResourceHolder 0x80070002\n"), std::string::npos) << after.out;
 }
 
 }  // namespace
