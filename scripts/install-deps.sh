@@ -9,14 +9,16 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   # libraries
   libevent-dev libzip-dev zlib1g-dev libbz2-dev libssl-dev uuid-dev
-  nlohmann-json3-dev libfmt-dev libcli11-dev libsystemd-dev
+  nlohmann-json3-dev libfmt-dev libcli11-dev libsystemd-dev libcrypt-dev zip
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   util-linux iproute2 binutils
   # test peers
-  ffmpeg x264 libjpeg-turbo-progs python3 python3-crcmod python3-cbor2
-  libavutil-dev
+  ffmpeg x264 libjpeg-turbo-progs python3 python3-crcmod python3-cbor2 openssl
+  libavutil-dev libswscale-dev
   tshark qemu-user
+  # the sample server's page test, in a real headless browser
+  chromium chromium-driver
 )
 
 missing=()

@@ -348,6 +348,13 @@ TEST(QVSmartPtr, OwnsExactlyOneReference) {
         EXPECT_EQ(raw->OwnRefCount(), 2);
         moved = raw;
         EXPECT_EQ(raw->OwnRefCount(), 2);
+        // Move assignment hands the reference over without touching the
+        // source through its out-parameter operator.
+        QVSmartPtr<IQVTestObject> target;
+        target = std::move(moved);
+        EXPECT_EQ(raw->OwnRefCount(), 2);
+        EXPECT_FALSE(moved);
+        EXPECT_TRUE(target == a);
     }
     EXPECT_EQ(raw->OwnRefCount(), 1);
 

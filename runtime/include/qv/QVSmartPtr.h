@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <memory>
 #include <utility>
 
 #include "qv/CLINFO.h"
@@ -57,7 +58,8 @@ public:
     }
     QVSmartPtr& operator=(const QVSmartPtr& other) { return *this = other.m_ptr; }
     QVSmartPtr& operator=(QVSmartPtr&& other) noexcept {
-        if (this != &other) {
+        // operator& is the out-parameter form; the address must not go through it.
+        if (this != std::addressof(other)) {
             T* old = std::exchange(m_ptr, std::exchange(other.m_ptr, nullptr));
             if (old) old->Release();
         }

@@ -405,13 +405,14 @@ TEST(Prop, VariablesSharedWithAnotherThread) {
         done = true;
     });
     size_t reads = 0;
-    while (!done) {
+    // At least one read even when the server finishes first on a busy machine.
+    do {
         const uint16_t r = std::atomic_ref<uint16_t>(g.region).load();
         const uint8_t z = std::atomic_ref<uint8_t>(g.z1).load();
         ASSERT_TRUE(r == 7 || r == 1000 || r == 2000 || r == 3000) << r;
         ASSERT_LE(z, 1);
         ++reads;
-    }
+    } while (!done);
     server.join();
     EXPECT_GT(reads, 0u);
     EXPECT_EQ(region->to_string(), "3000");

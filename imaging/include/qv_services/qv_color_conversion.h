@@ -1,0 +1,59 @@
+// Entry points of the colour-conversion front end that the module's
+// component classes call: conversion, copy and the image converter object.
+#pragma once
+
+#include "qv_basic/IBasicInterface.h"
+#include "qv_basic/qv_image_types.h"
+
+// Converts source into the colour format of destination; both of one
+// dimension. Null source -2; a source format without a converter (NONE,
+// AYUV, NV11, YVU9, BGR8, S400, Y416, Y410, V210, P400) -3; null destination
+// -2; unequal dimensions -4; the destination completed by qvFixUpImage (its
+// code returned when non-zero); a destination format that cannot be produced
+// -3; an exception -6 with the processor state reset. A width and height of
+// 0 with non-null planes reads and writes nothing and gives 0 for a
+// supported pair.
+eQvStatus qvConvertImage(IMAGE* destination, IMAGE* source);
+
+// The converter of Y16 block sources (source format must be QV_FORMAT_Y16,
+// else -3), with the checks and codes of qvConvertImage; I420 is among its
+// destinations.
+eQvStatus qvConvertY16Image(IMAGE* destination, IMAGE* source);
+
+// Copies every plane row by row into an image of the same dimension and
+// colour format: null -2, unequal dimension -4, unequal format -3, both
+// completed by qvFixUpImage first; an exception -6.
+eQvStatus qvCopyImage(IMAGE* destination, IMAGE* source);
+
+namespace QuovantSoftware {
+
+// What the converter calls for a change of format at equal sizes.
+using conversion_function_t = eQvStatus (*)(IMAGE* destination, IMAGE* source);
+
+inline constexpr qvGuid IImageConverter_GUID = {0x92CF3C06, 0x2E92, 0x4D22, {0x88, 0x9B, 0x32, 0xDC, 0x09, 0x7F, 0x10, 0x28}};
+
+// The converter's view, reached through QueryInterface of the object that
+// qvCreateImageConverter made.
+class IImageConverter {
+public:
+    static const qvGuid& GetGuid() { return IImageConverter_GUID; }
+
+    // Frees the pooled temporary buffers and stores function (null allowed); 0.
+    virtual eQvStatus Initialize(conversion_function_t function) = 0;
+    // A destination of format QV_FORMAT_NONE receives a copy of the source
+    // descriptor (0). Equal formats and sizes: qvCopyImage. Different formats,
+    // equal sizes: the stored function (-3 without one). Otherwise
+    // qvResizeImage, and when that fails a two-pass resize, or a resize and a
+    // conversion, through a pooled temporary buffer; no buffer -7; an
+    // exception -6.
+    virtual eQvStatus ConvertImage(IMAGE& destination, const IMAGE& source) = 0;
+
+protected:
+    ~IImageConverter() = default;
+};
+
+} // namespace QuovantSoftware
+
+// A new converter with no conversion function and empty pools, owned by the
+// caller and ended through its Destroy; null when memory runs out.
+QuovantSoftware::IBasicInterface* qvCreateImageConverter();

@@ -1,0 +1,22 @@
+// Stand-ins for the intra-frame codecs until they are built: no codec can be created.
+#include "qv_services/qv_intra_codecs.h"
+
+using QuovantSoftware::IBasicInterface;
+
+IBasicInterface* qvCreateDVDecoder() { return nullptr; }
+IBasicInterface* qvCreateDVCPRODecoder() { return nullptr; }
+IBasicInterface* qvCreateDVCPRO50Decoder() { return nullptr; }
+IBasicInterface* qvCreateDVCPRO100Decoder() { return nullptr; }
+IBasicInterface* qvCreateDVEncoder() { return nullptr; }
+IBasicInterface* qvCreateDVCPROEncoder() { return nullptr; }
+IBasicInterface* qvCreateDVCPRO50Encoder() { return nullptr; }
+IBasicInterface* qvCreateDVCPRO100Encoder50Hz() { return nullptr; }
+IBasicInterface* qvCreateDVCPRO100Encoder60Hz() { return nullptr; }
+IBasicInterface* qvCreateKSXDDecoder() { return nullptr; }
+IBasicInterface* qvCreateKSXDEncoder() { return nullptr; }
+IBasicInterface* qvCreateKSXTDecoder() { return nullptr; }
+IBasicInterface* qvCreateKSXTEncoder() { return nullptr; }
+IBasicInterface* qvCreateMJPGDecoder() { return nullptr; }
+IBasicInterface* qvCreateMJPGEncoder() { return nullptr; }
+IBasicInterface* qvCreateMMESDecoder() { return nullptr; }
+IBasicInterface* qvCreateMMESEncoder() { return nullptr; }

@@ -1,0 +1,24 @@
+# End-to-end tests: the real vigilplay with the simulated board manager and
+# movie reader, each case in its own sandbox (private /etc, /tmp, port 8015).
+
+add_library(vigilplay_e2e_harness STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/tests/VigilplayRun.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/tests/HttpClient.cpp)
+target_include_directories(vigilplay_e2e_harness PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+target_link_libraries(vigilplay_e2e_harness PUBLIC qvtest qvruntime nlohmann_json::nlohmann_json GTest::gtest)
+target_compile_definitions(vigilplay_e2e_harness PUBLIC
+  VIGILPLAY_EXE="$<TARGET_FILE:vigilplay>"
+  VP_KXEXT_MODULE="$<TARGET_FILE:KXExtSim>")
+add_dependencies(vigilplay_e2e_harness vigilplay KXExtSim QVFilmX)
+
+qv_add_gtest(vigilplay_e2e_test LABEL vigilplay SANDBOX TIMEOUT 180
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e_test.cpp
+          ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e_play_test.cpp
+  LIBRARIES vigilplay_e2e_harness)
+
+# The page in headless Chromium (chromium and chromium-driver from
+# scripts/install-deps.sh). Screenshots land in the build's test-artifacts.
+qv_add_gtest(vigilplay_page_test LABEL vigilplay SANDBOX TIMEOUT 180
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/page_test.cpp
+  LIBRARIES vigilplay_e2e_harness)
+target_compile_definitions(vigilplay_page_test PRIVATE VP_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/test-artifacts")

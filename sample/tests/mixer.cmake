@@ -1,0 +1,44 @@
+# Tests of the mixer, the movie timelines and the generator child, against
+# the simulated title engine, the simulated movie reader and a fake
+# generator. Included by the sample folder's rules, which define
+# vigilplay_core; paths are taken from this file's own folder.
+
+set(VP_TESTS ${CMAKE_CURRENT_LIST_DIR})
+
+qv_add_gtest(vigilplay_timeline_test LABEL vigilplay SANDBOX
+  SOURCES ${VP_TESTS}/timeline_test.cpp
+  LIBRARIES vigilplay_core qvtest nlohmann_json::nlohmann_json)
+target_compile_definitions(vigilplay_timeline_test PRIVATE VP_KXEXT_MODULE="$<TARGET_FILE:KXExtSim>")
+add_dependencies(vigilplay_timeline_test KXExtSim QVFilmX)
+
+qv_add_gtest(vigilplay_mixer_test LABEL vigilplay SANDBOX
+  SOURCES ${VP_TESTS}/mixer_test.cpp
+  LIBRARIES vigilplay_core qvtest nlohmann_json::nlohmann_json)
+target_compile_definitions(vigilplay_mixer_test PRIVATE VP_KXEXT_MODULE="$<TARGET_FILE:KXExtSim>")
+add_dependencies(vigilplay_mixer_test KXExtSim QVFilmX)
+
+# Stands in for the generator where its command line and signals are what
+# a test looks at; for this folder's tests only.
+add_executable(vigilplay_fake_generator ${VP_TESTS}/fake_generator.cpp)
+target_link_libraries(vigilplay_fake_generator PRIVATE nlohmann_json::nlohmann_json)
+
+qv_add_gtest(vigilplay_generator_test LABEL vigilplay SANDBOX
+  SOURCES ${VP_TESTS}/extapp_test.cpp
+  LIBRARIES vigilplay_core qvtest nlohmann_json::nlohmann_json)
+target_compile_definitions(vigilplay_generator_test PRIVATE
+  VP_FAKE_GENERATOR="$<TARGET_FILE:vigilplay_fake_generator>")
+add_dependencies(vigilplay_generator_test vigilplay_fake_generator)
+
+qv_add_gtest(vigilplay_zonecaster_test LABEL vigilplay SANDBOX
+  SOURCES ${VP_TESTS}/zonecaster_test.cpp
+  LIBRARIES vigilplay_core)
+target_compile_definitions(vigilplay_zonecaster_test PRIVATE VP_ZONECASTER="$<TARGET_FILE:Zonecaster>")
+add_dependencies(vigilplay_zonecaster_test Zonecaster)
+
+# The real vigilplay and the real generator over many commands; the harness
+# comes with the end-to-end tests.
+qv_add_gtest(vigilplay_soak_test LABEL vigilplay SANDBOX TIMEOUT 240
+  SOURCES ${VP_TESTS}/soak_test.cpp
+  LIBRARIES vigilplay_e2e_harness)
+target_compile_definitions(vigilplay_soak_test PRIVATE VP_ZONECASTER="$<TARGET_FILE:Zonecaster>")
+add_dependencies(vigilplay_soak_test Zonecaster)
