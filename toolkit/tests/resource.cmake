@@ -41,3 +41,24 @@ qv_add_gtest(toolkit_resource_arbitration_test LABEL toolkit SANDBOX
 target_include_directories(toolkit_resource_arbitration_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../include)
 target_compile_definitions(toolkit_resource_arbitration_test PRIVATE QVTOOLKIT_MODULE="$<TARGET_FILE:QVToolKit>")
 add_dependencies(toolkit_resource_arbitration_test QVToolKit)
+
+qv_add_gtest(toolkit_resource_stress_test LABEL toolkit
+  SOURCES resource_stress_test.cpp
+  LIBRARIES qvtoolkit)
+
+# Each public header of these classes compiles on its own, and twice over.
+set(QV_TK_RESOURCE_HEADERS CDiagCounters.h CQVCPUPriorityHolder.h CQVRWPriorityHolder.h CQVResourceCallBack.h
+    CQVResourceCallbackWrapper.h CQVResourceCallbacksMgr.h CQVResourceClient.h CQVResourceHolder.h
+    CQVResourceHolderInternalFrThr.h CQVResourceHolderWrapper.h CQVResourceServer.h CResourceEntry.h
+    CResourcesOwnersInfoCollection.h IDiagCounters.h IQVCPUPriorityHolder.h IQVRWPriorityHolder.h
+    IQVResourceCallBack.h IQVResourceCallbacksMgr.h IQVResourceClient.h IQVResourceHolder.h IQVResourceServer.h
+    IQVResourcesOwnersInfoCollection.h)
+set(QV_TK_RESOURCE_HEADER_UNITS)
+foreach(header ${QV_TK_RESOURCE_HEADERS})
+  set(unit ${CMAKE_CURRENT_BINARY_DIR}/resource_headers/${header}.cpp)
+  file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"qvtk/${header}\"\n#include \"qvtk/${header}\"\n")
+  list(APPEND QV_TK_RESOURCE_HEADER_UNITS ${unit})
+endforeach()
+add_library(toolkit_resource_headers_stand_alone OBJECT ${QV_TK_RESOURCE_HEADER_UNITS})
+target_link_libraries(toolkit_resource_headers_stand_alone PRIVATE qvruntime)
+target_include_directories(toolkit_resource_headers_stand_alone PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../include)

@@ -130,8 +130,10 @@ protected:
         manager = nullptr;
         holder = nullptr;
         server = nullptr;
-        EXPECT_EQ(qv::g_QVModule, m_Baseline);
-        EXPECT_EQ(g_LiveDoubles, 0);
+        // A pass that has woken its callers still holds the manager until
+        // its thread ends.
+        EXPECT_TRUE(qvtest::WaitFor([&] { return qv::g_QVModule == m_Baseline && g_LiveDoubles == 0; }, 10s))
+            << qv::g_QVModule << " objects and " << g_LiveDoubles << " stand-ins left";
     }
 
     qv::QVSmartPtr<IQVResourceCallbackWrapper> Wrap(qv::IQVUnknown* of, const char* text = nullptr) {
@@ -357,6 +359,7 @@ TEST_F(CallbacksManager, APassThatOutlastsASecondGoesOnAfterTheCallerReturns) {
     Owned<ProbedHolder> probed(new ProbedHolder);
     auto wrapper = Wrap(probed.unk());
     ProbedCallBack* callback = probed->m_pLast;
+    callback->AddRef();  // looked at after the manager let it go
     callback->Hold();
     EXPECT_EQ(manager->ValidateCallbacks(), S_OK);
     EXPECT_FALSE(callback->m_bTested) << "the caller gave up at the deadline";
@@ -371,6 +374,7 @@ TEST_F(CallbacksManager, APassThatOutlastsASecondGoesOnAfterTheCallerReturns) {
     EXPECT_TRUE(qvtest::WaitFor([&] { return qv::g_QVModule == m_Baseline + 2; }, 10s))
         << "the pass ended and the manager with it";
     EXPECT_TRUE(callback->m_bTested);
+    callback->Release();
 }
 
 TEST_F(CallbacksManager, ItsValidWrappersNameTheOwnersOfAResource) {
