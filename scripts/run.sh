@@ -41,7 +41,8 @@ rm -rf "$demo/reg"
 mkdir -p "$demo/reg" /etc/quovant
 printf 'ComRegDir=%s\n' "$demo/reg" > /etc/quovant/qvcom.conf
 if [ -x "$bin/qvregsvr" ]; then
-  "$bin/qvregsvr" "$lib/libKXExtSim.so"
+  # "--" first: the tool reads a leading slash as an option, as "/u" and "/s".
+  "$bin/qvregsvr" -- "$lib/libKXExtSim.so"
 else
   # Until the registration tool is built here, call the module's own
   # registration export, which is all the tool does for it.
