@@ -1,5 +1,6 @@
 // The firmware flasher in process, where polls need not wait: giving a
 // silent board up, and board managers that misbehave.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -40,9 +41,10 @@ protected:
         qv::QVSmartPtr<qv::IQVClassFactory> factory;
         qv::QVSmartPtr<kxex::IKXExtMgr> manager;
         EXPECT_EQ(get(kxex::CLSID_KXExtMgr, qv::IID_IQVClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
-        if (factory)
+        if (factory) {
             EXPECT_EQ(factory->CreateInstance(nullptr, kxex::IKXExtMgr::__uuid, reinterpret_cast<void**>(&manager)),
                       S_OK);
+        }
         return manager;
     }
 
@@ -116,14 +118,21 @@ struct HandMadeManager : kxex::IKXExtMgr {
     bool advance = true;
 };
 
+// Fills a fixed field the way the board manager does: no NUL when the text
+// takes the whole field.
+template <std::size_t N>
+void Fill(char (&field)[N], const std::string& text) {
+    std::memcpy(field, text.data(), std::min(text.size(), N));
+}
+
 kxex::CKXObjectInfo Record(const std::string& regName, const std::string& type = "KX460") {
     kxex::CKXObjectInfo info;
     std::memset(&info, 0, sizeof info);
     info.m_Valid = 1;
     info.m_KXObjType = kxex::KXObjType_Board;
-    std::strncpy(info.m_KXObjRegName, regName.c_str(), sizeof info.m_KXObjRegName);
-    std::strncpy(info.m_KXObjName, "name", sizeof info.m_KXObjName);
-    std::strncpy(info.m_BoardType, type.c_str(), sizeof info.m_BoardType);
+    Fill(info.m_KXObjRegName, regName);
+    Fill(info.m_KXObjName, "name");
+    Fill(info.m_BoardType, type);
     return info;
 }
 
