@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -47,6 +51,12 @@ nlohmann::json RunWireClient(const std::vector<std::string>& arguments) {
 
 bool WaitForLine(const qvtest::Child& child, const std::string& line) {
     return qvtest::WaitFor([&] { return child.Stdout().find(line + "\n") != std::string::npos; }, 20s);
+}
+
+int OpenDescriptorCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
 }
 
 TEST(SectionAcrossProcesses, AnotherProcessChecksEveryByteAndAnswers) {
@@ -168,6 +178,43 @@ TEST(SectionWire, WeOpenWhatAnIndependentServerServes) {
     ASSERT_EQ(section.Open(name, kMiB, &data, false, nullptr), S_OK);
     EXPECT_EQ(FirstPatternMismatch(data, kMiB), kMiB);
     ASSERT_TRUE(WaitForLine(server, "served"));
+}
+
+// Only a reply with exactly one descriptor is taken; whatever else arrives
+// is closed, so a faulty server leaves nothing open here.
+TEST(SectionWire, OnlyAReplyWithExactlyOneDescriptorIsTaken) {
+    for (const char* reply : {"two-fds", "no-fd"}) {
+        const std::string name = Name(std::string("odd-") + reply);
+        qvtest::Child server({WIRE_PEER, "server", "L_" + name, "4096", "--reply", reply});
+        ASSERT_TRUE(WaitForLine(server, "ready")) << reply << server.Stderr();
+
+        const int before = OpenDescriptorCount();
+        CQVNamedMemorySection section;
+        std::uint8_t* data = reinterpret_cast<std::uint8_t*>(1);
+        EXPECT_EQ(section.Open(name, 4096, &data, false, nullptr), E_OUTOFMEMORY) << reply;
+        EXPECT_EQ(data, nullptr) << reply;
+        EXPECT_EQ(OpenDescriptorCount(), before) << reply << ": a received descriptor stayed open";
+        EXPECT_TRUE(WaitForLine(server, "served")) << reply << server.Stderr();
+    }
+}
+
+TEST(SectionWire, AServerThatNeverAnswersIsGivenUp) {
+    const std::string name = Name("mute");
+    qvtest::Child server({WIRE_PEER, "server", "L_" + name, "4096", "--reply", "silent"});
+    ASSERT_TRUE(WaitForLine(server, "ready")) << server.Stderr();
+
+    auto open = std::async(std::launch::async, [&] {
+        CQVNamedMemorySection section;
+        std::uint8_t* data = nullptr;
+        return section.Open(name, 4096, &data, false, nullptr);
+    });
+    if (open.wait_for(60s) != std::future_status::ready) {
+        // The waiting thread cannot be called back; end here rather than hang.
+        std::fprintf(stderr, "Open still waits for a server that never answers\n");
+        std::_Exit(1);
+    }
+    EXPECT_EQ(open.get(), E_OUTOFMEMORY);
+    EXPECT_TRUE(WaitForLine(server, "client left")) << server.Stderr();
 }
 
 TEST(SectionWire, APeerOfAnotherUserGetsNothing) {

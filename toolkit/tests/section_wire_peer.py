@@ -3,7 +3,8 @@
 
 client SYSNAME [options]  connect to the 110-byte abstract address of
                           SYSNAME, ask for it, report what came back as JSON
-server SYSNAME SIZE       serve a memfd of SIZE pattern bytes under SYSNAME
+server SYSNAME SIZE       serve a memfd of SIZE pattern bytes under SYSNAME;
+                          --reply picks a faulty answer instead
 """
 import argparse
 import json
@@ -98,9 +99,23 @@ def server(args):
     for _ in range(args.count):
         conn, _ = s.accept()
         with conn:
+            conn.settimeout(60)
             request = conn.recv(1024)
-            if request == sysname + b"\0":
+            if request != sysname + b"\0":
+                continue
+            if args.reply == "one":
                 socket.send_fds(conn, [b"A"], [fd])
+            elif args.reply == "two-fds":
+                socket.send_fds(conn, [b"A"], [fd, fd])
+            elif args.reply == "no-fd":
+                conn.sendall(b"A")
+            elif args.reply == "silent":
+                # Hold the connection until the client gives up on it.
+                try:
+                    conn.recv(1)
+                except OSError:
+                    pass
+                print("client left", flush=True)
     print("served", flush=True)
 
 
@@ -119,6 +134,8 @@ def main():
     srv.add_argument("sysname")
     srv.add_argument("size", type=int)
     srv.add_argument("--count", type=int, default=1)
+    srv.add_argument("--reply", choices=["one", "two-fds", "no-fd", "silent"], default="one",
+                     help="what a request for SYSNAME gets back")
     args = parser.parse_args()
     if args.uid is not None:
         drop_to(args.uid)
