@@ -139,6 +139,26 @@ TEST_F(FwFlash, AProgressPollThatFailsIsTriedAgain) {
                          State("KXBoard_0", "Need To Restart Service"));
 }
 
+TEST_F(FwFlash, CommandLineErrorsAndHelpComeBeforeAnyBoard) {
+    auto r = Flash({Board("KX460", 1)}, {"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "\nQuovant KXExt Firmware Flusher\n"
+                     "Usage: " KXFWFLASH " [OPTIONS]\n"
+                     "\n"
+                     "Options:\n"
+                     "  -h,--help                   Print this help message and exit\n"
+                     "  -v,--verbose                Verbose Output\n"
+                     "  -F,--flush                  Flush Firmware\n"
+                     "\n");
+    for (const std::string wrong : {"--bogus", "extra"}) {
+        r = Flash({Board("KX460", 1)}, {"-F", wrong});
+        EXPECT_EQ(r.exitCode, 109) << wrong;
+        EXPECT_EQ(r.out, "") << wrong;
+        EXPECT_NE(r.err.find("The following argument was not expected: " + wrong), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(WritesStarted().empty());
+}
+
 TEST_F(FwFlash, WithoutABoardManagerItSaysSoAndFails) {
     // A set-up the board manager refuses makes its creation fail.
     qvtest::WriteFile(dir.Path() + "/setup.json", "{\"boards\": 3}");

@@ -107,6 +107,8 @@ TEST_F(RegSvr, CommandLineForms) {
         {{"nothere.so"}, "", 105, "File does not exist: " + dir.Path() + "/nothere.so", false},
         {{"lib"}, "", 105, "File is actually a directory: " + dir.Path() + "/lib", false},
         {{"-u", "-s", "lib/libQVToolKit.so"}, "", 1, "", false},
+        // "/u" picks the unregistering export; with nothing registered it fails.
+        {{"/u", "lib/libQVToolKit.so"}, "Module " + copy + " Unregistered With Error 80040201\n", 1, "", false},
     };
     for (const Case& c : cases) {
         std::string label = c.args.empty() ? "(none)" : c.args[0] + (c.args.size() > 1 ? " " + c.args.back() : "");
