@@ -1,0 +1,16 @@
+// The daemon's messages, which go to the Tavlore event logger only.
+#pragma once
+
+#include <string_view>
+
+namespace qvtavloreserver {
+
+// Creates the process's event logger unless it is there already; a logger
+// that cannot be created is tried again by the next WriteEvent.
+void CreateEventLogger();
+
+// Writes text, up to its first NUL, as one event. Dropped silently when
+// there is no logger.
+void WriteEvent(std::string_view text);
+
+}  // namespace qvtavloreserver
