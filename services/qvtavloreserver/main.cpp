@@ -1,10 +1,14 @@
 // qvtavloreserver: with "-D" keeps the Tavlore server alive until SIGTERM or
-// SIGINT; otherwise reports on the one that runs ("usage", "-v").
+// SIGINT, run in the foreground by the service manager; otherwise reports
+// on the one that runs ("usage", "-v").
 #include <clocale>
 #include <cstdlib>
 #include <iostream>
 
 #include "ServerOptions.h"
+#include "StartPollSeam.h"
+#include "StopSignals.h"
+#include "TavloreDaemon.h"
 #include "UsageReport.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +23,10 @@ int main(int argc, char** argv) {
         std::cout.flush();
         std::quick_exit(options.UsageSucceeded() ? 0 : 1);
     }
-    return 1;
+
+    // Before the server's module starts any thread: they all inherit the
+    // mask, so a stop signal always reaches the daemon's waits.
+    const qvservice::StopSignals stop;
+    stop.Block();
+    return qvtavloreserver::RunDaemon(stop, qvservice::StartPollLimitsOfThisBuild(), options.Verbose());
 }
