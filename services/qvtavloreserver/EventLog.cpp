@@ -11,7 +11,8 @@ namespace qvtavloreserver {
 
 namespace {
 
-// Held until the process ends; a quick exit leaves it to the system.
+// Held until the process ends: a quick exit leaves it to the system, a
+// failed start releases it on the way out.
 qv::QVSmartPtr<qvtv::ITavloreEventLogger> pTavloreEventLogger;
 
 }  // namespace
@@ -20,6 +21,8 @@ void CreateEventLogger() {
     if (!pTavloreEventLogger && pTavloreEventLogger.CoCreateInstance(qvtv::CLSID_TavloreEventLogger) != S_OK)
         pTavloreEventLogger = nullptr;
 }
+
+void ReleaseEventLogger() { pTavloreEventLogger = nullptr; }
 
 void WriteEvent(std::string_view text) {
     CreateEventLogger();

@@ -9,6 +9,9 @@ namespace qvtavloreserver {
 // that cannot be created is tried again by the next WriteEvent.
 void CreateEventLogger();
 
+// Releases the logger. The next WriteEvent creates it again.
+void ReleaseEventLogger();
+
 // Writes text, up to its first NUL, as one event. Dropped silently when
 // there is no logger.
 void WriteEvent(std::string_view text);

@@ -18,9 +18,19 @@ namespace qvtavloreserver {
 
 namespace {
 
-// Holds the server from its creation to the stop. An ordinary return from
-// main releases it through the static destructors; a quick exit does not.
+// Holds the server from its creation to the stop; a quick exit leaves it
+// to the system.
 qv::QVSmartPtr<qvtv::ITavloreServerStartUp> pITavloreServerStartUp;
+
+// A failed start gives its objects back before main returns: left to the
+// static destructors, they would be released after those of the modules
+// they live in, which ran first because the modules were loaded last.
+int Fail(std::string_view event) {
+    WriteEvent(event);
+    pITavloreServerStartUp = nullptr;
+    ReleaseEventLogger();
+    return 1;
+}
 
 [[noreturn]] void End(int code) {
     std::cout.flush();
@@ -43,12 +53,10 @@ int RunDaemon(const qvservice::StopSignals& stop, qvservice::StartPollLimits lim
     WriteEvent("            ---------------------------");
 
     if (HRESULT hr = pITavloreServerStartUp.CoCreateInstance(qvtv::CLSID_TavloreServerInternal); hr != S_OK) {
-        WriteEvent(fmt::format("Can not create Server, hres = {:#0X}", static_cast<std::uint32_t>(hr)));
-        return 1;
+        return Fail(fmt::format("Can not create Server, hres = {:#0X}", static_cast<std::uint32_t>(hr)));
     }
     if (!pITavloreServerStartUp) {
-        WriteEvent("Can not create Server, Unexpected");
-        return 1;
+        return Fail("Can not create Server, Unexpected");
     }
 
     std::int32_t initEnd = 0;
@@ -68,8 +76,7 @@ int RunDaemon(const qvservice::StopSignals& stop, qvservice::StartPollLimits lim
         Stop();
     case qvservice::StartPoll::Outcome::Failed:
     case qvservice::StartPoll::Outcome::TimedOut:
-        WriteEvent("Can not Start Server, Timeout after 100s");
-        return 1;
+        return Fail("Can not Start Server, Timeout after 100s");
     }
 
     qvservice::ServiceNotifier::Ready();

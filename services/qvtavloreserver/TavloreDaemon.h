@@ -11,8 +11,7 @@ namespace qvtavloreserver {
 // quick exit with code 0; a stop signal during start-up ends it the same
 // way. The stop signals must be blocked already, before any module was
 // loaded. Answers the exit code, 1, when the server cannot be created or
-// does not start within limits; its objects are then left to the static
-// destructors. verbose prints the information dump once the server is
+// does not start within limits, after releasing what it created. verbose prints the information dump once the server is
 // ready.
 int RunDaemon(const qvservice::StopSignals& stop, qvservice::StartPollLimits limits, bool verbose);
 
