@@ -23,10 +23,11 @@ constexpr HRESULT kNoServerRunning = static_cast<HRESULT>(0x800706BAu);
 // A call out of order: before ConnectLocal.
 constexpr HRESULT kUnexpected = static_cast<HRESULT>(0x8000FFFFu);
 
+// The whole field is written: the name, then NULs to its end.
 void PutName(char16_t (&field)[256], const std::u16string& units) {
     std::size_t n = std::min(units.size(), std::size(field));
     std::copy_n(units.data(), n, field);
-    if (n < std::size(field)) field[n] = u'\0';
+    std::fill(field + n, std::end(field), u'\0');
 }
 
 // For the journal; invalid UTF-16 shows as replacement characters.
