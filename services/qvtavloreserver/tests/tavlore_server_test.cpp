@@ -73,6 +73,8 @@ protected:
         if (ready) {
             EXPECT_EQ(ready->pid, daemon->Pid());
         }
+        // The start message follows the notification.
+        EXPECT_TRUE(qvtest::WaitFor([&] { return EventLog().find(kStarted) != std::string::npos; }, 10s));
         return daemon;
     }
 
