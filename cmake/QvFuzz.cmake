@@ -11,10 +11,32 @@
 # inputs go to a corpus folder in the build tree, never to the sources.
 find_program(QV_FUZZ_CXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 
+# A clang++ without its fuzzer and sanitizer runtimes would break the build
+# rather than leave the targets out: link a trivial target once to find out.
+if(QV_FUZZ_CXX AND NOT DEFINED QV_FUZZ_WORKS)
+  set(probe_dir ${CMAKE_BINARY_DIR}/CMakeFiles/qv_fuzz_probe)
+  file(MAKE_DIRECTORY ${probe_dir})
+  file(WRITE ${probe_dir}/probe.cpp
+       "#include <cstddef>\n#include <cstdint>\n"
+       "extern \"C\" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }\n")
+  execute_process(
+    COMMAND ${QV_FUZZ_CXX} -std=c++20 -fsanitize=fuzzer,address,undefined ${probe_dir}/probe.cpp -o ${probe_dir}/probe
+    RESULT_VARIABLE probe_result OUTPUT_QUIET ERROR_QUIET)
+  if(probe_result EQUAL 0)
+    set(QV_FUZZ_WORKS ON CACHE INTERNAL "clang++ links libFuzzer with ASan and UBSan")
+  else()
+    set(QV_FUZZ_WORKS OFF)  # not cached: tried again once the runtimes are installed
+  endif()
+endif()
+
 function(qv_add_fuzzer target)
   cmake_parse_arguments(ARG "" "SEEDS;SECONDS" "SOURCES;INCLUDES;LINK" ${ARGN})
   if(NOT QV_FUZZ_CXX)
     message(STATUS "${target}: no clang++, fuzz target left out")
+    return()
+  endif()
+  if(NOT QV_FUZZ_WORKS)
+    message(STATUS "${target}: ${QV_FUZZ_CXX} cannot link libFuzzer with the sanitizers, fuzz target left out")
     return()
   endif()
   if(NOT ARG_SECONDS)

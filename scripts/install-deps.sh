@@ -13,6 +13,8 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   util-linux iproute2 binutils
+  # fuzz targets: libFuzzer and the sanitizer runtimes come with clang
+  clang libclang-rt-14-dev
   # test peers
   ffmpeg x264 libjpeg-turbo-progs python3 python3-crcmod python3-cbor2 openssl
   libavutil-dev libswscale-dev

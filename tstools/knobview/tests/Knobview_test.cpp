@@ -96,12 +96,17 @@ TEST(Knobview, TranscriptAndTheChangeInThePackets) {
     const auto c = caster.child.Stop(SIGINT);
     EXPECT_EQ(c.exitCode, 0);
     EXPECT_TRUE(CleanStderr(c.err)) << c.err;
-    for (const auto& l : Lines(c.out))
-        EXPECT_TRUE(std::regex_match(l, std::regex(v1)) || std::regex_match(l, std::regex(v2)) ||
-                    l.starts_with("TP out "))
-            << l;
+    std::size_t periods = 0;
+    for (const auto& l : Lines(c.out)) {
+        const bool period = std::regex_match(l, std::regex(v1)) || std::regex_match(l, std::regex(v2));
+        periods += period;
+        EXPECT_TRUE(period || l.starts_with("TP out ")) << l;
+    }
 
+    // Each period line goes out before its packet: let the last one arrive.
+    qvtest::WaitFor([&] { return JsonLines(listener.Stdout()).size() >= periods; }, 10s);
     const auto grams = JsonLines(listener.Stop(SIGTERM).out);
+    EXPECT_EQ(grams.size(), periods);
     ASSERT_GE(grams.size(), 4u);
     bool changed = false;
     for (std::size_t i = 0; i < grams.size(); ++i) {

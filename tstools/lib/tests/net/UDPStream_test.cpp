@@ -228,18 +228,21 @@ TEST(UDPInput, PacketsAreStampedBetweenTheirDatagramAndTheNext) {
     ASSERT_TRUE(in.end->open());
     EXPECT_TRUE(in.end->Stamped());
     tstest::RawUdp sender;
-    const auto t0 = Steady() + 1h;
-    sender.SendTo(kPort, Join({Packet(0), Packet(1)}));  // a
-    std::this_thread::sleep_for(20ms);
-    const auto t1 = Steady() + 1h;
-    sender.SendTo(kPort, Packet(2));  // b
-    std::this_thread::sleep_for(20ms);
-    const auto t2 = Steady() + 1h;
-    sender.SendTo(kPort, Packet(3));  // c
-
+    // Each datagram's stamp is read back before the next is sent, so the
+    // expectations hold however late the receiving thread gets to run.
     std::chrono::nanoseconds last{-1};
-    ASSERT_TRUE(qvtest::WaitFor([&] { in.end->GetStampLast(last); return last >= t2; }, 10s));
-    EXPECT_LE(last, Steady() + 1h);  // c's stamp: the newest waiting
+    auto StampOfNext = [&](const Bytes& datagram) {
+        const auto before = Steady() + 1h;
+        sender.SendTo(kPort, datagram);
+        EXPECT_TRUE(qvtest::WaitFor([&] { in.end->GetStampLast(last); return last >= before; }, 10s));
+        EXPECT_LE(last, Steady() + 1h);  // taken on its arrival, not earlier or later
+        return last;
+    };
+    const auto a = StampOfNext(Join({Packet(0), Packet(1)}));
+    const auto b = StampOfNext(Packet(2));
+    const auto c = StampOfNext(Packet(3));
+    ASSERT_LT(a, b);
+    ASSERT_LT(b, c);
 
     unsigned char p[188];
     std::chrono::nanoseconds s1{0}, s2{0}, s3{0};
@@ -250,12 +253,9 @@ TEST(UDPInput, PacketsAreStampedBetweenTheirDatagramAndTheNext) {
     ASSERT_EQ(in.end->read(p, 188), 188u);
     in.end->GetStamp(s3);
     // After half of a, halfway from a to b; after all of a, b; after b, c.
-    const auto a = 2 * s1 - s2;
-    EXPECT_GE(a, t0);
-    EXPECT_LE(a, t1);
-    EXPECT_GE(s2, t1);
-    EXPECT_LE(s2, t2);
-    EXPECT_EQ(s3, last);
+    EXPECT_EQ(s1, a + (b - a) / 2);
+    EXPECT_EQ(s2, b);
+    EXPECT_EQ(s3, c);
     in.end->cancel();
 }
 
