@@ -19,8 +19,6 @@ packages=(
   ffmpeg x264 libjpeg-turbo-progs python3 python3-crcmod python3-cbor2 openssl
   libavutil-dev libswscale-dev
   tshark qemu-user
-  # libFuzzer targets: built by clang whatever the preset, left out without it
-  clang libclang-rt-14-dev
   # the sample server's page test, in a real headless browser
   chromium chromium-driver
 )
