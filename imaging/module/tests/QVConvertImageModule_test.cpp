@@ -57,7 +57,7 @@ const std::vector<ClassRow>& Rows()
           "{292E7CEE-412B-4EC2-AE5D-7CE49B80829D}"_guid},
          false},
         {"VideoDeinterlacer", qvcvi::CLSID_VideoDeinterlacer,
-         {"{90463ED7-6A5D-4480-8968-7DD1D9589EF3}"_guid, "{52DC7BE5-D0EF-41EC-BF35-C651113605DA}"_guid}, false},
+         {"{90463ED7-6A5D-4480-8968-7DD1D9589EF3}"_guid, "{52DC7BE5-D0EF-41EC-BF35-C651113605DA}"_guid}, true},
         {"VideoInterpolation", qvcvi::CLSID_VideoInterpolation,
          {qvcvi::IVideoInterpolation::__uuid, qvcvi::IVideoInterpolation2::__uuid}, true},
         {"Y16ARLECompressor", qvcvi::CLSID_Y16ARLECompressor, {qvcvi::IY16ARLECompressor::__uuid}, true},
