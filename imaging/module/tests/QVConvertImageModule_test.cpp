@@ -51,7 +51,7 @@ const std::vector<ClassRow>& Rows()
          {"{7F399F71-B8E5-4AAC-97D2-92991D677866}"_guid, "{6B67CD22-6EEF-4CD7-9F56-1E766762D3D1}"_guid,
           "{EBC3AE44-0A7C-4BA5-AF5D-9EA475C2DC11}"_guid, "{D3A57963-280A-4BCA-881E-DDCBF832EF61}"_guid,
           "{B2038496-09EA-4DCD-B18F-55FDB181F492}"_guid, "{15E63D33-F1AA-40CE-AD19-A8E87F4BD1A6}"_guid},
-         false},
+         true},
         {"CopyMemory", qvcvi::CLSID_CopyMemory, {qvcvi::ICopyMemory::__uuid}, true},
         {"StretchImage", qvcvi::CLSID_StretchImage,
          {"{076F9D3D-D665-41EC-8DAE-71D679F9E118}"_guid, "{FDCD0A0D-95B5-44E3-A153-F6EC06F4C162}"_guid}, true, true},
