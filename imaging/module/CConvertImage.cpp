@@ -101,7 +101,7 @@ HRESULT CConvertImage::ConvertImage(uint8_t** dstPlanes, const int32_t* dstPitch
     IMAGE destination = {};
     destination.format = QuovantSoftware::GetFormat(dstId);
     destination.format.dimension = {width, height};
-    for (int plane = 0; plane < NUMBER_OF_PLANES; ++plane) {
+    for (unsigned plane = 0; plane < NUMBER_OF_PLANES; ++plane) {
         source.pvPlane[plane] = const_cast<uint8_t*>(srcPlanes[plane]);
         source.planeStride[plane] = srcPitches[plane];
         destination.pvPlane[plane] = dstPlanes[plane];

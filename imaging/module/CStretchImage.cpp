@@ -88,9 +88,9 @@ HRESULT CStretchImage::ResizeConvertImage(uint8_t** dstPlanes, const int32_t* ds
     // may pass one pitch. 0 leaves it to be derived from plane 0 below.
     const COLOR_FORMAT_INFO* srcInfo = qvFindColorFormatInfo(source.format.colorFormat);
     const uint32_t srcPlaneCount = srcInfo ? srcInfo->numberOfPlanes : 1;
-    for (int plane = 0; plane < NUMBER_OF_PLANES; ++plane) {
+    for (unsigned plane = 0; plane < NUMBER_OF_PLANES; ++plane) {
         source.pvPlane[plane] = const_cast<uint8_t*>(srcPlanes[plane]);
-        const bool ownPitch = plane > 0 && plane < ALPHA_PLANE && static_cast<uint32_t>(plane) < srcPlaneCount;
+        const bool ownPitch = plane > 0 && plane < ALPHA_PLANE && plane < srcPlaneCount;
         source.planeStride[plane] = ownPitch ? srcPitches[plane] : srcPitches[0];
     }
     if (srcPlaneCount > 1)
@@ -102,7 +102,7 @@ HRESULT CStretchImage::ResizeConvertImage(uint8_t** dstPlanes, const int32_t* ds
     // work and answered as done.
     if (destination.format.colorFormat == QV_FORMAT_NONE)
         return E_INVALIDARG;
-    for (int plane = 0; plane < NUMBER_OF_PLANES; ++plane) {
+    for (unsigned plane = 0; plane < NUMBER_OF_PLANES; ++plane) {
         destination.pvPlane[plane] = dstPlanes[plane];
         destination.planeStride[plane] = dstPitches[plane];
     }
