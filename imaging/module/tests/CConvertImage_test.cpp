@@ -217,7 +217,7 @@ TEST_F(ConvertImage, TwoFieldsFillTheEvenThenTheOddRows)
     const int32_t big = std::numeric_limits<int32_t>::max() / 2 + 1;
     ASSERT_EQ(m_to420->ConvertImageToYUV420Planar2(nullptr, nullptr, nullptr, m_d, m_d, 16, 2, big, -big, big, 32, 1),
               S_OK);
-    const IMAGE& destination = FakeServices::Get().Last("qvConvertY16Image").images[0];
+    const IMAGE destination = FakeServices::Get().Last("qvConvertY16Image").images.at(0);
     EXPECT_EQ(destination.planeStride[0], 2 * ptrdiff_t{big});
     EXPECT_EQ(destination.planeStride[1], -2 * ptrdiff_t{big});
 
