@@ -64,7 +64,7 @@ const std::vector<ClassRow>& Rows()
         {"VideoCodec", qvcvi::CLSID_VideoCodec,
          {"{802705BE-AE52-42D5-8FDD-5A88FBB22297}"_guid, "{98E14A9E-2340-4DE8-92BE-4AB033F826D4}"_guid,
           "{292E7CEE-412B-4EC2-AE5D-7CE49B80829D}"_guid},
-         false},
+         true},
         {"VideoDeinterlacer", qvcvi::CLSID_VideoDeinterlacer,
          {"{90463ED7-6A5D-4480-8968-7DD1D9589EF3}"_guid, "{52DC7BE5-D0EF-41EC-BF35-C651113605DA}"_guid}, true},
         {"VideoInterpolation", qvcvi::CLSID_VideoInterpolation,
