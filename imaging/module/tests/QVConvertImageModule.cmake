@@ -1,6 +1,8 @@
 # Tests of the module as its clients meet it, and of the classes that
 # compute for themselves: the memory copy component, the Y16/Y16A converters
-# and gamma tables, title RLE, the field restore and field interpolation.
+# and gamma tables, title RLE, the field restore and field interpolation,
+# and the wrapper components (conversion, stretch, title mixers, video codec,
+# deinterlacer) over fakes of their services.
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(QV_SWSCALE REQUIRED IMPORTED_TARGET libswscale libavutil)
@@ -24,6 +26,11 @@ qv_add_gtest(QVConvertImageClasses_test LABEL imaging
     ${CMAKE_CURRENT_LIST_DIR}/CY16ARLECompressor_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CDeinterlaceMaker_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CVideoInterpolation_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CVideoDeinterlacer_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CStretchImage_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CConvertImage_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CTitleMixer_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CVideoCodec_test.cpp
   LIBRARIES qvconvertimage_objects imaging_fakes qvtestsystem PkgConfig::QV_SWSCALE)
 
 # The stand-ins fail and the fakes record: what the module and the
