@@ -411,18 +411,19 @@ void KXTimeline::Work() {
             continue;
         }
         DecodeMovie(node.get());
-        const std::string name = node->m_szName;
-        node.reset();
         // A movie that gave nothing to show must not count as playing: the
-        // mixer's wait for the movie then takes its error path.
+        // mixer's wait for the movie then takes its error path. Decided
+        // before the reader goes, so whoever sees the reader gone also sees
+        // the state that the movie left.
         if (m_bWorking && m_nNextTotalFrame == 0) {
             std::lock_guard<std::mutex> lock(m_mxFiles);
             if (m_eState == tfs_Preparing || m_eState == tfs_Prepared) {
                 DbgText("KXTimeline[%s]::DecodeMovie(%s) - no picture delivered, timeline stopped.\n",
-                        m_szName.c_str(), name.c_str());
+                        m_szName.c_str(), node->m_szName.c_str());
                 m_eState = tfs_Stopped;
             }
         }
+        node.reset();
     }
 }
 
