@@ -2,6 +2,7 @@
 // drop the holder's locks at once, late or never.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <regex>
@@ -343,16 +344,22 @@ TEST_F(ResourceHolder, TheFinalFreeWaitsFourTimes20msThenFreesWhatIsLeft) {
 TEST_F(ResourceHolder, TheFinalFreeSaysHowLongLocksTookToGo) {
     Owned<FakeServer> server(new FakeServer(FakeServer::Drops::Never));
     server->Grant(holder);
+    // The locks go while the holder waits: how many of its 20 ms steps
+    // that took depends on the scheduler, so any step but the last-chance
+    // error will do; what matters is the warning and its step count.
+    std::atomic<bool> waiting{false};
     std::thread dropper([&] {
+        while (!waiting.load()) std::this_thread::yield();
         std::this_thread::sleep_for(30ms);
         server->DropAll();
     });
     testing::internal::CaptureStderr();
+    waiting = true;
     EXPECT_EQ(internal->FreeAllResourcesFinal(), S_OK);
     const std::string text = testing::internal::GetCapturedStderr();
     dropper.join();
     EXPECT_TRUE(std::regex_match(text, std::regex("\n!!! Warning\\. CQVResourceHolder::FreeAllResourcesFinal\\(\\) -- "
-                                                  "Resources unlocked after: (40|60|80) milliseconds !!!\n\n")))
+                                                  "Resources unlocked after: (20|40|60|80) milliseconds !!!\n\n")))
         << text;
     EXPECT_EQ(server->m_nUnlockAll, 0) << "nothing was left to free";
 }
