@@ -312,14 +312,15 @@ TEST_F(LogTest, ThrowingListenerIsContained) {
 TEST_F(LogTest, ReopeningDropsTheListenerAndRestartsTheClock) {
     int calls = 0;
     Log::listen([&](const char*, std::uint32_t) { ++calls; });
-    std::this_thread::sleep_for(50ms);
+    // Long enough that an unrestarted clock stands out from a slow machine.
+    std::this_thread::sleep_for(250ms);
     tstest::MemFile second;
     Log::open(second.Path());
     Log::write(util::LogError, "after");
     EXPECT_EQ(calls, 0);
     auto lines = ParseLines(second.Contents());
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_LT(lines[0].ms, 50.0);
+    EXPECT_LT(lines[0].ms, 250.0);
     EXPECT_TRUE(file_.Contents().empty());
 }
 
