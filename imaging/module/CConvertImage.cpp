@@ -1,6 +1,7 @@
 // The conversion component.
 #include "CConvertImage.h"
 
+#include "ImageRecords.h"
 #include "QVConvertImageFactories.h"
 #include "qv/QVComClassFactory.h"
 #include "qv_basic/qv_format_ids.h"
@@ -16,23 +17,10 @@ constexpr uint32_t kY16FormatId = 1;
 // Never read: nothing is converted at size zero.
 uint8_t* const kPlaceholder = reinterpret_cast<uint8_t*>(uintptr_t{1});
 
-IMAGE FromId(uint32_t id, uint32_t width, uint32_t height)
-{
-    IMAGE image = {};
-    eColorSpace space = DEFAULT;
-    image.format.colorFormat = QuovantSoftware::qvGetFormat(space, id);
-    image.format.colorSpace = space;
-    image.format.dimension = {width, height};
-    return image;
-}
-
 IMAGE Y422(uint32_t width, uint32_t height, uint8_t* y, uint8_t* u, uint8_t* v, int32_t pitchY, int32_t pitchU,
            int32_t pitchV)
 {
-    IMAGE image = {};
-    image.format.colorFormat = QV_FORMAT_Y422;
-    image.format.colorSpace = DEFAULT;
-    image.format.dimension = {width, height};
+    IMAGE image = ImageRecord(QV_FORMAT_Y422, DEFAULT, width, height);
     image.pvPlane[0] = y;
     image.pvPlane[1] = u;
     image.pvPlane[2] = v;
@@ -141,7 +129,7 @@ HRESULT CConvertImage::ConvertYUVPlanarToImage(uint8_t* dst, uint8_t* srcY, uint
                                                int32_t srcPitchU, int32_t srcPitchV, int32_t dstFormatId)
 {
     IMAGE source = Y422(width, height, srcY, srcU, srcV, srcPitchY, srcPitchU, srcPitchV);
-    IMAGE destination = FromId(static_cast<uint32_t>(dstFormatId), width, height);
+    IMAGE destination = ImageRecordOfId(static_cast<uint32_t>(dstFormatId), width, height);
     destination.pvPlane[0] = dst;
     destination.planeStride[0] = dstPitch;
     if (destination.format.colorFormat == QV_FORMAT_NONE)
@@ -154,7 +142,7 @@ HRESULT CConvertImage::ConvertImageToYUVPlanar(uint8_t* dstY, uint8_t* dstU, uin
                                                int32_t dstPitchV, int32_t srcPitch, int32_t srcFormatId)
 {
     IMAGE destination = Y422(width, height, dstY, dstU, dstV, dstPitchY, dstPitchU, dstPitchV);
-    IMAGE source = FromId(static_cast<uint32_t>(srcFormatId), width, height);
+    IMAGE source = ImageRecordOfId(static_cast<uint32_t>(srcFormatId), width, height);
     source.pvPlane[0] = src;
     source.planeStride[0] = srcPitch;
     if (source.format.colorFormat == QV_FORMAT_NONE)
@@ -193,7 +181,7 @@ HRESULT CConvertImage::ConvertImageToYUV420Planar(uint8_t* dstY, uint8_t* dstU, 
 {
     if (FourccToFormatId(static_cast<uint32_t>(srcFormat)) != kY16FormatId)
         return E_INVALIDARG;
-    IMAGE source = FromId(kY16FormatId, width, height);
+    IMAGE source = ImageRecordOfId(kY16FormatId, width, height);
     source.pvPlane[0] = src;
     source.planeStride[0] = srcPitch;
     IMAGE destination = {};
@@ -217,7 +205,7 @@ HRESULT CConvertImage::ConvertImageToYUV420Planar2(uint8_t* dstY, uint8_t* dstU,
     if (FourccToFormatId(static_cast<uint32_t>(srcFormat)) != kY16FormatId)
         return E_INVALIDARG;
     const uint32_t fieldHeight = height >> 1;
-    IMAGE source = FromId(kY16FormatId, width, fieldHeight);
+    IMAGE source = ImageRecordOfId(kY16FormatId, width, fieldHeight);
     source.pvPlane[0] = srcField1;
     source.planeStride[0] = srcPitch;
     // Every plane steps over the other field's rows; doubled in 64 bits so

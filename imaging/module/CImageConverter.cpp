@@ -1,6 +1,7 @@
 // The gamma converter of the conversion component.
 #include "CImageConverter.h"
 
+#include "ImageRecords.h"
 #include "qv_basic/qv_format_ids.h"
 #include "qv_services/qv_color_conversion.h"
 
@@ -13,11 +14,7 @@ constexpr uint32_t kFormatIdBGRA = 8;
 
 IMAGE SinglePlane(uint32_t id, uint8_t* data, int32_t width, int32_t height, int32_t pitch)
 {
-    IMAGE image = {};
-    eColorSpace space = DEFAULT;
-    image.format.colorFormat = QuovantSoftware::qvGetFormat(space, id);
-    image.format.colorSpace = space;
-    image.format.dimension = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    IMAGE image = ImageRecordOfId(id, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
     image.pvPlane[0] = data;
     image.planeStride[0] = pitch;
     return image;

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "ImageRecords.h"
 #include "QVConvertImageFactories.h"
 #include "qv/QVComClassFactory.h"
 #include "qv_basic/qv_basic_image.h"
@@ -10,20 +11,6 @@
 #include "qv_services/qv_image_resize.h"
 
 namespace qvcvi {
-
-namespace {
-
-IMAGE EmptyImage(uint32_t id, uint32_t width, uint32_t height)
-{
-    IMAGE image = {};
-    eColorSpace space = DEFAULT;
-    image.format.colorFormat = QuovantSoftware::qvGetFormat(space, id);
-    image.format.colorSpace = space;
-    image.format.dimension = {width, height};
-    return image;
-}
-
-}  // namespace
 
 HRESULT CreateStretchImageFactory(const qv::GUID& iid, void** out)
 {
@@ -53,10 +40,10 @@ HRESULT CStretchImage::StretchImage(uint8_t* dst, uint8_t* src, uint32_t dstWidt
                                     int32_t format)
 {
     const uint32_t id = FourccToFormatId(static_cast<uint32_t>(format));
-    IMAGE source = EmptyImage(id, srcWidth, srcHeight);
+    IMAGE source = ImageRecordOfId(id, srcWidth, srcHeight);
     if (qvSetUpImageByPitch(&source, src, srcPitch) != QV_STATUS_OK)
         return E_FAIL;
-    IMAGE destination = EmptyImage(id, dstWidth, dstHeight);
+    IMAGE destination = ImageRecordOfId(id, dstWidth, dstHeight);
     if (qvSetUpImageByPitch(&destination, dst, dstPitch) != QV_STATUS_OK)
         return E_FAIL;
     if (qvResizeImage(&destination, &source) == QV_STATUS_OK)
@@ -82,7 +69,7 @@ HRESULT CStretchImage::ResizeConvertImage(uint8_t** dstPlanes, const int32_t* ds
     const uint32_t srcId = FourccToFormatId(srcFormat);
     const uint32_t dstId = FourccToFormatId(dstFormat);
 
-    IMAGE source = EmptyImage(srcId, srcWidth, srcHeight);
+    IMAGE source = ImageRecordOfId(srcId, srcWidth, srcHeight);
     // Each further plane of a planar source has a stride of its own, read
     // only for the planes the format has: a caller of a single-plane format
     // may pass one pitch. 0 leaves it to be derived from plane 0 below.
@@ -97,7 +84,7 @@ HRESULT CStretchImage::ResizeConvertImage(uint8_t** dstPlanes, const int32_t* ds
         qvFixUpImage(&source);
     QuovantSoftware::CorrectImage(source, srcId);
 
-    IMAGE destination = EmptyImage(dstId, dstWidth, dstHeight);
+    IMAGE destination = ImageRecordOfId(dstId, dstWidth, dstHeight);
     // A destination without a format would be taken for a request without
     // work and answered as done.
     if (destination.format.colorFormat == QV_FORMAT_NONE)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ImageRecords.h"
 #include "QVConvertImageFactories.h"
 #include "qv/QVComClassFactory.h"
 #include "qv_basic/qv_format_ids.h"
@@ -24,10 +25,7 @@ unsigned RegionAlpha(int alpha)
 IMAGE Record(eColorFormat format, eColorSpace space, unsigned char* pixels, unsigned width, unsigned height,
              int stride)
 {
-    IMAGE image = {};
-    image.format.colorFormat = format;
-    image.format.colorSpace = space;
-    image.format.dimension = {width, height};
+    IMAGE image = ImageRecord(format, space, width, height);
     image.pvPlane[0] = pixels;
     image.planeStride[0] = stride;
     return image;

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "ImageRecords.h"
 #include "QVConvertImageFactories.h"
 #include "qv/QVComClassFactory.h"
 #include "qv_basic/qv_format_ids.h"
@@ -15,11 +16,7 @@ namespace {
 // the filter gets plane 0 alone, at 8 bits.
 IMAGE Picture(uint8_t* data, int32_t pitch, uint32_t width, uint32_t height, int32_t formatCode)
 {
-    IMAGE image = {};
-    eColorSpace space = DEFAULT;
-    image.format.colorFormat = QuovantSoftware::qvGetFormat(space, FourccToFormatId(static_cast<uint32_t>(formatCode)));
-    image.format.colorSpace = space;
-    image.format.dimension = {width, height};
+    IMAGE image = ImageRecordOfId(FourccToFormatId(static_cast<uint32_t>(formatCode)), width, height);
     image.pvPlane[0] = data;
     image.planeStride[0] = pitch;
     return image;

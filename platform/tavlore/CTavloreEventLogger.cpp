@@ -2,7 +2,6 @@
 #include "CTavloreEventLogger.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,16 +31,7 @@ bool WriteAll(int fd, const std::string& text) {
 }  // namespace
 
 HRESULT CTavloreEventLogger::FinalConstruct() {
-    try {
-        m_setup = LoadTavloreSetup();
-        m_fail = qvsim::FailSwitches(m_setup.fail);
-    } catch (const qvsim::SetupError& e) {
-        std::fprintf(stderr, "TavloreSim: %s\n", e.what());
-        return E_INVALIDARG;
-    }
-    m_journal = qvsim::Journal::Open(m_setup.journal);
-    qvsim::LiveObjects::Instance().UseJournal(m_journal);
-    return S_OK;
+    return StartFromSetup(&m_setup, &m_fail, &m_journal);
 }
 
 HRESULT CTavloreEventLogger::NonDelegatingQueryInterface(const qv::IID& iid, void** out) {

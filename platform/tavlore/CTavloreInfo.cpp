@@ -1,8 +1,6 @@
 // Information texts, joined with the caller's separator.
 #include "CTavloreInfo.h"
 
-#include <cstdio>
-
 #include "CTavloreServer.h"
 #include "Strings.h"
 #include "qv/QVSmartPtr.h"
@@ -19,16 +17,7 @@ constexpr HRESULT kUnexpected = static_cast<HRESULT>(0x8000FFFFu);
 
 HRESULT CTavloreInfo::FinalConstruct() {
     TavloreSetup setup;
-    try {
-        setup = LoadTavloreSetup();
-        m_fail = qvsim::FailSwitches(setup.fail);
-    } catch (const qvsim::SetupError& e) {
-        std::fprintf(stderr, "TavloreSim: %s\n", e.what());
-        return E_INVALIDARG;
-    }
-    m_journal = qvsim::Journal::Open(setup.journal);
-    qvsim::LiveObjects::Instance().UseJournal(m_journal);
-    return S_OK;
+    return StartFromSetup(&setup, &m_fail, &m_journal);
 }
 
 HRESULT CTavloreInfo::NonDelegatingQueryInterface(const qv::IID& iid, void** out) {

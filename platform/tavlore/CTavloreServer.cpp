@@ -2,7 +2,6 @@
 #include "CTavloreServer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "StateFile.h"
@@ -60,17 +59,9 @@ HRESULT MakeCollection(const std::vector<OwnerConfig>& owners, qv::IQVUnknown** 
 }  // namespace
 
 HRESULT CTavloreServer::FinalConstruct() {
-    try {
-        m_setup = LoadTavloreSetup();
-        m_fail = qvsim::FailSwitches(m_setup.fail);
-        for (const StorageConfig& s : m_setup.storages) m_storageFail.emplace_back(s.fail);
-    } catch (const qvsim::SetupError& e) {
-        std::fprintf(stderr, "TavloreSim: %s\n", e.what());
-        return E_INVALIDARG;
-    }
-    m_journal = qvsim::Journal::Open(m_setup.journal);
-    qvsim::LiveObjects::Instance().UseJournal(m_journal);
-    return S_OK;
+    return StartFromSetup(&m_setup, &m_fail, &m_journal, [this](const TavloreSetup& setup) {
+        for (const StorageConfig& s : setup.storages) m_storageFail.emplace_back(s.fail);
+    });
 }
 
 HRESULT CTavloreServer::NonDelegatingQueryInterface(const qv::IID& iid, void** out) {

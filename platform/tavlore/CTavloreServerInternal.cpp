@@ -16,15 +16,7 @@ const qv::CLINFO CLINFO_TavloreServerInternal = {qvtv::CLSID_TavloreServerIntern
                                                  kServerInternalClass};
 
 HRESULT CTavloreServerInternal::FinalConstruct() {
-    try {
-        m_setup = LoadTavloreSetup();
-        m_fail = qvsim::FailSwitches(m_setup.fail);
-    } catch (const qvsim::SetupError& e) {
-        std::fprintf(stderr, "TavloreSim: %s\n", e.what());
-        return E_INVALIDARG;
-    }
-    m_journal = qvsim::Journal::Open(m_setup.journal);
-    qvsim::LiveObjects::Instance().UseJournal(m_journal);
+    if (HRESULT hr = StartFromSetup(&m_setup, &m_fail, &m_journal)) return hr;
     if (int err = WriteStateFile(m_setup.stateFile)) {
         std::fprintf(stderr, "TavloreSim: cannot write the state file %s: %s\n", m_setup.stateFile.c_str(),
                      std::strerror(err));

@@ -57,10 +57,12 @@
 // array with the caller's separator, and no texts give a null text.
 #include "TavloreSetup.h"
 
+#include <cstdio>
 #include <set>
 #include <stdexcept>
 #include <unistd.h>
 
+#include "LiveObjects.h"
 #include "Setup.h"
 #include "qv/utf.h"
 
@@ -247,5 +249,20 @@ TavloreSetup ParseTavloreSetup(const nlohmann::json& setup) {
 }
 
 TavloreSetup LoadTavloreSetup() { return ParseTavloreSetup(qvsim::LoadSetup(kSetupEnv)); }
+
+HRESULT StartFromSetup(TavloreSetup* setup, qvsim::FailSwitches* fail, std::shared_ptr<qvsim::Journal>* journal,
+                       const std::function<void(const TavloreSetup&)>& more) {
+    try {
+        *setup = LoadTavloreSetup();
+        *fail = qvsim::FailSwitches(setup->fail);
+        if (more) more(*setup);
+    } catch (const qvsim::SetupError& e) {
+        std::fprintf(stderr, "TavloreSim: %s\n", e.what());
+        return E_INVALIDARG;
+    }
+    *journal = qvsim::Journal::Open(setup->journal);
+    qvsim::LiveObjects::Instance().UseJournal(*journal);
+    return S_OK;
+}
 
 }  // namespace tvsim

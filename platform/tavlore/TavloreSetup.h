@@ -4,12 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "Journal.h"
+#include "Setup.h"
 #include "qv/guid.h"
 #include "qv/status.h"
 
@@ -81,6 +85,14 @@ struct TavloreSetup {
 // Throws qvsim::SetupError.
 TavloreSetup ParseTavloreSetup(const nlohmann::json& setup);
 TavloreSetup LoadTavloreSetup();
+
+// What each object of the module starts from: the set-up, its failure
+// switches and the journal, which the leak check then writes to as well.
+// `more` derives whatever else the object needs from the set-up; its set-up
+// errors count like the set-up's own. A set-up error goes to standard error
+// and is answered E_INVALIDARG, before any journal is opened.
+HRESULT StartFromSetup(TavloreSetup* setup, qvsim::FailSwitches* fail, std::shared_ptr<qvsim::Journal>* journal,
+                       const std::function<void(const TavloreSetup&)>& more = {});
 
 // This host's prefix of holder names, as the owners collections strip it.
 std::string LocalHolderPrefix();

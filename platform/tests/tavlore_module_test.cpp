@@ -15,6 +15,7 @@
 #include "qv/QVModule.h"
 #include "qv/QVSmartPtr.h"
 #include "qvtest/process.h"
+#include "qvtest/registrations.h"
 #include "qvtk/IQVResourcesOwnersInfoCollection.h"
 #include "qvtk/QVToolkitIds.h"
 #include "qvtv/Tavlore.h"
@@ -31,13 +32,10 @@ std::string Text(qv::QVBSTR s) {
     return s ? std::string(reinterpret_cast<const char*>(s), qv::qvbstrdet::GetQVBSTRLength(s)) : "(null)";
 }
 
-class Tavlore : public ::testing::Test {
+class Tavlore : public qvtest::RegistrationsSandbox {
 protected:
     void SetUp() override {
-        reg = dir.Path() + "/reg";
-        std::filesystem::create_directories(reg);
-        std::filesystem::create_directories("/etc/quovant");
-        qvtest::WriteFile("/etc/quovant/qvcom.conf", "ComRegDir=" + reg + "\n");
+        RegistrationsSandbox::SetUp();
         setupPath = dir.Path() + "/setup.json";
         journal = dir.Path() + "/journal.jsonl";
         stateFile = dir.Path() + "/tavlore.running";
@@ -81,8 +79,7 @@ protected:
         return v;
     }
 
-    qvtest::TempDir dir;
-    std::string reg, setupPath, journal, stateFile, eventLog;
+    std::string setupPath, journal, stateFile, eventLog;
     qv::QVSmartPtr<qvtv::ITavloreServerStartUp> running;
 };
 

@@ -1,5 +1,5 @@
-// What the tools' tests share: a registrations directory of their own, named
-// by the runtime configuration of the sandbox each case runs in.
+// What the tools' tests share: a registrations directory of their own, and
+// qvregsvr to fill it.
 #pragma once
 
 #include <filesystem>
@@ -10,18 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "qvtest/process.h"
+#include "qvtest/registrations.h"
 
 namespace toolstest {
 
-class ToolsSandbox : public ::testing::Test {
+class ToolsSandbox : public qvtest::RegistrationsSandbox {
 protected:
-    void SetUp() override {
-        reg = dir.Path() + "/reg";
-        std::filesystem::create_directories(reg);
-        std::filesystem::create_directories("/etc/quovant");
-        qvtest::WriteFile("/etc/quovant/qvcom.conf", "ComRegDir=" + reg + "\n");
-    }
-
     // Runs qvregsvr in cwd (the test's working directory when empty).
     qvtest::RunResult RunRegSvr(std::vector<std::string> args, const std::string& cwd = "") {
         args.insert(args.begin(), QVREGSVR);
@@ -37,9 +31,6 @@ protected:
         for (const auto& e : std::filesystem::directory_iterator(reg)) names.insert(e.path().filename().string());
         return names;
     }
-
-    qvtest::TempDir dir;
-    std::string reg;
 };
 
 }  // namespace toolstest

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FakeServiceManager.h"
+#include "ToolsSandbox.h"
 #include "qv/guid.h"
 #include "qvtest/process.h"
 #include "qvtv/Tavlore.h"
@@ -26,23 +27,15 @@ const std::string kWaiting = "Waiting for Init End\n";
 const std::string kStarted = "The qvtavloreserver daemon has successfully started up.\n";
 const std::string kShutDown = "The qvtavloreserver daemon has been successfully shut down.\n";
 
-class TavloreServer : public ::testing::Test {
+class TavloreServer : public toolstest::ToolsSandbox {
 protected:
     void SetUp() override {
-        reg = dir.Path() + "/reg";
-        std::filesystem::create_directories(reg);
-        std::filesystem::create_directories("/etc/quovant");
-        qvtest::WriteFile("/etc/quovant/qvcom.conf", "ComRegDir=" + reg + "\n");
-        ASSERT_EQ(RegSvr({"-s", "--", QVTOOLKIT_MODULE, TAVLORE_MODULE}).exitCode, 0);
+        ToolsSandbox::SetUp();
+        ASSERT_EQ(RunRegSvr({"-s", "--", QVTOOLKIT_MODULE, TAVLORE_MODULE}).exitCode, 0);
         stateFile = dir.Path() + "/running";
         eventLog = dir.Path() + "/events.log";
         journal = dir.Path() + "/journal.jsonl";
         Setup({});
-    }
-
-    qvtest::RunResult RegSvr(std::vector<std::string> args) {
-        args.insert(args.begin(), QVREGSVR);
-        return qvtest::Run(args);
     }
 
     // The simulation's set-up, with this case's files added.
@@ -96,8 +89,7 @@ protected:
         ASSERT_TRUE(std::filesystem::remove(reg + "/" + qv::guid_to_string(clsid)));
     }
 
-    qvtest::TempDir dir;
-    std::string reg, stateFile, eventLog, journal;
+    std::string stateFile, eventLog, journal;
     FakeServiceManager manager;
 };
 
