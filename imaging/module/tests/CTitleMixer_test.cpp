@@ -17,23 +17,7 @@
 namespace {
 
 using qvfakes::FakeServices;
-
-void ExpectRecord(const IMAGE& image, eColorFormat format, eColorSpace space, const void* pixels, ptrdiff_t stride,
-                  uint32_t width, uint32_t height)
-{
-    EXPECT_EQ(image.format.colorFormat, format);
-    EXPECT_EQ(image.format.colorSpace, space);
-    EXPECT_EQ(image.format.dimension.width, width);
-    EXPECT_EQ(image.format.dimension.height, height);
-    EXPECT_EQ(image.format.bitDepthMinus8, 0);
-    EXPECT_EQ(image.format.bitDepthChromaMinus8, 0);
-    EXPECT_EQ(image.pvPlane[0], pixels);
-    EXPECT_EQ(image.planeStride[0], stride);
-    for (int plane = 1; plane < 4; ++plane) {
-        EXPECT_EQ(image.pvPlane[plane], nullptr) << plane;
-        EXPECT_EQ(image.planeStride[plane], 0) << plane;
-    }
-}
+using qvcvitest::ExpectRecord;
 
 class TitleMixer : public ::testing::Test {
 protected:

@@ -41,23 +41,6 @@ protected:
     uint8_t m_pixels[64] = {};
 };
 
-void ExpectOnePlanePicture(const IMAGE& image, const void* data, int32_t pitch, uint32_t width, uint32_t height,
-                           eColorFormat format, eColorSpace space)
-{
-    EXPECT_EQ(image.format.colorFormat, format);
-    EXPECT_EQ(image.format.colorSpace, space);
-    EXPECT_EQ(image.format.dimension.width, width);
-    EXPECT_EQ(image.format.dimension.height, height);
-    EXPECT_EQ(image.format.bitDepthMinus8, 0);
-    EXPECT_EQ(image.format.bitDepthChromaMinus8, 0);
-    EXPECT_EQ(image.pvPlane[0], data);
-    EXPECT_EQ(image.planeStride[0], static_cast<ptrdiff_t>(pitch));
-    for (int plane = 1; plane < 4; ++plane) {
-        EXPECT_EQ(image.pvPlane[plane], nullptr) << plane;
-        EXPECT_EQ(image.planeStride[plane], 0) << plane;
-    }
-}
-
 TEST_F(VideoDeinterlacer, NothingReachesAFilterBeforeInitialize)
 {
     EXPECT_EQ(m_object->SetSourceFrame(m_pixels, 4, 2, 2, qvFourcc("UYVY"), 5), E_NOTIMPL);
@@ -108,14 +91,14 @@ TEST_F(VideoDeinterlacer, FramesAreDescribedAsOnePlaneOfTheCallersFormat)
     ASSERT_EQ(m_object->SetSourceFrame(m_pixels, -1440, 720, 576, qvFourcc("uyvy"), 6), S_OK);
     qvfakes::Call call = FakeServices::Get().Last(kSetSourceFrame);
     ASSERT_EQ(call.images.size(), 1u);
-    ExpectOnePlanePicture(call.images[0], m_pixels, -1440, 720, 576, QV_FORMAT_UYVY, ITUR_BT601_5);
+    qvcvitest::ExpectRecord(call.images[0], QV_FORMAT_UYVY, ITUR_BT601_5, m_pixels, -1440, 720, 576);
     EXPECT_EQ(call.values, std::vector<int64_t>{6});
 
     // A format id is taken as it is: 43 is I420 in BT.709.
     ASSERT_EQ(m_object->GetFrame(m_pixels + 8, 1920, 1920, 1080, 43, 3), S_OK);
     call = FakeServices::Get().Last(kGetFrame);
     ASSERT_EQ(call.images.size(), 1u);
-    ExpectOnePlanePicture(call.images[0], m_pixels + 8, 1920, 1920, 1080, QV_FORMAT_I420, ITUR_BT709_5);
+    qvcvitest::ExpectRecord(call.images[0], QV_FORMAT_I420, ITUR_BT709_5, m_pixels + 8, 1920, 1920, 1080);
     EXPECT_EQ(call.values, std::vector<int64_t>{3}) << "the field position goes on unchecked";
 
     // An unknown code describes no format; the filter decides.
@@ -130,8 +113,8 @@ TEST_F(VideoDeinterlacer, FieldsAreTwoPicturesOfOneFieldsSize)
     ASSERT_EQ(m_object->SetSourceFields(m_pixels, m_pixels + 32, 64, 32, 288, qvFourcc("YUY2"), 5), S_OK);
     const qvfakes::Call call = FakeServices::Get().Last(kSetSourceFields);
     ASSERT_EQ(call.images.size(), 2u);
-    ExpectOnePlanePicture(call.images[0], m_pixels, 64, 32, 288, QV_FORMAT_YUY2, ITUR_BT601_5);
-    ExpectOnePlanePicture(call.images[1], m_pixels + 32, 64, 32, 288, QV_FORMAT_YUY2, ITUR_BT601_5);
+    qvcvitest::ExpectRecord(call.images[0], QV_FORMAT_YUY2, ITUR_BT601_5, m_pixels, 64, 32, 288);
+    qvcvitest::ExpectRecord(call.images[1], QV_FORMAT_YUY2, ITUR_BT601_5, m_pixels + 32, 64, 32, 288);
     EXPECT_EQ(call.values, std::vector<int64_t>{5});
 }
 
