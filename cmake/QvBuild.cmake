@@ -68,4 +68,151 @@ function(qv_add_gtest target)
     PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
 endfunction()
 
+
+# ---------------------------------------------------------------------------
+# Libraries, tests and benchmarks. Every folder's CMakeLists.txt lists its
+# sources and calls these; nothing is globbed.
+#
+# Each top folder names its area once, `set(QV_AREA <area>)`; tests take it
+# as their ctest label unless they say otherwise.
+
+# Instruction-set options by the suffix of a unit's name. Only units under
+# asm/ get them, each exactly the set its name ends in, matching the eCpuType
+# mask of its row: an AVX2 row gets no FMA or BMI, an AVX-512BW row no VL
+# encodings. Everything else is built for the baseline, so nothing runs an
+# instruction the processor lacks before dispatch decides. sse, sse2, mmx and
+# the steering-only names (erms, vendor generations) need no options on x86-64.
+set(QV_ISA_FLAGS_sse3 -msse3)
+set(QV_ISA_FLAGS_ssse3 -mssse3)
+set(QV_ISA_FLAGS_sse41 -msse4.1)
+set(QV_ISA_FLAGS_sse42 -msse4.2)
+set(QV_ISA_FLAGS_avx -mavx)
+set(QV_ISA_FLAGS_avx2 -mavx2)
+set(QV_ISA_FLAGS_bmi -mlzcnt -mbmi)
+set(QV_ISA_FLAGS_bmi2 -mlzcnt -mbmi -mbmi2)
+set(QV_ISA_FLAGS_avx512f -mavx512f)
+set(QV_ISA_FLAGS_avx512dq -mavx512f -mavx512dq)
+set(QV_ISA_FLAGS_avx512bw -mavx512f -mavx512bw)
+set(QV_ISA_FLAGS_avx512vl -mavx512f -mavx512vl)
+set(QV_ISA_FLAGS_avx512bwvl -mavx512f -mavx512bw -mavx512vl)
+set(QV_ISA_FLAGS_avx512bwdqvl -mavx512f -mavx512bw -mavx512dq -mavx512vl)
+set(QV_ISA_FLAGS_avx512vbmi -mavx512f -mavx512bw -mavx512vl -mavx512vbmi)
+set(QV_ISA_FLAGS_avx512vbmi2 -mavx512f -mavx512bw -mavx512vl -mavx512vbmi -mavx512vbmi2)
+
+# qv_simd_sources(<target>)
+#
+# Gives each of <target>'s units under asm/ whose name ends in _<isa> the
+# options of QV_ISA_FLAGS_<isa>, in the scope of the directory that defines
+# the target, so a unit compiled by several targets in several folders gets
+# the same options in each. qv_library and qv_kernel_library call it: a copy
+# of a library made through them needs no call of its own. An asm/ unit with
+# an unknown suffix stops the configure.
+function(qv_simd_sources target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(src ${sources})
+    if(src MATCHES "^\\$<")
+      continue()
+    endif()
+    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${dir})
+    if(NOT abs MATCHES "/asm/([^/]*)\\.(cpp|c)$")
+      continue()
+    endif()
+    set(unit ${CMAKE_MATCH_1})
+    if(unit MATCHES "_(sse3|ssse3|sse41|sse42|avx|avx2|bmi|bmi2|avx512[a-z0-9]*)$")
+      set(isa ${CMAKE_MATCH_1})
+      if(NOT DEFINED QV_ISA_FLAGS_${isa})
+        message(FATAL_ERROR "${abs}: no instruction-set options known for '${isa}'")
+      endif()
+      set_source_files_properties(${abs} TARGET_DIRECTORY ${target}
+                                  PROPERTIES COMPILE_OPTIONS "${QV_ISA_FLAGS_${isa}}")
+    endif()
+  endforeach()
+endfunction()
+
+# qv_library(NAME <target> SRCS <source> ... [DEPS <library> ...]
+#            [PUBLIC_INCLUDES <dir> ...] [SHARED | OBJECT])
+#
+# A static library (or SHARED / OBJECT) of listed sources. DEPS are linked
+# publicly, PUBLIC_INCLUDES are added for its users; asm/ units get their
+# instruction-set options (qv_simd_sources).
+function(qv_library)
+  cmake_parse_arguments(ARG "SHARED;OBJECT" "NAME" "SRCS;DEPS;PUBLIC_INCLUDES" ${ARGN})
+  if(NOT ARG_NAME OR NOT ARG_SRCS)
+    message(FATAL_ERROR "qv_library needs NAME and SRCS")
+  endif()
+  set(kind STATIC)
+  if(ARG_SHARED)
+    set(kind SHARED)
+  elseif(ARG_OBJECT)
+    set(kind OBJECT)
+  endif()
+  add_library(${ARG_NAME} ${kind} ${ARG_SRCS})
+  if(ARG_PUBLIC_INCLUDES)
+    target_include_directories(${ARG_NAME} PUBLIC ${ARG_PUBLIC_INCLUDES})
+  endif()
+  if(ARG_DEPS)
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  endif()
+  qv_simd_sources(${ARG_NAME})
+endfunction()
+
+# qv_kernel_library(NAME <target> SRCS <source> ... [DEPS <library> ...])
+#
+# One image-library subsystem's kernels and front end as a static library
+# over the image library's base layer (which it links publicly, so its users
+# see imaging/include and imaging/source). asm/ units get their options from
+# their names, and a test checks that they export their rows and nothing else.
+function(qv_kernel_library)
+  cmake_parse_arguments(ARG "" "NAME" "SRCS;DEPS" ${ARGN})
+  qv_library(NAME ${ARG_NAME} SRCS ${ARG_SRCS} DEPS qvimagebase ${ARG_DEPS})
+  if(COMMAND qv_check_isa_units)
+    qv_check_isa_units(${ARG_NAME})
+  endif()
+endfunction()
+
+# qv_test(NAME <target> SRCS <source> ... [DEPS <library> ...] [LABEL <area>]
+#         [SANDBOX] [TIMEOUT <s>] [PROPERTIES ...])
+#
+# A GoogleTest program whose cases are discovered into ctest, labelled with
+# the folder's QV_AREA unless LABEL is given; SANDBOX as for qv_add_gtest.
+function(qv_test)
+  if(NOT QV_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "SANDBOX" "NAME;LABEL;TIMEOUT" "SRCS;DEPS;PROPERTIES" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL ${QV_AREA})
+  endif()
+  if(NOT ARG_LABEL)
+    message(FATAL_ERROR "qv_test(${ARG_NAME}): no LABEL and no QV_AREA for this folder")
+  endif()
+  set(extra)
+  if(ARG_SANDBOX)
+    list(APPEND extra SANDBOX)
+  endif()
+  if(ARG_TIMEOUT)
+    list(APPEND extra TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  if(ARG_PROPERTIES)
+    list(APPEND extra PROPERTIES ${ARG_PROPERTIES})
+  endif()
+  qv_add_gtest(${ARG_NAME} LABEL ${ARG_LABEL} SOURCES ${ARG_SRCS} LIBRARIES ${ARG_DEPS} ${extra})
+endfunction()
+
+# qv_benchmark(NAME <target> SRCS <source> ... [DEPS <library> ...])
+#
+# A Google Benchmark program, built with the benchmarks (QV_BUILD_BENCHMARKS)
+# and never registered with ctest: speed is measured by hand, not by CI.
+function(qv_benchmark)
+  if(NOT QV_BUILD_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "NAME" "SRCS;DEPS" ${ARGN})
+  # Imported targets belong to the directory that finds them: the caller's.
+  find_package(benchmark REQUIRED)
+  add_executable(${ARG_NAME} ${ARG_SRCS})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
 include(${CMAKE_CURRENT_LIST_DIR}/QvFuzz.cmake)
