@@ -1,7 +1,7 @@
 // The test system for outside test programs: command lines with their
 // results and printed lines, the runner's selection, summary and layout,
 // and parallel runs whose blocks never interleave.
-#include "qv_test_system/system/qv_test_sys.h"
+#include "qv_test_system/cpp/qv_test_sys.h"
 #include "qv_vm/qv_vm_console.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The test system: registry, runner, console layout, status texts and
 // processor names.
-#include "qv_test_system/system/qv_test_sys.h"
+#include "qv_test_system/cpp/qv_test_sys.h"
 
 #include <algorithm>
 #include <chrono>
