@@ -260,4 +260,63 @@ TEST(CacheSize, ProductsDoNotWrap)
     EXPECT_EQ(cpu_cache_size_from(s), 0xFFFFFFFFu);
 }
 
+// CPUID as real processors answered it, recorded with the tree's collector;
+// masks and L2 sizes read off the manuals' bits and cache formulas by hand.
+struct RecordedCase {
+    const char* name;
+    CpuidSnapshot snapshot;
+    uint32_t expected;
+    uint32_t l2Bytes;
+};
+
+void PrintTo(const RecordedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const RecordedCase kRecorded[] = {
+    // An AMD EPYC (family 19h) guest. Its /proc/cpuinfo may lack "abm" while
+    // 0x80000001 ECX bit 5 is set; the processor executes LZCNT. No AVX-512.
+    // L2 from 0x80000006 ECX[31:16]: 0x200 KiB.
+    {"amd_epyc_guest",
+     {.leaf0 = {0x00000010, 0x68747541, 0x444d4163, 0x69746e65},
+      .leaf1 = {0x00a00f11, 0x07080800, 0xfffa3203, 0x178bfbfd},
+      .leaf7 = {0x00000000, 0x219c07ab, 0x0040069c, 0x88000010},
+      .extended0 = {0x80000022, 0x68747541, 0x444d4163, 0x69746e65},
+      .extended1 = {0x00a00f11, 0x40000000, 0x004003f3, 0x2fd3fbfd},
+      .extended6 = {0x48002200, 0x68004200, 0x02006140, 0x08009140},
+      .xcr0 = 0x207},
+     eCpu_avx2 | eCpu_fma | eCpu_aes | eCpu_rdrand | eCpu_bmi2 | eCpu_erms | eCpu_AMD,
+     512 * 1024},
+    // An Intel Skylake server as qemu's Skylake-Server model presents it
+    // without AVX-512 (its software emulation offers none). L2 from leaf 4
+    // sub-leaf 2: 16 ways x 1 partition x 64-byte lines x 4096 sets.
+    {"intel_skylake_server_model",
+     {.leaf0 = {0x0000000d, 0x756e6547, 0x6c65746e, 0x49656e69},
+      .leaf1 = {0x00050654, 0x00000800, 0xfed83203, 0x078bfbfd},
+      .leaf7 = {0x00000000, 0x019803a9, 0x00000008, 0x00000000},
+      .extended0 = {0x80000008, 0x756e6547, 0x6c65746e, 0x49656e69},
+      .extended1 = {0x00050654, 0x00000000, 0x00000021, 0x2c100800},
+      .extended6 = {0x00000000, 0x42004200, 0x02008140, 0x00808140},
+      .leaf4 = {{{0x00000121, 0x01c0003f, 0x0000003f, 0x00000001},
+                 {0x00000122, 0x01c0003f, 0x0000003f, 0x00000001},
+                 {0x00000143, 0x03c0003f, 0x00000fff, 0x00000001},
+                 {0x00000163, 0x03c0003f, 0x00003fff, 0x00000006}}},
+      .xcr0 = 0x207},
+     eCpu_avx2 | eCpu_fma | eCpu_aes | eCpu_rdrand | eCpu_bmi2 | eCpu_erms | eCpu_Intel,
+     16 * 64 * 4096},
+};
+
+class Recorded : public testing::TestWithParam<RecordedCase> {};
+
+TEST_P(Recorded, MaskAndL2)
+{
+    const RecordedCase& c = GetParam();
+    EXPECT_EQ(cpu_type_from(c.snapshot), c.expected) << std::hex << "expected 0x" << c.expected;
+    EXPECT_EQ(cpu_l2_cache_size_from(c.snapshot), c.l2Bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cpuid, Recorded, testing::ValuesIn(kRecorded),
+                         [](const testing::TestParamInfo<RecordedCase>& i) { return std::string(i.param.name); });
+
 } // namespace

@@ -1,6 +1,7 @@
 // The detected mask against the compiler runtime's own reading of CPUID,
 // which this process can consult on any processor, emulated ones included.
 #include "qv_cpu_features/qv_cpu_type.h"
+#include "qv_cpu_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@ TEST(CompilerOracle, FeatureBitsAgreeWithBuiltinCpuSupports)
         {"fma", 0x80, __builtin_cpu_supports("fma") != 0},
         {"sse4.1", 0x100, __builtin_cpu_supports("sse4.1") != 0},
         {"sse4.2", 0x200, __builtin_cpu_supports("sse4.2") != 0},
+        // The runtime has no name for ABM; the instruction answers instead.
+        {"abm", 0x400, qv_cpu_probe::lzcnt_executes()},
         {"aes", 0x800, __builtin_cpu_supports("aes") != 0},
         {"avx", 0x1000, __builtin_cpu_supports("avx") != 0},
         {"bmi", 0x4000, __builtin_cpu_supports("bmi") != 0},

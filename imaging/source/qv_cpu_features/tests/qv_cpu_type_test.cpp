@@ -2,6 +2,7 @@
 // the caching and override rules of the process-wide values.
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_cpu_features/qv_cpuid_snapshot.h"
+#include "qv_cpu_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,8 @@ std::set<std::string> cpuinfo_flags(std::string* vendor)
 
 // The host's mask by the ladder's rules from the kernel's flag names: the
 // MMX-extension bit is left out (the ladder assumes it), and the AVX-512
-// subsets count only with VL.
+// subsets count only with VL. ABM is asked of the processor itself, since a
+// hypervisor may set its CPUID bit while the guest's flag list lacks "abm".
 TEST(HostProcessor, MaskAgreesWithProcCpuinfo)
 {
     std::string vendor;
@@ -48,28 +50,53 @@ TEST(HostProcessor, MaskAgreesWithProcCpuinfo)
     ASSERT_FALSE(f.empty()) << "no flags line in /proc/cpuinfo";
     auto has = [&](const char* name) { return f.count(name) != 0; };
     const bool vl = has("avx512vl") && has("avx512f");
-    const std::pair<uint32_t, bool> bits[] = {
-        {0x1, has("cmov")},          {0x2, has("mmx")},           {0x8, has("sse")},
-        {0x10, has("sse2")},         {0x20, has("pni")},          {0x40, has("ssse3")},
-        {0x80, has("fma") && has("avx")}, {0x100, has("sse4_1")}, {0x200, has("sse4_2")},
-        {0x400, has("abm")},         {0x800, has("aes")},         {0x1000, has("avx")},
-        {0x2000, has("rdrand")},     {0x4000, has("bmi1")},       {0x8000, has("avx2")},
-        {0x10000, has("bmi2")},      {0x20000, has("erms")},      {0x40000, has("avx512f")},
-        {0x80000, vl && has("avx512dq")}, {0x100000, vl && has("avx512bw")}, {0x200000, vl},
-        {0x400000, vl && has("avx512vbmi")}, {0x800000, vl && has("avx512_vbmi2")},
+    struct Bit {
+        uint32_t bit;
+        const char* name;
+        bool present;
+    };
+    const Bit bits[] = {
+        {0x1, "cmov", has("cmov")},
+        {0x2, "mmx", has("mmx")},
+        {0x8, "sse", has("sse")},
+        {0x10, "sse2", has("sse2")},
+        {0x20, "sse3", has("pni")},
+        {0x40, "ssse3", has("ssse3")},
+        {0x80, "fma", has("fma") && has("avx")},
+        {0x100, "sse4.1", has("sse4_1")},
+        {0x200, "sse4.2", has("sse4_2")},
+        {0x400, "abm (lzcnt probe)", qv_cpu_probe::lzcnt_executes()},
+        {0x800, "aes", has("aes")},
+        {0x1000, "avx", has("avx")},
+        {0x2000, "rdrand", has("rdrand")},
+        {0x4000, "bmi1", has("bmi1")},
+        {0x8000, "avx2", has("avx2")},
+        {0x10000, "bmi2", has("bmi2")},
+        {0x20000, "erms", has("erms")},
+        {0x40000, "avx512f", has("avx512f")},
+        {0x80000, "avx512dq", vl && has("avx512dq")},
+        {0x100000, "avx512bw", vl && has("avx512bw")},
+        {0x200000, "avx512vl", vl},
+        {0x400000, "avx512vbmi", vl && has("avx512vbmi")},
+        {0x800000, "avx512vbmi2", vl && has("avx512_vbmi2")},
     };
     uint32_t expected = 0;
-    for (const auto& [bit, present] : bits)
-        if (present)
-            expected |= bit;
+    for (const Bit& b : bits)
+        if (b.present)
+            expected |= b.bit;
     if (vendor == "GenuineIntel")
         expected |= eCpu_Intel;
     else if (vendor == "AuthenticAMD")
         expected |= eCpu_AMD;
 
     qvSetCpuType(eCpu_UNKNOWN);
-    const uint32_t detected = qvGetCpuType();
-    EXPECT_EQ(detected & ~0x4u, expected) << std::hex << "detected 0x" << detected << ", expected 0x" << expected;
+    const uint32_t detected = qvGetCpuType() & ~0x4u;
+    std::string differing;
+    for (const Bit& b : bits)
+        if ((detected ^ expected) & b.bit)
+            differing += std::string(" ") + b.name + ((detected & b.bit) ? " (detected only)" : " (expected only)");
+    EXPECT_EQ(detected, expected) << std::hex << "detected 0x" << detected << ", expected 0x" << expected
+                                  << "; bits:" << differing;
 }
 
 TEST(HostProcessor, L2CacheAgreesWithSysfs)
@@ -78,8 +105,11 @@ TEST(HostProcessor, L2CacheAgreesWithSysfs)
     std::ifstream level(dir + "level"), type(dir + "type"), size(dir + "size");
     int lv = 0;
     std::string ty, sz;
+    if (!level || !type || !size)
+        GTEST_SKIP() << "sysfs describes no cache index2; detected L2 " << qvGetCpuL2CacheSize() << " bytes";
     if (!(level >> lv) || !(type >> ty) || !(size >> sz) || lv != 2 || ty != "Unified")
-        GTEST_SKIP() << "no unified L2 described in sysfs";
+        GTEST_SKIP() << "sysfs cache index2 is level " << lv << " type '" << ty << "', not a unified L2; detected L2 "
+                     << qvGetCpuL2CacheSize() << " bytes";
     uint64_t bytes = std::stoull(sz);
     if (sz.back() == 'K')
         bytes *= 1024;
