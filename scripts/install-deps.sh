@@ -18,6 +18,9 @@ packages=(
   # test peers
   ffmpeg x264 libjpeg-turbo-progs python3 python3-crcmod python3-cbor2 openssl
   libavutil-dev libswscale-dev
+  # kernel and codec peers of the image library's tests and benchmarks (the
+  # module links none of them)
+  libyuv-dev libavfilter-dev libavcodec-dev libturbojpeg0-dev
   tshark qemu-user
   # the sample server's page test, in a real headless browser
   chromium chromium-driver
