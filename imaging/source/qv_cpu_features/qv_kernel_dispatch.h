@@ -5,18 +5,17 @@
 //
 //   namespace qv_example_namespace {
 //   using function_t = void (*)(void* pDst, size_t n);
-//   using impl_table_t = QuovantSoftware::impl_table_row<function_t>;
 //   inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 //       QV_KERNEL_VARIANT(qv_example_reference, eCpu_plain),
 //       QV_KERNEL_VARIANT(qv_example_sse2_asm,  eCpu_sse2),
 //   };
-//   using impl = QuovantSoftware::kernel_impl<variants>;
-//   inline constinit QuovantSoftware::kernel_pointer<function_t> p{QuovantSoftware::init_pointer_of<impl, &p>};
+//   using impl = QuovantSoftware::kernel_family<variants>;
 //   }
 //
-// Callers call p(...). Its first call reads qvGetCpuType once, keeps the
-// last row whose required features are all present and passes the call on;
-// later calls go straight to that row.
+// Callers call impl::p(...). Its first call reads qvGetCpuType once, keeps
+// the last row whose required features are all present and passes the call
+// on; later calls go straight to that row. Outer tables (arrays of
+// kernel_pointer slots) start each slot at init_pointer_of<impl, slots, i>.
 #pragma once
 
 #include "qv_cpu_features/qv_cpu_type.h"
@@ -67,35 +66,14 @@ constexpr bool ends_with(std::string_view s, std::string_view tail)
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
+// A row's name without the namespace a table may have spelt it with.
+constexpr std::string_view unqualified(std::string_view name)
+{
+    const size_t colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
 } // namespace dispatch_detail
-
-// The table, its size and the row names of one family, all fixed at compile
-// time so that no static initialiser of another unit can see them unset.
-template <const auto& Variants>
-struct kernel_impl {
-    using function_t = decltype(Variants[0].pFunction);
-    using impl_table_t = impl_table_row<function_t>;
-    static constexpr size_t tableSize = std::size(Variants);
-
-    static constexpr std::array<impl_table_t, tableSize> table = [] {
-        std::array<impl_table_t, tableSize> t{};
-        for (size_t i = 0; i < tableSize; ++i)
-            t[i] = {Variants[i].pFunction, Variants[i].requiredCpu, 0};
-        return t;
-    }();
-
-    static constexpr std::array<std::string_view, tableSize> names = [] {
-        std::array<std::string_view, tableSize> n{};
-        for (size_t i = 0; i < tableSize; ++i)
-            n[i] = Variants[i].name;
-        return n;
-    }();
-
-    static_assert(sizeof(impl_table_t) == 16);
-    static_assert(tableSize >= 1);
-    static_assert(Variants[0].requiredCpu == eCpu_plain, "row 0 is the reference and requires nothing");
-    static_assert(dispatch_detail::ends_with(Variants[0].name, "_reference"), "row 0 is the reference");
-};
 
 // A family's selector pointer. Relaxed atomic: every thread that resolves
 // the family stores the same row, so no order between them matters.
@@ -151,5 +129,43 @@ struct first_call<Impl, Target, Idx, R (*)(A...)> {
 template <class Impl, auto* Target, size_t Idx = 0>
 inline constexpr auto init_pointer_of =
     dispatch_detail::first_call<Impl, Target, Idx, typename Impl::function_t>::value;
+
+// A family: its table, size and row names, all fixed at compile time so that
+// no static initialiser of another unit can see them unset, and the pointer
+// its callers call, which starts at the family's own first-call selector.
+template <const auto& Variants>
+struct kernel_family {
+    using function_t = decltype(Variants[0].pFunction);
+    using impl_table_t = impl_table_row<function_t>;
+    static constexpr size_t tableSize = std::size(Variants);
+
+    static constexpr std::array<impl_table_t, tableSize> table = [] {
+        std::array<impl_table_t, tableSize> t{};
+        for (size_t i = 0; i < tableSize; ++i)
+            t[i] = {Variants[i].pFunction, Variants[i].requiredCpu, 0};
+        return t;
+    }();
+
+    static constexpr std::array<std::string_view, tableSize> names = [] {
+        std::array<std::string_view, tableSize> n{};
+        for (size_t i = 0; i < tableSize; ++i)
+            n[i] = dispatch_detail::unqualified(Variants[i].name);
+        return n;
+    }();
+
+    // The family's name: row 0's without "_reference".
+    static constexpr std::string_view family = names[0].substr(0, names[0].size() - 10);
+
+    static constinit kernel_pointer<function_t> p;
+
+    static_assert(sizeof(impl_table_t) == 16);
+    static_assert(tableSize >= 1);
+    static_assert(Variants[0].requiredCpu == eCpu_plain, "row 0 is the reference and requires nothing");
+    static_assert(dispatch_detail::ends_with(names[0], "_reference"), "row 0 is the reference");
+};
+
+template <const auto& Variants>
+constinit kernel_pointer<typename kernel_family<Variants>::function_t> kernel_family<Variants>::p{
+    init_pointer_of<kernel_family<Variants>, &kernel_family<Variants>::p>};
 
 } // namespace QuovantSoftware

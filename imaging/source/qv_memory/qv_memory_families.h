@@ -1,11 +1,10 @@
-// Variant tables and selector pointers of the memory kernel families.
+// The ladders of the memory kernel families; callers call impl::p.
 #pragma once
 
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 #include "qv_memory/qv_memory_rows.h"
 
 namespace qv_copy_memory_temporal_namespace {
-using impl_table_t = QuovantSoftware::impl_table_row<function_t>;
 // Vendor rows: another vendor's processor takes the reference, memcpy.
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_copy_memory_temporal_reference,      eCpu_plain),
@@ -15,12 +14,10 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_copy_memory_temporal_venice_asm,     eCpu_venice),
     QV_KERNEL_VARIANT(qv_copy_memory_temporal_penryn_asm,     eCpu_penryn),
 };
-using impl = QuovantSoftware::kernel_impl<variants>;
-inline constinit QuovantSoftware::kernel_pointer<function_t> p{QuovantSoftware::init_pointer_of<impl, &p>};
+using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_copy_memory_temporal_namespace
 
 namespace qv_copy_memory_non_temporal_namespace {
-using impl_table_t = QuovantSoftware::impl_table_row<function_t>;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_copy_memory_non_temporal_reference,      eCpu_plain),
     QV_KERNEL_VARIANT(qv_copy_memory_non_temporal_willamette_asm, eCpu_willamette),
@@ -31,91 +28,74 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     // Last, so that ERMS beats every vendor row whatever the vendor.
     QV_KERNEL_VARIANT(qv_copy_memory_non_temporal_erms_asm,       eCpu_erms),
 };
-using impl = QuovantSoftware::kernel_impl<variants>;
-inline constinit QuovantSoftware::kernel_pointer<function_t> p{QuovantSoftware::init_pointer_of<impl, &p>};
+using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_copy_memory_non_temporal_namespace
 
 namespace qv_set_memory_byte_temporal_namespace {
-using impl_table_t = QuovantSoftware::impl_table_row<function_t>;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_set_memory_byte_temporal_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_set_memory_byte_temporal_sse2_asm,  eCpu_sse2),
 };
-using impl = QuovantSoftware::kernel_impl<variants>;
-inline constinit QuovantSoftware::kernel_pointer<function_t> p{QuovantSoftware::init_pointer_of<impl, &p>};
+using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_set_memory_byte_temporal_namespace
 
 namespace qv_set_memory_word_temporal_namespace {
-using impl_table_t = QuovantSoftware::impl_table_row<function_t>;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_set_memory_word_temporal_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_set_memory_word_temporal_sse2_asm,  eCpu_sse2),
 };
-using impl = QuovantSoftware::kernel_impl<variants>;
-inline constinit QuovantSoftware::kernel_pointer<function_t> p{QuovantSoftware::init_pointer_of<impl, &p>};
+using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_set_memory_word_temporal_namespace
 
 namespace qv_set_memory_dword_temporal_namespace {
-using impl_table_t = QuovantSoftware::impl_table_row<function_t>;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_set_memory_dword_temporal_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_set_memory_dword_temporal_sse2_asm,  eCpu_sse2),
 };
-using impl = QuovantSoftware::kernel_impl<variants>;
-inline constinit QuovantSoftware::kernel_pointer<function_t> p{QuovantSoftware::init_pointer_of<impl, &p>};
+using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_set_memory_dword_temporal_namespace
 
 // In the non-temporal fills ERMS wins over SSE2, and needs no SSE2 bit.
 namespace qv_set_memory_byte_non_temporal_namespace {
-using impl_table_t = QuovantSoftware::impl_table_row<function_t>;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_set_memory_byte_non_temporal_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_set_memory_byte_non_temporal_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_set_memory_byte_non_temporal_erms_asm,  eCpu_erms),
 };
-using impl = QuovantSoftware::kernel_impl<variants>;
-inline constinit QuovantSoftware::kernel_pointer<function_t> p{QuovantSoftware::init_pointer_of<impl, &p>};
+using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_set_memory_byte_non_temporal_namespace
 
 namespace qv_set_memory_word_non_temporal_namespace {
-using impl_table_t = QuovantSoftware::impl_table_row<function_t>;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_set_memory_word_non_temporal_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_set_memory_word_non_temporal_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_set_memory_word_non_temporal_erms_asm,  eCpu_erms),
 };
-using impl = QuovantSoftware::kernel_impl<variants>;
-inline constinit QuovantSoftware::kernel_pointer<function_t> p{QuovantSoftware::init_pointer_of<impl, &p>};
+using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_set_memory_word_non_temporal_namespace
 
 namespace qv_set_memory_dword_non_temporal_namespace {
-using impl_table_t = QuovantSoftware::impl_table_row<function_t>;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_set_memory_dword_non_temporal_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_set_memory_dword_non_temporal_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_set_memory_dword_non_temporal_erms_asm,  eCpu_erms),
 };
-using impl = QuovantSoftware::kernel_impl<variants>;
-inline constinit QuovantSoftware::kernel_pointer<function_t> p{QuovantSoftware::init_pointer_of<impl, &p>};
+using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_set_memory_dword_non_temporal_namespace
 
 namespace qv_zero_64byte_memory_namespace {
-using impl_table_t = QuovantSoftware::impl_table_row<function_t>;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_zero_64byte_memory_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_zero_64byte_memory_sse_asm,   eCpu_sse),
 };
-using impl = QuovantSoftware::kernel_impl<variants>;
-inline constinit QuovantSoftware::kernel_pointer<function_t> p{QuovantSoftware::init_pointer_of<impl, &p>};
+using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_zero_64byte_memory_namespace
 
 namespace qv_copy_128bytes_memory_namespace {
-using impl_table_t = QuovantSoftware::impl_table_row<function_t>;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_copy_128bytes_memory_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_copy_128bytes_memory_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_copy_128bytes_memory_avx_asm,   eCpu_avx),
 };
-using impl = QuovantSoftware::kernel_impl<variants>;
-inline constinit QuovantSoftware::kernel_pointer<function_t> p{QuovantSoftware::init_pointer_of<impl, &p>};
+using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_copy_128bytes_memory_namespace

@@ -119,8 +119,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(probe_avx2_asm, eCpu_avx2),
     QV_KERNEL_VARIANT(probe_avx512vbmi2_asm, eCpu_avx512vbmi2),
 };
-using impl = QuovantSoftware::kernel_impl<variants>;
-inline constinit QuovantSoftware::kernel_pointer<function_t> p{QuovantSoftware::init_pointer_of<impl, &p>};
+using impl = QuovantSoftware::kernel_family<variants>;
 
 // Two slots of an outer table, resolved by the same template.
 inline constinit QuovantSoftware::kernel_pointer<function_t> slots[2] = {
@@ -137,7 +136,11 @@ protected:
 TEST_F(FirstCall, ResolvesOnceWithTheMaskOfThatCall)
 {
     using namespace probe_namespace;
-    static_assert(sizeof(impl::impl_table_t) == 16);
+    using impl_table_t = impl::impl_table_t;
+    static_assert(sizeof(impl_table_t) == 16);
+    static_assert(impl::tableSize == 3 && impl::table.size() == 3, "the row count is known at compile time");
+    static_assert(impl::family == "probe");
+    auto& p = impl::p;
     qvSetCpuType(eCpu_avx2);
     int seen = -1;
     EXPECT_EQ(p(10, &seen), 12) << "the first call is passed on with its arguments and result";
@@ -157,12 +160,16 @@ TEST_F(FirstCall, ResolvesOnceWithTheMaskOfThatCall)
     EXPECT_EQ(slots[0].load(), unresolved) << "slot 0 still unresolved";
 }
 
-// A family of the same rows, raced on its first call.
+// A second family over the same functions, raced on its first call: a
+// family is its table, so another table is another pointer.
 namespace raced_namespace {
 using probe_namespace::function_t;
-inline constinit QuovantSoftware::kernel_pointer<function_t> p{
-    QuovantSoftware::init_pointer_of<probe_namespace::impl, &p>};
-}
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(probe_namespace::probe_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(probe_namespace::probe_avx2_asm, eCpu_avx2),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace raced_namespace
 
 TEST_F(FirstCall, ConcurrentFirstCallsAgree)
 {
@@ -173,14 +180,14 @@ TEST_F(FirstCall, ConcurrentFirstCallsAgree)
         threads.emplace_back([&wrong] {
             for (int i = 0; i < 100; ++i) {
                 int seen = -1;
-                if (raced_namespace::p(i, &seen) != i + 1 || seen != 0)
+                if (raced_namespace::impl::p(i, &seen) != i + 1 || seen != 0)
                     wrong++;
             }
         });
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(wrong.load(), 0);
-    EXPECT_EQ(raced_namespace::p.load(), &probe_namespace::probe_reference);
+    EXPECT_EQ(raced_namespace::impl::p.load(), &probe_namespace::probe_reference);
 }
 
 } // namespace

@@ -31,42 +31,42 @@ eQvStatus call_guarded(const Pointer& p, A... args)
 
 eQvStatus qvCopyMemoryTemporal(void* pDst, const void* pSrc, size_t numBytes)
 {
-    return call_guarded(qv_copy_memory_temporal_namespace::p, pDst, pSrc, numBytes);
+    return call_guarded(qv_copy_memory_temporal_namespace::impl::p, pDst, pSrc, numBytes);
 }
 
 eQvStatus qvCopyMemoryNonTemporal(void* pDst, const void* pSrc, size_t numBytes)
 {
-    return call_guarded(qv_copy_memory_non_temporal_namespace::p, pDst, pSrc, numBytes);
+    return call_guarded(qv_copy_memory_non_temporal_namespace::impl::p, pDst, pSrc, numBytes);
 }
 
 eQvStatus qvSetMemoryByteTemporal(void* pDst, uint32_t byteValue, size_t numBytes)
 {
-    return call_guarded(qv_set_memory_byte_temporal_namespace::p, pDst, byteValue, numBytes);
+    return call_guarded(qv_set_memory_byte_temporal_namespace::impl::p, pDst, byteValue, numBytes);
 }
 
 eQvStatus qvSetMemoryByteNonTemporal(void* pDst, uint32_t byteValue, size_t numBytes)
 {
-    return call_guarded(qv_set_memory_byte_non_temporal_namespace::p, pDst, byteValue, numBytes);
+    return call_guarded(qv_set_memory_byte_non_temporal_namespace::impl::p, pDst, byteValue, numBytes);
 }
 
 eQvStatus qvSetMemoryWordTemporal(void* pDst, uint32_t wordValue, size_t numWords)
 {
-    return call_guarded(qv_set_memory_word_temporal_namespace::p, pDst, wordValue, numWords);
+    return call_guarded(qv_set_memory_word_temporal_namespace::impl::p, pDst, wordValue, numWords);
 }
 
 eQvStatus qvSetMemoryWordNonTemporal(void* pDst, uint32_t wordValue, size_t numWords)
 {
-    return call_guarded(qv_set_memory_word_non_temporal_namespace::p, pDst, wordValue, numWords);
+    return call_guarded(qv_set_memory_word_non_temporal_namespace::impl::p, pDst, wordValue, numWords);
 }
 
 eQvStatus qvSetMemoryDwordTemporal(void* pDst, uint32_t dwordValue, size_t numDwords)
 {
-    return call_guarded(qv_set_memory_dword_temporal_namespace::p, pDst, dwordValue, numDwords);
+    return call_guarded(qv_set_memory_dword_temporal_namespace::impl::p, pDst, dwordValue, numDwords);
 }
 
 eQvStatus qvSetMemoryDwordNonTemporal(void* pDst, uint32_t dwordValue, size_t numDwords)
 {
-    return call_guarded(qv_set_memory_dword_non_temporal_namespace::p, pDst, dwordValue, numDwords);
+    return call_guarded(qv_set_memory_dword_non_temporal_namespace::impl::p, pDst, dwordValue, numDwords);
 }
 
 eQvStatus qvCopyMemory(void* pDst, const void* pSrc, size_t numBytes)
@@ -95,10 +95,10 @@ eQvStatus qvSetMemoryDword(void* pDst, uint32_t dwordValue, size_t numDwords)
 
 void qvZero64ByteMemory(void* pDst, uint32_t numChunks)
 {
-    qv_zero_64byte_memory_namespace::p(pDst, numChunks);
+    qv_zero_64byte_memory_namespace::impl::p(pDst, numChunks);
 }
 
 void qvCopy128BytesMemory(void* pDst, const void* pSrc)
 {
-    qv_copy_128bytes_memory_namespace::p(pDst, pSrc);
+    qv_copy_128bytes_memory_namespace::impl::p(pDst, pSrc);
 }

@@ -226,14 +226,14 @@ TEST(FrontEnd, TemporalLimitIsAQuarterOfTheL2CountedInBytes)
 {
     const size_t limit = qvGetCpuL2CacheSize() / 4;
     ASSERT_GT(limit, 4u);
-    namespace ct = qv_copy_memory_temporal_namespace;
-    namespace cn = qv_copy_memory_non_temporal_namespace;
-    namespace bt = qv_set_memory_byte_temporal_namespace;
-    namespace bn = qv_set_memory_byte_non_temporal_namespace;
-    namespace wt = qv_set_memory_word_temporal_namespace;
-    namespace wn = qv_set_memory_word_non_temporal_namespace;
-    namespace dt = qv_set_memory_dword_temporal_namespace;
-    namespace dn = qv_set_memory_dword_non_temporal_namespace;
+    using ct = qv_copy_memory_temporal_namespace::impl;
+    using cn = qv_copy_memory_non_temporal_namespace::impl;
+    using bt = qv_set_memory_byte_temporal_namespace::impl;
+    using bn = qv_set_memory_byte_non_temporal_namespace::impl;
+    using wt = qv_set_memory_word_temporal_namespace::impl;
+    using wn = qv_set_memory_word_non_temporal_namespace::impl;
+    using dt = qv_set_memory_dword_temporal_namespace::impl;
+    using dn = qv_set_memory_dword_non_temporal_namespace::impl;
     auto copy = [](size_t n) { return qvCopyMemory(nullptr, nullptr, n); };
     expect_family_by_count(ct::p, cn::p, limit, Called::Temporal, copy);
     expect_family_by_count(ct::p, cn::p, limit + 1, Called::NonTemporal, copy);
@@ -258,12 +258,12 @@ TEST(FrontEnd, TemporalLimitIsAQuarterOfTheL2CountedInBytes)
 TEST(FrontEnd, AnEscapedExceptionBecomesAStatus)
 {
     {
-        SpyScope s(qv_copy_memory_non_temporal_namespace::p, thrower<void*, const void*, size_t>);
+        SpyScope s(qv_copy_memory_non_temporal_namespace::impl::p, thrower<void*, const void*, size_t>);
         EXPECT_EQ(qvCopyMemoryNonTemporal(nullptr, nullptr, 1), QV_ERROR_EXCEPTION_OCCURED);
         EXPECT_EQ(qvCopyMemory(nullptr, nullptr, SIZE_MAX), QV_ERROR_EXCEPTION_OCCURED);
     }
     {
-        SpyScope s(qv_set_memory_word_temporal_namespace::p, thrower<void*, uint32_t, size_t>);
+        SpyScope s(qv_set_memory_word_temporal_namespace::impl::p, thrower<void*, uint32_t, size_t>);
         EXPECT_EQ(qvSetMemoryWord(nullptr, 0, 1), QV_ERROR_EXCEPTION_OCCURED);
     }
 }
@@ -341,17 +341,17 @@ TEST(FrontEnd, PointersHoldTheRowOfTheProcessorType)
     qvSetMemoryDwordNonTemporal(b, 0, 1);
     qvZero64ByteMemory(b, 1);
     qvCopy128BytesMemory(b, a);
-    expect_resolved_for_cpu_type<qv_copy_memory_temporal_namespace::impl>(qv_copy_memory_temporal_namespace::p);
+    expect_resolved_for_cpu_type<qv_copy_memory_temporal_namespace::impl>(qv_copy_memory_temporal_namespace::impl::p);
     expect_resolved_for_cpu_type<qv_copy_memory_non_temporal_namespace::impl>(
-        qv_copy_memory_non_temporal_namespace::p);
+        qv_copy_memory_non_temporal_namespace::impl::p);
     expect_resolved_for_cpu_type<qv_set_memory_byte_temporal_namespace::impl>(
-        qv_set_memory_byte_temporal_namespace::p);
+        qv_set_memory_byte_temporal_namespace::impl::p);
     expect_resolved_for_cpu_type<qv_set_memory_word_non_temporal_namespace::impl>(
-        qv_set_memory_word_non_temporal_namespace::p);
+        qv_set_memory_word_non_temporal_namespace::impl::p);
     expect_resolved_for_cpu_type<qv_set_memory_dword_non_temporal_namespace::impl>(
-        qv_set_memory_dword_non_temporal_namespace::p);
-    expect_resolved_for_cpu_type<qv_zero_64byte_memory_namespace::impl>(qv_zero_64byte_memory_namespace::p);
-    expect_resolved_for_cpu_type<qv_copy_128bytes_memory_namespace::impl>(qv_copy_128bytes_memory_namespace::p);
+        qv_set_memory_dword_non_temporal_namespace::impl::p);
+    expect_resolved_for_cpu_type<qv_zero_64byte_memory_namespace::impl>(qv_zero_64byte_memory_namespace::impl::p);
+    expect_resolved_for_cpu_type<qv_copy_128bytes_memory_namespace::impl>(qv_copy_128bytes_memory_namespace::impl::p);
 }
 
 } // namespace

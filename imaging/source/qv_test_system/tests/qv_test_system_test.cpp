@@ -42,7 +42,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(fake_copy_broken_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(fake_copy_good_asm, kOutOfReach),
 };
-using impl = QuovantSoftware::kernel_impl<variants>;
+using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace fake_copy_namespace
 
 namespace good_only_namespace {
@@ -51,7 +51,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(fake_copy_namespace::fake_copy_reference, eCpu_plain),
     QV_KERNEL_VARIANT(fake_copy_namespace::fake_copy_good_asm, eCpu_sse2),
 };
-using impl = QuovantSoftware::kernel_impl<variants>;
+using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace good_only_namespace
 
 struct CopyCase {
