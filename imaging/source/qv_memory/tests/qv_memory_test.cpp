@@ -1,6 +1,6 @@
-// Every executable row of every memory family against memcpy and memset,
-// with canaries around the destination and the source ending at an
-// inaccessible page; then the entry points' choice between the families.
+// The entry points' choice between the memory families and what they do
+// with a row's failure. Every row against memcpy and memset is in the
+// kernel check (qv_memory_check.cpp).
 #include "qv_memory/qv_memory.h"
 #include "qv_memory/qv_memory_families.h"
 
@@ -17,72 +17,6 @@
 
 namespace {
 
-using qvts::GuardedBuffer;
-using qvts::kEndAtGuard;
-
-std::string geometry(size_t n, size_t dstOffset, size_t srcOffset)
-{
-    return "n" + std::to_string(n) + "_dst" + std::to_string(dstOffset) + "_src" + std::to_string(srcOffset);
-}
-
-// Lengths around the block sizes of the streaming rows and one far past L2.
-const size_t kLargeLengths[] = {4095, 4096, 4097, 8191, 8192, 8193, (1u << 20) + 13};
-
-// The offsets worth trying for a source at line offset s: both source paths
-// (destination congruent to the source modulo 16 or not) and the extremes.
-std::vector<size_t> large_offsets(size_t srcOffset)
-{
-    return {0, 1, 63, srcOffset, (srcOffset + 1) % 64, (srcOffset + 16) % 64};
-}
-
-template <class Impl>
-void check_copy_rows()
-{
-    qvts::for_each_runnable_row<Impl>([](const qvts::KernelRow<Impl>& row) {
-        auto check = [&](GuardedBuffer& dst, const unsigned char* src, size_t n, size_t dstOffset) {
-            const size_t srcOffset = reinterpret_cast<uintptr_t>(src) % 64;
-            qvts::set_current_case(row.label + "/" + geometry(n, dstOffset, srcOffset));
-            unsigned char* d = dst.place(n, dstOffset, 0xC3);
-            row.function(d, src, n);
-            if (const ptrdiff_t at = qvts::first_difference(d, src, n); at >= 0) {
-                ADD_FAILURE() << row.label << "/" << geometry(n, dstOffset, srcOffset) << ": byte " << at << " differs";
-                return false;
-            }
-            if (const auto at = dst.damaged_canary()) {
-                ADD_FAILURE() << row.label << "/" << geometry(n, dstOffset, srcOffset) << ": wrote at " << *at;
-                return false;
-            }
-            return true;
-        };
-
-        GuardedBuffer src(300), dst(300);
-        for (size_t n = 0; n <= 300; ++n) {
-            unsigned char* s = src.place(n, kEndAtGuard);
-            qvts::fill_random(s, n, qvts::test_rng());
-            for (size_t off = 0; off < 64; ++off)
-                if (!check(dst, s, n, off))
-                    return;
-        }
-        for (size_t n : kLargeLengths) {
-            GuardedBuffer bigSrc(n), bigDst(n);
-            unsigned char* s = bigSrc.place(n, kEndAtGuard);
-            qvts::fill_random(s, n, qvts::test_rng());
-            for (size_t off : large_offsets(reinterpret_cast<uintptr_t>(s) % 64))
-                if (!check(bigDst, s, n, off))
-                    return;
-        }
-    });
-}
-
-TEST(MemoryRows, CopyTemporal)
-{
-    check_copy_rows<qv_copy_memory_temporal_namespace::impl>();
-}
-
-TEST(MemoryRows, CopyNonTemporal)
-{
-    check_copy_rows<qv_copy_memory_non_temporal_namespace::impl>();
-}
 
 // Expected fill bytes from the value's little-endian bytes, element after
 // element from the destination's first byte.
@@ -91,95 +25,6 @@ void expected_fill(std::vector<unsigned char>& out, size_t elementSize, uint32_t
     out.resize(elementSize * count);
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = static_cast<unsigned char>(value >> (8 * (i % elementSize)));
-}
-
-template <class Impl>
-void check_fill_rows(size_t elementSize, uint32_t value)
-{
-    qvts::for_each_runnable_row<Impl>([&](const qvts::KernelRow<Impl>& row) {
-        std::vector<unsigned char> expected;
-        auto check = [&](GuardedBuffer& dst, size_t count, size_t off) {
-            unsigned char* d = dst.place(count * elementSize, off, 0x3C);
-            row.function(d, value, count);
-            expected_fill(expected, elementSize, value, count);
-            if (const ptrdiff_t at = qvts::first_difference(d, expected.data(), expected.size()); at >= 0) {
-                ADD_FAILURE() << row.label << "/count" << count << "_dst" << off << ": byte " << at << " differs";
-                return false;
-            }
-            if (const auto at = dst.damaged_canary()) {
-                ADD_FAILURE() << row.label << "/count" << count << "_dst" << off << ": wrote at " << *at;
-                return false;
-            }
-            return true;
-        };
-
-        GuardedBuffer dst(300 * elementSize);
-        for (size_t count = 0; count <= 300; ++count)
-            for (size_t off = 0; off < 64; ++off)
-                if (!check(dst, count, off))
-                    return;
-        for (size_t bytes : kLargeLengths) {
-            const size_t count = bytes / elementSize;
-            GuardedBuffer big(count * elementSize);
-            for (size_t off : {0u, 1u, 2u, 3u, 5u, 63u})
-                if (!check(big, count, off))
-                    return;
-        }
-    });
-}
-
-// The values carry bits above the element, which must not be written.
-TEST(MemoryRows, FillBytes)
-{
-    check_fill_rows<qv_set_memory_byte_temporal_namespace::impl>(1, 0x1AB);
-    check_fill_rows<qv_set_memory_byte_non_temporal_namespace::impl>(1, 0x1AB);
-}
-
-TEST(MemoryRows, FillWords)
-{
-    check_fill_rows<qv_set_memory_word_temporal_namespace::impl>(2, 0x12345);
-    check_fill_rows<qv_set_memory_word_non_temporal_namespace::impl>(2, 0x12345);
-}
-
-TEST(MemoryRows, FillDwords)
-{
-    check_fill_rows<qv_set_memory_dword_temporal_namespace::impl>(4, 0x89ABCDEF);
-    check_fill_rows<qv_set_memory_dword_non_temporal_namespace::impl>(4, 0x89ABCDEF);
-}
-
-TEST(MemoryRows, ZeroChunks)
-{
-    using impl = qv_zero_64byte_memory_namespace::impl;
-    qvts::for_each_runnable_row<impl>([](const qvts::KernelRow<impl>& row) {
-        GuardedBuffer dst(2000 * 64);
-        for (uint32_t chunks : {0u, 1u, 2u, 3u, 7u, 40u, 2000u}) {
-            for (size_t off = 0; off < 64; ++off) {
-                unsigned char* d = dst.place(size_t{chunks} * 64, off, 0xFF);
-                row.function(d, chunks);
-                for (size_t i = 0; i < size_t{chunks} * 64; ++i)
-                    ASSERT_EQ(d[i], 0) << row.label << "/chunks" << chunks << "_dst" << off << ": byte " << i;
-                ASSERT_FALSE(dst.damaged_canary()) << row.label << "/chunks" << chunks << "_dst" << off;
-            }
-        }
-    });
-}
-
-TEST(MemoryRows, Copy128Bytes)
-{
-    using impl = qv_copy_128bytes_memory_namespace::impl;
-    qvts::for_each_runnable_row<impl>([](const qvts::KernelRow<impl>& row) {
-        GuardedBuffer src(128), dst(128);
-        for (size_t srcOff : {0u, 32u}) {
-            for (size_t dstOff : {0u, 32u}) {
-                unsigned char* s = src.place(128, srcOff);
-                qvts::fill_random(s, 128, qvts::test_rng());
-                unsigned char* d = dst.place(128, dstOff, 0x99);
-                row.function(d, s);
-                ASSERT_EQ(qvts::first_difference(d, s, 128), -1) << row.label << "/" << geometry(128, dstOff, srcOff);
-                ASSERT_FALSE(dst.damaged_canary()) << row.label << "/" << geometry(128, dstOff, srcOff);
-            }
-        }
-    });
 }
 
 // Spies stand in for a family's pointer while a test watches which family

@@ -1,5 +1,6 @@
 // Guarded test buffers and the test's random generator.
 #include "qv_test_system/guarded_buffer.h"
+#include "qv_test_system/kernel_harness.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -144,6 +145,20 @@ bool GuardedPlane::same_pixels(const GuardedPlane& other) const
         if (std::memcmp(row(y), other.row(y), m_width) != 0)
             return false;
     return true;
+}
+
+GuardedPlane::Damage GuardedPlane::first_difference(const GuardedPlane& other) const
+{
+    for (size_t y = 0; y < m_height; ++y)
+        if (const ptrdiff_t x = qvts::first_difference(row(y), other.row(y), m_width); x >= 0)
+            return {static_cast<ptrdiff_t>(y), x};
+    return {-1, 0};
+}
+
+void GuardedPlane::copy_from(const GuardedPlane& other)
+{
+    for (size_t y = 0; y < m_height; ++y)
+        std::memcpy(row(y), other.row(y), m_width);
 }
 
 GuardedPlane::Damage GuardedPlane::damaged_canary() const

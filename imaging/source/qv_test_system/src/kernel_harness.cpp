@@ -130,12 +130,16 @@ const char* current_case()
 
 void install_fault_reporter()
 {
-    struct sigaction action {};
-    action.sa_sigaction = report_fault;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGSEGV, &action, &g_previous[0]);
-    sigaction(SIGBUS, &action, &g_previous[1]);
+    // Once: a second install would chain the handler to itself.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction action {};
+        action.sa_sigaction = report_fault;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGSEGV, &action, &g_previous[0]);
+        sigaction(SIGBUS, &action, &g_previous[1]);
+    });
 }
 
 std::string cpu_mask_name(uint32_t mask)

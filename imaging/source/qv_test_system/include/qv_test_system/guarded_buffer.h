@@ -80,6 +80,11 @@ public:
     };
     Damage damaged_canary() const;
     bool canaries_intact() const { return damaged_canary().y < 0; }
+    // Row and byte of the first difference from other's rows (same width and
+    // height), or {-1, 0}.
+    Damage first_difference(const GuardedPlane& other) const;
+    // Copies other's rows (same width and height).
+    void copy_from(const GuardedPlane& other);
 
 private:
     size_t m_width, m_height;

@@ -30,7 +30,9 @@ public:
     IMAGE* image() { return &m_image; }
     const IMAGE* image() const { return &m_image; }
     size_t planes() const { return m_planes.size(); }
+    bool has_plane(size_t i) const { return m_planes[i] != nullptr; }
     GuardedPlane& plane(size_t i) { return *m_planes[i]; }
+    const GuardedPlane& plane(size_t i) const { return *m_planes[i]; }
 
     void fill_random(std::mt19937_64& rng);
     void fill(uint8_t value);

@@ -1,0 +1,128 @@
+// The test-only registry of kernel families. A kernel folder's check unit
+// registers each family once, at namespace scope, with the checker of its
+// signature kind:
+//
+//   QVTS_REGISTER_FAMILY(qv_copy_memory_temporal_namespace::impl, qvts::memory_copy_checker{});
+//
+// qv_kernel_check then runs every row the processor can run against row 0
+// through that checker. A checker is any callable void(qvts::RowCheck<Impl>&);
+// the ready-made ones are in kernel_checkers.h.
+#pragma once
+
+#include "qv_test_system/kernel_harness.h"
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvts {
+
+struct CheckFailure {
+    std::string label;  // "<family>/<row>/<geometry>"
+    std::string detail; // first bad byte, plane, values
+};
+
+// What one row's check has to hand: its generator and where its failures go.
+class RowCheckBase {
+public:
+    RowCheckBase(std::string_view family, std::string_view rowName, uint64_t seed,
+                 std::vector<CheckFailure>& failures);
+
+    const std::string_view family;
+    const std::string_view rowName; // short name: "reference", "sse2", "avx2"
+
+    // Seeded from the run's seed, the family and the row, so one family or
+    // one row repeats alone what it did in the whole run.
+    std::mt19937_64& rng() { return m_rng; }
+
+    // Names the case about to run, for the report of a fault on a guard page.
+    void begin_case(std::string_view geometry);
+    void fail(std::string geometry, std::string detail);
+    bool failed() const { return m_failed; }
+
+private:
+    std::mt19937_64 m_rng;
+    std::vector<CheckFailure>& m_failures;
+    bool m_failed = false;
+};
+
+template <class Impl>
+class RowCheck : public RowCheckBase {
+public:
+    using impl = Impl;
+    using function_t = typename Impl::function_t;
+
+    RowCheck(size_t index, uint64_t seed, std::vector<CheckFailure>& failures)
+        : RowCheckBase(Impl::family, row_short_name(Impl::family, Impl::names[index]), seed, failures),
+          reference(Impl::table[0].pFunction), row(Impl::table[index].pFunction), rowIndex(index)
+    {
+    }
+
+    const function_t reference; // row 0
+    const function_t row;       // the row under test (row 0 itself when index is 0)
+    const size_t rowIndex;
+};
+
+struct RegisteredRow {
+    std::string_view name;      // full name, "<family>_<isa>_asm"
+    std::string_view shortName; // "<isa>"
+    uint32_t requiredCpu;
+    const void* function;
+};
+
+struct RegisteredFamily {
+    std::string_view family;
+    std::string_view source; // the check unit that registered it
+    std::vector<RegisteredRow> rows;
+    // Runs the family's checker on row i.
+    std::function<void(size_t row, uint64_t seed, std::vector<CheckFailure>&)> check;
+};
+
+// Every family registered in this process, in registration order.
+const std::vector<RegisteredFamily>& registered_families();
+bool add_family(RegisteredFamily family);
+
+// Why a family cannot be checked as registered ("rows 1 and 2 share one
+// function", "row 3 is not named <family>_<isa>_asm"); empty when it can.
+std::vector<std::string> refusals(const RegisteredFamily& family, const std::vector<RegisteredFamily>& all);
+
+template <class Impl, class Checker>
+bool register_family(Checker checker, std::string_view source)
+{
+    RegisteredFamily f;
+    f.family = Impl::family;
+    f.source = source;
+    for (size_t i = 0; i < Impl::tableSize; ++i)
+        f.rows.push_back({Impl::names[i], row_short_name(Impl::family, Impl::names[i]), Impl::table[i].requiredCpu,
+                          reinterpret_cast<const void*>(Impl::table[i].pFunction)});
+    f.check = [checker](size_t row, uint64_t seed, std::vector<CheckFailure>& failures) mutable {
+        RowCheck<Impl> check(row, seed, failures);
+        checker(check);
+    };
+    return add_family(std::move(f));
+}
+
+// The check program: options --family=<glob> (repeatable), --list,
+// --seed=<n>, --cpu-mask=<m> (only the rows processor m could run),
+// --folder=<kernel folder> (the families its check units registered).
+// Output goes to out; the result is the exit status.
+int kernel_check_main(int argc, char** argv, std::ostream& out);
+
+// fnmatch-style '*' and '?' match, for --family.
+bool glob_match(std::string_view pattern, std::string_view text);
+
+} // namespace qvts
+
+#define QVTS_CONCAT_INNER(a, b) a##b
+#define QVTS_CONCAT(a, b) QVTS_CONCAT_INNER(a, b)
+
+// Registers a family and its checker; the checker may hold commas.
+#define QVTS_REGISTER_FAMILY(impl, ...)                                                                        \
+    [[maybe_unused]] static const bool QVTS_CONCAT(qvts_registered_family_, __LINE__) =                       \
+        ::qvts::register_family<impl>(__VA_ARGS__, __FILE__)
+
+#include "qv_test_system/kernel_checkers.h"

@@ -1,0 +1,304 @@
+// The family registry and the check program that runs it.
+#include "qv_test_system/kernel_registry.h"
+
+#include "qv_cpu_features/qv_cpu_type.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <ostream>
+
+namespace qvts {
+namespace {
+
+std::vector<RegisteredFamily>& families()
+{
+    static std::vector<RegisteredFamily> all;
+    return all;
+}
+
+bool isa_name(std::string_view s)
+{
+    if (s.empty())
+        return false;
+    for (char c : s)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return s.front() != '_' && s.back() != '_';
+}
+
+uint64_t fnv1a(std::string_view s, uint64_t h = 0xcbf29ce484222325ull)
+{
+    for (unsigned char c : s)
+        h = (h ^ c) * 0x100000001b3ull;
+    return h;
+}
+
+struct Options {
+    std::vector<std::string> families;
+    std::string folder;
+    bool list = false;
+    bool maskGiven = false;
+    uint32_t mask = 0;
+    bool seedGiven = false;
+    uint64_t seed = 0;
+};
+
+bool parse_u64(const char* value, uint64_t max, uint64_t& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(value, &end, 0);
+    if (*value == '\0' || *end != '\0' || errno != 0 || v > max)
+        return false;
+    out = v;
+    return true;
+}
+
+const char kUsage[] =
+    "usage: qv_kernel_check [--family=<glob>]... [--folder=<kernel folder>] [--list] [--seed=<n>] [--cpu-mask=<m>]\n"
+    "  runs every registered family's rows this processor can run against row 0\n"
+    "  --family=<glob>  only families whose name matches (* and ?), repeatable\n"
+    "  --folder=<name>  only families registered by check units of that folder\n"
+    "  --list           name the families and their rows, run nothing\n"
+    "  --seed=<n>       the random seed (also QV_TEST_SEED)\n"
+    "  --cpu-mask=<m>   only the rows processor type m could run\n";
+
+// 0 on success, else the exit status.
+int parse(int argc, char** argv, Options& o, std::ostream& out)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto value = [&](std::string_view name) -> const char* {
+            return a.substr(0, name.size()) == name ? argv[i] + name.size() : nullptr;
+        };
+        if (const char* v = value("--family=")) {
+            o.families.emplace_back(v);
+        } else if (const char* v = value("--folder=")) {
+            o.folder = v;
+        } else if (a == "--list") {
+            o.list = true;
+        } else if (const char* v = value("--seed=")) {
+            if (!parse_u64(v, ~uint64_t{0}, o.seed)) {
+                out << "bad --seed value '" << v << "'\n";
+                return 2;
+            }
+            o.seedGiven = true;
+        } else if (const char* v = value("--cpu-mask=")) {
+            uint64_t m;
+            if (!parse_u64(v, 0xFFFFFFFFu, m)) {
+                out << "bad --cpu-mask value '" << v << "'\n";
+                return 2;
+            }
+            o.maskGiven = true;
+            o.mask = static_cast<uint32_t>(m);
+        } else if (a == "--help" || a == "-h") {
+            out << kUsage;
+            return 3;
+        } else {
+            out << "unknown option '" << a << "'\n" << kUsage;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+bool selected(const RegisteredFamily& f, const Options& o)
+{
+    if (!o.folder.empty() && std::string_view(f.source).find("/" + o.folder + "/") == std::string_view::npos)
+        return false;
+    if (o.families.empty())
+        return true;
+    for (const std::string& g : o.families)
+        if (glob_match(g, f.family))
+            return true;
+    return false;
+}
+
+std::string hex(uint32_t v)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%x", v);
+    return buf;
+}
+
+} // namespace
+
+RowCheckBase::RowCheckBase(std::string_view familyName, std::string_view row, uint64_t seed,
+                           std::vector<CheckFailure>& failures)
+    : family(familyName), rowName(row), m_rng(fnv1a(row, fnv1a(familyName, seed))), m_failures(failures)
+{
+}
+
+void RowCheckBase::begin_case(std::string_view geometry)
+{
+    std::string label;
+    label.reserve(family.size() + rowName.size() + geometry.size() + 2);
+    label.append(family).append("/").append(rowName).append("/").append(geometry);
+    set_current_case(label);
+}
+
+void RowCheckBase::fail(std::string geometry, std::string detail)
+{
+    m_failed = true;
+    m_failures.push_back({std::string(family) + "/" + std::string(rowName) + "/" + geometry, std::move(detail)});
+}
+
+const std::vector<RegisteredFamily>& registered_families()
+{
+    return families();
+}
+
+bool add_family(RegisteredFamily family)
+{
+    families().push_back(std::move(family));
+    return true;
+}
+
+std::vector<std::string> refusals(const RegisteredFamily& f, const std::vector<RegisteredFamily>& all)
+{
+    std::vector<std::string> out;
+    size_t sameName = 0;
+    for (const RegisteredFamily& other : all)
+        sameName += other.family == f.family;
+    if (sameName > 1)
+        out.push_back("registered " + std::to_string(sameName) + " times");
+    const std::string prefix = std::string(f.family) + "_";
+    for (size_t i = 0; i < f.rows.size(); ++i) {
+        const std::string_view name = f.rows[i].name;
+        if (i == 0) {
+            if (name != prefix + "reference")
+                out.push_back("row 0 is not named " + prefix + "reference");
+            if (f.rows[0].requiredCpu != eCpu_plain)
+                out.push_back("row 0 requires " + hex(f.rows[0].requiredCpu));
+            continue;
+        }
+        const bool named = name.size() > prefix.size() + 4 && name.substr(0, prefix.size()) == prefix &&
+                           name.substr(name.size() - 4) == "_asm" &&
+                           isa_name(name.substr(prefix.size(), name.size() - prefix.size() - 4));
+        if (!named)
+            out.push_back("row " + std::to_string(i) + " (" + std::string(name) + ") is not named " + prefix +
+                          "<isa>_asm");
+        for (size_t j = 0; j < i; ++j)
+            if (f.rows[j].function == f.rows[i].function)
+                out.push_back("rows " + std::to_string(j) + " and " + std::to_string(i) + " share one function");
+    }
+    return out;
+}
+
+bool glob_match(std::string_view p, std::string_view t)
+{
+    size_t pi = 0, ti = 0, star = std::string_view::npos, mark = 0;
+    while (ti < t.size()) {
+        if (pi < p.size() && (p[pi] == '?' || p[pi] == t[ti])) {
+            ++pi;
+            ++ti;
+        } else if (pi < p.size() && p[pi] == '*') {
+            star = pi++;
+            mark = ti;
+        } else if (star != std::string_view::npos) {
+            pi = star + 1;
+            ti = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == '*')
+        ++pi;
+    return pi == p.size();
+}
+
+int kernel_check_main(int argc, char** argv, std::ostream& out)
+{
+    Options o;
+    if (const int status = parse(argc, argv, o, out))
+        return status == 3 ? 0 : status;
+
+    const std::vector<RegisteredFamily>& all = registered_families();
+    std::vector<const RegisteredFamily*> chosen;
+    for (const RegisteredFamily& f : all)
+        if (selected(f, o))
+            chosen.push_back(&f);
+    if (chosen.empty()) {
+        out << "no registered family matches\n";
+        return 2;
+    }
+
+    if (o.list) {
+        for (const RegisteredFamily* f : chosen) {
+            out << f->family << ":";
+            for (const RegisteredRow& r : f->rows)
+                out << " " << r.shortName << "(" << hex(r.requiredCpu) << ")";
+            out << "\n";
+        }
+        return 0;
+    }
+
+    const uint32_t detected = detected_cpu_type();
+    const uint64_t seed = o.seedGiven ? o.seed : test_seed();
+    if (o.seedGiven)
+        out << "random seed " << seed << "\n";
+    if (o.maskGiven) {
+        // Families that rows call inside see the same processor type.
+        qvSetCpuType(static_cast<eCpuType>(o.mask & (detected | kSteeringBits)));
+        set_forced_cpu_mask(o.mask);
+        out << "rows limited to what processor type " << cpu_mask_name(o.mask) << " could run\n";
+    }
+    install_fault_reporter();
+
+    size_t passed = 0, failed = 0;
+    std::vector<std::string> failedNames;
+    for (const RegisteredFamily* f : chosen) {
+        if (const std::vector<std::string> why = refusals(*f, all); !why.empty()) {
+            for (const std::string& w : why)
+                out << "[ refused  ] " << f->family << ": " << w << "\n";
+            ++failed;
+            failedNames.emplace_back(f->family);
+            continue;
+        }
+        RowSummary summary;
+        std::vector<CheckFailure> failures;
+        for (size_t i = 0; i < f->rows.size(); ++i) {
+            const RegisteredRow& r = f->rows[i];
+            if (o.maskGiven && !can_execute(r.requiredCpu, o.mask)) {
+                summary.skipped.push_back(std::string(r.shortName) + " (needs " + missing_features(r.requiredCpu, o.mask) +
+                                          ")");
+                continue;
+            }
+            if (!can_execute(r.requiredCpu, detected)) {
+                summary.skipped.push_back(std::string(r.shortName) + " (needs " +
+                                          missing_features(r.requiredCpu, detected) + ")");
+                continue;
+            }
+            summary.ran.emplace_back(r.shortName);
+            out.flush();
+            try {
+                f->check(i, seed, failures);
+            } catch (const std::exception& e) {
+                failures.push_back({std::string(f->family) + "/" + std::string(r.shortName), e.what()});
+            }
+            set_current_case({});
+        }
+        out << "[ rows     ] " << f->family << ": " << summary.line() << "\n";
+        for (const CheckFailure& x : failures)
+            out << "[ FAILED   ] " << x.label << ": " << x.detail << "\n";
+        if (failures.empty()) {
+            ++passed;
+        } else {
+            ++failed;
+            failedNames.emplace_back(f->family);
+        }
+        out.flush();
+    }
+    out << "[ families ] " << passed << " passed, " << failed << " failed";
+    for (size_t i = 0; i < failedNames.size(); ++i)
+        out << (i ? ", " : ": ") << failedNames[i];
+    out << "\n";
+    out.flush();
+    return failed ? 1 : 0;
+}
+
+} // namespace qvts

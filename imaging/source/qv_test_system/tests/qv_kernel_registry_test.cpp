@@ -1,0 +1,255 @@
+// The registry and the check program against families with planted faults:
+// each fault is found and named with its row and geometry, rows the chosen
+// processor type could not run are named as skipped, and families whose
+// rows share a function or break the naming rule are refused.
+#include "qv_cpu_features/qv_kernel_dispatch.h"
+#include "qv_test_system/kernel_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// UYVY to YUY2 is a byte swap in each pair: simple enough that every fault
+// below is plainly planted.
+void swap_pairs(const IMAGE* d, const IMAGE* s, uint32_t wrongAtWidth = 0)
+{
+    const uint32_t w = d->format.dimension.width, h = d->format.dimension.height;
+    for (uint32_t y = 0; y < h; ++y) {
+        const auto* in = static_cast<const unsigned char*>(s->pvPlane[0]) + static_cast<ptrdiff_t>(y) * s->planeStride[0];
+        auto* out = static_cast<unsigned char*>(d->pvPlane[0]) + static_cast<ptrdiff_t>(y) * d->planeStride[0];
+        for (uint32_t i = 0; i < 2 * w; i += 2) {
+            out[i] = in[i + 1];
+            out[i + 1] = in[i];
+        }
+        if (w == wrongAtWidth)
+            out[2 * w - 1] ^= 0x40;
+    }
+}
+
+void stride_rows(const IMAGE* d, const IMAGE* s)
+{
+    // The same result as swap_pairs, walked backwards: a distinct function.
+    const uint32_t w = d->format.dimension.width, h = d->format.dimension.height;
+    for (uint32_t y = h; y-- > 0;) {
+        const auto* in = static_cast<const unsigned char*>(s->pvPlane[0]) + static_cast<ptrdiff_t>(y) * s->planeStride[0];
+        auto* out = static_cast<unsigned char*>(d->pvPlane[0]) + static_cast<ptrdiff_t>(y) * d->planeStride[0];
+        for (uint32_t i = 2 * w; i >= 2; i -= 2) {
+            out[i - 2] = in[i - 1];
+            out[i - 1] = in[i - 2];
+        }
+    }
+}
+
+constexpr uint32_t kVectorStep = 16; // pixels
+constexpr uint32_t kWrongWidth = kVectorStep + 2; // one width step past the vectors
+
+const qvts::image_pair_checker kSwapChecker{
+    .destination = QV_FORMAT_YUY2, .source = QV_FORMAT_UYVY, .widthStep = 2, .vectorStep = kVectorStep};
+
+} // namespace
+
+// Names follow the family rule, so these stay at namespace scope.
+void qvts_planted_width_8u_reference(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s); }
+void qvts_planted_width_8u_sse2_asm(const IMAGE* d, const IMAGE* s) { stride_rows(d, s); }
+void qvts_planted_width_8u_avx2_asm(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s, kWrongWidth); }
+void qvts_planted_width_8u_avx512bw_asm(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s, 1u << 30); }
+
+void qvts_planted_overwrite_8u_reference(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s); }
+void qvts_planted_overwrite_8u_sse2_asm(const IMAGE* d, const IMAGE* s)
+{
+    stride_rows(d, s);
+    auto* out = static_cast<unsigned char*>(d->pvPlane[0]);
+    out[2 * d->format.dimension.width] = 0; // one byte past row 0
+}
+
+void qvts_planted_overread_8u_reference(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s); }
+void qvts_planted_overread_8u_sse2_asm(const IMAGE* d, const IMAGE* s)
+{
+    stride_rows(d, s);
+    const uint32_t w = d->format.dimension.width, h = d->format.dimension.height;
+    if (h == 0)
+        return;
+    // One byte past the last row, a vector load's overshoot.
+    const auto* last = static_cast<const unsigned char*>(s->pvPlane[0]) + static_cast<ptrdiff_t>(h - 1) * s->planeStride[0];
+    volatile unsigned char past = last[2 * w];
+    (void)past;
+}
+
+void qvts_planted_shared_8u_reference(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s); }
+constexpr auto& qvts_planted_shared_8u_sse2_asm = qvts_planted_shared_8u_reference;
+
+void qvts_planted_badname_8u_reference(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s); }
+void qvts_planted_badname_8u_sse2(const IMAGE* d, const IMAGE* s) { stride_rows(d, s); }
+
+namespace qvts_planted_width_8u_namespace {
+using function_t = void (*)(const IMAGE*, const IMAGE*);
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qvts_planted_width_8u_reference,    eCpu_plain),
+    QV_KERNEL_VARIANT(qvts_planted_width_8u_sse2_asm,     eCpu_sse2),
+    QV_KERNEL_VARIANT(qvts_planted_width_8u_avx2_asm,     eCpu_avx2),
+    QV_KERNEL_VARIANT(qvts_planted_width_8u_avx512bw_asm, eCpu_avx512bw),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qvts_planted_width_8u_namespace
+
+namespace qvts_planted_overwrite_8u_namespace {
+using function_t = void (*)(const IMAGE*, const IMAGE*);
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qvts_planted_overwrite_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qvts_planted_overwrite_8u_sse2_asm,  eCpu_sse2),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qvts_planted_overwrite_8u_namespace
+
+namespace qvts_planted_overread_8u_namespace {
+using function_t = void (*)(const IMAGE*, const IMAGE*);
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qvts_planted_overread_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qvts_planted_overread_8u_sse2_asm,  eCpu_sse2),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qvts_planted_overread_8u_namespace
+
+namespace qvts_planted_shared_8u_namespace {
+using function_t = void (*)(const IMAGE*, const IMAGE*);
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qvts_planted_shared_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qvts_planted_shared_8u_sse2_asm,  eCpu_sse2),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qvts_planted_shared_8u_namespace
+
+namespace qvts_planted_badname_8u_namespace {
+using function_t = void (*)(const IMAGE*, const IMAGE*);
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qvts_planted_badname_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qvts_planted_badname_8u_sse2,      eCpu_sse2),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qvts_planted_badname_8u_namespace
+
+QVTS_REGISTER_FAMILY(qvts_planted_width_8u_namespace::impl, kSwapChecker);
+QVTS_REGISTER_FAMILY(qvts_planted_overwrite_8u_namespace::impl, kSwapChecker);
+QVTS_REGISTER_FAMILY(qvts_planted_overread_8u_namespace::impl, kSwapChecker);
+QVTS_REGISTER_FAMILY(qvts_planted_shared_8u_namespace::impl, kSwapChecker);
+QVTS_REGISTER_FAMILY(qvts_planted_badname_8u_namespace::impl, kSwapChecker);
+
+namespace {
+
+struct CheckRun {
+    int status;
+    std::string output;
+};
+
+CheckRun check(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "qv_kernel_check");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::ostringstream out;
+    const int status = qvts::kernel_check_main(static_cast<int>(args.size()), argv.data(), out);
+    return {status, out.str()};
+}
+
+bool host_has(uint32_t mask)
+{
+    return qvts::can_execute(mask, qvts::detected_cpu_type());
+}
+
+TEST(KernelCheck, ARowWrongOneWidthPastItsStepIsNamedWithItsGeometry)
+{
+    if (!host_has(eCpu_avx2))
+        GTEST_SKIP() << "the planted row is marked AVX2, which this processor lacks";
+    const CheckRun r = check({"--family=qvts_planted_width_8u", "--seed=7"});
+    EXPECT_EQ(r.status, 1) << r.output;
+    const std::string label = "[ FAILED   ] qvts_planted_width_8u/avx2/w" + std::to_string(kWrongWidth) + "_h";
+    EXPECT_NE(r.output.find(label), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("first bad byte " + std::to_string(2 * kWrongWidth - 1)), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("/sse2/"), std::string::npos) << "the correct row passes\n" << r.output;
+    EXPECT_NE(r.output.find("[ families ] 0 passed, 1 failed: qvts_planted_width_8u"), std::string::npos) << r.output;
+
+    // The seed repeats the run exactly.
+    EXPECT_EQ(check({"--family=qvts_planted_width_8u", "--seed=7"}).output, r.output);
+}
+
+TEST(KernelCheck, AWriteOnePastTheRowIsNamed)
+{
+    const CheckRun r = check({"--family=qvts_planted_overwrite_8u"});
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("[ FAILED   ] qvts_planted_overwrite_8u/sse2/w2_h1_off0: the row wrote outside its rows: "
+                            "plane 0 row 0 byte 4"),
+              std::string::npos)
+        << r.output;
+}
+
+// The read faults on the page after the last row; the fault names the case.
+TEST(KernelCheckDeathTest, AReadPastTheLastRowFaultsNamingTheCase)
+{
+    EXPECT_EXIT(
+        {
+            const CheckRun r = check({"--family=qvts_planted_overread_8u"});
+            std::fputs(r.output.c_str(), stderr);
+            std::exit(r.status == 0 ? 0 : 3);
+        },
+        [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); },
+        "fault while testing qvts_planted_overread_8u/sse2/w[0-9]+_h[0-9]+_end");
+}
+
+TEST(KernelCheck, ACpuMaskLimitsTheRowsAndNamesTheSkippedOnes)
+{
+    const CheckRun r = check({"--family=qvts_planted_width_8u", "--cpu-mask=0x937F"});
+    EXPECT_NE(r.output.find("skipped avx512bw (needs avx512f avx512bw)"), std::string::npos) << r.output;
+    if (host_has(eCpu_avx2)) {
+        EXPECT_NE(r.output.find("ran reference sse2 avx2;"), std::string::npos) << r.output;
+    }
+
+    const CheckRun plain = check({"--family=qvts_planted_width_8u", "--cpu-mask=0"});
+    EXPECT_EQ(plain.status, 0) << plain.output;
+    EXPECT_NE(plain.output.find("ran reference; skipped sse2 (needs"), std::string::npos) << plain.output;
+}
+
+TEST(KernelCheck, RowsSharingAFunctionOrMisnamedAreRefused)
+{
+    const CheckRun shared = check({"--family=qvts_planted_shared_8u"});
+    EXPECT_EQ(shared.status, 1);
+    EXPECT_NE(shared.output.find("[ refused  ] qvts_planted_shared_8u: rows 0 and 1 share one function"),
+              std::string::npos)
+        << shared.output;
+    const CheckRun misnamed = check({"--family=qvts_planted_badname_8u"});
+    EXPECT_EQ(misnamed.status, 1);
+    EXPECT_NE(misnamed.output.find("[ refused  ] qvts_planted_badname_8u: row 1 (qvts_planted_badname_8u_sse2) is "
+                                   "not named qvts_planted_badname_8u_<isa>_asm"),
+              std::string::npos)
+        << misnamed.output;
+}
+
+TEST(KernelCheck, ListNamesFamiliesAndRowsAndOptionsAreChecked)
+{
+    const CheckRun r = check({"--list", "--family=qvts_planted_w*"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "qvts_planted_width_8u: reference(0x0) sse2(0x1f) avx2(0x937f) avx512bw(0x14937f)\n");
+    EXPECT_EQ(check({"--family=nothing_like_it"}).status, 2);
+    EXPECT_EQ(check({"--cpu-mask=0x1FFFFFFFF"}).status, 2);
+    EXPECT_EQ(check({"--seed=x"}).status, 2);
+    EXPECT_EQ(check({"--bogus"}).status, 2);
+}
+
+TEST(KernelCheck, GlobMatch)
+{
+    EXPECT_TRUE(qvts::glob_match("qv_*", "qv_copy"));
+    EXPECT_TRUE(qvts::glob_match("*copy*", "qv_copy_memory"));
+    EXPECT_TRUE(qvts::glob_match("qv_cop?", "qv_copy"));
+    EXPECT_FALSE(qvts::glob_match("qv_cop?", "qv_copy_x"));
+    EXPECT_FALSE(qvts::glob_match("*set", "qv_copy"));
+}
+
+} // namespace
