@@ -5,17 +5,17 @@
 // Expectations come from the environment:
 //   QV_EXPECT_PRESENT  mask whose every bit must be detected
 //   QV_EXPECT_ABSENT   mask none of whose bits may be detected
-//   QV_EXPECT_ROWS     "family=row,..." with the row's short name
+// The rows every registered family must choose follow from these by the
+// selection rule.
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_memory/qv_memory.h"
 #include "qv_memory/qv_memory_families.h"
+#include "qv_test_system/kernel_registry.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,31 +27,6 @@ uint32_t env_mask(const char* name)
     return v ? static_cast<uint32_t>(std::strtoul(v, nullptr, 0)) : 0;
 }
 
-template <class Impl>
-std::string chosen_row()
-{
-    const std::string_view family = QuovantSoftware::dispatch_detail::ends_with(Impl::names[0], "_reference")
-                                        ? Impl::names[0].substr(0, Impl::names[0].size() - 10)
-                                        : Impl::names[0];
-    std::string_view row = Impl::names[QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, qvGetCpuType())];
-    row.remove_prefix(family.size() + 1);
-    if (QuovantSoftware::dispatch_detail::ends_with(row, "_asm"))
-        row.remove_suffix(4);
-    return std::string(row);
-}
-
-std::map<std::string, std::string> chosen_rows()
-{
-    return {
-        {"qv_copy_memory_temporal", chosen_row<qv_copy_memory_temporal_namespace::impl>()},
-        {"qv_copy_memory_non_temporal", chosen_row<qv_copy_memory_non_temporal_namespace::impl>()},
-        {"qv_set_memory_byte_temporal", chosen_row<qv_set_memory_byte_temporal_namespace::impl>()},
-        {"qv_set_memory_word_non_temporal", chosen_row<qv_set_memory_word_non_temporal_namespace::impl>()},
-        {"qv_zero_64byte_memory", chosen_row<qv_zero_64byte_memory_namespace::impl>()},
-        {"qv_copy_128bytes_memory", chosen_row<qv_copy_128bytes_memory_namespace::impl>()},
-    };
-}
-
 TEST(Emulated, ModelFeatures)
 {
     const uint32_t t = qvGetCpuType();
@@ -60,19 +35,30 @@ TEST(Emulated, ModelFeatures)
     EXPECT_EQ(t & absent, 0u) << std::hex << "detected 0x" << t << " has 0x" << (t & absent);
 }
 
+// Every registered family takes the row the selection rule gives for the
+// model's features, and that row passes its check on the model.
 TEST(Emulated, ModelRows)
 {
-    const char* expected = std::getenv("QV_EXPECT_ROWS");
-    if (!expected)
-        GTEST_SKIP() << "no QV_EXPECT_ROWS";
-    const auto rows = chosen_rows();
-    std::stringstream in(expected);
-    for (std::string item; std::getline(in, item, ',');) {
-        const auto eq = item.find('=');
-        ASSERT_NE(eq, std::string::npos) << item;
-        const std::string family = item.substr(0, eq);
-        ASSERT_EQ(rows.count(family), 1u) << family;
-        EXPECT_EQ(rows.at(family), item.substr(eq + 1)) << family;
+    const uint32_t present = env_mask("QV_EXPECT_PRESENT"), absent = env_mask("QV_EXPECT_ABSENT");
+    const uint32_t detected = qvGetCpuType();
+    ASSERT_FALSE(qvts::registered_families().empty());
+    for (const qvts::RegisteredFamily& f : qvts::registered_families()) {
+        std::vector<QuovantSoftware::impl_table_row<const void*>> rows;
+        for (const qvts::RegisteredRow& r : f.rows)
+            rows.push_back({r.function, r.requiredCpu, 0});
+        const size_t expected = QuovantSoftware::select_row(rows.data(), rows.size(), present);
+        // The model's features must decide: bits it is not known to lack
+        // must not change the choice.
+        const size_t widest = QuovantSoftware::select_row(rows.data(), rows.size(), ~absent);
+        EXPECT_EQ(f.rows[widest].shortName, f.rows[expected].shortName)
+            << f.family << ": the model's masks leave the row open";
+        const size_t chosen = QuovantSoftware::select_row(rows.data(), rows.size(), detected);
+        EXPECT_EQ(f.rows[chosen].shortName, f.rows[expected].shortName) << f.family;
+
+        std::vector<qvts::CheckFailure> failures;
+        f.check(chosen, qvts::test_seed(), failures);
+        for (const qvts::CheckFailure& x : failures)
+            ADD_FAILURE() << x.label << ": " << x.detail;
     }
 }
 
