@@ -1,0 +1,107 @@
+// The KX460 board's device object: one per board, built by the shim's probe
+// in memory the shim owns.
+#pragma once
+
+#include "COMMON_DEVICE.h"
+#include "CFlashParams.h"
+#include "CUserSpacePtr.h"
+#include "kx460ml_abi.h"
+
+// The kernel's copy of a call: the context, then what only the kernel knows.
+struct KernelCallContext {
+  Call_Context m_Context;
+  qv_file_t* m_File;
+  qv_task_t* m_Task;
+};
+
+class CKX460ML_DEVICE final : public COMMON_DEVICE {
+public:
+  explicit CKX460ML_DEVICE(qv_pci_dev_t* pciDevice);
+  ~CKX460ML_DEVICE() override = default;
+
+  int Prepare() override { return 0; }
+  void Release() override;
+  bool ProcessIRQ() override;
+  void ProcessDPC() override;
+  bool NeedDPC() override;
+  void IRQEnabled() override;
+  void IRQDisabled() override;
+
+  void EnableInterrupts(uint32_t groups, bool enable);
+  void ReadSoftNumber();
+
+  // Character-node callbacks 5, 6 and 7.
+  int64_t IoControl(qv_file_t* file, uint32_t command, qv_uaddr_t argument);
+  int32_t Open(qv_file_t* file);
+  int32_t Close(qv_file_t* file);
+  void CloseCleanUp(qv_file_t* file);
+
+  int32_t DispatchWin32Call(KernelCallContext& call);
+
+  // Remote functions 0-2.
+  int32_t rpc_get_version(CUserSpacePtr<uint32_t> version);
+  int32_t rpc_get_status(CUserSpacePtr<uint32_t> status);
+  int32_t rpc_get_comp_version(CUserSpacePtr<uint32_t> version);
+
+  // Interrupt source groups of EnableInterrupts.
+  static constexpr uint32_t kChannelEvents = 0x00249249;
+  static constexpr uint32_t kSyncGenEvents = 0x55000000;
+  static constexpr uint32_t kAllEvents = 0x55249249;
+  static constexpr uint32_t kFieldBits = 0xAADB6DB6;
+  static constexpr uint64_t kSoftNumberMarker = 0xBADBADBADull;
+
+  // Register offsets this layer uses.
+  static constexpr uint32_t INT_ENB_CSR_REG = 0x10;
+  static constexpr uint32_t INT_STATUS_CLEAR_CSR_REG = 0x14;
+  static constexpr uint32_t FIRMWARE_VERSION = 0x3FC;
+  static constexpr uint32_t BOARD_ID_LOW = 0x340;
+  static constexpr uint32_t BOARD_ID_HIGH = 0x344;
+  static constexpr uint32_t kRegisterCount = 1024;
+
+  // Board initialisation record and what initialisation sets beside it.
+  _tag_C460BoardInitParams m_InitParams = {};
+  bool m_FirmwareLoaded = false;
+  uint32_t m_FirmwareVersion = 0;
+  uint32_t m_FirmwareRevision = 0;
+  uint32_t m_RegCache[kRegisterCount] = {};
+
+  // Clocks
+  uint32_t m_VideoClockFrequency = 148500000;
+  uint32_t m_ProgramPLL = 1;
+  uint32_t m_Si5342Page = 0xFF; // none selected
+
+  // Flash and identity
+  CFlashParams m_FlashParams;
+  uint64_t m_SoftNumber = kSoftNumberMarker;
+  uint64_t m_SoftNumberCopy = kSoftNumberMarker;
+  uint64_t m_ChipId = kSoftNumberMarker;
+  uint64_t m_BoardId = kSoftNumberMarker;
+  uint64_t m_UniqueId[2] = {};
+
+  // Interrupt work
+  int64_t m_RefClock64 = 0;
+  uint32_t m_RefClockRaw = 0;
+  uint64_t m_PerfFreq = 0;
+  int64_t m_read_int_csr_time = 0;
+  uint64_t m_AllIntEvent = 0;
+  uint64_t m_3PartyIntEvent = 0;
+  uint64_t m_3PartyIntCurr = 0;
+  uint64_t m_3PartyIntMask = 0;
+  uint64_t m_IntsWithNoPLL = 0;
+  uint32_t m_SyncFieldFlag = 0;
+  uint32_t m_SyncDpcRequests = 0;
+  uint8_t m_SyncEventPending = 0;
+  uint64_t m_SyncEvent = 0;
+  uint64_t m_PulseCnts = 0;
+  uint8_t m_DpcRequested = 0;
+
+  // Dispatcher; statistics read it without the lock.
+  Atomic<uint64_t> m_Requests{0};
+  // Files open on the node, for the clean-up of the last close.
+  Atomic<uint32_t> m_OpenFiles{0};
+
+private:
+  // BAR 0 word at offset; 0 when BAR 0 is absent or too short.
+  uint32_t ReadBar0(uint32_t offset);
+  void WriteBar0(uint32_t offset, uint32_t value);
+};
