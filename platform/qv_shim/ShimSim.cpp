@@ -41,7 +41,6 @@ struct Cpu {
 };
 std::atomic<uint64_t> g_threadSerial{0};
 thread_local Cpu t_cpu;
-thread_local qv_task_t* t_task = nullptr;
 
 Cpu& cpu() {
   if (t_cpu.serial == 0) t_cpu.serial = ++g_threadSerial;
@@ -1331,8 +1330,9 @@ void qv_cdev_deregister(qv_cdev_record_t* record) {
 }
 
 qv_task_t* qv_current(void) {
-  if (!t_task) t_task = new qv_task{cpu().serial}; // one per thread, kept like a task
-  return t_task;
+  // One per thread; like a task's, the handle may be reused once it ends.
+  thread_local qv_task task{cpu().serial};
+  return &task;
 }
 
 int qv_capable(uint32_t capability) {
