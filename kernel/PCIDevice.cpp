@@ -3,7 +3,8 @@
 
 PCIDevice::PCIDevice(qv_pci_dev_t* pciDevice) : Device(pciDevice) {
   // Nothing here stops construction: a board that lacks a resource still
-  // gets its node, and what was not taken is not given back.
+  // gets its node. The destructor's calls are safe for what was not taken
+  // (a cookie of -1, BAR entries left null).
   qv_pci_enable_device(pciDevice);
   qv_pci_toggle_master(pciDevice, 1);
   qv_pci_map_bars(pciDevice, m_Bars);
