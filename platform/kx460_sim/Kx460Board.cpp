@@ -7,6 +7,10 @@
 namespace kx460sim {
 
 namespace {
+constexpr uint32_t kI2cControl = 0x318;
+constexpr uint32_t kI2cBusy = 1u << 24;
+constexpr uint32_t kI2cError = 1u << 25;
+
 void board_fault(const char* what, uint32_t offset) {
   fprintf(stderr, "kx460 board model: %s at %#x\n%s", what, offset,
           qvshim::shim().journal().c_str());
@@ -14,7 +18,9 @@ void board_fault(const char* what, uint32_t offset) {
 }
 } // namespace
 
-Board::Board(const BoardSetup& setup) : m_ReadHooks(kRegisters), m_WriteHooks(kRegisters) {
+Board::Board(const BoardSetup& setup)
+    : m_ReadHooks(kRegisters), m_WriteHooks(kRegisters), m_I2c(128) {
+  m_I2c[0x68].assign(256, 0); // Si5324 clock chip
   m_Regs[0x3FC / 4] = setup.firmwareId;
   m_Regs[0x340 / 4] = setup.boardIdLow;
   m_Regs[0x344 / 4] = setup.boardIdHigh;
@@ -87,6 +93,58 @@ void Board::write32(int bar, uint32_t offset, uint32_t value) {
   if (m_WriteHooks[offset / 4]) stored = m_WriteHooks[offset / 4](m_Regs[offset / 4], value);
   m_Regs[offset / 4] = stored;
   m_Journal.push_back({qvshim::shim().now_ns(), offset, value, true, qvshim::shim().context()});
+  if (offset == kI2cControl && (stored & kI2cBusy)) start_i2c(stored);
+}
+
+void Board::add_i2c_device(uint8_t address) {
+  std::lock_guard<std::recursive_mutex> g(m_Mu);
+  m_I2c.at(address).assign(256, 0);
+}
+
+void Board::set_i2c_switches(const I2cSwitches& switches) {
+  std::lock_guard<std::recursive_mutex> g(m_Mu);
+  m_I2cSwitches = switches;
+}
+
+uint8_t Board::i2c_register(uint8_t address, uint8_t reg) const {
+  std::lock_guard<std::recursive_mutex> g(m_Mu);
+  return m_I2c.at(address).at(reg);
+}
+
+void Board::set_i2c_register(uint8_t address, uint8_t reg, uint8_t value) {
+  std::lock_guard<std::recursive_mutex> g(m_Mu);
+  m_I2c.at(address).at(reg) = value;
+}
+
+unsigned Board::i2c_transfers() const {
+  std::lock_guard<std::recursive_mutex> g(m_Mu);
+  return m_I2cTransfers;
+}
+
+void Board::start_i2c(uint32_t command) {
+  uint64_t generation = ++m_I2cGeneration;
+  ++m_I2cTransfers;
+  if (m_I2cSwitches.stuckBusy) return;
+  qvshim::shim().schedule(qvshim::shim().now_ns() + kI2cTransferNs,
+                          [this, generation, command] { finish_i2c(generation, command); });
+}
+
+void Board::finish_i2c(uint64_t generation, uint32_t command) {
+  std::lock_guard<std::recursive_mutex> g(m_Mu);
+  if (generation != m_I2cGeneration) return; // a newer command took over
+  uint32_t address = command >> 17 & 0x7F, reg = command >> 8 & 0xFF;
+  bool read = command >> 16 & 1;
+  uint32_t result = command & ~(kI2cBusy | kI2cError);
+  std::vector<uint8_t>& device = m_I2c[address];
+  if (device.empty() || m_I2cSwitches.failTransfer) {
+    result |= kI2cError;
+  } else if (read) {
+    result = (result & ~0xFFu) | device[reg];
+  } else {
+    device[reg] = uint8_t(command);
+  }
+  if (m_I2cSwitches.wrongEcho) result ^= 1u << 8;
+  m_Regs[kI2cControl / 4] = result;
 }
 
 void Board::raise_interrupt() {

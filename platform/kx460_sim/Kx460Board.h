@@ -24,6 +24,13 @@ struct BoardSetup {
   uint32_t boardIdHigh = 0;
 };
 
+// The I2C controller at 0x318 and its failure switches.
+struct I2cSwitches {
+  bool stuckBusy = false;    // busy never clears
+  bool wrongEcho = false;    // the register field comes back changed
+  bool failTransfer = false; // every transfer ends with the error bit
+};
+
 struct RegisterAccess {
   uint64_t ns;
   uint32_t offset;
@@ -67,12 +74,23 @@ public:
   // Threaded mode: blocks until every raised interrupt was delivered.
   void drain();
 
+  // I2C bus: 7-bit addresses of 256-byte register files. The Si5324 at
+  // 0x68 is there from the start.
+  static constexpr uint64_t kI2cTransferNs = 300'000;
+  void add_i2c_device(uint8_t address);
+  void set_i2c_switches(const I2cSwitches& switches);
+  uint8_t i2c_register(uint8_t address, uint8_t reg) const;
+  void set_i2c_register(uint8_t address, uint8_t reg, uint8_t value);
+  unsigned i2c_transfers() const;
+
   uint32_t bar_length(int bar) const override;
   uint32_t read32(int bar, uint32_t offset) override;
   void write32(int bar, uint32_t offset, uint32_t value) override;
 
 private:
   void run_line();
+  void start_i2c(uint32_t command);
+  void finish_i2c(uint64_t generation, uint32_t command);
 
   qv_pci_dev_t* m_Dev = nullptr;
   mutable std::recursive_mutex m_Mu;
@@ -80,6 +98,10 @@ private:
   std::vector<ReadHook> m_ReadHooks;
   std::vector<WriteHook> m_WriteHooks;
   std::vector<RegisterAccess> m_Journal;
+  std::vector<std::vector<uint8_t>> m_I2c; // by 7-bit address; empty: absent
+  I2cSwitches m_I2cSwitches;
+  uint64_t m_I2cGeneration = 0;
+  unsigned m_I2cTransfers = 0;
 
   std::mutex m_LineMu;
   std::condition_variable m_LineCv;

@@ -72,3 +72,31 @@ TEST(Kx460BoardDeathTest, AccessesOutsideTheRegisterFileAbort) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Kx460Board, I2cControllerIsBusyForATransferThenEchoesTheCommand) {
+  shim().reset();
+  kx460sim::Board board;
+  Mapped m(board);
+  board.set_i2c_register(0x68, 3, 0x45);
+  const uint32_t read = 1u << 24 | 0x68u << 17 | 1u << 16 | 3u << 8;
+  m.write(0x318, read);
+  EXPECT_TRUE(m.read(0x318) & (1u << 24));
+  shim().advance_ns(kx460sim::Board::kI2cTransferNs - 1);
+  EXPECT_TRUE(m.read(0x318) & (1u << 24));
+  shim().advance_ns(1);
+  EXPECT_EQ(m.read(0x318), (read & ~(1u << 24)) | 0x45);
+
+  const uint32_t write = 1u << 24 | 0x68u << 17 | 9u << 8 | 0x5A;
+  m.write(0x318, write);
+  shim().advance_ns(kx460sim::Board::kI2cTransferNs);
+  EXPECT_EQ(m.read(0x318), write & ~(1u << 24));
+  EXPECT_EQ(board.i2c_register(0x68, 9), 0x5A);
+
+  m.write(0x318, 1u << 24 | 0x50u << 17 | 1u << 16); // nobody at 0x50
+  shim().advance_ns(kx460sim::Board::kI2cTransferNs);
+  EXPECT_EQ(m.read(0x318) >> 24, 2u); // error, not busy
+}
+
+} // namespace
