@@ -2,6 +2,7 @@
 // in memory the shim owns.
 #pragma once
 
+#include "BusLock.h"
 #include "COMMON_DEVICE.h"
 #include "CFlashParams.h"
 #include "CUserSpacePtr.h"
@@ -29,6 +30,31 @@ public:
 
   void EnableInterrupts(uint32_t groups, bool enable);
   void ReadSoftNumber();
+  // Board initialisation's firmware recognition: under the lock, the flag
+  // and the flash kind from the type in FIRMWARE_VERSION.
+  void RecogniseFirmware();
+
+  // Register access. The raw forms reach any BAR and count their time; the
+  // guarded ones reach BAR 0, keep registers up to 0x2FF closed until the
+  // firmware is recognised, and record writes in m_RegCache.
+  void WriteRegNoBAR(uint32_t bar, uint32_t offset, uint32_t value);
+  void ReadRegNoBAR(uint32_t bar, uint32_t offset, uint32_t* value);
+  void XWriteReg(uint32_t offset, uint32_t value);
+  void XReadReg(uint32_t offset, uint32_t* value);
+  uint32_t XReadReg(uint32_t offset);
+  void XReadRegCached(uint32_t offset, uint32_t* value);
+  uint32_t XReadRegCached(uint32_t offset);
+
+  // The board's I2C controller; device is the 8-bit address form.
+  int32_t get_board_i2c_register_internal(uint32_t space, uint32_t device, uint32_t reg,
+                                          uint32_t* value);
+  int32_t rpc_set_board_i2c_register(uint32_t space, uint32_t device, uint32_t reg,
+                                     uint32_t data);
+  int32_t rpc_get_board_i2c_register(uint32_t space, uint32_t device, uint32_t reg,
+                                     CUserSpacePtr<uint32_t> out);
+  int32_t rpc_get_board_register(uint32_t space, uint32_t offset, CUserSpacePtr<uint32_t> out);
+  int32_t rpc_set_board_register(uint32_t space, uint32_t offset, uint32_t value);
+  int32_t rpc_testing(const Call_Context& context);
 
   // Character-node callbacks 5, 6 and 7.
   int64_t IoControl(qv_file_t* file, uint32_t command, qv_uaddr_t argument);
@@ -56,14 +82,25 @@ public:
   static constexpr uint32_t FIRMWARE_VERSION = 0x3FC;
   static constexpr uint32_t BOARD_ID_LOW = 0x340;
   static constexpr uint32_t BOARD_ID_HIGH = 0x344;
-  static constexpr uint32_t kRegisterCount = 1024;
+  static constexpr uint32_t kRegCacheWords = 512;
 
   // Board initialisation record and what initialisation sets beside it.
   _tag_C460BoardInitParams m_InitParams = {};
   bool m_FirmwareLoaded = false;
   uint32_t m_FirmwareVersion = 0;
   uint32_t m_FirmwareRevision = 0;
-  uint32_t m_RegCache[kRegisterCount] = {};
+  uint32_t m_SoundAreaSize = 0;
+  uint64_t m_PcieB2H22 = 0, m_PcieB2H11 = 0, m_PcieB2H10 = 0;
+  uint64_t m_PcieH2B22 = 0, m_PcieH2B11 = 0, m_PcieH2B01 = 0;
+
+  // Register access
+  uint32_t m_RegCache[kRegCacheWords] = {};
+  int64_t m_RegWriteMaxTime = 0, m_RegWriteMaxOffs = 0;
+  int64_t m_RegReadMaxTime = 0, m_RegReadMaxOffs = 0;
+  int64_t m_RegWriteBigTime = 0, m_RegWriteBigOffs = 0, m_RegWriteBigCnt = 0;
+  int64_t m_RegReadBigTime = 0, m_RegReadBigOffs = 0, m_RegReadBigCnt = 0;
+  // Held across every I2C, SPI and flash sequence, taken before m_Lock.
+  BusLock m_BusLock;
 
   // Clocks
   uint32_t m_VideoClockFrequency = 148500000;
@@ -101,7 +138,6 @@ public:
   Atomic<uint32_t> m_OpenFiles{0};
 
 private:
-  // BAR 0 word at offset; 0 when BAR 0 is absent or too short.
-  uint32_t ReadBar0(uint32_t offset);
-  void WriteBar0(uint32_t offset, uint32_t value);
+  // Null when the BAR is absent or the word lies beyond its mapped length.
+  volatile uint32_t* RegisterAddress(uint32_t bar, uint32_t offset);
 };

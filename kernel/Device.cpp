@@ -8,7 +8,7 @@ uint64_t Device::m_st_problem2 = 0;
 Device::Device(qv_pci_dev_t* pciDevice)
     : m_Signature(kSignature), m_PciDevice(pciDevice), m_DevNumber(m_DevCounter.fetch_add(1)) {
   SetName(nullptr, qv_module_name(), -1);
-  qv_spin_lock_init(&m_Lock);
+  m_Lock.Init();
 }
 
 Device::~Device() {
@@ -51,14 +51,14 @@ int Device::HardHandler(uint32_t irq, void* device) {
   uint64_t rate;
   uint64_t entry = qv_time_get(&rate);
   uint64_t save0, save1;
-  qv_spin_lock_irqsave(&d->m_Lock, &save0, &save1);
+  d->m_Lock.LockIrqSave(&save0, &save1);
   bool claimed = d->ProcessIRQ();
   if (claimed) d->NeedDPC();
   // Measured from entry: an interrupt some other device raised on the
   // shared line then costs what it cost, not the time since the last field.
   d->m_isr_time_curr = int64_t(qv_time_get(&rate) - entry);
   if (d->m_isr_time_curr > d->m_isr_time_max) d->m_isr_time_max = d->m_isr_time_curr;
-  qv_spin_unlock_irqrestore(&d->m_Lock, save0, save1);
+  d->m_Lock.UnlockIrqRestore(save0, save1);
   return claimed ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "Atomic.h"
+#include "DeviceLock.h"
 #include "qv_shim.h"
 
 class Device {
@@ -24,7 +25,7 @@ public:
   virtual void IRQDisabled();
 
   bool IsIRQEnabled() const { return m_IrqEnabled.load(); }
-  bool IsInterruptLocked() { return qv_spin_is_locked(&m_Lock) != 0; }
+  bool IsInterruptLocked() { return m_Lock.IsLocked(); }
   // index < 0 takes the device number.
   void SetName(const char* prefix, const char* base, int64_t index);
   int InitCDev(const _qv_fops_t* table);
@@ -37,7 +38,7 @@ public:
 
   static constexpr uint64_t kSignature = 0x4B58343630444556ull;
 
-  qv_spinlock_t m_Lock;
+  DeviceLock m_Lock;
   int64_t m_IrqSystemTime = 0;
   uint64_t m_IrqTicks = 0;
   uint64_t m_IrqRefClock = 0;

@@ -32,6 +32,7 @@ int32_t GetStatus(CKX460ML_DEVICE& d, const Call_Context& c) {
 int32_t GetCompVersion(CKX460ML_DEVICE& d, const Call_Context& c) {
   return d.rpc_get_comp_version(SlotPtr<uint32_t>(c, 0));
 }
+int32_t Testing(CKX460ML_DEVICE& d, const Call_Context& c) { return d.rpc_testing(c); }
 
 struct Entry {
   Handler handler;
@@ -43,7 +44,7 @@ constexpr Entry kFunctions[KX460ML_FUNCTION_COUNT] = {
     {GetVersion, false},     // 0
     {GetStatus, false},      // 1
     {GetCompVersion, false}, // 2
-    {NotBuilt, true},        // 3 register and bus testing
+    {Testing, true},         // 3 register and bus testing
     {NotBuilt, false},       // 4 board initialisation
     {NotBuilt, false},       // 5 statistics lines
     {NotBuilt, false},       // 6 board time

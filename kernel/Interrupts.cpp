@@ -10,7 +10,7 @@ void CKX460ML_DEVICE::IRQDisabled() {
 
 void CKX460ML_DEVICE::EnableInterrupts(uint32_t groups, bool enable) {
   if (!m_FirmwareLoaded) return;
-  uint32_t v = ReadBar0(INT_ENB_CSR_REG);
+  uint32_t v = XReadReg(INT_ENB_CSR_REG);
   if (enable) {
     if (groups & 1) v |= kChannelEvents;
     if (groups & 2) v |= kSyncGenEvents;
@@ -18,23 +18,24 @@ void CKX460ML_DEVICE::EnableInterrupts(uint32_t groups, bool enable) {
     if (groups & 1) v &= 0xFFDB6DB6;
     if (groups & 2) v &= 0xAAFFFFFF;
   }
-  WriteBar0(INT_ENB_CSR_REG, v);
-  m_RegCache[INT_ENB_CSR_REG / 4] = v;
-  (void)ReadBar0(INT_ENB_CSR_REG); // flushes the posted write
+  XWriteReg(INT_ENB_CSR_REG, v);
+  (void)XReadReg(INT_ENB_CSR_REG); // flushes the posted write
 }
 
 bool CKX460ML_DEVICE::ProcessIRQ() {
   uint64_t t0 = qv_time_get(&m_PerfFreq);
-  uint32_t s = m_FirmwareLoaded ? ReadBar0(INT_STATUS_CLEAR_CSR_REG) : 0;
+  uint32_t s = 0;
+  if (m_FirmwareLoaded) ReadRegNoBAR(0, INT_STATUS_CLEAR_CSR_REG, &s);
   m_read_int_csr_time = int64_t(qv_time_get(&m_PerfFreq) - t0);
   if (m_FirmwareLoaded) {
-    WriteBar0(INT_STATUS_CLEAR_CSR_REG, s);
+    WriteRegNoBAR(0, INT_STATUS_CLEAR_CSR_REG, s);
     m_RegCache[INT_STATUS_CLEAR_CSR_REG / 4] = s;
   }
   uint32_t e = m_RegCache[INT_ENB_CSR_REG / 4];
   s = (s & kFieldBits) | (s & e & kAllEvents);
   if ((s & kAllEvents) == 0) {
-    if (m_FirmwareLoaded) (void)ReadBar0(INT_STATUS_CLEAR_CSR_REG);
+    uint32_t discarded;
+    if (m_FirmwareLoaded) ReadRegNoBAR(0, INT_STATUS_CLEAR_CSR_REG, &discarded);
     m_3PartyIntEvent += 1;
     m_3PartyIntMask |= s;
     m_3PartyIntCurr = s;

@@ -136,7 +136,9 @@ TEST_F(Dispatcher, AdminFunctionsNeedCapSysAdmin) {
     EXPECT_EQ(node->call(ctx(n)), -1);
     EXPECT_EQ(result(), kCanary);
     shim().set_capabilities(shim().cap(21));
-    EXPECT_EQ(node->call(ctx(n)), -95); // past the gate, into a function not built yet
+    // Past the gate: function 3 then refuses the address as a sub-call
+    // number, the others are not built yet.
+    EXPECT_EQ(node->call(ctx(n)), n == 3 ? -53 : -95);
   }
   shim().set_capabilities(shim().cap(21) - 1 + shim().cap(22)); // everything but 21
   EXPECT_EQ(node->call(ctx(3)), -1);

@@ -57,10 +57,10 @@ TEST(Handlers, AnInterruptDuringAHeldLockWaitsForTheUnlock) {
   auto& board = bench.add_board();
   void* m = bench.probe(board);
   auto& d = *static_cast<CKX460ML_DEVICE*>(static_cast<Device*>(m));
-  qv_spin_lock(&d.m_Lock);
+  d.m_Lock.Lock();
   board.raise_interrupt();
   EXPECT_TRUE(shim().deliveries(board.dev()).empty());
-  qv_spin_unlock(&d.m_Lock);
+  d.m_Lock.Unlock();
   EXPECT_EQ(shim().deliveries(board.dev()).size(), 1u);
 }
 
