@@ -5,6 +5,7 @@
 #include "BusLock.h"
 #include "COMMON_DEVICE.h"
 #include "CFlashParams.h"
+#include "CSourceTiming.h"
 #include "CUserSpacePtr.h"
 #include "kx460ml_abi.h"
 
@@ -29,6 +30,12 @@ public:
   void IRQDisabled() override;
 
   void EnableInterrupts(uint32_t groups, bool enable);
+  // One field of a source, dated with this interrupt's stamps.
+  void UpdateSourceTiming(CSourceTiming& timing, int64_t latch, bool timed, bool resync,
+                          uint32_t parity, bool keepField) {
+    timing.Update(CIrqStamps{m_IrqSystemTime, m_IrqTicks, int64_t(m_IrqRefClock)}, latch, timed,
+                  resync, parity, keepField);
+  }
   void ReadSoftNumber();
   // Board initialisation's firmware recognition: under the lock, the flag
   // and the flash kind from the type in FIRMWARE_VERSION.
