@@ -33,3 +33,25 @@ void CKX460ML_DEVICE::RecogniseFirmware() {
   m_FirmwareRevision = version & 0xFFFF;
   m_FirmwareVersion = version;
 }
+
+int64_t CKX460ML_DEVICE::SoundPosFromFrameNumber(int64_t frame,
+                                                 const tag_CFrameLayout& layout) const {
+  // An invalid layout has no rate: it carries no sound, and must not divide by 0.
+  if (layout.m_FrameRate == 0) return 0;
+  int64_t periods = int64_t(layout.m_FrameRateScale) * frame * 48000 / int64_t(layout.m_FrameRate);
+  return periods * int64_t(m_InitParams.m_SoundFactor) * 16;
+}
+
+uint32_t CKX460ML_DEVICE::SoundSizeInField(const tag_CFrameLayout& layout) const {
+  uint32_t fieldRate = layout.m_Progressive ? layout.m_FrameRate : 2 * layout.m_FrameRate;
+  if (fieldRate == 0) return 0;
+  return layout.m_FrameRateScale * 48000 / fieldRate * m_InitParams.m_SoundFactor * 16;
+}
+
+uint32_t CKX460ML_DEVICE::SoundSizeInFrameFromFrameNumber(int64_t frame,
+                                                          const tag_CFrameLayout& layout) const {
+  int64_t s = int64_t(layout.m_FrameRateScale) * 48000, r = int64_t(layout.m_FrameRate);
+  if (r == 0) return 0;
+  uint32_t periods = uint32_t((frame + 1) * s / r - frame * s / r);
+  return periods * m_InitParams.m_SoundFactor * 16;
+}

@@ -8,6 +8,7 @@
 #include "CSourceTiming.h"
 #include "CUserSpacePtr.h"
 #include "kx460ml_abi.h"
+#include "tag_CFrameLayout.h"
 
 // The kernel's copy of a call: the context, then what only the kernel knows.
 struct KernelCallContext {
@@ -30,6 +31,11 @@ public:
   void IRQDisabled() override;
 
   void EnableInterrupts(uint32_t groups, bool enable);
+  // Sound that travels with the frames: 48 kHz periods of 16 × F bytes.
+  int64_t SoundPosFromFrameNumber(int64_t frame, const tag_CFrameLayout& layout) const;
+  uint32_t SoundSizeInField(const tag_CFrameLayout& layout) const;
+  uint32_t SoundSizeInFrameFromFrameNumber(int64_t frame, const tag_CFrameLayout& layout) const;
+
   // One field of a source, dated with this interrupt's stamps.
   void UpdateSourceTiming(CSourceTiming& timing, int64_t latch, bool timed, bool resync,
                           uint32_t parity, bool keepField) {
