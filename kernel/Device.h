@@ -25,7 +25,9 @@ public:
   virtual void IRQDisabled();
 
   bool IsIRQEnabled() const { return m_IrqEnabled.load(); }
-  bool IsInterruptLocked() { return m_Lock.IsLocked(); }
+  // Whether the calling context holds the device lock: another processor's
+  // hold must not pass for its own when it decides whether to lock.
+  bool IsInterruptLocked() const { return m_Lock.IsHeldByCaller(); }
   // index < 0 takes the device number.
   void SetName(const char* prefix, const char* base, int64_t index);
   int InitCDev(const _qv_fops_t* table);

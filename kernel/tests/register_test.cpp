@@ -90,6 +90,20 @@ TEST_F(Registers, RegistersBelow0x300OpenOnlyOnceTheFirmwareIsRecognised) {
   EXPECT_EQ(testing(200, {0, 0xFFC, out}), 0); // the last word of BAR 0
 }
 
+TEST_F(Registers, AnUnknownBoardTypeKeepsTheGateClosed) {
+  kx460sim::Board& other = bench.add_board({kxtest::kNoFlashFirmware, 0, 0});
+  void* m = bench.probe(other);
+  bring_up(m);
+  EXPECT_FALSE(device_of(m).m_FirmwareLoaded);
+  EXPECT_EQ(device_of(m).m_FirmwareVersion, kxtest::kNoFlashFirmware);
+  other.poke(0x10, 0x1234);
+  EXPECT_EQ(device_of(m).XReadReg(0x10), 0u);
+  bring_up(memory);
+  EXPECT_TRUE(dev().m_FirmwareLoaded);
+  EXPECT_EQ(dev().m_FirmwareRevision, 7u);
+  EXPECT_EQ(dev().m_FlashParams.m_FlashKind, 2u);
+}
+
 TEST_F(Registers, TestMemoryParameters) {
   qv_uaddr_t a = User::alloc(12);
   EXPECT_EQ(testing(204, {a, a + 4, a + 8}), 0);
@@ -161,6 +175,7 @@ TEST_F(Registers, I2cTransfersOverTheBoardsBus) {
     board->set_i2c_register(0x68, 7, 0);
     board->set_i2c_switches(c.switches);
     User::write(out, kCanary);
+    uint64_t t0 = shim().now_ns();
     if (c.sub == 202)
       EXPECT_EQ(testing(202, {c.space, c.device, c.reg, out}), c.status);
     else
@@ -168,6 +183,9 @@ TEST_F(Registers, I2cTransfersOverTheBoardsBus) {
     EXPECT_EQ(result(), c.value);
     if (c.sub == 203 && c.status == 0) {
       EXPECT_EQ(board->i2c_register(0x68, 7), 0xABu);
+    }
+    if (c.switches.stuckBusy) {
+      EXPECT_EQ(shim().now_ns() - t0, 100u * 200000); // gave up after 100 polls of 200 us
     }
     board->set_i2c_switches({});
     shim().advance_ns(kx460sim::Board::kI2cTransferNs); // let a stuck transfer's successor settle
