@@ -68,7 +68,8 @@ TEST(Kx460BoardDeathTest, AccessesOutsideTheRegisterFileAbort) {
   EXPECT_DEATH(qv_mmio_read32(static_cast<const volatile uint8_t*>(m.bars[0].address) + 4096),
                "register read outside every BAR");
   // The BAR's addresses are not memory: only the shim's accessors reach it.
-  EXPECT_DEATH((void)*static_cast<const volatile uint32_t*>(m.bars[0].address), "");
+  EXPECT_DEATH((void)*static_cast<const volatile uint32_t*>(m.bars[0].address),
+               "direct access to a BAR");
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The simulated kernel shim: state behind the qv_ services and the test API.
 #include "ShimSim.h"
 
+#include <signal.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -411,6 +413,49 @@ uint64_t accessible_locked(State& s, qv_uaddr_t a, uint64_t n, bool write) {
   return done;
 }
 
+// A direct dereference of a user address or a BAR faults: say what it was,
+// with the journal, before dying. Other faults go to whoever handled them.
+struct sigaction g_previousSegv;
+uintptr_t g_windowBase = 0;
+
+bool in_bar_locked_free(uintptr_t a) {
+  // Read without the state mutex: the faulting thread may hold it.
+  for (auto& b : st().bars)
+    if (a >= b.first && a < b.first + b.second.length) return true;
+  return false;
+}
+
+void on_segv(int sig, siginfo_t* info, void* context) {
+  auto a = reinterpret_cast<uintptr_t>(info->si_addr);
+  const char* what = nullptr;
+  if (g_windowBase && a >= g_windowBase && a < g_windowBase + kWindowBytes)
+    what = "qv shim violation: direct access to user memory\n";
+  else if (in_bar_locked_free(a))
+    what = "qv shim violation: direct access to a BAR, not through qv_mmio_*\n";
+  if (!what) {
+    sigaction(SIGSEGV, &g_previousSegv, nullptr); // the fault repeats under the old handler
+    return;
+  }
+  std::string text = journal_text(st());
+  (void)!write(2, text.data(), text.size());
+  (void)!write(2, what, strlen(what));
+  abort();
+}
+
+void reserve_window_locked(State& s) {
+  if (s.window) return;
+  void* w = mmap(nullptr, kWindowBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                 -1, 0);
+  if (w == MAP_FAILED) violation_locked(s, "cannot reserve the user window");
+  s.window = static_cast<uint8_t*>(w);
+  g_windowBase = reinterpret_cast<uintptr_t>(w);
+  struct sigaction sa = {};
+  sa.sa_sigaction = on_segv;
+  sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGSEGV, &sa, &g_previousSegv);
+}
+
 } // namespace
 
 const char* context_name(Context c) {
@@ -603,12 +648,7 @@ void Shim::fail(Fail service, unsigned after, unsigned count) {
 qv_uaddr_t Shim::user_alloc(uint64_t bytes, Perm perm) {
   State& s = st();
   std::lock_guard<std::mutex> g(s.mu);
-  if (!s.window) {
-    void* w = mmap(nullptr, kWindowBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                   -1, 0);
-    if (w == MAP_FAILED) violation_locked(s, "cannot reserve the user window");
-    s.window = static_cast<uint8_t*>(w);
-  }
+  reserve_window_locked(s);
   uint64_t span = round_up(std::max<uint64_t>(bytes, 1), kPage);
   // One unmapped guard page after every range.
   if (s.windowUsed + span + kPage > kWindowBytes) violation_locked(s, "user window exhausted");
@@ -654,12 +694,7 @@ void Shim::user_read(qv_uaddr_t address, void* data, uint64_t bytes) const {
 qv_uaddr_t Shim::user_unmapped() const {
   State& s = st();
   std::lock_guard<std::mutex> g(s.mu);
-  if (!s.window) {
-    void* w = mmap(nullptr, kWindowBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                   -1, 0);
-    if (w == MAP_FAILED) violation_locked(s, "cannot reserve the user window");
-    s.window = static_cast<uint8_t*>(w);
-  }
+  reserve_window_locked(s);
   return reinterpret_cast<uintptr_t>(s.window) + 16; // inside the never-mapped first page
 }
 
@@ -897,6 +932,7 @@ int qv_pci_map_bars(qv_pci_dev_t* dev, qv_bar_t bars[QV_BAR_COUNT]) {
   std::lock_guard<std::mutex> g(s.mu);
   for (int i = 0; i < QV_BAR_COUNT; ++i) bars[i] = qv_bar_t{nullptr, 0};
   if (should_fail(s, Fail::MapBars)) return -12;
+  reserve_window_locked(s);
   for (int i = 0; i < QV_BAR_COUNT; ++i) {
     uint32_t len = d->function->bar_length(i);
     if (!len) continue;

@@ -314,7 +314,7 @@ TEST_F(ShimDeathTest, RecursiveLockAborts) {
 
 TEST_F(ShimDeathTest, DirectUserAccessCrashes) {
   qv_uaddr_t a = shim().user_alloc(64);
-  EXPECT_DEATH((void)*reinterpret_cast<volatile uint32_t*>(a), "");
+  EXPECT_DEATH((void)*reinterpret_cast<volatile uint32_t*>(a), "direct access to user memory");
 }
 
 TEST_F(ShimDeathTest, WhatIsLeftAtRemoveIsReported) {
