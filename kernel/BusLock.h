@@ -1,0 +1,33 @@
+// A sleeping lock for sequences on the board's shared buses.
+#pragma once
+
+#include "Atomic.h"
+#include "qv_shim.h"
+
+// A sleeping lock for sequences on the board's shared buses (I2C, SPI,
+// flash): taken before the spin lock, never under it or in an interrupt.
+class BusLock {
+public:
+  void Lock() {
+    for (;;) {
+      uint32_t expected = 0;
+      if (m_Flag.compare_exchange(expected, 1)) return;
+      qv_sleep_us(100);
+    }
+  }
+  void Unlock() { m_Flag.store(0); }
+
+private:
+  Atomic<uint32_t> m_Flag{0};
+};
+
+class BusLockHolder {
+public:
+  explicit BusLockHolder(BusLock& lock) : m_Lock(lock) { m_Lock.Lock(); }
+  ~BusLockHolder() { m_Lock.Unlock(); }
+  BusLockHolder(const BusLockHolder&) = delete;
+  BusLockHolder& operator=(const BusLockHolder&) = delete;
+
+private:
+  BusLock& m_Lock;
+};

@@ -1,0 +1,122 @@
+// CKX460ML_DEVICE: the remote-call entry, its dispatch table and functions 0-2.
+#include "CKX460ML_DEVICE.h"
+
+namespace {
+
+constexpr int32_t kEPERM = -1;
+constexpr int32_t kEFAULT = -14;
+constexpr int32_t kEINVAL = -22;
+constexpr int32_t kEBADR = -53;
+constexpr int32_t kEOPNOTSUPP = -95;
+
+// Slot readers: a u32 is the low half, a bool a non-zero low half, a u64
+// or a user address the whole slot. The later functions read them all.
+[[maybe_unused]] uint32_t SlotU32(const Call_Context& c, int i) { return uint32_t(c.m_Args[i]); }
+[[maybe_unused]] uint64_t SlotU64(const Call_Context& c, int i) { return c.m_Args[i]; }
+[[maybe_unused]] int64_t SlotS64(const Call_Context& c, int i) { return int64_t(c.m_Args[i]); }
+[[maybe_unused]] bool SlotBool(const Call_Context& c, int i) { return uint32_t(c.m_Args[i]) != 0; }
+template <typename T>
+CUserSpacePtr<T> SlotPtr(const Call_Context& c, int i) {
+  return CUserSpacePtr<T>(c.m_Args[i]);
+}
+
+using Handler = int32_t (*)(CKX460ML_DEVICE& d, const Call_Context& c);
+
+int32_t NotBuilt(CKX460ML_DEVICE&, const Call_Context&) { return kEOPNOTSUPP; }
+int32_t GetVersion(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_get_version(SlotPtr<uint32_t>(c, 0));
+}
+int32_t GetStatus(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_get_status(SlotPtr<uint32_t>(c, 0));
+}
+int32_t GetCompVersion(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_get_comp_version(SlotPtr<uint32_t>(c, 0));
+}
+int32_t Testing(CKX460ML_DEVICE& d, const Call_Context& c) { return d.rpc_testing(c); }
+
+struct Entry {
+  Handler handler;
+  // Raw registers, clock chips, flash and the identity: CAP_SYS_ADMIN only.
+  bool admin;
+};
+
+constexpr Entry kFunctions[KX460ML_FUNCTION_COUNT] = {
+    {GetVersion, false},     // 0
+    {GetStatus, false},      // 1
+    {GetCompVersion, false}, // 2
+    {Testing, true},         // 3 register and bus testing
+    {NotBuilt, false},       // 4 board initialisation
+    {NotBuilt, false},       // 5 statistics lines
+    {NotBuilt, false},       // 6 board time
+    {NotBuilt, false},       // 7 FIFO attach
+    {NotBuilt, false},       // 8 FIFO detach
+    {NotBuilt, false},       // 9 FIFO frame room
+    {NotBuilt, false},       // 10 FIFO add frame
+    {NotBuilt, false},       // 11 FIFO skip frame
+    {NotBuilt, false},       // 12 FIFO streaming
+    {NotBuilt, false},       // 13 identity read
+    {NotBuilt, true},        // 14 identity rewrite
+    {NotBuilt, false},       // 15 genlock
+    {NotBuilt, false},       // 16 signal status
+    {NotBuilt, false},       // 17 periodic worker
+    {NotBuilt, false},       // 18 frame interval
+    {NotBuilt, false},       // 19 raw reconnect
+    {NotBuilt, false},       // 20 FIFO event
+    {NotBuilt, false},       // 21 frame statistics
+    {NotBuilt, false},       // 22 FIFO header copy
+    {NotBuilt, false},       // 23 FIFO time-code options
+    {NotBuilt, true},        // 24 flash chip select
+    {NotBuilt, true},        // 25 flash status
+    {NotBuilt, true},        // 26 flash erase
+    {NotBuilt, true},        // 27 flash program
+    {NotBuilt, true},        // 28 flash read
+    {NotBuilt, true},        // 29 flash reset
+    {NotBuilt, true},        // 30 flash secured read
+    {NotBuilt, true},        // 31 flash unlock
+    {NotBuilt, true},        // 32 flash protect
+    {NotBuilt, false},       // 33 shared clock block
+    {NotBuilt, false},       // 34 genlock offsets
+    {NotBuilt, false},       // 35 genlock compensation
+    {NotBuilt, false},       // 36 input LUT
+    {NotBuilt, false},       // 37 refclock pair
+    {NotBuilt, false},       // 38 DMA table size
+    {NotBuilt, false},       // 39 genlock input statistics
+};
+
+} // namespace
+
+int64_t CKX460ML_DEVICE::IoControl(qv_file_t* file, uint32_t command, qv_uaddr_t argument) {
+  if (command != KX460ML_IOCTL_CALL) return kEINVAL;
+  KernelCallContext call;
+  __builtin_memset(&call, 0, sizeof call);
+  // A context that cannot be read whole is refused like a wrong check.
+  if (qv_copy_from_user(&call.m_Context, argument, sizeof(Call_Context)) != 0) return kEINVAL;
+  call.m_File = file;
+  call.m_Task = qv_current();
+  if (call.m_Context.m_Check != KX460ML_CALL_CHECK) return kEINVAL;
+  int32_t status = DispatchWin32Call(call);
+  if (status != 0) return status;
+  if (qv_copy_to_user(argument, &call.m_Context, sizeof(Call_Context)) != 0) return kEFAULT;
+  return 0;
+}
+
+int32_t CKX460ML_DEVICE::DispatchWin32Call(KernelCallContext& call) {
+  m_Requests.fetch_add(1);
+  int64_t n = call.m_Context.m_Function;
+  if (n < 0 || n >= KX460ML_FUNCTION_COUNT) return kEBADR;
+  const Entry& e = kFunctions[n];
+  if (e.admin && !qv_capable(QV_CAP_SYS_ADMIN)) return kEPERM;
+  return e.handler(*this, call.m_Context);
+}
+
+int32_t CKX460ML_DEVICE::rpc_get_version(CUserSpacePtr<uint32_t> version) {
+  return version.CopyOut(KX460ML_API_VERSION);
+}
+
+int32_t CKX460ML_DEVICE::rpc_get_status(CUserSpacePtr<uint32_t> status) {
+  return status.CopyOut(0);
+}
+
+int32_t CKX460ML_DEVICE::rpc_get_comp_version(CUserSpacePtr<uint32_t> version) {
+  return version.CopyOut(KX460ML_API_MIN_VERSION);
+}
