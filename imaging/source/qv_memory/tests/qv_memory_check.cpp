@@ -6,6 +6,8 @@
 #include "qv_test_system/kernel_registry.h"
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -13,6 +15,19 @@ using qvts::GuardedBuffer;
 
 // void(void* pDst, size_t numChunks): zeroes 64-byte chunks.
 struct zero_chunks_checker {
+    template <class Check>
+    std::vector<qvts::Workload> workloads(Check& check) const
+    {
+        std::vector<qvts::Workload> out;
+        const auto row = check.row;
+        for (size_t n : qvts::memory_benchmark_sizes()) {
+            auto dst = std::make_shared<std::vector<unsigned char>>(n + 64);
+            out.push_back({"n" + std::to_string(n), n, [=] { row(dst->data(), static_cast<uint32_t>(n / 64)); },
+                "memset", [=] { std::memset(dst->data(), 0, n); }});
+        }
+        return out;
+    }
+
     template <class Check>
     void operator()(Check& check) const
     {
@@ -36,6 +51,19 @@ struct zero_chunks_checker {
 // void(void* pDst, const void* pSrc): copies one block of 32-byte aligned bytes.
 struct block_copy_checker {
     size_t bytes;
+
+    template <class Check>
+    std::vector<qvts::Workload> workloads(Check& check) const
+    {
+        const auto row = check.row;
+        const size_t n = bytes;
+        auto buffers = std::make_shared<std::vector<unsigned char>>(2 * n + 64);
+        auto at = [buffers](size_t offset) {
+            return buffers->data() + (32 - reinterpret_cast<uintptr_t>(buffers->data()) % 32) % 32 + offset;
+        };
+        return {
+            {"n" + std::to_string(n), n, [=] { row(at(n), at(0)); }, "memcpy", [=] { std::memcpy(at(n), at(0), n); }}};
+    }
 
     template <class Check>
     void operator()(Check& check) const

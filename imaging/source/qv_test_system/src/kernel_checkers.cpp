@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace qvts {
 namespace {
@@ -473,6 +474,76 @@ bool plane_checker::run_case(
         return false;
     }
     return true;
+}
+
+} // namespace qvts
+
+// ---- benchmark workloads ---------------------------------------------------------
+
+namespace qvts {
+
+std::vector<size_t> memory_benchmark_sizes()
+{
+    return {64, 4096, 65536, 1u << 20, 16u << 20};
+}
+
+std::vector<Workload> memory_copy_checker::copy_workloads(std::function<void(void*, const void*, size_t)> call)
+{
+    std::vector<Workload> out;
+    for (size_t n : memory_benchmark_sizes()) {
+        for (size_t misalign : {0u, 3u}) {
+            auto src = std::make_shared<std::vector<unsigned char>>(n + 64, 1);
+            auto dst = std::make_shared<std::vector<unsigned char>>(n + 64);
+            const std::string name = "n" + std::to_string(n) + (misalign ? "_unaligned_source" : "_aligned");
+            out.push_back({name, n, [=] { call(dst->data(), src->data() + misalign, n); }, "memcpy",
+                           [=] { std::memcpy(dst->data(), src->data() + misalign, n); }});
+        }
+    }
+    return out;
+}
+
+std::vector<Workload> memory_fill_checker::fill_workloads(std::function<void(void*, uint32_t, size_t)> call) const
+{
+    std::vector<Workload> out;
+    const size_t element = elementSize;
+    const uint32_t v = value;
+    for (size_t n : memory_benchmark_sizes()) {
+        auto dst = std::make_shared<std::vector<unsigned char>>(n + 64);
+        const size_t count = n / element;
+        Workload w{"n" + std::to_string(n), count * element, [=] { call(dst->data(), v, count); }, {}, {}};
+        if (element == 1) {
+            w.peerName = "memset";
+            w.peer = [=] { std::memset(dst->data(), static_cast<int>(v & 0xFF), count); };
+        }
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+std::vector<Workload> image_pair_checker::frame_workloads(std::function<void(const IMAGE*, const IMAGE*)> call) const
+{
+    std::vector<Workload> out;
+    const uint32_t mw = std::max(minWidth, widthStep);
+    for (qvSize frame : {qvSize{720, 576}, qvSize{1920, 1080}}) {
+        const uint32_t w = std::max(mw, frame.width / widthStep * widthStep);
+        const uint32_t h = std::max(std::max(minHeight, heightStep), frame.height / heightStep * heightStep);
+        const IMAGE_FORMAT srcFormat{source, {w, h}, depths[0].sourceMinus8, depths[0].sourceMinus8, colorSpaces[0]};
+        const IMAGE_FORMAT dstFormat{destination, {w, h}, depths[0].destinationMinus8, depths[0].destinationMinus8,
+                                     colorSpaces[0]};
+        auto src = std::make_shared<GuardedImage>(srcFormat, PlaneLayout{}, sourceAlpha);
+        auto dst = std::make_shared<GuardedImage>(dstFormat, PlaneLayout{}, destinationAlpha);
+        std::mt19937_64 rng(1);
+        for (size_t i = 0; i < src->planes(); ++i)
+            if (src->has_plane(i))
+                fill_plane(src->plane(i), sample_kind(srcFormat, i), Values::random, rng);
+        size_t bytes = 0;
+        for (size_t i = 0; i < src->planes(); ++i)
+            if (src->has_plane(i))
+                bytes += src->plane(i).width() * src->plane(i).height();
+        out.push_back({std::to_string(w) + "x" + std::to_string(h), bytes,
+                       [=] { call(dst->image(), src->image()); }, {}, {}});
+    }
+    return out;
 }
 
 } // namespace qvts

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qv_test_system/kernel_harness.h"
+#include "qv_test_system/kernel_registry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,4 +32,51 @@ std::vector<benchmark::internal::Benchmark*> register_row_benchmarks(const std::
     return out;
 }
 
+// One case per registered family matching glob, per row this processor can
+// execute and per workload of its checker, named "<family>/<row>/<workload>",
+// and the workload's peer beside them as "<family>/<peer>/<workload>".
+// Registration happens in main, once every check unit has registered its
+// families (QVTS_BENCHMARK_MAIN).
+inline void register_registry_benchmarks(std::string_view glob = "*")
+{
+    const uint32_t available = detected_cpu_type();
+    for (const RegisteredFamily& f : registered_families()) {
+        if (!f.workloads || !glob_match(glob, f.family))
+            continue;
+        for (size_t i = 0; i < f.rows.size(); ++i) {
+            if (!can_execute(f.rows[i].requiredCpu, available))
+                continue;
+            for (const Workload& w : f.workloads(i)) {
+                const std::string base = std::string(f.family) + "/";
+                auto add = [&](const std::string& who, const std::function<void()>& call) {
+                    const size_t bytes = w.bytes;
+                    benchmark::RegisterBenchmark((base + who + "/" + w.name).c_str(), [call, bytes](benchmark::State& state) {
+                        for (auto _ : state) {
+                            call();
+                            benchmark::ClobberMemory();
+                        }
+                        state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+                    });
+                };
+                add(std::string(f.rows[i].shortName), w.call);
+                if (i == 0 && w.peer)
+                    add(w.peerName, w.peer);
+            }
+        }
+    }
+}
+
 } // namespace qvts
+
+// The main of a benchmark program whose cases come from the registry.
+#define QVTS_BENCHMARK_MAIN(glob)                                                                              \
+    int main(int argc, char** argv)                                                                            \
+    {                                                                                                          \
+        ::qvts::register_registry_benchmarks(glob);                                                            \
+        ::benchmark::Initialize(&argc, argv);                                                                  \
+        if (::benchmark::ReportUnrecognizedArguments(argc, argv))                                              \
+            return 1;                                                                                          \
+        ::benchmark::RunSpecifiedBenchmarks();                                                                 \
+        ::benchmark::Shutdown();                                                                               \
+        return 0;                                                                                              \
+    }

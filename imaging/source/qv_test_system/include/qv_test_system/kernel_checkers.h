@@ -18,6 +18,10 @@
 namespace qvts {
 
 class RowCheckBase;
+struct Workload;
+
+// Sizes the memory benchmarks run at, from one line to far past the L2.
+std::vector<size_t> memory_benchmark_sizes();
 
 // ---- memory: void(void* pDst, const void* pSrc, size_t numBytes) ----------
 
@@ -30,6 +34,14 @@ bool check_memory_copy_case(RowCheckBase& check, const MemoryCopyCase& c,
                             const std::function<void(void*, const void*, size_t)>& call);
 
 struct memory_copy_checker {
+    template <class Check>
+    std::vector<Workload> workloads(Check& check) const
+    {
+        const auto row = check.row;
+        return copy_workloads([row](void* d, const void* s, size_t n) { row(d, s, n); });
+    }
+    static std::vector<Workload> copy_workloads(std::function<void(void*, const void*, size_t)> call);
+
     template <class Check>
     void operator()(Check& check) const
     {
@@ -54,6 +66,14 @@ bool check_memory_fill_case(RowCheckBase& check, size_t elementSize, uint32_t va
 struct memory_fill_checker {
     size_t elementSize = 1;
     uint32_t value = 0; // bits above the element must not be written
+
+    template <class Check>
+    std::vector<Workload> workloads(Check& check) const
+    {
+        const auto row = check.row;
+        return fill_workloads([row](void* d, uint32_t v, size_t n) { row(d, v, n); });
+    }
+    std::vector<Workload> fill_workloads(std::function<void(void*, uint32_t, size_t)> call) const;
 
     template <class Check>
     void operator()(Check& check) const
@@ -118,6 +138,16 @@ struct image_pair_checker {
     bool destinationAlpha = false; // the destination carries plane 3
     bool beyondRange = true;       // also feed 16-bit samples past the depth's range
     ImageValueGenerator values;    // replaces the built-in source values when set
+
+    // 720x576 and 1920x1080 frames (the legal sizes nearest them).
+    template <class Check>
+    std::vector<Workload> workloads(Check& check) const
+    {
+        const auto row = check.row;
+        const std::vector<int64_t> x = extras.at(0);
+        return frame_workloads([row, x](const IMAGE* d, const IMAGE* s) { invoke(row, d, s, x); });
+    }
+    std::vector<Workload> frame_workloads(std::function<void(const IMAGE*, const IMAGE*)> call) const;
 
     template <class Check>
     void operator()(Check& check) const

@@ -74,12 +74,24 @@ struct RegisteredRow {
     const void* function;
 };
 
+// One timed call of a row on prepared buffers, for the benchmarks; peer, when
+// set, does the same work another way (memcpy, a library routine).
+struct Workload {
+    std::string name;  // "1920x1080", "n4096_aligned"
+    size_t bytes;      // bytes the call processes, for the rate
+    std::function<void()> call;
+    std::string peerName;
+    std::function<void()> peer;
+};
+
 struct RegisteredFamily {
     std::string_view family;
     std::string_view source; // the check unit that registered it
     std::vector<RegisteredRow> rows;
     // Runs the family's checker on row i.
     std::function<void(size_t row, uint64_t seed, std::vector<CheckFailure>&)> check;
+    // Benchmark cases of row i, when the checker offers workloads(check).
+    std::function<std::vector<Workload>(size_t row)> workloads;
 };
 
 // Every family registered in this process, in registration order.
@@ -103,6 +115,13 @@ bool register_family(Checker checker, std::string_view source)
         RowCheck<Impl> check(row, seed, failures);
         checker(check);
     };
+    if constexpr (requires(RowCheck<Impl>& c) { checker.workloads(c); }) {
+        f.workloads = [checker](size_t row) {
+            std::vector<CheckFailure> unused;
+            RowCheck<Impl> check(row, 1, unused);
+            return checker.workloads(check);
+        };
+    }
     return add_family(std::move(f));
 }
 
