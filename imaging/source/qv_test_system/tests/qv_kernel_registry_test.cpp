@@ -2,6 +2,7 @@
 // each fault is found and named with its row and geometry, rows the chosen
 // processor type could not run are named as skipped, and families whose
 // rows share a function or break the naming rule are refused.
+#include "qv_basic/qv_basic_image.h"
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 #include "qv_test_system/kernel_registry.h"
 
@@ -141,6 +142,101 @@ QVTS_REGISTER_FAMILY(qvts_planted_overread_8u_namespace::impl, kSwapChecker);
 QVTS_REGISTER_FAMILY(qvts_planted_shared_8u_namespace::impl, kSwapChecker);
 QVTS_REGISTER_FAMILY(qvts_planted_badname_8u_namespace::impl, kSwapChecker);
 
+// Correct rows of every signature kind and several layouts: the checkers
+// must pass them, whatever the planes, depths and extra arguments.
+namespace {
+
+void copy_planes(const IMAGE* d, const IMAGE* s, bool upwards)
+{
+    for (uint32_t p = 0; p < qvGetImageNumberOfPlanes(s); ++p) {
+        const size_t bytes = qvGetImagePlaneWidth(s, p);
+        const uint32_t rows = qvGetImagePlaneHeight(s, p);
+        for (uint32_t i = 0; i < rows; ++i) {
+            const uint32_t y = upwards ? rows - 1 - i : i;
+            std::memcpy(static_cast<unsigned char*>(d->pvPlane[p]) + static_cast<ptrdiff_t>(y) * d->planeStride[p],
+                        static_cast<const unsigned char*>(s->pvPlane[p]) + static_cast<ptrdiff_t>(y) * s->planeStride[p],
+                        bytes);
+        }
+    }
+}
+
+void set_alpha(const IMAGE* d, const IMAGE* s, unsigned alpha, bool upwards)
+{
+    copy_planes(d, s, upwards);
+    const uint32_t w = d->format.dimension.width, h = d->format.dimension.height;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            (static_cast<unsigned char*>(d->pvPlane[0]) + static_cast<ptrdiff_t>(y) * d->planeStride[0])[4 * x + 3] =
+                static_cast<unsigned char>(alpha);
+}
+
+void widen(void* d, ptrdiff_t dp, const void* s, ptrdiff_t sp, uint32_t w, uint32_t h, bool upwards)
+{
+    for (uint32_t i = 0; i < h; ++i) {
+        const uint32_t y = upwards ? h - 1 - i : i;
+        const auto* in = static_cast<const unsigned char*>(s) + static_cast<ptrdiff_t>(y) * sp;
+        auto* out = static_cast<unsigned char*>(d) + static_cast<ptrdiff_t>(y) * dp;
+        for (uint32_t x = 0; x < w; ++x) {
+            out[2 * x] = 0;
+            out[2 * x + 1] = in[x];
+        }
+    }
+}
+
+} // namespace
+
+void qvts_clean_i420_8u_reference(const IMAGE* d, const IMAGE* s) { copy_planes(d, s, false); }
+void qvts_clean_i420_8u_sse2_asm(const IMAGE* d, const IMAGE* s) { copy_planes(d, s, true); }
+void qvts_clean_nv12_8u_reference(const IMAGE* d, const IMAGE* s) { copy_planes(d, s, false); }
+void qvts_clean_nv12_8u_sse2_asm(const IMAGE* d, const IMAGE* s) { copy_planes(d, s, true); }
+void qvts_clean_s420_16u_reference(const IMAGE* d, const IMAGE* s) { copy_planes(d, s, false); }
+void qvts_clean_s420_16u_sse2_asm(const IMAGE* d, const IMAGE* s) { copy_planes(d, s, true); }
+void qvts_clean_bgra_alpha_8u_reference(const IMAGE* d, const IMAGE* s, unsigned a) { set_alpha(d, s, a, false); }
+void qvts_clean_bgra_alpha_8u_sse2_asm(const IMAGE* d, const IMAGE* s, unsigned a) { set_alpha(d, s, a, true); }
+void qvts_clean_expand_8u16u_reference(void* d, ptrdiff_t dp, const void* s, ptrdiff_t sp, uint32_t w, uint32_t h)
+{
+    widen(d, dp, s, sp, w, h, false);
+}
+void qvts_clean_expand_8u16u_sse2_asm(void* d, ptrdiff_t dp, const void* s, ptrdiff_t sp, uint32_t w, uint32_t h)
+{
+    widen(d, dp, s, sp, w, h, true);
+}
+
+#define QVTS_TWO_ROW_FAMILY(name, signature)                                                                    \
+    namespace name##_namespace {                                                                                \
+    using function_t = signature;                                                                               \
+    inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {                                \
+        QV_KERNEL_VARIANT(name##_reference, eCpu_plain),                                                        \
+        QV_KERNEL_VARIANT(name##_sse2_asm, eCpu_sse2),                                                          \
+    };                                                                                                          \
+    using impl = QuovantSoftware::kernel_family<variants>;                                                      \
+    }
+
+using image_kernel_t = void (*)(const IMAGE*, const IMAGE*);
+using alpha_kernel_t = void (*)(const IMAGE*, const IMAGE*, unsigned);
+using plane_kernel_t = void (*)(void*, ptrdiff_t, const void*, ptrdiff_t, uint32_t, uint32_t);
+QVTS_TWO_ROW_FAMILY(qvts_clean_i420_8u, image_kernel_t)
+QVTS_TWO_ROW_FAMILY(qvts_clean_nv12_8u, image_kernel_t)
+QVTS_TWO_ROW_FAMILY(qvts_clean_s420_16u, image_kernel_t)
+QVTS_TWO_ROW_FAMILY(qvts_clean_bgra_alpha_8u, alpha_kernel_t)
+QVTS_TWO_ROW_FAMILY(qvts_clean_expand_8u16u, plane_kernel_t)
+
+QVTS_REGISTER_FAMILY(qvts_clean_i420_8u_namespace::impl,
+                     qvts::image_pair_checker{.destination = QV_FORMAT_I420, .source = QV_FORMAT_I420,
+                                              .widthStep = 2, .heightStep = 2, .vectorStep = 16});
+QVTS_REGISTER_FAMILY(qvts_clean_nv12_8u_namespace::impl,
+                     qvts::image_pair_checker{.destination = QV_FORMAT_NV12, .source = QV_FORMAT_NV12,
+                                              .widthStep = 2, .heightStep = 2, .vectorStep = 16});
+QVTS_REGISTER_FAMILY(qvts_clean_s420_16u_namespace::impl,
+                     qvts::image_pair_checker{.destination = QV_FORMAT_S420, .source = QV_FORMAT_S420,
+                                              .widthStep = 2, .heightStep = 2, .vectorStep = 8,
+                                              .depths = {{2, 2}, {8, 8}}});
+QVTS_REGISTER_FAMILY(qvts_clean_bgra_alpha_8u_namespace::impl,
+                     qvts::image_pair_checker{.destination = QV_FORMAT_BGRA, .source = QV_FORMAT_BGRA,
+                                              .vectorStep = 8, .extras = {{0}, {128}, {255}}});
+QVTS_REGISTER_FAMILY(qvts_clean_expand_8u16u_namespace::impl,
+                     qvts::plane_checker{.destinationBytesPerSample = 2, .vectorStep = 32});
+
 namespace {
 
 struct CheckRun {
@@ -241,6 +337,13 @@ TEST(KernelCheck, ListNamesFamiliesAndRowsAndOptionsAreChecked)
     EXPECT_EQ(check({"--cpu-mask=0x1FFFFFFFF"}).status, 2);
     EXPECT_EQ(check({"--seed=x"}).status, 2);
     EXPECT_EQ(check({"--bogus"}).status, 2);
+}
+
+TEST(KernelCheck, CorrectRowsOfEverySignatureKindPass)
+{
+    const CheckRun r = check({"--family=qvts_clean_*"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("[ families ] 5 passed, 0 failed"), std::string::npos) << r.output;
 }
 
 TEST(KernelCheck, GlobMatch)
