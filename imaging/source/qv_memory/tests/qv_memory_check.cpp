@@ -21,9 +21,15 @@ struct zero_chunks_checker {
         std::vector<qvts::Workload> out;
         const auto row = check.row;
         for (size_t n : qvts::memory_benchmark_sizes()) {
-            auto dst = std::make_shared<std::vector<unsigned char>>(n + 64);
-            out.push_back({"n" + std::to_string(n), n, [=] { row(dst->data(), static_cast<uint32_t>(n / 64)); },
-                "memset", [=] { std::memset(dst->data(), 0, n); }});
+            auto dst = std::make_shared<std::vector<unsigned char>>(n + 64, 0x5A);
+            auto peerDst = std::make_shared<std::vector<unsigned char>>(n + 64, 0x5A);
+            auto call = [=] { row(dst->data(), static_cast<uint32_t>(n / 64)); };
+            auto peer = [=] { std::memset(peerDst->data(), 0, n); };
+            out.push_back({"n" + std::to_string(n), n, call, "memset", peer, [=] {
+                               call();
+                               peer();
+                               return *dst == *peerDst;
+                           }});
         }
         return out;
     }
@@ -57,12 +63,19 @@ struct block_copy_checker {
     {
         const auto row = check.row;
         const size_t n = bytes;
-        auto buffers = std::make_shared<std::vector<unsigned char>>(2 * n + 64);
+        // Source, row's copy and memcpy's copy, each 32-byte aligned.
+        auto buffers = std::make_shared<std::vector<unsigned char>>(3 * n + 64);
+        qvts::fill_random(buffers->data(), buffers->size(), qvts::test_rng());
         auto at = [buffers](size_t offset) {
             return buffers->data() + (32 - reinterpret_cast<uintptr_t>(buffers->data()) % 32) % 32 + offset;
         };
-        return {
-            {"n" + std::to_string(n), n, [=] { row(at(n), at(0)); }, "memcpy", [=] { std::memcpy(at(n), at(0), n); }}};
+        auto call = [=] { row(at(n), at(0)); };
+        auto peer = [=] { std::memcpy(at(2 * n), at(0), n); };
+        return {{"n" + std::to_string(n), n, call, "memcpy", peer, [=] {
+                     call();
+                     peer();
+                     return std::memcmp(at(n), at(2 * n), n) == 0;
+                 }}};
     }
 
     template <class Check>

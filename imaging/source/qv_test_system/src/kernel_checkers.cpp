@@ -492,11 +492,17 @@ std::vector<Workload> memory_copy_checker::copy_workloads(std::function<void(voi
     std::vector<Workload> out;
     for (size_t n : memory_benchmark_sizes()) {
         for (size_t misalign : {0u, 3u}) {
-            auto src = std::make_shared<std::vector<unsigned char>>(n + 64, 1);
+            auto src = std::make_shared<std::vector<unsigned char>>(n + 64);
+            fill_random(src->data(), src->size(), test_rng());
             auto dst = std::make_shared<std::vector<unsigned char>>(n + 64);
+            auto peerDst = std::make_shared<std::vector<unsigned char>>(n + 64);
             const std::string name = "n" + std::to_string(n) + (misalign ? "_unaligned_source" : "_aligned");
-            out.push_back({name, n, [=] { call(dst->data(), src->data() + misalign, n); }, "memcpy",
-                           [=] { std::memcpy(dst->data(), src->data() + misalign, n); }});
+            auto peer = [=] { std::memcpy(peerDst->data(), src->data() + misalign, n); };
+            out.push_back({name, n, [=] { call(dst->data(), src->data() + misalign, n); }, "memcpy", peer, [=] {
+                               call(dst->data(), src->data() + misalign, n);
+                               peer();
+                               return std::memcmp(dst->data(), peerDst->data(), n) == 0;
+                           }});
         }
     }
     return out;
@@ -509,11 +515,17 @@ std::vector<Workload> memory_fill_checker::fill_workloads(std::function<void(voi
     const uint32_t v = value;
     for (size_t n : memory_benchmark_sizes()) {
         auto dst = std::make_shared<std::vector<unsigned char>>(n + 64);
+        auto peerDst = std::make_shared<std::vector<unsigned char>>(n + 64);
         const size_t count = n / element;
-        Workload w{"n" + std::to_string(n), count * element, [=] { call(dst->data(), v, count); }, {}, {}};
+        Workload w{"n" + std::to_string(n), count * element, [=] { call(dst->data(), v, count); }, {}, {}, {}};
         if (element == 1) {
             w.peerName = "memset";
-            w.peer = [=] { std::memset(dst->data(), static_cast<int>(v & 0xFF), count); };
+            w.peer = [=] { std::memset(peerDst->data(), static_cast<int>(v & 0xFF), count); };
+            w.agree = [=, peer = w.peer] {
+                call(dst->data(), v, count);
+                peer();
+                return std::memcmp(dst->data(), peerDst->data(), count) == 0;
+            };
         }
         out.push_back(std::move(w));
     }
@@ -541,7 +553,7 @@ std::vector<Workload> image_pair_checker::frame_workloads(std::function<void(con
             if (src->has_plane(i))
                 bytes += src->plane(i).width() * src->plane(i).height();
         out.push_back({std::to_string(w) + "x" + std::to_string(h), bytes,
-                       [=] { call(dst->image(), src->image()); }, {}, {}});
+                       [=] { call(dst->image(), src->image()); }, {}, {}, {}});
     }
     return out;
 }

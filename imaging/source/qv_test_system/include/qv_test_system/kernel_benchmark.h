@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -34,7 +37,8 @@ std::vector<benchmark::internal::Benchmark*> register_row_benchmarks(const std::
 
 // One case per registered family matching glob, per row this processor can
 // execute and per workload of its checker, named "<family>/<row>/<workload>",
-// and the workload's peer beside them as "<family>/<peer>/<workload>".
+// and the workload's peer beside them as "<family>/<peer>/<workload>"; each
+// row's case reports its speed against the peer's and their agreement.
 // Registration happens in main, once every check unit has registered its
 // families (QVTS_BENCHMARK_MAIN).
 inline void register_registry_benchmarks(std::string_view glob = "*")
@@ -48,19 +52,44 @@ inline void register_registry_benchmarks(std::string_view glob = "*")
                 continue;
             for (const Workload& w : f.workloads(i)) {
                 const std::string base = std::string(f.family) + "/";
-                auto add = [&](const std::string& who, const std::function<void()>& call) {
-                    const size_t bytes = w.bytes;
-                    benchmark::RegisterBenchmark((base + who + "/" + w.name).c_str(), [call, bytes](benchmark::State& state) {
-                        for (auto _ : state) {
-                            call();
-                            benchmark::ClobberMemory();
-                        }
-                        state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
-                    });
-                };
-                add(std::string(f.rows[i].shortName), w.call);
+                const size_t bytes = w.bytes;
+                // The row's case also times the peer over as many calls and
+                // reports peer time over row time (above 1: the row is
+                // faster) and whether both wrote the same bytes.
+                benchmark::RegisterBenchmark((base + std::string(f.rows[i].shortName) + "/" + w.name).c_str(),
+                                             [w, bytes](benchmark::State& state) {
+                                                 const auto start = std::chrono::steady_clock::now();
+                                                 for (auto _ : state) {
+                                                     w.call();
+                                                     benchmark::ClobberMemory();
+                                                 }
+                                                 const auto rowTime = std::chrono::steady_clock::now() - start;
+                                                 state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                                                                         static_cast<int64_t>(bytes));
+                                                 if (!w.peer)
+                                                     return;
+                                                 const auto peerStart = std::chrono::steady_clock::now();
+                                                 for (benchmark::IterationCount k = 0; k < state.iterations(); ++k) {
+                                                     w.peer();
+                                                     benchmark::ClobberMemory();
+                                                 }
+                                                 const auto peerTime = std::chrono::steady_clock::now() - peerStart;
+                                                 state.counters["peer/row"] =
+                                                     std::chrono::duration<double>(peerTime).count() /
+                                                     std::max(std::chrono::duration<double>(rowTime).count(), 1e-12);
+                                                 if (w.agree)
+                                                     state.counters["agrees"] = w.agree() ? 1 : 0;
+                                             });
                 if (i == 0 && w.peer)
-                    add(w.peerName, w.peer);
+                    benchmark::RegisterBenchmark((base + w.peerName + "/" + w.name).c_str(),
+                                                 [w, bytes](benchmark::State& state) {
+                                                     for (auto _ : state) {
+                                                         w.peer();
+                                                         benchmark::ClobberMemory();
+                                                     }
+                                                     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                                                                             static_cast<int64_t>(bytes));
+                                                 });
             }
         }
     }

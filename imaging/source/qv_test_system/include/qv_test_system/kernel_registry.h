@@ -75,13 +75,15 @@ struct RegisteredRow {
 };
 
 // One timed call of a row on prepared buffers, for the benchmarks; peer, when
-// set, does the same work another way (memcpy, a library routine).
+// set, does the same work another way (memcpy, a library routine) into
+// buffers of its own, and agree() runs both and compares their outputs.
 struct Workload {
     std::string name;  // "1920x1080", "n4096_aligned"
     size_t bytes;      // bytes the call processes, for the rate
     std::function<void()> call;
     std::string peerName;
     std::function<void()> peer;
+    std::function<bool()> agree;
 };
 
 struct RegisteredFamily {
