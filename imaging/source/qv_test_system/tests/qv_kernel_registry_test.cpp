@@ -58,8 +58,9 @@ const qvts::image_pair_checker kSwapChecker{
 
 // Names follow the family rule, so these stay at namespace scope.
 void qvts_planted_width_8u_reference(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s); }
-void qvts_planted_width_8u_sse2_asm(const IMAGE* d, const IMAGE* s) { stride_rows(d, s); }
-void qvts_planted_width_8u_avx2_asm(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s, kWrongWidth); }
+// The faulty row is marked SSE2 so that it runs on every host.
+void qvts_planted_width_8u_sse2_asm(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s, kWrongWidth); }
+void qvts_planted_width_8u_avx2_asm(const IMAGE* d, const IMAGE* s) { stride_rows(d, s); }
 void qvts_planted_width_8u_avx512bw_asm(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s, 1u << 30); }
 
 void qvts_planted_overwrite_8u_reference(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s); }
@@ -263,14 +264,12 @@ bool host_has(uint32_t mask)
 
 TEST(KernelCheck, ARowWrongOneWidthPastItsStepIsNamedWithItsGeometry)
 {
-    if (!host_has(eCpu_avx2))
-        GTEST_SKIP() << "the planted row is marked AVX2, which this processor lacks";
     const CheckRun r = check({"--family=qvts_planted_width_8u", "--seed=7"});
     EXPECT_EQ(r.status, 1) << r.output;
-    const std::string label = "[ FAILED   ] qvts_planted_width_8u/avx2/w" + std::to_string(kWrongWidth) + "_h";
+    const std::string label = "[ FAILED   ] qvts_planted_width_8u/sse2/w" + std::to_string(kWrongWidth) + "_h";
     EXPECT_NE(r.output.find(label), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("first bad byte " + std::to_string(2 * kWrongWidth - 1)), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("/sse2/"), std::string::npos) << "the correct row passes\n" << r.output;
+    EXPECT_EQ(r.output.find("/avx2/"), std::string::npos) << "the correct row passes\n" << r.output;
     EXPECT_NE(r.output.find("[ families ] 0 passed, 1 failed: qvts_planted_width_8u"), std::string::npos) << r.output;
 
     // The seed repeats the run exactly.
