@@ -15,7 +15,7 @@
 //
 //   eQvStatus qvConvertUYVYToBGR_8u(const IMAGE* d, const IMAGE* s)
 //   {
-//       return run_kernel<even_width, qv_convert_uyvy_to_bgr_8u_namespace::p>(d, s);
+//       return run_kernel<even_width, qv_convert_uyvy_to_bgr_8u_namespace::impl::p>(d, s);
 //   }
 #pragma once
 
@@ -52,10 +52,14 @@ inline void table_row_is_a_duplicate_or_out_of_range() {}
 template <size_t N>
 constexpr format_table make_format_table(const format_entry (&rows)[N])
 {
+    // Slots are tracked apart: a function's address is not compared with
+    // null in a constant expression under every build's options.
     format_table table{};
+    bool taken[QV_NUMBER_OF_COLOR_FORMATS] = {};
     for (const format_entry& row : rows) {
-        if (row.format >= QV_NUMBER_OF_COLOR_FORMATS || table[row.format] || !row.action)
+        if (row.format >= QV_NUMBER_OF_COLOR_FORMATS || taken[row.format])
             forms_detail::table_row_is_a_duplicate_or_out_of_range();
+        taken[row.format] = true;
         table[row.format] = row.action;
     }
     return table;

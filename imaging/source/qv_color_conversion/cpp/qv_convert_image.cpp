@@ -11,7 +11,7 @@ using namespace QuovantSoftware::conversion;
 
 // Every accepted source code and its dispatcher; AYUV, NV11, YVU9, BGR8,
 // S400, Y416, Y410, V210 and P400 have none (V210 is a destination only).
-constexpr source_table kDispatchers = make_source_table({
+constexpr format_entry kRoutes[] = {
     {QV_FORMAT_BGR, &qvConvertBGRImage},
     {QV_FORMAT_BGRA, &qvConvertBGRAImage},
     {QV_FORMAT_Y444, &qvConvertY444Image},
@@ -46,16 +46,10 @@ constexpr source_table kDispatchers = make_source_table({
     {QV_FORMAT_P016, &qvConvertP016Image},
     {QV_FORMAT_P010, &qvConvertP010Image},
     {QV_FORMAT_QV10, &qvConvertQV10Image},
-});
+};
+static_assert(std::size(kRoutes) == 34);
 
-constexpr size_t CountDispatchers()
-{
-    size_t n = 0;
-    for (action_t a : kDispatchers)
-        n += a != nullptr;
-    return n;
-}
-static_assert(CountDispatchers() == 34);
+constexpr source_table kDispatchers = make_source_table(kRoutes);
 
 } // namespace
 

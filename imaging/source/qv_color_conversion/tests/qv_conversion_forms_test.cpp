@@ -4,6 +4,7 @@
 #include "qv_color_conversion/cpp/qv_conversion_forms.h"
 
 #include "qv_basic/qv_basic_image.h"
+#include "qv_cpu_features/qv_kernel_dispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,37 @@ TEST_F(Forms, WrappersRefuseSizesTheirFamilyCannotTakeAndWriteNothing)
     EXPECT_TRUE(SameBytes(g_seen[0].destination, destination));
     EXPECT_TRUE(SameBytes(g_seen[0].source, source));
     EXPECT_EQ(g_seen[0].extra, 77u);
+}
+
+} // namespace
+
+// A family as the kernel folders declare them, to hold the wrapper form to
+// the selector it calls in real use.
+namespace forms_test_family_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource, unsigned alpha);
+inline void forms_test_family_reference(const IMAGE* pDestination, const IMAGE* pSource, unsigned alpha)
+{
+    RecordingKernel(pDestination, pSource, alpha);
+}
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(forms_test_family_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace forms_test_family_namespace
+
+namespace {
+
+TEST_F(Forms, WrappersCallTheirFamilyThroughItsSelector)
+{
+    const IMAGE source = Image(QV_FORMAT_UYVY, 6, 2, m_src, 12);
+    const IMAGE destination = Image(QV_FORMAT_BGRA, 6, 2, m_dst, 24);
+    constexpr auto wrapper = &kernel_wrapper<even_width, forms_test_family_namespace::impl::p, 255u>;
+    ASSERT_EQ(wrapper(&destination, &source), QV_STATUS_OK);
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_EQ(g_seen[0].extra, 255u);
+    const IMAGE odd = Image(QV_FORMAT_UYVY, 5, 2, m_src, 12);
+    EXPECT_EQ(wrapper(&destination, &odd), QV_ERROR_BAD_SIZE_ALIGN);
+    EXPECT_EQ(g_seen.size(), 1u);
 }
 
 TEST(FormTables, FindActionNeverIndexesPastTheTable)
