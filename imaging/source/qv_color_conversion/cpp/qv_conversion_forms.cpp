@@ -93,8 +93,11 @@ eQvStatus dispatch(const relabelling_dispatcher& form, const IMAGE* pDestination
         if (const eQvStatus status = qvFixUpImage(&source); status != QV_STATUS_OK)
             return status;
     source = relabelled(source, form.relabelAs, form.chroma);
+    // As an address, not a pointer step: the size-zero probe hands in a
+    // placeholder plane that points at no object.
     if (form.plane0Offset != 0 && source.pvPlane[0])
-        source.pvPlane[0] = static_cast<uint8_t*>(source.pvPlane[0]) + form.plane0Offset;
+        source.pvPlane[0] = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(source.pvPlane[0]) +
+                                                    static_cast<uintptr_t>(form.plane0Offset));
 
     if (!form.catchAll)
         return form.target(pDestination, &source);
