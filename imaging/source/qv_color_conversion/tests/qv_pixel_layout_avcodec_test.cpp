@@ -69,10 +69,10 @@ std::vector<uint8_t> Encode(AVCodecID id, AVPixelFormat format, const Planes& p)
     return std::vector<uint8_t>(packet->data, packet->data + packet->size);
 }
 
-Planes RandomPlanes(int width, int height, int chromaShift, int bytesPerSample, uint32_t max)
+Planes RandomPlanes(int width, int height, int chromaShift, int bytesPerSample, uint32_t min, uint32_t max)
 {
     std::mt19937_64& rng = qvts::test_rng();
-    std::uniform_int_distribution<uint32_t> value(0, max);
+    std::uniform_int_distribution<uint32_t> value(min, max);
     Planes p{width, height, chromaShift, bytesPerSample, {}, {}, {}};
     for (int i = 0; i < width * height; ++i)
         p.y.push_back(value(rng));
@@ -98,7 +98,9 @@ void ExpectSamples(const PixelAccess& access, const Planes& p)
 TEST(PixelLayoutsAgainstEncoders, V210BlocksAreWhatTheV210EncoderPacks)
 {
     // Whole blocks only: the encoder pads rows to 48 pixels, 128 bytes.
-    const Planes p = RandomPlanes(24, 3, 1, 2, 1023);
+    // The encoder keeps 0-3 and 1020-1023 out of its output (reserved codes
+    // in SDI), so the samples stay inside 4..1019.
+    const Planes p = RandomPlanes(24, 3, 1, 2, 4, 1019);
     const std::vector<uint8_t> packed = Encode(AV_CODEC_ID_V210, AV_PIX_FMT_YUV422P10LE, p);
     ASSERT_EQ(packed.size(), 128u * 3) << "no V210 encoder, or another row padding";
     IMAGE image{};
@@ -111,7 +113,7 @@ TEST(PixelLayoutsAgainstEncoders, V210BlocksAreWhatTheV210EncoderPacks)
 
 TEST(PixelLayoutsAgainstEncoders, Y41PGroupsAreWhatTheY41PEncoderPacks)
 {
-    const Planes p = RandomPlanes(24, 3, 2, 1, 255);
+    const Planes p = RandomPlanes(24, 3, 2, 1, 0, 255);
     const std::vector<uint8_t> packed = Encode(AV_CODEC_ID_Y41P, AV_PIX_FMT_YUV411P, p);
     ASSERT_EQ(packed.size(), 24u * 3 * 3 / 2) << "no Y41P encoder";
     // The encoder stores the bottom row first.
