@@ -7,12 +7,9 @@ using namespace QuovantSoftware::conversion;
 
 namespace {
 
-// Destinations come with the kernels of this source; until then every
+// Destinations come with the kernels of these sources; until then every
 // check runs and the answer is QV_ERROR_NOT_IMPLEMENTED.
 constexpr source_dispatcher kP010{QV_FORMAT_P010, nullptr};
-
-// Destinations come with the kernels of this source; until then every
-// check runs and the answer is QV_ERROR_NOT_IMPLEMENTED.
 constexpr source_dispatcher kP016{QV_FORMAT_P016, nullptr};
 
 } // namespace

@@ -7,12 +7,9 @@ using namespace QuovantSoftware::conversion;
 
 namespace {
 
-// Destinations come with the kernels of this source; until then every
+// Destinations come with the kernels of these sources; until then every
 // check runs and the answer is QV_ERROR_NOT_IMPLEMENTED.
 constexpr source_dispatcher kY210{QV_FORMAT_Y210, nullptr};
-
-// Destinations come with the kernels of this source; until then every
-// check runs and the answer is QV_ERROR_NOT_IMPLEMENTED.
 constexpr source_dispatcher kY216{QV_FORMAT_Y216, nullptr};
 
 } // namespace

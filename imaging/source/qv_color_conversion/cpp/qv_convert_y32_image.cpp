@@ -7,16 +7,10 @@ using namespace QuovantSoftware::conversion;
 
 namespace {
 
-// Destinations come with the kernels of this source; until then every
+// Destinations come with the kernels of these sources; until then every
 // check runs and the answer is QV_ERROR_NOT_IMPLEMENTED.
 constexpr source_dispatcher kY32{QV_FORMAT_Y32, nullptr};
-
-// Destinations come with the kernels of this source; until then every
-// check runs and the answer is QV_ERROR_NOT_IMPLEMENTED.
 constexpr source_dispatcher kY32A{QV_FORMAT_Y32A, nullptr};
-
-// Destinations come with the kernels of this source; until then every
-// check runs and the answer is QV_ERROR_NOT_IMPLEMENTED.
 constexpr source_dispatcher kY32A_2{QV_FORMAT_Y32A_2, nullptr};
 
 } // namespace
