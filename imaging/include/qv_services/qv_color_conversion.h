@@ -10,10 +10,11 @@
 // AYUV, NV11, YVU9, BGR8, S400, Y416, Y410, V210, P400) -3; null destination
 // -2; unequal dimensions -4; the destination completed by qvFixUpImage (its
 // code returned when non-zero); a destination format that cannot be produced
-// -3; an exception -6 with the processor state reset. A width and height of
-// 0 with non-null planes reads and writes nothing and gives 0 for a
+// -3; an exception -6 with the processor state reset; a source whose
+// conversions are not built yet -13 after those checks. A width and height
+// of 0 with non-null planes reads and writes nothing and gives 0 for a
 // supported pair.
-eQvStatus qvConvertImage(IMAGE* destination, IMAGE* source);
+eQvStatus qvConvertImage(const IMAGE* destination, const IMAGE* source);
 
 // The converter of Y16 block sources (source format must be QV_FORMAT_Y16,
 // else -3), with the checks and codes of qvConvertImage; I420 is among its
@@ -28,7 +29,7 @@ eQvStatus qvCopyImage(IMAGE* destination, IMAGE* source);
 namespace QuovantSoftware {
 
 // What the converter calls for a change of format at equal sizes.
-using conversion_function_t = eQvStatus (*)(IMAGE* destination, IMAGE* source);
+using conversion_function_t = eQvStatus (*)(const IMAGE* destination, const IMAGE* source);
 
 inline constexpr qvGuid IImageConverter_GUID = {0x92CF3C06, 0x2E92, 0x4D22, {0x88, 0x9B, 0x32, 0xDC, 0x09, 0x7F, 0x10, 0x28}};
 

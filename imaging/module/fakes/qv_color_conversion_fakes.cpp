@@ -9,7 +9,7 @@ using qvfakes::AnswerStatus;
 using qvfakes::FakeServices;
 using qvfakes::MakeCall;
 
-eQvStatus qvConvertImage(IMAGE* d, IMAGE* s) { return AnswerStatus(MakeCall("qvConvertImage", {d, s})); }
+eQvStatus qvConvertImage(const IMAGE* d, const IMAGE* s) { return AnswerStatus(MakeCall("qvConvertImage", {d, s})); }
 eQvStatus qvConvertY16Image(IMAGE* d, IMAGE* s) { return AnswerStatus(MakeCall("qvConvertY16Image", {d, s})); }
 eQvStatus qvCopyImage(IMAGE* d, IMAGE* s) { return AnswerStatus(MakeCall("qvCopyImage", {d, s})); }
 

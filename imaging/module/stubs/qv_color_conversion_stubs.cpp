@@ -1,8 +1,8 @@
-// Stand-ins for the colour-conversion front end until it is built: every
-// entry point fails, so nothing built on it can pass for working.
+// Stand-ins for the parts of the colour-conversion front end that are not
+// built yet: each fails, so nothing built on it can pass for working.
+// qvConvertImage itself comes from imaging/source/qv_color_conversion.
 #include "qv_services/qv_color_conversion.h"
 
-eQvStatus qvConvertImage(IMAGE*, IMAGE*) { return QV_ERROR_NOT_IMPLEMENTED; }
 eQvStatus qvConvertY16Image(IMAGE*, IMAGE*) { return QV_ERROR_NOT_IMPLEMENTED; }
 eQvStatus qvCopyImage(IMAGE*, IMAGE*) { return QV_ERROR_NOT_IMPLEMENTED; }
 QuovantSoftware::IBasicInterface* qvCreateImageConverter() { return nullptr; }

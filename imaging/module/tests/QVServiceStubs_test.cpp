@@ -18,7 +18,6 @@ TEST(QVServiceStubs, EveryFunctionFailsAsNotImplemented)
         const char* name;
         eQvStatus status;
     } calls[] = {
-        {"qvConvertImage", qvConvertImage(&a, &b)},
         {"qvConvertY16Image", qvConvertY16Image(&a, &b)},
         {"qvCopyImage", qvCopyImage(&a, &b)},
         {"qvResizeImage", qvResizeImage(&a, &b)},

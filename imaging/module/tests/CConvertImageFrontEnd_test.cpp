@@ -1,0 +1,42 @@
+// The conversion component over the real conversion front end (no fakes):
+// what CheckConversion answers for sources the front end refuses.
+#include <gtest/gtest.h>
+
+#include "CConvertImage.h"
+#include "QVConvertImageFactories.h"
+#include "QVConvertImageTestSupport.h"
+#include "qv_basic/qv_basic_fourcc.h"
+#include "qv_basic/qv_format_ids.h"
+#include "qv_services/qv_color_conversion.h"
+
+namespace {
+
+TEST(ConvertImageFrontEnd, ASourceWithoutConversionsIsAFailedConversion)
+{
+    qv::QVSmartPtr<qvcvi::IColorConversion> colour;
+    qvcvitest::CreateInProcess<qvcvi::IColorConversion>(&qvcvi::CreateConvertImageFactory, colour);
+    ASSERT_TRUE(colour.get() != nullptr);
+
+    // Format id 1024 is V210, a destination only: the code is known, the
+    // conversion does not exist.
+    constexpr uint32_t kV210 = 1024;
+    ASSERT_EQ(QuovantSoftware::GetFormat(kV210).colorFormat, QV_FORMAT_V210);
+    for (uint32_t destination : {qvFourcc("UYVY"), qvFourcc("BGRA"), kV210})
+        EXPECT_EQ(colour->CheckConversion(destination, kV210), E_FAIL) << destination;
+
+    // The status underneath is the front end's refusal of the source, not a
+    // conversion that merely is not built yet.
+    IMAGE destination = {};
+    destination.format = QuovantSoftware::GetFormat(0);
+    destination.pvPlane[0] = reinterpret_cast<void*>(uintptr_t{1});
+    IMAGE source = destination;
+    source.format = QuovantSoftware::GetFormat(kV210);
+    EXPECT_EQ(qvConvertImage(&destination, &source), QV_ERROR_BAD_FORMAT);
+    // AYUV has no format id, so the component cannot name it (E_INVALIDARG);
+    // the front end refuses it as a source all the same.
+    source.format.colorFormat = QV_FORMAT_AYUV;
+    EXPECT_EQ(qvConvertImage(&destination, &source), QV_ERROR_BAD_FORMAT);
+    EXPECT_EQ(colour->CheckConversion(qvFourcc("UYVY"), qvFourcc("AYUV")), E_INVALIDARG);
+}
+
+}  // namespace

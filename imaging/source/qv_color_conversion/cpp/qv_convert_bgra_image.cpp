@@ -1,0 +1,19 @@
+// Dispatcher of the BGRA source.
+#include "qv_color_conversion/qv_color_conversion.h"
+
+#include "qv_color_conversion/cpp/qv_conversion_forms.h"
+
+using namespace QuovantSoftware::conversion;
+
+namespace {
+
+// Destinations come with the kernels of this source; until then every
+// check runs and the answer is QV_ERROR_NOT_IMPLEMENTED.
+constexpr source_dispatcher kBGRA{QV_FORMAT_BGRA, nullptr};
+
+} // namespace
+
+eQvStatus qvConvertBGRAImage(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    return dispatch(kBGRA, pDestination, pSource);
+}

@@ -1,0 +1,68 @@
+// Entry points of the colour-conversion front end: whole-image and region
+// conversion, and the per-source dispatchers they route to.
+//
+// Every function takes the destination first. Descriptors are never
+// changed: completion, narrowing and relabelling happen on local copies,
+// and kernels write through the caller's plane pointers. Statuses:
+//   QV_ERROR_NULL_POINTER (-2)   a null image
+//   QV_ERROR_BAD_FORMAT (-3)     a source format the function does not take,
+//                                a destination it cannot produce, a format
+//                                without layout record
+//   QV_ERROR_BAD_SIZE (-4)       unequal dimensions or regions, a region
+//                                outside its image
+//   QV_ERROR_BAD_SIZE_ALIGN (-5) a size or region the kernel's alignment
+//                                refuses
+//   QV_ERROR_EXCEPTION_OCCURED (-6) an exception left a kernel; the
+//                                processor state has been reset
+//   QV_ERROR_NOT_IMPLEMENTED (-13) the source's conversions are not built yet
+// Nothing is written on -2 to -5 and nothing is ever allocated.
+#pragma once
+
+#include "qv_basic/qv_image_types.h"
+
+// Converts the whole source into the destination's colour format; both of
+// one dimension. A null source is refused here, everything else by the
+// source's dispatcher.
+eQvStatus qvConvertImage(const IMAGE* pDestination, const IMAGE* pSource);
+
+// Converts roiSource of the source into roiDestination of the destination;
+// the regions must be of one size. Every plane moves with its region, the
+// alpha plane (plane 3) included.
+eQvStatus qvConvertImageRegion(const IMAGE* pDestination, const IMAGE* pSource, qvRegion roiDestination,
+                               qvRegion roiSource);
+
+// Per-source dispatchers: the source must be of the dispatcher's format.
+eQvStatus qvConvertBGRImage(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertBGRAImage(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertY444Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertUYVYImage(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertYUY2Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertYVYUImage(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertY16Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertY16AImage(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertY32Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertY32_2Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertY32AImage(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertY32A_2Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertY422Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertI420Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertYV12Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertNV12Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertY41PImage(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertIMC1Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertIMC2Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertIMC3Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertIMC4Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertY400Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertDV12Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertS420Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertS422Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertP420Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertP422Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertY216Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertY210Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertP216Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertP210Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertP016Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertP010Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvConvertQV10Image(const IMAGE* pDestination, const IMAGE* pSource);
