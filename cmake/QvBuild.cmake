@@ -162,11 +162,15 @@ endfunction()
 # One image-library subsystem's kernels and front end as a static library
 # over the image library's base layer (which it links publicly, so its users
 # see imaging/include and imaging/source). asm/ units get their options from
-# their names, and a test checks that they export their rows and nothing else.
+# their names, and once there are any a test checks that they export their
+# rows and nothing else.
 function(qv_kernel_library)
   cmake_parse_arguments(ARG "" "NAME" "SRCS;DEPS" ${ARGN})
   qv_library(NAME ${ARG_NAME} SRCS ${ARG_SRCS} DEPS qvimagebase ${ARG_DEPS})
-  if(COMMAND qv_check_isa_units)
+  # A subsystem whose rows are all references so far has nothing to check.
+  set(asm_units ${ARG_SRCS})
+  list(FILTER asm_units INCLUDE REGEX "(^|/)asm/")
+  if(asm_units AND COMMAND qv_check_isa_units)
     qv_check_isa_units(${ARG_NAME})
   endif()
 endfunction()
