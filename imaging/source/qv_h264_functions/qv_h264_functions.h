@@ -13,15 +13,13 @@
 #include <cstdint>
 
 // Neighbour availability of a macroblock or block.
-enum : uint32_t {
-    H264_LEFT_TOP = 1,       // samples left of rows 0-7 of the macroblock
-    H264_LEFT_BOTTOM = 2,    // samples left of rows 8-15
-    H264_LEFT = 3,           // both: the only value the luma kernels take as "left"
-    H264_ABOVE = 4,
-    H264_ABOVE_RIGHT = 8,
-    H264_ABOVE_LEFT = 16,
-    H264_ABOVE_LEFT_AUX = 32, // the sample left of row 7: the corner of the lower-left 8x8 block
-};
+inline constexpr uint32_t H264_LEFT_TOP = 1;        // samples left of rows 0-7 of the macroblock
+inline constexpr uint32_t H264_LEFT_BOTTOM = 2;     // samples left of rows 8-15
+inline constexpr uint32_t H264_LEFT = 3;            // both: the only value the luma kernels take as "left"
+inline constexpr uint32_t H264_ABOVE = 4;
+inline constexpr uint32_t H264_ABOVE_RIGHT = 8;
+inline constexpr uint32_t H264_ABOVE_LEFT = 16;
+inline constexpr uint32_t H264_ABOVE_LEFT_AUX = 32; // the sample left of row 7: corner of the lower-left 8x8 block
 
 // Luma modes; the values are the stream's mode numbers.
 enum eH264IntraPredLumaMode : int32_t {
