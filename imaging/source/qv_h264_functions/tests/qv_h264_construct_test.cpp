@@ -374,3 +374,369 @@ TEST(ConstructCalls, ChromaEntryPoints)
     spy_chroma(kChroma8u);
     spy_chroma(kChroma16u);
 }
+
+// ---- Whole macroblocks against the model ----
+
+namespace {
+
+using h264_test::Kind;
+
+// A model copy of the samples around and in a macroblock: x from -1 to 23,
+// y from -1 to 15.
+struct ModelPlane {
+    std::vector<int64_t> s = std::vector<int64_t>(25 * 17);
+    int64_t& at(int x, int y) { return s[(y + 1) * 25 + x + 1]; }
+    h264_model::Neighbourhood neighbours(Kind kind, int x0, int y0, uint32_t mask)
+    {
+        h264_model::Neighbourhood nb;
+        h264_test::mark_availability(kind, mask, nb);
+        for (int i = 0; i < 16; ++i) {
+            if (x0 + i < 24)
+                nb.above[i] = at(x0 + i, y0 - 1);
+            if (y0 + i < 16)
+                nb.left[i] = at(x0 - 1, y0 + i);
+        }
+        nb.corner = at(x0 - 1, y0 - 1);
+        return nb;
+    }
+};
+
+// Coefficients of one block, drawn small enough that the residual stays in
+// the range the standard allows for the depth (checked by the model).
+struct Run {
+    std::vector<int64_t> c;
+    size_t next = 0;
+    const int64_t* take(size_t n)
+    {
+        const int64_t* p = c.data() + next;
+        next += n;
+        return p;
+    }
+};
+
+struct Matrices {
+    std::vector<int> weights = std::vector<int>(64, 16);
+    std::vector<uint16_t> ls4, ls8, ls4dc;
+    void build(int qp, int qpDc)
+    {
+        ls4.assign(16, 0);
+        ls8.assign(64, 0);
+        ls4dc.assign(16, 0);
+        for (int k = 0; k < 64; ++k) {
+            if (k < 16) {
+                ls4[k] = static_cast<uint16_t>(weights[k] * h264_model::norm_adjust_4x4(qp % 6, k / 4, k % 4));
+                ls4dc[k] = static_cast<uint16_t>(weights[k] * h264_model::norm_adjust_4x4(qpDc % 6, k / 4, k % 4));
+            }
+            ls8[k] = static_cast<uint16_t>(weights[k] * h264_model::norm_adjust_8x8(qp % 6, k / 8, k % 8));
+        }
+    }
+    std::vector<int64_t> wide(const std::vector<uint16_t>& v) const { return {v.begin(), v.end()}; }
+};
+
+void add_residual(ModelPlane& m, int x0, int y0, int n, const int64_t* r, int depth)
+{
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            m.at(x0 + x, y0 + y) = h264_model::clip1(m.at(x0 + x, y0 + y) + r[n * y + x], depth); // 8.5.14
+}
+
+// A mode the stream may use with this mask, at random.
+int valid_mode(Kind kind, uint32_t mask, std::mt19937_64& rng)
+{
+    h264_model::Neighbourhood nb;
+    h264_test::mark_availability(kind, mask, nb);
+    const int count = (kind == Kind::luma4x4 || kind == Kind::luma8x8) ? 9 : 4;
+    for (;;) {
+        const int mode = static_cast<int>(rng() % count);
+        if (h264_test::model_predict(kind, mode, nb, 8))
+            return mode;
+    }
+}
+
+template <class Rec>
+bool model_luma(LumaKind kind, const Rec& r, bool scale, int depth, const Matrices& mx, ModelPlane& m, Run run)
+{
+    h264_model::Range rg(depth);
+    const int qp = static_cast<int>(r.Qp);
+    std::vector<int64_t> ls4(16), ls8(64);
+    for (int k = 0; k < 64; ++k) {
+        if (k < 16)
+            ls4[k] = scale ? mx.ls4[k] : 16 * h264_model::norm_adjust_4x4(qp % 6, k / 4, k % 4);
+        ls8[k] = scale ? mx.ls8[k] : 16 * h264_model::norm_adjust_8x8(qp % 6, k / 8, k % 8);
+    }
+    const uint32_t n = r.availableNeighbours, cbp = r.lumaCBP;
+    auto block4 = [&](int k, const int64_t* dc) {
+        const int64_t zero[16] = {};
+        const int64_t* c = (cbp & (1u << (k + 1))) ? run.take(16) : zero;
+        const auto res = h264_model::transform_4x4(h264_model::scale_4x4(c, ls4.data(), qp, dc), rg);
+        add_residual(m, block_x(k), block_y(k), 4, res.data(), depth);
+    };
+    switch (kind) {
+    case LumaKind::intra4x4:
+        for (int k = 0; k < 16; ++k) {
+            const int x = block_x(k), y = block_y(k);
+            const auto pred = h264_model::intra_4x4(r.pIntraPredModes[4 * (y / 4) + x / 4], m.neighbours(Kind::luma4x4, x, y, block_mask(4, x, y, n)), depth);
+            for (int i = 0; i < 16; ++i)
+                m.at(x + i % 4, y + i / 4) = (*pred)[i];
+            if (cbp & (1u << (k + 1)))
+                block4(k, nullptr);
+        }
+        break;
+    case LumaKind::inter4x4:
+        for (int k = 0; k < 16; ++k)
+            if (cbp & (1u << (k + 1)))
+                block4(k, nullptr);
+        break;
+    case LumaKind::intra8x8:
+    case LumaKind::inter8x8:
+        for (int b = 0; b < 4; ++b) {
+            const int x = 8 * (b & 1), y = 8 * (b >> 1);
+            if (kind == LumaKind::intra8x8) {
+                const auto pred = h264_model::intra_8x8(r.pIntraPredModes[4 * (y / 4) + x / 4], m.neighbours(Kind::luma8x8, x, y, block_mask(8, x, y, n)), depth);
+                for (int i = 0; i < 64; ++i)
+                    m.at(x + i % 8, y + i / 8) = (*pred)[i];
+            }
+            if (cbp & (0xFu << (4 * b + 1))) {
+                const auto res = h264_model::transform_8x8(h264_model::scale_8x8(run.take(64), ls8.data(), qp), rg);
+                add_residual(m, x, y, 8, res.data(), depth);
+            }
+        }
+        break;
+    case LumaKind::intra16x16: {
+        const auto pred = h264_model::intra_16x16(r.pIntraPredModes[0], m.neighbours(Kind::luma16x16, 0, 0, n), depth);
+        for (int i = 0; i < 256; ++i)
+            m.at(i % 16, i / 16) = (*pred)[i];
+        if (!(cbp & 1)) {
+            for (int k = 0; k < 16; ++k)
+                if (cbp & (1u << (k + 1)))
+                    block4(k, nullptr);
+            break;
+        }
+        const auto dc = h264_model::luma_dc(run.take(16), ls4[0], qp); // 8.5.10
+        for (auto v : dc)
+            rg(v);
+        for (int k = 0; k < 16; ++k)
+            block4(k, &dc[4 * (block_y(k) / 4) + block_x(k) / 4]);
+        break;
+    }
+    }
+    return rg.ok;
+}
+
+template <class Rec, size_t N>
+void golden_luma(const LumaEntry<Rec> (&entries)[N])
+{
+    using data_t = std::remove_pointer_t<decltype(Rec::pPlane)>;
+    using R = std::remove_cv_t<std::remove_pointer_t<decltype(Rec::pCoeffs)>>;
+    constexpr bool high = sizeof(data_t) == 2;
+    auto& rng = qvts::test_rng();
+    for (const auto& e : entries) {
+        int failures = 0;
+        for (int trial = 0; trial < 400 && failures < 3; ++trial) {
+            const bool negative = trial % 2;
+            qvts::GuardedPlane plane(25 * sizeof(data_t), 17, 6 * sizeof(data_t), negative, 0);
+            const int depth = high ? 9 + static_cast<int>(rng() % 6) : 8;
+            const int qp = static_cast<int>(rng() % (52 + 6 * (depth - 8)));
+            const uint32_t n = static_cast<uint32_t>(rng() % 64);
+            uint32_t cbp = static_cast<uint32_t>(rng()) & 0x1FFFF;
+            if (trial % 7 == 0)
+                cbp &= 1; // DC alone, or nothing
+            uint8_t modes[16] = {};
+            for (int k = 0; k < 16; ++k) {
+                const int x = block_x(k), y = block_y(k);
+                if (e.kind == LumaKind::intra4x4)
+                    modes[4 * (y / 4) + x / 4] = static_cast<uint8_t>(valid_mode(Kind::luma4x4, block_mask(4, x, y, n), rng));
+                else if (e.kind == LumaKind::intra8x8 && x % 8 == 0 && y % 8 == 0)
+                    modes[4 * (y / 4) + x / 4] = static_cast<uint8_t>(valid_mode(Kind::luma8x8, block_mask(8, x, y, n), rng));
+            }
+            modes[0] = e.kind == LumaKind::intra16x16 ? static_cast<uint8_t>(valid_mode(Kind::luma16x16, n, rng)) : modes[0];
+            Matrices mx;
+            if (e.variant.scale && trial % 3)
+                for (auto& w : mx.weights)
+                    w = 1 + static_cast<int>(rng() % 255);
+            mx.build(qp, qp);
+            // Samples, then coefficients small enough for the range.
+            ModelPlane m;
+            const int64_t top = (int64_t{1} << depth) - 1;
+            for (int y = -1; y < 16; ++y)
+                for (int x = -1; x < 24; ++x)
+                    m.at(x, y) = trial % 5 == 1 ? (((x + y) & 1) ? top : 0) : static_cast<int64_t>(rng() % (top + 1));
+            Run run;
+            ModelPlane expected;
+            bool ok = false;
+            for (int limit = 2000; !ok; limit /= 2) {
+                run.c.assign(1024, 0);
+                for (auto& c : run.c)
+                    c = (limit && rng() % 3 == 0) ? static_cast<int64_t>(rng() % (2 * limit + 1)) - limit : 0;
+                expected = m;
+                ok = model_luma(e.kind, Rec{nullptr, 0, nullptr, cbp, static_cast<uint32_t>(qp), n, modes, nullptr, 0u}, e.variant.scale,
+                                depth, mx, expected, run);
+            }
+            for (int y = -1; y < 16; ++y)
+                for (int x = -1; x < 24; ++x)
+                    reinterpret_cast<data_t*>(plane.row(y + 1))[x + 1] = static_cast<data_t>(m.at(x, y));
+            std::vector<R> coeffs(run.c.begin(), run.c.end());
+            const ptrdiff_t stride = plane.stride() / static_cast<ptrdiff_t>(sizeof(data_t));
+            const Rec r{reinterpret_cast<data_t*>(plane.row(1)) + 1, stride, coeffs.data(), cbp, static_cast<uint32_t>(qp), n, modes,
+                        e.variant.scale ? (e.kind == LumaKind::intra8x8 || e.kind == LumaKind::inter8x8 ? mx.ls8.data() : mx.ls4.data()) : nullptr,
+                        high ? static_cast<uint32_t>(depth) : 3u};
+            e.fn(&r);
+            for (int y = -1; y < 16 && failures < 3; ++y)
+                for (int x = -1; x < 24; ++x) {
+                    const int64_t got = reinterpret_cast<data_t*>(plane.row(y + 1))[x + 1];
+                    if (got != expected.at(x, y)) {
+                        ADD_FAILURE() << e.name << " trial " << trial << " cbp 0x" << std::hex << cbp << std::dec << " n " << n << " qp " << qp
+                                      << " depth " << depth << ": sample " << x << "," << y << " is " << got << ", the standard gives "
+                                      << expected.at(x, y);
+                        ++failures;
+                        break;
+                    }
+                }
+            EXPECT_TRUE(plane.canaries_intact()) << e.name;
+        }
+    }
+}
+
+template <class Rec>
+bool model_chroma(ChromaKind kind, const Rec& r, bool scale, int depth, const Matrices (&mx)[2], ModelPlane (&m)[2], Run run)
+{
+    h264_model::Range rg(depth);
+    const bool is422 = kind == ChromaKind::intra422 || kind == ChromaKind::inter422;
+    const int height = is422 ? 16 : 8;
+    if (kind == ChromaKind::intra420 || kind == ChromaKind::intra422) {
+        for (int p = 0; p < 2; ++p) {
+            const auto pred = h264_model::intra_chroma(r.intraPredMode, m[p].neighbours(is422 ? Kind::chroma422 : Kind::chroma420, 0, 0,
+                                                                                         r.availableNeighbours), height, depth);
+            for (int i = 0; i < 8 * height; ++i)
+                m[p].at(i % 8, i / 8) = (*pred)[i];
+        }
+        if (!r.chromaCBP[0] && !r.chromaCBP[1])
+            return true;
+    }
+    std::vector<int64_t> dc[2];
+    for (int p = 0; p < 2; ++p) {
+        const int qp = static_cast<int>(r.Qp[p]);
+        const int qpDc = is422 ? qp + 3 : qp; // 8.5.11.1
+        const int64_t ls00 = scale ? (is422 ? mx[p].ls4dc[0] : mx[p].ls4[0]) : 16 * h264_model::norm_adjust_4x4(qpDc % 6, 0, 0);
+        if (r.chromaCBP[p] & 1)
+            dc[p] = h264_model::chroma_dc(run.take(16), is422, ls00, qp);
+        else
+            dc[p].assign(is422 ? 8 : 4, 0);
+        for (auto v : dc[p])
+            rg(v);
+    }
+    for (int p = 0; p < 2; ++p) {
+        if (!r.chromaCBP[p])
+            continue;
+        const int qp = static_cast<int>(r.Qp[p]);
+        std::vector<int64_t> ls(16);
+        for (int k = 0; k < 16; ++k)
+            ls[k] = scale ? mx[p].ls4[k] : 16 * h264_model::norm_adjust_4x4(qp % 6, k / 4, k % 4);
+        for (int b = 0; b < (is422 ? 8 : 4); ++b) {
+            const int64_t zero[16] = {};
+            const int64_t* c = (r.chromaCBP[p] & (1u << (b + 1))) ? run.take(16) : zero;
+            const auto res = h264_model::transform_4x4(h264_model::scale_4x4(c, ls.data(), qp, &dc[p][b]), rg);
+            add_residual(m[p], 4 * (b & 1), 4 * (b >> 1), 4, res.data(), depth);
+        }
+    }
+    return rg.ok;
+}
+
+template <class Rec, size_t N>
+void golden_chroma(const ChromaEntry<Rec> (&entries)[N])
+{
+    using data_t = std::remove_pointer_t<std::remove_extent_t<decltype(Rec::pPlanes)>>;
+    using R = std::remove_cv_t<std::remove_pointer_t<decltype(Rec::pCoeffs)>>;
+    constexpr bool high = sizeof(data_t) == 2;
+    auto& rng = qvts::test_rng();
+    for (const auto& e : entries) {
+        const bool is422 = e.kind == ChromaKind::intra422 || e.kind == ChromaKind::inter422;
+        const uint32_t all = is422 ? 0x1FF : 0x1F;
+        int failures = 0;
+        for (int trial = 0; trial < 400 && failures < 3; ++trial) {
+            const bool negative = trial % 2;
+            qvts::GuardedPlane planes[2] = {qvts::GuardedPlane(25 * sizeof(data_t), 17, 6 * sizeof(data_t), negative, 0),
+                                            qvts::GuardedPlane(25 * sizeof(data_t), 17, 6 * sizeof(data_t), negative, 0)};
+            const int depth = high ? 9 + static_cast<int>(rng() % 6) : 8;
+            const uint32_t qps[2] = {static_cast<uint32_t>(rng() % (52 + 6 * (depth - 8))), static_cast<uint32_t>(rng() % (52 + 6 * (depth - 8)))};
+            const uint32_t n = static_cast<uint32_t>(rng() % 64);
+            uint32_t cbp[2] = {static_cast<uint32_t>(rng()) & all, static_cast<uint32_t>(rng()) & all};
+            if (trial % 5 == 0)
+                cbp[trial % 2] = trial % 3 ? 1 : 0; // DC alone, or no residual
+            if (trial % 7 == 0)
+                cbp[1 - trial % 2] &= ~1u; // AC without DC
+            const auto mode = static_cast<eH264IntraPredChromaMode>(valid_mode(is422 ? Kind::chroma422 : Kind::chroma420, n, rng));
+            Matrices mx[2];
+            for (int p = 0; p < 2; ++p) {
+                if (e.variant.scale && trial % 3)
+                    for (auto& w : mx[p].weights)
+                        w = 1 + static_cast<int>(rng() % 255);
+                mx[p].build(static_cast<int>(qps[p]), static_cast<int>(qps[p]) + 3);
+            }
+            ModelPlane m[2];
+            const int64_t top = (int64_t{1} << depth) - 1;
+            for (int p = 0; p < 2; ++p)
+                for (int y = -1; y < 16; ++y)
+                    for (int x = -1; x < 24; ++x)
+                        m[p].at(x, y) = static_cast<int64_t>(rng() % (top + 1));
+            Run run;
+            ModelPlane expected[2];
+            const Rec shape{{}, 0, nullptr, {qps[0], qps[1]}, {cbp[0], cbp[1]}, n, mode, {}, {}, 0};
+            bool ok = false;
+            for (int limit = 2000; !ok; limit /= 2) {
+                run.c.assign(1024, 0);
+                for (auto& c : run.c)
+                    c = (limit && rng() % 3 == 0) ? static_cast<int64_t>(rng() % (2 * limit + 1)) - limit : 0;
+                expected[0] = m[0];
+                expected[1] = m[1];
+                ok = model_chroma(e.kind, shape, e.variant.scale, depth, mx, expected, run);
+            }
+            for (int p = 0; p < 2; ++p)
+                for (int y = -1; y < 16; ++y)
+                    for (int x = -1; x < 24; ++x)
+                        reinterpret_cast<data_t*>(planes[p].row(y + 1))[x + 1] = static_cast<data_t>(m[p].at(x, y));
+            std::vector<R> coeffs(run.c.begin(), run.c.end());
+            const ptrdiff_t stride = planes[0].stride() / static_cast<ptrdiff_t>(sizeof(data_t));
+            const bool sc = e.variant.scale;
+            const Rec r{{reinterpret_cast<data_t*>(planes[0].row(1)) + 1, reinterpret_cast<data_t*>(planes[1].row(1)) + 1},
+                        stride,
+                        coeffs.data(),
+                        {qps[0], qps[1]},
+                        {cbp[0], cbp[1]},
+                        n,
+                        mode,
+                        {sc ? mx[0].ls4.data() : nullptr, sc ? mx[1].ls4.data() : nullptr},
+                        {sc ? mx[0].ls4dc.data() : nullptr, sc ? mx[1].ls4dc.data() : nullptr},
+                        high ? static_cast<uint32_t>(depth) : 3u};
+            e.fn(&r);
+            for (int p = 0; p < 2; ++p) {
+                for (int y = -1; y < 16 && failures < 3; ++y)
+                    for (int x = -1; x < 24; ++x) {
+                        const int64_t got = reinterpret_cast<data_t*>(planes[p].row(y + 1))[x + 1];
+                        if (got != expected[p].at(x, y)) {
+                            ADD_FAILURE() << e.name << " trial " << trial << " plane " << p << " cbp " << cbp[0] << "/" << cbp[1] << " n " << n
+                                          << " qp " << qps[0] << "/" << qps[1] << " depth " << depth << ": sample " << x << "," << y << " is "
+                                          << got << ", the standard gives " << expected[p].at(x, y);
+                            ++failures;
+                            break;
+                        }
+                    }
+                EXPECT_TRUE(planes[p].canaries_intact()) << e.name;
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST(ConstructGolden, LumaMacroblocks)
+{
+    golden_luma(kLuma8u);
+    golden_luma(kLuma16u);
+}
+
+TEST(ConstructGolden, ChromaMacroblocks)
+{
+    golden_chroma(kChroma8u);
+    golden_chroma(kChroma16u);
+}
