@@ -4,7 +4,6 @@
 
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 #include "qv_h264_functions/qv_h264_inverse_transform_rows.h"
-#include "qv_h264_functions/qv_h264_kernel_family.h"
 
 #include <array>
 
