@@ -128,6 +128,16 @@ struct QV_CONSTRUCT_CHROMA_BLOCK_H264 {
 using QV_CONSTRUCT_CHROMA_BLOCK_H264_8U = QV_CONSTRUCT_CHROMA_BLOCK_H264<uint8_t, int16_t>;
 using QV_CONSTRUCT_CHROMA_BLOCK_H264_16U = QV_CONSTRUCT_CHROMA_BLOCK_H264<uint16_t, int32_t>;
 
+// Field offsets are fixed: SIMD rows read the records by offset.
+static_assert(offsetof(QV_PREDICT_INTRA_LUMA_H264_8U, planeStride) == 8 && offsetof(QV_PREDICT_INTRA_LUMA_H264_8U, bitDepth) == 24);
+static_assert(offsetof(QV_PREDICT_INTRA_CHROMA_H264_16U, planeStride) == 16 && offsetof(QV_PREDICT_INTRA_CHROMA_H264_16U, bitDepth) == 32);
+static_assert(offsetof(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S, Qp) == 24 && sizeof(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S) == 32);
+static_assert(offsetof(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S, pCoeffs) == 16 &&
+              offsetof(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S, bitDepth) == 36);
+static_assert(offsetof(QV_CONSTRUCT_LUMA_BLOCK_H264_8U, pIntraPredModes) == 40 && offsetof(QV_CONSTRUCT_LUMA_BLOCK_H264_16U, bitDepth) == 56);
+static_assert(offsetof(QV_CONSTRUCT_CHROMA_BLOCK_H264_8U, availableNeighbours) == 48 &&
+              offsetof(QV_CONSTRUCT_CHROMA_BLOCK_H264_16U, pScaleMatrixDC) == 72);
+
 // Intra prediction: one jump through the mode's slot.
 void qvPredictIntraLuma4x4_H264_8u(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 void qvPredictIntraLuma4x4_H264_16u(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
