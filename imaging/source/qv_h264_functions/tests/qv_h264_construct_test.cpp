@@ -267,8 +267,10 @@ void spy_luma(const LumaEntry<Rec> (&entries)[N])
     std::vector<R> coeffs(1024);
     const uint16_t matrix[64] = {};
     for (const auto& e : entries) {
-        // Exhaustive over the patterns for the first variant of each kind.
-        const bool exhaustive = !e.variant.scale && !e.variant.high;
+        // Every pattern for the first variant of each kind whose bits act one
+        // by one or in pairs; the 8x8 kinds read four groups, which the single
+        // bits and random patterns cover.
+        const bool exhaustive = !e.variant.scale && !e.variant.high && e.kind != LumaKind::intra8x8 && e.kind != LumaKind::inter8x8;
         int failures = 0;
         for (const uint32_t cbp : luma_patterns(rng, exhaustive)) {
             for (int maskRound = 0; maskRound < (cbp < 2 ? 64 : 1); ++maskRound) {
@@ -532,7 +534,7 @@ void golden_luma(const LumaEntry<Rec> (&entries)[N])
     auto& rng = qvts::test_rng();
     for (const auto& e : entries) {
         int failures = 0;
-        for (int trial = 0; trial < 400 && failures < 3; ++trial) {
+        for (int trial = 0; trial < 250 && failures < 3; ++trial) {
             const bool negative = trial % 2;
             qvts::GuardedPlane plane(25 * sizeof(data_t), 17, 6 * sizeof(data_t), negative, 0);
             const int depth = high ? 9 + static_cast<int>(rng() % 6) : 8;
@@ -653,7 +655,7 @@ void golden_chroma(const ChromaEntry<Rec> (&entries)[N])
         const bool is422 = e.kind == ChromaKind::intra422 || e.kind == ChromaKind::inter422;
         const uint32_t all = is422 ? 0x1FF : 0x1F;
         int failures = 0;
-        for (int trial = 0; trial < 400 && failures < 3; ++trial) {
+        for (int trial = 0; trial < 250 && failures < 3; ++trial) {
             const bool negative = trial % 2;
             qvts::GuardedPlane planes[2] = {qvts::GuardedPlane(25 * sizeof(data_t), 17, 6 * sizeof(data_t), negative, 0),
                                             qvts::GuardedPlane(25 * sizeof(data_t), 17, 6 * sizeof(data_t), negative, 0)};

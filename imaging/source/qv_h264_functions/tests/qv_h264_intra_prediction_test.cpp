@@ -47,7 +47,7 @@ void golden(Kind kind, int mode)
         bool failed = false;
         int valid = 0;
         for (const bool negative : {false, true}) {
-            BlockPlane<data_t> planes[2] = {BlockPlane<data_t>(kind, negative, 0), BlockPlane<data_t>(kind, negative, 3)};
+            BlockPlane<data_t> planes[2] = {BlockPlane<data_t>(kind, negative, 0), BlockPlane<data_t>(kind, negative, 3 * sizeof(data_t))};
             const int planeCount = is_chroma(kind) ? 2 : 1;
             for (uint32_t n = 0; n < 64 && !failed; ++n)
                 for (int depth = 8; depth <= (highDepth ? 14 : 8) && !failed; ++depth)

@@ -95,7 +95,7 @@ void golden_add(AddOp op, Mode mode)
     qvts::for_each_runnable_row<Impl>([&](const qvts::KernelRow<Impl>& row) {
         int failures = 0, cases = 0;
         for (const bool negative : {false, true}) {
-            qvts::GuardedPlane plane(width * sizeof(data_t), n, 4 * sizeof(data_t), negative, negative ? 0 : 5);
+            qvts::GuardedPlane plane(width * sizeof(data_t), n, 4 * sizeof(data_t), negative, negative ? 0 : 5 * sizeof(data_t));
             qvts::GuardedBuffer coeffBuffer(sizeof(R) * 64);
             for (const QpDepth qd : qp_depths(highDepth)) {
                 for (int trial = 0; trial < 4 && failures < 3; ++trial) {
