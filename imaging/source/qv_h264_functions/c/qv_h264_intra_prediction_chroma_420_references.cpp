@@ -28,17 +28,43 @@ void qv_predict_intra_chroma_420_plane_h264_reference(const Rec* pParams)
     on_both_planes(pParams, [](const Rec* r, auto p) { chroma_plane<8>(r, p); });
 }
 
-#define QV_BIND(mode)                                                                                               \
-    void qv_predict_intra_chroma_420_##mode##_h264_8u_reference(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams)   \
-    {                                                                                                               \
-        qv_predict_intra_chroma_420_##mode##_h264_reference(pParams);                                            \
-    }                                                                                                               \
-    void qv_predict_intra_chroma_420_##mode##_h264_16u_reference(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams) \
-    {                                                                                                               \
-        qv_predict_intra_chroma_420_##mode##_h264_reference(pParams);                                            \
-    }
-QV_BIND(dc)
-QV_BIND(horizontal)
-QV_BIND(vertical)
-QV_BIND(plane)
-#undef QV_BIND
+// The kernels proper: the templates bound to the 8-bit and the 16-bit record.
+void qv_predict_intra_chroma_420_dc_h264_8u_reference(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams)
+{
+    qv_predict_intra_chroma_420_dc_h264_reference(pParams);
+}
+
+void qv_predict_intra_chroma_420_dc_h264_16u_reference(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams)
+{
+    qv_predict_intra_chroma_420_dc_h264_reference(pParams);
+}
+
+void qv_predict_intra_chroma_420_horizontal_h264_8u_reference(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams)
+{
+    qv_predict_intra_chroma_420_horizontal_h264_reference(pParams);
+}
+
+void qv_predict_intra_chroma_420_horizontal_h264_16u_reference(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams)
+{
+    qv_predict_intra_chroma_420_horizontal_h264_reference(pParams);
+}
+
+void qv_predict_intra_chroma_420_vertical_h264_8u_reference(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams)
+{
+    qv_predict_intra_chroma_420_vertical_h264_reference(pParams);
+}
+
+void qv_predict_intra_chroma_420_vertical_h264_16u_reference(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams)
+{
+    qv_predict_intra_chroma_420_vertical_h264_reference(pParams);
+}
+
+void qv_predict_intra_chroma_420_plane_h264_8u_reference(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams)
+{
+    qv_predict_intra_chroma_420_plane_h264_reference(pParams);
+}
+
+void qv_predict_intra_chroma_420_plane_h264_16u_reference(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams)
+{
+    qv_predict_intra_chroma_420_plane_h264_reference(pParams);
+}

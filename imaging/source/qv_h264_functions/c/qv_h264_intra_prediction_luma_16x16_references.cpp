@@ -76,17 +76,43 @@ void qv_predict_intra_luma_16x16_plane_h264_reference(const Rec* pParams)
                 clip_sample<sample_t<Rec>>((a + b * (x - 7) + c * (y - 7) + 16) >> 5, pParams->bitDepth);
 }
 
-#define QV_BIND(mode)                                                                                            \
-    void qv_predict_intra_luma_16x16_##mode##_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)    \
-    {                                                                                                            \
-        qv_predict_intra_luma_16x16_##mode##_h264_reference(pParams);                                            \
-    }                                                                                                            \
-    void qv_predict_intra_luma_16x16_##mode##_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)  \
-    {                                                                                                            \
-        qv_predict_intra_luma_16x16_##mode##_h264_reference(pParams);                                            \
-    }
-QV_BIND(vertical)
-QV_BIND(horizontal)
-QV_BIND(dc)
-QV_BIND(plane)
-#undef QV_BIND
+// The kernels proper: the templates bound to the 8-bit and the 16-bit record.
+void qv_predict_intra_luma_16x16_vertical_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)
+{
+    qv_predict_intra_luma_16x16_vertical_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_16x16_vertical_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)
+{
+    qv_predict_intra_luma_16x16_vertical_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_16x16_horizontal_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)
+{
+    qv_predict_intra_luma_16x16_horizontal_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_16x16_horizontal_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)
+{
+    qv_predict_intra_luma_16x16_horizontal_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_16x16_dc_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)
+{
+    qv_predict_intra_luma_16x16_dc_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_16x16_dc_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)
+{
+    qv_predict_intra_luma_16x16_dc_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_16x16_plane_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)
+{
+    qv_predict_intra_luma_16x16_plane_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_16x16_plane_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)
+{
+    qv_predict_intra_luma_16x16_plane_h264_reference(pParams);
+}

@@ -186,22 +186,93 @@ void qv_predict_intra_luma_4x4_horizontal_up_h264_reference(const Rec* pParams)
         }
 }
 
-#define QV_BIND(mode)                                                                                          \
-    void qv_predict_intra_luma_4x4_##mode##_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)    \
-    {                                                                                                          \
-        qv_predict_intra_luma_4x4_##mode##_h264_reference(pParams);                                            \
-    }                                                                                                          \
-    void qv_predict_intra_luma_4x4_##mode##_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)  \
-    {                                                                                                          \
-        qv_predict_intra_luma_4x4_##mode##_h264_reference(pParams);                                            \
-    }
-QV_BIND(vertical)
-QV_BIND(horizontal)
-QV_BIND(dc)
-QV_BIND(diagonal_down_left)
-QV_BIND(diagonal_down_right)
-QV_BIND(vertical_right)
-QV_BIND(horizontal_down)
-QV_BIND(vertical_left)
-QV_BIND(horizontal_up)
-#undef QV_BIND
+// The kernels proper: the templates bound to the 8-bit and the 16-bit record.
+void qv_predict_intra_luma_4x4_vertical_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)
+{
+    qv_predict_intra_luma_4x4_vertical_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_4x4_vertical_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)
+{
+    qv_predict_intra_luma_4x4_vertical_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_4x4_horizontal_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)
+{
+    qv_predict_intra_luma_4x4_horizontal_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_4x4_horizontal_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)
+{
+    qv_predict_intra_luma_4x4_horizontal_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_4x4_dc_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)
+{
+    qv_predict_intra_luma_4x4_dc_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_4x4_dc_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)
+{
+    qv_predict_intra_luma_4x4_dc_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)
+{
+    qv_predict_intra_luma_4x4_diagonal_down_left_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)
+{
+    qv_predict_intra_luma_4x4_diagonal_down_left_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)
+{
+    qv_predict_intra_luma_4x4_diagonal_down_right_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)
+{
+    qv_predict_intra_luma_4x4_diagonal_down_right_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_4x4_vertical_right_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)
+{
+    qv_predict_intra_luma_4x4_vertical_right_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_4x4_vertical_right_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)
+{
+    qv_predict_intra_luma_4x4_vertical_right_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_4x4_horizontal_down_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)
+{
+    qv_predict_intra_luma_4x4_horizontal_down_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_4x4_horizontal_down_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)
+{
+    qv_predict_intra_luma_4x4_horizontal_down_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_4x4_vertical_left_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)
+{
+    qv_predict_intra_luma_4x4_vertical_left_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_4x4_vertical_left_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)
+{
+    qv_predict_intra_luma_4x4_vertical_left_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_4x4_horizontal_up_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)
+{
+    qv_predict_intra_luma_4x4_horizontal_up_h264_reference(pParams);
+}
+
+void qv_predict_intra_luma_4x4_horizontal_up_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)
+{
+    qv_predict_intra_luma_4x4_horizontal_up_h264_reference(pParams);
+}

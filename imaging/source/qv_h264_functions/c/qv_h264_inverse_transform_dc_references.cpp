@@ -110,6 +110,14 @@ void chroma_422_dc(Rec* p, int64_t ls)
     p->pCoeffs += 16;
 }
 
+// No DC block: zero values, the cursor stays.
+template <class Rec>
+void zero_dc(Rec* p, int count)
+{
+    for (int k = 0; k < count; ++k)
+        p->pValues[k] = 0;
+}
+
 } // namespace
 
 template <class Rec>
@@ -125,51 +133,102 @@ void qv_inverse_scale_transform_chroma_422_dc_block_h264_reference(Rec* pParams)
     chroma_422_dc(pParams, pParams->pScaleMatrix[0]);
 }
 
-#define QV_H264_DC_REFERENCES(w, Rec, R)                                                                       \
-    void qv_inverse_quant_transform_luma_dc_block_h264_##w##_reference(Rec* pParams)                           \
-    {                                                                                                          \
-        qv_inverse_quant_transform_luma_dc_block_h264_reference(pParams);                                      \
-    }                                                                                                          \
-    void qv_inverse_scale_transform_luma_dc_block_h264_##w##_reference(Rec* pParams)                           \
-    {                                                                                                          \
-        qv_inverse_scale_transform_luma_dc_block_h264_reference(pParams);                                      \
-    }                                                                                                          \
-    void qv_inverse_quant_transform_chroma_420_dc_block_h264_##w##_reference(Rec* pParams)                     \
-    {                                                                                                          \
-        chroma_420_dc(pParams, DefaultScaleTable4x4[pParams->Qp % 6][0], 1);                                   \
-    }                                                                                                          \
-    void qv_inverse_scale_transform_chroma_420_dc_block_h264_##w##_reference(Rec* pParams)                     \
-    {                                                                                                          \
-        chroma_420_dc(pParams, pParams->pScaleMatrix[0], 5);                                                   \
-    }                                                                                                          \
-    void qv_inverse_quant_transform_chroma_422_dc_block_h264_##w##_reference(Rec* pParams)                     \
-    {                                                                                                          \
-        qv_inverse_quant_transform_chroma_422_dc_block_h264_reference(pParams);                                \
-    }                                                                                                          \
-    void qv_inverse_scale_transform_chroma_422_dc_block_h264_##w##_reference(Rec* pParams)                     \
-    {                                                                                                          \
-        qv_inverse_scale_transform_chroma_422_dc_block_h264_reference(pParams);                                \
-    }                                                                                                          \
-    void qv_inverse_quant_transform_chroma_420_dc_no_block_h264_##w##_reference(Rec* pParams)                  \
-    {                                                                                                          \
-        for (int k = 0; k < 4; ++k)                                                                            \
-            pParams->pValues[k] = 0;                                                                           \
-    }                                                                                                          \
-    void qv_inverse_scale_transform_chroma_420_dc_no_block_h264_##w##_reference(Rec* pParams)                  \
-    {                                                                                                          \
-        for (int k = 0; k < 4; ++k)                                                                            \
-            pParams->pValues[k] = 0;                                                                           \
-    }                                                                                                          \
-    void qv_inverse_quant_transform_chroma_422_dc_no_block_h264_##w##_reference(Rec* pParams)                  \
-    {                                                                                                          \
-        for (int k = 0; k < 8; ++k)                                                                            \
-            pParams->pValues[k] = 0;                                                                           \
-    }                                                                                                          \
-    void qv_inverse_scale_transform_chroma_422_dc_no_block_h264_##w##_reference(Rec* pParams)                  \
-    {                                                                                                          \
-        for (int k = 0; k < 8; ++k)                                                                            \
-            pParams->pValues[k] = 0;                                                                           \
-    }
-QV_H264_DC_REFERENCES(16s, QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S, int16_t)
-QV_H264_DC_REFERENCES(32s, QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S, int32_t)
-#undef QV_H264_DC_REFERENCES
+void qv_inverse_quant_transform_luma_dc_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams)
+{
+    qv_inverse_quant_transform_luma_dc_block_h264_reference(pParams);
+}
+
+void qv_inverse_scale_transform_luma_dc_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams)
+{
+    qv_inverse_scale_transform_luma_dc_block_h264_reference(pParams);
+}
+
+void qv_inverse_quant_transform_chroma_420_dc_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams)
+{
+    chroma_420_dc(pParams, DefaultScaleTable4x4[pParams->Qp % 6][0], 1);
+}
+
+void qv_inverse_scale_transform_chroma_420_dc_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams)
+{
+    chroma_420_dc(pParams, pParams->pScaleMatrix[0], 5);
+}
+
+void qv_inverse_quant_transform_chroma_422_dc_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams)
+{
+    qv_inverse_quant_transform_chroma_422_dc_block_h264_reference(pParams);
+}
+
+void qv_inverse_scale_transform_chroma_422_dc_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams)
+{
+    qv_inverse_scale_transform_chroma_422_dc_block_h264_reference(pParams);
+}
+
+void qv_inverse_quant_transform_chroma_420_dc_no_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams)
+{
+    zero_dc(pParams, 4);
+}
+
+void qv_inverse_quant_transform_chroma_422_dc_no_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams)
+{
+    zero_dc(pParams, 8);
+}
+
+void qv_inverse_scale_transform_chroma_420_dc_no_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams)
+{
+    zero_dc(pParams, 4);
+}
+
+void qv_inverse_scale_transform_chroma_422_dc_no_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams)
+{
+    zero_dc(pParams, 8);
+}
+
+void qv_inverse_quant_transform_luma_dc_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams)
+{
+    qv_inverse_quant_transform_luma_dc_block_h264_reference(pParams);
+}
+
+void qv_inverse_scale_transform_luma_dc_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams)
+{
+    qv_inverse_scale_transform_luma_dc_block_h264_reference(pParams);
+}
+
+void qv_inverse_quant_transform_chroma_420_dc_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams)
+{
+    chroma_420_dc(pParams, DefaultScaleTable4x4[pParams->Qp % 6][0], 1);
+}
+
+void qv_inverse_scale_transform_chroma_420_dc_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams)
+{
+    chroma_420_dc(pParams, pParams->pScaleMatrix[0], 5);
+}
+
+void qv_inverse_quant_transform_chroma_422_dc_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams)
+{
+    qv_inverse_quant_transform_chroma_422_dc_block_h264_reference(pParams);
+}
+
+void qv_inverse_scale_transform_chroma_422_dc_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams)
+{
+    qv_inverse_scale_transform_chroma_422_dc_block_h264_reference(pParams);
+}
+
+void qv_inverse_quant_transform_chroma_420_dc_no_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams)
+{
+    zero_dc(pParams, 4);
+}
+
+void qv_inverse_quant_transform_chroma_422_dc_no_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams)
+{
+    zero_dc(pParams, 8);
+}
+
+void qv_inverse_scale_transform_chroma_420_dc_no_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams)
+{
+    zero_dc(pParams, 4);
+}
+
+void qv_inverse_scale_transform_chroma_422_dc_no_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams)
+{
+    zero_dc(pParams, 8);
+}

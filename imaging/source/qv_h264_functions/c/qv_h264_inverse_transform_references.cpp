@@ -133,40 +133,141 @@ void transform_add_8x8(Rec* p)
 
 } // namespace
 
-#define QV_H264_TRANSFORM_REFERENCES(mode, Mode, w, Rec, R)                                                         \
-    void qv_inverse_##mode##_transform_add_block_4x4_h264_##w##_reference(Rec* pParams)                             \
-    {                                                                                                               \
-        transform_add_4x4<Mode>(pParams, 0);                                                                        \
-    }                                                                                                               \
-    void qv_inverse_##mode##_transform_add_block_8x8_h264_##w##_reference(Rec* pParams)                             \
-    {                                                                                                               \
-        transform_add_8x8<Mode>(pParams);                                                                           \
-    }                                                                                                               \
-    void qv_inverse_##mode##_transform_add_inter_both_blocks_4x4_h264_##w##_reference(Rec* pParams)                 \
-    {                                                                                                               \
-        transform_add_4x4<Mode>(pParams, 0);                                                                        \
-        transform_add_4x4<Mode>(pParams, 4);                                                                        \
-    }                                                                                                               \
-    void qv_inverse_##mode##_transform_add_intra_left_block_4x4_h264_##w##_reference(Rec* pParams, const R* DCs)    \
-    {                                                                                                               \
-        transform_add_4x4_with_dc<Mode>(pParams, 0, DCs[0]);                                                        \
-        dc_only(pParams, 4, DCs[1]);                                                                                \
-    }                                                                                                               \
-    void qv_inverse_##mode##_transform_add_intra_right_block_4x4_h264_##w##_reference(Rec* pParams, const R* DCs)   \
-    {                                                                                                               \
-        dc_only(pParams, 0, DCs[0]);                                                                                \
-        transform_add_4x4_with_dc<Mode>(pParams, 4, DCs[1]);                                                        \
-    }                                                                                                               \
-    void qv_inverse_##mode##_transform_add_intra_both_blocks_4x4_h264_##w##_reference(Rec* pParams, const R* DCs)   \
-    {                                                                                                               \
-        transform_add_4x4_with_dc<Mode>(pParams, 0, DCs[0]);                                                        \
-        transform_add_4x4_with_dc<Mode>(pParams, 4, DCs[1]);                                                        \
-    }
-QV_H264_TRANSFORM_REFERENCES(quant, Quant, 16s, QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S, int16_t)
-QV_H264_TRANSFORM_REFERENCES(quant, Quant, 32s, QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S, int32_t)
-QV_H264_TRANSFORM_REFERENCES(scale, Scale, 16s, QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S, int16_t)
-QV_H264_TRANSFORM_REFERENCES(scale, Scale, 32s, QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S, int32_t)
-#undef QV_H264_TRANSFORM_REFERENCES
+void qv_inverse_quant_transform_add_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams)
+{
+    transform_add_4x4<Quant>(pParams, 0);
+}
+
+void qv_inverse_quant_transform_add_block_8x8_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams)
+{
+    transform_add_8x8<Quant>(pParams);
+}
+
+void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams)
+{
+    transform_add_4x4<Quant>(pParams, 0);
+    transform_add_4x4<Quant>(pParams, 4);
+}
+
+void qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs)
+{
+    transform_add_4x4_with_dc<Quant>(pParams, 0, DCs[0]);
+    dc_only(pParams, 4, DCs[1]);
+}
+
+void qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs)
+{
+    dc_only(pParams, 0, DCs[0]);
+    transform_add_4x4_with_dc<Quant>(pParams, 4, DCs[1]);
+}
+
+void qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs)
+{
+    transform_add_4x4_with_dc<Quant>(pParams, 0, DCs[0]);
+    transform_add_4x4_with_dc<Quant>(pParams, 4, DCs[1]);
+}
+
+void qv_inverse_quant_transform_add_block_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams)
+{
+    transform_add_4x4<Quant>(pParams, 0);
+}
+
+void qv_inverse_quant_transform_add_block_8x8_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams)
+{
+    transform_add_8x8<Quant>(pParams);
+}
+
+void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams)
+{
+    transform_add_4x4<Quant>(pParams, 0);
+    transform_add_4x4<Quant>(pParams, 4);
+}
+
+void qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs)
+{
+    transform_add_4x4_with_dc<Quant>(pParams, 0, DCs[0]);
+    dc_only(pParams, 4, DCs[1]);
+}
+
+void qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs)
+{
+    dc_only(pParams, 0, DCs[0]);
+    transform_add_4x4_with_dc<Quant>(pParams, 4, DCs[1]);
+}
+
+void qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs)
+{
+    transform_add_4x4_with_dc<Quant>(pParams, 0, DCs[0]);
+    transform_add_4x4_with_dc<Quant>(pParams, 4, DCs[1]);
+}
+
+void qv_inverse_scale_transform_add_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams)
+{
+    transform_add_4x4<Scale>(pParams, 0);
+}
+
+void qv_inverse_scale_transform_add_block_8x8_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams)
+{
+    transform_add_8x8<Scale>(pParams);
+}
+
+void qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams)
+{
+    transform_add_4x4<Scale>(pParams, 0);
+    transform_add_4x4<Scale>(pParams, 4);
+}
+
+void qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs)
+{
+    transform_add_4x4_with_dc<Scale>(pParams, 0, DCs[0]);
+    dc_only(pParams, 4, DCs[1]);
+}
+
+void qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs)
+{
+    dc_only(pParams, 0, DCs[0]);
+    transform_add_4x4_with_dc<Scale>(pParams, 4, DCs[1]);
+}
+
+void qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs)
+{
+    transform_add_4x4_with_dc<Scale>(pParams, 0, DCs[0]);
+    transform_add_4x4_with_dc<Scale>(pParams, 4, DCs[1]);
+}
+
+void qv_inverse_scale_transform_add_block_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams)
+{
+    transform_add_4x4<Scale>(pParams, 0);
+}
+
+void qv_inverse_scale_transform_add_block_8x8_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams)
+{
+    transform_add_8x8<Scale>(pParams);
+}
+
+void qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams)
+{
+    transform_add_4x4<Scale>(pParams, 0);
+    transform_add_4x4<Scale>(pParams, 4);
+}
+
+void qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs)
+{
+    transform_add_4x4_with_dc<Scale>(pParams, 0, DCs[0]);
+    dc_only(pParams, 4, DCs[1]);
+}
+
+void qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs)
+{
+    dc_only(pParams, 0, DCs[0]);
+    transform_add_4x4_with_dc<Scale>(pParams, 4, DCs[1]);
+}
+
+void qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs)
+{
+    transform_add_4x4_with_dc<Scale>(pParams, 0, DCs[0]);
+    transform_add_4x4_with_dc<Scale>(pParams, 4, DCs[1]);
+}
 
 // Adding DC values alone does not depend on the dequantisation: one kernel
 // serves both modes.
