@@ -71,6 +71,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_do_8x8_dct_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_dct_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_do_8x8_dct_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_do_8x8_dct_16s_avx_asm, eCpu_avx),
     // rows:qv_do_8x8_dct_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;
@@ -79,6 +81,10 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_do_8x8_dct_scale_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_avx_asm, eCpu_avx),
+    QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_avx2_asm, eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_avx512bwvl_asm, eCpu_avx512bwvl),
     // rows:qv_do_8x8_dct_scale_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;
@@ -87,6 +93,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_do_8x8_dct_scale15_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_dct_scale15_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_do_8x8_dct_scale15_16s_sse2_asm, eCpu_sse2),
     // rows:qv_do_8x8_dct_scale15_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;
@@ -95,6 +102,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_do_2x4x8_dct_scale_dv_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_2x4x8_dct_scale_dv_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_do_2x4x8_dct_scale_dv_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_do_2x4x8_dct_scale_dv_16s_avx_asm, eCpu_avx),
     // rows:qv_do_2x4x8_dct_scale_dv_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;
