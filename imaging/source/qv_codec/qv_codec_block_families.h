@@ -112,6 +112,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_do_8x8_idct_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_avx_asm, eCpu_avx),
     // rows:qv_do_8x8_idct_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;
@@ -120,6 +122,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_do_8x8_idct_scaled_4_bits_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled_4_bits_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled_4_bits_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled_4_bits_16s_avx_asm, eCpu_avx),
     // rows:qv_do_8x8_idct_scaled_4_bits_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;
@@ -136,6 +140,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_do_8x8_idct_block_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_idct_block_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_do_8x8_idct_block_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_do_8x8_idct_block_16s_avx_asm, eCpu_avx),
     // rows:qv_do_8x8_idct_block_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;
@@ -144,6 +150,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_do_2x4x8_idct_block_dv_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_2x4x8_idct_block_dv_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_do_2x4x8_idct_block_dv_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_do_2x4x8_idct_block_dv_16s_avx_asm, eCpu_avx),
     // rows:qv_do_2x4x8_idct_block_dv_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;

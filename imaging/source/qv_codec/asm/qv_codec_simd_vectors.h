@@ -38,6 +38,12 @@ struct V128 {
     static T lo64(T a, T b) { return _mm_unpacklo_epi64(a, b); }
     static T hi64(T a, T b) { return _mm_unpackhi_epi64(a, b); }
     static T and_(T a, T b) { return _mm_and_si128(a, b); }
+    static T andnot(T a, T b) { return _mm_andnot_si128(a, b); }
+    static T or_(T a, T b) { return _mm_or_si128(a, b); }
+    static T setr16(int16_t a, int16_t b, int16_t c, int16_t d, int16_t e, int16_t f, int16_t g, int16_t h)
+    {
+        return _mm_setr_epi16(a, b, c, d, e, f, g, h);
+    }
     // Row r of the blocks at p (blocks 64 values apart).
     static T load_row(const int16_t* p, int r) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * r)); }
     static void store_row(int16_t* p, int r, T v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8 * r), v); }
