@@ -7,7 +7,9 @@
 namespace qv_get_sum_of_abs_8x8_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_get_sum_of_abs_8x8_16s_reference, eCpu_plain),
-    // rows:qv_get_sum_of_abs_8x8_16s
+    QV_KERNEL_VARIANT(qv_get_sum_of_abs_8x8_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_get_sum_of_abs_8x8_16s_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_get_sum_of_abs_8x8_16s_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_get_sum_of_abs_8x8_16s_namespace
@@ -15,7 +17,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_quantize_blocks_14bits_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_quantize_blocks_14bits_16s_reference, eCpu_plain),
-    // rows:qv_quantize_blocks_14bits_16s
+    QV_KERNEL_VARIANT(qv_quantize_blocks_14bits_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_quantize_blocks_14bits_16s_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_quantize_blocks_14bits_16s_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_quantize_blocks_14bits_16s_namespace
@@ -23,7 +27,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_quantize_blocks_11bits_and_descale_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_quantize_blocks_11bits_and_descale_16s_reference, eCpu_plain),
-    // rows:qv_quantize_blocks_11bits_and_descale_16s
+    QV_KERNEL_VARIANT(qv_quantize_blocks_11bits_and_descale_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_quantize_blocks_11bits_and_descale_16s_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_quantize_blocks_11bits_and_descale_16s_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_quantize_blocks_11bits_and_descale_16s_namespace
@@ -31,7 +37,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_quantize_block_11bits_and_descale_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_quantize_block_11bits_and_descale_16s_reference, eCpu_plain),
-    // rows:qv_quantize_block_11bits_and_descale_16s
+    QV_KERNEL_VARIANT(qv_quantize_block_11bits_and_descale_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_quantize_block_11bits_and_descale_16s_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_quantize_block_11bits_and_descale_16s_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_quantize_block_11bits_and_descale_16s_namespace
@@ -39,7 +47,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_quantize_blocks_on_value_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_quantize_blocks_on_value_16s_reference, eCpu_plain),
-    // rows:qv_quantize_blocks_on_value_16s
+    QV_KERNEL_VARIANT(qv_quantize_blocks_on_value_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_quantize_blocks_on_value_16s_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_quantize_blocks_on_value_16s_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_quantize_blocks_on_value_16s_namespace
@@ -47,7 +57,6 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_quantize_on_value_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_quantize_on_value_16s_reference, eCpu_plain),
-    // rows:qv_quantize_on_value_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_quantize_on_value_16s_namespace
@@ -55,7 +64,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quantize_blocks_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quantize_blocks_16s_reference, eCpu_plain),
-    // rows:qv_inverse_quantize_blocks_16s
+    QV_KERNEL_VARIANT(qv_inverse_quantize_blocks_16s_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_inverse_quantize_blocks_16s_namespace
@@ -63,7 +72,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_prepare_inverse_quantizing_matrix_mpeg2_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_prepare_inverse_quantizing_matrix_mpeg2_16s_reference, eCpu_plain),
-    // rows:qv_prepare_inverse_quantizing_matrix_mpeg2_16s
+    QV_KERNEL_VARIANT(qv_prepare_inverse_quantizing_matrix_mpeg2_16s_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_prepare_inverse_quantizing_matrix_mpeg2_16s_namespace
@@ -73,7 +82,6 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_dct_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_do_8x8_dct_16s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_do_8x8_dct_16s_avx_asm, eCpu_avx),
-    // rows:qv_do_8x8_dct_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_8x8_dct_16s_namespace
@@ -85,7 +93,6 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_avx_asm, eCpu_avx),
     QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_avx2_asm, eCpu_avx2),
     QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_avx512bwvl_asm, eCpu_avx512bwvl),
-    // rows:qv_do_8x8_dct_scale_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_8x8_dct_scale_16s_namespace
@@ -94,7 +101,6 @@ namespace qv_do_8x8_dct_scale15_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_dct_scale15_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_do_8x8_dct_scale15_16s_sse2_asm, eCpu_sse2),
-    // rows:qv_do_8x8_dct_scale15_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_8x8_dct_scale15_16s_namespace
@@ -104,7 +110,6 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_2x4x8_dct_scale_dv_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_do_2x4x8_dct_scale_dv_16s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_do_2x4x8_dct_scale_dv_16s_avx_asm, eCpu_avx),
-    // rows:qv_do_2x4x8_dct_scale_dv_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_2x4x8_dct_scale_dv_16s_namespace
@@ -114,7 +119,6 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_avx_asm, eCpu_avx),
-    // rows:qv_do_8x8_idct_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_8x8_idct_16s_namespace
@@ -124,7 +128,6 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled_4_bits_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled_4_bits_16s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled_4_bits_16s_avx_asm, eCpu_avx),
-    // rows:qv_do_8x8_idct_scaled_4_bits_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_8x8_idct_scaled_4_bits_16s_namespace
@@ -132,7 +135,6 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_do_8x8_idct_scaled15_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled15_16s_reference, eCpu_plain),
-    // rows:qv_do_8x8_idct_scaled15_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_8x8_idct_scaled15_16s_namespace
@@ -142,7 +144,6 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_idct_block_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_do_8x8_idct_block_16s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_do_8x8_idct_block_16s_avx_asm, eCpu_avx),
-    // rows:qv_do_8x8_idct_block_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_8x8_idct_block_16s_namespace
@@ -152,7 +153,6 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_2x4x8_idct_block_dv_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_do_2x4x8_idct_block_dv_16s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_do_2x4x8_idct_block_dv_16s_avx_asm, eCpu_avx),
-    // rows:qv_do_2x4x8_idct_block_dv_16s
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_2x4x8_idct_block_dv_16s_namespace

@@ -48,6 +48,30 @@ struct V128 {
     static T load_row(const int16_t* p, int r) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * r)); }
     static void store_row(int16_t* p, int r, T v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8 * r), v); }
     static T load_const(const int16_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
+    static constexpr int kLanes = 8;
+    static T load(const int16_t* p) { return _mm_load_si128(reinterpret_cast<const __m128i*>(p)); }
+    static T loadu(const int16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+    static void store(int16_t* p, T v) { _mm_store_si128(reinterpret_cast<__m128i*>(p), v); }
+    static T cmpeq16(T a, T b) { return _mm_cmpeq_epi16(a, b); }
+    static T max16(T a, T b) { return _mm_max_epi16(a, b); }
+    static int hmax16(T v)
+    {
+        v = _mm_max_epi16(v, _mm_srli_si128(v, 8));
+        v = _mm_max_epi16(v, _mm_srli_si128(v, 4));
+        v = _mm_max_epi16(v, _mm_srli_si128(v, 2));
+        return static_cast<int16_t>(_mm_cvtsi128_si32(v));
+    }
+    static uint32_t hsum32(T v)
+    {
+        v = _mm_add_epi32(v, _mm_srli_si128(v, 8));
+        v = _mm_add_epi32(v, _mm_srli_si128(v, 4));
+        return static_cast<uint32_t>(_mm_cvtsi128_si32(v));
+    }
+    static T first_lane() { return _mm_setr_epi16(-1, 0, 0, 0, 0, 0, 0, 0); }
+#ifdef __SSSE3__
+    static T mulhrs(T a, T b) { return _mm_mulhrs_epi16(a, b); }
+    static T abs16(T a) { return _mm_abs_epi16(a); }
+#endif
 };
 
 #ifdef __AVX2__
@@ -87,6 +111,21 @@ struct V256 {
     {
         _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(p + 64 + 8 * r), reinterpret_cast<__m128i*>(p + 8 * r), v);
     }
+    // Sixteen lanes of one block: two of its rows.
+    static constexpr int kLanes = 16;
+    static T load(const int16_t* p) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(p)); }
+    static T loadu(const int16_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static void store(int16_t* p, T v) { _mm256_store_si256(reinterpret_cast<__m256i*>(p), v); }
+    static T cmpeq16(T a, T b) { return _mm256_cmpeq_epi16(a, b); }
+    static T max16(T a, T b) { return _mm256_max_epi16(a, b); }
+    static T and_(T a, T b) { return _mm256_and_si256(a, b); }
+    static T andnot(T a, T b) { return _mm256_andnot_si256(a, b); }
+    static T or_(T a, T b) { return _mm256_or_si256(a, b); }
+    static int hmax16(T v) { return V128::hmax16(_mm_max_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1))); }
+    static uint32_t hsum32(T v) { return V128::hsum32(_mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1))); }
+    static T first_lane() { return _mm256_setr_epi16(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }
+    static T mulhrs(T a, T b) { return _mm256_mulhrs_epi16(a, b); }
+    static T abs16(T a) { return _mm256_abs_epi16(a); }
 };
 #endif
 
