@@ -2,7 +2,7 @@
 #pragma once
 
 #include "qv_codec/qv_codec_block_rows.h"
-#include "qv_codec/qv_codec_dispatch.h"
+#include "qv_cpu_features/qv_kernel_dispatch.h"
 
 namespace qv_get_sum_of_abs_8x8_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {

@@ -3,6 +3,7 @@
 // units of these families see.
 #pragma once
 
+#include "qv_codec/qv_codec_block_constants.h"
 #include "qv_codec/qv_codec_records.h"
 
 #include <cstdint>

@@ -1,47 +1,8 @@
-// The dispatch shape the block-codec families use: a family is its variants
-// table plus one line, and the MCU entry points that test their record pick
-// a family, or its reference, through one routing template.
+// The routing of the MCU entry points that test their record: they pick a
+// family, or its reference, through one template.
 #pragma once
 
 #include "qv_cpu_features/qv_kernel_dispatch.h"
-
-namespace QuovantSoftware {
-
-// A family: table, size and row names fixed at compile time, and the pointer
-// its callers call, starting at the family's own first-call selector.
-template <const auto& Variants>
-struct kernel_family {
-    using function_t = decltype(Variants[0].pFunction);
-    using impl_table_t = impl_table_row<function_t>;
-    static constexpr size_t tableSize = std::size(Variants);
-
-    static constexpr std::array<impl_table_t, tableSize> table = [] {
-        std::array<impl_table_t, tableSize> t{};
-        for (size_t i = 0; i < tableSize; ++i)
-            t[i] = {Variants[i].pFunction, Variants[i].requiredCpu, 0};
-        return t;
-    }();
-
-    static constexpr std::array<std::string_view, tableSize> names = [] {
-        std::array<std::string_view, tableSize> n{};
-        for (size_t i = 0; i < tableSize; ++i)
-            n[i] = Variants[i].name;
-        return n;
-    }();
-
-    static constinit kernel_pointer<function_t> p;
-
-    static_assert(sizeof(impl_table_t) == 16);
-    static_assert(tableSize >= 1);
-    static_assert(Variants[0].requiredCpu == eCpu_plain, "row 0 is the reference and requires nothing");
-    static_assert(dispatch_detail::ends_with(Variants[0].name, "_reference"), "row 0 is the reference");
-};
-
-template <const auto& Variants>
-constinit kernel_pointer<typename kernel_family<Variants>::function_t> kernel_family<Variants>::p{
-    init_pointer_of<kernel_family<Variants>, &kernel_family<Variants>::p>};
-
-} // namespace QuovantSoftware
 
 namespace QuovantSoftware::codec {
 

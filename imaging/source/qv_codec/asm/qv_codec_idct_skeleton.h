@@ -4,7 +4,7 @@
 #pragma once
 
 #include "qv_codec/asm/qv_codec_simd_vectors.h"
-#include "qv_codec/qv_codec_block_constants.h"
+#include "qv_codec/qv_codec_block_rows.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // products of the matrix and the scale; entry 0 is the DC multiplier of the
 // precision alone, as MPEG-2 ignores the matrix there.
 #include "qv_codec/asm/qv_codec_simd_vectors.h"
-#include "qv_codec/qv_codec_block_constants.h"
 #include "qv_codec/qv_codec_block_rows.h"
 
 void qv_prepare_inverse_quantizing_matrix_mpeg2_16s_sse2_asm(int16_t* psMatrix, const int16_t* psUserMatrix,

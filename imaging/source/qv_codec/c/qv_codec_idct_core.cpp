@@ -1,5 +1,5 @@
 // The one core the four 8x8 inverse references run.
-#include "qv_codec/c/qv_codec_idct_passes.h"
+#include "qv_codec/qv_codec_idct_passes.h"
 
 namespace QuovantSoftware::codec::idct_ref {
 

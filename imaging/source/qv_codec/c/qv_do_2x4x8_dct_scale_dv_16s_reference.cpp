@@ -1,5 +1,5 @@
 // Row 0 of qv_do_2x4x8_dct_scale_dv_16s: field sums in rows 0-3, differences in rows 4-7.
-#include "qv_codec/c/qv_codec_dct_passes.h"
+#include "qv_codec/qv_codec_dct_passes.h"
 #include "qv_codec/qv_codec_block_rows.h"
 
 void qv_do_2x4x8_dct_scale_dv_16s_reference(int16_t* psDestinationBlock, const int16_t* psSourceBlock)

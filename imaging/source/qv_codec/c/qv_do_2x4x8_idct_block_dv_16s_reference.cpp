@@ -1,5 +1,5 @@
 // Row 0 of qv_do_2x4x8_idct_block_dv_16s: a field-mode block back to its lines.
-#include "qv_codec/c/qv_codec_idct_passes.h"
+#include "qv_codec/qv_codec_idct_passes.h"
 #include "qv_codec/qv_codec_block_rows.h"
 
 void qv_do_2x4x8_idct_block_dv_16s_reference(int16_t* psBlock, uint32_t numLevels)

@@ -1,5 +1,5 @@
 // Row 0 of qv_do_8x8_dct_16s: the transform, its four fraction bits rounded away.
-#include "qv_codec/c/qv_codec_dct_passes.h"
+#include "qv_codec/qv_codec_dct_passes.h"
 #include "qv_codec/qv_codec_block_rows.h"
 
 void qv_do_8x8_dct_16s_reference(int16_t* psBlocks, uint32_t numBlocks)

@@ -1,5 +1,5 @@
 // Row 0 of qv_do_8x8_dct_scale15_16s: coefficients of every bit depth in the same 15 bits.
-#include "qv_codec/c/qv_codec_dct_passes.h"
+#include "qv_codec/qv_codec_dct_passes.h"
 #include "qv_codec/qv_codec_block_rows.h"
 
 void qv_do_8x8_dct_scale15_16s_reference(int16_t* psBlocks, uint32_t numBlocks, uint32_t bitDepthMinus8)

@@ -1,5 +1,5 @@
 // Row 0 of qv_do_8x8_idct_scaled15_16s: coefficients filling 15 bits at every depth.
-#include "qv_codec/c/qv_codec_idct_passes.h"
+#include "qv_codec/qv_codec_idct_passes.h"
 #include "qv_codec/qv_codec_block_rows.h"
 
 void qv_do_8x8_idct_scaled15_16s_reference(const QV_IDCT_MCU* pMCU)

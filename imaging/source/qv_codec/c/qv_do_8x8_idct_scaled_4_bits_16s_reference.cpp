@@ -1,5 +1,5 @@
 // Row 0 of qv_do_8x8_idct_scaled_4_bits_16s: coefficients with four fraction bits.
-#include "qv_codec/c/qv_codec_idct_passes.h"
+#include "qv_codec/qv_codec_idct_passes.h"
 #include "qv_codec/qv_codec_block_rows.h"
 
 void qv_do_8x8_idct_scaled_4_bits_16s_reference(const QV_IDCT_MCU* pMCU)

@@ -1,5 +1,5 @@
 // Row 0 of qv_quantize_block_11bits_and_descale_16s: one block, 15-bit descale.
-#include "qv_codec/c/qv_codec_levels.h"
+#include "qv_codec/qv_codec_levels.h"
 #include "qv_codec/qv_codec_block_rows.h"
 
 void qv_quantize_block_11bits_and_descale_16s_reference(int16_t* psDestination, uint32_t* pNumLevels,

@@ -1,5 +1,5 @@
 // Row 0 of qv_quantize_blocks_14bits_16s: a run of blocks, 14-bit descale.
-#include "qv_codec/c/qv_codec_levels.h"
+#include "qv_codec/qv_codec_levels.h"
 #include "qv_codec/qv_codec_block_rows.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The two passes of the forward transforms, shared by the four references.
 #pragma once
 
-#include "qv_codec/c/qv_codec_fixed_point.h"
+#include "qv_codec/qv_codec_fixed_point.h"
 #include "qv_codec/qv_codec_block_constants.h"
 
 #include <cstdint>

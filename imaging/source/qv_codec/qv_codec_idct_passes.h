@@ -2,7 +2,7 @@
 // reference rows of the five inverse families.
 #pragma once
 
-#include "qv_codec/c/qv_codec_fixed_point.h"
+#include "qv_codec/qv_codec_fixed_point.h"
 #include "qv_codec/qv_codec_block_constants.h"
 
 #include <cstdint>
