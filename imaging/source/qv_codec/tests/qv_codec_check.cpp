@@ -229,9 +229,35 @@ QuantRange range_of(std::string_view family, std::string_view row)
     return r;
 }
 
+// The zig-zag order walked here on its own: along each anti-diagonal,
+// downwards on odd ones, upwards on even ones.
+uint32_t scanned_levels(const int16_t* b)
+{
+    uint32_t position = 0, levels = 0;
+    for (int d = 0; d < 15; ++d)
+        for (int k = 0; k <= d; ++k) {
+            const int row = (d & 1) ? k : d - k, col = d - row;
+            if (row > 7 || col > 7)
+                continue;
+            ++position;
+            if (b[8 * row + col] != 0)
+                levels = position;
+        }
+    return levels;
+}
+
 struct LevelPair {
     std::vector<uint32_t> a, b;
     explicit LevelPair(uint32_t n) : a(n + 2, 0xA5A5A5A5u), b(n + 2, 0xA5A5A5A5u) {}
+    // Empty when row 0's counts are those of a plain scan of its blocks.
+    std::string against_scan(const int16_t* blocks, uint32_t n) const
+    {
+        for (uint32_t i = 0; i < n; ++i)
+            if (a[i] != scanned_levels(blocks + 64 * i))
+                return "reference numLevels[" + std::to_string(i) + "] " + std::to_string(a[i]) + ", scan " +
+                       std::to_string(scanned_levels(blocks + 64 * i));
+        return {};
+    }
     std::string compare() const
     {
         for (size_t i = 0; i < a.size(); ++i)
@@ -296,6 +322,8 @@ void check_quantize_record(RowCheck<Impl>& c)
                         c.fail(g, e);
                     if (auto e = lv.compare(); !e.empty())
                         c.fail(g, e);
+                    if (auto e = lv.against_scan(dst.pa, n); !e.empty())
+                        c.fail(g, e);
                 }
     // Every quantiser value once, on one block of AC magnitudes up to the range.
     if (onValue)
@@ -332,7 +360,7 @@ void check_quantize_block(RowCheck<qv_quantize_block_11bits_and_descale_16s_name
                 LevelPair lv(1);
                 c.reference(dst.pa, lv.a.data(), inPlace ? dst.pa : src.pa, table);
                 c.row(dst.pb, lv.b.data(), inPlace ? dst.pb : src.pb, table);
-                if (auto e = dst.compare() + lv.compare(); !e.empty())
+                if (auto e = dst.compare() + lv.compare() + lv.against_scan(dst.pa, 1); !e.empty())
                     c.fail(g, e);
             }
 }
