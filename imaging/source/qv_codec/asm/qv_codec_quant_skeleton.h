@@ -19,6 +19,18 @@ constexpr LevelTable kLevels = [] {
     return t;
 }();
 
+// The rows' own copy of the reciprocals, as a plain array: a standard
+// container's accessors would be instantiated under this unit's options.
+struct Reciprocals {
+    int16_t v[128];
+};
+constexpr Reciprocals kReciprocals = [] {
+    Reciprocals r{};
+    for (int q = 0; q < 128; ++q)
+        r.v[q] = static_cast<int16_t>(QuovantSoftware::codec::kInverseQValues[q]);
+    return r;
+}();
+
 // quantise(x, i) gives the results of the lanes at raster index i.. of one
 // block; source and destination may be the same block.
 template <class V, class Quantise>
@@ -58,7 +70,7 @@ void quantise_on_value_run(const QV_QUANTIZE_PARAMETERS* p, Quantise&& quantise)
         quantise_run<V>(p, [](T x, int) { return x; });
         return;
     }
-    const T r = V::set16(static_cast<int16_t>(QuovantSoftware::codec::kInverseQValues[p->qValue]));
+    const T r = V::set16(kReciprocals.v[p->qValue]);
     const T dc = V::first_lane();
     quantise_run<V>(p, [&](T x, int i) {
         const T q = quantise(x, r);

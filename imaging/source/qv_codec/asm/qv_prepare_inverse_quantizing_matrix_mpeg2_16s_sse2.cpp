@@ -4,13 +4,25 @@
 #include "qv_codec/asm/qv_codec_simd_vectors.h"
 #include "qv_codec/qv_codec_block_rows.h"
 
+namespace {
+// A plain copy of the default matrix: a standard container's accessors would
+// be instantiated under this unit's options.
+struct Matrix {
+    alignas(16) int16_t v[64];
+};
+constexpr Matrix kDefault = [] {
+    Matrix m{};
+    for (int i = 0; i < 64; ++i)
+        m.v[i] = static_cast<int16_t>(QuovantSoftware::codec::kDefaultQuantizingMaxtrix[i]);
+    return m;
+}();
+} // namespace
+
 void qv_prepare_inverse_quantizing_matrix_mpeg2_16s_sse2_asm(int16_t* psMatrix, const int16_t* psUserMatrix,
                                                              uint32_t intra_dc_precision, uint32_t quantiser_scale)
 {
     using V = V128;
-    const int16_t* m = psUserMatrix ? psUserMatrix
-                                    : reinterpret_cast<const int16_t*>(
-                                          QuovantSoftware::codec::kDefaultQuantizingMaxtrix.data());
+    const int16_t* m = psUserMatrix ? psUserMatrix : kDefault.v;
     const V::T scale = V::set16(static_cast<int16_t>(quantiser_scale));
     for (int r = 0; r < 8; ++r) {
         V::T y = V::mullo(V::loadu(m + 8 * r), scale);
