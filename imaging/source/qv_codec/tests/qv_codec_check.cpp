@@ -7,6 +7,7 @@
 #include "qv_codec/tests/qv_codec_row_check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -423,6 +424,18 @@ void check_matrix(RowCheck<qv_prepare_inverse_quantizing_matrix_mpeg2_16s_namesp
 }
 
 } // namespace
+
+void qv_do_8x8_dct_scale_16s_avx512bwvl_emulated(int16_t* psBlocks, uint32_t numBlocks);
+
+// The AVX-512 row's source over emulated instructions, on every processor.
+TEST(RowsAgainstReference, qv_do_8x8_dct_scale_16s_avx512bwvl_emulated)
+{
+    using impl = qv_do_8x8_dct_scale_16s_namespace::impl;
+    qv_codec_test::RowCheck<impl> check{impl::table[0].pFunction, &qv_do_8x8_dct_scale_16s_avx512bwvl_emulated,
+                                        qvts::family_name<impl>(), "avx512bwvl-emulated"};
+    check_dct_blocks(check);
+    std::printf("[ rows     ] qv_do_8x8_dct_scale_16s: ran avx512bwvl emulated (not the native row)\n");
+}
 
 QV_CODEC_CHECK_FAMILY(qv_get_sum_of_abs_8x8_16s_namespace, check_sum_of_abs)
 QV_CODEC_CHECK_FAMILY(qv_quantize_blocks_14bits_16s_namespace,
