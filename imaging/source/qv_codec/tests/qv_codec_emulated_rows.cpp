@@ -12,8 +12,8 @@
 
 #include <cstring>
 
-// Nor has it the 32-bit arithmetic shift of 512-bit vectors: lane by lane.
 namespace {
+// Nor has it the 32-bit arithmetic shift of 512-bit vectors: lane by lane.
 simde__m512i emulated_srai_epi32(simde__m512i a, unsigned n)
 {
     int32_t v[16];
@@ -23,9 +23,26 @@ simde__m512i emulated_srai_epi32(simde__m512i a, unsigned n)
     std::memcpy(&a, v, sizeof v);
     return a;
 }
+
+// Its 32-bit additions overflow signed integers where the instructions wrap.
+template <bool Subtract>
+simde__m512i emulated_addsub_epi32(simde__m512i a, simde__m512i b)
+{
+    uint32_t x[16], y[16];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    for (int i = 0; i < 16; ++i)
+        x[i] = Subtract ? x[i] - y[i] : x[i] + y[i];
+    std::memcpy(&a, x, sizeof x);
+    return a;
+}
 } // namespace
 #undef _mm512_srai_epi32
 #define _mm512_srai_epi32(a, n) emulated_srai_epi32(a, n)
+#undef _mm512_add_epi32
+#define _mm512_add_epi32(a, b) emulated_addsub_epi32<false>(a, b)
+#undef _mm512_sub_epi32
+#define _mm512_sub_epi32(a, b) emulated_addsub_epi32<true>(a, b)
 
 #ifndef __AVX512BW__
 #define __AVX512BW__ 1
