@@ -202,9 +202,32 @@ TEST(Activity, SumOfAbsoluteValues)
         b.v[63] = 32767;
         EXPECT_EQ(f(b.v.data()), 32779u);
     });
-    Block m;
-    m.v[3] = -32768;
-    EXPECT_EQ(qv_get_sum_of_abs_8x8_16s_reference(m.v.data()), 32768u);
+    // -32768 is outside what the rows promise; each keeps its own count.
+    using impl = qv_get_sum_of_abs_8x8_16s_namespace::impl;
+    qvts::for_each_runnable_row<impl>([](const qvts::KernelRow<impl>& row) {
+        Block m;
+        m.v[3] = -32768;
+        m.v[4] = 2;
+        const uint32_t want = row.name == "reference" ? 32770u : row.name == "sse2" ? 32769u : uint32_t(-32766);
+        EXPECT_EQ(row.function(m.v.data()), want) << row.label;
+    });
+}
+
+// Kept as the rows do it: with 10 levels or fewer the sse2 row multiplies
+// the 4x4 corner only, and leaves what lies beyond as it stands.
+TEST(InverseQuantizer, CornerOnlyAtTenLevelsOrFewer)
+{
+    Block b, tab;
+    b.v[0] = 3;
+    b.v[4] = 5;  // row 0, column 4: outside the corner
+    tab.v.fill(2);
+    for (uint32_t levels : {10u, 11u}) {
+        Block x = b;
+        const QV_INVERSE_QUANTIZING_PARAMETERS p{x.v.data(), tab.v.data(), &levels, 1};
+        qv_inverse_quantize_blocks_16s_sse2_asm(&p);
+        EXPECT_EQ(x.v[0], 6);
+        EXPECT_EQ(x.v[4], levels <= 10 ? 5 : 10) << "levels " << levels;
+    }
 }
 
 } // namespace
