@@ -210,7 +210,7 @@ void check_idct_block(RowCheck<Impl>& c)
 
 // --- quantisers ------------------------------------------------------------
 
-// The ranges within which each row is specified to equal row 0.
+// The ranges within which each row promises to equal row 0.
 struct QuantRange {
     int tableLo = -32768, tableHi = 32767;
     int sourceLo = -32768, sourceHi = 32767;
