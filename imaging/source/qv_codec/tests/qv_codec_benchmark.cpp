@@ -65,10 +65,10 @@ template <class F>
 void timed(benchmark::State& state, const Blocks& input, F&& run)
 {
     Blocks work;
+    // The copy back to the input is timed on both sides alike: pausing the
+    // clock per iteration would cost more than it hides.
     for (auto _ : state) {
-        state.PauseTiming();
         std::memcpy(work.v, input.v, sizeof work.v);
-        state.ResumeTiming();
         run(work.v);
         benchmark::DoNotOptimize(work.v);
     }

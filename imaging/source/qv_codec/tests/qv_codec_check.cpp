@@ -55,15 +55,26 @@ struct BlockPair {
     int16_t* pb;
     size_t bytes;
     BlockPair(uint32_t n, size_t offset)
-        : a(10 * 128 + 64), b(10 * 128 + 64), bytes((n ? n : 1) * size_t{128})
+        : a(10 * 128 + 64), b(10 * 128 + 64), bytes((n ? n : 1) * size_t{128}), blocks(n)
     {
         pa = reinterpret_cast<int16_t*>(a.place(bytes, offset));
         pb = reinterpret_cast<int16_t*>(b.place(bytes, offset));
     }
-    void sync() { std::memcpy(pb, pa, bytes); }
-    // Empty when the two runs and their canaries agree.
+    std::vector<int16_t> original;
+    uint32_t blocks;
+    void sync()
+    {
+        std::memcpy(pb, pa, bytes);
+        original.assign(pa, pa + bytes / 2);
+    }
+    // Empty when the two runs and their canaries agree, and a run of no
+    // blocks was left as it was.
     std::string compare() const
     {
+        if (blocks == 0 && std::memcmp(original.data(), pa, bytes) != 0)
+            return "the reference changed a run of no blocks";
+        if (blocks == 0 && std::memcmp(original.data(), pb, bytes) != 0)
+            return "the row changed a run of no blocks";
         const ptrdiff_t d = qvts::first_difference(pa, pb, bytes);
         if (d >= 0) {
             const size_t i = static_cast<size_t>(d) / 2;
