@@ -1,5 +1,5 @@
-// Row-against-row-0 checks of the block families: one checker per
-// signature kind, run on every row this processor can execute.
+// A check object for a row that no table holds (a row built over emulated
+// instructions): what the block checkers need, failures reported to GoogleTest.
 #pragma once
 
 #include "qv_test_system/guarded_buffer.h"
@@ -15,7 +15,7 @@ namespace qv_codec_test {
 
 // What a checker sees of the row under test.
 template <class Impl>
-struct RowCheck {
+struct EmulatedRowCheck {
     using function_t = typename Impl::function_t;
     function_t reference;
     function_t row;
@@ -34,21 +34,4 @@ struct RowCheck {
     bool failed() const { return failures != 0; }
 };
 
-template <class Impl, class Checker>
-void check_family(Checker&& checker)
-{
-    qvts::for_each_runnable_row<Impl>([&](const qvts::KernelRow<Impl>& row) {
-        if (row.index == 0)
-            return;
-        RowCheck<Impl> check{Impl::table[0].pFunction, row.function, qvts::family_name<Impl>(), row.name};
-        checker(check);
-        if (check.failures > 5)
-            ADD_FAILURE() << check.family << "/" << check.rowName << ": " << check.failures << " failures in all";
-    });
-}
-
 } // namespace qv_codec_test
-
-// One test per family: every runnable row against row 0.
-#define QV_CODEC_CHECK_FAMILY(ns, checker) \
-    TEST(RowsAgainstReference, ns) { qv_codec_test::check_family<ns::impl>(checker); }
