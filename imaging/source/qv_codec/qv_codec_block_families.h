@@ -7,9 +7,9 @@
 namespace qv_get_sum_of_abs_8x8_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_get_sum_of_abs_8x8_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_get_sum_of_abs_8x8_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_get_sum_of_abs_8x8_16s_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_get_sum_of_abs_8x8_16s_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_get_sum_of_abs_8x8_16s_avx2_asm, eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_get_sum_of_abs_8x8_16s_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_get_sum_of_abs_8x8_16s_namespace
@@ -17,9 +17,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_quantize_blocks_14bits_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_quantize_blocks_14bits_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_quantize_blocks_14bits_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_quantize_blocks_14bits_16s_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_quantize_blocks_14bits_16s_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_quantize_blocks_14bits_16s_avx2_asm, eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_quantize_blocks_14bits_16s_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_quantize_blocks_14bits_16s_namespace
@@ -27,9 +27,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_quantize_blocks_11bits_and_descale_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_quantize_blocks_11bits_and_descale_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_quantize_blocks_11bits_and_descale_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_quantize_blocks_11bits_and_descale_16s_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_quantize_blocks_11bits_and_descale_16s_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_quantize_blocks_11bits_and_descale_16s_avx2_asm, eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_quantize_blocks_11bits_and_descale_16s_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_quantize_blocks_11bits_and_descale_16s_namespace
@@ -37,9 +37,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_quantize_block_11bits_and_descale_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_quantize_block_11bits_and_descale_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_quantize_block_11bits_and_descale_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_quantize_block_11bits_and_descale_16s_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_quantize_block_11bits_and_descale_16s_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_quantize_block_11bits_and_descale_16s_avx2_asm, eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_quantize_block_11bits_and_descale_16s_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_quantize_block_11bits_and_descale_16s_namespace
@@ -47,9 +47,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_quantize_blocks_on_value_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_quantize_blocks_on_value_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_quantize_blocks_on_value_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_quantize_blocks_on_value_16s_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_quantize_blocks_on_value_16s_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_quantize_blocks_on_value_16s_avx2_asm, eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_quantize_blocks_on_value_16s_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_quantize_blocks_on_value_16s_namespace
@@ -64,7 +64,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quantize_blocks_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quantize_blocks_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_inverse_quantize_blocks_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quantize_blocks_16s_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_inverse_quantize_blocks_16s_namespace
@@ -72,7 +72,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_prepare_inverse_quantizing_matrix_mpeg2_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_prepare_inverse_quantizing_matrix_mpeg2_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_prepare_inverse_quantizing_matrix_mpeg2_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_prepare_inverse_quantizing_matrix_mpeg2_16s_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_prepare_inverse_quantizing_matrix_mpeg2_16s_namespace
@@ -80,18 +80,18 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_do_8x8_dct_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_dct_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_do_8x8_dct_16s_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_do_8x8_dct_16s_avx_asm, eCpu_avx),
+    QV_KERNEL_VARIANT(qv_do_8x8_dct_16s_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_do_8x8_dct_16s_avx_asm,   eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_8x8_dct_16s_namespace
 
 namespace qv_do_8x8_dct_scale_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_avx_asm, eCpu_avx),
-    QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_avx2_asm, eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_reference,      eCpu_plain),
+    QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_sse2_asm,       eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_avx_asm,        eCpu_avx),
+    QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_avx2_asm,       eCpu_avx2),
     QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_avx512bwvl_asm, eCpu_avx512bwvl),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
@@ -100,7 +100,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_do_8x8_dct_scale15_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_dct_scale15_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_do_8x8_dct_scale15_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_do_8x8_dct_scale15_16s_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_8x8_dct_scale15_16s_namespace
@@ -108,8 +108,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_do_2x4x8_dct_scale_dv_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_2x4x8_dct_scale_dv_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_do_2x4x8_dct_scale_dv_16s_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_do_2x4x8_dct_scale_dv_16s_avx_asm, eCpu_avx),
+    QV_KERNEL_VARIANT(qv_do_2x4x8_dct_scale_dv_16s_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_do_2x4x8_dct_scale_dv_16s_avx_asm,   eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_2x4x8_dct_scale_dv_16s_namespace
@@ -117,8 +117,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_do_8x8_idct_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_avx_asm, eCpu_avx),
+    QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_avx_asm,   eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_8x8_idct_16s_namespace
@@ -126,8 +126,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_do_8x8_idct_scaled_4_bits_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled_4_bits_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled_4_bits_16s_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled_4_bits_16s_avx_asm, eCpu_avx),
+    QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled_4_bits_16s_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled_4_bits_16s_avx_asm,   eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_8x8_idct_scaled_4_bits_16s_namespace
@@ -142,8 +142,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_do_8x8_idct_block_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_idct_block_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_do_8x8_idct_block_16s_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_do_8x8_idct_block_16s_avx_asm, eCpu_avx),
+    QV_KERNEL_VARIANT(qv_do_8x8_idct_block_16s_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_do_8x8_idct_block_16s_avx_asm,   eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_8x8_idct_block_16s_namespace
@@ -151,8 +151,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_do_2x4x8_idct_block_dv_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_2x4x8_idct_block_dv_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_do_2x4x8_idct_block_dv_16s_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_do_2x4x8_idct_block_dv_16s_avx_asm, eCpu_avx),
+    QV_KERNEL_VARIANT(qv_do_2x4x8_idct_block_dv_16s_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_do_2x4x8_idct_block_dv_16s_avx_asm,   eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_2x4x8_idct_block_dv_16s_namespace
