@@ -9,7 +9,7 @@ namespace QuovantSoftware::codec {
 
 // Zig-zag scan position -> raster index (ITU-T T.81 Figure A.6), walked
 // along the anti-diagonals, odd diagonals downwards.
-constexpr std::array<uint8_t, 64> kReorderTable = [] {
+constexpr std::array<uint8_t, 64> ReorderTable = [] {
     std::array<uint8_t, 64> t{};
     int k = 0;
     for (int s = 0; s < 15; ++s) {
@@ -28,12 +28,12 @@ constexpr std::array<uint8_t, 64> kReorderTable = [] {
 constexpr std::array<uint8_t, 64> kLevelOfIndex = [] {
     std::array<uint8_t, 64> t{};
     for (int k = 0; k < 64; ++k)
-        t[kReorderTable[k]] = static_cast<uint8_t>(k + 1);
+        t[ReorderTable[k]] = static_cast<uint8_t>(k + 1);
     return t;
 }();
 
 // 15-bit reciprocals of the quantiser values; 0 and 1 keep the value.
-constexpr std::array<uint16_t, 128> kInverseQValues = [] {
+constexpr std::array<uint16_t, 128> InverseQValues = [] {
     std::array<uint16_t, 128> t{};
     t[0] = t[1] = 32767;
     for (uint32_t q = 2; q < 128; ++q)
@@ -42,7 +42,7 @@ constexpr std::array<uint16_t, 128> kInverseQValues = [] {
 }();
 
 // The default intra quantiser matrix of ISO/IEC 13818-2 (6.3.11), raster order.
-constexpr std::array<uint16_t, 64> kDefaultQuantizingMaxtrix = {
+constexpr std::array<uint16_t, 64> DefaultQuantizingMaxtrix = {
     8,  16, 19, 22, 26, 27, 29, 34, //
     16, 16, 22, 24, 27, 29, 34, 37, //
     19, 22, 26, 27, 29, 34, 34, 38, //
@@ -55,24 +55,24 @@ constexpr std::array<uint16_t, 64> kDefaultQuantizingMaxtrix = {
 
 // Forward transform multipliers: cosines at 2^15, the three sums above 1 at 2^14.
 namespace dct {
-constexpr int16_t kCos1 = 32138;       // cos(pi/16)
-constexpr int16_t kCos1mCos7 = 25746;  // cos(pi/16) - cos(7pi/16)
-constexpr int16_t kCos1pCos7 = 19266;  // (cos(pi/16) + cos(7pi/16)) / 2
-constexpr int16_t kCos3 = 27246;       // cos(3pi/16)
-constexpr int16_t kCos3mCos5 = 9041;   // cos(3pi/16) - cos(5pi/16)
-constexpr int16_t kCos3pCos5 = 22725;  // (cos(3pi/16) + cos(5pi/16)) / 2
-constexpr int16_t kCos2 = 30274;       // cos(pi/8)
-constexpr int16_t kCos2mCos6 = 17734;  // cos(pi/8) - cos(3pi/8)
-constexpr int16_t kCos2pCos6 = 21407;  // (cos(pi/8) + cos(3pi/8)) / 2
-constexpr int16_t kSqrt2 = 23170;      // cos(pi/4)
+constexpr int16_t const_cos_1_16 = 32138;            // cos(pi/16)
+constexpr int16_t const_cos_1_16_m_cos_7_16 = 25746; // cos(pi/16) - cos(7pi/16)
+constexpr int16_t const_cos_1_16_p_cos_7_16 = 19266; // (cos(pi/16) + cos(7pi/16)) / 2
+constexpr int16_t const_cos_3_16 = 27246;            // cos(3pi/16)
+constexpr int16_t const_cos_3_16_m_cos_5_16 = 9041;  // cos(3pi/16) - cos(5pi/16)
+constexpr int16_t const_cos_3_16_p_cos_5_16 = 22725; // (cos(3pi/16) + cos(5pi/16)) / 2
+constexpr int16_t const_cos_2_16 = 30274;            // cos(pi/8)
+constexpr int16_t const_cos_2_16_m_cos_6_16 = 17734; // cos(pi/8) - cos(3pi/8)
+constexpr int16_t const_cos_2_16_p_cos_6_16 = 21407; // (cos(pi/8) + cos(3pi/8)) / 2
+constexpr int16_t const_sqrt2 = 23170;               // cos(pi/4)
 } // namespace dct
 
 // Inverse transform multipliers.
 namespace idct {
-constexpr int16_t kTan1 = 13036;   // tan(pi/16) * 2^16
-constexpr int16_t kTan2 = 27146;   // tan(pi/8) * 2^16
-constexpr int16_t kTan3 = 21895;   // tan(3pi/16) * 2^15, on a doubled operand
-constexpr int16_t kSqrt2 = 23170;  // cos(pi/4) * 2^15, on a doubled operand
+constexpr int16_t const_cos_7_16_d_cos_1_16_ = 13036; // tan(pi/16) * 2^16
+constexpr int16_t const_cos_6_16_d_cos_2_16_ = 27146; // tan(pi/8) * 2^16
+constexpr int16_t const_cos_5_16_d_cos_3_16_ = 21895; // tan(3pi/16) * 2^15, on a doubled operand
+constexpr int16_t const_sqrt2 = 23170;                // cos(pi/4) * 2^15, on a doubled operand
 
 // Prescale rows: W(w) * A(j) * 8192, with A the factor of frequency j in the
 // other direction.
@@ -92,7 +92,7 @@ alignas(64) constexpr int16_t const_table[kRows][8] = {
     {6270, 8697, 8192, 7373, 6270, 7373, 8192, 8697},
     {15137, 20995, 19777, 17799, 15137, 17799, 19777, 20995},
 };
-constexpr int kDataScale = 5; // fraction bits the passes keep for 8-bit samples
+constexpr int QV_IDCT_DATA_SCALE = 5; // fraction bits the passes keep for 8-bit samples
 } // namespace idct
 
 } // namespace QuovantSoftware::codec

@@ -23,8 +23,8 @@ inline void first_full(const int16_t* x, int j, int16_t* y)
     const int16_t Q = mulhi(add(x[3], x[5]), K(K_a3, j));
     const int16_t b2 = sub(Q, mulhi(x[5], K(K_a3ma5, j)));
     const int16_t b3 = sub(Q, mulhi(x[3], K(K_a3pa5, j)));
-    const int16_t op = mulhi(dbl(add(sub(b0, b2), sub(b1, b3))), kSqrt2);
-    const int16_t om = mulhi(dbl(sub(sub(b0, b2), sub(b1, b3))), kSqrt2);
+    const int16_t op = mulhi(dbl(add(sub(b0, b2), sub(b1, b3))), const_sqrt2);
+    const int16_t om = mulhi(dbl(sub(sub(b0, b2), sub(b1, b3))), const_sqrt2);
     const int16_t E0 = mulhi(add(x[0], x[4]), K(K_1, j));
     const int16_t E1 = mulhi(sub(x[0], x[4]), K(K_1, j));
     const int16_t R = mulhi(add(x[2], x[6]), K(K_a2, j));
@@ -53,8 +53,8 @@ inline void first_sparse(const int16_t* x, int j, int16_t* y)
     const int16_t F = mulhi(x[0], K(K_1, j));
     const int16_t G = mulhi(x[2], K(K_a2, j));
     const int16_t o0 = add(A, D), o3 = sub(B, C);
-    const int16_t o1 = mulhi(dbl(add(add(sub(A, D), B), C)), kSqrt2);
-    const int16_t o2 = mulhi(dbl(sub(sub(sub(A, D), B), C)), kSqrt2);
+    const int16_t o1 = mulhi(dbl(add(add(sub(A, D), B), C)), const_sqrt2);
+    const int16_t o2 = mulhi(dbl(sub(sub(sub(A, D), B), C)), const_sqrt2);
     const int16_t e0 = add(F, G), e1 = add(F, E), e2 = sub(F, E), e3 = sub(F, G);
     y[0] = add(e0, o0);
     y[1] = add(e1, o1);
@@ -68,16 +68,16 @@ inline void first_sparse(const int16_t* x, int j, int16_t* y)
 
 inline void second(const int16_t* x, int16_t* y)
 {
-    const int16_t tp17 = add(x[1], mulhi(x[7], kTan1));
-    const int16_t tm17 = sub(mulhi(x[1], kTan1), x[7]);
-    const int16_t tp35 = add(x[3], mulhi(dbl(x[5]), kTan3));
-    const int16_t tm35 = sub(mulhi(dbl(x[3]), kTan3), x[5]);
+    const int16_t tp17 = add(x[1], mulhi(x[7], const_cos_7_16_d_cos_1_16_));
+    const int16_t tm17 = sub(mulhi(x[1], const_cos_7_16_d_cos_1_16_), x[7]);
+    const int16_t tp35 = add(x[3], mulhi(dbl(x[5]), const_cos_5_16_d_cos_3_16_));
+    const int16_t tm35 = sub(mulhi(dbl(x[3]), const_cos_5_16_d_cos_3_16_), x[5]);
     const int16_t b0 = add(tp17, tp35), b3 = sub(tm17, tm35);
     const int16_t t1 = sub(tp17, tp35), t2 = add(tm17, tm35);
-    const int16_t b1 = mulhi(dbl(add(t1, t2)), kSqrt2);
-    const int16_t b2 = mulhi(dbl(sub(t1, t2)), kSqrt2);
-    const int16_t tp26 = add(x[2], mulhi(x[6], kTan2));
-    const int16_t tm26 = sub(mulhi(x[2], kTan2), x[6]);
+    const int16_t b1 = mulhi(dbl(add(t1, t2)), const_sqrt2);
+    const int16_t b2 = mulhi(dbl(sub(t1, t2)), const_sqrt2);
+    const int16_t tp26 = add(x[2], mulhi(x[6], const_cos_6_16_d_cos_2_16_));
+    const int16_t tm26 = sub(mulhi(x[2], const_cos_6_16_d_cos_2_16_), x[6]);
     const int16_t s04 = add(x[0], x[4]), d04 = sub(x[0], x[4]);
     const int16_t a0 = add(s04, tp26), a3 = sub(s04, tp26), a1 = add(d04, tm26), a2 = sub(d04, tm26);
     y[0] = add(a0, b0);

@@ -20,25 +20,25 @@ void dct_first_pass(typename V::T* x)
         s[k] = V::adds(x[k], x[7 - k]);
         d[k] = V::subs(x[k], x[7 - k]);
     }
-    const T P = narrow<V>(mad<V>(d[0], d[3], dk::kCos1, dk::kCos1));
-    const T e = V::subs(P, V::mulhi(d[3], V::set16(dk::kCos1mCos7)));
-    const T b = V::subs(narrow<V>(mad<V>(d[0], d[0], dk::kCos1pCos7, dk::kCos1pCos7)), P);
-    const T U = narrow<V>(mad<V>(d[1], d[2], dk::kCos3, dk::kCos3));
-    const T o = V::subs(U, V::mulhi(d[2], V::set16(dk::kCos3mCos5)));
-    const T w = V::subs(U, narrow<V>(mad<V>(d[1], d[1], dk::kCos3pCos5, dk::kCos3pCos5)));
+    const T P = narrow<V>(mad<V>(d[0], d[3], dk::const_cos_1_16, dk::const_cos_1_16));
+    const T e = V::subs(P, V::mulhi(d[3], V::set16(dk::const_cos_1_16_m_cos_7_16)));
+    const T b = V::subs(narrow<V>(mad<V>(d[0], d[0], dk::const_cos_1_16_p_cos_7_16, dk::const_cos_1_16_p_cos_7_16)), P);
+    const T U = narrow<V>(mad<V>(d[1], d[2], dk::const_cos_3_16, dk::const_cos_3_16));
+    const T o = V::subs(U, V::mulhi(d[2], V::set16(dk::const_cos_3_16_m_cos_5_16)));
+    const T w = V::subs(U, narrow<V>(mad<V>(d[1], d[1], dk::const_cos_3_16_p_cos_5_16, dk::const_cos_3_16_p_cos_5_16)));
     x[1] = V::adds(e, o);
     x[7] = V::adds(b, w);
-    const Wide<V> eo = mad<V>(e, o, dk::kSqrt2, -dk::kSqrt2), bw = mad<V>(b, w, dk::kSqrt2, -dk::kSqrt2);
-    x[3] = narrow<V>(wbias<V>(wdbl<V>(wadd<V>(eo, bw)), dk::kSqrt2));
-    x[5] = narrow<V>(wbias<V>(wdbl<V>(wsub<V>(eo, bw)), dk::kSqrt2));
+    const Wide<V> eo = mad<V>(e, o, dk::const_sqrt2, -dk::const_sqrt2), bw = mad<V>(b, w, dk::const_sqrt2, -dk::const_sqrt2);
+    x[3] = narrow<V>(wbias<V>(wdbl<V>(wadd<V>(eo, bw)), dk::const_sqrt2));
+    x[5] = narrow<V>(wbias<V>(wdbl<V>(wsub<V>(eo, bw)), dk::const_sqrt2));
     const T t0 = V::subs(s[0], s[3]);
     const T t1 = V::subs(s[1], s[2]);
-    const T R = narrow<V>(mad<V>(t0, t1, dk::kCos2, dk::kCos2));
-    x[2] = V::subs(R, V::mulhi(t1, V::set16(dk::kCos2mCos6)));
-    x[6] = V::subs(narrow<V>(mad<V>(t0, t0, dk::kCos2pCos6, dk::kCos2pCos6)), R);
-    const Wide<V> s03 = mad<V>(s[0], s[3], dk::kSqrt2, dk::kSqrt2), s12 = mad<V>(s[1], s[2], dk::kSqrt2, dk::kSqrt2);
-    x[0] = narrow<V>(wbias<V>(wadd<V>(s03, s12), dk::kSqrt2));
-    x[4] = narrow<V>(wbias<V>(wsub<V>(s03, s12), dk::kSqrt2));
+    const T R = narrow<V>(mad<V>(t0, t1, dk::const_cos_2_16, dk::const_cos_2_16));
+    x[2] = V::subs(R, V::mulhi(t1, V::set16(dk::const_cos_2_16_m_cos_6_16)));
+    x[6] = V::subs(narrow<V>(mad<V>(t0, t0, dk::const_cos_2_16_p_cos_6_16, dk::const_cos_2_16_p_cos_6_16)), R);
+    const Wide<V> s03 = mad<V>(s[0], s[3], dk::const_sqrt2, dk::const_sqrt2), s12 = mad<V>(s[1], s[2], dk::const_sqrt2, dk::const_sqrt2);
+    x[0] = narrow<V>(wbias<V>(wadd<V>(s03, s12), dk::const_sqrt2));
+    x[4] = narrow<V>(wbias<V>(wsub<V>(s03, s12), dk::const_sqrt2));
 }
 
 // Row pass on transposed data: x[k] holds column k of every row.
@@ -51,30 +51,30 @@ void dct_second_pass(typename V::T* x)
         s[k] = V::adds(x[k], x[7 - k]);
         d[k] = V::subs(x[k], x[7 - k]);
     }
-    const T A = V::adds(narrow<V>(wbias<V>(mad<V>(x[0], x[7], dk::kSqrt2, dk::kSqrt2), dk::kSqrt2)),
-                        narrow<V>(wbias<V>(mad<V>(x[3], x[4], dk::kSqrt2, dk::kSqrt2), dk::kSqrt2)));
-    const T B = V::adds(narrow<V>(wbias<V>(mad<V>(x[1], x[6], dk::kSqrt2, dk::kSqrt2), 2 * dk::kSqrt2)),
-                        narrow<V>(wbias<V>(mad<V>(x[2], x[5], dk::kSqrt2, dk::kSqrt2), dk::kSqrt2)));
-    const T P = narrow<V>(mad<V>(d[0], d[3], dk::kCos1, dk::kCos1));
-    const T e = V::subs(P, V::mulhi(d[3], V::set16(dk::kCos1mCos7)));
-    const T m0 = V::mulhi(d[0], V::set16(dk::kCos1pCos7));
+    const T A = V::adds(narrow<V>(wbias<V>(mad<V>(x[0], x[7], dk::const_sqrt2, dk::const_sqrt2), dk::const_sqrt2)),
+                        narrow<V>(wbias<V>(mad<V>(x[3], x[4], dk::const_sqrt2, dk::const_sqrt2), dk::const_sqrt2)));
+    const T B = V::adds(narrow<V>(wbias<V>(mad<V>(x[1], x[6], dk::const_sqrt2, dk::const_sqrt2), 2 * dk::const_sqrt2)),
+                        narrow<V>(wbias<V>(mad<V>(x[2], x[5], dk::const_sqrt2, dk::const_sqrt2), dk::const_sqrt2)));
+    const T P = narrow<V>(mad<V>(d[0], d[3], dk::const_cos_1_16, dk::const_cos_1_16));
+    const T e = V::subs(P, V::mulhi(d[3], V::set16(dk::const_cos_1_16_m_cos_7_16)));
+    const T m0 = V::mulhi(d[0], V::set16(dk::const_cos_1_16_p_cos_7_16));
     const T b = V::subs(V::adds(m0, m0), P);
-    const T U = narrow<V>(mad<V>(d[1], d[2], dk::kCos3, dk::kCos3));
-    const T o = V::subs(U, V::mulhi(d[2], V::set16(dk::kCos3mCos5)));
-    const T m1 = V::mulhi(d[1], V::set16(dk::kCos3pCos5));
+    const T U = narrow<V>(mad<V>(d[1], d[2], dk::const_cos_3_16, dk::const_cos_3_16));
+    const T o = V::subs(U, V::mulhi(d[2], V::set16(dk::const_cos_3_16_m_cos_5_16)));
+    const T m1 = V::mulhi(d[1], V::set16(dk::const_cos_3_16_p_cos_5_16));
     const T w = V::subs(U, V::adds(m1, m1));
     x[1] = V::adds(e, o);
     x[7] = V::adds(b, w);
-    const Wide<V> eo = mad<V>(e, o, dk::kSqrt2, -dk::kSqrt2), bw = mad<V>(b, w, dk::kSqrt2, -dk::kSqrt2);
+    const Wide<V> eo = mad<V>(e, o, dk::const_sqrt2, -dk::const_sqrt2), bw = mad<V>(b, w, dk::const_sqrt2, -dk::const_sqrt2);
     const T x3 = narrow<V>(wadd<V>(eo, bw)), x5 = narrow<V>(wsub<V>(eo, bw));
     x[3] = V::adds(x3, x3);
     x[5] = V::adds(x5, x5);
     const T t0 = V::subs(s[0], s[3]);
     const T t1 = V::subs(s[1], s[2]);
-    const T c2 = V::set16(dk::kCos2);
+    const T c2 = V::set16(dk::const_cos_2_16);
     const T R = V::adds(V::mulhi(t0, c2), V::mulhi(t1, c2));
-    x[2] = V::subs(R, V::mulhi(t1, V::set16(dk::kCos2mCos6)));
-    const T m6 = V::mulhi(t0, V::set16(dk::kCos2pCos6));
+    x[2] = V::subs(R, V::mulhi(t1, V::set16(dk::const_cos_2_16_m_cos_6_16)));
+    const T m6 = V::mulhi(t0, V::set16(dk::const_cos_2_16_p_cos_6_16));
     x[6] = V::subs(V::adds(m6, m6), R);
     x[0] = V::adds(A, B);
     x[4] = V::subs(A, B);
@@ -107,12 +107,12 @@ void dct_four_point(const typename V::T* q, typename V::T* out)
     using T = typename V::T;
     const T a = V::adds(q[0], q[3]), c = V::adds(q[1], q[2]);
     const T t0 = V::subs(q[0], q[3]), t1 = V::subs(q[1], q[2]);
-    const T R = narrow<V>(mad<V>(t0, t1, dk::kCos2, dk::kCos2));
-    const Wide<V> ac = mad<V>(a, c, dk::kSqrt2, dk::kSqrt2), amc = mad<V>(a, c, dk::kSqrt2, -dk::kSqrt2);
-    out[0] = narrow<V>(wbias<V>(ac, dk::kSqrt2));
-    out[1] = V::subs(R, V::mulhi(t1, V::set16(dk::kCos2mCos6)));
-    out[2] = narrow<V>(wbias<V>(amc, dk::kSqrt2));
-    out[3] = V::subs(narrow<V>(mad<V>(t0, t0, dk::kCos2pCos6, dk::kCos2pCos6)), R);
+    const T R = narrow<V>(mad<V>(t0, t1, dk::const_cos_2_16, dk::const_cos_2_16));
+    const Wide<V> ac = mad<V>(a, c, dk::const_sqrt2, dk::const_sqrt2), amc = mad<V>(a, c, dk::const_sqrt2, -dk::const_sqrt2);
+    out[0] = narrow<V>(wbias<V>(ac, dk::const_sqrt2));
+    out[1] = V::subs(R, V::mulhi(t1, V::set16(dk::const_cos_2_16_m_cos_6_16)));
+    out[2] = narrow<V>(wbias<V>(amc, dk::const_sqrt2));
+    out[3] = V::subs(narrow<V>(mad<V>(t0, t0, dk::const_cos_2_16_p_cos_6_16, dk::const_cos_2_16_p_cos_6_16)), R);
 }
 
 // One 2-4-8 block; dst may be src.

@@ -24,7 +24,7 @@ void idct_first_full(T* x)
     const T Q = V::mulhi(V::adds(x[3], x[5]), krow(ik::K_a3));
     const T b2 = V::subs(Q, V::mulhi(x[5], krow(ik::K_a3ma5)));
     const T b3 = V::subs(Q, V::mulhi(x[3], krow(ik::K_a3pa5)));
-    const T sqrt2 = V::set16(ik::kSqrt2);
+    const T sqrt2 = V::set16(ik::const_sqrt2);
     const T d02 = V::subs(b0, b2), d13 = V::subs(b1, b3);
     const T op = V::mulhi(dbl(V::adds(d02, d13)), sqrt2);
     const T om = V::mulhi(dbl(V::subs(d02, d13)), sqrt2);
@@ -58,7 +58,7 @@ void idct_first_sparse(const T* x, const SparseK& k, T* y)
     const T C = V::mulhi(x[3], k.a5), D = V::mulhi(x[3], k.a3);
     const T E = V::mulhi(x[2], k.a6), F = V::mulhi(x[0], k.one), G = V::mulhi(x[2], k.a2);
     const T o0 = V::adds(A, D), o3 = V::subs(B, C);
-    const T sqrt2 = V::set16(ik::kSqrt2);
+    const T sqrt2 = V::set16(ik::const_sqrt2);
     const T AmD = V::subs(A, D);
     const T o1 = V::mulhi(dbl(V::adds(V::adds(AmD, B), C)), sqrt2);
     const T o2 = V::mulhi(dbl(V::subs(V::subs(AmD, B), C)), sqrt2);
@@ -76,8 +76,8 @@ void idct_first_sparse(const T* x, const SparseK& k, T* y)
 // Second pass across the eight vectors, in place.
 void idct_second(T* x)
 {
-    const T tan1 = V::set16(ik::kTan1), tan2 = V::set16(ik::kTan2), tan3 = V::set16(ik::kTan3);
-    const T sqrt2 = V::set16(ik::kSqrt2);
+    const T tan1 = V::set16(ik::const_cos_7_16_d_cos_1_16_), tan2 = V::set16(ik::const_cos_6_16_d_cos_2_16_), tan3 = V::set16(ik::const_cos_5_16_d_cos_3_16_);
+    const T sqrt2 = V::set16(ik::const_sqrt2);
     const T tp17 = V::adds(x[1], V::mulhi(x[7], tan1));
     const T tm17 = V::subs(V::mulhi(x[1], tan1), x[7]);
     const T tp35 = V::adds(x[3], V::mulhi(dbl(x[5]), tan3));
@@ -208,7 +208,7 @@ void idct_2x4x8_block(int16_t* p, uint32_t numLevels)
         transpose<V>(y); // y[0], y[1], y[2], y[3]: rows 0, 1, 4, 5
         const T s0 = V::adds(y[0], y[2]), s1 = V::adds(y[1], y[3]);
         const T d0 = V::subs(y[0], y[2]), d1 = V::subs(y[1], y[3]);
-        const T tan2 = V::set16(ik::kTan2);
+        const T tan2 = V::set16(ik::const_cos_6_16_d_cos_2_16_);
         const T ms = V::mulhi(s1, tan2), md = V::mulhi(d1, tan2);
         T lines[8] = {V::adds(s0, s1), V::adds(d0, d1), V::adds(s0, ms), V::adds(d0, md),
                       V::subs(s0, ms), V::subs(d0, md), V::subs(s0, s1), V::subs(d0, d1)};

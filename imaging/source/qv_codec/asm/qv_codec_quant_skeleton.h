@@ -27,7 +27,7 @@ struct Reciprocals {
 constexpr Reciprocals kReciprocals = [] {
     Reciprocals r{};
     for (int q = 0; q < 128; ++q)
-        r.v[q] = static_cast<int16_t>(QuovantSoftware::codec::kInverseQValues[q]);
+        r.v[q] = static_cast<int16_t>(QuovantSoftware::codec::InverseQValues[q]);
     return r;
 }();
 

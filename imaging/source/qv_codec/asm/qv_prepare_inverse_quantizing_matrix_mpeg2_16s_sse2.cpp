@@ -13,7 +13,7 @@ struct Matrix {
 constexpr Matrix kDefault = [] {
     Matrix m{};
     for (int i = 0; i < 64; ++i)
-        m.v[i] = static_cast<int16_t>(QuovantSoftware::codec::kDefaultQuantizingMaxtrix[i]);
+        m.v[i] = static_cast<int16_t>(QuovantSoftware::codec::DefaultQuantizingMaxtrix[i]);
     return m;
 }();
 } // namespace

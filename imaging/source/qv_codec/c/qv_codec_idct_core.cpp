@@ -6,7 +6,7 @@ namespace QuovantSoftware::codec::idct_ref {
 void do_8x8_idct_block_16s(int16_t* psBlock, int32_t numLevels, uint32_t bitDepthMinus8, uint32_t log2DataScaled)
 {
     const unsigned log2Scale = 4 - log2DataScaled - bitDepthMinus8;
-    const unsigned log2InvScale = kDataScale - bitDepthMinus8;
+    const unsigned log2InvScale = QV_IDCT_DATA_SCALE - bitDepthMinus8;
     if (numLevels < 2) {
         const auto v = static_cast<int16_t>((int32_t{psBlock[0]} + (1 << (2 + log2DataScaled))) >> (3 + log2DataScaled));
         for (int i = 0; i < 64; ++i)

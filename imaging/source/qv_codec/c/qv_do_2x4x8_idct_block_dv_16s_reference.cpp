@@ -31,7 +31,7 @@ void qv_do_2x4x8_idct_block_dv_16s_reference(int16_t* psBlock, uint32_t numLevel
         for (int c = 0; c < 8; ++c) {
             const int16_t r0 = rows[0][c], r1 = rows[1][c], r4 = rows[2][c], r5 = rows[3][c];
             const int16_t s0 = add(r0, r4), s1 = add(r1, r5), d0 = sub(r0, r4), d1 = sub(r1, r5);
-            const int16_t ms = mulhi(s1, kTan2), md = mulhi(d1, kTan2);
+            const int16_t ms = mulhi(s1, const_cos_6_16_d_cos_2_16_), md = mulhi(d1, const_cos_6_16_d_cos_2_16_);
             const int16_t lines[8] = {add(s0, s1), add(d0, d1), add(s0, ms), add(d0, md),
                                       sub(s0, ms), sub(d0, md), sub(s0, s1), sub(d0, d1)};
             for (int y = 0; y < 8; ++y)

@@ -10,7 +10,7 @@ void qv_prepare_inverse_quantizing_matrix_mpeg2_16s_reference(int16_t* psMatrix,
     psMatrix[0] = static_cast<int16_t>(16 << (3 - intra_dc_precision));
     for (int i = 1; i < 64; ++i) {
         const uint32_t m = psUserMatrix ? static_cast<uint16_t>(psUserMatrix[i])
-                                        : QuovantSoftware::codec::kDefaultQuantizingMaxtrix[i];
+                                        : QuovantSoftware::codec::DefaultQuantizingMaxtrix[i];
         psMatrix[i] = static_cast<int16_t>(static_cast<uint16_t>(m * quantiser_scale));
     }
 }

@@ -6,7 +6,7 @@
 
 void qv_quantize_blocks_on_value_16s_reference(const QV_QUANTIZE_PARAMETERS* p)
 {
-    const int32_t r = QuovantSoftware::codec::kInverseQValues[p->qValue];
+    const int32_t r = QuovantSoftware::codec::InverseQValues[p->qValue];
     for (uint32_t b = 0; b < p->numBlocks; ++b) {
         const int16_t* src = p->psSource + 64 * size_t{b};
         int16_t* dst = p->psDestination + 64 * size_t{b};

@@ -4,6 +4,6 @@
 
 uint16_t qv_quantize_on_value_16s_reference(uint16_t value, uint32_t qValue)
 {
-    const uint32_t r = QuovantSoftware::codec::kInverseQValues[qValue];
+    const uint32_t r = QuovantSoftware::codec::InverseQValues[qValue];
     return static_cast<uint16_t>((r * value + 16384u) >> 15);
 }

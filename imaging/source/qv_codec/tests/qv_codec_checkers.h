@@ -18,7 +18,7 @@
 
 namespace qv_codec_test {
 
-using QuovantSoftware::codec::kReorderTable;
+using QuovantSoftware::codec::ReorderTable;
 
 enum class Fill { random16, centred8, samples8, zero, one, minusOne, max, min, checker8, checker16, small };
 constexpr Fill kFills[] = {Fill::random16, Fill::centred8, Fill::samples8, Fill::zero,      Fill::one,      Fill::minusOne,
@@ -123,7 +123,7 @@ inline void fill_run(int16_t* p, uint32_t n, Fill f, std::mt19937_64& rng, int l
 inline void clear_beyond(int16_t* b, uint32_t levels)
 {
     for (uint32_t k = levels; k < 64; ++k)
-        b[kReorderTable[k]] = 0;
+        b[ReorderTable[k]] = 0;
 }
 
 // --- transforms ----------------------------------------------------------

@@ -15,7 +15,7 @@
 
 namespace {
 
-using QuovantSoftware::codec::kReorderTable;
+using QuovantSoftware::codec::ReorderTable;
 
 template <class Impl, class Body>
 void on_every_row(Body&& body)
@@ -34,19 +34,19 @@ TEST(Tables, ZigZagReciprocalsAndDefaultMatrix)
 {
     // T.81 Figure A.6: the first ten and the last three positions.
     const uint8_t head[] = {0, 1, 8, 16, 9, 2, 3, 10, 17, 24};
-    EXPECT_TRUE(std::equal(std::begin(head), std::end(head), kReorderTable.begin()));
-    EXPECT_EQ(kReorderTable[61], 55);
-    EXPECT_EQ(kReorderTable[62], 62);
-    EXPECT_EQ(kReorderTable[63], 63);
-    auto sorted = kReorderTable;
+    EXPECT_TRUE(std::equal(std::begin(head), std::end(head), ReorderTable.begin()));
+    EXPECT_EQ(ReorderTable[61], 55);
+    EXPECT_EQ(ReorderTable[62], 62);
+    EXPECT_EQ(ReorderTable[63], 63);
+    auto sorted = ReorderTable;
     std::sort(sorted.begin(), sorted.end());
     for (int i = 0; i < 64; ++i)
         EXPECT_EQ(sorted[i], i);
-    const auto& q = QuovantSoftware::codec::kInverseQValues;
+    const auto& q = QuovantSoftware::codec::InverseQValues;
     const uint16_t firsts[] = {32767, 32767, 16384, 10923, 8192, 6554, 5461, 4681};
     EXPECT_TRUE(std::equal(std::begin(firsts), std::end(firsts), q.begin()));
     EXPECT_EQ(q[127], 258);
-    const auto& m = QuovantSoftware::codec::kDefaultQuantizingMaxtrix;
+    const auto& m = QuovantSoftware::codec::DefaultQuantizingMaxtrix;
     const uint16_t first[] = {8, 16, 19, 22, 26, 27, 29, 34}, last[] = {27, 29, 35, 38, 46, 56, 69, 83};
     EXPECT_TRUE(std::equal(std::begin(first), std::end(first), m.begin()));
     EXPECT_TRUE(std::equal(std::begin(last), std::end(last), m.begin() + 56));
@@ -63,6 +63,32 @@ TEST(Tables, InverseTransformPrescaleRows)
         for (int j = 0; j < 8; ++j)
             EXPECT_EQ(QuovantSoftware::codec::idct::const_table[w][j], std::lround(W[w] * A(j) * 8192))
                 << "row " << w << " column " << j;
+}
+
+TEST(Tables, TransformMultipliers)
+{
+    namespace dk = QuovantSoftware::codec::dct;
+    namespace ik = QuovantSoftware::codec::idct;
+    const double pi = std::acos(-1.0);
+    auto c = [&](int k) { return std::cos(k * pi / 16); };
+    const std::pair<int, double> forward[] = {
+        {dk::const_cos_1_16, c(1) * 32768},
+        {dk::const_cos_1_16_m_cos_7_16, (c(1) - c(7)) * 32768},
+        {dk::const_cos_1_16_p_cos_7_16, (c(1) + c(7)) * 16384},
+        {dk::const_cos_3_16, c(3) * 32768},
+        {dk::const_cos_3_16_m_cos_5_16, (c(3) - c(5)) * 32768},
+        {dk::const_cos_3_16_p_cos_5_16, (c(3) + c(5)) * 16384},
+        {dk::const_cos_2_16, c(2) * 32768},
+        {dk::const_cos_2_16_m_cos_6_16, (c(2) - c(6)) * 32768},
+        {dk::const_cos_2_16_p_cos_6_16, (c(2) + c(6)) * 16384},
+        {dk::const_sqrt2, c(4) * 32768},
+        {ik::const_cos_7_16_d_cos_1_16_, std::tan(pi / 16) * 65536},
+        {ik::const_cos_6_16_d_cos_2_16_, std::tan(2 * pi / 16) * 65536},
+        {ik::const_cos_5_16_d_cos_3_16_, std::tan(3 * pi / 16) * 32768},
+        {ik::const_sqrt2, c(4) * 32768},
+    };
+    for (auto [value, exact] : forward)
+        EXPECT_EQ(value, std::lround(exact)) << exact;
 }
 
 TEST(Quantizers, NumberOfLevelsAndDescaleExamplesOnEveryRow)

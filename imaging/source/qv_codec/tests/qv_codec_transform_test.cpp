@@ -26,7 +26,7 @@ namespace {
 
 using Block = std::array<int16_t, 64>;
 using Real = std::array<double, 64>;
-using QuovantSoftware::codec::kReorderTable;
+using QuovantSoftware::codec::ReorderTable;
 
 const double kPi = std::acos(-1.0);
 
@@ -120,7 +120,7 @@ uint32_t levels_of(const Block& b)
 {
     uint32_t n = 0;
     for (uint32_t k = 0; k < 64; ++k)
-        if (b[kReorderTable[k]] != 0)
+        if (b[ReorderTable[k]] != 0)
             n = k + 1;
     return n;
 }
@@ -348,7 +348,7 @@ TEST(InverseTransform, ScaledFourBitsEqualsPlainOnSixteenfoldCoefficients)
             const uint32_t levels = 1 + static_cast<uint32_t>(rng() % 64);
             std::uniform_int_distribution<int> d(-120, 120);
             for (uint32_t k = 0; k < levels; ++k)
-                plain[kReorderTable[k]] = static_cast<int16_t>(d(rng));
+                plain[ReorderTable[k]] = static_cast<int16_t>(d(rng));
             Block scaled;
             for (int i = 0; i < 64; ++i)
                 scaled[i] = static_cast<int16_t>(16 * plain[i]);
@@ -580,7 +580,7 @@ TEST(InverseTransform, AgreesWithLibavcodecFloatIdct)
             levels = 2 + static_cast<uint32_t>(rng() % 9);
             std::uniform_int_distribution<int> d(-300, 300);
             for (uint32_t k = 0; k < levels; ++k)
-                coef[kReorderTable[k]] = static_cast<int16_t>(d(rng));
+                coef[ReorderTable[k]] = static_cast<int16_t>(d(rng));
         } else {
             const Real F = model_dct(to_real(random_samples(rng, -128, 127)));
             for (int i = 0; i < 64; ++i)
