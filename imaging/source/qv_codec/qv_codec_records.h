@@ -11,8 +11,8 @@
 // One MCU to load from an image into blocks of 16-bit samples.
 struct QV_LOAD_MCU {
     int16_t* psMCU[2];     // [0] receives the blocks, [1] the chroma rows of the MPEG-2 4:2:0 load
-    uint8_t* pbImage[4];   // [0] the area's top-left pixel
-    ptrdiff_t imageStep;   // negative for bottom-up images
+    const uint8_t* pbImage[4]; // [0] the area's top-left pixel
+    ptrdiff_t imageStep;       // negative for bottom-up images
     uint32_t width;
     uint32_t height;
     uint8_t* pbAlpha;
@@ -35,19 +35,33 @@ struct QV_SAVE_MCU {
     eColorSpace colorSpace;
 };
 
-// Bit-reader state; the valid bits are the low numBits of readyBits.
+// Bit-reader state; the valid bits are the low numBits of readyBits. Byte
+// streams (JPEG, MPEG-2) use the pb names, 16-bit word streams (KSXD) the
+// ps names of the same words; a codec keeps to one.
 struct QV_DECODE_VLC_CONTEXT {
-    const void* pbSource;      // next unit not yet in the cache
-    const void* pbSourceEnd;   // first unit past the stream
+    union {
+        const uint8_t* pbSource; // next unit not yet in the cache
+        const uint16_t* psSource;
+    };
+    union {
+        const uint8_t* pbSourceEnd; // first unit past the stream
+        const uint16_t* psSourceEnd;
+    };
     uint64_t readyBits;
     uint32_t numBits;
 };
 
 // Bit-writer state; pending bits sit at the top of readyBits, numBits
-// counts the free ones (64 when nothing is pending).
+// counts the free ones (64 when nothing is pending). Names as above.
 struct QV_ENCODE_VLC_CONTEXT {
-    void* pbDestination;
-    void* pbDestinationBeginning;
+    union {
+        uint8_t* pbDestination; // next free unit
+        uint16_t* psDestination;
+    };
+    union {
+        uint8_t* pbDestinationBeginning; // start of the output, for the callers
+        uint16_t* psDestinationBeginning;
+    };
     uint64_t readyBits;
     uint32_t numBits;
 };
@@ -88,11 +102,14 @@ static_assert(offsetof(QV_SAVE_MCU, pbImage) == 0 && offsetof(QV_SAVE_MCU, image
               offsetof(QV_SAVE_MCU, pbAlpha) == 64 && offsetof(QV_SAVE_MCU, alphaStep) == 72 &&
               offsetof(QV_SAVE_MCU, colorFormat) == 80 && offsetof(QV_SAVE_MCU, colorSpace) == 84 &&
               sizeof(QV_SAVE_MCU) == 88);
-static_assert(offsetof(QV_DECODE_VLC_CONTEXT, pbSource) == 0 && offsetof(QV_DECODE_VLC_CONTEXT, pbSourceEnd) == 8 &&
+static_assert(offsetof(QV_DECODE_VLC_CONTEXT, pbSource) == 0 && offsetof(QV_DECODE_VLC_CONTEXT, psSource) == 0 &&
+              offsetof(QV_DECODE_VLC_CONTEXT, pbSourceEnd) == 8 && offsetof(QV_DECODE_VLC_CONTEXT, psSourceEnd) == 8 &&
               offsetof(QV_DECODE_VLC_CONTEXT, readyBits) == 16 && offsetof(QV_DECODE_VLC_CONTEXT, numBits) == 24 &&
               sizeof(QV_DECODE_VLC_CONTEXT) == 32);
 static_assert(offsetof(QV_ENCODE_VLC_CONTEXT, pbDestination) == 0 &&
+              offsetof(QV_ENCODE_VLC_CONTEXT, psDestination) == 0 &&
               offsetof(QV_ENCODE_VLC_CONTEXT, pbDestinationBeginning) == 8 &&
+              offsetof(QV_ENCODE_VLC_CONTEXT, psDestinationBeginning) == 8 &&
               offsetof(QV_ENCODE_VLC_CONTEXT, readyBits) == 16 && offsetof(QV_ENCODE_VLC_CONTEXT, numBits) == 24 &&
               sizeof(QV_ENCODE_VLC_CONTEXT) == 32);
 static_assert(offsetof(QV_IDCT_MCU, psMCU) == 0 && offsetof(QV_IDCT_MCU, pNumLevels) == 8 &&

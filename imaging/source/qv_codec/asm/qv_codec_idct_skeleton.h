@@ -12,11 +12,11 @@ namespace ik = QuovantSoftware::codec::idct;
 using V = V128;
 using T = __m128i;
 
-T krow(int row) { return V::load_const(ik::const_table[row]); }
-T dbl(T a) { return V::adds(a, a); }
+inline T krow(int row) { return V::load_const(ik::const_table[row]); }
+inline T dbl(T a) { return V::adds(a, a); }
 
 // Full first pass down the columns: x[r] holds row r, lane j column j.
-void idct_first_full(T* x)
+inline void idct_first_full(T* x)
 {
     const T P = V::mulhi(V::adds(x[1], x[7]), krow(ik::K_a1));
     const T b0 = V::subs(P, V::mulhi(x[7], krow(ik::K_a1ma7)));
@@ -52,7 +52,7 @@ struct SparseK {
     T a1, a7, a5, a3, a6, one, a2;
 };
 
-void idct_first_sparse(const T* x, const SparseK& k, T* y)
+inline void idct_first_sparse(const T* x, const SparseK& k, T* y)
 {
     const T A = V::mulhi(x[1], k.a1), B = V::mulhi(x[1], k.a7);
     const T C = V::mulhi(x[3], k.a5), D = V::mulhi(x[3], k.a3);
@@ -74,7 +74,7 @@ void idct_first_sparse(const T* x, const SparseK& k, T* y)
 }
 
 // Second pass across the eight vectors, in place.
-void idct_second(T* x)
+inline void idct_second(T* x)
 {
     const T tan1 = V::set16(ik::const_cos_7_16_d_cos_1_16_), tan2 = V::set16(ik::const_cos_6_16_d_cos_2_16_), tan3 = V::set16(ik::const_cos_5_16_d_cos_3_16_);
     const T sqrt2 = V::set16(ik::const_sqrt2);
@@ -101,18 +101,18 @@ void idct_second(T* x)
 }
 
 // (v + 16) >> 5 in 32 bits, without leaving 16: (v >> 5) + ((v >> 4) & 1).
-T descale5(T v)
+inline T descale5(T v)
 {
     return V::add16(V::srai16<5>(v), V::and_(V::srai16<4>(v), V::set16(1)));
 }
 
-void store_all(int16_t* p, const T* x)
+inline void store_all(int16_t* p, const T* x)
 {
     for (int r = 0; r < 8; ++r)
         V::store_row(p, r, x[r]);
 }
 
-void fill_block(int16_t* p, int32_t v)
+inline void fill_block(int16_t* p, int32_t v)
 {
     const T s = V::set16(static_cast<int16_t>(v));
     for (int r = 0; r < 8; ++r)
@@ -120,14 +120,14 @@ void fill_block(int16_t* p, int32_t v)
 }
 
 // Lanes c <= limit of a row: the coefficients the sparse prescale shifts.
-T lanes_upto(int limit)
+inline T lanes_upto(int limit)
 {
     return V::setr16(limit >= 0 ? -1 : 0, limit >= 1 ? -1 : 0, limit >= 2 ? -1 : 0, limit >= 3 ? -1 : 0, 0, 0, 0, 0);
 }
 
 // The 8x8 core for plain or four-fraction-bit coefficients at 8 bits:
 // log2DataScaled 0 or 4, so log2Scale is 4 or 0.
-void idct_8x8_block(int16_t* p, uint32_t numLevels, int log2DataScaled)
+inline void idct_8x8_block(int16_t* p, uint32_t numLevels, int log2DataScaled)
 {
     const int log2Scale = 4 - log2DataScaled;
     if (static_cast<int32_t>(numLevels) < 2) {
@@ -176,7 +176,7 @@ void idct_8x8_block(int16_t* p, uint32_t numLevels, int log2DataScaled)
 }
 
 // The 2-4-8 inverse of one block in place.
-void idct_2x4x8_block(int16_t* p, uint32_t numLevels)
+inline void idct_2x4x8_block(int16_t* p, uint32_t numLevels)
 {
     if (static_cast<int32_t>(numLevels) < 2) {
         fill_block(p, (int32_t{p[0]} + 4) >> 3);

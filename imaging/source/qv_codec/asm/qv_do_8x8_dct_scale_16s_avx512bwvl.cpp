@@ -1,4 +1,7 @@
 // Row qv_do_8x8_dct_scale_16s_avx512bwvl_asm: four blocks a step in 512-bit vectors, the rest one at a time.
+// GCC 12's own AVX-512 header reads a deliberately undefined vector in its
+// unpack forms and then warns about it (its bug 105593).
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include "qv_codec/asm/qv_codec_dct_skeleton.h"
 #include "qv_codec/qv_codec_block_rows.h"
 
