@@ -28,8 +28,9 @@ TEST(FamilyList, CountsAndEntryPoints)
         EXPECT_TRUE(families.insert(f.family).second) << f.family << " listed twice";
         entries.insert(f.entryPoint);
         for (auto tag : f.tags) {
-            if (!tag.empty())
+            if (!tag.empty()) {
                 EXPECT_NE(tag_mask(tag), 0xFFFFFFFFu) << f.family << ": unknown tag " << tag;
+            }
         }
         EXPECT_TRUE(f.family.substr(f.family.size() - 4) == "_16s" || f.family.substr(f.family.size() - 3) == "_8u" ||
                     f.family == "qv_copy_bit_stream_jpeg")
@@ -117,8 +118,9 @@ TEST(Selection, LastFittingRowWins)
         // A mask lacking any one bit a row needs selects an earlier row.
         for (size_t i = 1; i < f.masks.size(); ++i)
             for (uint32_t bit = 1; bit != 0; bit <<= 1) {
-                if (f.masks[i] & bit)
+                if (f.masks[i] & bit) {
                     EXPECT_LT(f.select(f.masks[i] & ~bit), i) << "row " << i << " without bit " << bit;
+                }
             }
         if (f.masks.size() == 1)
             EXPECT_EQ(f.select(0xFFFFFFFFu), 0u);
