@@ -21,6 +21,9 @@ packages=(
   # kernel and codec peers of the image library's tests and benchmarks (the
   # module links none of them)
   libyuv-dev libavfilter-dev libavcodec-dev libturbojpeg0-dev
+  # portable stand-ins of instruction sets this machine may lack, so their
+  # rows are checked everywhere
+  libsimde-dev
   tshark qemu-user
   # the sample server's page test, in a real headless browser
   chromium chromium-driver

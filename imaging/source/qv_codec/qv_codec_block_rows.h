@@ -1,0 +1,137 @@
+// Signatures and rows of the block families: activity, quantisers, inverse
+// quantiser, MPEG-2 matrix, DCT and inverse DCT. The only header the asm/
+// units of these families see.
+#pragma once
+
+#include "qv_codec/qv_codec_block_constants.h"
+#include "qv_codec/qv_codec_records.h"
+
+#include <cstdint>
+
+
+namespace qv_get_sum_of_abs_8x8_16s_namespace {
+using function_t = uint32_t (*)(const int16_t* psBlock);
+}
+uint32_t qv_get_sum_of_abs_8x8_16s_reference(const int16_t* psBlock);
+uint32_t qv_get_sum_of_abs_8x8_16s_sse2_asm(const int16_t* psBlock);
+uint32_t qv_get_sum_of_abs_8x8_16s_sse3s_asm(const int16_t* psBlock);
+uint32_t qv_get_sum_of_abs_8x8_16s_avx2_asm(const int16_t* psBlock);
+
+namespace qv_quantize_blocks_14bits_16s_namespace {
+using function_t = void (*)(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+}
+void qv_quantize_blocks_14bits_16s_reference(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+void qv_quantize_blocks_14bits_16s_sse2_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+void qv_quantize_blocks_14bits_16s_sse3s_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+void qv_quantize_blocks_14bits_16s_avx2_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+
+namespace qv_quantize_blocks_11bits_and_descale_16s_namespace {
+using function_t = void (*)(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+}
+void qv_quantize_blocks_11bits_and_descale_16s_reference(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+void qv_quantize_blocks_11bits_and_descale_16s_sse2_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+void qv_quantize_blocks_11bits_and_descale_16s_sse3s_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+void qv_quantize_blocks_11bits_and_descale_16s_avx2_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+
+namespace qv_quantize_block_11bits_and_descale_16s_namespace {
+using function_t = void (*)(int16_t* psDestination, uint32_t* pNumLevels, const int16_t* psSource,
+                            const int16_t* psTable);
+}
+void qv_quantize_block_11bits_and_descale_16s_reference(int16_t* psDestination, uint32_t* pNumLevels,
+                                                        const int16_t* psSource, const int16_t* psTable);
+void qv_quantize_block_11bits_and_descale_16s_sse2_asm(int16_t* psDestination, uint32_t* pNumLevels,
+                                                       const int16_t* psSource, const int16_t* psTable);
+void qv_quantize_block_11bits_and_descale_16s_sse3s_asm(int16_t* psDestination, uint32_t* pNumLevels,
+                                                        const int16_t* psSource, const int16_t* psTable);
+void qv_quantize_block_11bits_and_descale_16s_avx2_asm(int16_t* psDestination, uint32_t* pNumLevels,
+                                                       const int16_t* psSource, const int16_t* psTable);
+
+namespace qv_quantize_blocks_on_value_16s_namespace {
+using function_t = void (*)(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+}
+void qv_quantize_blocks_on_value_16s_reference(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+void qv_quantize_blocks_on_value_16s_sse2_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+void qv_quantize_blocks_on_value_16s_sse3s_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+void qv_quantize_blocks_on_value_16s_avx2_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+
+namespace qv_quantize_on_value_16s_namespace {
+using function_t = uint16_t (*)(uint16_t value, uint32_t qValue);
+}
+uint16_t qv_quantize_on_value_16s_reference(uint16_t value, uint32_t qValue);
+
+namespace qv_inverse_quantize_blocks_16s_namespace {
+using function_t = void (*)(const QV_INVERSE_QUANTIZING_PARAMETERS* pInverseQuantizingParam);
+}
+void qv_inverse_quantize_blocks_16s_reference(const QV_INVERSE_QUANTIZING_PARAMETERS* pInverseQuantizingParam);
+void qv_inverse_quantize_blocks_16s_sse2_asm(const QV_INVERSE_QUANTIZING_PARAMETERS* pInverseQuantizingParam);
+
+namespace qv_prepare_inverse_quantizing_matrix_mpeg2_16s_namespace {
+using function_t = void (*)(int16_t* psMatrix, const int16_t* psUserMatrix, uint32_t intra_dc_precision,
+                            uint32_t quantiser_scale);
+}
+void qv_prepare_inverse_quantizing_matrix_mpeg2_16s_reference(int16_t* psMatrix, const int16_t* psUserMatrix,
+                                                              uint32_t intra_dc_precision, uint32_t quantiser_scale);
+void qv_prepare_inverse_quantizing_matrix_mpeg2_16s_sse2_asm(int16_t* psMatrix, const int16_t* psUserMatrix,
+                                                             uint32_t intra_dc_precision, uint32_t quantiser_scale);
+
+namespace qv_do_8x8_dct_16s_namespace {
+using function_t = void (*)(int16_t* psBlocks, uint32_t numBlocks);
+}
+void qv_do_8x8_dct_16s_reference(int16_t* psBlocks, uint32_t numBlocks);
+void qv_do_8x8_dct_16s_sse2_asm(int16_t* psBlocks, uint32_t numBlocks);
+void qv_do_8x8_dct_16s_avx_asm(int16_t* psBlocks, uint32_t numBlocks);
+
+namespace qv_do_8x8_dct_scale_16s_namespace {
+using function_t = void (*)(int16_t* psBlocks, uint32_t numBlocks);
+}
+void qv_do_8x8_dct_scale_16s_reference(int16_t* psBlocks, uint32_t numBlocks);
+void qv_do_8x8_dct_scale_16s_sse2_asm(int16_t* psBlocks, uint32_t numBlocks);
+void qv_do_8x8_dct_scale_16s_avx_asm(int16_t* psBlocks, uint32_t numBlocks);
+void qv_do_8x8_dct_scale_16s_avx2_asm(int16_t* psBlocks, uint32_t numBlocks);
+void qv_do_8x8_dct_scale_16s_avx512bwvl_asm(int16_t* psBlocks, uint32_t numBlocks);
+
+namespace qv_do_8x8_dct_scale15_16s_namespace {
+using function_t = void (*)(int16_t* psBlocks, uint32_t numBlocks, uint32_t bitDepthMinus8);
+}
+void qv_do_8x8_dct_scale15_16s_reference(int16_t* psBlocks, uint32_t numBlocks, uint32_t bitDepthMinus8);
+void qv_do_8x8_dct_scale15_16s_sse2_asm(int16_t* psBlocks, uint32_t numBlocks, uint32_t bitDepthMinus8);
+
+namespace qv_do_2x4x8_dct_scale_dv_16s_namespace {
+using function_t = void (*)(int16_t* psDestinationBlock, const int16_t* psSourceBlock);
+}
+void qv_do_2x4x8_dct_scale_dv_16s_reference(int16_t* psDestinationBlock, const int16_t* psSourceBlock);
+void qv_do_2x4x8_dct_scale_dv_16s_sse2_asm(int16_t* psDestinationBlock, const int16_t* psSourceBlock);
+void qv_do_2x4x8_dct_scale_dv_16s_avx_asm(int16_t* psDestinationBlock, const int16_t* psSourceBlock);
+
+namespace qv_do_8x8_idct_16s_namespace {
+using function_t = void (*)(const QV_IDCT_MCU* pMCU);
+}
+void qv_do_8x8_idct_16s_reference(const QV_IDCT_MCU* pMCU);
+void qv_do_8x8_idct_16s_sse2_asm(const QV_IDCT_MCU* pMCU);
+void qv_do_8x8_idct_16s_avx_asm(const QV_IDCT_MCU* pMCU);
+
+namespace qv_do_8x8_idct_scaled_4_bits_16s_namespace {
+using function_t = void (*)(const QV_IDCT_MCU* pMCU);
+}
+void qv_do_8x8_idct_scaled_4_bits_16s_reference(const QV_IDCT_MCU* pMCU);
+void qv_do_8x8_idct_scaled_4_bits_16s_sse2_asm(const QV_IDCT_MCU* pMCU);
+void qv_do_8x8_idct_scaled_4_bits_16s_avx_asm(const QV_IDCT_MCU* pMCU);
+
+namespace qv_do_8x8_idct_scaled15_16s_namespace {
+using function_t = void (*)(const QV_IDCT_MCU* pMCU);
+}
+void qv_do_8x8_idct_scaled15_16s_reference(const QV_IDCT_MCU* pMCU);
+
+namespace qv_do_8x8_idct_block_16s_namespace {
+using function_t = void (*)(int16_t* psBlock, uint32_t numLevels);
+}
+void qv_do_8x8_idct_block_16s_reference(int16_t* psBlock, uint32_t numLevels);
+void qv_do_8x8_idct_block_16s_sse2_asm(int16_t* psBlock, uint32_t numLevels);
+void qv_do_8x8_idct_block_16s_avx_asm(int16_t* psBlock, uint32_t numLevels);
+
+namespace qv_do_2x4x8_idct_block_dv_16s_namespace {
+using function_t = void (*)(int16_t* psBlock, uint32_t numLevels);
+}
+void qv_do_2x4x8_idct_block_dv_16s_reference(int16_t* psBlock, uint32_t numLevels);
+void qv_do_2x4x8_idct_block_dv_16s_sse2_asm(int16_t* psBlock, uint32_t numLevels);
+void qv_do_2x4x8_idct_block_dv_16s_avx_asm(int16_t* psBlock, uint32_t numLevels);

@@ -1,0 +1,170 @@
+// Speed of the transform and quantiser rows beside libavcodec's AVDCT on the
+// same blocks, in one process: ns per block of each, and each row's ratio
+// to the peer. Outputs are checked before timing.
+#include "qv_codec/qv_codec_block_families.h"
+#include "qv_test_system/kernel_harness.h"
+
+#include <benchmark/benchmark.h>
+
+extern "C" {
+#include <libavcodec/avdct.h>
+#include <libavutil/mem.h>
+#include <libavutil/opt.h>
+}
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kBlocks = 256;
+
+struct alignas(64) Blocks {
+    int16_t v[64 * kBlocks];
+};
+
+// Samples -128..127, and their coefficients for the inverse benchmarks.
+const Blocks& samples()
+{
+    static Blocks b = [] {
+        Blocks s;
+        std::mt19937 rng(7);
+        for (auto& x : s.v)
+            x = static_cast<int16_t>(static_cast<int>(rng() % 256) - 128);
+        return s;
+    }();
+    return b;
+}
+
+const Blocks& coefficients()
+{
+    static Blocks c = [] {
+        Blocks s = samples();
+        qv_do_8x8_dct_scale_16s_reference(s.v, kBlocks);
+        for (auto& x : s.v)
+            x = static_cast<int16_t>((x + 8) >> 4);
+        return s;
+    }();
+    return c;
+}
+
+AVDCT* peer(const char* option, const char* value)
+{
+    AVDCT* d = avcodec_dct_alloc();
+    av_opt_set(d, option, value, 0);
+    avcodec_dct_init(d);
+    return d;
+}
+
+template <class F>
+void timed(benchmark::State& state, const Blocks& input, F&& run)
+{
+    Blocks work;
+    // The copy back to the input is timed on both sides alike: pausing the
+    // clock per iteration would cost more than it hides.
+    for (auto _ : state) {
+        std::memcpy(work.v, input.v, sizeof work.v);
+        run(work.v);
+        benchmark::DoNotOptimize(work.v);
+    }
+    state.SetItemsProcessed(state.iterations() * kBlocks);
+}
+
+std::map<std::string, double> gNsPerBlock;
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            gNsPerBlock[r.benchmark_name()] = r.GetAdjustedRealTime() / kBlocks;
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+template <class Impl, class Call>
+void register_rows(const std::string& group, const Blocks& input, Call call)
+{
+    for (size_t i = 0; i < Impl::tableSize; ++i) {
+        if (!qvts::can_execute(Impl::table[i].requiredCpu, qvts::detected_cpu_type()))
+            continue;
+        const auto f = Impl::table[i].pFunction;
+        const std::string name = group + "/" + std::string(qvts::row_short_name(qvts::family_name<Impl>(), Impl::names[i]));
+        benchmark::RegisterBenchmark(name.c_str(), [f, call, &input](benchmark::State& s) {
+            timed(s, input, [&](int16_t* p) { call(f, p); });
+        });
+    }
+}
+
+void check_agreement()
+{
+    AVDCT* idct = peer("idct", "faani");
+    Blocks ours = coefficients(), theirs = coefficients();
+    for (int b = 0; b < kBlocks; ++b) {
+        qv_do_8x8_idct_block_16s_namespace::impl::p(ours.v + 64 * b, 64);
+        idct->idct(theirs.v + 64 * b);
+    }
+    int worst = 0;
+    for (int i = 0; i < 64 * kBlocks; ++i)
+        worst = std::max(worst, std::abs(ours.v[i] - theirs.v[i]));
+    std::printf("output agreement: inverse DCT within %d of libavcodec faani\n", worst);
+    av_free(idct);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    check_agreement();
+    using dct = qv_do_8x8_dct_scale_16s_namespace::impl;
+    using idct = qv_do_8x8_idct_block_16s_namespace::impl;
+    using quant = qv_quantize_block_11bits_and_descale_16s_namespace::impl;
+    register_rows<dct>("dct", samples(), [](dct::function_t f, int16_t* p) { f(p, kBlocks); });
+    register_rows<idct>("idct", coefficients(), [](idct::function_t f, int16_t* p) {
+        for (int b = 0; b < kBlocks; ++b)
+            f(p + 64 * b, 64);
+    });
+    alignas(64) static int16_t table[64];
+    for (int i = 0; i < 64; ++i)
+        table[i] = static_cast<int16_t>(2048 / (1 + i % 16));
+    register_rows<quant>("quantise", coefficients(), [](quant::function_t f, int16_t* p) {
+        uint32_t levels;
+        for (int b = 0; b < kBlocks; ++b)
+            f(p + 64 * b, &levels, p + 64 * b, table);
+    });
+    static AVDCT* fdctPeer = peer("dct", "auto");
+    static AVDCT* idctPeer = peer("idct", "auto");
+    benchmark::RegisterBenchmark("dct/peer", [](benchmark::State& s) {
+        timed(s, samples(), [](int16_t* p) {
+            for (int b = 0; b < kBlocks; ++b)
+                fdctPeer->fdct(p + 64 * b);
+        });
+    });
+    benchmark::RegisterBenchmark("idct/peer", [](benchmark::State& s) {
+        timed(s, coefficients(), [](int16_t* p) {
+            for (int b = 0; b < kBlocks; ++b)
+                idctPeer->idct(p + 64 * b);
+        });
+    });
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%-24s %10s %10s %8s\n", "row", "ns/block", "peer", "ratio");
+    for (const auto& [name, ns] : gNsPerBlock) {
+        const std::string group = name.substr(0, name.find('/'));
+        const auto peerIt = gNsPerBlock.find(group + "/peer");
+        if (name.find("/peer") != std::string::npos || peerIt == gNsPerBlock.end())
+            std::printf("%-24s %10.2f\n", name.c_str(), ns);
+        else
+            std::printf("%-24s %10.2f %10.2f %8.2f\n", name.c_str(), ns, peerIt->second, ns / peerIt->second);
+    }
+    benchmark::Shutdown();
+    av_free(fdctPeer);
+    av_free(idctPeer);
+    return 0;
+}

@@ -1,0 +1,56 @@
+// The families built so far, as the tests walk them.
+#pragma once
+
+#include "qv_codec/qv_codec_block_families.h"
+
+#include <string_view>
+#include <vector>
+
+namespace qv_codec_test {
+
+struct BuiltFamily {
+    std::string_view name;
+    std::vector<std::string_view> rowNames;
+    std::vector<uint32_t> masks;
+    std::vector<const void*> functions;
+    size_t (*select)(uint32_t mask);
+};
+
+template <class Impl>
+BuiltFamily describe()
+{
+    BuiltFamily f;
+    f.name = Impl::names[0].substr(0, Impl::names[0].size() - std::string_view("_reference").size());
+    for (size_t i = 0; i < Impl::tableSize; ++i) {
+        f.rowNames.push_back(Impl::names[i]);
+        f.masks.push_back(Impl::table[i].requiredCpu);
+        f.functions.push_back(reinterpret_cast<const void*>(Impl::table[i].pFunction));
+    }
+    f.select = [](uint32_t mask) { return QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, mask); };
+    return f;
+}
+
+inline std::vector<BuiltFamily> built_families()
+{
+    return {
+        describe<qv_get_sum_of_abs_8x8_16s_namespace::impl>(),
+        describe<qv_quantize_blocks_14bits_16s_namespace::impl>(),
+        describe<qv_quantize_blocks_11bits_and_descale_16s_namespace::impl>(),
+        describe<qv_quantize_block_11bits_and_descale_16s_namespace::impl>(),
+        describe<qv_quantize_blocks_on_value_16s_namespace::impl>(),
+        describe<qv_quantize_on_value_16s_namespace::impl>(),
+        describe<qv_inverse_quantize_blocks_16s_namespace::impl>(),
+        describe<qv_prepare_inverse_quantizing_matrix_mpeg2_16s_namespace::impl>(),
+        describe<qv_do_8x8_dct_16s_namespace::impl>(),
+        describe<qv_do_8x8_dct_scale_16s_namespace::impl>(),
+        describe<qv_do_8x8_dct_scale15_16s_namespace::impl>(),
+        describe<qv_do_2x4x8_dct_scale_dv_16s_namespace::impl>(),
+        describe<qv_do_8x8_idct_16s_namespace::impl>(),
+        describe<qv_do_8x8_idct_scaled_4_bits_16s_namespace::impl>(),
+        describe<qv_do_8x8_idct_scaled15_16s_namespace::impl>(),
+        describe<qv_do_8x8_idct_block_16s_namespace::impl>(),
+        describe<qv_do_2x4x8_idct_block_dv_16s_namespace::impl>(),
+    };
+}
+
+} // namespace qv_codec_test
