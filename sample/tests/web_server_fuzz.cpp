@@ -231,12 +231,14 @@ std::vector<int> Statuses(const std::string& reply) {
 
 bool KnownStatus(int status) {
     switch (status) {
+    case 100:  // libevent: go on with the body ("Expect: 100-continue")
     case 200:  // served
     case 400:  // libevent: a request it cannot parse
     case 401:  // no token, or a role too low
     case 404:  // no such route, file or entity
     case 405:  // a method the router does not serve
     case 413:  // libevent: headers or body past their limits
+    case 417:  // libevent: an "Expect" it does not know
     case 500:  // a command refused
     case 501:  // libevent: a method it does not know
         return true;

@@ -56,6 +56,8 @@ seeds = {
     "chunked_login": (NOBODY, "POST /auth HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"
                               "10\r\n{\"login\":\"user\",\r\n11\r\n\"paswd\":\"play\"}  \r\n0\r\n\r\n"),
     "login_good": (NOBODY, post("/auth", '{"login":"admin","paswd":"secret"}')),
+    "login_expect_continue": (NOBODY, post("/auth", '{"login":"user","paswd":"play"}', "Expect: 100-continue\r\n")),
+    "expect_unknown": (NOBODY, post("/auth", "{}", "Expect: bogus\r\n")),
     "login_wrong": (NOBODY, post("/auth", '{"login":"admin","paswd":"guess"}')),
     "login_types": (NOBODY, post("/auth", '{"login":1,"paswd":["x"]}')),
     "login_not_json": (NOBODY, post("/auth", "{login")),
