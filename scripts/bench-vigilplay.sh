@@ -86,52 +86,97 @@ if [ "$(status_of /mixer/1)" != 200 ]; then
   echo "bench-vigilplay: the mixer on engine 1 could not be made" >&2
   exit 1
 fi
-
-descriptors() { ls "/proc/$server/fd" | wc -l; }
-resident() { awk '/^VmRSS:/ {print $2 " " $3}' "/proc/$server/status"; }
-# The server's user and system time in clock ticks: on a shared machine its
+descriptors() { ls "/proc/$1/fd" | wc -l; }
+resident() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+# A process's user and system time in clock ticks: on a shared machine its
 # processor time per request says more than the rate alone.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$server/stat"; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 tick=$(getconf CLK_TCK)
+
+# run NAME PID URL CONNS: one wrk run against process PID, one line of
+# figures; the rate is left in last_rps.
+failed=0
+run() {
+  local name=$1 pid=$2 url=$3 conns=$4
+  local fd_before rss_before cpu_before cpu_after fd_after rss_after out rps p99 errors non2xx requests per
+  fd_before=$(descriptors "$pid")
+  rss_before=$(resident "$pid")
+  cpu_before=$(cpu_ticks "$pid")
+  out=$(wrk -t 4 -c "$conns" -d "${seconds}s" --timeout 2s --latency "$url" 2>&1) || true
+  # The server lets go of closed connections on its next loop turns.
+  for _ in $(seq 50); do
+    [ "$(descriptors "$pid")" -le "$fd_before" ] && break
+    sleep 0.1
+  done
+  cpu_after=$(cpu_ticks "$pid")
+  fd_after=$(descriptors "$pid")
+  rss_after=$(resident "$pid")
+  rps=$(awk '/^Requests\/sec:/ {print $2}' <<<"$out")
+  p99=$(awk '$1 == "99%" {print $2}' <<<"$out")
+  # "Socket errors: connect 0, read 0, write 0, timeout 0"
+  errors=$(awk '/Socket errors:/ {gsub(",", ""); print $4 + $6 + $8 + $10}' <<<"$out")
+  non2xx=$(awk '/Non-2xx or 3xx responses:/ {print $5}' <<<"$out")
+  requests=$(awk '/requests in/ {print $1}' <<<"$out")
+  per=$(awk -v t="$((cpu_after - cpu_before))" -v hz="$tick" -v n="${requests:-0}" \
+    'BEGIN { if (n > 0) printf "%.1f", t * 1e6 / hz / n; else print "?" }')
+  printf '%-14s %6s %12s %10s %8s %8s %9s %10s %10s %18s\n' \
+    "$name" "$conns" "${rps:-?}" "${p99:-?}" "${errors:-0}" "${non2xx:-0}" "$per" "$fd_before" "$fd_after" \
+    "$rss_before/$rss_after kB"
+  if [ -z "$rps" ]; then
+    echo "$out" >&2
+    failed=1
+  fi
+  last_rps=${rps:-0}
+}
 
 echo "vigilplay $server on the simulated board; wrk $(wrk --version 2>&1 | head -1 | awk '{print $2}'), ${seconds} s a run"
 echo "descriptor limit: server $(awk '/Max open files/ {print $4}' "/proc/$server/limits"), wrk $(ulimit -n)"
-baseline=$(descriptors)
-printf '%-8s %6s %12s %10s %8s %8s %9s %10s %10s %16s\n' \
+baseline=$(descriptors "$server")
+printf '%-14s %6s %12s %10s %8s %8s %9s %10s %10s %18s\n' \
   route conns "req/s" "p99" errors non2xx "us/req" fd_before fd_after "rss before/after"
-failed=0
+state_rps=0
 for route in /state /mixers; do
   for conns in 64 1000; do
-    fd_before=$(descriptors)
-    rss_before=$(resident)
-    cpu_before=$(cpu_ticks)
-    threads=4
-    out=$(wrk -t "$threads" -c "$conns" -d "${seconds}s" --timeout 2s --latency "http://127.0.0.1:8015$route" 2>&1) || true
-    # The server lets go of closed connections on its next loop turn.
-    for _ in $(seq 50); do
-      [ "$(descriptors)" -le "$fd_before" ] && break
-      sleep 0.1
-    done
-    cpu_after=$(cpu_ticks)
-    fd_after=$(descriptors)
-    rss_after=$(resident)
-    rps=$(awk '/^Requests\/sec:/ {print $2}' <<<"$out")
-    p99=$(awk '$1 == "99%" {print $2}' <<<"$out")
-    # "Socket errors: connect 0, read 0, write 0, timeout 0"
-    errors=$(awk '/Socket errors:/ {gsub(",", ""); print $4 + $6 + $8 + $10}' <<<"$out")
-    non2xx=$(awk '/Non-2xx or 3xx responses:/ {print $5}' <<<"$out")
-    requests=$(awk '/requests in/ {print $1}' <<<"$out")
-    per=$(awk -v t="$((cpu_after - cpu_before))" -v hz="$tick" -v n="${requests:-0}" \
-      'BEGIN { if (n > 0) printf "%.1f", t * 1e6 / hz / n; else print "?" }')
-    printf '%-8s %6s %12s %10s %8s %8s %9s %10s %10s %16s\n' \
-      "$route" "$conns" "${rps:-?}" "${p99:-?}" "${errors:-0}" "${non2xx:-0}" "$per" "$fd_before" "$fd_after" \
-      "${rss_before% *}/${rss_after% *} kB"
-    if [ -z "$rps" ]; then
-      echo "$out" >&2
-      failed=1
-    fi
+    run "$route" "$server" "http://127.0.0.1:8015$route" "$conns"
+    if [ "$route" = /state ] && [ "$conns" = 64 ]; then state_rps=$last_rps; fi
   done
 done
-echo "descriptors: baseline $baseline, at the end $(descriptors)"
+echo "vigilplay descriptors: baseline $baseline, at the end $(descriptors "$server")"
 kill -0 "$server" 2>/dev/null || { echo "bench-vigilplay: vigilplay died under load" >&2; exit 1; }
+
+# The peer: libevent's HTTP server alone on one loop thread, sending the
+# bytes and headers of vigilplay's answer to /state.
+cat > "$work/peer.c" <<'EOF'
+#include <event2/buffer.h>
+#include <event2/event.h>
+#include <event2/http.h>
+
+static void answer(struct evhttp_request* req, void* unused) {
+    struct evkeyvalq* headers = evhttp_request_get_output_headers(req);
+    struct evbuffer* out = evbuffer_new();
+    (void)unused;
+    evbuffer_add(out, "2", 1);
+    evhttp_add_header(headers, "Server", "KXExt Sample");
+    evhttp_add_header(headers, "Content-Type", "text/plain");
+    evhttp_add_header(headers, "Access-Control-Allow-Origin", "*");
+    evhttp_send_reply(req, 200, "OK", out);
+    evbuffer_free(out);
+}
+
+int main(void) {
+    struct event_base* base = event_base_new();
+    struct evhttp* http = evhttp_new(base);
+    evhttp_set_gencb(http, answer, 0);
+    if (evhttp_bind_socket(http, "127.0.0.1", 8016) != 0) return 1;
+    return event_base_dispatch(base);
+}
+EOF
+cc -O2 -o "$work/peer" "$work/peer.c" -levent
+"$work/peer" &
+peer=$!
+trap 'kill "$peer" 2>/dev/null; stop_server' EXIT
+sleep 0.3
+run "libevent peer" "$peer" "http://127.0.0.1:8016/state" 64
+awk -v a="$state_rps" -v b="$last_rps" 'BEGIN { if (b > 0)
+  printf "/state, 64 connections: vigilplay %.0f req/s, libevent alone %.0f req/s, ratio %.2f\n", a, b, a / b }'
 exit $failed
