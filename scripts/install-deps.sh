@@ -13,6 +13,8 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   util-linux iproute2 binutils
+  # the playout server's load benchmark
+  wrk
   # fuzz targets: libFuzzer and the sanitizer runtimes come with clang
   clang libclang-rt-14-dev
   # test peers

@@ -13,8 +13,10 @@ int Int(const nlohmann::json& spec, const char* key, int fallback, int lo, int h
     auto it = spec.find(key);
     if (it == spec.end()) return fallback;
     if (!it->is_number_integer()) Bad(std::string("\"") + key + "\" must be an integer");
+    // Past 2^63 a signed read comes back negative; test the unsigned first.
+    const bool huge = it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(hi);
     long long v = it->get<long long>();
-    if (v < lo || v > hi)
+    if (huge || v < lo || v > hi)
         Bad(std::string("\"") + key + "\" must lie in " + std::to_string(lo) + ".." + std::to_string(hi));
     return static_cast<int>(v);
 }

@@ -41,8 +41,10 @@ namespace {
 
 HRESULT ParseStatus(const nlohmann::json& value) {
     if (value.is_number_integer()) {
+        // Past 2^63 a signed read comes back negative; test the unsigned first.
+        const bool huge = value.is_number_unsigned() && value.get<unsigned long long>() > UINT32_MAX;
         long long v = value.get<long long>();
-        if (v < INT32_MIN || v > static_cast<long long>(UINT32_MAX))
+        if (huge || v < INT32_MIN || v > static_cast<long long>(UINT32_MAX))
             throw SetupError("a status must fit in 32 bits: " + value.dump());
         return static_cast<HRESULT>(static_cast<std::uint32_t>(v));
     }
@@ -62,8 +64,10 @@ int GetInt(const nlohmann::json& object, const char* key, int fallback) {
     auto it = object.find(key);
     if (it == object.end() || it->is_null()) return fallback;
     if (!it->is_number_integer()) Wrong(key, "an integer");
+    // Past 2^63 a signed read comes back negative; test the unsigned first.
+    const bool huge = it->is_number_unsigned() && it->get<unsigned long long>() > INT32_MAX;
     long long v = it->get<long long>();
-    if (v < INT32_MIN || v > INT32_MAX) Wrong(key, "a 32-bit integer");
+    if (huge || v < INT32_MIN || v > INT32_MAX) Wrong(key, "a 32-bit integer");
     return static_cast<int>(v);
 }
 

@@ -38,6 +38,8 @@ TEST(MovieDescriptor, RefusesWhatNoReaderCouldDeliver) {
         R"({"pict_struct": "sideways"})",
         R"({"fail_open": 1})",
         R"({"format": 9})",
+        R"({"format": 18446744073709551615})",          // 2^64 - 1, not -1 as a signed read takes it
+        R"({"video_error_at": 18446744073709551615})",
     };
     for (const char* text : bad)
         EXPECT_THROW(ParseMovieDescriptor(nlohmann::json::parse(text)), std::invalid_argument) << text;

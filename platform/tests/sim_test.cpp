@@ -53,8 +53,9 @@ TEST(Setup, StatusesInEveryForm) {
         {"1", S_FALSE},
     };
     for (const auto& c : cases) EXPECT_EQ(qvsim::ParseStatus(c.value), c.want) << c.value.dump();
+    // 2^64 - 1 is no 32-bit pattern, though a signed read takes it for -1.
     for (const nlohmann::json& bad : {nlohmann::json("zz"), nlohmann::json("0x1FFFFFFFF"), nlohmann::json(1.5),
-                                     nlohmann::json(4294967296ll)})
+                                     nlohmann::json(4294967296ll), nlohmann::json(18446744073709551615ull)})
         EXPECT_THROW(qvsim::ParseStatus(bad), qvsim::SetupError) << bad.dump();
 }
 
@@ -68,6 +69,10 @@ TEST(Setup, WrongTypesAndBadFilesAreNamed) {
     }
     EXPECT_THROW(qvsim::GetBool(setup, "b", false), qvsim::SetupError);
     EXPECT_EQ(qvsim::GetInt(setup, "absent", 7), 7);
+    // Past 2^63 a signed read comes back negative: 2^64 - 1 is no -1.
+    for (const char* big : {R"({"n": 18446744073709551615})", R"({"n": 2147483648})"})
+        EXPECT_THROW(qvsim::GetInt(nlohmann::json::parse(big), "n", 0), qvsim::SetupError) << big;
+    EXPECT_EQ(qvsim::GetInt(nlohmann::json::parse(R"({"n": 2147483647})"), "n", 0), 2147483647);
     EXPECT_THROW(qvsim::ParseSetup("[1,2]", "x"), qvsim::SetupError);
     EXPECT_THROW(qvsim::ParseSetup("{", "x"), qvsim::SetupError);
 

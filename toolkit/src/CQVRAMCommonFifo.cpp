@@ -32,7 +32,9 @@ bool CQVRAMCommonFifo::AcceptsDescriptor(const CQVRAMFifoChunkInfoInternal& chun
         const std::uint64_t into = chunk.Offset - m_WritePosition;
         if (into <= free.tail && chunk.Size <= free.tail - into) return true;
     }
-    return chunk.Offset <= free.head && chunk.Size <= free.head - chunk.Offset;
+    // Once the writer has wrapped there is no head run: a chunk, even an
+    // empty one, at 0 would put W back over unread bytes.
+    return free.head != 0 && chunk.Offset <= free.head && chunk.Size <= free.head - chunk.Offset;
 }
 
 HRESULT CQVRAMCommonFifo::AppendDescriptor(const CQVRAMFifoChunkInfoInternal& chunk) {

@@ -227,6 +227,29 @@ TEST_F(ServerFifo, RefusesDescriptorsThatDoNotFitTheRing) {
     EXPECT_EQ(Stats(writing).chunks, 0);
 }
 
+// Once the writer has wrapped, the free space is the run between the newest
+// chunk and the oldest; the head run is empty. An empty chunk placed at 0
+// there would put the write position back over unread bytes, and the next
+// descriptor over them would pass.
+TEST_F(ServerFifo, KeepsUnreadBytesOnceTheWriterHasWrapped) {
+    Ptr<qv::IQVUnknown> fifo = Create(0, 1000);
+    Ptr<IQVRAMServerFifoInternal> internal = As<IQVRAMServerFifoInternal>(fifo);
+    ASSERT_EQ(internal->WriteDataChunkDescr(Chunk(0, 600, 0)), S_OK);
+    ASSERT_EQ(internal->WriteDataChunkDescr(Chunk(600, 300, 1)), S_OK);
+    ASSERT_EQ(As<IQVRAMReadFifo>(fifo)->SkipChunks(1), S_OK);           // R = 600
+    ASSERT_EQ(internal->WriteDataChunkDescr(Chunk(0, 300, 2)), S_OK);  // W = 300: [300, 600) is free
+
+    EXPECT_EQ(internal->WriteDataChunkDescr(Chunk(0, 0, 3)), E_INVALIDARG) << "an empty chunk where nothing is free";
+    EXPECT_EQ(internal->WriteDataChunkDescr(Chunk(0, 600, 3)), E_INVALIDARG) << "over the unread [0, 300)";
+    const Figures f = Stats(fifo);
+    EXPECT_EQ(f.chunks, 2);
+    EXPECT_EQ(f.tail, 300);
+    EXPECT_EQ(f.head, 0);
+    // The free run itself still takes chunks, an empty one included.
+    EXPECT_EQ(internal->WriteDataChunkDescr(Chunk(300, 0, 3)), S_OK);
+    EXPECT_EQ(internal->WriteDataChunkDescr(Chunk(300, 300, 4)), S_OK);
+}
+
 TEST_F(ServerFifo, CopiesChunkBytesInAndOutWithinTheRingOnly) {
     Ptr<qv::IQVUnknown> fifo = Create(0, 1000);
     Ptr<IQVRAMServerFifoInternal> internal = As<IQVRAMServerFifoInternal>(fifo);
