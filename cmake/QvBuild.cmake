@@ -240,4 +240,5 @@ if(QV_BUILD_TESTS)
   endif()
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/QvHeaderCheck.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/QvFuzz.cmake)

@@ -1,13 +1,13 @@
 // The client-side shared RAM manager.
-#include "qvtk/CQVClientSharedRAMMgr.h"
+#include "CQVClientSharedRAMMgr.h"
 
 #include <mutex>
 
 #include "qv/QVComObject.h"
 #include "qv/QVSmartPtr.h"
-#include "qvtk/CQVClientSharedRAM.h"
+#include "CQVClientSharedRAM.h"
 #include "qvtk/IQVServerSharedRAM.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "QVToolkitPlatform.h"
 
 namespace qvtk {
 

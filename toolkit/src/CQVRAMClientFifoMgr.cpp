@@ -1,15 +1,15 @@
 // The client FIFO manager.
-#include "qvtk/CQVRAMClientFifoMgr.h"
+#include "CQVRAMClientFifoMgr.h"
 
 #include <mutex>
 #include <string>
 
 #include "qv/QVComObject.h"
 #include "qv/QVSmartPtr.h"
-#include "qvtk/CQVRAMClientFifo.h"
+#include "CQVRAMClientFifo.h"
 #include "qvtk/IQVRAMServerFifo.h"
 #include "qvtk/IQVRAMServerFifoMgr.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "QVToolkitPlatform.h"
 
 namespace qvtk {
 

@@ -1,12 +1,12 @@
 // The server FIFO manager.
-#include "qvtk/CQVRAMServerFifoMgr.h"
+#include "CQVRAMServerFifoMgr.h"
 
 #include <algorithm>
 #include <mutex>
 
 #include "qv/QVComObject.h"
 #include "qv/QVSmartPtr.h"
-#include "qvtk/CQVRAMServerFifo.h"
+#include "CQVRAMServerFifo.h"
 
 namespace qvtk {
 

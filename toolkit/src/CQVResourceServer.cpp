@@ -1,5 +1,5 @@
 // The resource server: the operation frame around the entries' steps.
-#include "qvtk/CQVResourceServer.h"
+#include "CQVResourceServer.h"
 
 #include <mutex>
 #include <new>

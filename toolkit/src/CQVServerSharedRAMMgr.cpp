@@ -1,12 +1,12 @@
 // The server-side shared RAM manager.
-#include "qvtk/CQVServerSharedRAMMgr.h"
+#include "CQVServerSharedRAMMgr.h"
 
 #include <algorithm>
 #include <mutex>
 
 #include "qv/QVComObject.h"
 #include "qv/QVSmartPtr.h"
-#include "qvtk/CQVServerSharedRAM.h"
+#include "CQVServerSharedRAM.h"
 
 namespace qvtk {
 

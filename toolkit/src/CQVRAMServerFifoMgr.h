@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "qv/QVComObjectRoot.h"
-#include "qvtk/CGITWrapper.h"
+#include "CGITWrapper.h"
 #include "qvtk/IQVRAMServerFifoMgr.h"
 #include "qvtk/QVToolkitIds.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "qv/QVComObjectRoot.h"
-#include "qvtk/CGITWrapper.h"
-#include "qvtk/CResourceEntry.h"
+#include "CGITWrapper.h"
+#include "CResourceEntry.h"
 #include "qvtk/IQVResourceServer.h"
 #include "qvtk/QVToolkitIds.h"
 
