@@ -49,6 +49,7 @@ qv_header_check(shared_ram_fifo_headers_stand_alone
   HEADERS qvtk/CQVRAMFifoChunkInfo.h qvtk/IQVClientSharedRAM.h qvtk/IQVRAMClientFifo.h qvtk/IQVRAMClientFifoMgr.h
           qvtk/IQVRAMFifo.h qvtk/IQVRAMServerFifo.h qvtk/IQVRAMServerFifoMgr.h qvtk/IQVServerSharedRAM.h
           CQVClientSharedRAM.h CQVClientSharedRAMMgr.h CQVRAMClientFifo.h CQVRAMClientFifoMgr.h CQVRAMCommonFifo.h
-          CQVRAMServerFifo.h CQVRAMServerFifoMgr.h CQVServerSharedRAM.h CQVServerSharedRAMMgr.h
+          CQVRAMServerFifo.h CQVRAMServerFifoMgr.h CQVServerSharedRAM.h CQVServerSharedRAMMgr.h CListedObjects.h
+          CPeerManagerLink.h
   INCLUDES ${CMAKE_CURRENT_SOURCE_DIR}/../include ${CMAKE_CURRENT_SOURCE_DIR}/../src
   DEPS qvruntime)
