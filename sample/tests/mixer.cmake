@@ -31,7 +31,7 @@ add_dependencies(vigilplay_generator_test vigilplay_fake_generator)
 
 qv_add_gtest(vigilplay_zonecaster_test LABEL vigilplay SANDBOX
   SOURCES ${VP_TESTS}/zonecaster_test.cpp
-  LIBRARIES vigilplay_core)
+  LIBRARIES vigilplay_core qvtest)
 target_compile_definitions(vigilplay_zonecaster_test PRIVATE VP_ZONECASTER="$<TARGET_FILE:Zonecaster>")
 add_dependencies(vigilplay_zonecaster_test Zonecaster)
 
@@ -39,6 +39,6 @@ add_dependencies(vigilplay_zonecaster_test Zonecaster)
 # comes with the end-to-end tests.
 qv_add_gtest(vigilplay_soak_test LABEL vigilplay SANDBOX TIMEOUT 240
   SOURCES ${VP_TESTS}/soak_test.cpp
-  LIBRARIES vigilplay_e2e_harness)
+  LIBRARIES vigilplay_e2e_harness qvtest)
 target_compile_definitions(vigilplay_soak_test PRIVATE VP_ZONECASTER="$<TARGET_FILE:Zonecaster>")
 add_dependencies(vigilplay_soak_test Zonecaster)
