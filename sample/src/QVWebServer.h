@@ -25,6 +25,8 @@ public:
     // Bodies beyond this are refused by libevent (413) before any handler
     // sees them; the only body we read is a login.
     static constexpr std::size_t kMaxBodyBytes = 16 * 1024;
+    // The request line and the header lines, counted without their line
+    // ends; a longer head is refused before any handler sees it.
     static constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
 
     explicit QVWebServer(std::string rootPath);
