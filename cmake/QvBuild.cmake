@@ -219,4 +219,26 @@ function(qv_benchmark)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
+# qv_tool_missing(<tool> <what is left out>)
+#
+# A test tool the machine lacks. A developer's own build leaves out what
+# needs it and says so; under CI (CI=true) the configure stops instead, so
+# that a run never passes green with part of the tests silently gone.
+function(qv_tool_missing tool consequence)
+  if("$ENV{CI}" STREQUAL "true")
+    message(FATAL_ERROR "${tool} is missing, so ${consequence}; CI needs it (scripts/install-deps.sh installs it)")
+  endif()
+  message(STATUS "${tool} is missing, so ${consequence}")
+endfunction()
+
+# The processor-model tests run the detection under qemu-user's emulated
+# processors; the folder that defines them finds the same cached program.
+if(QV_BUILD_TESTS)
+  find_program(QV_QEMU_X86_64 qemu-x86_64)
+  if(NOT QV_QEMU_X86_64)
+    qv_tool_missing("qemu-x86_64 (qemu-user)" "the emulated processor-model tests are left out")
+  endif()
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/QvHeaderCheck.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/QvFuzz.cmake)

@@ -29,6 +29,12 @@ if(QV_FUZZ_CXX AND NOT DEFINED QV_FUZZ_WORKS)
   endif()
 endif()
 
+if(NOT QV_FUZZ_CXX)
+  qv_tool_missing("clang++" "the fuzz targets are left out")
+elseif(NOT QV_FUZZ_WORKS)
+  qv_tool_missing("libFuzzer with the sanitizer runtimes for ${QV_FUZZ_CXX}" "the fuzz targets are left out")
+endif()
+
 function(qv_add_fuzzer target)
   cmake_parse_arguments(ARG "" "SEEDS;SECONDS" "SOURCES;INCLUDES;LINK" ${ARGN})
   if(NOT QV_FUZZ_CXX)

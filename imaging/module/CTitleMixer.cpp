@@ -69,35 +69,6 @@ HRESULT Fill(eQvStatus (*fill)(void*, uint32_t, size_t), unsigned char* pixels, 
     return S_OK;
 }
 
-HRESULT MovTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride, int srcStride,
-                 int regionAlpha)
-{
-    return Run(&qvConvertBGRAToTitle, Title(dst, width, height, dstStride), Title(src, width, height, srcStride),
-               regionAlpha);
-}
-
-HRESULT AddTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride, int srcStride,
-                 int regionAlpha)
-{
-    return Run(&qvAddBGRAToTitle, Title(dst, width, height, dstStride), Title(src, width, height, srcStride),
-               regionAlpha);
-}
-
-HRESULT CompressToRLE(CMixTitle& mixTitle, unsigned char** ppOutput, unsigned char* src, unsigned width,
-                      unsigned height, int srcStride, int** ppCount)
-{
-    mixTitle.CompressToMultiplyedRLEBuffer(reinterpret_cast<void**>(ppOutput), src, width, height, srcStride,
-                                           ppCount);
-    return S_OK;
-}
-
-HRESULT Convert4CableTV(CMixTitle& mixTitle, unsigned char* dst, unsigned char* src, unsigned width, unsigned height,
-                        int dstStride, int srcStride)
-{
-    mixTitle.CompressBGRAToMultiplyedBuffer(dst, src, width, height, dstStride, srcStride);
-    return S_OK;
-}
-
 HRESULT ConvertImageToTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
                             int srcStride, int regionAlpha, int srcFormatId)
 {
@@ -187,6 +158,39 @@ HRESULT BlendImagesByPlane(unsigned char* dst, unsigned char* src, unsigned widt
 
 }  // namespace
 
+namespace title_ops {
+
+HRESULT MovTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride, int srcStride,
+                 int regionAlpha)
+{
+    return Run(&qvConvertBGRAToTitle, Title(dst, width, height, dstStride), Title(src, width, height, srcStride),
+               regionAlpha);
+}
+
+HRESULT AddTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride, int srcStride,
+                 int regionAlpha)
+{
+    return Run(&qvAddBGRAToTitle, Title(dst, width, height, dstStride), Title(src, width, height, srcStride),
+               regionAlpha);
+}
+
+HRESULT CompressToRLE(CMixTitle& mixTitle, unsigned char** ppOutput, unsigned char* src, unsigned width,
+                      unsigned height, int srcStride, int** ppCount)
+{
+    mixTitle.CompressToMultiplyedRLEBuffer(reinterpret_cast<void**>(ppOutput), src, width, height, srcStride,
+                                           ppCount);
+    return S_OK;
+}
+
+HRESULT Convert4CableTV(CMixTitle& mixTitle, unsigned char* dst, unsigned char* src, unsigned width, unsigned height,
+                        int dstStride, int srcStride)
+{
+    mixTitle.CompressBGRAToMultiplyedBuffer(dst, src, width, height, dstStride, srcStride);
+    return S_OK;
+}
+
+}  // namespace title_ops
+
 HRESULT CreateTitleMixerFactory(const qv::GUID& iid, void** out)
 {
     return qv::QVComCreator<CTitleMixer>::CreateClassFactory(iid, out);
@@ -195,24 +199,6 @@ HRESULT CreateTitleMixerFactory(const qv::GUID& iid, void** out)
 HRESULT CTitleMixer::NonDelegatingQueryInterface(const qv::IID& iid, void** out)
 {
     return QueryInterfaceMap<ITitleMixer>(iid, out);
-}
-
-HRESULT CTitleMixer::MovTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
-                              int srcStride, int regionAlpha)
-{
-    return qvcvi::MovTitle(dst, src, width, height, dstStride, srcStride, regionAlpha);
-}
-
-HRESULT CTitleMixer::AddTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
-                              int srcStride, int regionAlpha)
-{
-    return qvcvi::AddTitle(dst, src, width, height, dstStride, srcStride, regionAlpha);
-}
-
-HRESULT CTitleMixer::CompressToRLE(unsigned char** ppOutput, unsigned char* src, unsigned width, unsigned height,
-                                   int srcStride, int** ppCount)
-{
-    return qvcvi::CompressToRLE(m_MixTitle, ppOutput, src, width, height, srcStride, ppCount);
 }
 
 HRESULT CreateTitleMixer2Factory(const qv::GUID& iid, void** out)
@@ -225,30 +211,6 @@ HRESULT CTitleMixer2::NonDelegatingQueryInterface(const qv::IID& iid, void** out
     return QueryInterfaceMap<ITitleMixer2>(iid, out);
 }
 
-HRESULT CTitleMixer2::MovTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
-                               int srcStride, int regionAlpha)
-{
-    return qvcvi::MovTitle(dst, src, width, height, dstStride, srcStride, regionAlpha);
-}
-
-HRESULT CTitleMixer2::AddTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
-                               int srcStride, int regionAlpha)
-{
-    return qvcvi::AddTitle(dst, src, width, height, dstStride, srcStride, regionAlpha);
-}
-
-HRESULT CTitleMixer2::CompressToRLE(unsigned char** ppOutput, unsigned char* src, unsigned width, unsigned height,
-                                    int srcStride, int** ppCount)
-{
-    return qvcvi::CompressToRLE(m_MixTitle, ppOutput, src, width, height, srcStride, ppCount);
-}
-
-HRESULT CTitleMixer2::Convert4CableTV(unsigned char* dst, unsigned char* src, unsigned width, unsigned height,
-                                      int dstStride, int srcStride)
-{
-    return qvcvi::Convert4CableTV(m_MixTitle, dst, src, width, height, dstStride, srcStride);
-}
-
 HRESULT CreateTitleMixer3Factory(const qv::GUID& iid, void** out)
 {
     return qv::QVComCreator<CTitleMixer3>::CreateClassFactory(iid, out);
@@ -257,30 +219,6 @@ HRESULT CreateTitleMixer3Factory(const qv::GUID& iid, void** out)
 HRESULT CTitleMixer3::NonDelegatingQueryInterface(const qv::IID& iid, void** out)
 {
     return QueryInterfaceMap<ITitleMixer2, ITitleMixer3, ITitleMixer4, ITitleMixer5>(iid, out);
-}
-
-HRESULT CTitleMixer3::MovTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
-                               int srcStride, int regionAlpha)
-{
-    return qvcvi::MovTitle(dst, src, width, height, dstStride, srcStride, regionAlpha);
-}
-
-HRESULT CTitleMixer3::AddTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
-                               int srcStride, int regionAlpha)
-{
-    return qvcvi::AddTitle(dst, src, width, height, dstStride, srcStride, regionAlpha);
-}
-
-HRESULT CTitleMixer3::CompressToRLE(unsigned char** ppOutput, unsigned char* src, unsigned width, unsigned height,
-                                    int srcStride, int** ppCount)
-{
-    return qvcvi::CompressToRLE(m_MixTitle, ppOutput, src, width, height, srcStride, ppCount);
-}
-
-HRESULT CTitleMixer3::Convert4CableTV(unsigned char* dst, unsigned char* src, unsigned width, unsigned height,
-                                      int dstStride, int srcStride)
-{
-    return qvcvi::Convert4CableTV(m_MixTitle, dst, src, width, height, dstStride, srcStride);
 }
 
 HRESULT CTitleMixer3::ConvertImageToTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height,

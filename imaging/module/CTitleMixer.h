@@ -9,58 +9,74 @@
 
 namespace qvcvi {
 
+// The operations behind every version's slots, written once.
+namespace title_ops {
+HRESULT MovTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
+                 int srcStride, int regionAlpha);
+HRESULT AddTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
+                 int srcStride, int regionAlpha);
+HRESULT CompressToRLE(CMixTitle& mixTitle, unsigned char** ppOutput, unsigned char* src, unsigned width,
+                      unsigned height, int srcStride, int** ppCount);
+HRESULT Convert4CableTV(CMixTitle& mixTitle, unsigned char* dst, unsigned char* src, unsigned width, unsigned height,
+                        int dstStride, int srcStride);
+}  // namespace title_ops
+
+// The slots all three versions share. Root is the version's component root,
+// Interfaces its interfaces: one override here fills the same slot of each,
+// and every interface keeps its own vtable layout.
+//
 // None keeps state or takes the object's lock: calls run independently as
 // long as their destinations do not overlap.
-class CTitleMixer : public qv::QVComObjectRoot<CTitleMixer, &CLINFO_TitleMixer>,
-                    public ITitleMixer {
+template <class Root, class... Interfaces>
+class CTitleMixerCommon : public Root, public Interfaces... {
 public:
-    HRESULT NonDelegatingQueryInterface(const qv::IID& iid, void** out) override;
-
     HRESULT MovTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
-                     int srcStride, int regionAlpha) override;
+                     int srcStride, int regionAlpha) override
+    {
+        return title_ops::MovTitle(dst, src, width, height, dstStride, srcStride, regionAlpha);
+    }
     HRESULT AddTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
-                     int srcStride, int regionAlpha) override;
+                     int srcStride, int regionAlpha) override
+    {
+        return title_ops::AddTitle(dst, src, width, height, dstStride, srcStride, regionAlpha);
+    }
     HRESULT CompressToRLE(unsigned char** ppOutput, unsigned char* src, unsigned width, unsigned height,
-                          int srcStride, int** ppCount) override;
+                          int srcStride, int** ppCount) override
+    {
+        return title_ops::CompressToRLE(m_MixTitle, ppOutput, src, width, height, srcStride, ppCount);
+    }
 
-private:
+protected:
     CMixTitle m_MixTitle;
 };
 
-class CTitleMixer2 : public qv::QVComObjectRoot<CTitleMixer2, &CLINFO_TitleMixer2>,
-                     public ITitleMixer2 {
+// The shared slots and the one versions 2 and up add.
+template <class Root, class... Interfaces>
+class CTitleMixerCableTV : public CTitleMixerCommon<Root, Interfaces...> {
 public:
-    HRESULT NonDelegatingQueryInterface(const qv::IID& iid, void** out) override;
-
-    HRESULT MovTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
-                     int srcStride, int regionAlpha) override;
-    HRESULT AddTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
-                     int srcStride, int regionAlpha) override;
-    HRESULT CompressToRLE(unsigned char** ppOutput, unsigned char* src, unsigned width, unsigned height,
-                          int srcStride, int** ppCount) override;
     HRESULT Convert4CableTV(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
-                            int srcStride) override;
-
-private:
-    CMixTitle m_MixTitle;
+                            int srcStride) override
+    {
+        return title_ops::Convert4CableTV(this->m_MixTitle, dst, src, width, height, dstStride, srcStride);
+    }
 };
 
-class CTitleMixer3 : public qv::QVComObjectRoot<CTitleMixer3, &CLINFO_TitleMixer3>,
-                     public ITitleMixer2,
-                     public ITitleMixer3,
-                     public ITitleMixer4,
-                     public ITitleMixer5 {
+class CTitleMixer : public CTitleMixerCommon<qv::QVComObjectRoot<CTitleMixer, &CLINFO_TitleMixer>, ITitleMixer> {
+public:
+    HRESULT NonDelegatingQueryInterface(const qv::IID& iid, void** out) override;
+};
+
+class CTitleMixer2
+    : public CTitleMixerCableTV<qv::QVComObjectRoot<CTitleMixer2, &CLINFO_TitleMixer2>, ITitleMixer2> {
+public:
+    HRESULT NonDelegatingQueryInterface(const qv::IID& iid, void** out) override;
+};
+
+class CTitleMixer3 : public CTitleMixerCableTV<qv::QVComObjectRoot<CTitleMixer3, &CLINFO_TitleMixer3>, ITitleMixer2,
+                                               ITitleMixer3, ITitleMixer4, ITitleMixer5> {
 public:
     HRESULT NonDelegatingQueryInterface(const qv::IID& iid, void** out) override;
 
-    HRESULT MovTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
-                     int srcStride, int regionAlpha) override;
-    HRESULT AddTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
-                     int srcStride, int regionAlpha) override;
-    HRESULT CompressToRLE(unsigned char** ppOutput, unsigned char* src, unsigned width, unsigned height,
-                          int srcStride, int** ppCount) override;
-    HRESULT Convert4CableTV(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
-                            int srcStride) override;
     HRESULT ConvertImageToTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height,
                                 int dstStride, int srcStride, int regionAlpha, int srcFormatId) override;
     HRESULT ConvertImageToNPTitle(unsigned char* dst, unsigned char* src, unsigned width, unsigned height,
@@ -81,9 +97,6 @@ public:
     HRESULT BlendImagesByPlane(unsigned char* dst, unsigned char* src, unsigned width, unsigned height, int dstStride,
                                int srcStride, unsigned char* alpha, int alphaStride, int dstFormatId, int srcFormatId,
                                int alphaFormatId) override;
-
-private:
-    CMixTitle m_MixTitle;
 };
 
 }  // namespace qvcvi

@@ -31,43 +31,38 @@ set(QV_RT_FIXTURE_DEFINITIONS
   QVTEST_EXPORTING_HOST="$<TARGET_FILE:qvtest_exporting_host>")
 set(QV_RT_FIXTURE_TARGETS qvtest_module_a qvtest_module_b qvtest_plain_library qvtest_comtool qvtest_exporting_host)
 
-qv_add_gtest(runtime_object_test LABEL runtime
-  SOURCES object_test.cpp
-  LIBRARIES qvruntime)
+qv_test(NAME runtime_object_test
+  SRCS object_test.cpp
+  DEPS qvruntime)
 target_include_directories(runtime_object_test PRIVATE ${QV_RT_FIXTURES})
 
-qv_add_gtest(runtime_guid_test LABEL runtime
-  SOURCES guid_test.cpp
-  LIBRARIES qvruntime)
+qv_test(NAME runtime_guid_test
+  SRCS guid_test.cpp
+  DEPS qvruntime)
 
-qv_add_gtest(runtime_config_file_test LABEL runtime
-  SOURCES config_file_test.cpp
-  LIBRARIES qvruntime qvtest)
+qv_test(NAME runtime_config_file_test
+  SRCS config_file_test.cpp
+  DEPS qvruntime qvtest)
 
-qv_add_gtest(runtime_module_test LABEL runtime SANDBOX
-  SOURCES module_test.cpp
-  LIBRARIES qvruntime qvtest)
+qv_test(NAME runtime_module_test SANDBOX
+  SRCS module_test.cpp
+  DEPS qvruntime qvtest)
 target_include_directories(runtime_module_test PRIVATE ${QV_RT_FIXTURES})
 target_compile_definitions(runtime_module_test PRIVATE ${QV_RT_FIXTURE_DEFINITIONS})
 add_dependencies(runtime_module_test ${QV_RT_FIXTURE_TARGETS})
 
 # Counts the loader calls of its own runtime copy through --wrap.
-qv_add_gtest(runtime_dll_cache_test LABEL runtime SANDBOX
-  SOURCES dll_cache_test.cpp
-  LIBRARIES qvruntime qvtest)
+qv_test(NAME runtime_dll_cache_test SANDBOX
+  SRCS dll_cache_test.cpp
+  DEPS qvruntime qvtest)
 target_include_directories(runtime_dll_cache_test PRIVATE ${QV_RT_FIXTURES})
 target_compile_definitions(runtime_dll_cache_test PRIVATE ${QV_RT_FIXTURE_DEFINITIONS})
 target_link_options(runtime_dll_cache_test PRIVATE -Wl,--wrap=dlopen -Wl,--wrap=dlsym)
 add_dependencies(runtime_dll_cache_test ${QV_RT_FIXTURE_TARGETS})
 
 # Each of these public headers compiles on its own, and twice over.
-set(QV_RT_MODULE_HEADERS status.h guid.h HModule.h IQVUnknown.h QVUnknown.h CLINFO.h QVComObjectRoot.h
-    QVComObject.h QVComClassFactory.h QVModule.h QVComHelper.h QVDLLCache.h QVSmartPtr.h Trim.h CQVConfigFile.h)
-set(QV_RT_HEADER_UNITS)
-foreach(header ${QV_RT_MODULE_HEADERS})
-  set(unit ${CMAKE_CURRENT_BINARY_DIR}/module_headers/${header}.cpp)
-  file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"qv/${header}\"\n#include \"qv/${header}\"\n")
-  list(APPEND QV_RT_HEADER_UNITS ${unit})
-endforeach()
-add_library(qvtest_module_headers OBJECT ${QV_RT_HEADER_UNITS})
-target_include_directories(qvtest_module_headers PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../include)
+qv_header_check(qvtest_module_headers
+  HEADERS qv/status.h qv/guid.h qv/HModule.h qv/IQVUnknown.h qv/QVUnknown.h qv/CLINFO.h qv/QVComObjectRoot.h
+          qv/QVComObject.h qv/QVComClassFactory.h qv/QVModule.h qv/QVComHelper.h qv/QVDLLCache.h qv/QVSmartPtr.h
+          qv/Trim.h qv/CQVConfigFile.h
+  INCLUDES ${CMAKE_CURRENT_LIST_DIR}/../include)

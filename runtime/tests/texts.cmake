@@ -22,37 +22,31 @@ target_link_libraries(qvtest_rawprobe PRIVATE ${CMAKE_DL_LIBS})
 add_executable(qvtest_texts_helper ${CMAKE_CURRENT_LIST_DIR}/texts_helper.cpp)
 target_link_libraries(qvtest_texts_helper PRIVATE qvruntime)
 
-qv_add_gtest(runtime_bstr_test LABEL runtime
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/bstr_test.cpp
-  LIBRARIES qvruntime qvtest_bstr_peer)
+qv_test(NAME runtime_bstr_test
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/bstr_test.cpp
+  DEPS qvruntime qvtest_bstr_peer)
 
-qv_add_gtest(runtime_utf_test LABEL runtime
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/utf_test.cpp
-  LIBRARIES qvruntime)
+qv_test(NAME runtime_utf_test
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/utf_test.cpp
+  DEPS qvruntime)
 
-qv_add_gtest(runtime_error_test LABEL runtime
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/error_test.cpp
-  LIBRARIES qvruntime)
+qv_test(NAME runtime_error_test
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/error_test.cpp
+  DEPS qvruntime)
 
-qv_add_gtest(runtime_osutil_test LABEL runtime SANDBOX
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/osutil_test.cpp
-  LIBRARIES qvruntime qvtest uuid)
+qv_test(NAME runtime_osutil_test SANDBOX
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/osutil_test.cpp
+  DEPS qvruntime qvtest uuid)
 target_compile_definitions(runtime_osutil_test PRIVATE
   QV_TEXTS_HELPER="$<TARGET_FILE:qvtest_texts_helper>"
   QV_RAW_PROBE="$<TARGET_FILE:qvtest_rawprobe>")
 add_dependencies(runtime_osutil_test qvtest_texts_helper qvtest_rawprobe)
 
 # Each of these public headers compiles on its own.
-set(QV_TEXTS_HEADERS QVBSTR.h QVComBSTR.h utf.h ErrorCode.h IError.h Error.h Exception.h
-    ThrowError.h osutil.h LoadLibRawName.h Creator.h)
-set(QV_TEXTS_HEADER_UNITS)
-foreach(header ${QV_TEXTS_HEADERS})
-  set(unit ${CMAKE_CURRENT_BINARY_DIR}/texts_headers/${header}.cpp)
-  file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"qv/${header}\"\n#include \"qv/${header}\"\n")
-  list(APPEND QV_TEXTS_HEADER_UNITS ${unit})
-endforeach()
-add_library(qvtest_texts_headers OBJECT ${QV_TEXTS_HEADER_UNITS})
-target_include_directories(qvtest_texts_headers PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../include)
+qv_header_check(qvtest_texts_headers
+  HEADERS qv/QVBSTR.h qv/QVComBSTR.h qv/utf.h qv/ErrorCode.h qv/IError.h qv/Error.h qv/Exception.h
+          qv/ThrowError.h qv/osutil.h qv/LoadLibRawName.h qv/Creator.h
+  INCLUDES ${CMAKE_CURRENT_LIST_DIR}/../include)
 
 # DbgText checks its format: outside text as the format is a build error.
 add_test(NAME runtime.dbgtext_format_is_checked
@@ -62,9 +56,9 @@ set_tests_properties(runtime.dbgtext_format_is_checked PROPERTIES
   LABELS runtime TIMEOUT 60
   PASS_REGULAR_EXPRESSION "error: format not a string literal and no format arguments")
 
-qv_add_gtest(runtime_creator_test LABEL runtime SANDBOX
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/creator_test.cpp
-  LIBRARIES qvruntime qvtest)
+qv_test(NAME runtime_creator_test SANDBOX
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/creator_test.cpp
+  DEPS qvruntime qvtest)
 target_include_directories(runtime_creator_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(runtime_creator_test PRIVATE QV_RAW_PROBE="$<TARGET_FILE:qvtest_rawprobe>")
 add_dependencies(runtime_creator_test qvtest_rawprobe)

@@ -58,30 +58,47 @@ bool KXMixer::Init(qv::QVSmartPtr<qv::IQVUnknown> object) {
     m_bInTransition = false;
     if (!object) return false;
 
+    qv::QVSmartPtr<qvth::IQVTitleSurfaceBackground> background;
+    if (!QueryEngine(object, background) || !CreateBlackRegion(background) || !CreateTimelines(background)) {
+        ReleaseAll();
+        return false;
+    }
+    FindLiveInputs(object);
+    SilenceLiveInputs();
+
+    m_szCurRegName.clear();
+    m_nCurRegZ = 0;
+    DrawPicture();
+    ShowPicture();
+    Activate(m_vRegNames[eBlackName], m_vRegZ[eBlackName], 0, 0);
+    return true;
+}
+
+bool KXMixer::QueryEngine(const qv::QVSmartPtr<qv::IQVUnknown>& object,
+                          qv::QVSmartPtr<qvth::IQVTitleSurfaceBackground>& background) {
     HRESULT hr = object->QueryInterface(&m_pEngine);
     if (FAILED(hr) || !m_pEngine) {
         DbgText("KXMixer::Init #1 QueryInterface(&IQVTitleNamedRegions6) ERROR = 0x%X/%d.\n", hr, hr);
-        ReleaseAll();
         return false;
     }
     hr = object->QueryInterface(&m_pTimes);
     if (FAILED(hr) || !m_pTimes) {
         DbgText("KXMixer::Init #1 QueryInterface(&IQVTitleTargetTimesEx) ERROR = 0x%X/%d.\n", hr, hr);
-        ReleaseAll();
         return false;
     }
-    qv::QVSmartPtr<qvth::IQVTitleSurfaceBackground> background;
     hr = object->QueryInterface(&background);
     if (FAILED(hr) || !background) {
         DbgText("KXMixer::Init #2 QueryInterface(&IQVTitleSurfaceBackground) ERROR = 0x%X/%d.\n", hr, hr);
-        ReleaseAll();
         return false;
     }
+    return true;
+}
 
+bool KXMixer::CreateBlackRegion(const qv::QVSmartPtr<qvth::IQVTitleSurfaceBackground>& background) {
     qv::QVSmartPtr<qv::IQVUnknown> black;
+    HRESULT hr = E_FAIL;
     {
         const qv::QVComBSTR name(m_vRegNames[eBlackName]);
-        hr = E_FAIL;
         for (int i = 0; i < kBlackZTries; ++i) {
             hr = background->CreateTitleBackgroundRegion(name, kBlackFirstZ + i, 0, kBlackQueueFrames, &black);
             if (hr == S_OK && black) {
@@ -94,57 +111,58 @@ bool KXMixer::Init(qv::QVSmartPtr<qv::IQVUnknown> object) {
     }
     if (hr != S_OK) {
         DbgText("KXMixer::Init #3 CreateTitleBackgroundRegion ERROR = 0x%X/%d.\n", hr, hr);
-        ReleaseAll();
         return false;
     }
     hr = black->QueryInterface(&m_pRegion);
     if (FAILED(hr) || !m_pRegion) {
         DbgText("KXMixer::Init #4 QueryInterface(&IQVTitleRegionEx2) ERROR = 0x%X/%d.\n", hr, hr);
-        ReleaseAll();
         return false;
     }
-    black.Release();
+    return true;
+}
 
+bool KXMixer::CreateTimelines(const qv::QVSmartPtr<qvth::IQVTitleSurfaceBackground>& background) {
     std::int32_t z = m_vRegZ[eBlackName];
     for (int t = 0; t < 2; ++t) {
         m_pTimeline[t] = std::make_unique<KXTimeline>();
         ++z;
-        if (!m_pTimeline[t]->Init(background, m_vRegNames[ePlay1Name + t], 1.0, z)) {
-            ReleaseAll();
-            return false;
-        }
+        if (!m_pTimeline[t]->Init(background, m_vRegNames[ePlay1Name + t], 1.0, z)) return false;
         m_vRegZ[ePlay1Name + t] = z;
     }
+    return true;
+}
 
+void KXMixer::FindLiveInputs(const qv::QVSmartPtr<qv::IQVUnknown>& object) {
     qv::QVSmartPtr<qvth::IQVTitleIOSettings> settings;
-    hr = object->QueryInterface(&settings);
+    HRESULT hr = object->QueryInterface(&settings);
     if (FAILED(hr) || !settings) {
         DbgText("KXMixer::Init #6 QueryInterface(&IQVTitleIOSettings) ERROR = 0x%X/%d.\n", hr, hr);
-    } else {
-        qv::QVBSTR raw[kMaxInputs] = {};
-        std::int32_t count = 0;
-        hr = settings->GetInputNames(kMaxInputs, raw, &count);
-        // Own every handle the engine may have filled, whatever it answered.
-        std::vector<qv::QVComBSTR> names(kMaxInputs);
-        for (int i = 0; i < kMaxInputs; ++i) names[i].Attach(raw[i]);
-        if (hr == S_OK) {
-            if (count > kMaxInputs) count = kMaxInputs;
-            for (int i = 0; i < count; ++i) {
-                const std::string name(names[i].c_str(), names[i].Length());
-                if (IsGuidText(name)) continue;
-                std::uint32_t flags = 0;
-                std::int32_t channel = 0;
-                if (settings->GetInputOptions(names[i], &flags, &channel) != S_OK) continue;
-                const bool source = (flags & (qvth::QVTitleInput_Hardware | qvth::QVTitleInput_Persistent)) != 0;
-                if (!source || (flags & qvth::QVTitleInput_Video) == 0) continue;
-                std::int32_t inputZ = 0;
-                if (m_pEngine->GetRegionZ(names[i], &inputZ) != S_OK) continue;
-                m_vRegNames.push_back(name);
-                m_vRegZ.push_back(inputZ);
-            }
-        }
+        return;
     }
+    qv::QVBSTR raw[kMaxInputs] = {};
+    std::int32_t count = 0;
+    hr = settings->GetInputNames(kMaxInputs, raw, &count);
+    // Own every handle the engine may have filled, whatever it answered.
+    std::vector<qv::QVComBSTR> names(kMaxInputs);
+    for (int i = 0; i < kMaxInputs; ++i) names[i].Attach(raw[i]);
+    if (hr != S_OK) return;
+    if (count > kMaxInputs) count = kMaxInputs;
+    for (int i = 0; i < count; ++i) {
+        const std::string name(names[i].c_str(), names[i].Length());
+        if (IsGuidText(name)) continue;
+        std::uint32_t flags = 0;
+        std::int32_t channel = 0;
+        if (settings->GetInputOptions(names[i], &flags, &channel) != S_OK) continue;
+        const bool source = (flags & (qvth::QVTitleInput_Hardware | qvth::QVTitleInput_Persistent)) != 0;
+        if (!source || (flags & qvth::QVTitleInput_Video) == 0) continue;
+        std::int32_t inputZ = 0;
+        if (m_pEngine->GetRegionZ(names[i], &inputZ) != S_OK) continue;
+        m_vRegNames.push_back(name);
+        m_vRegZ.push_back(inputZ);
+    }
+}
 
+void KXMixer::SilenceLiveInputs() {
     for (std::size_t i = eLive1Name; i < m_vRegNames.size(); ++i) {
         DbgText("KXMixer::Init Live[%d]='%s'\n", static_cast<int>(i), m_vRegNames[i].c_str());
         const qv::QVComBSTR name(m_vRegNames[i]);
@@ -152,13 +170,6 @@ bool KXMixer::Init(qv::QVSmartPtr<qv::IQVUnknown> object) {
         m_pEngine->SetRegionVolume(name, 0.0);
         m_pEngine->SetRegionShowLastHalfShot(name, 0);
     }
-
-    m_szCurRegName.clear();
-    m_nCurRegZ = 0;
-    DrawPicture();
-    ShowPicture();
-    Activate(m_vRegNames[eBlackName], m_vRegZ[eBlackName], 0, 0);
-    return true;
 }
 
 bool KXMixer::DrawPicture() {

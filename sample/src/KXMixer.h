@@ -90,6 +90,17 @@ public:
     std::int64_t GetRenderFrame();
 
 private:
+    // The steps of Init. Each failing one logs why; Init then lets go of
+    // everything the steps took.
+    bool QueryEngine(const qv::QVSmartPtr<qv::IQVUnknown>& object,
+                     qv::QVSmartPtr<qvth::IQVTitleSurfaceBackground>& background);
+    bool CreateBlackRegion(const qv::QVSmartPtr<qvth::IQVTitleSurfaceBackground>& background);
+    bool CreateTimelines(const qv::QVSmartPtr<qvth::IQVTitleSurfaceBackground>& background);
+    // The engine's own video sources, in its order; none when it cannot tell.
+    void FindLiveInputs(const qv::QVSmartPtr<qv::IQVUnknown>& object);
+    // Live inputs start hidden and mute.
+    void SilenceLiveInputs();
+
     void Work();
     void Worker_FinishTransition();
     std::int64_t Worker_PlayMovie(int index, std::int32_t nTransition);

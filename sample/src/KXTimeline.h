@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "MovieNode.h"
 #include "QVFilmX/QVFilmX.h"
 #include "qv/QVSmartPtr.h"
 #include "qvth/QVTitle.h"
@@ -26,26 +27,6 @@ enum ETimelineState {
 
 // The sample position of `frame` at 48000 Hz for a frame rate of `fps`.
 std::int64_t Frame2Sample(std::int64_t frame, double fps);
-
-// One queued movie and the reader that has it open.
-struct MovieNode {
-    std::string m_szName;
-    std::int32_t m_nFrameCnt = 0;
-    qv::QVSmartPtr<QVFilmX::IQVMovieReader> m_pIReader;
-
-    MovieNode() = default;
-    MovieNode(const MovieNode&) = delete;
-    MovieNode& operator=(const MovieNode&) = delete;
-    ~MovieNode();
-
-    // Opens `fname` with a new reader for a target of `fps` frames per
-    // second, from `fMarkIn` seconds for `fDuration` seconds (below 0.001:
-    // to the end). 0, or: E_NOINTERFACE when no reader can be made,
-    // 0x8007000D when the reader refuses the file, 0x800710D2 for a movie
-    // without video, a growing one or one of no frames. `step` names the
-    // last step begun.
-    HRESULT Init(const char* fname, double fMarkIn, double fDuration, double fps, volatile int& step);
-};
 
 class KXTimeline {
 public:
@@ -96,6 +77,34 @@ private:
     void Work();
     bool DecodeMovie(MovieNode* node);
     HRESULT DecodeMovieLocal(QVFilmX::IQVMovieReader* reader, const char* name, volatile int& step);
+
+    // One sound stream of the movie being decoded: the block read and not
+    // yet queued, and the bytes queued so far.
+    struct SoundPump {
+        bool complete = true;
+        bool holding = false;
+        QVFilmX::QVAudioFrame frame{};
+        std::uint64_t delivered = 0;
+    };
+    // The pictures of the movie being decoded: the one read and not yet
+    // handed over, how many were handed over, and where they ended.
+    struct PicturePump {
+        std::int64_t handed = 0;
+        std::int64_t endedAt = -1;
+        bool ended = false;
+        bool holding = false;
+        QVFilmX::QVFrame picture{};
+    };
+    // Chooses the sound streams (`taken` of them, stereo only, one per
+    // language) and prepares the reader for UYVY pictures.
+    HRESULT PrepareMovie(QVFilmX::IQVMovieReader* reader, const char* name, const QVFilmX::QVMovieInfo& info,
+                         int& taken, volatile int& step);
+    // One turn of one pump: reads a block or picture when none is held and
+    // queues the one held where there is room. True when something moved.
+    bool PumpSound(QVFilmX::IQVMovieReader* reader, int stream, SoundPump& sound, std::uint64_t limit,
+                   volatile int& step);
+    bool PumpPicture(QVFilmX::IQVMovieReader* reader, PicturePump& pictures, std::int64_t frameCount,
+                     std::int64_t baseFrame, volatile int& step);
     // Joins a decoding thread that has been told to stop.
     void JoinWorker();
 

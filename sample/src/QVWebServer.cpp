@@ -7,7 +7,6 @@
 #include <event2/keyvalq_struct.h>
 #include <event2/thread.h>
 #include <strings.h>
-#include <zip.h>
 
 #include <cerrno>
 #include <climits>
@@ -98,7 +97,7 @@ QVWebServer::~QVWebServer() { stop(); }
 bool QVWebServer::init(IQVRemoteControlCallback* callback, bool useAuthorization) {
     std::lock_guard<std::recursive_mutex> lock(m_cs);
     m_pICallback = callback;
-    m_bUseAuthorization = useAuthorization;
+    m_auth.Enable(useAuthorization);
     return true;
 }
 
@@ -125,7 +124,7 @@ bool QVWebServer::start() {
     DbgText("   /files - return list of files for playback\n");
     DbgText("   /play/filename - play file with specified file name\n");
     DbgText("\n");
-    if (!m_bUseAuthorization)
+    if (!m_auth.Enabled())
         DbgText("WARNING: authorization is off: anyone who reaches port %d can control playout\n", kPort);
 
     if (evhttp_bind_socket(m_pServer, "0.0.0.0", kPort) != 0) {
@@ -155,7 +154,7 @@ void QVWebServer::stop() {
     // before the loop can end.
     FreeLoop();
     std::lock_guard<std::recursive_mutex> lock(m_cs);
-    CloseArchive();
+    m_archive.Close();
 }
 
 void QVWebServer::FreeLoop() {
@@ -271,21 +270,9 @@ void QVWebServer::RoutePost(evhttp_request* req, const std::string& path, EUserR
 }
 
 EUserRole QVWebServer::checkAuthenticate(evhttp_request* req) {
-    if (!m_bUseAuthorization) {
-        m_szCurrentLogin = "-User-";
-        return eRoleAdmin;
-    }
-    m_TokenList.Expire(TokenList::Now());
     // Header names are case-insensitive; evhttp_find_header compares so.
-    const char* token = evhttp_find_header(evhttp_request_get_input_headers(req), "Token");
-    if (token != nullptr) {
-        if (const sTokenInfo* t = m_TokenList.Find(token)) {
-            m_szCurrentLogin = t->m_szLogin;
-            return t->m_nRole;
-        }
-    }
-    m_szCurrentLogin = "-None-";
-    return eRoleNone;
+    return m_auth.RoleOf(m_auth.Enabled() ? evhttp_find_header(evhttp_request_get_input_headers(req), "Token")
+                                          : nullptr);
 }
 
 bool QVWebServer::checkUser(evhttp_request* req) {
@@ -296,18 +283,15 @@ bool QVWebServer::checkUser(evhttp_request* req) {
     if (length == 0) return false;
     std::string body(length, '\0');
     if (evbuffer_copyout(in, body.data(), length) != static_cast<ev_ssize_t>(length)) return false;
-    json request = json::parse(body, nullptr, false);
-    if (request.is_discarded() || !request.is_object()) return false;
-    auto login = request.find("login");
-    auto paswd = request.find("paswd");
-    if (login == request.end() || paswd == request.end() || !login->is_string() || !paswd->is_string()) return false;
+    const auto credentials = WebAuthentication::ParseLogin(body);
+    if (!credentials) return false;
 
-    EUserRole role = m_pICallback->checkUser(login->get<std::string>(), paswd->get<std::string>());
+    EUserRole role = m_pICallback->checkUser(credentials->login, credentials->paswd);
     if (role == eRoleNone) {
         evhttp_send_reply(req, 401, "Unauthorized", nullptr);
         return true;
     }
-    const sTokenInfo& token = m_TokenList.Add(login->get<std::string>(), role, TokenList::Now());
+    const sTokenInfo& token = m_auth.Issue(credentials->login, role);
     // No origin header: a page of another site must not read a token.
     SendJson(req, json{{"role", static_cast<int>(role)}, {"token", token.m_strGuid}}, false);
     return true;
@@ -437,67 +421,17 @@ bool QVWebServer::playFile(evhttp_request* req, const std::string& encodedName) 
     return true;
 }
 
-bool QVWebServer::OpenArchive() {
-    if (m_WebArchive != nullptr) return true;
-    zip_error_t error;
-    zip_error_init(&error);
-    m_WebArchiveSource = zip_source_buffer_create(web_web_zip, web_web_zip_size, 0, &error);
-    if (m_WebArchiveSource == nullptr) {
-        DbgText("QVWebServer: can't read the web archive: %s\n", zip_error_strerror(&error));
-        zip_error_fini(&error);
-        return false;
-    }
-    m_WebArchive = zip_open_from_source(m_WebArchiveSource, ZIP_RDONLY, &error);
-    if (m_WebArchive == nullptr) {
-        DbgText("QVWebServer: can't open the web archive: %s\n", zip_error_strerror(&error));
-        zip_source_free(m_WebArchiveSource);
-        m_WebArchiveSource = nullptr;
-        zip_error_fini(&error);
-        return false;
-    }
-    zip_error_fini(&error);
-    return true;
-}
-
-void QVWebServer::CloseArchive() {
-    if (m_WebArchive != nullptr) {
-        // The archive took the source over and frees it with itself.
-        zip_discard(m_WebArchive);
-    } else if (m_WebArchiveSource != nullptr) {
-        zip_source_free(m_WebArchiveSource);
-    }
-    m_WebArchive = nullptr;
-    m_WebArchiveSource = nullptr;
-}
-
 bool QVWebServer::sendFile(evhttp_request* req, const std::string& path) {
     std::lock_guard<std::recursive_mutex> lock(m_cs);
     if (m_pICallback == nullptr || path.empty()) return false;
-    if (!OpenArchive()) return false;
-    if (path[0] != '/') return false;
-    std::string name = path.substr(1);
-    if (name.empty() || name.back() == '/') name += "index.html";
-    zip_int64_t index = zip_name_locate(m_WebArchive, name.c_str(), 0);
-    if (index < 0) {
-        name += "/index.html";
-        index = zip_name_locate(m_WebArchive, name.c_str(), 0);
-        if (index < 0) return false;
-    }
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(m_WebArchive, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        return false;
-    std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(
-        zip_fopen_index(m_WebArchive, static_cast<zip_uint64_t>(index), 0), zip_fclose);
+    if (!m_archive.Open()) return false;
+    const auto file = m_archive.Find(path);
     if (!file) return false;
-    std::string bytes(static_cast<std::size_t>(st.size), '\0');
-    zip_int64_t got = zip_fread(file.get(), bytes.data(), st.size);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) return false;
 
     std::unique_ptr<evbuffer, decltype(&evbuffer_free)> out(evbuffer_new(), evbuffer_free);
     if (!out) throw std::bad_alloc();
-    evbuffer_add(out.get(), bytes.data(), bytes.size());
-    AddCommonHeaders(req, ContentTypeOf(name), true);
+    evbuffer_add(out.get(), file->bytes.data(), file->bytes.size());
+    AddCommonHeaders(req, ContentTypeOf(file->name), true);
     evhttp_send_reply(req, HTTP_OK, "OK", out.get());
     return true;
 }

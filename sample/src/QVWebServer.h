@@ -12,17 +12,12 @@
 
 #include "Config.h"
 #include "IQVRemoteControlCallback.h"
-#include "TokenList.h"
+#include "WebArchive.h"
+#include "WebAuthentication.h"
 
 struct event_base;
 struct evhttp;
 struct evhttp_request;
-struct zip;
-struct zip_source;
-
-// The web archive compiled into the program.
-extern "C" const unsigned char web_web_zip[];
-extern "C" const unsigned int web_web_zip_size;
 
 class QVWebServer {
 public:
@@ -30,6 +25,8 @@ public:
     // Bodies beyond this are refused by libevent (413) before any handler
     // sees them; the only body we read is a login.
     static constexpr std::size_t kMaxBodyBytes = 16 * 1024;
+    // The request line and the header lines, counted without their line
+    // ends; a longer head is refused before any handler sees it.
     static constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
 
     explicit QVWebServer(std::string rootPath);
@@ -77,13 +74,10 @@ private:
     void AddCommonHeaders(evhttp_request* req, const char* contentType, bool withOrigin);
     // Ends the loop thread and frees the libevent objects.
     void FreeLoop();
-    bool OpenArchive();
-    void CloseArchive();
 
     std::string m_szRootPath;
-    bool m_bUseAuthorization = false;
-    zip* m_WebArchive = nullptr;
-    zip_source* m_WebArchiveSource = nullptr;
+    WebAuthentication m_auth;
+    WebArchive m_archive;
     IQVRemoteControlCallback* m_pICallback = nullptr;
     std::thread m_thread;
     std::recursive_mutex m_cs;
@@ -91,8 +85,6 @@ private:
     event_base* m_pEvent = nullptr;
     evhttp* m_pServer = nullptr;
     bool m_AccessControlAllowOriginal = true;
-    TokenList m_TokenList;
-    std::string m_szCurrentLogin;
 };
 
 const char* bool_to_string(bool value);

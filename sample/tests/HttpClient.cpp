@@ -29,14 +29,15 @@ std::size_t WholeReply(const std::string& raw) {
     return raw.size() >= headEnd + 4 + length ? headEnd + 4 + length : std::string::npos;
 }
 
-std::string Exchange(const std::string& bytes, int port, int timeoutMs, bool stopAtWholeReply) {
+RawReply Exchange(const std::string& bytes, int port, int timeoutMs, bool stopAtWholeReply) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return {};
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<std::uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string reply;
+    RawReply result;
+    std::string& reply = result.bytes;
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
         std::size_t sent = 0;
         while (sent < bytes.size()) {
@@ -52,19 +53,26 @@ std::string Exchange(const std::string& bytes, int port, int timeoutMs, bool sto
             pollfd p{fd, POLLIN, 0};
             if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
             ssize_t n = recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) break;
+            if (n <= 0) {
+                result.closed = true;
+                break;
+            }
             reply.append(buf, static_cast<std::size_t>(n));
             // Some servers keep the connection open whatever we ask.
             if (stopAtWholeReply && WholeReply(reply) != std::string::npos) break;
         }
     }
     close(fd);
-    return reply;
+    return result;
 }
 
 }  // namespace
 
 std::string RawExchange(const std::string& bytes, int port, int timeoutMs) {
+    return Exchange(bytes, port, timeoutMs, false).bytes;
+}
+
+RawReply RawSession(const std::string& bytes, int port, int timeoutMs) {
     return Exchange(bytes, port, timeoutMs, false);
 }
 
@@ -74,7 +82,7 @@ HttpReply Request(const std::string& method, const std::string& target, const st
                           extraHeaders;
     if (!body.empty() || method == "POST") request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     request += "\r\n" + body;
-    std::string raw = Exchange(request, port, timeoutMs, true);
+    std::string raw = Exchange(request, port, timeoutMs, true).bytes;
 
     HttpReply reply;
     std::size_t headEnd = raw.find("\r\n\r\n");

@@ -38,4 +38,11 @@ inline HttpReply Get(const std::string& target, const std::string& extraHeaders 
 // or the bound passes.
 std::string RawExchange(const std::string& bytes, int port = 8015, int timeoutMs = 5000);
 
+struct RawReply {
+    std::string bytes;
+    bool closed = false;  // the server closed (or reset) before the bound passed
+};
+// RawExchange that also tells a closed connection from one left open.
+RawReply RawSession(const std::string& bytes, int port = 8015, int timeoutMs = 5000);
+
 }  // namespace vptest

@@ -254,13 +254,84 @@ TEST_F(VigilplayWebServer, OtherMethodsAre405AndBigBodiesRefused) {
     EXPECT_EQ(Get("/state").status, 200);
 }
 
+// A refused request is answered 400 (or 413) or its connection closed
+// unanswered; either way nothing reaches the owner.
+::testing::AssertionResult Refused(const vptest::RawReply& r) {
+    if (r.bytes.starts_with("HTTP/1.1 400 ") || r.bytes.starts_with("HTTP/1.1 413 ")) return ::testing::AssertionSuccess();
+    if (r.bytes.empty() && r.closed) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << (r.closed ? "closed" : "left open") << " after \"" << r.bytes.substr(0, 80)
+                                         << "\"";
+}
+
 TEST_F(VigilplayWebServer, GarbageAndHalfRequestsNeitherCrashNorBlock) {
+    using namespace std::string_literals;
     Start(false);
-    vptest::RawExchange("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03garbage\r\n\r\n", 8015, 1000);
-    vptest::RawExchange("GET /black HTTP/1.1\r\nHost: x\r\n", 8015, 200);  // hangs up mid-header
-    vptest::RawExchange(std::string("GET /\0x HTTP/1.1\r\n\r\n", 20), 8015, 1000);
+    const std::string garbage[] = {
+        "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03garbage\r\n\r\n"s,  // a TLS hello, NULs and all
+        "GET /\0x HTTP/1.1\r\n\r\n"s,                                 // a NUL in the target
+        "GET /state\r\n\r\n",                                        // no version
+        "GET /state HTTP/9.9\r\n\r\n",                               // a version nobody speaks
+        "GET /state HTTP/1.1\r\nno colon here\r\n\r\n",              // a header without a name
+        "POST /auth HTTP/1.1\r\nContent-Length: -5\r\n\r\n",         // a negative length
+        "POST /auth HTTP/1.1\r\nContent-Length: x\r\n\r\n",          // a length that is no number
+    };
+    for (const std::string& g : garbage) {
+        EXPECT_TRUE(Refused(vptest::RawSession(g, 8015, 5000))) << ::testing::PrintToString(g);
+        EXPECT_EQ(Get("/state").status, 200) << "still serving after " << g;
+    }
+    // Half a request gets no answer while the client waits, and hanging up
+    // mid-header runs nothing.
+    vptest::RawReply half = vptest::RawSession("GET /black HTTP/1.1\r\nHost: x\r\n", 8015, 200);
+    EXPECT_EQ(half.bytes, "");
+    EXPECT_FALSE(half.closed);
     EXPECT_EQ(Get("/state").status, 200);
-    EXPECT_EQ(owner.Calls(), std::vector<std::string>{"onGetState"});
+    const std::vector<std::string> states(std::size(garbage) + 1, "onGetState");
+    EXPECT_EQ(owner.Calls(), states);
+}
+
+// A GET /state whose head counts exactly `bytes` the way the limit counts
+// them: the request line and the header lines, without their line ends.
+std::string HeadOfSize(std::size_t bytes) {
+    const std::string first = "GET /state HTTP/1.1", host = "Host: 127.0.0.1", close = "Connection: close",
+                      pad = "X-Pad: ";
+    const std::size_t fixed = first.size() + host.size() + close.size() + pad.size();
+    return first + "\r\n" + host + "\r\n" + close + "\r\n" + pad + std::string(bytes - fixed, 'p') + "\r\n\r\n";
+}
+
+TEST_F(VigilplayWebServer, HeadsUpToTheLimitAreServedLongerOnesRefused) {
+    Start(false);
+    static_assert(QVWebServer::kMaxHeaderBytes == 16 * 1024);
+    for (std::size_t bytes : {std::size_t{1024}, std::size_t{16 * 1024 - 1}, std::size_t{16 * 1024}}) {
+        vptest::RawReply r = vptest::RawSession(HeadOfSize(bytes));
+        EXPECT_TRUE(r.bytes.starts_with("HTTP/1.1 200 ")) << bytes << ": " << r.bytes.substr(0, 80);
+    }
+    EXPECT_EQ(owner.Calls(), std::vector<std::string>(3, "onGetState"));
+    for (std::size_t bytes : {std::size_t{16 * 1024 + 1}, std::size_t{64 * 1024}}) {
+        EXPECT_TRUE(Refused(vptest::RawSession(HeadOfSize(bytes)))) << bytes;
+        EXPECT_EQ(owner.Calls(), std::vector<std::string>{}) << bytes;
+        EXPECT_EQ(Get("/state").status, 200) << "still serving after " << bytes;
+        owner.Calls();
+    }
+}
+
+TEST_F(VigilplayWebServer, BodiesUpToTheLimitAreReadLongerOnesRefused) {
+    owner.users = {{"ann", "pw-a", eRoleUser}};
+    Start(true);
+    static_assert(QVWebServer::kMaxBodyBytes == 16 * 1024);
+    // A login whose unknown member pads it to the size asked for.
+    auto login = [](std::size_t bytes) {
+        const std::string head = R"({"login":"ann","paswd":"pw-a","pad":")", tail = R"("})";
+        return head + std::string(bytes - head.size() - tail.size(), 'p') + tail;
+    };
+    for (std::size_t bytes : {std::size_t{16 * 1024 - 1}, std::size_t{16 * 1024}}) {
+        HttpReply r = Request("POST", "/auth", "", login(bytes));
+        EXPECT_EQ(r.status, 200) << bytes;
+        EXPECT_EQ(owner.Calls(), std::vector<std::string>{"checkUser ann pw-a"}) << bytes;
+    }
+    HttpReply over = Request("POST", "/auth", "", login(16 * 1024 + 1));
+    EXPECT_EQ(over.status, 413);
+    EXPECT_EQ(owner.Calls(), std::vector<std::string>{}) << "nothing reached the owner";
+    EXPECT_EQ(Login("ann", "pw-a").size(), 38u) << "still serving";
 }
 
 TEST_F(VigilplayWebServer, WithoutAuthorizationPostsAreAdmin) {

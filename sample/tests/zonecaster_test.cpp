@@ -3,15 +3,12 @@
 // and they stop with it.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <cerrno>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "ExtAppMgr.h"
+#include "qvtest/udp.h"
 
 namespace {
 
@@ -33,34 +30,7 @@ std::uint32_t Crc32Mpeg2(const std::uint8_t* p, std::size_t n) {
     return crc;
 }
 
-class UdpListener {
-public:
-    explicit UdpListener(int port) {
-        m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<std::uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        m_bound = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    }
-    ~UdpListener() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    bool Bound() const { return m_bound; }
-    // One datagram, or empty when none came within the bound.
-    std::vector<std::uint8_t> Receive(int boundMs) {
-        pollfd p{m_fd, POLLIN, 0};
-        if (::poll(&p, 1, boundMs) != 1) return {};
-        std::vector<std::uint8_t> d(2048);
-        ssize_t n = ::recv(m_fd, d.data(), d.size(), 0);
-        d.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-        return d;
-    }
-
-private:
-    int m_fd = -1;
-    bool m_bound = false;
-};
+using qvtest::UdpListener;
 
 TEST(Zonecaster, SendsTheConfiguredZoneWhileRunningAndNothingAfterItsStop) {
     UdpListener udp(20002);
@@ -94,8 +64,7 @@ TEST(Zonecaster, SendsTheConfiguredZoneWhileRunningAndNothingAfterItsStop) {
     // What was sent before the stop may still wait in the socket. After
     // that, since the generator sends every two seconds, a quiet three
     // seconds means it is gone, not between packets.
-    while (!udp.Receive(0).empty()) {
-    }
+    udp.Drain();
     EXPECT_TRUE(udp.Receive(3000).empty());
 }
 

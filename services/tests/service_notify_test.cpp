@@ -2,7 +2,12 @@
 // the daemon tests see through it is what systemd would see.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,11 +57,39 @@ TEST(FakeServiceManager, TellsEachSenderByItsPid) {
     EXPECT_EQ(manager.Received().size(), 2u);
 }
 
+std::set<std::string> OpenDescriptors() {
+    std::set<std::string> fds;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        fds.insert(entry.path().filename().string());
+    }
+    return fds;
+}
+
 TEST(FakeServiceManager, NoServiceManagerMeansNothingToDo) {
+    // A manager listens, but nobody announced it: whatever reached it would
+    // have been sent to a guessed address.
+    FakeServiceManager manager;
     ::unsetenv("NOTIFY_SOCKET");
-    // Must neither fail nor hang.
+    auto before = OpenDescriptors();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    errno = 0;
     qvservice::ServiceNotifier::Ready();
     qvservice::ServiceNotifier::Stopping();
+    int error = errno;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(error, 0) << std::strerror(error);
+    EXPECT_EQ(OpenDescriptors(), before) << "a descriptor was opened or closed";
+
+    // Datagrams from one sender arrive in order, so once the marker is in,
+    // anything the two calls above had sent would be in too.
+    ASSERT_EQ(::setenv("NOTIFY_SOCKET", manager.Address().c_str(), 1), 0);
+    qvservice::ServiceNotifier::Stopping();
+    ::unsetenv("NOTIFY_SOCKET");
+    ASSERT_TRUE(manager.WaitFor("STOPPING=1", 5s));
+    ASSERT_EQ(manager.Received().size(), 1u);
+    EXPECT_EQ(manager.Received().front().text, "STOPPING=1");
 }
 
 }  // namespace

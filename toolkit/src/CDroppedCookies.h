@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "qvtk/CGITWrapper.h"
+#include "CGITWrapper.h"
 
 namespace qvtk {
 

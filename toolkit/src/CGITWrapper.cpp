@@ -1,5 +1,5 @@
 // The global interface table.
-#include "qvtk/CGITWrapper.h"
+#include "CGITWrapper.h"
 
 #include <limits>
 

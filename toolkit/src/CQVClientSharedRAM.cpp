@@ -1,5 +1,5 @@
 // A client view of a shared RAM block.
-#include "qvtk/CQVClientSharedRAM.h"
+#include "CQVClientSharedRAM.h"
 
 #include <string>
 #include <utility>

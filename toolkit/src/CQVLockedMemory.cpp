@@ -1,10 +1,10 @@
 // The locked-memory component and its search for the largest lockable block.
-#include "qvtk/CQVLockedMemory.h"
+#include "CQVLockedMemory.h"
 
 #include <algorithm>
 #include <mutex>
 
-#include "qvtk/QVToolkitPlatform.h"
+#include "QVToolkitPlatform.h"
 
 namespace qvtk {
 

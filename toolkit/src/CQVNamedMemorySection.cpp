@@ -1,5 +1,5 @@
 // Named memory sections over memory files handed over by the section server.
-#include "qvtk/CQVNamedMemorySection.h"
+#include "CQVNamedMemorySection.h"
 
 #include <algorithm>
 #include <sys/mman.h>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "SectionHandOver.h"
-#include "qvtk/CQVToolkitDrv.h"
-#include "qvtk/CSHMSocketsServer.h"
+#include "CQVToolkitDrv.h"
+#include "CSHMSocketsServer.h"
 
 namespace qvtk {
 

@@ -1,5 +1,5 @@
 // The client end of a RAM FIFO.
-#include "qvtk/CQVRAMClientFifo.h"
+#include "CQVRAMClientFifo.h"
 
 #include <string>
 #include <utility>

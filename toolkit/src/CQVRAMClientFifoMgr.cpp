@@ -1,15 +1,14 @@
 // The client FIFO manager.
-#include "qvtk/CQVRAMClientFifoMgr.h"
+#include "CQVRAMClientFifoMgr.h"
 
-#include <mutex>
 #include <string>
 
 #include "qv/QVComObject.h"
 #include "qv/QVSmartPtr.h"
-#include "qvtk/CQVRAMClientFifo.h"
+#include "CQVRAMClientFifo.h"
 #include "qvtk/IQVRAMServerFifo.h"
 #include "qvtk/IQVRAMServerFifoMgr.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "QVToolkitPlatform.h"
 
 namespace qvtk {
 
@@ -17,46 +16,28 @@ namespace {
 constexpr long kRingSizeStep = 0x100000;  // 1 MiB
 }
 
-void CQVRAMClientFifoMgr::FinalRelease() { DeleteGITEntry(m_Cookie); }
+void CQVRAMClientFifoMgr::FinalRelease() { m_Peer.Drop(); }
 
 HRESULT CQVRAMClientFifoMgr::ConnectRemoteHost(qv::QVBSTR host, const qv::CLSID& peer) {
-    qv::IQVUnknown* object = nullptr;
-    HRESULT hr;
-    try {
-        hr = QVCoCreateInstanceRemote(QVBSTRtoUTF8(host).c_str(), peer, nullptr, qv::IID_IQVUnknown,
-                                      reinterpret_cast<void**>(&object));
-    } catch (...) {
-        return E_OUTOFMEMORY;
-    }
-    if (FAILED(hr)) return hr;
-    if (object == nullptr) return E_POINTER;
-    const HRESULT connected = ConnectPearMgr(object);
-    object->Release();
-    return connected;
+    return m_Peer.ConnectNew(
+        [&](void** object) {
+            try {
+                return QVCoCreateInstanceRemote(QVBSTRtoUTF8(host).c_str(), peer, nullptr, qv::IID_IQVUnknown, object);
+            } catch (...) {
+                return E_OUTOFMEMORY;
+            }
+        },
+        IQVRAMServerFifoMgr::__uuid);
 }
 
 HRESULT CQVRAMClientFifoMgr::ConnectLocalHost(const qv::CLSID& peer) {
-    qv::IQVUnknown* object = nullptr;
-    const HRESULT hr = QVCoCreateInstanceLocal(peer, nullptr, qv::IID_IQVUnknown, reinterpret_cast<void**>(&object));
-    if (FAILED(hr)) return hr;
-    if (object == nullptr) return E_POINTER;
-    const HRESULT connected = ConnectPearMgr(object);
-    object->Release();
-    return connected;
+    return m_Peer.ConnectNew(
+        [&](void** object) { return QVCoCreateInstanceLocal(peer, nullptr, qv::IID_IQVUnknown, object); },
+        IQVRAMServerFifoMgr::__uuid);
 }
 
 HRESULT CQVRAMClientFifoMgr::ConnectPearMgr(qv::IQVUnknown* peer) {
-    if (peer == nullptr) return E_INVALIDARG;
-    std::lock_guard guard(*this);
-    if (m_Cookie != 0) return E_INVALIDARG;
-    // Only proves the kind of object; the table keeps the peer itself.
-    IQVRAMServerFifoMgr* manager = nullptr;
-    if (HRESULT hr = peer->QueryInterface(IQVRAMServerFifoMgr::__uuid, reinterpret_cast<void**>(&manager));
-        FAILED(hr))
-        return hr;
-    if (manager == nullptr) return E_NOINTERFACE;
-    manager->Release();
-    return CreateGITEntry(peer, m_Cookie);
+    return m_Peer.Connect(peer, IQVRAMServerFifoMgr::__uuid);
 }
 
 HRESULT CQVRAMClientFifoMgr::CreateClientFifo(int writer, int maxRingSize, int minRingSize, int sizeFloor,
@@ -77,18 +58,9 @@ HRESULT CQVRAMClientFifoMgr::CreateClientFifo(int writer, long maxRingSize, long
     if (maxRingSize < 0 || minRingSize < 0 || sizeFloor < 0 || maxRingSize < minRingSize || minRingSize < sizeFloor)
         return E_INVALIDARG;
     *ringSize = 0;
-    std::uint32_t cookie;
-    {
-        std::lock_guard guard(*this);
-        cookie = m_Cookie;
-    }
-    if (cookie == 0) return E_INVALIDARG;
-
     qv::QVSmartPtr<IQVRAMServerFifoMgr2> peer;
-    if (HRESULT hr = GetInterfaceFromGlobal(cookie, IQVRAMServerFifoMgr2::__uuid, reinterpret_cast<void**>(&peer));
-        FAILED(hr))
+    if (HRESULT hr = m_Peer.Peer(IQVRAMServerFifoMgr2::__uuid, reinterpret_cast<void**>(&peer)); FAILED(hr))
         return hr;
-    if (!peer) return E_NOINTERFACE;
 
     // Sizes stay at or above minRingSize >= 0, so the step never wraps.
     for (long size = maxRingSize; size >= minRingSize; size -= kRingSizeStep) {

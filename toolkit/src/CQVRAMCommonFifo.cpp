@@ -1,5 +1,5 @@
 // Ring arithmetic and chunk bookkeeping of a RAM FIFO end.
-#include "qvtk/CQVRAMCommonFifo.h"
+#include "CQVRAMCommonFifo.h"
 
 #include <algorithm>
 #include <cerrno>

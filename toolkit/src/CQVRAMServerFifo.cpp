@@ -1,5 +1,5 @@
 // The server end of a RAM FIFO.
-#include "qvtk/CQVRAMServerFifo.h"
+#include "CQVRAMServerFifo.h"
 
 #include <cstring>
 #include <mutex>
@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "ListedRelease.h"
-#include "qvtk/CQVRAMServerFifoMgr.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "CQVRAMServerFifoMgr.h"
+#include "QVToolkitPlatform.h"
 
 namespace qvtk {
 

@@ -1,7 +1,7 @@
 // The process's priority table and the entries and leaves on it.
-#include "qvtk/CQVRWPriorityHolder.h"
+#include "CQVRWPriorityHolder.h"
 
-#include "qvtk/QVToolkitPlatform.h"
+#include "QVToolkitPlatform.h"
 
 namespace qvtk {
 

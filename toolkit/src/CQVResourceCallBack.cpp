@@ -1,9 +1,9 @@
 // The per-lock callback: binding, answers on behalf of its holder, and the
 // final release that unlists it.
-#include "qvtk/CQVResourceCallBack.h"
+#include "CQVResourceCallBack.h"
 
 #include "qv/QVSmartPtr.h"
-#include "qvtk/CQVResourceHolderInternalFrThr.h"
+#include "CQVResourceHolderInternalFrThr.h"
 #include "qvtk/IQVResourceServer.h"
 
 namespace qvtk {

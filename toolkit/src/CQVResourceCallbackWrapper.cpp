@@ -1,5 +1,5 @@
 // The callback wrapper: its snapshot, its callback and the validation of it.
-#include "qvtk/CQVResourceCallbackWrapper.h"
+#include "CQVResourceCallbackWrapper.h"
 
 #include <mutex>
 #include <utility>

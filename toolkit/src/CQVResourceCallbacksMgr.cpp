@@ -1,6 +1,6 @@
 // The callbacks manager: making wrappers, keeping and cleaning the list,
 // and the validation passes.
-#include "qvtk/CQVResourceCallbacksMgr.h"
+#include "CQVResourceCallbacksMgr.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,10 +8,10 @@
 #include "CValidationThreads.h"
 #include "qv/QVComObject.h"
 #include "qv/QVSmartPtr.h"
-#include "qvtk/CQVResourceCallbackWrapper.h"
-#include "qvtk/CQVResourceHolderWrapper.h"
-#include "qvtk/CoInitializeExHolder.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "CQVResourceCallbackWrapper.h"
+#include "CQVResourceHolderWrapper.h"
+#include "CoInitializeExHolder.h"
+#include "QVToolkitPlatform.h"
 
 namespace qvtk {
 

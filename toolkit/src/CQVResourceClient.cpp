@@ -1,5 +1,5 @@
 // The resource client: the connection and the sixteen passed-on calls.
-#include "qvtk/CQVResourceClient.h"
+#include "CQVResourceClient.h"
 
 #include <mutex>
 

@@ -1,6 +1,6 @@
 // The holder facade: creation of the internal holder and the forwarding of
 // every call to it.
-#include "qvtk/CQVResourceHolder.h"
+#include "CQVResourceHolder.h"
 
 #include "qv/QVSmartPtr.h"
 #include "qvtk/IQVResourceHolder.h"

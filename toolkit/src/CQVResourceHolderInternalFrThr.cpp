@@ -1,6 +1,6 @@
 // The internal resource holder: callbacks, the application's callback, the
 // description, and giving every lock up.
-#include "qvtk/CQVResourceHolderInternalFrThr.h"
+#include "CQVResourceHolderInternalFrThr.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,10 +14,10 @@
 #include "CDroppedCookies.h"
 #include "qv/QVComObject.h"
 #include "qv/QVSmartPtr.h"
-#include "qvtk/CQVResourceCallBack.h"
+#include "CQVResourceCallBack.h"
 #include "qvtk/IQVResourceCallBack.h"
 #include "qvtk/IQVResourceServer.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "QVToolkitPlatform.h"
 
 namespace qvtk {
 

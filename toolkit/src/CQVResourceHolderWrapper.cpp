@@ -1,5 +1,5 @@
 // The holder wrapper: a snapshot of a holder's description.
-#include "qvtk/CQVResourceHolderWrapper.h"
+#include "CQVResourceHolderWrapper.h"
 
 #include <mutex>
 

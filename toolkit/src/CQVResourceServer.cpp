@@ -1,5 +1,5 @@
 // The resource server: the operation frame around the entries' steps.
-#include "qvtk/CQVResourceServer.h"
+#include "CQVResourceServer.h"
 
 #include <mutex>
 #include <new>
@@ -80,7 +80,15 @@ HRESULT CQVResourceServer::QVUnlockAllResources(qv::IQVUnknown* holder) {
     });
 }
 
-HRESULT CQVResourceServer::QVLockResources(std::uint32_t mask, std::uint32_t* locked, qv::IQVUnknown* holder) {
+// The exclusive and the read-only locks take the same paths through the
+// table; only the entry's steps differ.
+const CQVResourceServer::LockKind CQVResourceServer::kExclusive{
+    &CResourceEntry::LockExclusive, &CResourceEntry::UnlockExclusive, &CResourceEntry::QueryExclusive};
+const CQVResourceServer::LockKind CQVResourceServer::kReadOnly{
+    &CResourceEntry::LockReadOnly, &CResourceEntry::UnlockReadOnly, &CResourceEntry::QueryReadOnly};
+
+HRESULT CQVResourceServer::LockMask(const LockKind& kind, std::uint32_t mask, std::uint32_t* locked,
+                                    qv::IQVUnknown* holder) {
     if (locked == nullptr || holder == nullptr) return E_POINTER;
     *locked = 0;
     return Guarded([&] {
@@ -88,7 +96,7 @@ HRESULT CQVResourceServer::QVLockResources(std::uint32_t mask, std::uint32_t* lo
             qv::IQVUnknown* self = ControllingUnknown();
             for (std::int32_t i = 0; i < kMaskResources; ++i) {
                 std::int32_t one = 0;
-                if (InMask(mask, i) && SUCCEEDED(m_Entries[i].LockExclusive(h, self, one, dropped)) && one)
+                if (InMask(mask, i) && SUCCEEDED((m_Entries[i].*kind.lock)(h, self, one, dropped)) && one)
                     *locked |= 1u << i;
             }
             return S_OK;
@@ -96,155 +104,125 @@ HRESULT CQVResourceServer::QVLockResources(std::uint32_t mask, std::uint32_t* lo
     });
 }
 
-HRESULT CQVResourceServer::QVLockResource(std::int32_t number, std::int32_t* locked, qv::IQVUnknown* holder) {
+HRESULT CQVResourceServer::LockOne(const LockKind& kind, std::int32_t number, std::int32_t* locked,
+                                   qv::IQVUnknown* holder) {
     if (locked == nullptr || holder == nullptr) return E_POINTER;
     *locked = 0;
     return Guarded([&] {
         HRESULT hr = CheckAndGrow(number);
         if (FAILED(hr)) return hr;
         return WithHolder(holder, [&](IQVResourceHolder* h, CDroppedCookies& dropped) {
-            return m_Entries[number].LockExclusive(h, ControllingUnknown(), *locked, dropped);
+            return (m_Entries[number].*kind.lock)(h, ControllingUnknown(), *locked, dropped);
         });
     });
 }
 
-HRESULT CQVResourceServer::QVUnlockResources(std::uint32_t mask, qv::IQVUnknown* holder) {
+HRESULT CQVResourceServer::UnlockMask(const LockKind& kind, std::uint32_t mask, qv::IQVUnknown* holder) {
     if (holder == nullptr) return E_POINTER;
     return Guarded([&] {
         return WithHolder(holder, [&](IQVResourceHolder* h, CDroppedCookies& dropped) {
             for (std::int32_t i = 0; i < kMaskResources; ++i)
-                if (InMask(mask, i)) m_Entries[i].UnlockExclusive(h, dropped);
+                if (InMask(mask, i)) (m_Entries[i].*kind.unlock)(h, dropped);
             return S_OK;
         });
     });
 }
 
-HRESULT CQVResourceServer::QVUnlockResource(std::int32_t number, qv::IQVUnknown* holder) {
+HRESULT CQVResourceServer::UnlockOne(const LockKind& kind, std::int32_t number, qv::IQVUnknown* holder) {
     if (holder == nullptr) return E_POINTER;
     return Guarded([&] {
         HRESULT hr = CheckAndGrow(number);
         if (FAILED(hr)) return hr;
         return WithHolder(holder, [&](IQVResourceHolder* h, CDroppedCookies& dropped) {
-            m_Entries[number].UnlockExclusive(h, dropped);
+            (m_Entries[number].*kind.unlock)(h, dropped);
             return S_OK;
         });
     });
+}
+
+HRESULT CQVResourceServer::QueryMask(const LockKind& kind, std::uint32_t* byCaller, std::uint32_t* byOther,
+                                     std::uint32_t* free, qv::IQVUnknown* holder) {
+    if (byCaller == nullptr || byOther == nullptr || free == nullptr || holder == nullptr) return E_POINTER;
+    *byCaller = *byOther = *free = 0;
+    return Guarded([&] {
+        return WithHolder(holder, [&](IQVResourceHolder* h, CDroppedCookies& dropped) {
+            for (std::int32_t i = 0; i < kMaskResources; ++i) {
+                std::int32_t mine, others, nobody;
+                (m_Entries[i].*kind.query)(h, mine, others, nobody, dropped);
+                *byCaller |= static_cast<std::uint32_t>(mine) << i;
+                *byOther |= static_cast<std::uint32_t>(others) << i;
+                *free |= static_cast<std::uint32_t>(nobody) << i;
+            }
+            return S_OK;
+        });
+    });
+}
+
+HRESULT CQVResourceServer::QueryOne(const LockKind& kind, std::int32_t number, std::int32_t* byCaller,
+                                    std::int32_t* byOther, std::int32_t* free, qv::IQVUnknown* holder) {
+    if (byCaller == nullptr || byOther == nullptr || free == nullptr || holder == nullptr) return E_POINTER;
+    *byCaller = *byOther = *free = 0;
+    return Guarded([&] {
+        HRESULT hr = CheckAndGrow(number);
+        if (FAILED(hr)) return hr;
+        return WithHolder(holder, [&](IQVResourceHolder* h, CDroppedCookies& dropped) {
+            (m_Entries[number].*kind.query)(h, *byCaller, *byOther, *free, dropped);
+            return S_OK;
+        });
+    });
+}
+
+HRESULT CQVResourceServer::QVLockResources(std::uint32_t mask, std::uint32_t* locked, qv::IQVUnknown* holder) {
+    return LockMask(kExclusive, mask, locked, holder);
+}
+
+HRESULT CQVResourceServer::QVLockResource(std::int32_t number, std::int32_t* locked, qv::IQVUnknown* holder) {
+    return LockOne(kExclusive, number, locked, holder);
+}
+
+HRESULT CQVResourceServer::QVUnlockResources(std::uint32_t mask, qv::IQVUnknown* holder) {
+    return UnlockMask(kExclusive, mask, holder);
+}
+
+HRESULT CQVResourceServer::QVUnlockResource(std::int32_t number, qv::IQVUnknown* holder) {
+    return UnlockOne(kExclusive, number, holder);
 }
 
 HRESULT CQVResourceServer::QVGetLockedResources(std::uint32_t* byCaller, std::uint32_t* byOther,
                                                 std::uint32_t* free, qv::IQVUnknown* holder) {
-    if (byCaller == nullptr || byOther == nullptr || free == nullptr || holder == nullptr) return E_POINTER;
-    *byCaller = *byOther = *free = 0;
-    return Guarded([&] {
-        return WithHolder(holder, [&](IQVResourceHolder* h, CDroppedCookies& dropped) {
-            for (std::int32_t i = 0; i < kMaskResources; ++i) {
-                std::int32_t mine, others, nobody;
-                m_Entries[i].QueryExclusive(h, mine, others, nobody, dropped);
-                *byCaller |= static_cast<std::uint32_t>(mine) << i;
-                *byOther |= static_cast<std::uint32_t>(others) << i;
-                *free |= static_cast<std::uint32_t>(nobody) << i;
-            }
-            return S_OK;
-        });
-    });
+    return QueryMask(kExclusive, byCaller, byOther, free, holder);
 }
 
 HRESULT CQVResourceServer::QVGetLockedResource(std::int32_t number, std::int32_t* byCaller, std::int32_t* byOther,
                                                std::int32_t* free, qv::IQVUnknown* holder) {
-    if (byCaller == nullptr || byOther == nullptr || free == nullptr || holder == nullptr) return E_POINTER;
-    *byCaller = *byOther = *free = 0;
-    return Guarded([&] {
-        HRESULT hr = CheckAndGrow(number);
-        if (FAILED(hr)) return hr;
-        return WithHolder(holder, [&](IQVResourceHolder* h, CDroppedCookies& dropped) {
-            m_Entries[number].QueryExclusive(h, *byCaller, *byOther, *free, dropped);
-            return S_OK;
-        });
-    });
+    return QueryOne(kExclusive, number, byCaller, byOther, free, holder);
 }
 
 HRESULT CQVResourceServer::QVLockResourcesRO(std::uint32_t mask, std::uint32_t* locked, qv::IQVUnknown* holder) {
-    if (locked == nullptr || holder == nullptr) return E_POINTER;
-    *locked = 0;
-    return Guarded([&] {
-        return WithHolder(holder, [&](IQVResourceHolder* h, CDroppedCookies& dropped) {
-            qv::IQVUnknown* self = ControllingUnknown();
-            for (std::int32_t i = 0; i < kMaskResources; ++i) {
-                std::int32_t one = 0;
-                if (InMask(mask, i) && SUCCEEDED(m_Entries[i].LockReadOnly(h, self, one, dropped)) && one)
-                    *locked |= 1u << i;
-            }
-            return S_OK;
-        });
-    });
+    return LockMask(kReadOnly, mask, locked, holder);
 }
 
 HRESULT CQVResourceServer::QVLockResourceRO(std::int32_t number, std::int32_t* locked, qv::IQVUnknown* holder) {
-    if (locked == nullptr || holder == nullptr) return E_POINTER;
-    *locked = 0;
-    return Guarded([&] {
-        HRESULT hr = CheckAndGrow(number);
-        if (FAILED(hr)) return hr;
-        return WithHolder(holder, [&](IQVResourceHolder* h, CDroppedCookies& dropped) {
-            return m_Entries[number].LockReadOnly(h, ControllingUnknown(), *locked, dropped);
-        });
-    });
+    return LockOne(kReadOnly, number, locked, holder);
 }
 
 HRESULT CQVResourceServer::QVUnlockResourcesRO(std::uint32_t mask, qv::IQVUnknown* holder) {
-    if (holder == nullptr) return E_POINTER;
-    return Guarded([&] {
-        return WithHolder(holder, [&](IQVResourceHolder* h, CDroppedCookies& dropped) {
-            for (std::int32_t i = 0; i < kMaskResources; ++i)
-                if (InMask(mask, i)) m_Entries[i].UnlockReadOnly(h, dropped);
-            return S_OK;
-        });
-    });
+    return UnlockMask(kReadOnly, mask, holder);
 }
 
 HRESULT CQVResourceServer::QVUnlockResourceRO(std::int32_t number, qv::IQVUnknown* holder) {
-    if (holder == nullptr) return E_POINTER;
-    return Guarded([&] {
-        HRESULT hr = CheckAndGrow(number);
-        if (FAILED(hr)) return hr;
-        return WithHolder(holder, [&](IQVResourceHolder* h, CDroppedCookies& dropped) {
-            m_Entries[number].UnlockReadOnly(h, dropped);
-            return S_OK;
-        });
-    });
+    return UnlockOne(kReadOnly, number, holder);
 }
 
 HRESULT CQVResourceServer::QVGetLockedResourcesRO(std::uint32_t* byCaller, std::uint32_t* byOther,
                                                   std::uint32_t* free, qv::IQVUnknown* holder) {
-    if (byCaller == nullptr || byOther == nullptr || free == nullptr || holder == nullptr) return E_POINTER;
-    *byCaller = *byOther = *free = 0;
-    return Guarded([&] {
-        return WithHolder(holder, [&](IQVResourceHolder* h, CDroppedCookies& dropped) {
-            for (std::int32_t i = 0; i < kMaskResources; ++i) {
-                std::int32_t mine, others, nobody;
-                m_Entries[i].QueryReadOnly(h, mine, others, nobody, dropped);
-                *byCaller |= static_cast<std::uint32_t>(mine) << i;
-                *byOther |= static_cast<std::uint32_t>(others) << i;
-                *free |= static_cast<std::uint32_t>(nobody) << i;
-            }
-            return S_OK;
-        });
-    });
+    return QueryMask(kReadOnly, byCaller, byOther, free, holder);
 }
 
 HRESULT CQVResourceServer::QVGetLockedResourceRO(std::int32_t number, std::int32_t* byCaller,
                                                  std::int32_t* byOther, std::int32_t* free,
                                                  qv::IQVUnknown* holder) {
-    if (byCaller == nullptr || byOther == nullptr || free == nullptr || holder == nullptr) return E_POINTER;
-    *byCaller = *byOther = *free = 0;
-    return Guarded([&] {
-        HRESULT hr = CheckAndGrow(number);
-        if (FAILED(hr)) return hr;
-        return WithHolder(holder, [&](IQVResourceHolder* h, CDroppedCookies& dropped) {
-            m_Entries[number].QueryReadOnly(h, *byCaller, *byOther, *free, dropped);
-            return S_OK;
-        });
-    });
+    return QueryOne(kReadOnly, number, byCaller, byOther, free, holder);
 }
 
 HRESULT CQVResourceServer::QVCheckUnlockAllResources() {

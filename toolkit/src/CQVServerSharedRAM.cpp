@@ -1,12 +1,12 @@
 // One shared RAM block.
-#include "qvtk/CQVServerSharedRAM.h"
+#include "CQVServerSharedRAM.h"
 
 #include <string>
 #include <utility>
 
 #include "ListedRelease.h"
-#include "qvtk/CQVServerSharedRAMMgr.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "CQVServerSharedRAMMgr.h"
+#include "QVToolkitPlatform.h"
 
 namespace qvtk {
 

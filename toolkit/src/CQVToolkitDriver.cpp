@@ -1,9 +1,9 @@
 // The registry-report component.
-#include "qvtk/CQVToolkitDriver.h"
+#include "CQVToolkitDriver.h"
 
 #include <cstring>
 
-#include "qvtk/CQVToolkitDrv.h"
+#include "CQVToolkitDrv.h"
 
 namespace qvtk {
 

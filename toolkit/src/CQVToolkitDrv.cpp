@@ -1,5 +1,5 @@
 // The pinned-memory registry and its process-wide state.
-#include "qvtk/CQVToolkitDrv.h"
+#include "CQVToolkitDrv.h"
 
 #include <cstring>
 #include <limits>

@@ -1,5 +1,5 @@
 // The steps of one resource's locks, run under the server's lock.
-#include "qvtk/CResourceEntry.h"
+#include "CResourceEntry.h"
 
 #include "CDroppedCookies.h"
 

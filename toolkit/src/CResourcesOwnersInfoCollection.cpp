@@ -1,11 +1,11 @@
 // The owners collection's records, and filling it from a callback wrapper.
-#include "qvtk/CResourcesOwnersInfoCollection.h"
+#include "CResourcesOwnersInfoCollection.h"
 
 #include <algorithm>
 #include <mutex>
 #include <string_view>
 
-#include "qvtk/QVToolkitPlatform.h"
+#include "QVToolkitPlatform.h"
 
 namespace qvtk {
 

@@ -1,5 +1,5 @@
 // The section server: entries, the libevent worker and its callbacks.
-#include "qvtk/CSHMSocketsServer.h"
+#include "CSHMSocketsServer.h"
 
 #include <cerrno>
 #include <csignal>
@@ -18,8 +18,8 @@
 #include <event2/thread.h>
 
 #include "SectionHandOver.h"
-#include "qvtk/CoInitializeExHolder.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "CoInitializeExHolder.h"
+#include "QVToolkitPlatform.h"
 
 namespace qvtk {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <mutex>
 
-#include "qvtk/CGITWrapper.h"
+#include "CGITWrapper.h"
 
 // Never destroyed: objects still registered at exit are left to the
 // process's end rather than released after the section server and the

@@ -1,6 +1,6 @@
 // Identifiers, clocks, host and process information, memory and disk
 // figures, pages, diagnostics and the do-nothing entry points.
-#include "qvtk/QVToolkitPlatform.h"
+#include "QVToolkitPlatform.h"
 
 #include <cerrno>
 #include <charconv>

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "qv/utf.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "QVToolkitPlatform.h"
 
 namespace qvtk {
 

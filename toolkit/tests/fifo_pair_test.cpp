@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "fifo_test_support.h"
-#include "qvtk/CQVRAMClientFifo.h"
-#include "qvtk/CQVRAMClientFifoMgr.h"
-#include "qvtk/CQVRAMServerFifo.h"
-#include "qvtk/CQVRAMServerFifoMgr.h"
-#include "qvtk/CQVServerSharedRAMMgr.h"
+#include "CQVRAMClientFifo.h"
+#include "CQVRAMClientFifoMgr.h"
+#include "CQVRAMServerFifo.h"
+#include "CQVRAMServerFifoMgr.h"
+#include "CQVServerSharedRAMMgr.h"
 #include "qvtk/IQVRAMClientFifo.h"
 #include "qvtk/IQVRAMClientFifoMgr.h"
 #include "qvtk/IQVRAMFifo.h"

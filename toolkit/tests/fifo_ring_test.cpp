@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "qvtk/CQVRAMCommonFifo.h"
+#include "CQVRAMCommonFifo.h"
 
 using namespace qvtk;
 

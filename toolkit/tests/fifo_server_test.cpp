@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "fifo_test_support.h"
-#include "qvtk/CQVRAMServerFifoMgr.h"
+#include "CQVRAMServerFifoMgr.h"
 #include "qvtk/IQVRAMFifo.h"
 #include "qvtk/IQVRAMServerFifo.h"
 #include "qvtk/IQVRAMServerFifoMgr.h"

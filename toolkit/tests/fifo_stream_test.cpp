@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "fifo_test_support.h"
-#include "qvtk/CQVRAMClientFifo.h"
-#include "qvtk/CQVRAMClientFifoMgr.h"
-#include "qvtk/CQVRAMServerFifoMgr.h"
+#include "CQVRAMClientFifo.h"
+#include "CQVRAMClientFifoMgr.h"
+#include "CQVRAMServerFifoMgr.h"
 #include "qvtk/IQVRAMClientFifoMgr.h"
 #include "qvtk/IQVRAMFifo.h"
 #include "qvtk/IQVRAMServerFifoMgr.h"

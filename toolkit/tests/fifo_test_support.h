@@ -20,7 +20,7 @@
 #include "qv/QVComObject.h"
 #include "qv/QVSmartPtr.h"
 #include "qvtk/IQVRAMServerFifo.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "QVToolkitPlatform.h"
 
 extern char** environ;
 

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "GITTable.h"
-#include "qvtk/CGITWrapper.h"
+#include "CGITWrapper.h"
 
 using namespace std::chrono_literals;
 

@@ -11,10 +11,10 @@
 
 #include "qv/QVComObject.h"
 #include "qvtest/process.h"
-#include "qvtk/CQVLockedMemory.h"
-#include "qvtk/CQVNamedMemorySection.h"
-#include "qvtk/CQVToolkitDriver.h"
-#include "qvtk/CQVToolkitDrv.h"
+#include "CQVLockedMemory.h"
+#include "CQVNamedMemorySection.h"
+#include "CQVToolkitDriver.h"
+#include "CQVToolkitDrv.h"
 
 using namespace qvtk;
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "qv/QVBSTR.h"
-#include "qvtk/CResourcesOwnersInfoCollection.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "CResourcesOwnersInfoCollection.h"
+#include "QVToolkitPlatform.h"
 #include "resource_test_doubles.h"
 
 using namespace qvtk;

@@ -19,8 +19,8 @@
 
 #include "qv/guid.h"
 #include "qvtest/process.h"
-#include "qvtk/CoInitializeExHolder.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "CoInitializeExHolder.h"
+#include "QVToolkitPlatform.h"
 
 using namespace qvtk;
 using namespace std::chrono_literals;

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "qvtk/CDiagCounters.h"
-#include "qvtk/CQVCPUPriorityHolder.h"
-#include "qvtk/CQVRWPriorityHolder.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "CDiagCounters.h"
+#include "CQVCPUPriorityHolder.h"
+#include "CQVRWPriorityHolder.h"
+#include "QVToolkitPlatform.h"
 #include "resource_test_doubles.h"
 
 using namespace qvtk;

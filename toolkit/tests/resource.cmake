@@ -1,8 +1,6 @@
 # Tests of resource arbitration, the priority holders and the owners
 # collection.
 
-set(QV_TK_RESOURCE_INTERNALS ${CMAKE_CURRENT_LIST_DIR}/../src)
-
 qv_add_gtest(toolkit_priority_holder_test LABEL toolkit
   SOURCES priority_holder_test.cpp
   LIBRARIES qvtoolkit)
@@ -14,7 +12,6 @@ qv_add_gtest(toolkit_owners_collection_test LABEL toolkit
 qv_add_gtest(toolkit_resource_server_test LABEL toolkit
   SOURCES resource_server_test.cpp
   LIBRARIES qvtoolkit)
-target_include_directories(toolkit_resource_server_test PRIVATE ${QV_TK_RESOURCE_INTERNALS})
 
 qv_add_gtest(toolkit_resource_client_test LABEL toolkit
   SOURCES resource_client_test.cpp
@@ -46,19 +43,15 @@ qv_add_gtest(toolkit_resource_stress_test LABEL toolkit
   SOURCES resource_stress_test.cpp
   LIBRARIES qvtoolkit)
 
-# Each public header of these classes compiles on its own, and twice over.
-set(QV_TK_RESOURCE_HEADERS CDiagCounters.h CQVCPUPriorityHolder.h CQVRWPriorityHolder.h CQVResourceCallBack.h
-    CQVResourceCallbackWrapper.h CQVResourceCallbacksMgr.h CQVResourceClient.h CQVResourceHolder.h
-    CQVResourceHolderInternalFrThr.h CQVResourceHolderWrapper.h CQVResourceServer.h CResourceEntry.h
-    CResourcesOwnersInfoCollection.h IDiagCounters.h IQVCPUPriorityHolder.h IQVRWPriorityHolder.h
-    IQVResourceCallBack.h IQVResourceCallbacksMgr.h IQVResourceClient.h IQVResourceHolder.h IQVResourceServer.h
-    IQVResourcesOwnersInfoCollection.h)
-set(QV_TK_RESOURCE_HEADER_UNITS)
-foreach(header ${QV_TK_RESOURCE_HEADERS})
-  set(unit ${CMAKE_CURRENT_BINARY_DIR}/resource_headers/${header}.cpp)
-  file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"qvtk/${header}\"\n#include \"qvtk/${header}\"\n")
-  list(APPEND QV_TK_RESOURCE_HEADER_UNITS ${unit})
-endforeach()
-add_library(toolkit_resource_headers_stand_alone OBJECT ${QV_TK_RESOURCE_HEADER_UNITS})
-target_link_libraries(toolkit_resource_headers_stand_alone PRIVATE qvruntime)
-target_include_directories(toolkit_resource_headers_stand_alone PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../include)
+# The interfaces as other code includes them, the classes' own headers
+# beside their sources.
+qv_header_check(toolkit_resource_headers_stand_alone
+  HEADERS qvtk/IDiagCounters.h qvtk/IQVCPUPriorityHolder.h qvtk/IQVRWPriorityHolder.h qvtk/IQVResourceCallBack.h
+          qvtk/IQVResourceCallbacksMgr.h qvtk/IQVResourceClient.h qvtk/IQVResourceHolder.h qvtk/IQVResourceServer.h
+          qvtk/IQVResourcesOwnersInfoCollection.h
+          CDiagCounters.h CQVCPUPriorityHolder.h CQVRWPriorityHolder.h CQVResourceCallBack.h
+          CQVResourceCallbackWrapper.h CQVResourceCallbacksMgr.h CQVResourceClient.h CQVResourceHolder.h
+          CQVResourceHolderInternalFrThr.h CQVResourceHolderWrapper.h CQVResourceServer.h CResourceEntry.h
+          CResourcesOwnersInfoCollection.h
+  INCLUDES ${CMAKE_CURRENT_LIST_DIR}/../include ${CMAKE_CURRENT_LIST_DIR}/../src
+  DEPS qvruntime)

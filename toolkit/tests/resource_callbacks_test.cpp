@@ -14,11 +14,11 @@
 #include "qv/QVComBSTR.h"
 #include "qv/QVComObject.h"
 #include "qvtest/process.h"
-#include "qvtk/CQVResourceCallbacksMgr.h"
-#include "qvtk/CQVResourceHolderInternalFrThr.h"
-#include "qvtk/CQVResourceServer.h"
-#include "qvtk/CResourcesOwnersInfoCollection.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "CQVResourceCallbacksMgr.h"
+#include "CQVResourceHolderInternalFrThr.h"
+#include "CQVResourceServer.h"
+#include "CResourcesOwnersInfoCollection.h"
+#include "QVToolkitPlatform.h"
 #include "resource_test_doubles.h"
 
 using namespace qvtk;

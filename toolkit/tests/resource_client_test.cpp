@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "qvtk/CQVResourceClient.h"
-#include "qvtk/CQVResourceServer.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "CQVResourceClient.h"
+#include "CQVResourceServer.h"
+#include "QVToolkitPlatform.h"
 #include "resource_test_doubles.h"
 
 using namespace qvtk;

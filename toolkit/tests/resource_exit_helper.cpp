@@ -7,8 +7,8 @@
 
 #include "qv/QVComClassFactory.h"
 #include "qv/QVSmartPtr.h"
-#include "qvtk/CQVResourceCallbacksMgr.h"
-#include "qvtk/CQVResourceServer.h"
+#include "CQVResourceCallbacksMgr.h"
+#include "CQVResourceServer.h"
 #include "qvtk/IQVResourceCallBack.h"
 #include "qvtk/IQVResourceHolder.h"
 

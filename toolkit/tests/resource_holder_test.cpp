@@ -12,9 +12,9 @@
 
 #include "qv/QVComBSTR.h"
 #include "qv/QVComObject.h"
-#include "qvtk/CQVResourceHolderInternalFrThr.h"
-#include "qvtk/CQVResourceServer.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "CQVResourceHolderInternalFrThr.h"
+#include "CQVResourceServer.h"
+#include "QVToolkitPlatform.h"
 #include "resource_test_doubles.h"
 
 using namespace qvtk;

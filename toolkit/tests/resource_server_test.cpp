@@ -9,8 +9,8 @@
 
 #include "GITTable.h"
 #include "qv/QVComObject.h"
-#include "qvtk/CQVResourceServer.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "CQVResourceServer.h"
+#include "QVToolkitPlatform.h"
 #include "resource_test_doubles.h"
 
 using namespace qvtk;

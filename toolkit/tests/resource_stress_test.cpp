@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "qv/QVComObject.h"
-#include "qvtk/CQVResourceHolderInternalFrThr.h"
-#include "qvtk/CQVResourceServer.h"
+#include "CQVResourceHolderInternalFrThr.h"
+#include "CQVResourceServer.h"
 #include "resource_test_doubles.h"
 
 using namespace qvtk;

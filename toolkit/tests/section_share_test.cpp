@@ -16,7 +16,7 @@
 
 #include "SectionPattern.h"
 #include "qvtest/process.h"
-#include "qvtk/CQVNamedMemorySection.h"
+#include "CQVNamedMemorySection.h"
 
 using namespace qvtk;
 using namespace qvtk::testing;

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "SectionPattern.h"
-#include "qvtk/CQVNamedMemorySection.h"
-#include "qvtk/CSHMSocketsServer.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "CQVNamedMemorySection.h"
+#include "CSHMSocketsServer.h"
+#include "QVToolkitPlatform.h"
 
 using namespace qvtk;
 using namespace qvtk::testing;

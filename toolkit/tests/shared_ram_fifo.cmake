@@ -43,18 +43,13 @@ target_compile_definitions(toolkit_shared_ram_fifo_module_test PRIVATE
   SHARED_RAM_FIFO_CLIENT="$<TARGET_FILE:shared_ram_fifo_client>")
 add_dependencies(toolkit_shared_ram_fifo_module_test QVToolKit shared_ram_fifo_client)
 
-# Each public header of these classes compiles on its own, and twice over.
-set(QV_TK_SHARED_RAM_FIFO_HEADERS
-  CQVClientSharedRAM.h CQVClientSharedRAMMgr.h CQVRAMClientFifo.h CQVRAMClientFifoMgr.h CQVRAMCommonFifo.h
-  CQVRAMFifoChunkInfo.h CQVRAMServerFifo.h CQVRAMServerFifoMgr.h CQVServerSharedRAM.h CQVServerSharedRAMMgr.h
-  IQVClientSharedRAM.h IQVRAMClientFifo.h IQVRAMClientFifoMgr.h IQVRAMFifo.h IQVRAMServerFifo.h
-  IQVRAMServerFifoMgr.h IQVServerSharedRAM.h)
-set(QV_TK_SHARED_RAM_FIFO_UNITS)
-foreach(header ${QV_TK_SHARED_RAM_FIFO_HEADERS})
-  set(unit ${CMAKE_CURRENT_BINARY_DIR}/shared_ram_fifo_headers/${header}.cpp)
-  file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"qvtk/${header}\"\n#include \"qvtk/${header}\"\n")
-  list(APPEND QV_TK_SHARED_RAM_FIFO_UNITS ${unit})
-endforeach()
-add_library(shared_ram_fifo_headers_stand_alone OBJECT ${QV_TK_SHARED_RAM_FIFO_UNITS})
-target_link_libraries(shared_ram_fifo_headers_stand_alone PRIVATE qvruntime)
-target_include_directories(shared_ram_fifo_headers_stand_alone PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/../include)
+# The interfaces and records as other code includes them, the classes' own
+# headers beside their sources.
+qv_header_check(shared_ram_fifo_headers_stand_alone
+  HEADERS qvtk/CQVRAMFifoChunkInfo.h qvtk/IQVClientSharedRAM.h qvtk/IQVRAMClientFifo.h qvtk/IQVRAMClientFifoMgr.h
+          qvtk/IQVRAMFifo.h qvtk/IQVRAMServerFifo.h qvtk/IQVRAMServerFifoMgr.h qvtk/IQVServerSharedRAM.h
+          CQVClientSharedRAM.h CQVClientSharedRAMMgr.h CQVRAMClientFifo.h CQVRAMClientFifoMgr.h CQVRAMCommonFifo.h
+          CQVRAMServerFifo.h CQVRAMServerFifoMgr.h CQVServerSharedRAM.h CQVServerSharedRAMMgr.h CListedObjects.h
+          CPeerManagerLink.h
+  INCLUDES ${CMAKE_CURRENT_SOURCE_DIR}/../include ${CMAKE_CURRENT_SOURCE_DIR}/../src
+  DEPS qvruntime)

@@ -12,11 +12,11 @@
 #include <thread>
 
 #include "fifo_test_support.h"
-#include "qvtk/CQVClientSharedRAM.h"
-#include "qvtk/CQVClientSharedRAMMgr.h"
-#include "qvtk/CQVRAMServerFifoMgr.h"
-#include "qvtk/CQVServerSharedRAM.h"
-#include "qvtk/CQVServerSharedRAMMgr.h"
+#include "CQVClientSharedRAM.h"
+#include "CQVClientSharedRAMMgr.h"
+#include "CQVRAMServerFifoMgr.h"
+#include "CQVServerSharedRAM.h"
+#include "CQVServerSharedRAMMgr.h"
 #include "qvtk/IQVClientSharedRAM.h"
 #include "qvtk/IQVServerSharedRAM.h"
 

@@ -17,11 +17,11 @@
 
 #include "SectionPattern.h"
 #include "qv/QVComObject.h"
-#include "qvtk/CGITWrapper.h"
-#include "qvtk/CQVLockedMemory.h"
-#include "qvtk/CQVNamedMemorySection.h"
-#include "qvtk/CQVToolkitDrv.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "CGITWrapper.h"
+#include "CQVLockedMemory.h"
+#include "CQVNamedMemorySection.h"
+#include "CQVToolkitDrv.h"
+#include "QVToolkitPlatform.h"
 #include "qvtest/process.h"
 
 using namespace qvtk;

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(SimulatedBoards, AWriteIsGivenUpAfterThirtyFailedPollsInARow) {
     const std::string failedPoll = "\nCan not get Write Firmware State for KXBoard_0\n";
-    for (int failures : {FirmwareFlasher::kMaxFailedPolls - 1, FirmwareFlasher::kMaxFailedPolls}) {
+    for (int failures : {29, 30}) {
         json silent = {{"type", "KX460"}, {"firmware", {{"state", 1}, {"write_polls", 0}}}};
         silent["fail"] = {{"GetWriteProgress", {{"status", "0x80004005"}, {"count", failures}}}};
         json next = {{"type", "KX512"}, {"firmware", {{"state", 1}, {"write_polls", 0}}}};
@@ -65,7 +65,7 @@ TEST_F(SimulatedBoards, AWriteIsGivenUpAfterThirtyFailedPollsInARow) {
         std::ostringstream out;
         FirmwareFlasher flasher(out, std::chrono::milliseconds(0));
         bool good = flasher.WriteFirmware(manager);
-        const bool givenUp = failures == FirmwareFlasher::kMaxFailedPolls;
+        const bool givenUp = failures == 30;
         EXPECT_EQ(good, !givenUp) << failures;
         EXPECT_EQ(flasher.HadFailure(), givenUp) << failures;
         EXPECT_EQ(Count(out.str(), failedPoll), static_cast<std::size_t>(failures));

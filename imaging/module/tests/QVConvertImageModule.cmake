@@ -9,16 +9,16 @@ pkg_check_modules(QV_SWSCALE REQUIRED IMPORTED_TARGET libswscale libavutil)
 
 # The built module: loaded, registered and created by class identifier in
 # a sandbox of its own per case.
-qv_add_gtest(QVConvertImageModule_test LABEL imaging SANDBOX
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/QVConvertImageModule_test.cpp
-  LIBRARIES qvimagebase qvruntime qvtest)
+qv_test(NAME QVConvertImageModule_test SANDBOX
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/QVConvertImageModule_test.cpp
+  DEPS qvimagebase qvruntime qvtest)
 target_compile_definitions(QVConvertImageModule_test PRIVATE
   QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
 add_dependencies(QVConvertImageModule_test QVConvertImage)
 
 # The classes in process, over the recording fakes.
-qv_add_gtest(QVConvertImageClasses_test LABEL imaging
-  SOURCES
+qv_test(NAME QVConvertImageClasses_test
+  SRCS
     ${CMAKE_CURRENT_LIST_DIR}/CCopyMemory_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CYUVConverter_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CImageConverter_test.cpp
@@ -31,28 +31,34 @@ qv_add_gtest(QVConvertImageClasses_test LABEL imaging
     ${CMAKE_CURRENT_LIST_DIR}/CConvertImage_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CTitleMixer_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CVideoCodec_test.cpp
-  LIBRARIES qvconvertimage_objects imaging_fakes qvtestsystem PkgConfig::QV_SWSCALE)
+  DEPS qvconvertimage_objects imaging_fakes qvtestsystem PkgConfig::QV_SWSCALE)
 
 # The stand-ins fail and the fakes record: what the module and the
 # component tests rely on.
-qv_add_gtest(QVServiceSeams_test LABEL imaging
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/QVServiceStubs_test.cpp
-  LIBRARIES imaging_stubs)
-qv_add_gtest(QVServiceFakes_test LABEL imaging
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/QVServiceFakes_test.cpp
-  LIBRARIES imaging_fakes)
+qv_test(NAME QVServiceSeams_test
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/QVServiceStubs_test.cpp
+  DEPS imaging_stubs)
+qv_test(NAME QVServiceFakes_test
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/QVServiceFakes_test.cpp
+  DEPS imaging_fakes)
 
-# Every public header of the module compiles on its own.
-file(GLOB QV_CONVERT_IMAGE_HEADERS CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/imaging/include/qvcvi/*.h
-  ${PROJECT_SOURCE_DIR}/imaging/include/qv_services/*.h)
-set(QV_CONVERT_IMAGE_HEADER_UNITS)
-foreach(header ${QV_CONVERT_IMAGE_HEADERS})
-  file(RELATIVE_PATH name ${PROJECT_SOURCE_DIR}/imaging/include ${header})
-  string(REPLACE "/" "_" unit_name ${name})
-  set(unit ${CMAKE_CURRENT_BINARY_DIR}/header_check/${unit_name}.cpp)
-  file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${name}\"\n#include \"${name}\"\n")
-  list(APPEND QV_CONVERT_IMAGE_HEADER_UNITS ${unit})
-endforeach()
-add_library(qvconvertimage_header_check OBJECT ${QV_CONVERT_IMAGE_HEADER_UNITS})
-target_link_libraries(qvconvertimage_header_check PRIVATE qvimagebase qvruntime)
+# Every public header of the module compiles on its own, and twice over.
+qv_header_check(qvconvertimage_header_check
+  HEADERS
+    qvcvi/IConvertImage.h
+    qvcvi/ICopyMemory.h
+    qvcvi/IDeinterlaceMaker.h
+    qvcvi/IStretchImage.h
+    qvcvi/ITitleMixer.h
+    qvcvi/IVideoCodec.h
+    qvcvi/IVideoDeinterlacer.h
+    qvcvi/IVideoInterpolation.h
+    qvcvi/IY16ARLECompressor.h
+    qvcvi/QVConvertImage.h
+    qv_services/qv_color_conversion.h
+    qv_services/qv_h264_decoder.h
+    qv_services/qv_image_resize.h
+    qv_services/qv_intra_codecs.h
+    qv_services/qv_title_compositing.h
+    qv_services/qv_video_processing.h
+  DEPS qvimagebase qvruntime)

@@ -15,7 +15,7 @@ std::uint32_t Get32(const std::uint8_t* p) {
 }  // namespace
 
 InputRTP::InputRTP(URL* url, Bag<counters::iCounter>* bag, PreciseClock* clock)
-    : Input(url, bag, clock), Buff(true, bag, "buffs_in") {}
+    : InputDatagram(url, bag, clock, "InputRTP", 1328) {}
 
 InputRTP::~InputRTP() { close(); }
 
@@ -25,42 +25,13 @@ bool InputRTP::Fits(unsigned size) const {
     return false;
 }
 
-bool InputRTP::open() {
-    if (socket) return false;
-    std::unique_ptr<Socket> made;
-    if (!Socket::make(made, url != nullptr ? url->address : std::string_view{}, true, true)) return false;
-    {
-        std::lock_guard lock(device_mutex);
-        socket = std::move(made);
-    }
+void InputRTP::Opened() {
     if (bag != nullptr)
         bag->Add(std::make_unique<counters::VCounter<std::uint32_t>>("RTP_in_lost", counters::kKindLost, &lost));
-    if (!Buff::Open(url, 500, 1328)) {
-        close();
-        return false;
-    }
-    return true;
 }
 
-bool InputRTP::readf(Buffer* buffer) {
-    for (;;) {
-        const int n = socket->read(0, buffer->data.get(), buf_size, 0);
-        if (n == 0 && socket->cancelled()) {
-            buffer->length = 0;
-            return false;
-        }
-        const unsigned char* p = buffer->data.get();
-        if (n < static_cast<int>(kHeader + 188) || (n - kHeader) % 188 != 0 || (p[0] >> 6) != 2) {
-            // Only a header and whole packets can be read as packets.
-            dropped_count.fetch_add(1);
-            Log::out(LogWarning, "InputRTP.{} dropped a datagram of {} bytes", index, n);
-            continue;
-        }
-        buffer->length = static_cast<std::uint32_t>(n);
-        buffer->stamp = std::chrono::nanoseconds{0};
-        byte_count.fetch_add(static_cast<std::uint32_t>(n), std::memory_order_relaxed);
-        return true;
-    }
+bool InputRTP::Accepts(const std::uint8_t* p, int n) const {
+    return n >= static_cast<int>(kHeader + 188) && (n - kHeader) % 188 == 0 && (p[0] >> 6) == 2;
 }
 
 void InputRTP::Reckon(const std::uint8_t* header, const Buffer* next) {
@@ -115,19 +86,6 @@ void InputRTP::GetStampLast(std::chrono::nanoseconds& t) {
     const unsigned waiting = wheel.Full();
     Log::out(LogInfo, "InputRTP.{} buffered {} TPs", index, waiting);
     t = std::chrono::nanoseconds{current_time - (std::int64_t{packets} * waiting + packets - 1) * step};
-}
-
-void InputRTP::cancel() {
-    std::lock_guard lock(device_mutex);
-    if (socket) socket->cancel();
-    Buff::Cancel();
-}
-
-void InputRTP::close() {
-    cancel();
-    Buff::Close();
-    std::lock_guard lock(device_mutex);
-    socket.reset();
 }
 
 }  // namespace util::io

@@ -1,15 +1,11 @@
 // RTP input: datagrams of one RTP header and whole packets, with loss counting and packet times.
 #pragma once
 
-#include "util/Socket.h"
-#include "util/io/Buff.h"
-#include "util/io/Input.h"
+#include "InputDatagram.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 
 namespace util::io {
 
@@ -19,18 +15,12 @@ namespace util::io {
 // to `lost`. Every packet gets a time: its datagram's RTP timestamp (taken
 // as nanoseconds), extended past 32 bits, plus an equal share of the time
 // to the next datagram per packet already read.
-class InputRTP : public Input, private Buff {
+class InputRTP : public InputDatagram {
 public:
     InputRTP(URL* url, Bag<counters::iCounter>* bag, PreciseClock* clock);
     ~InputRTP() override;
 
-    void close() override;
-    void cancel() override;
-    unsigned size() override { return 0; }
     unsigned read(void* buffer, unsigned n) override;
-    bool open() override;
-    void Clear() override { Buff::Clear(); }
-    Wheel* GetWheel() override { return &wheel; }
     unsigned TPsize() override { return 190; }
 
     bool Stamped() const override { return true; }
@@ -40,15 +30,17 @@ public:
     void GetStampLast(std::chrono::nanoseconds& t) override;
 
     std::uint32_t lost_count() const { return lost.load(); }
-    std::uint32_t dropped() const { return dropped_count.load(); }
 
     static constexpr unsigned kHeader = 12;
     // Datagrams further apart than this restart the time reckoning.
     static constexpr std::int64_t kMaxGap = 250000000;
 
 private:
-    bool readf(Buffer* buffer) override;
     bool Fits(unsigned size) const override;
+    // Counts the lost packets in the bag, from the first open on.
+    void Opened() override;
+    // Only a header and whole packets can be read as packets.
+    bool Accepts(const std::uint8_t* data, int n) const override;
     // Compares the header of the datagram just started with the next one's.
     void Reckon(const std::uint8_t* header, const Buffer* next);
 
@@ -59,9 +51,6 @@ private:
     std::int64_t step = 0;
     unsigned packets = 7;  // in the datagram being read
     std::atomic<std::uint32_t> lost{0};
-    std::atomic<std::uint32_t> dropped_count{0};
-    std::unique_ptr<Socket> socket;
-    std::mutex device_mutex;
 };
 
 }  // namespace util::io

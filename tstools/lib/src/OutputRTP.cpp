@@ -1,7 +1,6 @@
 // RTP output: a 12-byte RTP header before the packets of every datagram.
 #include "OutputRTP.h"
 
-#include "OutputUDP.h"
 #include "util/Log.h"
 #include "util/Panic.h"
 
@@ -23,9 +22,7 @@ void Put32(std::uint8_t* p, std::uint32_t v) {
 }  // namespace
 
 OutputRTP::OutputRTP(URL* url, Bag<counters::iCounter>* bag, PreciseClock* clock)
-    : Output(url, bag, clock), OutputSpeed(url), Buff(false, bag, "buffs_out") {
-    Output::rate = Rate();
-}
+    : OutputDatagram(url, bag, clock, 1328) {}
 
 OutputRTP::~OutputRTP() { close(); }
 
@@ -35,22 +32,7 @@ bool OutputRTP::Fits(unsigned size) const {
     return false;
 }
 
-bool OutputRTP::open() {
-    if (socket) return false;
-    std::unique_ptr<Socket> made;
-    if (!Socket::make(made, url != nullptr ? url->address : std::string_view{}, true, false)) return false;
-    {
-        std::lock_guard lock(device_mutex);
-        socket = std::move(made);
-    }
-    ssrc = static_cast<std::uint32_t>(SteadyNanoseconds());
-    Arm();
-    if (!Buff::Open(url, 500, 1328)) {
-        close();
-        return false;
-    }
-    return true;
-}
+void OutputRTP::Opened() { ssrc = static_cast<std::uint32_t>(SteadyNanoseconds()); }
 
 void OutputRTP::SetStamp(std::chrono::nanoseconds t) {
     stamp = t;
@@ -78,32 +60,6 @@ void OutputRTP::write(const void* buffer, unsigned n) {
     }
     stamp_given = false;
     Buff::Write(buffer, n);
-}
-
-bool OutputRTP::writef(Buffer* buffer) {
-    if (buffer->length == 0) return true;
-    Clear2Send(buffer->length);
-    try {
-        const int n = socket->write(0, buffer->data.get(), buffer->length, 0);
-        byte_count.fetch_add(static_cast<std::uint32_t>(n), std::memory_order_relaxed);
-    } catch (const Socket::Error&) {
-        // That datagram is lost; the next one may well get through.
-    }
-    return true;
-}
-
-void OutputRTP::cancel() {
-    Buff::Cancel();
-    Wake();
-    std::lock_guard lock(device_mutex);
-    if (socket) socket->cancel();
-}
-
-void OutputRTP::close() {
-    Wake();
-    Buff::Close();
-    std::lock_guard lock(device_mutex);
-    socket.reset();
 }
 
 }  // namespace util::io

@@ -1,15 +1,10 @@
 // RTP output: a 12-byte RTP header before the packets of every datagram.
 #pragma once
 
-#include "util/Socket.h"
-#include "util/io/Buff.h"
-#include "util/io/Output.h"
-#include "util/io/OutputSpeed.h"
+#include "OutputDatagram.h"
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 
 namespace util::io {
 
@@ -19,22 +14,15 @@ namespace util::io {
 // our own input derives packet times from it), and a source id taken from
 // the clock at open. "buf_size" (default 1328) must be 12 + k x 188, so
 // that every datagram is one header and k whole packets.
-class OutputRTP : public Output, private OutputSpeed, private Buff {
+class OutputRTP : public OutputDatagram {
 public:
     OutputRTP(URL* url, Bag<counters::iCounter>* bag, PreciseClock* clock);
     ~OutputRTP() override;
 
-    void close() override;
-    void cancel() override;
-    unsigned size() override { return 0; }
-    void flush() override { Buff::Flush(); }
     // A write never straddles two datagrams: one that does not fit sends
     // the current datagram first. More than buf_size - 12 bytes throws
     // Panic "Fatal error!".
     void write(const void* buffer, unsigned n) override;
-    bool open() override;
-    void Clear() override { Buff::Clear(); }
-    Wheel* GetWheel() override { return &wheel; }
     unsigned TPsize() override { return 190; }
 
     bool Stamped() const override { return true; }
@@ -44,15 +32,14 @@ public:
     static constexpr unsigned kHeader = 12;
 
 private:
-    bool writef(Buffer* buffer) override;
     bool Fits(unsigned size) const override;
+    // The source id is taken from the clock at each open.
+    void Opened() override;
 
     std::uint32_t ssrc = 0;
     std::uint16_t sequence_number = 0;
     std::chrono::nanoseconds stamp{0};
     bool stamp_given = false;
-    std::unique_ptr<Socket> socket;
-    std::mutex device_mutex;
 };
 
 }  // namespace util::io

@@ -16,13 +16,6 @@
 namespace util {
 namespace {
 
-std::string ErrorText(int err) {
-    if (err == 0) return "?";
-    char text[256];
-    // The GNU strerror_r returns its text, which need not be `text`.
-    return std::string(strerror_r(err, text, sizeof text));
-}
-
 bool InMulticastRange(std::uint32_t host_order) {
     return host_order >= 0xE0000000u && host_order <= 0xEFFFFFFFu;
 }
@@ -40,101 +33,6 @@ void CloseDescriptor(int desc) {
 }
 
 }  // namespace
-
-void AddrInfoFree::operator()(addrinfo* list) const noexcept {
-    if (list) ::freeaddrinfo(list);
-}
-
-AddrList getaddr(const std::string& host, const std::string& port, bool datagram) {
-    // The resolver takes a numeric port modulo 65536: "99999" would bind 34463.
-    if (!port.empty() && port.find_first_not_of("0123456789") == std::string::npos &&
-        (port.size() > 10 || std::stoul(port) > 0xFFFF)) {
-        Log::out(LogError, "Socket error: addr ({}) port ({})", host, port);
-        return nullptr;
-    }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = datagram ? SOCK_DGRAM : SOCK_STREAM;
-    hints.ai_protocol = 0;
-    if (host.empty()) hints.ai_flags = AI_PASSIVE;
-    addrinfo* list = nullptr;
-    const char* service = port.empty() ? "0" : port.c_str();
-    if (::getaddrinfo(host.empty() ? nullptr : host.c_str(), service, &hints, &list) != 0 || !list) {
-        if (list) ::freeaddrinfo(list);
-        Log::out(LogError, "Socket error: addr ({}) port ({})", host, port);
-        return nullptr;
-    }
-    return AddrList(list);
-}
-
-bool eport(std::string& host, std::string& port) {
-    port.clear();
-    if (host.empty()) return true;
-    if (host.front() == '[') {
-        const auto close = host.rfind(']');
-        if (close == std::string::npos || (close + 1 < host.size() && host[close + 1] != ':')) {
-            Log::out(LogError, "UDP addr invalid {}", host);
-            return false;
-        }
-        if (close + 1 < host.size()) port = host.substr(close + 2);
-        host = host.substr(1, close - 1);
-        return true;
-    }
-    const auto colon = host.rfind(':');
-    if (colon != std::string::npos) {
-        port = host.substr(colon + 1);
-        host.resize(colon);
-    }
-    return true;
-}
-
-std::string name_it(const sockaddr_storage& address) {
-    char text[INET6_ADDRSTRLEN];
-    if (address.ss_family == AF_INET) {
-        const auto& in = reinterpret_cast<const sockaddr_in&>(address);
-        if (::inet_ntop(AF_INET, &in.sin_addr, text, sizeof text)) return text;
-    } else if (address.ss_family == AF_INET6) {
-        const auto& in6 = reinterpret_cast<const sockaddr_in6&>(address);
-        if (::inet_ntop(AF_INET6, &in6.sin6_addr, text, sizeof text)) return std::string("[") + text + "]";
-    }
-    return "?";
-}
-
-// ---- the failure record ----
-
-Sockets& Sockets::impl() {
-    static Sockets record;
-    record.Init();
-    return record;
-}
-
-void Sockets::Init() {
-    std::lock_guard lock(mutex);
-    record.initialised = true;
-}
-
-int Sockets::message(const char* step) {
-    const int err = errno;
-    std::string text = ErrorText(err);
-    Log::out(LogError, "Sockets {}: {}", step, text);
-    std::lock_guard lock(mutex);
-    record.what = step;
-    record.err = err;
-    record.text = std::move(text);
-    return err;
-}
-
-void Sockets::fatal(const char* step) {
-    const int err = impl().message(step);
-    throw Socket::Error(ErrorText(err));
-}
-
-void Sockets::warning(const char* step) { impl().message(step); }
-
-Sockets::Record Sockets::last() const {
-    std::lock_guard lock(mutex);
-    return record;
-}
 
 // ---- one call in flight ----
 
@@ -161,116 +59,144 @@ public:
 
 // ---- creation ----
 
+namespace {
+
+// The two parts of "[//]local[,remote]", each split into host and port.
+struct Endpoints {
+    std::string local, local_port, remote, remote_port;
+};
+
+bool SplitAddress(std::string_view address, Endpoints& e) {
+    std::string text(address);
+    if (text.rfind("//", 0) == 0) text.erase(0, 2);
+    e.local = text;
+    if (const auto comma = text.find(','); comma != std::string::npos) {
+        e.local = text.substr(0, comma);
+        e.remote = text.substr(comma + 1);
+    }
+    if (!e.remote.empty() && !eport(e.remote, e.remote_port)) return false;
+    return eport(e.local, e.local_port);
+}
+
+// The group to join when a datagram socket's remote is a multicast address,
+// on the local interface when one is named; null for anything else.
+std::unique_ptr<ip_mreq> MembershipFor(const addrinfo* remotes, const addrinfo* locals, const std::string& local,
+                                       bool datagram) {
+    if (!datagram || remotes->ai_family != AF_INET) return nullptr;
+    const auto* group = reinterpret_cast<const sockaddr_in*>(remotes->ai_addr);
+    if (!InMulticastRange(ntohl(group->sin_addr.s_addr))) return nullptr;
+    auto membership = std::make_unique<ip_mreq>();
+    membership->imr_multiaddr = group->sin_addr;
+    membership->imr_interface.s_addr = htonl(INADDR_ANY);
+    if (!local.empty()) membership->imr_interface = reinterpret_cast<const sockaddr_in*>(locals->ai_addr)->sin_addr;
+    return membership;
+}
+
+// Joins the group on `fd`, then binds to it (a receiver) or connects to it
+// (a sender). False, with `fd` closed, when a step fails.
+bool SetUpMulticast(int& fd, const ip_mreq& membership, const addrinfo* remotes, bool listen) {
+    const int one = 1;
+    char group_text[INET_ADDRSTRLEN] = "?", if_text[INET_ADDRSTRLEN] = "?";
+    ::inet_ntop(AF_INET, &membership.imr_multiaddr, group_text, sizeof group_text);
+    ::inet_ntop(AF_INET, &membership.imr_interface, if_text, sizeof if_text);
+    const auto* group = reinterpret_cast<const sockaddr_in*>(remotes->ai_addr);
+    Log::out(LogInfo, "Socket#{} milticast if {}, addr {}:{}", fd, if_text, group_text, ntohs(group->sin_port));
+    if (::setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) != 0) {
+        Sockets::warning("setsockopt/IP_ADD_MEMBERSHIP");
+        Socket::close_socket(fd);
+        return false;
+    }
+    Log::out(LogInfo, "Socket#{} milticast IP_ADD_MEMBERSHIP", fd);
+    if (listen) {
+        // Several receivers of one group may share its port; nothing
+        // else gets SO_REUSEADDR, so a unicast port cannot be taken over.
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr = membership.imr_multiaddr;
+        at.sin_port = group->sin_port;
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
+            Sockets::warning("multicast bind");
+            Socket::close_socket(fd);
+            return false;
+        }
+        Log::out(LogInfo, "Socket#{} milticast bind", fd);
+        return true;
+    }
+    if (::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &membership.imr_interface, sizeof membership.imr_interface) !=
+        0) {
+        Sockets::warning("setsockopt/IP_MULTICAST_IF");
+        Socket::close_socket(fd);
+        return false;
+    }
+    if (::connect(fd, remotes->ai_addr, remotes->ai_addrlen) != 0) {
+        Sockets::warning("multicast connect");
+        Socket::close_socket(fd);
+        return false;
+    }
+    Log::out(LogInfo, "Socket#{} milticast connect", fd);
+    return true;
+}
+
+// Binds `fd` to `here`, then listens (a TCP server), stays unconnected, or
+// connects to the first remote that accepts. False, with `fd` closed, when
+// a step fails.
+bool SetUpUnicast(int& fd, const addrinfo* here, const addrinfo* remotes, bool datagram, bool listen,
+                  bool unconnected) {
+    const int one = 1;
+    if (datagram && ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one) != 0)
+        Log::out(LogWarning, "Socket#{} failed to set SO_BROADCAST", fd);
+    if (::bind(fd, here->ai_addr, here->ai_addrlen) != 0) {
+        Socket::close_socket(fd);
+        return false;
+    }
+    if (!datagram && listen) {
+        // Listening before make returns: a client started right after
+        // must not be refused while the accepting thread starts up.
+        if (::listen(fd, 1) != 0) {
+            Socket::close_socket(fd);
+            return false;
+        }
+        return true;
+    }
+    if (unconnected) return true;
+    for (const addrinfo* there = remotes; there; there = there->ai_next) {
+        if (::connect(fd, there->ai_addr, there->ai_addrlen) == 0) return true;
+    }
+    Socket::close_socket(fd);
+    return false;
+}
+
+// The first local address a descriptor can be set up on; -1 when none.
+int OpenDescriptor(const addrinfo* locals, const addrinfo* remotes, const ip_mreq* membership, bool datagram,
+                   bool listen, bool unconnected) {
+    for (const addrinfo* here = locals; here; here = here->ai_next) {
+        int fd = ::socket(here->ai_family, here->ai_socktype | SOCK_CLOEXEC, here->ai_protocol);
+        if (fd < 0) continue;
+        if (membership ? SetUpMulticast(fd, *membership, remotes, listen)
+                       : SetUpUnicast(fd, here, remotes, datagram, listen, unconnected))
+            return fd;
+    }
+    return -1;
+}
+
+}  // namespace
+
 bool Socket::make(std::unique_ptr<Socket>& out, std::string_view address, bool datagram, bool listen,
                   std::uint8_t slot_count, OnConnect on_connect) {
     out.reset();
-    std::string text(address);
-    if (text.rfind("//", 0) == 0) text.erase(0, 2);
-    std::string local = text, remote;
-    if (const auto comma = text.find(','); comma != std::string::npos) {
-        local = text.substr(0, comma);
-        remote = text.substr(comma + 1);
-    }
-    std::string local_port, remote_port;
-    if (!remote.empty() && !eport(remote, remote_port)) return false;
-    if (!eport(local, local_port)) return false;
+    Endpoints e;
+    if (!SplitAddress(address, e)) return false;
 
     Sockets::impl().Init();
-    AddrList locals = getaddr(local, local_port, datagram);
+    AddrList locals = getaddr(e.local, e.local_port, datagram);
     if (!locals) return false;
-    AddrList remotes = getaddr(remote, remote_port, datagram);
+    AddrList remotes = getaddr(e.remote, e.remote_port, datagram);
     if (!remotes) return false;
 
-    std::unique_ptr<ip_mreq> membership;
-    if (datagram && remotes->ai_family == AF_INET) {
-        const auto* group = reinterpret_cast<const sockaddr_in*>(remotes->ai_addr);
-        if (InMulticastRange(ntohl(group->sin_addr.s_addr))) {
-            membership = std::make_unique<ip_mreq>();
-            membership->imr_multiaddr = group->sin_addr;
-            membership->imr_interface.s_addr = htonl(INADDR_ANY);
-            if (!local.empty())
-                membership->imr_interface = reinterpret_cast<const sockaddr_in*>(locals->ai_addr)->sin_addr;
-        }
-    }
-    const bool unconnected = remote.empty() && remote_port.empty();
-
-    int desc = -1;
-    for (const addrinfo* here = locals.get(); here && desc < 0; here = here->ai_next) {
-        int fd = ::socket(here->ai_family, here->ai_socktype | SOCK_CLOEXEC, here->ai_protocol);
-        if (fd < 0) continue;
-        const int one = 1;
-        if (membership) {
-            char group_text[INET_ADDRSTRLEN] = "?", if_text[INET_ADDRSTRLEN] = "?";
-            ::inet_ntop(AF_INET, &membership->imr_multiaddr, group_text, sizeof group_text);
-            ::inet_ntop(AF_INET, &membership->imr_interface, if_text, sizeof if_text);
-            const auto* group = reinterpret_cast<const sockaddr_in*>(remotes->ai_addr);
-            Log::out(LogInfo, "Socket#{} milticast if {}, addr {}:{}", fd, if_text, group_text,
-                     ntohs(group->sin_port));
-            if (::setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, membership.get(), sizeof *membership) != 0) {
-                Sockets::warning("setsockopt/IP_ADD_MEMBERSHIP");
-                close_socket(fd);
-                continue;
-            }
-            Log::out(LogInfo, "Socket#{} milticast IP_ADD_MEMBERSHIP", fd);
-            if (listen) {
-                // Several receivers of one group may share its port; nothing
-                // else gets SO_REUSEADDR, so a unicast port cannot be taken over.
-                ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-                sockaddr_in at{};
-                at.sin_family = AF_INET;
-                at.sin_addr = membership->imr_multiaddr;
-                at.sin_port = group->sin_port;
-                if (::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) != 0) {
-                    Sockets::warning("multicast bind");
-                    close_socket(fd);
-                    continue;
-                }
-                Log::out(LogInfo, "Socket#{} milticast bind", fd);
-            } else {
-                if (::setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &membership->imr_interface,
-                                 sizeof membership->imr_interface) != 0) {
-                    Sockets::warning("setsockopt/IP_MULTICAST_IF");
-                    close_socket(fd);
-                    continue;
-                }
-                if (::connect(fd, remotes->ai_addr, remotes->ai_addrlen) != 0) {
-                    Sockets::warning("multicast connect");
-                    close_socket(fd);
-                    continue;
-                }
-                Log::out(LogInfo, "Socket#{} milticast connect", fd);
-            }
-            desc = fd;
-            break;
-        }
-        if (datagram && ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one) != 0)
-            Log::out(LogWarning, "Socket#{} failed to set SO_BROADCAST", fd);
-        if (::bind(fd, here->ai_addr, here->ai_addrlen) != 0) {
-            close_socket(fd);
-            continue;
-        }
-        if (!datagram && listen) {
-            // Listening before make returns: a client started right after
-            // must not be refused while the accepting thread starts up.
-            if (::listen(fd, 1) != 0) {
-                close_socket(fd);
-                continue;
-            }
-            desc = fd;
-            break;
-        }
-        if (unconnected) {
-            desc = fd;
-            break;
-        }
-        for (const addrinfo* there = remotes.get(); there; there = there->ai_next) {
-            if (::connect(fd, there->ai_addr, there->ai_addrlen) == 0) {
-                desc = fd;
-                break;
-            }
-        }
-        if (desc < 0) close_socket(fd);
-    }
+    std::unique_ptr<ip_mreq> membership = MembershipFor(remotes.get(), locals.get(), e.local, datagram);
+    const bool unconnected = e.remote.empty() && e.remote_port.empty();
+    const int desc = OpenDescriptor(locals.get(), remotes.get(), membership.get(), datagram, listen, unconnected);
     if (desc < 0) {
         Log::out(LogInfo, "socket error (bind/connect)");
         return false;

@@ -312,15 +312,21 @@ TEST_F(LogTest, ThrowingListenerIsContained) {
 TEST_F(LogTest, ReopeningDropsTheListenerAndRestartsTheClock) {
     int calls = 0;
     Log::listen([&](const char*, std::uint32_t) { ++calls; });
-    // Long enough that an unrestarted clock stands out from a slow machine.
-    std::this_thread::sleep_for(250ms);
+    // Puts time on the first opening's clock, so that an unrestarted clock
+    // reads more than the reopening's own span below (unless that span
+    // itself stalls longer, which can only let a fault pass, never fail).
+    std::this_thread::sleep_for(100ms);
     tstest::MemFile second;
+    const auto before = std::chrono::steady_clock::now();
     Log::open(second.Path());
     Log::write(util::LogError, "after");
+    const double span = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
     EXPECT_EQ(calls, 0);
     auto lines = ParseLines(second.Contents());
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_LT(lines[0].ms, 250.0);
+    // The clock starts inside the opening and is read inside the write: no
+    // later than the span, give or take the line's rounding to 0.01 ms.
+    EXPECT_LE(lines[0].ms, span + 0.01);
     EXPECT_TRUE(file_.Contents().empty());
 }
 

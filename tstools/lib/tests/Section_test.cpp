@@ -103,14 +103,16 @@ TEST(SectionBuilder, RefusesMoreZonesThanTheLengthsHold) {
     util::SectionBuilder builder;
     builder.Build(3, std::vector<Zone>{{1, 0}});
     const Bytes before = Built(builder);
-    const std::vector<Zone> tooMany(util::SectionBuilder::kMaxZones + 1, Zone{1, 1});
+    // section_length is 12 bits and counts 13 + 5 x zones bytes: 816 zones
+    // make 4093, 817 would make 4098 > 4095.
+    const std::vector<Zone> tooMany(817, Zone{1, 1});
     EXPECT_THROW(builder.Build(3, tooMany), util::Panic);
     EXPECT_EQ(Built(builder), before);
     EXPECT_EQ(builder.version(), 1);
 
-    const std::vector<Zone> most(util::SectionBuilder::kMaxZones, Zone{1, 1});
+    const std::vector<Zone> most(816, Zone{1, 1});
     builder.Build(3, most);
-    EXPECT_EQ(builder.section().Bytes(), 16 + 5 * util::SectionBuilder::kMaxZones);
+    EXPECT_EQ(builder.section().Bytes(), 16u + 5 * 816);
     EXPECT_EQ(Read(Built(builder)).second, "");
 }
 

@@ -14,31 +14,10 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-struct addrinfo;
+#include "util/SocketAddress.h"
+#include "util/Sockets.h"
 
 namespace util {
-
-// Frees a resolver list.
-struct AddrInfoFree {
-    void operator()(addrinfo* list) const noexcept;
-};
-using AddrList = std::unique_ptr<addrinfo, AddrInfoFree>;
-
-// Resolves `host` and `port` to IPv4 addresses of the datagram or stream
-// type, in the resolver's order. An empty host is the any address, an empty
-// port is port 0. Null after logging "Socket error: addr (<host>) port
-// (<port>)" at level 2.
-AddrList getaddr(const std::string& host, const std::string& port, bool datagram);
-
-// Splits one address part: `host` holds the whole part on entry. Accepted
-// forms are "host", "host:port", ":port", "[host]" and "[host]:port"; the
-// last ':' splits an unbracketed part. False after logging "UDP addr invalid
-// <part>" at level 2 for a bracket that never closes or is followed by
-// anything but ':'.
-bool eport(std::string& host, std::string& port);
-
-// Address text without port: dotted IPv4, "[" IPv6 "]", else "?".
-std::string name_it(const sockaddr_storage& address);
 
 // A socket of one of five kinds, made from an address text
 // "[//]local[,remote]" (each part as eport takes it):
@@ -182,36 +161,6 @@ private:
     std::unique_ptr<sockaddr_storage> peer_;
     socklen_t peer_len = 0;
     std::atomic<std::uint64_t> truncated_{0};
-};
-
-// The process-wide record of the last failed socket step.
-class Sockets {
-public:
-    static Sockets& impl();
-
-    void Init();
-    // Records `step`, errno and its text; logs "Sockets <step>: <text>" at
-    // level 2; returns that errno.
-    int message(const char* step);
-    // message on the process-wide record, then throws Socket::Error with the
-    // system's text.
-    [[noreturn]] static void fatal(const char* step);
-    // message on the process-wide record, without result.
-    static void warning(const char* step);
-
-    // A consistent copy of the record.
-    struct Record {
-        bool initialised = false;
-        std::string what;
-        int err = 0;
-        std::string text;
-    };
-    Record last() const;
-
-private:
-    Sockets() = default;
-    mutable std::mutex mutex;
-    Record record;
 };
 
 }  // namespace util

@@ -1,20 +1,18 @@
 // The server FIFO manager: creates server FIFOs and finds them by GUID.
 #pragma once
 
-#include <vector>
-
+#include "CGITWrapper.h"
+#include "CListedObjects.h"
 #include "qv/QVComObjectRoot.h"
-#include "qvtk/CGITWrapper.h"
 #include "qvtk/IQVRAMServerFifoMgr.h"
 #include "qvtk/QVToolkitIds.h"
 
 namespace qvtk {
 
 class CQVRAMServerFifo;
+struct IQVRAMServerFifo;
 
-// The list holds plain pointers, no references: each FIFO holds one on the
-// manager and takes itself off the list, under the manager's mutex, as its
-// last reference goes. The object's own mutex guards the list.
+// The FIFOs are listed as CListedObjects says, under the object's own mutex.
 class CQVRAMServerFifoMgr : public qv::QVComObjectRoot<CQVRAMServerFifoMgr, &CLINFO_QVRAMServerFifoMgr>,
                             public CGITWrapper,
                             public IQVRAMServerFifoMgrEx,
@@ -36,7 +34,7 @@ public:
     HRESULT RemoveFifoByGUID(const qv::GUID& id, const CQVRAMServerFifo* fifo);
 
 private:
-    std::vector<CQVRAMServerFifo*> m_Fifos;
+    CListedObjects<CQVRAMServerFifo, IQVRAMServerFifo, CQVRAMServerFifoMgr> m_Fifos{*this};
 };
 
 }  // namespace qvtk

@@ -1,8 +1,7 @@
 // The server-side shared RAM manager: creates blocks and finds them by GUID.
 #pragma once
 
-#include <vector>
-
+#include "CListedObjects.h"
 #include "qv/QVComObjectRoot.h"
 #include "qvtk/IQVServerSharedRAM.h"
 #include "qvtk/QVToolkitIds.h"
@@ -11,9 +10,7 @@ namespace qvtk {
 
 class CQVServerSharedRAM;
 
-// The list holds plain pointers, no references: each block holds one on the
-// manager and takes itself off the list, under the manager's mutex, as its
-// last reference goes. The object's own mutex guards the list.
+// The blocks are listed as CListedObjects says, under the object's own mutex.
 class CQVServerSharedRAMMgr : public qv::QVComObjectRoot<CQVServerSharedRAMMgr, &CLINFO_QVServerSharedRAMMgr>,
                               public IQVServerSharedRAMMgr {
 public:
@@ -31,7 +28,7 @@ public:
     HRESULT RemoveSharedRAMByGUID(const qv::GUID& id, const CQVServerSharedRAM* block);
 
 private:
-    std::vector<CQVServerSharedRAM*> m_Blocks;
+    CListedObjects<CQVServerSharedRAM, IQVServerSharedRAM, CQVServerSharedRAMMgr> m_Blocks{*this};
 };
 
 }  // namespace qvtk

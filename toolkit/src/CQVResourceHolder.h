@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "qv/QVComObjectRoot.h"
-#include "qvtk/CGITWrapper.h"
+#include "CGITWrapper.h"
 #include "qvtk/IQVResourceHolder.h"
 #include "qvtk/QVToolkitIds.h"
 

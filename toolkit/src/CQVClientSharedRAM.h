@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "qv/QVComObjectRoot.h"
-#include "qvtk/CGITWrapper.h"
-#include "qvtk/CQVNamedMemorySection.h"
+#include "CGITWrapper.h"
+#include "CQVNamedMemorySection.h"
 #include "qvtk/IQVClientSharedRAM.h"
 #include "qvtk/IQVServerSharedRAM.h"
 #include "qvtk/QVToolkitIds.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "qv/QVComObjectRoot.h"
-#include "qvtk/CGITWrapper.h"
-#include "qvtk/CResourceEntry.h"
+#include "CGITWrapper.h"
+#include "CResourceEntry.h"
 #include "qvtk/IQVResourceServer.h"
 #include "qvtk/QVToolkitIds.h"
 
@@ -72,6 +72,27 @@ private:
     // under the server lock; dropped locks are released after it.
     template <class Steps>
     HRESULT WithHolder(qv::IQVUnknown* holder, Steps&& steps);
+
+    // The entry's steps of one kind of lock.
+    struct LockKind {
+        HRESULT (CResourceEntry::*lock)(IQVResourceHolder*, qv::IQVUnknown*, std::int32_t&, CDroppedCookies&);
+        void (CResourceEntry::*unlock)(IQVResourceHolder*, CDroppedCookies&);
+        void (CResourceEntry::*query)(IQVResourceHolder*, std::int32_t&, std::int32_t&, std::int32_t&,
+                                      CDroppedCookies&);
+    };
+    static const LockKind kExclusive;
+    static const LockKind kReadOnly;
+
+    // The interface's calls, for either kind: over the first 32 entries by
+    // mask, or on one entry the table grows to.
+    HRESULT LockMask(const LockKind& kind, std::uint32_t mask, std::uint32_t* locked, qv::IQVUnknown* holder);
+    HRESULT LockOne(const LockKind& kind, std::int32_t number, std::int32_t* locked, qv::IQVUnknown* holder);
+    HRESULT UnlockMask(const LockKind& kind, std::uint32_t mask, qv::IQVUnknown* holder);
+    HRESULT UnlockOne(const LockKind& kind, std::int32_t number, qv::IQVUnknown* holder);
+    HRESULT QueryMask(const LockKind& kind, std::uint32_t* byCaller, std::uint32_t* byOther, std::uint32_t* free,
+                      qv::IQVUnknown* holder);
+    HRESULT QueryOne(const LockKind& kind, std::int32_t number, std::int32_t* byCaller, std::int32_t* byOther,
+                     std::int32_t* free, qv::IQVUnknown* holder);
 
     CGITWrapper m_GIT;
     std::vector<CResourceEntry> m_Entries;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "qv/QVSmartPtr.h"
-#include "qvtk/CGITWrapper.h"
+#include "CGITWrapper.h"
 #include "qvtk/IQVResourceCallBack.h"
 #include "qvtk/IQVResourceHolder.h"
 

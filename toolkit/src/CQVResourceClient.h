@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "qv/QVComObjectRoot.h"
-#include "qvtk/CGITWrapper.h"
+#include "CGITWrapper.h"
 #include "qvtk/IQVResourceClient.h"
 #include "qvtk/IQVResourceServer.h"
 #include "qvtk/QVToolkitIds.h"

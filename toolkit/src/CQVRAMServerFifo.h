@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "qv/QVComObjectRoot.h"
-#include "qvtk/CGITWrapper.h"
-#include "qvtk/CQVRAMCommonFifo.h"
+#include "CGITWrapper.h"
+#include "CQVRAMCommonFifo.h"
 #include "qvtk/IQVRAMFifo.h"
 #include "qvtk/IQVRAMServerFifo.h"
 #include "qvtk/QVToolkitIds.h"

@@ -6,7 +6,7 @@
 #include <deque>
 
 #include "qv/status.h"
-#include "qvtk/CQVNamedMemorySection.h"
+#include "CQVNamedMemorySection.h"
 #include "qvtk/CQVRAMFifoChunkInfo.h"
 
 namespace qvtk {

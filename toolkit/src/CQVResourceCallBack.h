@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "qv/QVComObjectRoot.h"
-#include "qvtk/CGITWrapper.h"
+#include "CGITWrapper.h"
 #include "qvtk/IQVResourceCallBack.h"
 #include "qvtk/QVToolkitIds.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "qv/QVComObjectRoot.h"
-#include "qvtk/CGITWrapper.h"
+#include "CGITWrapper.h"
 #include "qvtk/IQVResourceCallbacksMgr.h"
 #include "qvtk/QVToolkitIds.h"
 

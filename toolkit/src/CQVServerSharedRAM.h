@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "qv/QVComObjectRoot.h"
-#include "qvtk/CQVNamedMemorySection.h"
+#include "CQVNamedMemorySection.h"
 #include "qvtk/IQVServerSharedRAM.h"
 #include "qvtk/QVToolkitIds.h"
 

@@ -2,17 +2,16 @@
 // the same process.
 #pragma once
 
-#include <cstdint>
-
+#include "CGITWrapper.h"
+#include "CPeerManagerLink.h"
 #include "qv/QVComObjectRoot.h"
-#include "qvtk/CGITWrapper.h"
 #include "qvtk/IQVRAMClientFifoMgr.h"
 #include "qvtk/QVToolkitIds.h"
 
 namespace qvtk {
 
-// The peer is held in the global interface table from ConnectPearMgr to the
-// final release; the object's own mutex guards the cookie.
+// The peer is held as CPeerManagerLink says, from ConnectPearMgr to the
+// final release.
 class CQVRAMClientFifoMgr : public qv::QVComObjectRoot<CQVRAMClientFifoMgr, &CLINFO_QVRAMClientFifoMgr>,
                             public CGITWrapper,
                             public IQVRAMClientFifoMgr,
@@ -32,7 +31,7 @@ public:
                              qv::IQVUnknown** fifo) override;
 
 private:
-    std::uint32_t m_Cookie = 0;
+    CPeerManagerLink<CQVRAMClientFifoMgr> m_Peer{*this, *this};
 };
 
 }  // namespace qvtk

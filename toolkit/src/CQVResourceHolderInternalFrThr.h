@@ -7,7 +7,7 @@
 
 #include "qv/QVComBSTR.h"
 #include "qv/QVComObjectRoot.h"
-#include "qvtk/CGITWrapper.h"
+#include "CGITWrapper.h"
 #include "qvtk/IQVResourceHolder.h"
 #include "qvtk/QVToolkitIds.h"
 

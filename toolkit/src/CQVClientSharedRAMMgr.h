@@ -2,17 +2,16 @@
 // manager of the same process.
 #pragma once
 
-#include <cstdint>
-
+#include "CGITWrapper.h"
+#include "CPeerManagerLink.h"
 #include "qv/QVComObjectRoot.h"
-#include "qvtk/CGITWrapper.h"
 #include "qvtk/IQVClientSharedRAM.h"
 #include "qvtk/QVToolkitIds.h"
 
 namespace qvtk {
 
-// The peer is held in the global interface table from ConnectPearMgr to the
-// final release; the object's own mutex guards the cookie.
+// The peer is held as CPeerManagerLink says, from ConnectPearMgr to the
+// final release.
 class CQVClientSharedRAMMgr : public qv::QVComObjectRoot<CQVClientSharedRAMMgr, &CLINFO_QVClientSharedRAMMgr>,
                               public CGITWrapper,
                               public IQVClientSharedRAMMgr {
@@ -27,7 +26,7 @@ public:
     HRESULT CreateClientSharedRAM(const qv::GUID& id, int size, qv::IQVUnknown** block) override;
 
 private:
-    std::uint32_t m_Cookie = 0;
+    CPeerManagerLink<CQVClientSharedRAMMgr> m_Peer{*this, *this};
 };
 
 }  // namespace qvtk

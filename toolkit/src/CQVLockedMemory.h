@@ -5,7 +5,7 @@
 #include <string>
 
 #include "qv/QVComObjectRoot.h"
-#include "qvtk/CQVNamedMemorySection.h"
+#include "CQVNamedMemorySection.h"
 #include "qvtk/IQVLockedMemory.h"
 #include "qvtk/QVToolkitIds.h"
 
