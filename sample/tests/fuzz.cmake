@@ -6,7 +6,8 @@ set(VP_FUZZ ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 # The router with the page archive the program carries (web_web_zip.c, which
 # the fuzz source includes from this build folder).
 qv_add_fuzzer(vigilplay_web_server_fuzz
-              SOURCES ${VP_FUZZ}/web_server_fuzz.cpp ${VP_SRC}/QVWebServer.cpp ${VP_SRC}/TokenList.cpp
+              SOURCES ${VP_FUZZ}/web_server_fuzz.cpp ${VP_SRC}/QVWebServer.cpp ${VP_SRC}/WebArchive.cpp
+                      ${VP_SRC}/WebAuthentication.cpp ${VP_SRC}/TokenList.cpp
                       ${VP_SRC}/Password.cpp ${PROJECT_SOURCE_DIR}/runtime/src/guid.cpp
               INCLUDES ${VP_SRC} ${PROJECT_SOURCE_DIR}/runtime/include ${PROJECT_SOURCE_DIR}/platform/include
                        ${CMAKE_CURRENT_BINARY_DIR}

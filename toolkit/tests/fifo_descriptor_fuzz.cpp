@@ -9,7 +9,7 @@
 // its operands.
 #include "qv/QVComObject.h"
 #include "qv/QVSmartPtr.h"
-#include "qvtk/CQVRAMServerFifoMgr.h"
+#include "CQVRAMServerFifoMgr.h"
 #include "qvtk/IQVRAMFifo.h"
 #include "qvtk/IQVRAMServerFifo.h"
 #include "qvtk/IQVRAMServerFifoMgr.h"

@@ -9,8 +9,8 @@
 // ones, one a prefix of the other, and the longest name that can be served)
 // and for a retired one: their texts depend on the process.
 #include "SectionHandOver.h"
-#include "qvtk/CSHMSocketsServer.h"
-#include "qvtk/QVToolkitPlatform.h"
+#include "CSHMSocketsServer.h"
+#include "QVToolkitPlatform.h"
 
 #include <sched.h>
 #include <sys/socket.h>
