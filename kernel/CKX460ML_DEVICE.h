@@ -7,6 +7,7 @@
 #include "CFlashParams.h"
 #include "CSourceTiming.h"
 #include "CUserSpacePtr.h"
+#include "VideoModes.h"
 #include "kx460ml_abi.h"
 #include "tag_CFrameLayout.h"
 
@@ -77,6 +78,43 @@ public:
 
   int32_t DispatchWin32Call(KernelCallContext& call);
 
+  // Video standards: the set-ups of board initialisation, the FIFO mode
+  // mapping, the input check of the periodic worker, functions 16 and 36.
+  void SetVideoStandartSyncGenerator(uint32_t g);
+  void SetVideoStandartOutput(uint32_t k);
+  void SetVideoStandartInput(uint32_t k);
+  uint32_t GetModeMappingForFifo(uint32_t fifo) const;
+  void CheckInputMode(uint32_t k);
+  // The signal recognised on genlock source `source`: its mode and link.
+  bool GetGenlockSignalVideoModeEntry(uint32_t source, uint32_t* mode, uint32_t* link);
+  void get_signal_status_internal(uint32_t input, uint32_t* present, uint32_t* rate);
+  int32_t rpc_get_signal_status(uint32_t input, CUserSpacePtr<uint32_t> present,
+                                CUserSpacePtr<uint32_t> rate);
+  int32_t rpc_set_input_lut(uint32_t input, qv_uaddr_t t0, qv_uaddr_t t1, qv_uaddr_t t2);
+
+  // The DMA page table in kernel pages, the channel windows and the map log.
+  // InitDMATable answers 0, or -12 with nothing held.
+  int32_t InitDMATable();
+  void DeinitDMATable();
+  bool IsDMATableHeld() const { return m_DmaDirectory.m_Address != nullptr; }
+  void SetupMixerAndDMA();
+  void Map_DMA(const uint32_t* list, uint32_t count, uint32_t first, uint32_t fifo,
+               uint64_t transferNo, uint32_t restoreValue, uint32_t testValue);
+  void Map_H2B_DMA(const uint32_t* list, uint32_t count, uint32_t first, uint32_t fifo,
+                   uint64_t transferNo);
+  void Map_B2H_DMA(const uint32_t* list, uint32_t count, uint32_t first, uint32_t fifo,
+                   uint64_t transferNo);
+  void Map_DMA_NR(const uint32_t* list, uint32_t count, uint32_t first);
+  void InitMap_DMA(uint32_t count, uint32_t first, uint32_t value);
+  bool Unmap_DMA(uint32_t fifo, uint64_t transferNo);
+  bool Unmap_DMA_Fifo(uint32_t fifo);
+  void FlushCPUCache(const void* address, uint32_t length);
+  // First entries of the picture part and of the second part of a FIFO's
+  // window slot; false for a FIFO without a channel.
+  bool GetDmaWindow(uint32_t fifo, uint32_t slot, uint32_t* picture, uint32_t* second);
+  uint32_t GetDmaEntry(uint32_t entry) const;
+  int32_t rpc_get_sgdma_table_size(CUserSpacePtr<uint32_t> out);
+
   // Remote functions 0-2.
   int32_t rpc_get_version(CUserSpacePtr<uint32_t> version);
   int32_t rpc_get_status(CUserSpacePtr<uint32_t> status);
@@ -89,7 +127,30 @@ public:
   static constexpr uint32_t kFieldBits = 0xAADB6DB6;
   static constexpr uint64_t kSoftNumberMarker = 0xBADBADBADull;
 
+  static constexpr uint32_t kChannels = 8;
+  static constexpr uint32_t kSyncGenerators = 4;
+  // Channel mode mappings beside generators 1..4.
+  static constexpr uint32_t kAsiMapping = 100;
+  static constexpr uint32_t kRawMapping = 101;
+  static constexpr uint32_t kRawAncMapping = 102;
+  static constexpr uint32_t kNtscFractionalPeriod = 4950000;
+  static constexpr uint64_t kVideoClock = 148500000;
+  static constexpr uint64_t kVideoClock1001 = 148351648;
+
+  // DMA table: 262144 entries in 256 pages, their directory, five dummies.
+  static constexpr uint32_t kDmaEntries = 0x40000;
+  static constexpr uint32_t kDmaEntryPages = 256;
+  static constexpr uint32_t kDmaEntriesPerPage = QV_PAGE_SIZE / 4;
+  static constexpr uint32_t kDmaMaxRun = 16384;
+  static constexpr uint32_t kDmaMapLogSize = 100;
+  static constexpr uint32_t kSgDmaTableSize = 1097748;
+  enum DummyPage : uint32_t { kDummyA, kDummyZ, kDummyC, kDummyP, kDummyQ, kDummyPages };
+
   // Register offsets this layer uses.
+  static constexpr uint32_t DMA_CSR_REG = 0x00;
+  static constexpr uint32_t PAGE_ADDR_CSR_REG = 0x04;
+  static constexpr uint32_t VIDEO_GENLOCK_CSR_REG = 0x1C;
+  static constexpr uint32_t MIXER_CSR_REG = 0x334;
   static constexpr uint32_t INT_ENB_CSR_REG = 0x10;
   static constexpr uint32_t INT_STATUS_CLEAR_CSR_REG = 0x14;
   static constexpr uint32_t FIRMWARE_VERSION = 0x3FC;
@@ -145,12 +206,50 @@ public:
   uint64_t m_PulseCnts = 0;
   uint8_t m_DpcRequested = 0;
 
+  // Video standards
+  uint8_t m_FractionalRate = 0;
+  uint64_t m_VideoClockFreq = kVideoClock;
+  CSyncGenerator m_SyncGen[kSyncGenerators] = {};
+  CInput m_Input[kChannels] = {};
+  tag_CFrameLayout m_AsiLayout = {};
+  tag_CFrameLayout m_SignalLayout[kChannels] = {};
+  // Function 36's copy of the caller's tables, one caller at a time.
+  BusLock m_LutStagingLock;
+  int16_t m_LutStaging[3][CInput::kLutEntries] = {};
+
+  // DMA table
+  struct CDmaPage {
+    uint32_t* m_Address;
+    uint64_t m_Bus;
+  };
+  struct CDmaMapRecord {
+    uint64_t m_TransferNo;
+    uint32_t m_Count;
+    uint32_t m_First;
+    uint32_t m_Fifo;
+    uint32_t m_Restore;
+  };
+  CDmaPage m_DmaDirectory = {};
+  CDmaPage m_DmaEntryPages[kDmaEntryPages] = {};
+  CDmaPage m_DmaDummies[kDummyPages] = {};
+  uint32_t m_DmaDirectoryFrame = 0;
+  uint32_t m_DmaDummyFrames[kDummyPages] = {};
+  CDmaMapRecord m_DmaMapLog[kDmaMapLogSize] = {};
+  uint32_t m_DmaMapCount = 0;
+
   // Dispatcher; statistics read it without the lock.
   Atomic<uint64_t> m_Requests{0};
   // Files open on the node, for the clean-up of the last close.
   Atomic<uint32_t> m_OpenFiles{0};
 
 private:
+  void SetLayout(tag_CFrameLayout& layout, uint32_t mode) const;
+  void SetDmaEntry(uint32_t entry, uint32_t frame);
+  void FreeDMATable();
+  // The measured field rate × 1000 and the progressive flag of a FIFO.
+  uint64_t FifoFieldRate1000(uint32_t fifo) const;
+  uint8_t FifoProgressive(uint32_t fifo) const;
+
   // Null when the BAR is absent or the word lies beyond its mapped length.
   volatile uint32_t* RegisterAddress(uint32_t bar, uint32_t offset);
 };

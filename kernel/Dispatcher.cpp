@@ -33,6 +33,15 @@ int32_t GetCompVersion(CKX460ML_DEVICE& d, const Call_Context& c) {
   return d.rpc_get_comp_version(SlotPtr<uint32_t>(c, 0));
 }
 int32_t Testing(CKX460ML_DEVICE& d, const Call_Context& c) { return d.rpc_testing(c); }
+int32_t GetSignalStatus(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_get_signal_status(SlotU32(c, 0), SlotPtr<uint32_t>(c, 1), SlotPtr<uint32_t>(c, 2));
+}
+int32_t SetInputLut(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_set_input_lut(SlotU32(c, 0), SlotU64(c, 1), SlotU64(c, 2), SlotU64(c, 3));
+}
+int32_t GetSgDmaTableSize(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_get_sgdma_table_size(SlotPtr<uint32_t>(c, 0));
+}
 
 struct Entry {
   Handler handler;
@@ -57,7 +66,7 @@ constexpr Entry kFunctions[KX460ML_FUNCTION_COUNT] = {
     {NotBuilt, false},       // 13 identity read
     {NotBuilt, true},        // 14 identity rewrite
     {NotBuilt, false},       // 15 genlock
-    {NotBuilt, false},       // 16 signal status
+    {GetSignalStatus, false}, // 16 signal status
     {NotBuilt, false},       // 17 periodic worker
     {NotBuilt, false},       // 18 frame interval
     {NotBuilt, false},       // 19 raw reconnect
@@ -77,9 +86,9 @@ constexpr Entry kFunctions[KX460ML_FUNCTION_COUNT] = {
     {NotBuilt, false},       // 33 shared clock block
     {NotBuilt, false},       // 34 genlock offsets
     {NotBuilt, false},       // 35 genlock compensation
-    {NotBuilt, false},       // 36 input LUT
+    {SetInputLut, false},   // 36 input LUT
     {NotBuilt, false},       // 37 refclock pair
-    {NotBuilt, false},       // 38 DMA table size
+    {GetSgDmaTableSize, false}, // 38 DMA table size
     {NotBuilt, false},       // 39 genlock input statistics
 };
 
