@@ -80,6 +80,9 @@ public:
 
   // Video standards: the set-ups of board initialisation, the FIFO mode
   // mapping, the input check of the periodic worker, functions 16 and 36.
+  // The clock family of the configured generators: fractional when any runs
+  // a 1/1.001 mode.
+  void SetVideoClockFamily();
   void SetVideoStandartSyncGenerator(uint32_t g);
   void SetVideoStandartOutput(uint32_t k);
   void SetVideoStandartInput(uint32_t k);

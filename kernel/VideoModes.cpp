@@ -67,6 +67,13 @@ void CKX460ML_DEVICE::SetLayout(tag_CFrameLayout& layout, uint32_t mode) const {
   layout.SetVideoMode(mode, o[0], o[1], o[2], o[3], o[4], QV_PAGE_SIZE);
 }
 
+void CKX460ML_DEVICE::SetVideoClockFamily() {
+  m_FractionalRate = 0;
+  for (uint32_t mode : m_InitParams.m_SyncGenModes)
+    if (IsRate1001Mode(mode)) m_FractionalRate = 1;
+  m_VideoClockFreq = m_FractionalRate ? kVideoClock1001 : kVideoClock;
+}
+
 void CKX460ML_DEVICE::SetVideoStandartSyncGenerator(uint32_t g) {
   if (g >= kSyncGenerators) return;
   CSyncGenerator& s = m_SyncGen[g];
