@@ -4,6 +4,7 @@
 
 #include "BusLock.h"
 #include "COMMON_DEVICE.h"
+#include "CFifo.h"
 #include "CFlashParams.h"
 #include "CSourceTiming.h"
 #include "CUserSpacePtr.h"
@@ -32,6 +33,13 @@ public:
   void IRQDisabled() override;
 
   void EnableInterrupts(uint32_t groups, bool enable);
+  // Both groups off and every pending status bit cleared.
+  void ConfigureInterrupts();
+  bool IsVideoClockValid(bool strict);
+  // The per-field work of generators and channels, dispatched by ProcessIRQ.
+  void ProcessFieldSyncGen(uint32_t g, uint32_t status);
+  void ProcessFieldOutput(uint32_t k, uint32_t field);
+  void ProcessFieldInput(uint32_t k, uint32_t field);
   // Sound that travels with the frames: 48 kHz periods of 16 × F bytes.
   int64_t SoundPosFromFrameNumber(int64_t frame, const tag_CFrameLayout& layout) const;
   uint32_t SoundSizeInField(const tag_CFrameLayout& layout) const;
@@ -118,6 +126,35 @@ public:
   uint32_t GetDmaEntry(uint32_t entry) const;
   int32_t rpc_get_sgdma_table_size(CUserSpacePtr<uint32_t> out);
 
+  // Frame FIFOs: functions 7-12, 19, 20, 22, 23 and the placing of frames.
+  static uint32_t DMADirection(uint32_t fifo);
+  const tag_CFrameLayout* GetFLForFifo(uint32_t fifo) const;
+  const CSyncGenerator* GetSGForFifo(uint32_t fifo) const;
+  // Each answers 1 with an offset in the data area, or 0; under the lock,
+  // on an attached FIFO whose header passed CheckFifoHeader.
+  uint32_t GetFifoFrameBuff(CFifo& f, uint32_t size, uint32_t* offset);
+  uint32_t GetFifoFrameBuffAgr(CFifo& f, uint32_t size, uint32_t* offset);
+  // Under the lock: whether the client's header still agrees with the
+  // snapshot and its indices lie in the ring; a header that fails stops the FIFO.
+  bool CheckFifoHeader(CFifo& f);
+  void StopFifo(CFifo& f);
+  int32_t rpc_set_board_fifo_buff(qv_file_t* file, uint32_t fifo, qv_uaddr_t buffer,
+                                  uint32_t size, CUserSpacePtr<uint32_t> status);
+  int32_t rpc_reset_board_fifo_buff(uint32_t fifo);
+  int32_t rpc_get_board_fifo_frame_buff(uint32_t fifo, uint32_t size,
+                                        CUserSpacePtr<uint32_t> offset,
+                                        CUserSpacePtr<uint32_t> found);
+  int32_t rpc_add_board_fifo_frame(uint32_t fifo, qv_uaddr_t descriptor,
+                                   CUserSpacePtr<uint32_t> status);
+  int32_t rpc_skip_board_fifo_frame(uint32_t fifo, CUserSpacePtr<uint32_t> status);
+  int32_t rpc_enable_board_fifo_streaming(uint32_t fifo, bool enable,
+                                          CUserSpacePtr<uint32_t> status);
+  int32_t rpc_reconnect_rawsdi(uint32_t fifo);
+  int32_t rpc_set_fifo_event(uint32_t fifo);
+  int32_t rpc_get_board_fifo_header_copy(uint32_t fifo, qv_uaddr_t destination, uint32_t length);
+  int32_t rpc_set_board_fifo_atc_options(uint32_t fifo, int64_t offset, uint64_t date,
+                                         uint32_t mode);
+
   // Remote functions 0-2.
   int32_t rpc_get_version(CUserSpacePtr<uint32_t> version);
   int32_t rpc_get_status(CUserSpacePtr<uint32_t> status);
@@ -154,6 +191,9 @@ public:
   static constexpr uint32_t PAGE_ADDR_CSR_REG = 0x04;
   static constexpr uint32_t VIDEO_GENLOCK_CSR_REG = 0x1C;
   static constexpr uint32_t MIXER_CSR_REG = 0x334;
+  static constexpr uint32_t kChannelDirections = 0x330;
+  static constexpr uint32_t CONTROLS_STATE_CSR_REG = 0x300;
+  static constexpr uint32_t VIDEO_REFCLOCK_COUNTER_CSR_REG = 0x324;
   static constexpr uint32_t INT_ENB_CSR_REG = 0x10;
   static constexpr uint32_t INT_STATUS_CLEAR_CSR_REG = 0x14;
   static constexpr uint32_t FIRMWARE_VERSION = 0x3FC;
@@ -208,6 +248,9 @@ public:
   uint64_t m_SyncEvent = 0;
   uint64_t m_PulseCnts = 0;
   uint8_t m_DpcRequested = 0;
+  // Fields dispatched so far: channels 0-7, then generators 0-3. The field
+  // processing itself comes with the inputs, outputs and generators.
+  uint64_t m_FieldsDispatched[12] = {};
 
   // Video standards
   uint8_t m_FractionalRate = 0;
@@ -240,6 +283,14 @@ public:
   CDmaMapRecord m_DmaMapLog[kDmaMapLogSize] = {};
   uint32_t m_DmaMapCount = 0;
 
+  // Frame FIFOs, indexed by number; record 0 is unused.
+  static constexpr uint32_t kFifos = 64;
+  CFifo m_Fifo[kFifos + 1] = {};
+  bool m_Closing = false;
+  // Function 10's copy of the caller's descriptor, one caller at a time.
+  BusLock m_DescriptorStagingLock;
+  tag_CHardFifoFrameDescr m_DescriptorStaging = {};
+
   // Dispatcher; statistics read it without the lock.
   Atomic<uint64_t> m_Requests{0};
   // Files open on the node, for the clean-up of the last close.
@@ -249,6 +300,8 @@ private:
   void SetLayout(tag_CFrameLayout& layout, uint32_t mode) const;
   void SetDmaEntry(uint32_t entry, uint32_t frame);
   void FreeDMATable();
+  void ReleaseFifo(CFifo& f);
+  void DropOldest(CFifo& f);
   // The measured field rate × 1000 and the progressive flag of a FIFO.
   uint64_t FifoFieldRate1000(uint32_t fifo) const;
   uint8_t FifoProgressive(uint32_t fifo) const;
