@@ -106,6 +106,7 @@ uint32_t Board::read32(int bar, uint32_t offset) {
     default: break;
     }
   }
+  if (offset == 0x300 && m_ClockValid) v |= 1u << 16 | 1u << 22;
   if (m_ReadHooks[offset / 4]) v = m_ReadHooks[offset / 4](v);
   m_Journal.push_back({qvshim::shim().now_ns(), offset, v, false, qvshim::shim().context()});
   return v;
@@ -115,6 +116,7 @@ void Board::write32(int bar, uint32_t offset, uint32_t value) {
   if (bar != 0 || offset >= kBar0Bytes || offset % 4) board_fault("write outside BAR 0", offset);
   std::lock_guard<std::recursive_mutex> g(m_Mu);
   uint32_t stored = value;
+  if (offset == 0x14) stored = m_Regs[offset / 4] & ~value; // write 1 to clear
   if (m_WriteHooks[offset / 4]) stored = m_WriteHooks[offset / 4](m_Regs[offset / 4], value);
   m_Regs[offset / 4] = stored;
   m_Journal.push_back({qvshim::shim().now_ns(), offset, value, true, qvshim::shim().context()});
@@ -306,17 +308,22 @@ void Board::schedule_generator(uint32_t g, uint64_t generation, uint64_t field) 
 }
 
 void Board::generator_field(uint32_t g, uint64_t generation, uint64_t field) {
-  std::lock_guard<std::recursive_mutex> l(m_Mu);
-  if (m_Alive == nullptr || generation != m_Gen[g].generation) return;
-  Generator& gen = m_Gen[g];
-  const bool interlaced = gen.offset != kNoSecondField && gen.offset < gen.period;
-  const bool second = interlaced && (field & 1);
-  gen.fields.push_back({qvshim::shim().now_ns(), uint32_t(field & 3), second});
-  for (uint32_t k = 0; k < 8; ++k) {
-    const uint32_t c = channel_reg(k, 0);
-    if (is_output(k) && (c >> 16 & 1) && (c >> 17 & 3) == g) channel_field(k, second, false);
+  bool raise = false;
+  {
+    std::lock_guard<std::recursive_mutex> l(m_Mu);
+    if (m_Alive == nullptr || generation != m_Gen[g].generation) return;
+    Generator& gen = m_Gen[g];
+    const bool interlaced = gen.offset != kNoSecondField && gen.offset < gen.period;
+    const bool second = interlaced && (field & 1);
+    gen.fields.push_back({qvshim::shim().now_ns(), uint32_t(field & 3), second});
+    raise = post_event(1u << (24 + 2 * g) | uint32_t(field & 1) << (25 + 2 * g), 3u << (24 + 2 * g));
+    for (uint32_t k = 0; k < 8; ++k) {
+      const uint32_t c = channel_reg(k, 0);
+      if (is_output(k) && (c >> 16 & 1) && (c >> 17 & 3) == g) raise |= channel_field(k, second, false);
+    }
+    schedule_generator(g, generation, field + 1);
   }
-  schedule_generator(g, generation, field + 1);
+  if (raise) raise_line();
 }
 
 void Board::set_input_signal(uint32_t k, const InputSignal& signal) {
@@ -339,35 +346,66 @@ void Board::restart_input(uint32_t k) {
 }
 
 void Board::input_field(uint32_t k, uint64_t generation, uint64_t field) {
-  std::lock_guard<std::recursive_mutex> l(m_Mu);
-  Channel& ch = m_Ch[k];
-  if (m_Alive == nullptr || generation != ch.generation) return;
-  const bool progressive = ch.signal.status >> 7 & 1;
-  const uint64_t fieldsPerFrame = progressive ? 1 : 2;
-  if (!is_output(k)) channel_field(k, !progressive && (field & 1), true);
-  // Frame period in 27 MHz ticks: a field lasts period / 27 µs per field of the frame.
-  uint64_t next = ch.epochNs + (field + 1) * uint64_t(ch.signal.period27) * 1000 / (27 * fieldsPerFrame);
-  std::weak_ptr<bool> alive = m_Alive;
-  qvshim::shim().schedule(next, [this, alive, k, generation, field] {
-    if (alive.expired()) return;
-    input_field(k, generation, field + 1);
-  });
+  bool raise = false;
+  {
+    std::lock_guard<std::recursive_mutex> l(m_Mu);
+    Channel& ch = m_Ch[k];
+    if (m_Alive == nullptr || generation != ch.generation) return;
+    const bool progressive = ch.signal.status >> 7 & 1;
+    const uint64_t fieldsPerFrame = progressive ? 1 : 2;
+    if (!is_output(k)) raise = channel_field(k, !progressive && (field & 1), true);
+    // A frame lasts period27 ticks of 27 MHz, shared by its fields.
+    uint64_t next =
+        ch.epochNs + (field + 1) * uint64_t(ch.signal.period27) * 1000 / (27 * fieldsPerFrame);
+    std::weak_ptr<bool> alive = m_Alive;
+    qvshim::shim().schedule(next, [this, alive, k, generation, field] {
+      if (alive.expired()) return;
+      input_field(k, generation, field + 1);
+    });
+  }
+  if (raise) raise_line();
 }
 
-void Board::channel_field(uint32_t k, bool second, bool capture) {
+bool Board::post_event(uint32_t bits, uint32_t mask) {
+  uint32_t& status = m_Regs[0x14 / 4];
+  status = (status & ~mask) | bits;
+  return (bits & kEvents & m_Regs[0x10 / 4]) != 0;
+}
+
+bool Board::channel_field(uint32_t k, bool second, bool capture) {
   Channel& ch = m_Ch[k];
   ch.counter = (ch.counter + 1) & 3;
   ch.fields.push_back({qvshim::shim().now_ns(), ch.counter, second});
-  if (!(m_Regs[kDmaCsr / 4] & kDmaOn)) return;
+  const bool raise = post_event(1u << (3 * k) | ch.counter << (3 * k + 1), 7u << (3 * k));
+  if (!(m_Regs[kDmaCsr / 4] & kDmaOn)) return raise;
   const uint32_t c = channel_reg(k, 0);
-  if (!(c >> 10 & 1)) return; // an output not active, an input not bound
+  if (!(c >> 10 & 1)) return raise; // an output not active, an input not bound
   if (capture) {
-    if ((ch.signal.status & kSignalValid) != kSignalValid) return;
+    if ((ch.signal.status & kSignalValid) != kSignalValid) return raise;
     dma_channel(k, ch.counter & 3, ch.signal.fieldBytes, true, ch.counter);
   } else {
     dma_channel(k, ch.counter & 1, second ? channel_reg(k, 0x24) : channel_reg(k, 0x20), false,
                 ch.counter);
   }
+  return raise;
+}
+
+void Board::raise_line() {
+  {
+    std::lock_guard<std::recursive_mutex> l(m_Mu);
+    ++m_InterruptsRaised;
+  }
+  raise_interrupt();
+}
+
+void Board::set_video_clock_valid(bool valid) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_ClockValid = valid;
+}
+
+uint64_t Board::interrupts_raised() const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_InterruptsRaised;
 }
 
 namespace {

@@ -123,6 +123,15 @@ public:
   void set_i2c_register(uint8_t address, uint8_t reg, uint8_t value);
   unsigned i2c_transfers() const;
 
+  // Interrupts: INT_ENB (0x10) holds the enabled events, INT_STATUS (0x14)
+  // collects every field event with its field number and is cleared by
+  // writing ones. The line is raised when a field sets an enabled event;
+  // raise_interrupt() alone is another device on the shared line.
+  static constexpr uint32_t kEvents = 0x55249249;
+  // The video clock's valid flags in 0x300 (bits 16 and 22).
+  void set_video_clock_valid(bool valid);
+  uint64_t interrupts_raised() const;
+
   // Video clock the generators count, in Hz (the PLL model sets it later).
   void set_video_clock_hz(uint64_t hz);
   // Field starts since the generator was last programmed, and of a
@@ -161,7 +170,10 @@ private:
   void generator_field(uint32_t g, uint64_t generation, uint64_t field);
   void restart_input(uint32_t k);
   void input_field(uint32_t k, uint64_t generation, uint64_t field);
-  void channel_field(uint32_t k, bool second, bool capture);
+  // Both answer whether the field set an enabled event.
+  bool channel_field(uint32_t k, bool second, bool capture);
+  bool post_event(uint32_t bits, uint32_t mask);
+  void raise_line();
   void dma_channel(uint32_t k, uint32_t slot, uint32_t bytes, bool capture, uint32_t field);
   void violation(const std::string& what);
   bool is_output(uint32_t k) const { return m_Regs[0x330 / 4] >> k & 1; }
@@ -187,6 +199,8 @@ private:
   Generator m_Gen[4];
   Channel m_Ch[8];
   bool m_RecordViolations = false;
+  bool m_ClockValid = true;
+  uint64_t m_InterruptsRaised = 0;
   std::vector<std::string> m_Violations;
   void start_i2c(uint32_t command);
   void finish_i2c(uint64_t generation, uint32_t command);
