@@ -29,11 +29,13 @@ inline _tag_C460BoardInitParams default_params() {
 
 // The board in service for the record's standard: the record copied in, the
 // firmware recognised, the DMA table built and pointed at, the clock family
-// chosen and every generator and channel set up. Answers InitDMATable's status.
+// chosen, every generator and channel set up and both interrupt groups
+// enabled. Answers InitDMATable's status.
 inline int32_t bring_up_standard(void* memory, const _tag_C460BoardInitParams& params) {
   CKX460ML_DEVICE& d = device_of(memory);
   d.m_InitParams = params;
   d.RecogniseFirmware();
+  d.ConfigureInterrupts();
   int32_t status = d.InitDMATable();
   if (status != 0) return status;
   d.SetupMixerAndDMA();
@@ -49,6 +51,7 @@ inline int32_t bring_up_standard(void* memory, const _tag_C460BoardInitParams& p
     else
       d.SetVideoStandartInput(k);
   }
+  d.EnableInterrupts(3, true);
   return 0;
 }
 
