@@ -217,3 +217,37 @@ TEST(Kx460Board, DmaEngineWalksTheTable) {
 }
 
 } // namespace
+
+namespace {
+
+// Fields post their events with the field number, enabled ones raise the
+// line, and the status is cleared by writing ones.
+TEST(Kx460Board, FieldEventsSetTheStatusAndRaiseEnabledOnes) {
+  shim().reset();
+  kx460sim::Board board;
+  Mapped m(board);
+  m.write(0x330, 0x01);
+  m.write(0x100, 1u << 16); // output 0 on generator 0
+  m.write(0x24, 0x7FFFFF);
+  m.write(0x20, 2970000); // a frame every 20 ms
+  shim().advance_ns(0);    // the first field starts now
+  EXPECT_EQ(m.read(0x14), 0x01000003u); // generator 0 field 0, channel 0 field 1
+  EXPECT_EQ(board.interrupts_raised(), 0u); // nothing enabled
+  m.write(0x14, 0x00000001);
+  EXPECT_EQ(m.read(0x14), 0x01000002u);
+  m.write(0x14, 0xFFFFFFFF);
+  m.write(0x10, 0x01000000); // generator 0 only
+  shim().advance_ns(20'000'000);
+  EXPECT_EQ(m.read(0x14), 0x03000005u); // field bit 1 now; channel 0 at field 2
+  EXPECT_EQ(board.interrupts_raised(), 1u);
+  m.write(0x10, 0x00000001);
+  m.write(0x14, 0xFFFFFFFF);
+  shim().advance_ns(20'000'000);
+  EXPECT_EQ(board.interrupts_raised(), 2u);
+
+  EXPECT_EQ(m.read(0x300) & (1u << 16 | 1u << 22), 1u << 16 | 1u << 22);
+  board.set_video_clock_valid(false);
+  EXPECT_EQ(m.read(0x300), 0u);
+}
+
+} // namespace
