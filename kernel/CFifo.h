@@ -8,6 +8,21 @@
 #include "qv_shim.h"
 #include "tag_CFrameLayout.h"
 
+// The time code of an output FIFO: the word and the second word the board
+// receives (field byte, type byte, options), then what the client set.
+struct CTimeCodeState {
+  uint64_t m_Word;
+  uint8_t m_FieldByte;
+  uint8_t m_TypeByte;
+  uint16_t m_Reserved;
+  uint32_t m_Options;
+  int64_t m_Offset;
+  uint64_t m_Date;
+  uint32_t m_Bcd;
+  uint32_t m_Mode;
+  uint64_t Second() const { return uint64_t(m_Options) << 32 | uint32_t(m_TypeByte) << 8 | m_FieldByte; }
+};
+
 struct CFifo {
   // The header and descriptors as the client shares them: null while detached.
   tag_CHardFifoHeader* m_Header;
@@ -43,10 +58,23 @@ struct CFifo {
   uint64_t m_FifoPulseCnts;
   uint64_t m_TransferNo;
 
-  // Time-code options of function 23.
-  int64_t m_TimeCodeOffset;
-  uint64_t m_TimeCodeDate;
-  uint32_t m_TimeCodeMode;
+  // Field ticks of the channel.
+  int64_t m_IrqSystemTime;
+  uint64_t m_FieldTicks;
+  uint64_t m_Interval, m_PrevInterval;
+  uint64_t m_PubFrameNumber, m_PubFrameSystemTime;
+  int64_t m_PubFrameStartTicks;
+  uint64_t m_PubFieldNumber, m_PubFieldSystemTime;
+  uint64_t m_Fields, m_Parity0, m_Parity1, m_IntervalCount, m_IntervalSum;
+  uint32_t m_SoundReceived, m_AncA, m_AncB;
+  // Duration pairs: last latch and input-clock counts with their last two differences.
+  int64_t m_LastLatch, m_LatchDiff, m_LatchDiffPrev;
+  uint32_t m_LastInputClock;
+  int64_t m_ClockDiff, m_ClockDiffPrev;
+  uint32_t m_ClockScale;
+
+  // Time code (function 23 sets offset, day base and mode).
+  CTimeCodeState m_TimeCode;
 
   // What attach read and checked once; the core never trusts the client's
   // later copies of these. A FIFO whose client broke its header is stopped

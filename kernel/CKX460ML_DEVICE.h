@@ -40,6 +40,24 @@ public:
   void ProcessFieldSyncGen(uint32_t g, uint32_t status);
   void ProcessFieldOutput(uint32_t k, uint32_t field);
   void ProcessFieldInput(uint32_t k, uint32_t field);
+  void ProcessInputSignalStats(uint32_t k, uint32_t status);
+  // The ticks of the FIFOs bound to a channel.
+  void ProcessFieldIRQAsync(uint32_t fifo, uint32_t field, const CInput& input);
+  void ProcessFieldIRQRawSDI(uint32_t fifo, uint32_t field);
+  void ProcessPlayFieldIRQ(uint32_t fifo, int32_t parity, const CSyncGenerator* generator);
+  // A board-clock latch extended to 64 bits by its difference to the last reading.
+  int64_t ExtendLatch(uint32_t raw) const;
+
+  // SMPTE time code of a frame count at 24, 25 or 30 frames a second into
+  // the state; false (digits written all the same) for any other rate.
+  static bool MakeSmpteTimeCode(int32_t rate, int64_t count, bool secondField,
+                                CTimeCodeState& state);
+  // The drop-frame code of 30000/1001 for count n.
+  static void MakeDropFrameTimeCode(int64_t count, bool secondField, CTimeCodeState& state);
+  // The output time code of one field of FIFO 1-8 from its field record:
+  // true when it was written to the board.
+  bool SendOutputTimeCode(uint32_t fifo, const tag_CHardFifoField& field, uint64_t frameNumber,
+                          bool secondField, uint32_t rate, uint32_t scale);
   // Sound that travels with the frames: 48 kHz periods of 16 × F bytes.
   int64_t SoundPosFromFrameNumber(int64_t frame, const tag_CFrameLayout& layout) const;
   uint32_t SoundSizeInField(const tag_CFrameLayout& layout) const;
@@ -252,6 +270,13 @@ public:
   // processing itself comes with the inputs, outputs and generators.
   uint64_t m_FieldsDispatched[12] = {};
 
+  // Field processing
+  CSourceTiming m_OutputTiming[kChannels] = {};
+  uint64_t m_B2H_DMAOverflow = 0, m_H2B_DMAUnderflow = 0;
+  uint64_t m_NoSeqFilds = 0, m_NoSeqFildsLast = 0, m_NoSeqFildsCurr = 0;
+  uint64_t m_NoSeqFildsRawSDI = 0, m_NoSeqFildsRawSDILast = 0, m_NoSeqFildsRawSDICurr = 0;
+  uint64_t m_NoSeqFildsOut = 0, m_NoSeqFildsOutLast = 0, m_NoSeqFildsOutCurr = 0;
+
   // Video standards
   uint8_t m_FractionalRate = 0;
   uint64_t m_VideoClockFreq = kVideoClock;
@@ -300,7 +325,12 @@ private:
   void SetLayout(tag_CFrameLayout& layout, uint32_t mode) const;
   void SetDmaEntry(uint32_t entry, uint32_t frame);
   void FreeDMATable();
-  void ReleaseFifo(CFifo& f);
+  void UpdateTiming(CSourceTiming& t, int64_t latch, bool timed, bool resync, uint32_t parity,
+                    uint32_t counted, bool keepField);
+  void FinishFifoTick(CFifo& f, uint32_t field, uint32_t parity, uint32_t modulo, uint64_t newTicks,
+                      uint64_t* noSeq, uint64_t* noSeqLast, uint64_t* noSeqCurr,
+                      bool parityZeroCounter);
+  void ReadDurations(CFifo& f, uint32_t channel);
   void DropOldest(CFifo& f);
   // The measured field rate × 1000 and the progressive flag of a FIFO.
   uint64_t FifoFieldRate1000(uint32_t fifo) const;

@@ -453,9 +453,9 @@ int32_t CKX460ML_DEVICE::rpc_set_board_fifo_atc_options(uint32_t fifo, int64_t o
   if (!f.IsAttached()) {
     result = kEINVAL;
   } else {
-    f.m_TimeCodeOffset = offset;
-    f.m_TimeCodeDate = date;
-    f.m_TimeCodeMode = mode;
+    f.m_TimeCode.m_Offset = offset;
+    f.m_TimeCode.m_Date = date;
+    f.m_TimeCode.m_Mode = mode;
   }
   m_Lock.Unlock();
   return result;

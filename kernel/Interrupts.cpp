@@ -92,8 +92,6 @@ bool CKX460ML_DEVICE::ProcessIRQ() {
 }
 
 void CKX460ML_DEVICE::ProcessFieldSyncGen(uint32_t g, uint32_t) { m_FieldsDispatched[8 + g] += 1; }
-void CKX460ML_DEVICE::ProcessFieldOutput(uint32_t k, uint32_t) { m_FieldsDispatched[k] += 1; }
-void CKX460ML_DEVICE::ProcessFieldInput(uint32_t k, uint32_t) { m_FieldsDispatched[k] += 1; }
 
 bool CKX460ML_DEVICE::NeedDPC() {
   for (uint32_t fifo = 1; fifo <= kFifos; ++fifo) {

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "CSourceTiming.h"
+#include "kx460ml_abi.h"
 #include "tag_CFrameLayout.h"
 
 // Modes that name no layout of their own.
@@ -38,4 +39,5 @@ struct CInput : CSourceTiming {
   uint32_t m_LinkNumber;
   int16_t m_Lut[3][kLutEntries];
   uint8_t m_LutPending;
+  tag_CInputSignalStats m_Stats;
 };

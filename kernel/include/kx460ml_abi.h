@@ -209,6 +209,26 @@ typedef struct tag_CHardFifoHeader {
   uint32_t m_Reserved588;
 } tag_CHardFifoHeader;
 
+/* An input's signal statistics, as capture FIFO headers carry them at 136. */
+typedef struct tag_CInputSignalStats {
+  uint64_t m_StatsValid;
+  uint64_t m_SignalPresent;
+  uint64_t m_Lock6;
+  uint64_t m_Lock1;
+  uint64_t m_StatusBit8;
+  uint64_t m_InputRateClass;
+  uint64_t m_LineCrcSum;
+  uint64_t m_LineCrcFields;
+  uint64_t m_StreamCrc[8];
+  uint64_t m_SavErrors;
+  uint64_t m_EavErrors;
+  uint64_t m_FieldLenErrors;
+  uint64_t m_FrameLenErrors;
+  uint64_t m_LineNumErrors;
+  uint64_t m_Overflows;
+  int64_t m_Window;
+} tag_CInputSignalStats;
+
 #define KX460ML_FIFO_HEADER_BYTES 592u
 #define KX460ML_FIFO_DESCR_BYTES 424u
 
@@ -242,6 +262,12 @@ KX460ML_STATIC_ASSERT(offsetof(_tag_C460BoardInitParams, m_InputRateClassEnable)
 KX460ML_STATIC_ASSERT(offsetof(_tag_C460BoardInitParams, m_DmaTableSize) == 220, "");
 KX460ML_STATIC_ASSERT(offsetof(_tag_C460BoardInitParams, m_DmaTableAddress) == 224, "");
 
+KX460ML_STATIC_ASSERT(sizeof(tag_CInputSignalStats) == 184, "the statistics block is 184 bytes");
+KX460ML_STATIC_ASSERT(offsetof(tag_CInputSignalStats, m_LineCrcSum) == 48, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CInputSignalStats, m_StreamCrc) == 64, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CInputSignalStats, m_SavErrors) == 128, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CInputSignalStats, m_Overflows) == 168, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CInputSignalStats, m_Window) == 176, "");
 KX460ML_STATIC_ASSERT(sizeof(tag_CHardFifoField) == 26 * 4, "a field record is 26 words");
 KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoField, m_FldSoundOffset) == 8 * 4, "R8");
 KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoField, m_FldPending) == 13 * 4, "R13");

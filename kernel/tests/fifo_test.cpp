@@ -175,9 +175,9 @@ TEST_F(Fifos, OtherFunctions) {
   EXPECT_EQ(node->call(KX460ML_FN_SET_BOARD_FIFO_ATC_OPTIONS, {9, 1, 2, 3}), -22);
   EXPECT_EQ(node->call(KX460ML_FN_SET_BOARD_FIFO_ATC_OPTIONS, {1, 1, 2, 3}), -22); // detached
   EXPECT_EQ(node->call(KX460ML_FN_SET_BOARD_FIFO_ATC_OPTIONS, {4, uint64_t(-5), 2, 3}), 0);
-  EXPECT_EQ(dev().m_Fifo[4].m_TimeCodeOffset, -5);
-  EXPECT_EQ(dev().m_Fifo[4].m_TimeCodeDate, 2u);
-  EXPECT_EQ(dev().m_Fifo[4].m_TimeCodeMode, 3u);
+  EXPECT_EQ(dev().m_Fifo[4].m_TimeCode.m_Offset, -5);
+  EXPECT_EQ(dev().m_Fifo[4].m_TimeCode.m_Date, 2u);
+  EXPECT_EQ(dev().m_Fifo[4].m_TimeCode.m_Mode, 3u);
 }
 
 // Headers a client got wrong or changed: refused, nothing out of bounds,
