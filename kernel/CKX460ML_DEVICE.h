@@ -112,6 +112,9 @@ public:
   void SetVideoStandartSyncGenerator(uint32_t g);
   void SetVideoStandartOutput(uint32_t k);
   void SetVideoStandartInput(uint32_t k);
+  // Channel k's output and input records as a new standard starts them:
+  // timing reset, no mode found on the input, identity tables pending.
+  void ResetChannelRecords(uint32_t k);
   uint32_t GetModeMappingForFifo(uint32_t fifo) const;
   void CheckInputMode(uint32_t k);
   // The signal recognised on genlock source `source`: its mode and link.

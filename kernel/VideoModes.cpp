@@ -285,6 +285,20 @@ void CKX460ML_DEVICE::SetVideoStandartInput(uint32_t k) {
   XWriteReg(base + kPixelInfo, 0);
 }
 
+void CKX460ML_DEVICE::ResetChannelRecords(uint32_t k) {
+  if (k >= kChannels) return;
+  uint64_t tickFreq = 0;
+  qv_time_get(&tickFreq);
+  m_OutputTiming[k].Init(m_VideoClockFreq, tickFreq);
+  CInput& in = m_Input[k];
+  in.Init(m_VideoClockFreq, tickFreq);
+  __builtin_memset(&in.m_Layout, 0, sizeof in.m_Layout);
+  in.m_Layout.m_Mode = kModeNoSignal;
+  for (uint32_t t = 0; t < 3; ++t)
+    for (uint32_t i = 0; i < CInput::kLutEntries; ++i) in.m_Lut[t][i] = int16_t(i);
+  in.m_LutPending = 1;
+}
+
 uint32_t CKX460ML_DEVICE::GetModeMappingForFifo(uint32_t fifo) const {
   if ((fifo >= 1 && fifo <= 8) || (fifo >= 17 && fifo <= 24))
     return m_InitParams.m_OutputModeMapping[(fifo - 1) % 8];
