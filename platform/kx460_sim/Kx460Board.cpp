@@ -107,6 +107,7 @@ uint32_t Board::read32(int bar, uint32_t offset) {
     }
   }
   if (offset == 0x300 && m_ClockValid) v |= 1u << 16 | 1u << 22;
+  if (offset == 0x324 && m_BoardClock) v = board_clock();
   if (m_ReadHooks[offset / 4]) v = m_ReadHooks[offset / 4](v);
   m_Journal.push_back({qvshim::shim().now_ns(), offset, v, false, qvshim::shim().context()});
   return v;
@@ -122,6 +123,72 @@ void Board::write32(int bar, uint32_t offset, uint32_t value) {
   m_Journal.push_back({qvshim::shim().now_ns(), offset, value, true, qvshim::shim().context()});
   if (offset == kI2cControl && (stored & kI2cBusy)) start_i2c(stored);
   if (offset >= 0x20 && offset < 0x60 && (offset & 0xF) <= 4) restart_generator((offset - 0x20) / 16);
+  if (offset >= 0x100 && offset < 0x300) {
+    const uint32_t k = (offset - 0x100) / 0x40;
+    Channel& ch = m_Ch[k];
+    if ((offset & 0x3F) == 0x24 && !is_output(k)) {
+      if (value == 0x80000000) {
+        ch.lutAddress = 0;
+      } else if ((value & 0xC0000000) == 0xC0000000) {
+        for (int t = 0; t < 3; ++t) ch.lut[t][ch.lutAddress] = uint16_t(value >> (10 * t) & 0x3FF);
+        ch.lutAddress = (ch.lutAddress + 1) & 1023;
+        ch.lutWords += 1;
+      }
+    }
+    if ((offset & 0x3F) == 0x2C && is_output(k)) {
+      if (value & 0x80000000) {
+        ch.pending.word |= uint64_t(value & 0xF) << 60;
+        ch.pending.second = value >> 4 & 0x3FFFFFF;
+        ch.pending.count = ch.timeCode.count + 1;
+        ch.timeCode = ch.pending;
+      } else if (value & 0x40000000) {
+        ch.pending.word |= uint64_t(value & 0x3FFFFFFF) << 30;
+      } else {
+        ch.pending.word = value & 0x3FFFFFFF;
+      }
+    }
+  }
+}
+
+void Board::set_input_field_script(uint32_t k, InputFieldScript script) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_Ch[k & 7].script = std::move(script);
+}
+
+void Board::set_next_field(uint32_t k, uint32_t field) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_Ch[k & 7].counter = (field - 1) & 3;
+}
+
+void Board::run_board_clock(bool on) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_BoardClock = on;
+}
+
+uint32_t Board::board_clock() const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return uint32_t((unsigned __int128)qvshim::shim().now_ns() * m_VideoClock / 1000000000u);
+}
+
+void Board::set_interrupt_delay_ns(uint64_t ns) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_IrqDelayNs = ns;
+}
+
+std::vector<uint16_t> Board::input_lut(uint32_t k, uint32_t table) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  const uint16_t* t = m_Ch[k & 7].lut[table % 3];
+  return std::vector<uint16_t>(t, t + 1024);
+}
+
+uint64_t Board::lut_words(uint32_t k) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Ch[k & 7].lutWords;
+}
+
+TimeCodeSent Board::time_code(uint32_t k) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Ch[k & 7].timeCode;
 }
 
 void Board::add_i2c_device(uint8_t address) {
@@ -316,6 +383,7 @@ void Board::generator_field(uint32_t g, uint64_t generation, uint64_t field) {
     const bool interlaced = gen.offset != kNoSecondField && gen.offset < gen.period;
     const bool second = interlaced && (field & 1);
     gen.fields.push_back({qvshim::shim().now_ns(), uint32_t(field & 3), second});
+    if (m_BoardClock) m_Regs[(0x28 + 16 * g) / 4] = board_clock();
     raise = post_event(1u << (24 + 2 * g) | uint32_t(field & 1) << (25 + 2 * g), 3u << (24 + 2 * g));
     for (uint32_t k = 0; k < 8; ++k) {
       const uint32_t c = channel_reg(k, 0);
@@ -353,7 +421,21 @@ void Board::input_field(uint32_t k, uint64_t generation, uint64_t field) {
     if (m_Alive == nullptr || generation != ch.generation) return;
     const bool progressive = ch.signal.status >> 7 & 1;
     const uint64_t fieldsPerFrame = progressive ? 1 : 2;
-    if (!is_output(k)) raise = channel_field(k, !progressive && (field & 1), true);
+    if (!is_output(k)) {
+      const uint32_t base = 0x100 + 0x40 * k;
+      if (ch.script) {
+        InputFieldWords w = ch.script(field);
+        m_Regs[(base + 0x2C) / 4] = w.quality;
+        m_Regs[(base + 0x28) / 4] = w.fifoStatus;
+        m_Regs[(base + 0x0C) / 4] = w.inputClock;
+        m_Regs[(base + 0x18) / 4] = w.sound;
+        m_Regs[(base + 0x34) / 4] = w.window;
+        m_Regs[(base + 0x38) / 4] = w.ancA;
+        m_Regs[(base + 0x3C) / 4] = w.ancB;
+      }
+      if (m_BoardClock) m_Regs[(base + 0x10) / 4] = board_clock();
+      raise = channel_field(k, !progressive && (field & 1), true);
+    }
     // A frame lasts period27 ticks of 27 MHz, shared by its fields.
     uint64_t next =
         ch.epochNs + (field + 1) * uint64_t(ch.signal.period27) * 1000 / (27 * fieldsPerFrame);
@@ -391,11 +473,20 @@ bool Board::channel_field(uint32_t k, bool second, bool capture) {
 }
 
 void Board::raise_line() {
+  uint64_t delay;
   {
     std::lock_guard<std::recursive_mutex> l(m_Mu);
     ++m_InterruptsRaised;
+    delay = m_IrqDelayNs;
   }
-  raise_interrupt();
+  if (delay == 0) {
+    raise_interrupt();
+    return;
+  }
+  std::weak_ptr<bool> alive = m_Alive;
+  qvshim::shim().schedule(qvshim::shim().now_ns() + delay, [this, alive] {
+    if (!alive.expired()) raise_interrupt();
+  });
 }
 
 void Board::set_video_clock_valid(bool valid) {

@@ -45,6 +45,21 @@ struct InputSignal {
   uint32_t fieldBytes = 0;
 };
 
+// Words an input's registers hold for one field, scripted by field number:
+// quality (+0x2C), FIFO status (+0x28), input clock (+0x0C), sound received
+// (+0x18), the window measurement (+0x34) and ancillary figures (+0x38, +0x3C).
+struct InputFieldWords {
+  uint32_t quality = 0, fifoStatus = 0, inputClock = 0, sound = 0, window = 0, ancA = 0, ancB = 0;
+};
+using InputFieldScript = std::function<InputFieldWords(uint64_t field)>;
+
+// The time code an output sent: its three writes put back together.
+struct TimeCodeSent {
+  uint64_t word = 0;    // the 64-bit SMPTE word
+  uint32_t second = 0;  // 26 bits: field byte, type byte, options' low bits
+  uint64_t count = 0;   // complete codes received
+};
+
 // A field start of a generator, an output or an input.
 struct FieldEvent {
   uint64_t ns;
@@ -141,6 +156,19 @@ public:
   uint32_t field_counter(uint32_t k) const;
   OutputRaster output_raster(uint32_t k) const;
   void set_input_signal(uint32_t k, const InputSignal& signal);
+  void set_input_field_script(uint32_t k, InputFieldScript script);
+  // The field number the channel's next field gets (0-3).
+  void set_next_field(uint32_t k, uint32_t field);
+  // The board clock: 0x324 counts the video clock from the board's start,
+  // and each field start latches it (inputs +0x10, generators 0x28 + 16g).
+  void run_board_clock(bool on);
+  uint32_t board_clock() const;
+  // Each field's interrupt reaches the line this long after the field starts.
+  void set_interrupt_delay_ns(uint64_t ns);
+  // The three 10-bit tables an input applies, loaded through its port +0x24.
+  std::vector<uint16_t> input_lut(uint32_t k, uint32_t table) const;
+  uint64_t lut_words(uint32_t k) const; // entries stored since the start
+  TimeCodeSent time_code(uint32_t k) const;
 
   // The DMA engine. It runs while DMA_CSR (0x00) bit 31 is set and walks
   // PAGE_ADDR (0x04) → directory → entry page → host page. Convention (the
@@ -193,6 +221,11 @@ private:
     uint64_t generation = 0;
     uint64_t epochNs = 0;
     DmaChannelStats dma;
+    InputFieldScript script;
+    uint16_t lut[3][1024] = {};
+    uint32_t lutAddress = 0;
+    uint64_t lutWords = 0;
+    TimeCodeSent timeCode, pending;
   };
   std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
   uint64_t m_VideoClock = 148500000;
@@ -200,6 +233,8 @@ private:
   Channel m_Ch[8];
   bool m_RecordViolations = false;
   bool m_ClockValid = true;
+  bool m_BoardClock = false;
+  uint64_t m_IrqDelayNs = 0;
   uint64_t m_InterruptsRaised = 0;
   std::vector<std::string> m_Violations;
   void start_i2c(uint32_t command);
