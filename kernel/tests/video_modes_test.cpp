@@ -376,18 +376,25 @@ TEST(VideoModes, InputLutStagesTheCallersTables) {
     for (int e = 0; e < 1024; ++e) v[e] = int16_t(1023 - e + 100 * i);
     shim().user_write(t[i], v, sizeof v);
   }
+  // What every input holds after set-up: identity tables, pending.
   std::vector<int16_t> before(d.m_Input[0].m_Lut[0], d.m_Input[0].m_Lut[0] + 3 * 1024);
+  EXPECT_EQ(before[1023], 1023);
   auto unchanged = [&](uint32_t k) {
     return memcmp(d.m_Input[k].m_Lut, before.data(), 2 * before.size()) == 0 &&
-           d.m_Input[k].m_LutPending == 0;
+           d.m_Input[k].m_LutPending == 1;
+  };
+  d.m_Input[5].m_LutPending = 0;
+  auto untouched5 = [&] {
+    return memcmp(d.m_Input[5].m_Lut, before.data(), 2 * before.size()) == 0 &&
+           d.m_Input[5].m_LutPending == 0;
   };
   EXPECT_EQ(node.call(KX460ML_FN_SET_INPUT_LUT, {8, t[0], t[1], t[2]}), -22);
-  for (uint32_t k = 0; k < 8; ++k) EXPECT_TRUE(unchanged(k)) << k;
+  for (uint32_t k = 0; k < 8; ++k) EXPECT_TRUE(k == 5 ? untouched5() : unchanged(k)) << k;
 
   qv_uaddr_t unreadable = User::alloc(2048, qvshim::Perm::None);
   EXPECT_EQ(node.call(KX460ML_FN_SET_INPUT_LUT, {5, t[0], t[1], unreadable}), -14);
   EXPECT_EQ(node.call(KX460ML_FN_SET_INPUT_LUT, {5, t[0], shim().user_unmapped(), t[2]}), -14);
-  EXPECT_TRUE(unchanged(5));
+  EXPECT_TRUE(untouched5()); // nothing pending after a failed copy
 
   EXPECT_EQ(node.call(KX460ML_FN_SET_INPUT_LUT, {7, t[0], t[1], t[2]}), 0);
   EXPECT_EQ(d.m_Input[7].m_LutPending, 1u);

@@ -44,6 +44,7 @@ inline int32_t bring_up_standard(void* memory, const _tag_C460BoardInitParams& p
     d.SetVideoStandartSyncGenerator(g);
   d.m_AsiLayout.SetVideoMode(1000, 0, 0, 0, 0, 0, 4096);
   d.XWriteReg(0x330, 0);
+  for (uint32_t k = 0; k < CKX460ML_DEVICE::kChannels; ++k) d.ResetChannelRecords(k);
   d.XWriteReg(0x330, params.m_OutputsMask & 0xFF);
   for (uint32_t k = 0; k < CKX460ML_DEVICE::kChannels; ++k) {
     if (params.m_OutputsMask >> k & 1)
