@@ -129,10 +129,13 @@ void Board::write32(int bar, uint32_t offset, uint32_t value) {
     if ((offset & 0x3F) == 0x24 && !is_output(k)) {
       if (value == 0x80000000) {
         ch.lutAddress = 0;
+        ch.lutRun = 0;
       } else if ((value & 0xC0000000) == 0xC0000000) {
         for (int t = 0; t < 3; ++t) ch.lut[t][ch.lutAddress] = uint16_t(value >> (10 * t) & 0x3FF);
         ch.lutAddress = (ch.lutAddress + 1) & 1023;
         ch.lutWords += 1;
+        if (++ch.lutRun == 1024 && ch.lutLoads.size() < 64)
+          ch.lutLoads.emplace_back(&ch.lut[0][0], &ch.lut[0][0] + 3 * 1024);
       }
     }
     if ((offset & 0x3F) == 0x2C && is_output(k)) {
@@ -184,6 +187,11 @@ std::vector<uint16_t> Board::input_lut(uint32_t k, uint32_t table) const {
 uint64_t Board::lut_words(uint32_t k) const {
   std::lock_guard<std::recursive_mutex> l(m_Mu);
   return m_Ch[k & 7].lutWords;
+}
+
+std::vector<std::vector<uint16_t>> Board::lut_loads(uint32_t k) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Ch[k & 7].lutLoads;
 }
 
 TimeCodeSent Board::time_code(uint32_t k) const {

@@ -168,6 +168,9 @@ public:
   // The three 10-bit tables an input applies, loaded through its port +0x24.
   std::vector<uint16_t> input_lut(uint32_t k, uint32_t table) const;
   uint64_t lut_words(uint32_t k) const; // entries stored since the start
+  // Each whole load (reset, then 1024 entries) as the three tables stood
+  // when its last entry arrived; the first 64 loads are kept.
+  std::vector<std::vector<uint16_t>> lut_loads(uint32_t k) const;
   TimeCodeSent time_code(uint32_t k) const;
 
   // The DMA engine. It runs while DMA_CSR (0x00) bit 31 is set and walks
@@ -225,6 +228,8 @@ private:
     uint16_t lut[3][1024] = {};
     uint32_t lutAddress = 0;
     uint64_t lutWords = 0;
+    uint32_t lutRun = 0; // entries since the last reset
+    std::vector<std::vector<uint16_t>> lutLoads;
     TimeCodeSent timeCode, pending;
   };
   std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);

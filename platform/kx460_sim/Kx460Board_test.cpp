@@ -251,3 +251,76 @@ TEST(Kx460Board, FieldEventsSetTheStatusAndRaiseEnabledOnes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Kx460Board, LookUpTablePortAndTimeCodeRegister) {
+  shim().reset();
+  kx460sim::Board board;
+  Mapped m(board);
+  m.write(0x330, 0x02); // channel 1 out, channel 0 in
+  m.write(0x124, 0x80000000);
+  for (uint32_t i = 0; i < 1024; ++i) m.write(0x124, 0xC0000000 | i << 20 | (1023 - i) << 10 | 7);
+  EXPECT_EQ(board.input_lut(0, 0)[5], 7u);
+  EXPECT_EQ(board.input_lut(0, 1)[5], 1018u);
+  EXPECT_EQ(board.input_lut(0, 2)[5], 5u);
+  EXPECT_EQ(board.lut_loads(0).size(), 1u);
+  m.write(0x124, 0x80000000);
+  m.write(0x124, 0xC0000000 | 99);
+  EXPECT_EQ(board.input_lut(0, 0)[0], 99u); // the address went back to 0
+  EXPECT_EQ(board.lut_loads(0).size(), 1u); // not a whole load
+
+  // The three pieces of a time code: bits 0-29, 30-59 (marker 30), then
+  // 60-63 and the second word's 26 bits (marker 31).
+  const uint64_t word = 0xFEDCBA9876543210ull;
+  m.write(0x16C, uint32_t(word & 0x3FFFFFFF));
+  m.write(0x16C, uint32_t(word >> 30 & 0x3FFFFFFF) | 0x40000000);
+  EXPECT_EQ(board.time_code(1).count, 0u);
+  m.write(0x16C, uint32_t(word >> 60) | 0x2ABCDEFu << 4 | 0x80000000);
+  kx460sim::TimeCodeSent tc = board.time_code(1);
+  EXPECT_EQ(tc.count, 1u);
+  EXPECT_EQ(tc.word, word);
+  EXPECT_EQ(tc.second, 0x2ABCDEFu);
+}
+
+TEST(Kx460Board, InputScriptsAndTheBoardClock) {
+  shim().reset();
+  kx460sim::Board board;
+  Mapped m(board);
+  board.run_board_clock(true);
+  shim().advance_ns(1'000'000);
+  EXPECT_EQ(m.read(0x324), 148500u); // 1 ms of the 148.5 MHz clock
+  board.set_input_field_script(2, [](uint64_t n) {
+    kx460sim::InputFieldWords w;
+    w.quality = uint32_t(n + 1);
+    w.ancB = 0xB;
+    return w;
+  });
+  kx460sim::InputSignal sig;
+  sig.status = 0xC3;
+  sig.period27 = 540000; // 20 ms frames
+  board.set_input_signal(2, sig);
+  shim().advance_ns(20'000'000);
+  EXPECT_EQ(m.read(0x1AC), 2u); // the second field's quality word
+  EXPECT_EQ(m.read(0x1BC), 0xBu);
+  EXPECT_EQ(m.read(0x190), 148500u + 20 * 148500u); // latched at that field's start
+  board.set_interrupt_delay_ns(300'000);
+  m.write(0x10, 1u << 6); // channel 2's events
+  // Nothing handles this board's line: the shim notes each interrupt that reaches it.
+  auto delivered = [] {
+    std::string j = shim().journal();
+    size_t n = 0;
+    for (size_t at = j.find("with no handler"); at != std::string::npos;
+         at = j.find("with no handler", at + 1))
+      ++n;
+    return n;
+  };
+  size_t before = delivered();
+  shim().advance_ns(20'000'000);
+  EXPECT_EQ(board.interrupts_raised(), 1u);
+  EXPECT_EQ(delivered(), before); // raised, but not yet on the line
+  shim().advance_ns(300'000);
+  EXPECT_EQ(delivered(), before + 1);
+}
+
+} // namespace
