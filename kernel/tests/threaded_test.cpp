@@ -88,4 +88,53 @@ TEST(Threaded, FieldInterruptsBesideFifoClients) {
   EXPECT_EQ(l.pins + l.userMaps + l.dmaMappings + l.vmallocs + l.coherentPages, 0u);
 }
 
+// Function 36 in a loop against a storm of fields: every table load the
+// board receives is one whole set, never a mixture of two.
+TEST(Threaded, TableLoadsNeverMix) {
+  Bench bench;
+  auto& board = bench.add_board({0x72010001, 0, 0});
+  void* memory = bench.probe(board);
+  auto p = kxtest::default_params();
+  p.m_InputModeMapping[0] = 1;
+  ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
+  kx460sim::InputSignal sig;
+  sig.status = 0xC3; // progressive: a field every frame
+  sig.period27 = 270000; // 10 ms frames
+  board.set_input_signal(0, sig);
+
+  std::vector<uint16_t> sets[3];
+  for (int s = 0; s < 3; ++s) sets[s].resize(3 * 1024);
+  for (int e = 0; e < 1024; ++e) {
+    for (int t = 0; t < 3; ++t) sets[0][t * 1024 + e] = uint16_t(e); // the identity of set-up
+    sets[1][e] = uint16_t(e), sets[1][1024 + e] = uint16_t(1023 - e), sets[1][2048 + e] = 100;
+    sets[2][e] = uint16_t(e * 7 & 0x3FF), sets[2][1024 + e] = 5, sets[2][2048 + e] = uint16_t(e / 2);
+  }
+  qv_uaddr_t tables[3][3];
+  for (int s = 1; s < 3; ++s)
+    for (int t = 0; t < 3; ++t) {
+      tables[s][t] = User::alloc(2048);
+      std::vector<int16_t> v(sets[s].begin() + t * 1024, sets[s].begin() + (t + 1) * 1024);
+      shim().user_write(tables[s][t], v.data(), 2048);
+    }
+
+  board.set_threaded(true);
+  const uint64_t until = shim().now_ns() + 500'000'000;
+  shim().start_clock_thread(1'000'000, 50);
+  std::thread client([&] {
+    Node node;
+    for (int round = 0; round < 20000 && shim().now_ns() < until; ++round) {
+      int s = 1 + round % 2;
+      ASSERT_EQ(node.call(KX460ML_FN_SET_INPUT_LUT, {0, tables[s][0], tables[s][1], tables[s][2]}), 0);
+    }
+  });
+  client.join();
+  shim().stop_clock_thread();
+  board.drain();
+  board.set_threaded(false);
+  auto loads = board.lut_loads(0);
+  EXPECT_GE(loads.size(), 2u);
+  for (size_t i = 0; i < loads.size(); ++i)
+    EXPECT_TRUE(loads[i] == sets[0] || loads[i] == sets[1] || loads[i] == sets[2]) << "load " << i;
+}
+
 } // namespace
