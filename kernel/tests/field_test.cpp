@@ -234,6 +234,8 @@ TEST(Fields, SignalStatistics) {
     EXPECT_EQ(st.m_Window, window);
     EXPECT_EQ(st.m_InputRateClass, 2u);
     EXPECT_EQ(st.m_StatsValid, 1u);
+    // The close at the end of this world still runs fields: not on the script.
+    board->set_input_field_script(0, {});
   }
 }
 
