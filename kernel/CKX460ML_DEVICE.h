@@ -4,9 +4,11 @@
 
 #include "BusLock.h"
 #include "COMMON_DEVICE.h"
+#include "CFifo.h"
 #include "CFlashParams.h"
 #include "CSourceTiming.h"
 #include "CUserSpacePtr.h"
+#include "VideoModes.h"
 #include "kx460ml_abi.h"
 #include "tag_CFrameLayout.h"
 
@@ -31,6 +33,31 @@ public:
   void IRQDisabled() override;
 
   void EnableInterrupts(uint32_t groups, bool enable);
+  // Both groups off and every pending status bit cleared.
+  void ConfigureInterrupts();
+  bool IsVideoClockValid(bool strict);
+  // The per-field work of generators and channels, dispatched by ProcessIRQ.
+  void ProcessFieldSyncGen(uint32_t g, uint32_t status);
+  void ProcessFieldOutput(uint32_t k, uint32_t field);
+  void ProcessFieldInput(uint32_t k, uint32_t field);
+  void ProcessInputSignalStats(uint32_t k, uint32_t status);
+  // The ticks of the FIFOs bound to a channel.
+  void ProcessFieldIRQAsync(uint32_t fifo, uint32_t field, const CInput& input);
+  void ProcessFieldIRQRawSDI(uint32_t fifo, uint32_t field);
+  void ProcessPlayFieldIRQ(uint32_t fifo, int32_t parity, const CSyncGenerator* generator);
+  // A board-clock latch extended to 64 bits by its difference to the last reading.
+  int64_t ExtendLatch(uint32_t raw) const;
+
+  // SMPTE time code of a frame count at 24, 25 or 30 frames a second into
+  // the state; false (digits written all the same) for any other rate.
+  static bool MakeSmpteTimeCode(int32_t rate, int64_t count, bool secondField,
+                                CTimeCodeState& state);
+  // The drop-frame code of 30000/1001 for count n.
+  static void MakeDropFrameTimeCode(int64_t count, bool secondField, CTimeCodeState& state);
+  // The output time code of one field of FIFO 1-8 from its field record:
+  // true when it was written to the board.
+  bool SendOutputTimeCode(uint32_t fifo, const tag_CHardFifoField& field, uint64_t frameNumber,
+                          bool secondField, uint32_t rate, uint32_t scale);
   // Sound that travels with the frames: 48 kHz periods of 16 × F bytes.
   int64_t SoundPosFromFrameNumber(int64_t frame, const tag_CFrameLayout& layout) const;
   uint32_t SoundSizeInField(const tag_CFrameLayout& layout) const;
@@ -77,6 +104,78 @@ public:
 
   int32_t DispatchWin32Call(KernelCallContext& call);
 
+  // Video standards: the set-ups of board initialisation, the FIFO mode
+  // mapping, the input check of the periodic worker, functions 16 and 36.
+  // The clock family of the configured generators: fractional when any runs
+  // a 1/1.001 mode.
+  void SetVideoClockFamily();
+  void SetVideoStandartSyncGenerator(uint32_t g);
+  void SetVideoStandartOutput(uint32_t k);
+  void SetVideoStandartInput(uint32_t k);
+  // Channel k's output and input records as a new standard starts them:
+  // timing reset, no mode found on the input, identity tables pending.
+  void ResetChannelRecords(uint32_t k);
+  uint32_t GetModeMappingForFifo(uint32_t fifo) const;
+  void CheckInputMode(uint32_t k);
+  // The signal recognised on genlock source `source`: its mode and link.
+  bool GetGenlockSignalVideoModeEntry(uint32_t source, uint32_t* mode, uint32_t* link);
+  void get_signal_status_internal(uint32_t input, uint32_t* present, uint32_t* rate);
+  int32_t rpc_get_signal_status(uint32_t input, CUserSpacePtr<uint32_t> present,
+                                CUserSpacePtr<uint32_t> rate);
+  int32_t rpc_set_input_lut(uint32_t input, qv_uaddr_t t0, qv_uaddr_t t1, qv_uaddr_t t2);
+
+  // The DMA page table in kernel pages, the channel windows and the map log.
+  // InitDMATable answers 0, or -12 with nothing held.
+  int32_t InitDMATable();
+  void DeinitDMATable();
+  bool IsDMATableHeld() const { return m_DmaDirectory.m_Address != nullptr; }
+  void SetupMixerAndDMA();
+  void Map_DMA(const uint32_t* list, uint32_t count, uint32_t first, uint32_t fifo,
+               uint64_t transferNo, uint32_t restoreValue, uint32_t testValue);
+  void Map_H2B_DMA(const uint32_t* list, uint32_t count, uint32_t first, uint32_t fifo,
+                   uint64_t transferNo);
+  void Map_B2H_DMA(const uint32_t* list, uint32_t count, uint32_t first, uint32_t fifo,
+                   uint64_t transferNo);
+  void Map_DMA_NR(const uint32_t* list, uint32_t count, uint32_t first);
+  void InitMap_DMA(uint32_t count, uint32_t first, uint32_t value);
+  bool Unmap_DMA(uint32_t fifo, uint64_t transferNo);
+  bool Unmap_DMA_Fifo(uint32_t fifo);
+  void FlushCPUCache(const void* address, uint32_t length);
+  // First entries of the picture part and of the second part of a FIFO's
+  // window slot; false for a FIFO without a channel.
+  bool GetDmaWindow(uint32_t fifo, uint32_t slot, uint32_t* picture, uint32_t* second);
+  uint32_t GetDmaEntry(uint32_t entry) const;
+  int32_t rpc_get_sgdma_table_size(CUserSpacePtr<uint32_t> out);
+
+  // Frame FIFOs: functions 7-12, 19, 20, 22, 23 and the placing of frames.
+  static uint32_t DMADirection(uint32_t fifo);
+  const tag_CFrameLayout* GetFLForFifo(uint32_t fifo) const;
+  const CSyncGenerator* GetSGForFifo(uint32_t fifo) const;
+  // Each answers 1 with an offset in the data area, or 0; under the lock,
+  // on an attached FIFO whose header passed CheckFifoHeader.
+  uint32_t GetFifoFrameBuff(CFifo& f, uint32_t size, uint32_t* offset);
+  uint32_t GetFifoFrameBuffAgr(CFifo& f, uint32_t size, uint32_t* offset);
+  // Under the lock: whether the client's header still agrees with the
+  // snapshot and its indices lie in the ring; a header that fails stops the FIFO.
+  bool CheckFifoHeader(CFifo& f);
+  void StopFifo(CFifo& f);
+  int32_t rpc_set_board_fifo_buff(qv_file_t* file, uint32_t fifo, qv_uaddr_t buffer,
+                                  uint32_t size, CUserSpacePtr<uint32_t> status);
+  int32_t rpc_reset_board_fifo_buff(uint32_t fifo);
+  int32_t rpc_get_board_fifo_frame_buff(uint32_t fifo, uint32_t size,
+                                        CUserSpacePtr<uint32_t> offset,
+                                        CUserSpacePtr<uint32_t> found);
+  int32_t rpc_add_board_fifo_frame(uint32_t fifo, qv_uaddr_t descriptor,
+                                   CUserSpacePtr<uint32_t> status);
+  int32_t rpc_skip_board_fifo_frame(uint32_t fifo, CUserSpacePtr<uint32_t> status);
+  int32_t rpc_enable_board_fifo_streaming(uint32_t fifo, bool enable,
+                                          CUserSpacePtr<uint32_t> status);
+  int32_t rpc_reconnect_rawsdi(uint32_t fifo);
+  int32_t rpc_set_fifo_event(uint32_t fifo);
+  int32_t rpc_get_board_fifo_header_copy(uint32_t fifo, qv_uaddr_t destination, uint32_t length);
+  int32_t rpc_set_board_fifo_atc_options(uint32_t fifo, int64_t offset, uint64_t date,
+                                         uint32_t mode);
+
   // Remote functions 0-2.
   int32_t rpc_get_version(CUserSpacePtr<uint32_t> version);
   int32_t rpc_get_status(CUserSpacePtr<uint32_t> status);
@@ -89,7 +188,33 @@ public:
   static constexpr uint32_t kFieldBits = 0xAADB6DB6;
   static constexpr uint64_t kSoftNumberMarker = 0xBADBADBADull;
 
+  static constexpr uint32_t kChannels = 8;
+  static constexpr uint32_t kSyncGenerators = 4;
+  // Channel mode mappings beside generators 1..4.
+  static constexpr uint32_t kAsiMapping = 100;
+  static constexpr uint32_t kRawMapping = 101;
+  static constexpr uint32_t kRawAncMapping = 102;
+  static constexpr uint32_t kNtscFractionalPeriod = 4950000;
+  static constexpr uint64_t kVideoClock = 148500000;
+  static constexpr uint64_t kVideoClock1001 = 148351648;
+
+  // DMA table: 262144 entries in 256 pages, their directory, five dummies.
+  static constexpr uint32_t kDmaEntries = 0x40000;
+  static constexpr uint32_t kDmaEntryPages = 256;
+  static constexpr uint32_t kDmaEntriesPerPage = QV_PAGE_SIZE / 4;
+  static constexpr uint32_t kDmaMaxRun = 16384;
+  static constexpr uint32_t kDmaMapLogSize = 100;
+  static constexpr uint32_t kSgDmaTableSize = 1097748;
+  enum DummyPage : uint32_t { kDummyA, kDummyZ, kDummyC, kDummyP, kDummyQ, kDummyPages };
+
   // Register offsets this layer uses.
+  static constexpr uint32_t DMA_CSR_REG = 0x00;
+  static constexpr uint32_t PAGE_ADDR_CSR_REG = 0x04;
+  static constexpr uint32_t VIDEO_GENLOCK_CSR_REG = 0x1C;
+  static constexpr uint32_t MIXER_CSR_REG = 0x334;
+  static constexpr uint32_t kChannelDirections = 0x330;
+  static constexpr uint32_t CONTROLS_STATE_CSR_REG = 0x300;
+  static constexpr uint32_t VIDEO_REFCLOCK_COUNTER_CSR_REG = 0x324;
   static constexpr uint32_t INT_ENB_CSR_REG = 0x10;
   static constexpr uint32_t INT_STATUS_CLEAR_CSR_REG = 0x14;
   static constexpr uint32_t FIRMWARE_VERSION = 0x3FC;
@@ -144,6 +269,55 @@ public:
   uint64_t m_SyncEvent = 0;
   uint64_t m_PulseCnts = 0;
   uint8_t m_DpcRequested = 0;
+  // Fields dispatched so far: channels 0-7, then generators 0-3. The field
+  // processing itself comes with the inputs, outputs and generators.
+  uint64_t m_FieldsDispatched[12] = {};
+
+  // Field processing
+  CSourceTiming m_OutputTiming[kChannels] = {};
+  uint64_t m_B2H_DMAOverflow = 0, m_H2B_DMAUnderflow = 0;
+  uint64_t m_NoSeqFilds = 0, m_NoSeqFildsLast = 0, m_NoSeqFildsCurr = 0;
+  uint64_t m_NoSeqFildsRawSDI = 0, m_NoSeqFildsRawSDILast = 0, m_NoSeqFildsRawSDICurr = 0;
+  uint64_t m_NoSeqFildsOut = 0, m_NoSeqFildsOutLast = 0, m_NoSeqFildsOutCurr = 0;
+
+  // Video standards
+  uint8_t m_FractionalRate = 0;
+  uint64_t m_VideoClockFreq = kVideoClock;
+  CSyncGenerator m_SyncGen[kSyncGenerators] = {};
+  CInput m_Input[kChannels] = {};
+  tag_CFrameLayout m_AsiLayout = {};
+  tag_CFrameLayout m_SignalLayout[kChannels] = {};
+  // Function 36's copy of the caller's tables, one caller at a time.
+  BusLock m_LutStagingLock;
+  int16_t m_LutStaging[3][CInput::kLutEntries] = {};
+
+  // DMA table
+  struct CDmaPage {
+    uint32_t* m_Address;
+    uint64_t m_Bus;
+  };
+  struct CDmaMapRecord {
+    uint64_t m_TransferNo;
+    uint32_t m_Count;
+    uint32_t m_First;
+    uint32_t m_Fifo;
+    uint32_t m_Restore;
+  };
+  CDmaPage m_DmaDirectory = {};
+  CDmaPage m_DmaEntryPages[kDmaEntryPages] = {};
+  CDmaPage m_DmaDummies[kDummyPages] = {};
+  uint32_t m_DmaDirectoryFrame = 0;
+  uint32_t m_DmaDummyFrames[kDummyPages] = {};
+  CDmaMapRecord m_DmaMapLog[kDmaMapLogSize] = {};
+  uint32_t m_DmaMapCount = 0;
+
+  // Frame FIFOs, indexed by number; record 0 is unused.
+  static constexpr uint32_t kFifos = 64;
+  CFifo m_Fifo[kFifos + 1] = {};
+  bool m_Closing = false;
+  // Function 10's copy of the caller's descriptor, one caller at a time.
+  BusLock m_DescriptorStagingLock;
+  tag_CHardFifoFrameDescr m_DescriptorStaging = {};
 
   // Dispatcher; statistics read it without the lock.
   Atomic<uint64_t> m_Requests{0};
@@ -151,6 +325,20 @@ public:
   Atomic<uint32_t> m_OpenFiles{0};
 
 private:
+  void SetLayout(tag_CFrameLayout& layout, uint32_t mode) const;
+  void SetDmaEntry(uint32_t entry, uint32_t frame);
+  void FreeDMATable();
+  void UpdateTiming(CSourceTiming& t, int64_t latch, bool timed, bool resync, uint32_t parity,
+                    uint32_t counted, bool keepField);
+  void FinishFifoTick(CFifo& f, uint32_t field, uint32_t parity, uint32_t modulo, uint64_t newTicks,
+                      uint64_t* noSeq, uint64_t* noSeqLast, uint64_t* noSeqCurr,
+                      bool parityZeroCounter);
+  void ReadDurations(CFifo& f, uint32_t channel);
+  void DropOldest(CFifo& f);
+  // The measured field rate × 1000 and the progressive flag of a FIFO.
+  uint64_t FifoFieldRate1000(uint32_t fifo) const;
+  uint8_t FifoProgressive(uint32_t fifo) const;
+
   // Null when the BAR is absent or the word lies beyond its mapped length.
   volatile uint32_t* RegisterAddress(uint32_t bar, uint32_t offset);
 };

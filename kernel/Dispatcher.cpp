@@ -21,6 +21,8 @@ CUserSpacePtr<T> SlotPtr(const Call_Context& c, int i) {
 }
 
 using Handler = int32_t (*)(CKX460ML_DEVICE& d, const Call_Context& c);
+// Functions that record which file asked: they see the kernel's whole copy.
+using FileHandler = int32_t (*)(CKX460ML_DEVICE& d, const KernelCallContext& c);
 
 int32_t NotBuilt(CKX460ML_DEVICE&, const Call_Context&) { return kEOPNOTSUPP; }
 int32_t GetVersion(CKX460ML_DEVICE& d, const Call_Context& c) {
@@ -33,11 +35,55 @@ int32_t GetCompVersion(CKX460ML_DEVICE& d, const Call_Context& c) {
   return d.rpc_get_comp_version(SlotPtr<uint32_t>(c, 0));
 }
 int32_t Testing(CKX460ML_DEVICE& d, const Call_Context& c) { return d.rpc_testing(c); }
+int32_t SetFifoBuff(CKX460ML_DEVICE& d, const KernelCallContext& k) {
+  const Call_Context& c = k.m_Context;
+  return d.rpc_set_board_fifo_buff(k.m_File, SlotU32(c, 0), SlotU64(c, 1), SlotU32(c, 2),
+                                   SlotPtr<uint32_t>(c, 3));
+}
+int32_t ResetFifoBuff(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_reset_board_fifo_buff(SlotU32(c, 0));
+}
+int32_t GetFifoFrameBuff(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_get_board_fifo_frame_buff(SlotU32(c, 0), SlotU32(c, 1), SlotPtr<uint32_t>(c, 2),
+                                         SlotPtr<uint32_t>(c, 3));
+}
+int32_t AddFifoFrame(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_add_board_fifo_frame(SlotU32(c, 0), SlotU64(c, 1), SlotPtr<uint32_t>(c, 2));
+}
+int32_t SkipFifoFrame(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_skip_board_fifo_frame(SlotU32(c, 0), SlotPtr<uint32_t>(c, 1));
+}
+int32_t EnableFifoStreaming(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_enable_board_fifo_streaming(SlotU32(c, 0), SlotBool(c, 1), SlotPtr<uint32_t>(c, 3));
+}
+int32_t ReconnectRawSdi(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_reconnect_rawsdi(SlotU32(c, 0));
+}
+int32_t SetFifoEvent(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_set_fifo_event(SlotU32(c, 0));
+}
+int32_t GetFifoHeaderCopy(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_get_board_fifo_header_copy(SlotU32(c, 0), SlotU64(c, 1), SlotU32(c, 2));
+}
+int32_t SetFifoAtcOptions(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_set_board_fifo_atc_options(SlotU32(c, 0), SlotS64(c, 1), SlotU64(c, 2),
+                                          SlotU32(c, 3));
+}
+int32_t GetSignalStatus(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_get_signal_status(SlotU32(c, 0), SlotPtr<uint32_t>(c, 1), SlotPtr<uint32_t>(c, 2));
+}
+int32_t SetInputLut(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_set_input_lut(SlotU32(c, 0), SlotU64(c, 1), SlotU64(c, 2), SlotU64(c, 3));
+}
+int32_t GetSgDmaTableSize(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_get_sgdma_table_size(SlotPtr<uint32_t>(c, 0));
+}
 
 struct Entry {
   Handler handler;
   // Raw registers, clock chips, flash and the identity: CAP_SYS_ADMIN only.
   bool admin;
+  FileHandler fileHandler = nullptr;
 };
 
 constexpr Entry kFunctions[KX460ML_FUNCTION_COUNT] = {
@@ -48,23 +94,23 @@ constexpr Entry kFunctions[KX460ML_FUNCTION_COUNT] = {
     {NotBuilt, false},       // 4 board initialisation
     {NotBuilt, false},       // 5 statistics lines
     {NotBuilt, false},       // 6 board time
-    {NotBuilt, false},       // 7 FIFO attach
-    {NotBuilt, false},       // 8 FIFO detach
-    {NotBuilt, false},       // 9 FIFO frame room
-    {NotBuilt, false},       // 10 FIFO add frame
-    {NotBuilt, false},       // 11 FIFO skip frame
-    {NotBuilt, false},       // 12 FIFO streaming
+    {nullptr, false, SetFifoBuff}, // 7 FIFO attach
+    {ResetFifoBuff, false}, // 8 FIFO detach
+    {GetFifoFrameBuff, false}, // 9 FIFO frame room
+    {AddFifoFrame, false}, // 10 FIFO add frame
+    {SkipFifoFrame, false}, // 11 FIFO skip frame
+    {EnableFifoStreaming, false}, // 12 FIFO streaming
     {NotBuilt, false},       // 13 identity read
     {NotBuilt, true},        // 14 identity rewrite
     {NotBuilt, false},       // 15 genlock
-    {NotBuilt, false},       // 16 signal status
+    {GetSignalStatus, false}, // 16 signal status
     {NotBuilt, false},       // 17 periodic worker
     {NotBuilt, false},       // 18 frame interval
-    {NotBuilt, false},       // 19 raw reconnect
-    {NotBuilt, false},       // 20 FIFO event
+    {ReconnectRawSdi, false}, // 19 raw reconnect
+    {SetFifoEvent, false}, // 20 FIFO event
     {NotBuilt, false},       // 21 frame statistics
-    {NotBuilt, false},       // 22 FIFO header copy
-    {NotBuilt, false},       // 23 FIFO time-code options
+    {GetFifoHeaderCopy, false}, // 22 FIFO header copy
+    {SetFifoAtcOptions, false}, // 23 FIFO time-code options
     {NotBuilt, true},        // 24 flash chip select
     {NotBuilt, true},        // 25 flash status
     {NotBuilt, true},        // 26 flash erase
@@ -77,9 +123,9 @@ constexpr Entry kFunctions[KX460ML_FUNCTION_COUNT] = {
     {NotBuilt, false},       // 33 shared clock block
     {NotBuilt, false},       // 34 genlock offsets
     {NotBuilt, false},       // 35 genlock compensation
-    {NotBuilt, false},       // 36 input LUT
+    {SetInputLut, false},   // 36 input LUT
     {NotBuilt, false},       // 37 refclock pair
-    {NotBuilt, false},       // 38 DMA table size
+    {GetSgDmaTableSize, false}, // 38 DMA table size
     {NotBuilt, false},       // 39 genlock input statistics
 };
 
@@ -106,7 +152,7 @@ int32_t CKX460ML_DEVICE::DispatchWin32Call(KernelCallContext& call) {
   if (n < 0 || n >= KX460ML_FUNCTION_COUNT) return kEBADR;
   const Entry& e = kFunctions[n];
   if (e.admin && !qv_capable(QV_CAP_SYS_ADMIN)) return kEPERM;
-  return e.handler(*this, call.m_Context);
+  return e.fileHandler ? e.fileHandler(*this, call) : e.handler(*this, call.m_Context);
 }
 
 int32_t CKX460ML_DEVICE::rpc_get_version(CUserSpacePtr<uint32_t> version) {

@@ -45,10 +45,6 @@ int32_t CKX460ML_DEVICE::Close(qv_file_t* file) {
   return 0;
 }
 
-void CKX460ML_DEVICE::CloseCleanUp(qv_file_t*) {
-  // FIFOs, the clock block and the DMA table are released here by their
-  // owner once they exist; nothing a file can own is built yet.
-}
 
 extern "C" {
 

@@ -22,6 +22,21 @@ void CKX460ML_DEVICE::EnableInterrupts(uint32_t groups, bool enable) {
   (void)XReadReg(INT_ENB_CSR_REG); // flushes the posted write
 }
 
+void CKX460ML_DEVICE::ConfigureInterrupts() {
+  EnableInterrupts(0xFFFFFFFF, false);
+  if (!m_FirmwareLoaded) return;
+  XWriteReg(INT_STATUS_CLEAR_CSR_REG, 0xFFFFFFFF);
+  (void)XReadReg(INT_STATUS_CLEAR_CSR_REG);
+}
+
+bool CKX460ML_DEVICE::IsVideoClockValid(bool strict) {
+  // The stricter check of genlock comes with it; here the board's flag alone.
+  (void)strict;
+  uint32_t type = m_FirmwareVersion >> 16;
+  uint32_t bit = type <= 0x7200 ? 1u << 16 : 1u << 22;
+  return (XReadReg(CONTROLS_STATE_CSR_REG) & bit) != 0;
+}
+
 bool CKX460ML_DEVICE::ProcessIRQ() {
   uint64_t t0 = qv_time_get(&m_PerfFreq);
   uint32_t s = 0;
@@ -41,25 +56,71 @@ bool CKX460ML_DEVICE::ProcessIRQ() {
     m_3PartyIntCurr = s;
     return false;
   }
-  // Field events need loaded firmware and enabled sources, which only
-  // board initialisation provides; their stamps and field work come with it.
+
+  uint64_t t1 = qv_time_get(&m_PerfFreq);
+  m_IrqTicks = t1;
+  m_IrqSystemTime = QuerySystemTimePrecise(t1);
+  uint32_t raw = 0;
+  ReadRegNoBAR(0, VIDEO_REFCLOCK_COUNTER_CSR_REG, &raw);
+  m_RefClock64 += int32_t(raw - m_RefClockRaw);
+  m_RefClockRaw = raw;
+  m_IrqRefClock = uint64_t(m_RefClock64);
+  uint64_t t2 = qv_time_get(&m_PerfFreq);
+  m_IrqTicks = t1 + (t2 - t1) / 2;
+
+  if (!IsVideoClockValid(false)) {
+    m_IntsWithNoPLL += 1;
+    m_AllIntEvent += 1;
+    return true;
+  }
+  for (uint32_t g = 0; g < kSyncGenerators; ++g) {
+    if (s >> (24 + 2 * g) & 1) {
+      m_SyncFieldFlag = 1;
+      ProcessFieldSyncGen(g, s);
+    }
+  }
+  for (uint32_t k = 0; k < kChannels; ++k) {
+    if (!(s >> (3 * k) & 1)) continue;
+    uint32_t field = s >> (3 * k + 1) & 3;
+    if (m_InitParams.m_OutputsMask >> k & 1)
+      ProcessFieldOutput(k, field);
+    else
+      ProcessFieldInput(k, field);
+  }
   m_AllIntEvent += 1;
   return true;
 }
 
+void CKX460ML_DEVICE::ProcessFieldSyncGen(uint32_t g, uint32_t) { m_FieldsDispatched[8 + g] += 1; }
+
 bool CKX460ML_DEVICE::NeedDPC() {
+  for (uint32_t fifo = 1; fifo <= kFifos; ++fifo) {
+    if (!m_Fifo[fifo].m_TransferRequested) continue;
+    // The transfers start here once they exist; until then a request is
+    // only taken back.
+    m_Fifo[fifo].m_TransferRequested = 0;
+  }
   if (m_SyncFieldFlag) {
     m_SyncDpcRequests += 1;
     m_SyncFieldFlag = 0;
     m_SyncEventPending = 1;
+  }
+  if (m_SyncEventPending && m_SyncEvent) return true;
+  for (uint32_t fifo = 25; fifo <= 32; ++fifo) {
+    const CFifo& f = m_Fifo[fifo];
+    if (f.m_Running && f.IsAttached() && f.m_RawFrameCompleted && f.m_FifoEvent) return true;
   }
   return m_DpcRequested != 0;
 }
 
 void CKX460ML_DEVICE::ProcessDPC() {
   m_DpcRequested = 0;
-  if (m_SyncEventPending) {
-    m_SyncEventPending = 0;
-    if (m_SyncEvent) m_PulseCnts += 1;
+  if (m_SyncEventPending && m_SyncEvent) m_PulseCnts += 1;
+  m_SyncEventPending = 0;
+  for (uint32_t fifo = 25; fifo <= 32; ++fifo) {
+    CFifo& f = m_Fifo[fifo];
+    if (f.m_Running && f.IsAttached() && f.m_RawFrameCompleted && f.m_FifoEvent)
+      f.m_FifoPulseCnts += 1;
+    f.m_RawFrameCompleted = 0;
   }
 }

@@ -99,6 +99,139 @@ typedef struct _tag_C460BoardInitParams {
   uint64_t m_DmaTableAddress;
 } _tag_C460BoardInitParams;
 
+
+/* Frame FIFOs: the header the client's buffer starts with, the descriptors
+ * of its ring at 592 + 424 * slot, and the two field records of a
+ * descriptor. Shared with the client: little-endian, fixed offsets. */
+typedef struct tag_CHardFifoField {
+  uint32_t m_FldDataOffset;
+  uint32_t m_FldDataSize;
+  uint32_t m_FldVideoOffset;
+  uint32_t m_FldVideoSize;
+  uint32_t m_FldReserved4[4];
+  uint32_t m_FldSoundOffset;
+  uint32_t m_FldSoundSize;
+  uint32_t m_FldVancLines;
+  uint32_t m_FldActiveLines;
+  uint32_t m_FldPostLines;
+  uint32_t m_FldPending;
+  int64_t m_FldTransferNo;
+  uint64_t m_FldTimeCode[2];
+  int64_t m_FldTimeCodeOffset;
+  uint64_t m_FldTimeCodeDate;
+  uint32_t m_FldTimeCodeBcd;
+  uint32_t m_FldTimeCodeMode;
+} tag_CHardFifoField;
+
+typedef struct tag_CHardFifoFrameDescr {
+  uint32_t m_Offset;
+  uint32_t m_Size;
+  uint32_t m_FrameProgressive;
+  uint32_t m_Content;
+  uint32_t m_FrameKind;
+  uint32_t m_Reserved5;
+  tag_CHardFifoField m_Field[2];
+  uint64_t m_VpidFlags;
+  uint32_t m_VpidBits;
+  uint32_t m_Reserved61[7];
+  uint32_t m_VideoEnd;
+  uint32_t m_FrameSoundArea;
+  uint32_t m_TailOffset;
+  uint32_t m_TailSize;
+  uint64_t m_FrameVancMask;
+  uint64_t m_PresentationFrame;
+  uint64_t m_SystemTime;
+  uint64_t m_Ticks;
+  uint64_t m_FieldInterval;
+  uint32_t m_Reserved82[12];
+  int32_t m_FormatWord;
+  uint32_t m_FmtProgressive;
+  uint32_t m_FmtTotalSamples;
+  uint32_t m_FmtFrameLines;
+  uint32_t m_FmtActiveSamples;
+  uint32_t m_FmtActiveLines;
+  uint32_t m_FmtRate;
+  uint32_t m_FmtScale;
+  uint32_t m_FmtVancPitch;
+  uint32_t m_FmtVideoPitch;
+  uint32_t m_HoldFrame;
+  uint32_t m_Queued;
+} tag_CHardFifoFrameDescr;
+
+typedef struct tag_CHardFifoHeader {
+  uint64_t m_ChangeBegin;
+  uint64_t m_ChangeEnd;
+  uint8_t m_Reserved16[64];
+  uint32_t m_CapActiveSamples;
+  uint32_t m_CapActiveLines;
+  uint32_t m_Reserved88[2];
+  uint32_t m_CapProgressive;
+  uint32_t m_CapKind;
+  uint32_t m_CapVideo10Bit;
+  uint32_t m_CapVanc10Bit;
+  uint32_t m_CapBlankLines1;
+  uint32_t m_CapBlankLines2;
+  uint32_t m_CapFrameRate;
+  uint32_t m_CapFrameRateScale;
+  uint32_t m_CapDetectedMode;
+  uint32_t m_CapMode;
+  uint8_t m_InputStats[184];
+  uint64_t m_SoundStartFrame;
+  uint64_t m_Reserved328;
+  int64_t m_SoundCorrection;
+  uint64_t m_Reserved344;
+  uint64_t m_FieldCount;
+  uint64_t m_FieldSystemTime;
+  uint64_t m_FieldTicks;
+  uint64_t m_IrqCount;
+  uint64_t m_IrqSystemTime;
+  uint64_t m_PrevFieldTicks;
+  uint64_t m_LastFramePresentation;
+  uint64_t m_Reserved408;
+  uint64_t m_FramesQueued;
+  uint64_t m_FrameCounter;
+  uint64_t m_LastFrameVpidFlags;
+  uint64_t m_LastFrameSystemTime;
+  uint64_t m_LastFrameTicks;
+  uint64_t m_TicksPerSecond;
+  uint8_t m_Reserved464[80];
+  uint32_t m_Flush;
+  uint32_t m_Reserved548;
+  uint32_t m_Hold;
+  uint32_t m_Reserved556;
+  uint32_t m_HeaderSize;
+  uint32_t m_DataSize;
+  uint32_t m_SlotCount;
+  uint32_t m_MaxQueued;
+  uint32_t m_ReadIndex;
+  uint32_t m_WriteIndex;
+  uint32_t m_ChangesInProgress;
+  uint32_t m_Reserved588;
+} tag_CHardFifoHeader;
+
+/* An input's signal statistics, as capture FIFO headers carry them at 136. */
+typedef struct tag_CInputSignalStats {
+  uint64_t m_StatsValid;
+  uint64_t m_SignalPresent;
+  uint64_t m_Lock6;
+  uint64_t m_Lock1;
+  uint64_t m_StatusBit8;
+  uint64_t m_InputRateClass;
+  uint64_t m_LineCrcSum;
+  uint64_t m_LineCrcFields;
+  uint64_t m_StreamCrc[8];
+  uint64_t m_SavErrors;
+  uint64_t m_EavErrors;
+  uint64_t m_FieldLenErrors;
+  uint64_t m_FrameLenErrors;
+  uint64_t m_LineNumErrors;
+  uint64_t m_Overflows;
+  int64_t m_Window;
+} tag_CInputSignalStats;
+
+#define KX460ML_FIFO_HEADER_BYTES 592u
+#define KX460ML_FIFO_DESCR_BYTES 424u
+
 #ifdef __cplusplus
 #define KX460ML_STATIC_ASSERT static_assert
 #else
@@ -128,5 +261,62 @@ KX460ML_STATIC_ASSERT(offsetof(_tag_C460BoardInitParams, m_DmaToDummyPages) == 2
 KX460ML_STATIC_ASSERT(offsetof(_tag_C460BoardInitParams, m_InputRateClassEnable) == 212, "");
 KX460ML_STATIC_ASSERT(offsetof(_tag_C460BoardInitParams, m_DmaTableSize) == 220, "");
 KX460ML_STATIC_ASSERT(offsetof(_tag_C460BoardInitParams, m_DmaTableAddress) == 224, "");
+
+KX460ML_STATIC_ASSERT(sizeof(tag_CInputSignalStats) == 184, "the statistics block is 184 bytes");
+KX460ML_STATIC_ASSERT(offsetof(tag_CInputSignalStats, m_LineCrcSum) == 48, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CInputSignalStats, m_StreamCrc) == 64, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CInputSignalStats, m_SavErrors) == 128, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CInputSignalStats, m_Overflows) == 168, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CInputSignalStats, m_Window) == 176, "");
+KX460ML_STATIC_ASSERT(sizeof(tag_CHardFifoField) == 26 * 4, "a field record is 26 words");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoField, m_FldSoundOffset) == 8 * 4, "R8");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoField, m_FldPending) == 13 * 4, "R13");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoField, m_FldTransferNo) == 14 * 4, "R14");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoField, m_FldTimeCode) == 16 * 4, "R16");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoField, m_FldTimeCodeOffset) == 20 * 4, "R20");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoField, m_FldTimeCodeDate) == 22 * 4, "R22");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoField, m_FldTimeCodeBcd) == 24 * 4, "R24");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoField, m_FldTimeCodeMode) == 25 * 4, "R25");
+
+KX460ML_STATIC_ASSERT(sizeof(tag_CHardFifoFrameDescr) == KX460ML_FIFO_DESCR_BYTES, "424 bytes");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoFrameDescr, m_Field) == 6 * 4, "word 6");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoFrameDescr, m_VpidFlags) == 58 * 4, "word 58");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoFrameDescr, m_VpidBits) == 60 * 4, "word 60");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoFrameDescr, m_VideoEnd) == 68 * 4, "word 68");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoFrameDescr, m_TailSize) == 71 * 4, "word 71");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoFrameDescr, m_FrameVancMask) == 72 * 4, "word 72");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoFrameDescr, m_PresentationFrame) == 74 * 4, "word 74");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoFrameDescr, m_SystemTime) == 76 * 4, "word 76");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoFrameDescr, m_Ticks) == 78 * 4, "word 78");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoFrameDescr, m_FieldInterval) == 80 * 4, "word 80");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoFrameDescr, m_FormatWord) == 94 * 4, "word 94");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoFrameDescr, m_FmtVideoPitch) == 103 * 4, "word 103");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoFrameDescr, m_HoldFrame) == 104 * 4, "word 104");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoFrameDescr, m_Queued) == 105 * 4, "word 105");
+
+KX460ML_STATIC_ASSERT(sizeof(tag_CHardFifoHeader) == KX460ML_FIFO_HEADER_BYTES, "592 bytes");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_ChangeEnd) == 8, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_CapActiveSamples) == 80, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_CapProgressive) == 96, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_CapMode) == 132, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_InputStats) == 136, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_SoundStartFrame) == 320, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_SoundCorrection) == 336, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_FieldCount) == 352, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_PrevFieldTicks) == 392, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_LastFramePresentation) == 400, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_FramesQueued) == 416, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_FrameCounter) == 424, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_LastFrameVpidFlags) == 432, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_TicksPerSecond) == 456, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_Flush) == 544, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_Hold) == 552, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_HeaderSize) == 560, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_DataSize) == 564, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_SlotCount) == 568, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_MaxQueued) == 572, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_ReadIndex) == 576, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_WriteIndex) == 580, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_ChangesInProgress) == 584, "");
 
 #endif /* KX460ML_ABI_H */

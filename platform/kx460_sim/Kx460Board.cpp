@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace kx460sim {
 
@@ -10,6 +11,14 @@ namespace {
 constexpr uint32_t kI2cControl = 0x318;
 constexpr uint32_t kI2cBusy = 1u << 24;
 constexpr uint32_t kI2cError = 1u << 25;
+constexpr uint32_t kDmaCsr = 0x00;
+constexpr uint32_t kPageAddr = 0x04;
+constexpr uint32_t kDmaOn = 1u << 31;
+constexpr uint32_t kNoSecondField = 0x7FFFFF;
+constexpr uint32_t kSignalServed = 0x1DF; // status bits 0-4 and 6-8
+constexpr uint32_t kSignalValid = 0x43;
+constexpr uint32_t kEntriesPerPage = 1024;
+constexpr uint32_t kEntries = 0x40000;
 
 void board_fault(const char* what, uint32_t offset) {
   fprintf(stderr, "kx460 board model: %s at %#x\n%s", what, offset,
@@ -26,7 +35,11 @@ Board::Board(const BoardSetup& setup)
   m_Regs[0x344 / 4] = setup.boardIdHigh;
 }
 
-Board::~Board() { set_threaded(false); }
+Board::~Board() {
+  set_threaded(false);
+  std::lock_guard<std::recursive_mutex> g(m_Mu);
+  m_Alive.reset(); // fields still queued in the shim find the board gone
+}
 
 qv_pci_dev_t* Board::plug() {
   if (!m_Dev) m_Dev = qvshim::shim().add_function(*this);
@@ -81,6 +94,20 @@ uint32_t Board::read32(int bar, uint32_t offset) {
   if (bar != 0 || offset >= kBar0Bytes || offset % 4) board_fault("read outside BAR 0", offset);
   std::lock_guard<std::recursive_mutex> g(m_Mu);
   uint32_t v = m_Regs[offset / 4];
+  if (offset >= 0x100 && offset < 0x300 && !is_output((offset - 0x100) / 0x40)) {
+    const InputSignal& in = m_Ch[(offset - 0x100) / 0x40].signal;
+    switch (offset & 0x3F) {
+    case 0x00: v = (v & ~kSignalServed) | (in.status & kSignalServed); break;
+    case 0x04: v = in.lines; break;
+    case 0x08: v = in.samples; break;
+    case 0x14: v = in.blanking; break;
+    case 0x1C: v = in.vpid; break;
+    case 0x20: v = in.period27 & 0x1FFFFF; break;
+    default: break;
+    }
+  }
+  if (offset == 0x300 && m_ClockValid) v |= 1u << 16 | 1u << 22;
+  if (offset == 0x324 && m_BoardClock) v = board_clock();
   if (m_ReadHooks[offset / 4]) v = m_ReadHooks[offset / 4](v);
   m_Journal.push_back({qvshim::shim().now_ns(), offset, v, false, qvshim::shim().context()});
   return v;
@@ -90,10 +117,86 @@ void Board::write32(int bar, uint32_t offset, uint32_t value) {
   if (bar != 0 || offset >= kBar0Bytes || offset % 4) board_fault("write outside BAR 0", offset);
   std::lock_guard<std::recursive_mutex> g(m_Mu);
   uint32_t stored = value;
+  if (offset == 0x14) stored = m_Regs[offset / 4] & ~value; // write 1 to clear
   if (m_WriteHooks[offset / 4]) stored = m_WriteHooks[offset / 4](m_Regs[offset / 4], value);
   m_Regs[offset / 4] = stored;
   m_Journal.push_back({qvshim::shim().now_ns(), offset, value, true, qvshim::shim().context()});
   if (offset == kI2cControl && (stored & kI2cBusy)) start_i2c(stored);
+  if (offset >= 0x20 && offset < 0x60 && (offset & 0xF) <= 4) restart_generator((offset - 0x20) / 16);
+  if (offset >= 0x100 && offset < 0x300) {
+    const uint32_t k = (offset - 0x100) / 0x40;
+    Channel& ch = m_Ch[k];
+    if ((offset & 0x3F) == 0x24 && !is_output(k)) {
+      if (value == 0x80000000) {
+        ch.lutAddress = 0;
+        ch.lutRun = 0;
+      } else if ((value & 0xC0000000) == 0xC0000000) {
+        for (int t = 0; t < 3; ++t) ch.lut[t][ch.lutAddress] = uint16_t(value >> (10 * t) & 0x3FF);
+        ch.lutAddress = (ch.lutAddress + 1) & 1023;
+        ch.lutWords += 1;
+        if (++ch.lutRun == 1024 && ch.lutLoads.size() < 64)
+          ch.lutLoads.emplace_back(&ch.lut[0][0], &ch.lut[0][0] + 3 * 1024);
+      }
+    }
+    if ((offset & 0x3F) == 0x2C && is_output(k)) {
+      if (value & 0x80000000) {
+        ch.pending.word |= uint64_t(value & 0xF) << 60;
+        ch.pending.second = value >> 4 & 0x3FFFFFF;
+        ch.pending.count = ch.timeCode.count + 1;
+        ch.timeCode = ch.pending;
+      } else if (value & 0x40000000) {
+        ch.pending.word |= uint64_t(value & 0x3FFFFFFF) << 30;
+      } else {
+        ch.pending.word = value & 0x3FFFFFFF;
+      }
+    }
+  }
+}
+
+void Board::set_input_field_script(uint32_t k, InputFieldScript script) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_Ch[k & 7].script = std::move(script);
+}
+
+void Board::set_next_field(uint32_t k, uint32_t field) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_Ch[k & 7].counter = (field - 1) & 3;
+}
+
+void Board::run_board_clock(bool on) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_BoardClock = on;
+}
+
+uint32_t Board::board_clock() const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return uint32_t((unsigned __int128)qvshim::shim().now_ns() * m_VideoClock / 1000000000u);
+}
+
+void Board::set_interrupt_delay_ns(uint64_t ns) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_IrqDelayNs = ns;
+}
+
+std::vector<uint16_t> Board::input_lut(uint32_t k, uint32_t table) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  const uint16_t* t = m_Ch[k & 7].lut[table % 3];
+  return std::vector<uint16_t>(t, t + 1024);
+}
+
+uint64_t Board::lut_words(uint32_t k) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Ch[k & 7].lutWords;
+}
+
+std::vector<std::vector<uint16_t>> Board::lut_loads(uint32_t k) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Ch[k & 7].lutLoads;
+}
+
+TimeCodeSent Board::time_code(uint32_t k) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Ch[k & 7].timeCode;
 }
 
 void Board::add_i2c_device(uint8_t address) {
@@ -194,6 +297,316 @@ void Board::run_line() {
     m_Busy = false;
     m_LineCv.notify_all();
   }
+}
+
+// ---- Generators, channels and the DMA engine ------------------------------
+
+void Board::set_video_clock_hz(uint64_t hz) {
+  std::lock_guard<std::recursive_mutex> g(m_Mu);
+  m_VideoClock = hz;
+}
+
+uint64_t Board::ticks_to_ns(uint64_t ticks) const {
+  return uint64_t((unsigned __int128)ticks * 1000000000u / m_VideoClock);
+}
+
+std::vector<FieldEvent> Board::generator_fields(uint32_t g) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Gen[g & 3].fields;
+}
+
+std::vector<FieldEvent> Board::channel_fields(uint32_t k) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Ch[k & 7].fields;
+}
+
+uint32_t Board::field_counter(uint32_t k) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Ch[k & 7].counter;
+}
+
+OutputRaster Board::output_raster(uint32_t k) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  auto lo = [](uint32_t v) { return v & 0xFFF; };
+  auto hi = [](uint32_t v) { return v >> 16 & 0xFFF; };
+  OutputRaster r{};
+  r.totalLines = channel_reg(k, 0x04) & 0xFFF;
+  r.totalSamples = channel_reg(k, 0x08) & 0x1FFF;
+  r.activeSamples = channel_reg(k, 0x08) >> 16 & 0x1FFF;
+  const uint32_t start = channel_reg(k, 0x0C), stop = channel_reg(k, 0x10), sw = channel_reg(k, 0x14);
+  r.startLines[0] = lo(start), r.startLines[1] = hi(start);
+  r.stopLines[0] = lo(stop), r.stopLines[1] = hi(stop);
+  r.switchLines[0] = lo(sw), r.switchLines[1] = hi(sw);
+  r.vpid = channel_reg(k, 0x1C);
+  r.link = r.vpid >> 6 & 3;
+  r.oddBytes = channel_reg(k, 0x20);
+  r.evenBytes = channel_reg(k, 0x24);
+  const uint32_t c = channel_reg(k, 0x00);
+  r.driven = c >> 16 & 1;
+  r.generator = c >> 17 & 3;
+  r.active = c >> 10 & 1;
+  r.repeat = c >> 30 & 1;
+  return r;
+}
+
+void Board::restart_generator(uint32_t g) {
+  Generator& gen = m_Gen[g];
+  const uint32_t p = m_Regs[(0x20 + 16 * g) / 4];
+  gen.period = p & 0x7FFFFF;
+  gen.offset = m_Regs[(0x24 + 16 * g) / 4] & 0x7FFFFF;
+  gen.generation += 1;
+  gen.fields.clear();
+  const uint64_t now = qvshim::shim().now_ns();
+  // A follower keeps generator 0's frame starts; any other starts now.
+  gen.epochNs = (g > 0 && (p >> 31)) ? m_Gen[0].epochNs : now;
+  if (gen.period == 0) return;
+  const bool interlaced = gen.offset != kNoSecondField && gen.offset < gen.period;
+  uint64_t frame = now > gen.epochNs ? (now - gen.epochNs) / (ticks_to_ns(gen.period) + 1) : 0;
+  uint64_t field = interlaced ? 2 * frame : frame;
+  auto start = [&](uint64_t f) {
+    uint64_t t = interlaced ? (f / 2) * gen.period + (f & 1) * gen.offset : f * gen.period;
+    return gen.epochNs + ticks_to_ns(t);
+  };
+  while (start(field) < now) ++field;
+  schedule_generator(g, gen.generation, field);
+}
+
+void Board::schedule_generator(uint32_t g, uint64_t generation, uint64_t field) {
+  const Generator& gen = m_Gen[g];
+  const bool interlaced = gen.offset != kNoSecondField && gen.offset < gen.period;
+  uint64_t t = interlaced ? (field / 2) * gen.period + (field & 1) * gen.offset : field * gen.period;
+  std::weak_ptr<bool> alive = m_Alive;
+  qvshim::shim().schedule(gen.epochNs + ticks_to_ns(t), [this, alive, g, generation, field] {
+    if (alive.expired()) return;
+    generator_field(g, generation, field);
+  });
+}
+
+void Board::generator_field(uint32_t g, uint64_t generation, uint64_t field) {
+  bool raise = false;
+  {
+    std::lock_guard<std::recursive_mutex> l(m_Mu);
+    if (m_Alive == nullptr || generation != m_Gen[g].generation) return;
+    Generator& gen = m_Gen[g];
+    const bool interlaced = gen.offset != kNoSecondField && gen.offset < gen.period;
+    const bool second = interlaced && (field & 1);
+    gen.fields.push_back({qvshim::shim().now_ns(), uint32_t(field & 3), second});
+    if (m_BoardClock) m_Regs[(0x28 + 16 * g) / 4] = board_clock();
+    raise = post_event(1u << (24 + 2 * g) | uint32_t(field & 1) << (25 + 2 * g), 3u << (24 + 2 * g));
+    for (uint32_t k = 0; k < 8; ++k) {
+      const uint32_t c = channel_reg(k, 0);
+      if (is_output(k) && (c >> 16 & 1) && (c >> 17 & 3) == g) raise |= channel_field(k, second, false);
+    }
+    schedule_generator(g, generation, field + 1);
+  }
+  if (raise) raise_line();
+}
+
+void Board::set_input_signal(uint32_t k, const InputSignal& signal) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_Ch[k & 7].signal = signal;
+  restart_input(k & 7);
+}
+
+void Board::restart_input(uint32_t k) {
+  Channel& ch = m_Ch[k];
+  ch.generation += 1;
+  ch.epochNs = qvshim::shim().now_ns();
+  if (ch.signal.period27 == 0 || !(ch.signal.status & 1)) return;
+  std::weak_ptr<bool> alive = m_Alive;
+  uint64_t generation = ch.generation;
+  qvshim::shim().schedule(ch.epochNs, [this, alive, k, generation] {
+    if (alive.expired()) return;
+    input_field(k, generation, 0);
+  });
+}
+
+void Board::input_field(uint32_t k, uint64_t generation, uint64_t field) {
+  bool raise = false;
+  {
+    std::lock_guard<std::recursive_mutex> l(m_Mu);
+    Channel& ch = m_Ch[k];
+    if (m_Alive == nullptr || generation != ch.generation) return;
+    const bool progressive = ch.signal.status >> 7 & 1;
+    const uint64_t fieldsPerFrame = progressive ? 1 : 2;
+    if (!is_output(k)) {
+      const uint32_t base = 0x100 + 0x40 * k;
+      if (ch.script) {
+        InputFieldWords w = ch.script(field);
+        m_Regs[(base + 0x2C) / 4] = w.quality;
+        m_Regs[(base + 0x28) / 4] = w.fifoStatus;
+        m_Regs[(base + 0x0C) / 4] = w.inputClock;
+        m_Regs[(base + 0x18) / 4] = w.sound;
+        m_Regs[(base + 0x34) / 4] = w.window;
+        m_Regs[(base + 0x38) / 4] = w.ancA;
+        m_Regs[(base + 0x3C) / 4] = w.ancB;
+      }
+      if (m_BoardClock) m_Regs[(base + 0x10) / 4] = board_clock();
+      raise = channel_field(k, !progressive && (field & 1), true);
+    }
+    // A frame lasts period27 ticks of 27 MHz, shared by its fields.
+    uint64_t next =
+        ch.epochNs + (field + 1) * uint64_t(ch.signal.period27) * 1000 / (27 * fieldsPerFrame);
+    std::weak_ptr<bool> alive = m_Alive;
+    qvshim::shim().schedule(next, [this, alive, k, generation, field] {
+      if (alive.expired()) return;
+      input_field(k, generation, field + 1);
+    });
+  }
+  if (raise) raise_line();
+}
+
+bool Board::post_event(uint32_t bits, uint32_t mask) {
+  uint32_t& status = m_Regs[0x14 / 4];
+  status = (status & ~mask) | bits;
+  return (bits & kEvents & m_Regs[0x10 / 4]) != 0;
+}
+
+bool Board::channel_field(uint32_t k, bool second, bool capture) {
+  Channel& ch = m_Ch[k];
+  ch.counter = (ch.counter + 1) & 3;
+  ch.fields.push_back({qvshim::shim().now_ns(), ch.counter, second});
+  const bool raise = post_event(1u << (3 * k) | ch.counter << (3 * k + 1), 7u << (3 * k));
+  if (!(m_Regs[kDmaCsr / 4] & kDmaOn)) return raise;
+  const uint32_t c = channel_reg(k, 0);
+  if (!(c >> 10 & 1)) return raise; // an output not active, an input not bound
+  if (capture) {
+    if ((ch.signal.status & kSignalValid) != kSignalValid) return raise;
+    dma_channel(k, ch.counter & 3, ch.signal.fieldBytes, true, ch.counter);
+  } else {
+    dma_channel(k, ch.counter & 1, second ? channel_reg(k, 0x24) : channel_reg(k, 0x20), false,
+                ch.counter);
+  }
+  return raise;
+}
+
+void Board::raise_line() {
+  uint64_t delay;
+  {
+    std::lock_guard<std::recursive_mutex> l(m_Mu);
+    ++m_InterruptsRaised;
+    delay = m_IrqDelayNs;
+  }
+  if (delay == 0) {
+    raise_interrupt();
+    return;
+  }
+  std::weak_ptr<bool> alive = m_Alive;
+  qvshim::shim().schedule(qvshim::shim().now_ns() + delay, [this, alive] {
+    if (!alive.expired()) raise_interrupt();
+  });
+}
+
+void Board::set_video_clock_valid(bool valid) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_ClockValid = valid;
+}
+
+uint64_t Board::interrupts_raised() const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_InterruptsRaised;
+}
+
+namespace {
+struct Walk {
+  void* host = nullptr;
+  uint32_t direction = 0;
+  uint32_t frame = 0;
+};
+
+Walk walk_entry(uint32_t directoryFrame, uint32_t entry, std::string* why) {
+  Walk w;
+  char text[160];
+  auto fail = [&](const char* what, uint64_t frame) {
+    snprintf(text, sizeof text, "entry %u: %s frame %#llx names no mapped page", entry, what,
+             (unsigned long long)frame);
+    if (why) *why = text;
+    return Walk{};
+  };
+  if (entry >= kEntries) {
+    if (why) *why = "entry beyond the table";
+    return w;
+  }
+  uint32_t dir = 0;
+  auto* directory =
+      static_cast<uint32_t*>(qvshim::shim().bus_to_host(uint64_t(directoryFrame) << 12, &dir));
+  if (!directory) return fail("directory", directoryFrame);
+  const uint32_t pageFrame = __atomic_load_n(&directory[entry / kEntriesPerPage], __ATOMIC_RELAXED);
+  auto* page = static_cast<uint32_t*>(qvshim::shim().bus_to_host(uint64_t(pageFrame) << 12, &dir));
+  if (!page) return fail("entry page", pageFrame);
+  w.frame = __atomic_load_n(&page[entry % kEntriesPerPage], __ATOMIC_RELAXED);
+  w.host = qvshim::shim().bus_to_host(uint64_t(w.frame) << 12, &w.direction);
+  if (!w.host) return fail("host", w.frame);
+  return w;
+}
+} // namespace
+
+void* Board::resolve_entry(uint32_t entry, std::string* why) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return walk_entry(m_Regs[kPageAddr / 4], entry, why).host;
+}
+
+uint32_t Board::entry_frame(uint32_t entry) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return walk_entry(m_Regs[kPageAddr / 4], entry, nullptr).frame;
+}
+
+DmaChannelStats Board::dma_stats(uint32_t k) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Ch[k & 7].dma;
+}
+
+void Board::dma_channel(uint32_t k, uint32_t slot, uint32_t bytes, bool capture, uint32_t field) {
+  Channel& ch = m_Ch[k];
+  const uint32_t first = k * 32768 + slot * 4096;
+  const uint32_t pages = (bytes + 4095) / 4096;
+  ch.dma.fields += 1;
+  ch.dma.lastFirstEntry = first;
+  for (uint32_t i = 0; i < pages; ++i) {
+    std::string why;
+    Walk w = walk_entry(m_Regs[kPageAddr / 4], first + i, &why);
+    char text[200];
+    if (!w.host) {
+      snprintf(text, sizeof text, "DMA of channel %u, field %u: %s", k, field, why.c_str());
+      violation(text);
+      return;
+    }
+    if (capture && !(w.direction & QV_DMA_FROM_DEVICE)) {
+      snprintf(text, sizeof text,
+               "DMA of channel %u, field %u: capture into frame %#x, mapped for the board to read",
+               k, field, w.frame);
+      violation(text);
+      return;
+    }
+    if (capture) {
+      const uint32_t stamp[4] = {kStampMagic, k, field, i};
+      memcpy(w.host, stamp, sizeof stamp);
+    } else {
+      uint32_t seen[4];
+      memcpy(seen, w.host, sizeof seen);
+    }
+    ch.dma.pages += 1;
+  }
+}
+
+void Board::set_record_violations(bool on) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_RecordViolations = on;
+}
+
+std::vector<std::string> Board::violations() const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Violations;
+}
+
+void Board::violation(const std::string& what) {
+  if (m_RecordViolations) {
+    m_Violations.push_back(what);
+    return;
+  }
+  fprintf(stderr, "kx460 board model: %s\n%s%s", what.c_str(), qvshim::shim().journal().c_str(),
+          journal_text().c_str());
+  abort();
 }
 
 } // namespace kx460sim

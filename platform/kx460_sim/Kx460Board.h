@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,6 +30,60 @@ struct I2cSwitches {
   bool stuckBusy = false;    // busy never clears
   bool wrongEcho = false;    // the register field comes back changed
   bool failTransfer = false; // every transfer ends with the error bit
+};
+
+// What a scripted input carries: the status bits 0-4 and 6-8 of its control
+// register, its measured geometry and payload identifier, its frame period
+// in 27 MHz ticks, and the bytes of one field the board captures.
+struct InputSignal {
+  uint32_t status = 0;    // 0x43 | ...: present and locked
+  uint32_t lines = 0;     // +0x04: total lines 0-11, active 16-27
+  uint32_t samples = 0;   // +0x08: total samples 0-12, active 16-28
+  uint32_t blanking = 0;  // +0x14: blank and post lines, bytes 0-3
+  uint32_t vpid = 0;      // +0x1C
+  uint32_t period27 = 0;  // +0x20 bits 0-20; 0: no fields
+  uint32_t fieldBytes = 0;
+};
+
+// Words an input's registers hold for one field, scripted by field number:
+// quality (+0x2C), FIFO status (+0x28), input clock (+0x0C), sound received
+// (+0x18), the window measurement (+0x34) and ancillary figures (+0x38, +0x3C).
+struct InputFieldWords {
+  uint32_t quality = 0, fifoStatus = 0, inputClock = 0, sound = 0, window = 0, ancA = 0, ancB = 0;
+};
+using InputFieldScript = std::function<InputFieldWords(uint64_t field)>;
+
+// The time code an output sent: its three writes put back together.
+struct TimeCodeSent {
+  uint64_t word = 0;    // the 64-bit SMPTE word
+  uint32_t second = 0;  // 26 bits: field byte, type byte, options' low bits
+  uint64_t count = 0;   // complete codes received
+};
+
+// A field start of a generator, an output or an input.
+struct FieldEvent {
+  uint64_t ns;
+  uint32_t field;  // the channel's 2-bit field counter at this start
+  bool second;     // the second field of an interlaced frame
+};
+
+// An output's programmed raster as the board reads it back.
+struct OutputRaster {
+  uint32_t totalLines, totalSamples, activeSamples;
+  uint32_t startLines[2], stopLines[2], switchLines[2]; // first, second field
+  uint32_t vpid, link;
+  uint32_t oddBytes, evenBytes;
+  bool driven;        // bit 16: timed by a generator
+  uint32_t generator; // bits 17-18
+  bool active;        // bit 10
+  bool repeat;        // bit 30
+};
+
+// What the DMA engine did for one channel.
+struct DmaChannelStats {
+  uint64_t fields = 0;
+  uint64_t pages = 0;
+  uint32_t lastFirstEntry = 0;
 };
 
 struct RegisterAccess {
@@ -83,12 +138,110 @@ public:
   void set_i2c_register(uint8_t address, uint8_t reg, uint8_t value);
   unsigned i2c_transfers() const;
 
+  // Interrupts: INT_ENB (0x10) holds the enabled events, INT_STATUS (0x14)
+  // collects every field event with its field number and is cleared by
+  // writing ones. The line is raised when a field sets an enabled event;
+  // raise_interrupt() alone is another device on the shared line.
+  static constexpr uint32_t kEvents = 0x55249249;
+  // The video clock's valid flags in 0x300 (bits 16 and 22).
+  void set_video_clock_valid(bool valid);
+  uint64_t interrupts_raised() const;
+
+  // Video clock the generators count, in Hz (the PLL model sets it later).
+  void set_video_clock_hz(uint64_t hz);
+  // Field starts since the generator was last programmed, and of a
+  // channel since the board started timing it.
+  std::vector<FieldEvent> generator_fields(uint32_t g) const;
+  std::vector<FieldEvent> channel_fields(uint32_t k) const;
+  uint32_t field_counter(uint32_t k) const;
+  OutputRaster output_raster(uint32_t k) const;
+  void set_input_signal(uint32_t k, const InputSignal& signal);
+  void set_input_field_script(uint32_t k, InputFieldScript script);
+  // The field number the channel's next field gets (0-3).
+  void set_next_field(uint32_t k, uint32_t field);
+  // The board clock: 0x324 counts the video clock from the board's start,
+  // and each field start latches it (inputs +0x10, generators 0x28 + 16g).
+  void run_board_clock(bool on);
+  uint32_t board_clock() const;
+  // Each field's interrupt reaches the line this long after the field starts.
+  void set_interrupt_delay_ns(uint64_t ns);
+  // The three 10-bit tables an input applies, loaded through its port +0x24.
+  std::vector<uint16_t> input_lut(uint32_t k, uint32_t table) const;
+  uint64_t lut_words(uint32_t k) const; // entries stored since the start
+  // Each whole load (reset, then 1024 entries) as the three tables stood
+  // when its last entry arrived; the first 64 loads are kept.
+  std::vector<std::vector<uint16_t>> lut_loads(uint32_t k) const;
+  TimeCodeSent time_code(uint32_t k) const;
+
+  // The DMA engine. It runs while DMA_CSR (0x00) bit 31 is set and walks
+  // PAGE_ADDR (0x04) → directory → entry page → host page. Convention (the
+  // board's documentation leaves it open): at the start of field n an input
+  // writes its field into window slot n & 3 and an output reads slot n & 1,
+  // from entry c·32768 + slot·4096, one entry per 4096 bytes; a captured
+  // page gets a 16-byte stamp {"KXCP", channel, field, page}. An entry that
+  // names no mapped page, or a capture into a page mapped for the board to
+  // read, is a violation.
+  static constexpr uint32_t kStampMagic = 0x5043584B; // "KXCP"
+  // Host page behind a table entry, or null (with the reason) when the walk fails.
+  void* resolve_entry(uint32_t entry, std::string* why = nullptr) const;
+  uint32_t entry_frame(uint32_t entry) const; // 0 when unresolvable
+  DmaChannelStats dma_stats(uint32_t k) const;
+  // Violations abort the process with the journals unless recorded.
+  void set_record_violations(bool on);
+  std::vector<std::string> violations() const;
+
   uint32_t bar_length(int bar) const override;
   uint32_t read32(int bar, uint32_t offset) override;
   void write32(int bar, uint32_t offset, uint32_t value) override;
 
 private:
   void run_line();
+  void restart_generator(uint32_t g);
+  void schedule_generator(uint32_t g, uint64_t generation, uint64_t field);
+  void generator_field(uint32_t g, uint64_t generation, uint64_t field);
+  void restart_input(uint32_t k);
+  void input_field(uint32_t k, uint64_t generation, uint64_t field);
+  // Both answer whether the field set an enabled event.
+  bool channel_field(uint32_t k, bool second, bool capture);
+  bool post_event(uint32_t bits, uint32_t mask);
+  void raise_line();
+  void dma_channel(uint32_t k, uint32_t slot, uint32_t bytes, bool capture, uint32_t field);
+  void violation(const std::string& what);
+  bool is_output(uint32_t k) const { return m_Regs[0x330 / 4] >> k & 1; }
+  uint32_t channel_reg(uint32_t k, uint32_t off) const { return m_Regs[(0x100 + 0x40 * k + off) / 4]; }
+  uint64_t ticks_to_ns(uint64_t ticks) const;
+
+  struct Generator {
+    uint64_t generation = 0;
+    uint64_t epochNs = 0;
+    uint32_t period = 0, offset = 0;
+    std::vector<FieldEvent> fields;
+  };
+  struct Channel {
+    uint32_t counter = 0;
+    std::vector<FieldEvent> fields;
+    InputSignal signal;
+    uint64_t generation = 0;
+    uint64_t epochNs = 0;
+    DmaChannelStats dma;
+    InputFieldScript script;
+    uint16_t lut[3][1024] = {};
+    uint32_t lutAddress = 0;
+    uint64_t lutWords = 0;
+    uint32_t lutRun = 0; // entries since the last reset
+    std::vector<std::vector<uint16_t>> lutLoads;
+    TimeCodeSent timeCode, pending;
+  };
+  std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+  uint64_t m_VideoClock = 148500000;
+  Generator m_Gen[4];
+  Channel m_Ch[8];
+  bool m_RecordViolations = false;
+  bool m_ClockValid = true;
+  bool m_BoardClock = false;
+  uint64_t m_IrqDelayNs = 0;
+  uint64_t m_InterruptsRaised = 0;
+  std::vector<std::string> m_Violations;
   void start_i2c(uint32_t command);
   void finish_i2c(uint64_t generation, uint32_t command);
 

@@ -101,3 +101,226 @@ TEST(Kx460Board, I2cControllerIsBusyForATransferThenEchoesTheCommand) {
 }
 
 } // namespace
+
+namespace {
+
+// Generator 0 at 1080i50 as the board's register text gives it: a frame of
+// 1125 × 2640 × 2 ticks of the 148.5 MHz clock, the second field 563 lines in.
+TEST(Kx460Board, GeneratorsRunFromTheirRegisters) {
+  shim().reset();
+  kx460sim::Board board;
+  Mapped m(board);
+  m.write(0x24, 563 * 2640 * 2);
+  m.write(0x20, 1125 * 2640 * 2);
+  m.write(0x34, 0x7FFFFF);           // generator 1: progressive
+  m.write(0x30, 1u << 31 | 2970000); // 1080p50, following generator 0
+  const uint64_t t0 = shim().now_ns();
+  shim().advance_ns(100'000'000);
+  auto g0 = board.generator_fields(0);
+  ASSERT_EQ(g0.size(), 5u); // 0, 20.0178, 40, 60.0178, 80 ms
+  EXPECT_EQ(g0[0].ns - t0, 0u);
+  EXPECT_EQ(g0[1].ns - t0, 20017777u);
+  EXPECT_TRUE(g0[1].second);
+  EXPECT_EQ(g0[2].ns - t0, 40000000u);
+  EXPECT_EQ(g0[4].field, 0u); // the 2-bit counter wrapped
+  auto g1 = board.generator_fields(1);
+  ASSERT_EQ(g1.size(), 6u); // 0 to 100 ms, both ends
+  for (size_t i = 0; i < g1.size(); ++i) {
+    EXPECT_EQ(g1[i].ns - t0, i * 20000000u);
+    EXPECT_FALSE(g1[i].second);
+  }
+  // A period of 0 stops the generator.
+  m.write(0x20, 0);
+  shim().advance_ns(100'000'000);
+  EXPECT_TRUE(board.generator_fields(0).empty());
+}
+
+TEST(Kx460Board, OutputsFollowTheirGeneratorAndInputsServeTheirSignal) {
+  shim().reset();
+  kx460sim::Board board;
+  Mapped m(board);
+  m.write(0x330, 0x01); // channel 0 out, the others in
+  m.write(0x100, 1u << 16 | 1u << 17 | 1u << 10); // driven by generator 1
+  m.write(0x108, 1920u << 16 | 2640);
+  m.write(0x30, 2970000);
+  m.write(0x34, 0x7FFFFF);
+  shim().advance_ns(50'000'000);
+  EXPECT_EQ(board.channel_fields(0).size(), 3u);
+  EXPECT_EQ(board.field_counter(0), 3u);
+  kx460sim::OutputRaster r = board.output_raster(0);
+  EXPECT_EQ(r.activeSamples, 1920u);
+  EXPECT_EQ(r.totalSamples, 2640u);
+  EXPECT_EQ(r.generator, 1u);
+
+  kx460sim::InputSignal sig;
+  sig.status = 0x15F; // interlaced; bit 5 is the core's strobe, not the signal's
+  sig.lines = 1125 | 1080 << 16;
+  sig.vpid = 0x85052001;
+  m.write(0x180, 0x04000420);
+  EXPECT_EQ(m.read(0x180), 0x04000420u); // no signal: the status bits read 0
+  sig.period27 = 1080000;
+  board.set_input_signal(2, sig);
+  EXPECT_EQ(m.read(0x180), 0x04000420u | 0x15F);
+  EXPECT_EQ(m.read(0x184), 1125u | 1080u << 16);
+  EXPECT_EQ(m.read(0x19C), 0x85052001u);
+  EXPECT_EQ(m.read(0x1A0), 1080000u);
+  m.write(0x1B0, 0x60640002);
+  EXPECT_EQ(m.read(0x1B0), 0x60640002u); // everything else reads back as written
+  shim().advance_ns(100'000'000);
+  EXPECT_EQ(board.channel_fields(2).size(), 6u); // interlaced: a field every 20 ms
+  // The same offsets of an output keep what was written.
+  m.write(0x104, 750);
+  EXPECT_EQ(m.read(0x104), 750u);
+}
+
+// A table built by hand in coherent pages, the way the engine expects it.
+TEST(Kx460Board, DmaEngineWalksTheTable) {
+  shim().reset();
+  kx460sim::Board board;
+  qv_pci_dev_t* dev = board.plug();
+  Mapped m(board);
+  uint64_t dirBus, entryBus, hostBus;
+  auto* directory = static_cast<uint32_t*>(qv_dma_alloc_coherent(dev, 4096, &dirBus, 1));
+  auto* entries = static_cast<uint32_t*>(qv_dma_alloc_coherent(dev, 4096, &entryBus, 1));
+  auto* host = static_cast<uint32_t*>(qv_dma_alloc_coherent(dev, 4096, &hostBus, 1));
+  for (int i = 0; i < 16; ++i) directory[i] = uint32_t(entryBus >> 12); // entries 0-16383
+  for (int i = 0; i < 1024; ++i) entries[i] = uint32_t(hostBus >> 12);
+  m.write(0x04, uint32_t(dirBus >> 12));
+  EXPECT_EQ(board.resolve_entry(5), host);
+  EXPECT_EQ(board.entry_frame(5), uint32_t(hostBus >> 12));
+  std::string why;
+  EXPECT_EQ(board.resolve_entry(16384, &why), nullptr); // directory word 16 is 0
+  EXPECT_NE(why.find("entry page"), std::string::npos);
+
+  // Input 0 captures 2 pages a field into slot n & 3; the engine runs only with bit 31.
+  m.write(0x100, 1u << 10);
+  kx460sim::InputSignal sig;
+  sig.status = 0xC3; // progressive
+  sig.period27 = 540000;
+  sig.fieldBytes = 8192;
+  board.set_input_signal(0, sig);
+  shim().advance_ns(30'000'000);
+  EXPECT_EQ(board.dma_stats(0).fields, 0u);
+  m.write(0x00, 1u << 31);
+  shim().advance_ns(20'000'000);
+  kx460sim::DmaChannelStats st = board.dma_stats(0);
+  EXPECT_EQ(st.fields, 1u);
+  EXPECT_EQ(st.pages, 2u);
+  EXPECT_EQ(host[0], kx460sim::Board::kStampMagic);
+  EXPECT_EQ(host[1], 0u); // channel
+  EXPECT_EQ(host[3], 1u); // the second page was stamped last
+  EXPECT_EQ(st.lastFirstEntry, board.field_counter(0) * 4096u);
+  board.set_input_signal(0, {});
+  qv_dma_free_coherent(dev, 4096, host, hostBus);
+  qv_dma_free_coherent(dev, 4096, entries, entryBus);
+  qv_dma_free_coherent(dev, 4096, directory, dirBus);
+}
+
+} // namespace
+
+namespace {
+
+// Fields post their events with the field number, enabled ones raise the
+// line, and the status is cleared by writing ones.
+TEST(Kx460Board, FieldEventsSetTheStatusAndRaiseEnabledOnes) {
+  shim().reset();
+  kx460sim::Board board;
+  Mapped m(board);
+  m.write(0x330, 0x01);
+  m.write(0x100, 1u << 16); // output 0 on generator 0
+  m.write(0x24, 0x7FFFFF);
+  m.write(0x20, 2970000); // a frame every 20 ms
+  shim().advance_ns(0);    // the first field starts now
+  EXPECT_EQ(m.read(0x14), 0x01000003u); // generator 0 field 0, channel 0 field 1
+  EXPECT_EQ(board.interrupts_raised(), 0u); // nothing enabled
+  m.write(0x14, 0x00000001);
+  EXPECT_EQ(m.read(0x14), 0x01000002u);
+  m.write(0x14, 0xFFFFFFFF);
+  m.write(0x10, 0x01000000); // generator 0 only
+  shim().advance_ns(20'000'000);
+  EXPECT_EQ(m.read(0x14), 0x03000005u); // field bit 1 now; channel 0 at field 2
+  EXPECT_EQ(board.interrupts_raised(), 1u);
+  m.write(0x10, 0x00000001);
+  m.write(0x14, 0xFFFFFFFF);
+  shim().advance_ns(20'000'000);
+  EXPECT_EQ(board.interrupts_raised(), 2u);
+
+  EXPECT_EQ(m.read(0x300) & (1u << 16 | 1u << 22), 1u << 16 | 1u << 22);
+  board.set_video_clock_valid(false);
+  EXPECT_EQ(m.read(0x300), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Kx460Board, LookUpTablePortAndTimeCodeRegister) {
+  shim().reset();
+  kx460sim::Board board;
+  Mapped m(board);
+  m.write(0x330, 0x02); // channel 1 out, channel 0 in
+  m.write(0x124, 0x80000000);
+  for (uint32_t i = 0; i < 1024; ++i) m.write(0x124, 0xC0000000 | i << 20 | (1023 - i) << 10 | 7);
+  EXPECT_EQ(board.input_lut(0, 0)[5], 7u);
+  EXPECT_EQ(board.input_lut(0, 1)[5], 1018u);
+  EXPECT_EQ(board.input_lut(0, 2)[5], 5u);
+  EXPECT_EQ(board.lut_loads(0).size(), 1u);
+  m.write(0x124, 0x80000000);
+  m.write(0x124, 0xC0000000 | 99);
+  EXPECT_EQ(board.input_lut(0, 0)[0], 99u); // the address went back to 0
+  EXPECT_EQ(board.lut_loads(0).size(), 1u); // not a whole load
+
+  // The three pieces of a time code: bits 0-29, 30-59 (marker 30), then
+  // 60-63 and the second word's 26 bits (marker 31).
+  const uint64_t word = 0xFEDCBA9876543210ull;
+  m.write(0x16C, uint32_t(word & 0x3FFFFFFF));
+  m.write(0x16C, uint32_t(word >> 30 & 0x3FFFFFFF) | 0x40000000);
+  EXPECT_EQ(board.time_code(1).count, 0u);
+  m.write(0x16C, uint32_t(word >> 60) | 0x2ABCDEFu << 4 | 0x80000000);
+  kx460sim::TimeCodeSent tc = board.time_code(1);
+  EXPECT_EQ(tc.count, 1u);
+  EXPECT_EQ(tc.word, word);
+  EXPECT_EQ(tc.second, 0x2ABCDEFu);
+}
+
+TEST(Kx460Board, InputScriptsAndTheBoardClock) {
+  shim().reset();
+  kx460sim::Board board;
+  Mapped m(board);
+  board.run_board_clock(true);
+  shim().advance_ns(1'000'000);
+  EXPECT_EQ(m.read(0x324), 148500u); // 1 ms of the 148.5 MHz clock
+  board.set_input_field_script(2, [](uint64_t n) {
+    kx460sim::InputFieldWords w;
+    w.quality = uint32_t(n + 1);
+    w.ancB = 0xB;
+    return w;
+  });
+  kx460sim::InputSignal sig;
+  sig.status = 0xC3;
+  sig.period27 = 540000; // 20 ms frames
+  board.set_input_signal(2, sig);
+  shim().advance_ns(20'000'000);
+  EXPECT_EQ(m.read(0x1AC), 2u); // the second field's quality word
+  EXPECT_EQ(m.read(0x1BC), 0xBu);
+  EXPECT_EQ(m.read(0x190), 148500u + 20 * 148500u); // latched at that field's start
+  board.set_interrupt_delay_ns(300'000);
+  m.write(0x10, 1u << 6); // channel 2's events
+  // Nothing handles this board's line: the shim notes each interrupt that reaches it.
+  auto delivered = [] {
+    std::string j = shim().journal();
+    size_t n = 0;
+    for (size_t at = j.find("with no handler"); at != std::string::npos;
+         at = j.find("with no handler", at + 1))
+      ++n;
+    return n;
+  };
+  size_t before = delivered();
+  shim().advance_ns(20'000'000);
+  EXPECT_EQ(board.interrupts_raised(), 1u);
+  EXPECT_EQ(delivered(), before); // raised, but not yet on the line
+  shim().advance_ns(300'000);
+  EXPECT_EQ(delivered(), before + 1);
+}
+
+} // namespace

@@ -886,11 +886,11 @@ void* Shim::bus_to_host(uint64_t bus, uint32_t* direction) const {
     if (direction) *direction = it->second.direction;
     return it->second.host + (bus & (kPage - 1));
   }
-  for (auto& c : s.coherent)
-    if (c.first == (bus & ~(kPage - 1))) {
-      if (direction) *direction = QV_DMA_TO_DEVICE | QV_DMA_FROM_DEVICE;
-      return static_cast<uint8_t*>(c.second.page) + (bus & (kPage - 1));
-    }
+  auto c = s.coherent.find(bus & ~(kPage - 1));
+  if (c != s.coherent.end()) {
+    if (direction) *direction = QV_DMA_TO_DEVICE | QV_DMA_FROM_DEVICE;
+    return static_cast<uint8_t*>(c->second.page) + (bus & (kPage - 1));
+  }
   return nullptr;
 }
 

@@ -3,6 +3,8 @@
 // cases; it goes when board initialisation lands.
 #pragma once
 
+#include <string.h>
+
 #include "CKX460ML_DEVICE.h"
 
 namespace kxtest {
@@ -12,5 +14,46 @@ inline CKX460ML_DEVICE& device_of(void* memory) {
 }
 
 inline void bring_up(void* memory) { device_of(memory).RecogniseFirmware(); }
+
+// A record with the construction defaults: generator 0 at mode 7, parity 1,
+// sound factor 1, everything else 0.
+inline _tag_C460BoardInitParams default_params() {
+  _tag_C460BoardInitParams p;
+  memset(&p, 0, sizeof p);
+  p.m_SyncGenModes[0] = 7;
+  p.m_FrameStartParity = 1;
+  p.m_SoundFactor = 1;
+  p.m_DmaTableSize = 1097748;
+  return p;
+}
+
+// The board in service for the record's standard: the record copied in, the
+// firmware recognised, the DMA table built and pointed at, the clock family
+// chosen, every generator and channel set up and both interrupt groups
+// enabled. Answers InitDMATable's status.
+inline int32_t bring_up_standard(void* memory, const _tag_C460BoardInitParams& params) {
+  CKX460ML_DEVICE& d = device_of(memory);
+  d.m_InitParams = params;
+  d.RecogniseFirmware();
+  d.ConfigureInterrupts();
+  int32_t status = d.InitDMATable();
+  if (status != 0) return status;
+  d.SetupMixerAndDMA();
+  d.SetVideoClockFamily();
+  for (uint32_t g = 0; g < CKX460ML_DEVICE::kSyncGenerators; ++g)
+    d.SetVideoStandartSyncGenerator(g);
+  d.m_AsiLayout.SetVideoMode(1000, 0, 0, 0, 0, 0, 4096);
+  d.XWriteReg(0x330, 0);
+  for (uint32_t k = 0; k < CKX460ML_DEVICE::kChannels; ++k) d.ResetChannelRecords(k);
+  d.XWriteReg(0x330, params.m_OutputsMask & 0xFF);
+  for (uint32_t k = 0; k < CKX460ML_DEVICE::kChannels; ++k) {
+    if (params.m_OutputsMask >> k & 1)
+      d.SetVideoStandartOutput(k);
+    else
+      d.SetVideoStandartInput(k);
+  }
+  d.EnableInterrupts(3, true);
+  return 0;
+}
 
 } // namespace kxtest
