@@ -36,10 +36,12 @@ TEST(Threaded, FieldInterruptsBesideFifoClients) {
   auto keeper = std::make_unique<Node>(); // keeps the last close for the end
   board.set_threaded(true);
   // 2 ms of board time a step: a 1080i50 field every 10 steps. The clients
-  // run until the board has seen half a second, within a bound of rounds.
+  // run until the board has seen half a second, within a bound of rounds
+  // that keeps what they allocate (never given back) inside the simulated
+  // user window however slowly the clock thread runs.
   const uint64_t until = shim().now_ns() + 500'000'000;
   shim().start_clock_thread(2'000'000, 50);
-  auto more = [&](int round) { return round < 5000 && shim().now_ns() < until; };
+  auto more = [&](int round) { return round < 400 && shim().now_ns() < until; };
 
   std::atomic<int> failures{0};
   std::vector<std::thread> clients;
