@@ -341,3 +341,65 @@ TEST(H264Core, OutputOrderAndDraining) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lists a picture uses, from the stream's first sample.
+const H264_PIC_PARAM_SET_EXT* FirstPps(AssemblingCore& core, const qvts::CodecFixture& f) {
+    std::vector<uint8_t> bytes(f.stream.begin(), f.stream.begin() + std::ptrdiff_t(f.packetSizes.at(0)));
+    H264_PARTIAL_SLICE_HEADER hdr;
+    if (core.ParseHeadersFindVLCData(hdr, bytes.data(), bytes.size()) != QV_STATUS_OK)
+        return nullptr;
+    return core.PicParamSet(hdr.pic_parameter_set_id);
+}
+
+TEST(H264Core, ScalingListsEqualTheEncodersMatrices) {
+    if (!qvts::HaveProgram("ffmpeg") || !qvts::HaveProgram("x264"))
+        GTEST_SKIP() << "ffmpeg or x264 missing (scripts/install-deps.sh)";
+    qvts::TempDir dir;
+    // Six distinct lists in raster order (the file's order); Cr takes Cb's. The inter 8x8 list
+    // ends in a run of equal values along the zig-zag scan, which the encoder cuts short.
+    int16_t lists[8][64];
+    const char* names[8] = {"INTRA4X4_LUMA", "INTRA4X4_CHROMAU", "INTRA4X4_CHROMAV", "INTER4X4_LUMA",
+                            "INTER4X4_CHROMAU", "INTER4X4_CHROMAV", "INTRA8X8_LUMA", "INTER8X8_LUMA"};
+    std::string file;
+    for (int l = 0; l < 8; ++l) {
+        const int n = l < 6 ? 16 : 64;
+        const int source = (l == 2 || l == 5) ? l - 1 : l;
+        for (int i = 0; i < n; ++i)
+            lists[l][i] = int16_t(4 + 11 * source + (i * 7) % 23);
+        if (l == 7)
+            for (int j = 40; j < 64; ++j)
+                lists[l][Block8x8ScanMatrix[j]] = 77;
+        file += std::string(names[l]) + " =\n";
+        for (int i = 0; i < n; ++i)
+            file += std::to_string(lists[l][i]) + (i + 1 < n ? "," : "\n");
+    }
+    const std::string path = (dir.path() / "lists.cfg").string();
+    ASSERT_EQ(qvts::RunCommand("printf '%s' " + qvts::ShellQuote(file) + " > " + qvts::ShellQuote(path)).exitCode, 0);
+    qvts::FixtureSource src;
+    src.frames = 2;
+    struct Case {
+        std::string options;
+        bool fromFile;
+    };
+    for (const Case& c : {Case{"--cqmfile " + qvts::ShellQuote(path), true}, Case{"--cqm jvt", false}}) {
+        const qvts::CodecFixture f = qvts::MakeX264Fixture(dir, "s", src, c.options);
+        ASSERT_TRUE(f.ok()) << f.error;
+        AssemblingCore core;
+        const H264_PIC_PARAM_SET_EXT* pps = FirstPps(core, f);
+        ASSERT_NE(pps, nullptr) << c.options;
+        for (int k = 0; k < 6; ++k)
+            for (int i = 0; i < 16; ++i) {
+                const int16_t expected = c.fromFile ? lists[k][i] : (k < 3 ? Default_4x4_Intra : Default_4x4_Inter)[size_t(i)];
+                EXPECT_EQ(pps->ScalingList4x4[k][i], expected) << c.options << " 4x4 list " << k << " pos " << i;
+            }
+        for (int k = 0; k < 2; ++k)
+            for (int i = 0; i < 64; ++i) {
+                const int16_t expected = c.fromFile ? lists[6 + k][i] : (k == 0 ? Default_8x8_Intra : Default_8x8_Inter)[size_t(i)];
+                EXPECT_EQ(pps->ScalingList8x8[k][i], expected) << c.options << " 8x8 list " << k << " pos " << i;
+            }
+    }
+}
+
+}  // namespace
