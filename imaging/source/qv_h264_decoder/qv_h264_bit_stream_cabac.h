@@ -125,6 +125,15 @@ inline constexpr uint32_t ctxIdxBlockCatOffset[BLOCK_CATEGORY_NUMBER][SYNTAX_ELE
     {0, 0, 0, 0}, {4, 15, 15, 10}, {8, 29, 29, 20}, {12, 44, 44, 30}, {16, 47, 47, 39}, {0, 0, 0, 0},
 };
 
+// The context byte of one (m, n) initialisation pair at SliceQPY (clause 9.3.1.1): a negative
+// SliceQPY counts as 0, preCtxState is clipped to 1..126, and the byte is pStateIdx * 2 + valMPS.
+constexpr uint8_t InitializeContext(int32_t m, int32_t n, int32_t sliceQPy) {
+    const int32_t qp = sliceQPy < 0 ? 0 : sliceQPy;
+    int32_t pre = ((m * qp) >> 4) + n;  // arithmetic shift of the signed product
+    pre = pre < 1 ? 1 : pre > 126 ? 126 : pre;
+    return pre <= 63 ? uint8_t(2 * (63 - pre)) : uint8_t(2 * pre - 127);
+}
+
 inline uint32_t GetNumBitsToLoad(cabac_t codIRange) { return BitsToUpdateTab[codIRange >> 2]; }
 
 // The refill after a renormalisation by k bits. Past the end of the padding the stream reads as

@@ -12,7 +12,7 @@ void BitWriter::Bits(uint64_t value, unsigned n) {
             m_free = 8;
         }
         --m_free;
-        m_bytes.back() |= uint8_t(((value >> i) & 1) << m_free);
+        m_bytes.back() |= uint8_t(((i < 64 ? value >> i : 0) & 1) << m_free);
         if (m_free == 0)
             m_free = 8;
     }

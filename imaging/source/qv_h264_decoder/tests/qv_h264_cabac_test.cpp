@@ -270,6 +270,25 @@ TEST(H264Cabac, PaddingOnlyDataStaysInsideItsBuffer) {
     EXPECT_THROW(DecodeCABACBypassBins(sb2.bs, 1000), int);
 }
 
+TEST(H264Cabac, ContextInitialisationEdgeCases) {
+    struct Case {
+        int32_t m, n, qp;
+        uint8_t byte;
+    };
+    const Case cases[] = {
+        {20, -15, 26, 92},    // ctxIdx 3 of an I slice: preCtxState 17, pStateIdx 46, valMPS 0
+        {-28, 127, 26, 35},   // ctxIdx 6: (-728 >> 4) = -46, preCtxState 81, pStateIdx 17, valMPS 1
+        {-28, 127, -6, InitializeContext(-28, 127, 0)},  // a negative SliceQPY counts as 0
+        {0, 127, 26, 2 * 126 - 127},  // clipped at 126: pStateIdx 62, valMPS 1
+        {0, -40, 51, 2 * 62},         // clipped at 1: pStateIdx 62, valMPS 0
+        {0, 64, 0, 1},                // preCtxState 64: pStateIdx 0, valMPS 1
+        {0, 63, 0, 0},                // preCtxState 63: pStateIdx 0, valMPS 0
+        {-1, 0, 60, 2 * 62},          // an SliceQPY above 51 only pushes towards the limits
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InitializeContext(c.m, c.n, c.qp), c.byte) << c.m << "," << c.n << " at " << c.qp;
+}
+
 TEST(H264Cabac, TablesEqualLibavcodec) {
     std::string why;
     const auto t = h264test::ReadLibavcodecSymbol("cabac.o", "ff_h264_cabac_tables", &why);
