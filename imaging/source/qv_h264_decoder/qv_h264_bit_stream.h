@@ -67,6 +67,17 @@ inline void AlignBitStream(H264_BIT_STREAM& bs) {
     bs.numBits = 0;
 }
 
+// Loads single bytes into the cache until pbCur is a multiple of 4, so that the next refills are
+// aligned loads; the cache never holds more than 64 bits.
+inline void ReloadBitStream(H264_BIT_STREAM& bs) {
+    const uint8_t* limit = bs.pbSrcEnd + SOURCE_SAFE_GUARD;
+    while ((reinterpret_cast<uintptr_t>(bs.pbCur) & 3) != 0 && bs.numBits <= 56) {
+        bs.bits = (bs.bits << 8) | (bs.pbCur < limit ? *bs.pbCur : 0xFFu);
+        ++bs.pbCur;
+        bs.numBits += 8;
+    }
+}
+
 // Sets a reader up at a byte position with an empty cache.
 inline void InitializeBitStream(H264_BIT_STREAM& bs, const uint8_t* pbCur, const uint8_t* pbSrcEnd) {
     bs.pbSrcEnd = pbSrcEnd;

@@ -239,6 +239,10 @@ eQvStatus CH264FusionCore::LoadSource(IMediaSample* pSource) {
             }
         }
         if (!anySlice && target.m_slices.size() == slicesBefore) {
+            // A frame (or first field) this sample started stays unset, so that nothing of it
+            // is taken for a picture later.
+            if (frame->m_numFields == 0)
+                frame->Reset();
             pSource->MoveDataPointer(dataSize);
             return last;
         }

@@ -144,6 +144,32 @@ TEST(H264BitReader, RefillEdges) {
     EXPECT_EQ(GetBits(t.bs, 0), 0u);
 }
 
+TEST(H264BitReader, ReloadAlignsWithoutLosingBits) {
+    std::vector<uint8_t> data(64);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = uint8_t(i * 29 + 7);
+    for (unsigned offset = 0; offset < 4; ++offset) {
+        for (unsigned skip : {0u, 3u, 13u, 40u}) {
+            std::vector<uint8_t> buf(data.size() + SOURCE_SAFE_GUARD + 4, 0xFF);
+            std::copy(data.begin(), data.end(), buf.begin() + offset);
+            // The reader's start address decides the alignment: make it vary.
+            const uint8_t* start = buf.data() + offset;
+            H264_BIT_STREAM a, b;
+            InitializeBitStream(a, start, start + data.size());
+            InitializeBitStream(b, start, start + data.size());
+            for (unsigned s = skip; s > 0; s -= std::min(s, 32u)) {
+                SkipBits(a, std::min(s, 32u));
+                SkipBits(b, std::min(s, 32u));
+            }
+            ReloadBitStream(b);
+            EXPECT_TRUE(b.numBits > 56 || (reinterpret_cast<uintptr_t>(b.pbCur) & 3) == 0);
+            EXPECT_EQ(BitPosition(a, start), BitPosition(b, start));
+            for (int i = 0; i < 20; ++i)
+                ASSERT_EQ(GetBits(a, 13), GetBits(b, 13)) << offset << " " << skip << " " << i;
+        }
+    }
+}
+
 TEST(H264BitReader, BeyondThePaddingReadsOnes) {
     // Zero guard bytes so the ones can only come from the end of the padding.
     Reader r(std::vector<uint8_t>(4, 0), 0x00);

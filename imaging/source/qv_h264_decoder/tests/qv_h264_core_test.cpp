@@ -182,6 +182,20 @@ TEST(H264Core, SampleEdgeCases) {
         EXPECT_EQ(Load(core, partition), QV_ERROR_UNSUPPORTED);
     }
     {
+        // A sample whose only slice fails leaves no picture set up behind it.
+        AssemblingCore core;
+        h264test::SliceFields bad = slf;
+        bad.slice_qp_delta = 40;
+        auto bytes = Concat({sps, pps, h264test::WriteSliceHeader(bad, sf, pf)});
+        size_t left = 1;
+        EXPECT_EQ(Load(core, bytes, &left), QV_ERROR_FAILED);
+        EXPECT_EQ(left, 0u);
+        EXPECT_EQ(core.prepared, 1);
+        ASSERT_NE(core.GetFreeFrame(), nullptr);
+        EXPECT_EQ(core.GetFreeFrame()->m_picStructure, H264_UNKNOWN_STRUCTURE);
+        EXPECT_TRUE(core.m_dpb.empty());
+    }
+    {
         // A second SPS with the same id replaces the first.
         AssemblingCore core;
         auto first = Concat({sps, pps, slice});
