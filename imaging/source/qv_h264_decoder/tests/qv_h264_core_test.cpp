@@ -102,8 +102,9 @@ TEST(H264Core, LoadsSamplesCutAtFfmpegPacketSizes) {
         ASSERT_EQ(core.slicesPerFrame.size(), f.packetSizes.size()) << c.name;
         for (size_t i = 0; i < core.slicesPerFrame.size(); ++i) {
             EXPECT_EQ(core.slicesPerFrame[i], std::string(c.name) == "slices" ? 4u : 1u) << c.name << " frame " << i;
-            if (std::string(c.name) == "mbaff")
+            if (std::string(c.name) == "mbaff") {
                 EXPECT_EQ(core.structures[i], H264_PIC_FRAME_MBAFF) << c.name;
+            }
         }
         if (std::string(c.name) == "hrd") {
             // pic_timing lands in the picture: the removal delays of the frames after the first

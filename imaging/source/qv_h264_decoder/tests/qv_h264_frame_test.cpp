@@ -85,10 +85,11 @@ TEST(H264Frame, Layout) {
         EXPECT_EQ(mb.refNum[0][0], 0xFF) << c.name;
         EXPECT_EQ(mb.mv[0][3].scalar, 0u) << c.name;
         // Mid-grey samples.
-        if (c.depthMinus8)
+        if (c.depthMinus8) {
             EXPECT_EQ(reinterpret_cast<const uint16_t*>(base)[c.bytes / 2 - 1], 128u << c.depthMinus8) << c.name;
-        else
+        } else {
             EXPECT_EQ(base[c.bytes - 1], 128) << c.name;
+        }
     }
     CH264Frame bad;
     auto sps = Sps(4, 3, true, H264_CHROMA_FORMAT_IDC_420, 0);

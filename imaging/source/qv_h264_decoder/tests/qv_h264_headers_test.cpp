@@ -373,8 +373,9 @@ TEST_P(H264Headers, EqualFfmpegTraceHeaders) {
             CompareFields("slice " + std::to_string(slices), *t, rec, SliceFields(), {"slice_type"});
             int64_t dataStart = 0;
             for (const TraceField& tf : t->fields) {
-                if (tf.name == "slice_type")
+                if (tf.name == "slice_type") {
                     EXPECT_EQ(int64_t(rec.h.slice_type), tf.value % 5);
+                }
                 if (tf.name != "cabac_alignment_one_bit")
                     dataStart = tf.position + tf.length;
             }
