@@ -7,10 +7,13 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "qv_basic/IMediaSample.h"
 #include "qv_basic/IVideoSample.h"
+#include "qv_basic/qv_stream_types.h"
 #include "qv_h264_decoder/CH264Frame.h"
+#include "qv_h264_decoder/CH264ProcessingUnit.h"
 #include "qv_h264_decoder/CH264Slice.h"
 
 class CH264FusionCore {
@@ -20,6 +23,19 @@ public:
     virtual ~CH264FusionCore();
     CH264FusionCore(const CH264FusionCore&) = delete;
     CH264FusionCore& operator=(const CH264FusionCore&) = delete;
+
+    // Workers, unit lists and empty parameter-set tables; QV_ERROR_ALLOCATION when a unit cannot be
+    // made or initialised.
+    eQvStatus Initialize(const QuovantSoftware::VIDEO_DECODER_PARAMETERS& params);
+    // Loads one sample and, once the due frame is converted into destination, QV_STATUS_OK; a
+    // null source drains the DPB (QV_ERROR_END_OF_STREAM at its end).
+    eQvStatus DecodeFrame(QuovantSoftware::IVideoSample* destination, QuovantSoftware::IMediaSample* source);
+    eQvStatus Reset(bool deleteHeaders);
+    // The stream description of the first frame not yet shown; QV_STATUS_DATA_ISNT_ENOUGH when
+    // there is none.
+    eQvStatus GetInfo(QV_VIDEO_STREAM_INFO& info) const;
+    void Close();
+    CH264ProcessingUnitBase* GetTask(size_t threadIdx);
 
     // One sample: 0 loaded; 1 nothing usable (consumed); 2 call again with the same sample;
     // negative an error (the sample is consumed).
@@ -41,6 +57,8 @@ public:
     const H264_SEQ_PARAM_SET_EXT* SeqParamSet(size_t id) const { return id < m_seqParamSet.size() ? m_seqParamSet[id].get() : nullptr; }
     const H264_PIC_PARAM_SET_EXT* PicParamSet(size_t id) const { return id < m_picParamSet.size() ? m_picParamSet[id].get() : nullptr; }
 
+    std::vector<std::list<std::unique_ptr<CH264ProcessingUnitBase>>> m_performers;
+    CH264BreakProcessingUnit* m_pBreakUnit = nullptr;
     std::mutex m_guard;
     uint32_t m_numThreads;
     uint32_t m_ordinalFrameNum = 0;
@@ -59,6 +77,13 @@ public:
     std::array<eQvStatus, MAX_NUM_PIC_PARAM_SETS> m_picRefusal{};
 
 protected:
+    // The one factory of the unit lists: worker t's units in hand-out order. Worker 0's list must
+    // hold the break unit. The core's own form gives worker 0 its break unit and nothing else;
+    // the conversion, deblocking and row units join it here.
+    virtual eQvStatus BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units);
+    // Worker 0's task loop on the caller's thread: until a unit ends it, or no unit has a job.
+    void RunMainWorker();
+
     // Picture assembly and marking: PrepareFrame 0, 3 (a pending picture first) or an error;
     // the others 0 or an error. The core's own forms accept everything and assemble nothing.
     virtual eQvStatus PrepareFrame(const H264_PARTIAL_SLICE_HEADER& hdr);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "qv_basic/qv_basic_find_start_code.h"
@@ -57,6 +58,142 @@ bool Forbidden(const uint8_t* unit) { return (unit[3] & 0x80) != 0; }
 CH264FusionCore::CH264FusionCore(uint32_t workers) : m_numThreads(workers == 0 ? 1 : workers) {}
 
 CH264FusionCore::~CH264FusionCore() = default;
+
+eQvStatus CH264FusionCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) {
+    if (t == MAIN_THREAD)
+        units.push_back(std::make_unique<CH264BreakProcessingUnit>(m_guard, t));
+    return QV_STATUS_OK;
+}
+
+eQvStatus CH264FusionCore::Initialize(const VIDEO_DECODER_PARAMETERS& params) {
+    Close();
+    uint32_t workers = std::max(1u, std::thread::hardware_concurrency());
+    if (params.numThreads != 0 && params.numThreads < workers)
+        workers = params.numThreads;
+    m_numThreads = workers;
+    try {
+        m_performers.resize(m_numThreads);
+        for (size_t t = 0; t < m_numThreads; ++t) {
+            auto& units = m_performers[t];
+            if (BuildUnits(t, units) != QV_STATUS_OK)
+                return QV_ERROR_ALLOCATION;
+            for (auto& u : units) {
+                if (u->Initialize() != QV_STATUS_OK)
+                    return QV_ERROR_ALLOCATION;
+                if (t == MAIN_THREAD && m_pBreakUnit == nullptr)
+                    m_pBreakUnit = dynamic_cast<CH264BreakProcessingUnit*>(u.get());
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return QV_ERROR_ALLOCATION;
+    }
+    return m_pBreakUnit ? QV_STATUS_OK : QV_ERROR_NOT_INITIALIZED;
+}
+
+void CH264FusionCore::Close() {
+    m_performers.clear();
+    m_pBreakUnit = nullptr;
+    while (!m_dpb.empty()) {
+        PurgeFrame(m_dpb.front().get());
+        m_freeFrames.splice(m_freeFrames.begin(), m_dpb, m_dpb.begin());
+    }
+    for (auto& s : m_seqParamSet) s.reset();
+    for (auto& p : m_picParamSet) p.reset();
+    m_seqRefusal.fill(QV_STATUS_OK);
+    m_picRefusal.fill(QV_STATUS_OK);
+    m_freeFrames.clear();
+    m_freeSlices.clear();
+    m_freeMemory.clear();
+    m_dpbSize = 1;
+    m_dpbExtra = 0;
+    m_dpbAllocated = 0;
+    m_ordinalFrameNum = 0;
+}
+
+eQvStatus CH264FusionCore::Reset(bool deleteHeaders) {
+    std::list<std::unique_ptr<CH264Frame>> frames;
+    while (!m_dpb.empty()) {
+        PurgeFrame(m_dpb.front().get());
+        frames.splice(frames.end(), m_dpb, m_dpb.begin());
+    }
+    m_freeFrames.splice(m_freeFrames.begin(), frames);
+    if (deleteHeaders) {
+        for (auto& s : m_seqParamSet) s.reset();
+        for (auto& p : m_picParamSet) p.reset();
+        m_seqRefusal.fill(QV_STATUS_OK);
+        m_picRefusal.fill(QV_STATUS_OK);
+    }
+    m_ordinalFrameNum = 0;
+    return QV_STATUS_OK;
+}
+
+eQvStatus CH264FusionCore::GetInfo(QV_VIDEO_STREAM_INFO&) const {
+    for (const auto& f : m_dpb)
+        if (!f->m_isShown)
+            return QV_ERROR_NOT_IMPLEMENTED;  // the description comes with the output conversion
+    return QV_STATUS_DATA_ISNT_ENOUGH;
+}
+
+CH264ProcessingUnitBase* CH264FusionCore::GetTask(size_t threadIdx) {
+    std::lock_guard<std::mutex> lock(m_guard);
+    if (threadIdx >= m_performers.size())
+        return nullptr;
+    for (auto& u : m_performers[threadIdx])
+        if (u->LoadJob(m_dpb))
+            return u.get();
+    return nullptr;
+}
+
+void CH264FusionCore::RunMainWorker() {
+    // With no worker thread of its own running, a worker 0 that finds no job has nothing to
+    // wait for: its loop ends instead of polling.
+    for (;;) {
+        CH264ProcessingUnitBase* unit = GetTask(MAIN_THREAD);
+        if (unit == nullptr)
+            return;
+        int r;
+        try {
+            r = unit->DoJob();
+        } catch (...) {
+            unit->HandleError();
+            continue;
+        }
+        if (r == 0)
+            return;
+    }
+}
+
+eQvStatus CH264FusionCore::DecodeFrame(IVideoSample* destination, IMediaSample* source) {
+    if (m_performers.empty() || m_pBreakUnit == nullptr)
+        return QV_ERROR_NOT_INITIALIZED;
+    if (PrepareDPB() == QV_ERROR_RESOURCE_LOCKED) {
+        m_pBreakUnit->SetCondition(BREAK_AT_FREE_FRAME);
+        RunMainWorker();
+        if (const eQvStatus r = PrepareDPB(); r != QV_STATUS_OK)
+            return r;
+    }
+    eQvStatus r = LoadSource(source);
+    while (r == QV_STATUS_DATA_ISNT_ENOUGH && source != nullptr && source->GetDataSize() != 0)
+        r = LoadSource(source);
+    if (r != QV_STATUS_OK && r != QV_STATUS_DATA_ISNT_ENOUGH && r != QV_STATUS_BUFFER_ISNT_ENOUGH)
+        return r;
+    const eQvStatus out = SetDestination(destination, source == nullptr);
+    if (m_numThreads > 1 && out != QV_STATUS_OK)
+        return out;
+    m_pBreakUnit->SetCondition(BREAK_AT_NOTHING_TO_DO);
+    RunMainWorker();
+    if (out == QV_STATUS_OK) {
+        // The conversion unit clears the job once the picture is in the destination; a job
+        // still standing means nothing converted it, which must not read as success.
+        for (auto& f : m_dpb) {
+            if (f->m_cnvCtx.pPicDst == destination) {
+                f->m_cnvCtx = {};
+                return QV_ERROR_NOT_IMPLEMENTED;
+            }
+        }
+    }
+    return out;
+}
 
 eQvStatus CH264FusionCore::PrepareFrame(const H264_PARTIAL_SLICE_HEADER&) { return QV_STATUS_OK; }
 eQvStatus CH264FusionCore::AddSliceToPicture(const uint8_t*, size_t) { return QV_STATUS_OK; }
