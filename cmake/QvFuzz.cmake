@@ -1,5 +1,5 @@
 # qv_add_fuzzer(<target> SOURCES ... [INCLUDES ...] [LINK ...] [SEEDS <dir>]
-#               [SECONDS <s>])
+#               [SECONDS <s>] [INPUT_TIMEOUT <s>])
 #
 # A libFuzzer target under AddressSanitizer and UndefinedBehaviorSanitizer.
 # libFuzzer needs clang, while the tree builds with the default compiler, so
@@ -7,7 +7,9 @@
 # the preset; without clang++ it is left out. SOURCES are the fuzz entry
 # point and every library source it needs, INCLUDES their include folders,
 # LINK extra linker arguments (-lfmt). The ctest case fuzz.<target>, label
-# "fuzz", runs it for SECONDS (15 unless told) from the SEEDS corpus; new
+# "fuzz", runs it for SECONDS (15 unless told) from the SEEDS corpus, failing
+# any single input that runs longer than INPUT_TIMEOUT seconds (10 unless
+# told); new
 # inputs go to a corpus folder in the build tree, never to the sources.
 find_program(QV_FUZZ_CXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 
@@ -36,7 +38,7 @@ elseif(NOT QV_FUZZ_WORKS)
 endif()
 
 function(qv_add_fuzzer target)
-  cmake_parse_arguments(ARG "" "SEEDS;SECONDS" "SOURCES;INCLUDES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "SEEDS;SECONDS;INPUT_TIMEOUT" "SOURCES;INCLUDES;LINK" ${ARGN})
   if(NOT QV_FUZZ_CXX)
     message(STATUS "${target}: no clang++, fuzz target left out")
     return()
@@ -47,6 +49,9 @@ function(qv_add_fuzzer target)
   endif()
   if(NOT ARG_SECONDS)
     set(ARG_SECONDS 15)
+  endif()
+  if(NOT ARG_INPUT_TIMEOUT)
+    set(ARG_INPUT_TIMEOUT 10)
   endif()
   set(sources "")
   foreach(s ${ARG_SOURCES})
@@ -78,7 +83,7 @@ function(qv_add_fuzzer target)
       get_filename_component(seeds ${ARG_SEEDS} ABSOLUTE)
     endif()
     add_test(NAME fuzz.${target}
-             COMMAND ${output} -max_total_time=${ARG_SECONDS} -timeout=10 -rss_limit_mb=2048
+             COMMAND ${output} -max_total_time=${ARG_SECONDS} -timeout=${ARG_INPUT_TIMEOUT} -rss_limit_mb=2048
                      -print_final_stats=1 ${corpus} ${seeds})
     set_tests_properties(fuzz.${target} PROPERTIES LABELS fuzz TIMEOUT 120)
   endif()

@@ -1,0 +1,44 @@
+// A decoded frame: the sample buffer, the macroblock records, the frame picture itself and its two
+// field views, and the slice data it holds.
+#pragma once
+
+#include "qv_h264_decoder/CH264Memory.h"
+#include "qv_h264_decoder/CH264Picture.h"
+
+class CH264Frame : public CH264Picture {
+public:
+    CH264Frame();
+    ~CH264Frame() override;
+
+    eQvStatus SetPictureParameters(const H264_SEQ_PARAM_SET_EXT& sps, const H264_PIC_PARAM_SET_EXT& pps,
+                                   const H264_PARTIAL_SLICE_HEADER& hdr) override;
+    eQvStatus UpdateHeaderInfo(const H264_SLICE_HEADER& hdr) override;
+    void SetMbInfoPointer(H264_MB_INFO* p, ptrdiff_t stride) override;
+    uint32_t GetReadiness() const override;
+    // Buffers and bindings of a complete frame.
+    virtual eQvStatus Initialize();
+
+    bool IsReady() const;
+    void Reset();
+    void SetOrdinalNumber(uint32_t n);
+    eQvStatus AllocateFrameBuffer(size_t bytes);
+    eQvStatus AllocateMbInfo(size_t count);
+
+    // Plane stride in samples for a width: an odd multiple of 64.
+    static uint32_t PlaneStride(uint32_t width) { return ((width + 63) & ~63u) | 64u; }
+
+    std::list<std::unique_ptr<CH264Memory>> m_memPieces;
+    CH264Picture m_fields[2];
+    eH264FieldIndex m_firstFieldIdx = H264_TOP_FIELD;
+    uint32_t m_numFields = 0;
+    uint32_t m_isShown = 0;
+    uint32_t m_isIDR = 0;
+    qvTimePeriod m_dPicTime{-1.0, -1.0};
+    QuovantSoftware::automatic_memory<uint8_t> m_pBuffer;
+    QuovantSoftware::automatic_memory<H264_MB_INFO> m_pMbInfoAllocated;
+    int32_t FrameNum = 0;
+    size_t m_bufferBytes = 0;  // bytes of the current layout
+};
+
+// The record of a macroblock no slice has written: intra, no references, zero vectors.
+void ResetMacroBlockRecord(H264_MB_INFO& mb);

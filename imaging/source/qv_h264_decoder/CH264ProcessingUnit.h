@@ -1,0 +1,58 @@
+// The processing units the workers run: the interface every unit offers the core, and the break
+// unit that ends worker 0's loop on the caller's thread.
+#pragma once
+
+#include <list>
+#include <memory>
+#include <mutex>
+
+#include "qv_basic/qv_basic_types.h"
+
+class CH264Frame;
+
+using H264FrameList = std::list<std::unique_ptr<CH264Frame>>;
+
+class CH264ProcessingUnitBase {
+public:
+    virtual ~CH264ProcessingUnitBase() = default;
+    virtual eQvStatus Initialize() = 0;
+    // Called with the core's mutex held: true when the unit has taken a job.
+    virtual bool LoadJob(const H264FrameList& dpb) = 0;
+    // Runs the job without the lock and unloads it. 1: work was done, wake the others; 0: end
+    // the calling worker's loop; anything else: go on.
+    virtual int DoJob() = 0;
+    // Gives the job back under the mutex after DoJob threw.
+    virtual void HandleError() = 0;
+    virtual void UnloadJob() = 0;
+};
+
+class CH264ProcessingUnit : public CH264ProcessingUnitBase {
+public:
+    CH264ProcessingUnit(std::mutex& guard, size_t threadIndex) : m_guard(guard), m_threadIndex(threadIndex) {}
+    eQvStatus Initialize() override { return QV_STATUS_OK; }
+    void HandleError() override {}
+
+protected:
+    std::mutex& m_guard;
+    const size_t m_threadIndex;
+};
+
+enum H264BreakingCondition : uint32_t {
+    BREAK_AT_NOTHING_TO_DO = 0,
+    BREAK_AT_FREE_FRAME = 1,
+};
+
+inline constexpr size_t MAIN_THREAD = 0;
+
+class CH264BreakProcessingUnit : public CH264ProcessingUnit {
+public:
+    using CH264ProcessingUnit::CH264ProcessingUnit;
+    bool LoadJob(const H264FrameList& dpb) override;
+    int DoJob() override { return int(m_qvRes); }
+    void UnloadJob() override {}
+    void SetCondition(H264BreakingCondition condition) { m_condition = condition; }
+
+private:
+    H264BreakingCondition m_condition = BREAK_AT_NOTHING_TO_DO;
+    eQvStatus m_qvRes = QV_STATUS_OK;
+};

@@ -1,0 +1,50 @@
+// One slice of a picture: its decoded header, the reader positions kept for list modification
+// and marking, and the decoding, reconstructing and deblocking contexts the row jobs resume.
+#pragma once
+
+#include "qv_h264_decoder/qv_h264_decoder_types.h"
+
+class CH264Picture;
+
+// Chroma macroblock width and height by chroma_format_idc.
+inline constexpr qvSize ChrominanceMacroBlockSizes[4] = {{0, 0}, {8, 8}, {8, 16}, {16, 16}};
+
+class CH264Slice {
+public:
+    CH264Slice();
+    virtual ~CH264Slice() = default;
+    CH264Slice(const CH264Slice&) = delete;
+    CH264Slice& operator=(const CH264Slice&) = delete;
+
+    // pbSrc is the unit as stored: start code, header byte, RBSP without emulation prevention,
+    // SOURCE_SAFE_GUARD bytes of 0xFF behind pbSrc + srcSize. The result of the header decode.
+    eQvStatus Initialize(const uint8_t* pbSrc, size_t srcSize, const H264_SEQ_PARAM_SET& seqParamSet,
+                         const H264_PIC_PARAM_SET& picParamSet);
+    void SetOwningPicture(CH264Picture& pic) { m_pPic = &pic; }
+    // Binds the three contexts to the picture's planes (stride in samples) and records.
+    eQvStatus SetPlanes(void* const pPlanes[3], ptrdiff_t planeStride, H264_MB_INFO* pMbInfo, ptrdiff_t mbInfoStride);
+    void IncRefCounters();
+    void DecRefCounters();
+
+    int32_t SliceQPY() const { return m_sliceQPY; }
+
+    H264_DECODING_CONTEXT m_decCtx;
+    H264_RECONSTRUCTING_CONTEXT m_recCtx;
+    bool m_bDecVacant;
+    H264_DEBLOCKING_CONTEXT m_debCtx;
+    bool m_bDebVacant;
+    H264_REFERENCE_SET m_refs;
+    H264_REFERENCE_SET m_fieldRefs[2];
+    H264_BIT_STREAM m_bitStreamForReordering;
+    H264_BIT_STREAM m_bitStreamForPicMarking;
+    CH264Picture* m_pPic;
+    H264_SLICE_HEADER m_slcHeader;
+    H264_SLICE_HEADER m_fieldSlcHeader[2];
+
+private:
+    void ChangeRefCounters(int delta);
+
+    int32_t m_sliceQPY = 0;
+    uint8_t m_chromaFormat = 1;
+    bool m_wideSamples = false;
+};

@@ -1,0 +1,597 @@
+// The loader, the parameter-set tables, the pools and the decoded picture buffer.
+#include "qv_h264_decoder/CH264FusionCore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "qv_basic/qv_basic_find_start_code.h"
+#include "qv_h264_decoder/qv_h264_param_sets.h"
+#include "qv_h264_decoder/qv_h264_sei.h"
+#include "qv_h264_decoder/qv_h264_slice_header.h"
+
+using namespace QuovantSoftware;
+
+namespace {
+
+// A header unit copied without emulation prevention, with guard bytes behind it.
+struct HeaderCopy {
+    eQvStatus Make(const uint8_t* pbSrc, size_t srcSize, uint8_t guard) {
+        try {
+            buf.assign(srcSize + SOURCE_SAFE_GUARD, guard);
+        } catch (const std::bad_alloc&) {
+            return QV_ERROR_ALLOCATION;
+        }
+        qvRemovePreventionBytes(buf.data(), size, pbSrc, srcSize);
+        std::memset(buf.data() + size, guard, buf.size() - size);
+        return QV_STATUS_OK;
+    }
+    std::vector<uint8_t> buf;
+    size_t size = 0;
+};
+
+struct UnitCursor {
+    const uint8_t* p;
+    size_t left;
+    // The next unit from a start code to the next one (or the end).
+    bool Next(const uint8_t*& unit, size_t& unitSize) {
+        if (left < 4)
+            return false;
+        const uint8_t* next = p + 3;
+        size_t nextLeft = left - 3;
+        qvFindStartCode(&next, &nextLeft);
+        unit = p;
+        unitSize = size_t(next - p);
+        p = next;
+        left = nextLeft;
+        return true;
+    }
+};
+
+uint32_t NalType(const uint8_t* unit) { return unit[3] & 0x1F; }
+bool Forbidden(const uint8_t* unit) { return (unit[3] & 0x80) != 0; }
+
+}  // namespace
+
+CH264FusionCore::CH264FusionCore(uint32_t workers) : m_numThreads(workers == 0 ? 1 : workers) {}
+
+CH264FusionCore::~CH264FusionCore() = default;
+
+eQvStatus CH264FusionCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) {
+    if (t == MAIN_THREAD)
+        units.push_back(std::make_unique<CH264BreakProcessingUnit>(m_guard, t));
+    return QV_STATUS_OK;
+}
+
+eQvStatus CH264FusionCore::Initialize(const VIDEO_DECODER_PARAMETERS& params) {
+    Close();
+    uint32_t workers = std::max(1u, std::thread::hardware_concurrency());
+    if (params.numThreads != 0 && params.numThreads < workers)
+        workers = params.numThreads;
+    m_numThreads = workers;
+    try {
+        m_performers.resize(m_numThreads);
+        for (size_t t = 0; t < m_numThreads; ++t) {
+            auto& units = m_performers[t];
+            if (BuildUnits(t, units) != QV_STATUS_OK)
+                return QV_ERROR_ALLOCATION;
+            for (auto& u : units) {
+                if (u->Initialize() != QV_STATUS_OK)
+                    return QV_ERROR_ALLOCATION;
+                if (t == MAIN_THREAD && m_pBreakUnit == nullptr)
+                    m_pBreakUnit = dynamic_cast<CH264BreakProcessingUnit*>(u.get());
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return QV_ERROR_ALLOCATION;
+    }
+    return m_pBreakUnit ? QV_STATUS_OK : QV_ERROR_NOT_INITIALIZED;
+}
+
+void CH264FusionCore::Close() {
+    m_performers.clear();
+    m_pBreakUnit = nullptr;
+    while (!m_dpb.empty()) {
+        PurgeFrame(m_dpb.front().get());
+        m_freeFrames.splice(m_freeFrames.begin(), m_dpb, m_dpb.begin());
+    }
+    for (auto& s : m_seqParamSet) s.reset();
+    for (auto& p : m_picParamSet) p.reset();
+    m_seqRefusal.fill(QV_STATUS_OK);
+    m_picRefusal.fill(QV_STATUS_OK);
+    m_freeFrames.clear();
+    m_freeSlices.clear();
+    m_freeMemory.clear();
+    m_dpbSize = 1;
+    m_dpbExtra = 0;
+    m_dpbAllocated = 0;
+    m_ordinalFrameNum = 0;
+}
+
+eQvStatus CH264FusionCore::Reset(bool deleteHeaders) {
+    std::list<std::unique_ptr<CH264Frame>> frames;
+    while (!m_dpb.empty()) {
+        PurgeFrame(m_dpb.front().get());
+        frames.splice(frames.end(), m_dpb, m_dpb.begin());
+    }
+    m_freeFrames.splice(m_freeFrames.begin(), frames);
+    if (deleteHeaders) {
+        for (auto& s : m_seqParamSet) s.reset();
+        for (auto& p : m_picParamSet) p.reset();
+        m_seqRefusal.fill(QV_STATUS_OK);
+        m_picRefusal.fill(QV_STATUS_OK);
+    }
+    m_ordinalFrameNum = 0;
+    return QV_STATUS_OK;
+}
+
+eQvStatus CH264FusionCore::GetInfo(QV_VIDEO_STREAM_INFO&) const {
+    for (const auto& f : m_dpb)
+        if (!f->m_isShown)
+            return QV_ERROR_NOT_IMPLEMENTED;  // the description comes with the output conversion
+    return QV_STATUS_DATA_ISNT_ENOUGH;
+}
+
+CH264ProcessingUnitBase* CH264FusionCore::GetTask(size_t threadIdx) {
+    std::lock_guard<std::mutex> lock(m_guard);
+    if (threadIdx >= m_performers.size())
+        return nullptr;
+    for (auto& u : m_performers[threadIdx])
+        if (u->LoadJob(m_dpb))
+            return u.get();
+    return nullptr;
+}
+
+void CH264FusionCore::RunMainWorker() {
+    // With no worker thread of its own running, a worker 0 that finds no job has nothing to
+    // wait for: its loop ends instead of polling.
+    for (;;) {
+        CH264ProcessingUnitBase* unit = GetTask(MAIN_THREAD);
+        if (unit == nullptr)
+            return;
+        int r;
+        try {
+            r = unit->DoJob();
+        } catch (...) {
+            unit->HandleError();
+            continue;
+        }
+        if (r == 0)
+            return;
+    }
+}
+
+eQvStatus CH264FusionCore::DecodeFrame(IVideoSample* destination, IMediaSample* source) {
+    if (m_performers.empty() || m_pBreakUnit == nullptr)
+        return QV_ERROR_NOT_INITIALIZED;
+    if (PrepareDPB() == QV_ERROR_RESOURCE_LOCKED) {
+        m_pBreakUnit->SetCondition(BREAK_AT_FREE_FRAME);
+        RunMainWorker();
+        if (const eQvStatus r = PrepareDPB(); r != QV_STATUS_OK)
+            return r;
+    }
+    eQvStatus r = LoadSource(source);
+    while (r == QV_STATUS_DATA_ISNT_ENOUGH && source != nullptr && source->GetDataSize() != 0)
+        r = LoadSource(source);
+    if (r != QV_STATUS_OK && r != QV_STATUS_DATA_ISNT_ENOUGH && r != QV_STATUS_BUFFER_ISNT_ENOUGH)
+        return r;
+    const eQvStatus out = SetDestination(destination, source == nullptr);
+    if (m_numThreads > 1 && out != QV_STATUS_OK)
+        return out;
+    m_pBreakUnit->SetCondition(BREAK_AT_NOTHING_TO_DO);
+    RunMainWorker();
+    if (out == QV_STATUS_OK) {
+        // The conversion unit clears the job once the picture is in the destination; a job
+        // still standing means nothing converted it, which must not read as success.
+        for (auto& f : m_dpb) {
+            if (f->m_cnvCtx.pPicDst == destination) {
+                f->m_cnvCtx = {};
+                return QV_ERROR_NOT_IMPLEMENTED;
+            }
+        }
+    }
+    return out;
+}
+
+eQvStatus CH264FusionCore::PrepareFrame(const H264_PARTIAL_SLICE_HEADER&) { return QV_STATUS_OK; }
+eQvStatus CH264FusionCore::AddSliceToPicture(const uint8_t*, size_t) { return QV_STATUS_OK; }
+eQvStatus CH264FusionCore::FinalizePicture() { return QV_STATUS_OK; }
+eQvStatus CH264FusionCore::MarkReferences(const H264_SLICE_HEADER_INFO&) { return QV_STATUS_OK; }
+
+CH264Picture& CH264FusionCore::TargetPicture(CH264Frame& frame) {
+    if (frame.m_frameStructure == H264_PIC_FIELD_PAIR)
+        return frame.m_fields[uint32_t(frame.m_firstFieldIdx) ^ (frame.m_numFields & 1)];
+    return frame;
+}
+
+eQvStatus CH264FusionCore::ParseSequenceParamSet(const uint8_t* pbSrc, size_t srcSize) {
+    HeaderCopy copy;
+    if (const eQvStatus r = copy.Make(pbSrc, srcSize, 0xFF); r != QV_STATUS_OK)
+        return r;
+    auto sps = std::unique_ptr<H264_SEQ_PARAM_SET_EXT>(new (std::nothrow) H264_SEQ_PARAM_SET_EXT);
+    if (!sps)
+        return QV_ERROR_ALLOCATION;
+    eQvStatus r = qvDecodeH264SequenceParamSet(sps.get(), copy.buf.data(), copy.size);
+    if (r == QV_STATUS_OK && (sps->profile_idc == H264_CAVLC_444 || sps->profile_idc == H264_HIGH_444))
+        r = QV_ERROR_UNSUPPORTED;
+    if (r != QV_STATUS_OK) {
+        // The id is the fourth field; a refused set leaves an earlier one of that id in place.
+        if (r == QV_ERROR_UNSUPPORTED && copy.size > 7) {
+            H264_BIT_STREAM bs;
+            InitializeBitStream(bs, copy.buf.data() + 7, copy.buf.data() + copy.size);
+            try {
+                const uint32_t id = GetUExpGolombCode(bs);
+                if (id < MAX_NUM_SEQ_PARAM_SETS && !m_seqParamSet[id])
+                    m_seqRefusal[id] = r;
+            } catch (int) {
+            }
+        }
+        return r;
+    }
+    m_seqRefusal[sps->seq_parameter_set_id] = QV_STATUS_OK;
+    auto& slot = m_seqParamSet[sps->seq_parameter_set_id];
+    if (slot)
+        *slot = *sps;
+    else
+        slot = std::move(sps);
+    SetDPBSize(*slot);
+    return QV_STATUS_OK;
+}
+
+eQvStatus CH264FusionCore::ParsePictureParamSet(const uint8_t* pbSrc, size_t srcSize) {
+    HeaderCopy copy;
+    if (const eQvStatus r = copy.Make(pbSrc, srcSize, 0xFF); r != QV_STATUS_OK)
+        return r;
+    const uint32_t spsId = qvGetSeqParamSetIndexOfPicParamSet(copy.buf.data(), copy.size);
+    const H264_SEQ_PARAM_SET_EXT* sps = SeqParamSet(spsId);
+    if (sps == nullptr || sps->seq_parameter_set_id != spsId) {
+        if (spsId < MAX_NUM_SEQ_PARAM_SETS && m_seqRefusal[spsId] != QV_STATUS_OK) {
+            H264_BIT_STREAM bs;
+            InitializeBitStream(bs, copy.buf.data() + 4, copy.buf.data() + copy.size);
+            try {
+                const uint32_t id = GetUExpGolombCode(bs);
+                if (id < MAX_NUM_PIC_PARAM_SETS && !m_picParamSet[id])
+                    m_picRefusal[id] = m_seqRefusal[spsId];
+                return m_seqRefusal[spsId];
+            } catch (int) {
+            }
+        }
+        return QV_ERROR_FAILED;
+    }
+    auto pps = std::unique_ptr<H264_PIC_PARAM_SET_EXT>(new (std::nothrow) H264_PIC_PARAM_SET_EXT);
+    if (!pps)
+        return QV_ERROR_ALLOCATION;
+    if (const eQvStatus r = qvDecodeH264PictureParamSet(pps.get(), copy.buf.data(), copy.size, sps); r != QV_STATUS_OK)
+        return r;
+    m_picRefusal[pps->pic_parameter_set_id] = QV_STATUS_OK;
+    auto& slot = m_picParamSet[pps->pic_parameter_set_id];
+    if (slot)
+        *slot = *pps;
+    else
+        slot = std::move(pps);
+    return QV_STATUS_OK;
+}
+
+eQvStatus CH264FusionCore::ParseHeadersFindVLCData(H264_PARTIAL_SLICE_HEADER& hdr, const uint8_t* pbSrc, size_t srcSize) {
+    UnitCursor cursor{pbSrc, srcSize};
+    if (qvFindStartCode(&cursor.p, &cursor.left) != QV_STATUS_OK)
+        return QV_STATUS_DATA_ISNT_ENOUGH;
+    const uint8_t* unit;
+    size_t unitSize;
+    while (cursor.Next(unit, unitSize)) {
+        const uint32_t type = NalType(unit);
+        if (type >= NAL_CODED_SLICE_NON_IDR && type <= NAL_CODED_SLICE_IDR) {
+            if (unitSize <= 4)
+                return QV_STATUS_DATA_ISNT_ENOUGH;
+            if (type == NAL_CODED_SLICE_PART_A)
+                return QV_ERROR_UNSUPPORTED;  // data partitions are not decoded
+            if (type != NAL_CODED_SLICE_NON_IDR && type != NAL_CODED_SLICE_IDR)
+                continue;
+            // The front of the unit with guard bytes behind it: the partial header of a valid
+            // slice ends well within it, and no read leaves the copy.
+            HeaderCopy copy;
+            if (const eQvStatus r = copy.Make(unit, std::min<size_t>(unitSize, 256), 0xFF); r != QV_STATUS_OK)
+                return r;
+            H264_BIT_STREAM bs;
+            InitializeBitStream(bs, copy.buf.data(), copy.buf.data() + copy.size);
+            const uint32_t ppsId = qvGetPicParamSetIndexOfSlice(bs);
+            const H264_PIC_PARAM_SET_EXT* pps = PicParamSet(ppsId);
+            if (pps == nullptr || pps->pic_parameter_set_id != ppsId)
+                return ppsId < MAX_NUM_PIC_PARAM_SETS && m_picRefusal[ppsId] != QV_STATUS_OK ? m_picRefusal[ppsId]
+                                                                                          : QV_ERROR_FAILED;
+            const H264_SEQ_PARAM_SET_EXT* sps = SeqParamSet(pps->seq_parameter_set_id);
+            if (sps == nullptr || sps->seq_parameter_set_id != pps->seq_parameter_set_id)
+                return QV_ERROR_FAILED;
+            InitializeBitStream(bs, copy.buf.data(), copy.buf.data() + copy.size);
+            const eQvStatus r = qvDecodeH264PartialSliceHeader(hdr, bs, *sps, *pps);
+            if (r == QV_STATUS_OK)
+                SetDPBSize(*sps);  // the SPS in force, whichever was stored last
+            return r;
+        }
+        if (type == NAL_SEQ_PARAM_SET)
+            ParseSequenceParamSet(unit, unitSize);
+        else if (type == NAL_PIC_PARAM_SET)
+            ParsePictureParamSet(unit, unitSize);
+    }
+    return QV_STATUS_DATA_ISNT_ENOUGH;
+}
+
+eQvStatus CH264FusionCore::AddSeiMessageToPicture(const uint8_t* pbSrc, size_t srcSize) {
+    CH264Frame* frame = GetFreeFrame();
+    if (frame == nullptr)
+        return QV_STATUS_OK;
+    HeaderCopy copy;
+    if (copy.Make(pbSrc, srcSize, 0x00) != QV_STATUS_OK)
+        return QV_STATUS_OK;
+    CH264Picture& target = TargetPicture(*frame);
+    qvWalkH264SEIMessages(target.m_seiPicTimig, copy.buf.data(), copy.size, target.m_seqParamSet);
+    return QV_STATUS_OK;
+}
+
+eQvStatus CH264FusionCore::LoadSource(IMediaSample* pSource) {
+    CH264Frame* frame = GetFreeFrame();
+    if (frame == nullptr)
+        return QV_STATUS_BUFFER_ISNT_ENOUGH;
+    if (pSource == nullptr) {
+        if (frame->m_frameStructure == H264_PIC_FIELD_PAIR && frame->m_numFields == 1)
+            FinalizePicture();
+        return QV_STATUS_BUFFER_ISNT_ENOUGH;
+    }
+    const size_t dataSize = pSource->GetDataSize();
+    if (dataSize == 0)
+        return QV_STATUS_DATA_ISNT_ENOUGH;
+    const uint8_t* data = pSource->GetDataPointer();
+    H264_PARTIAL_SLICE_HEADER hdr;
+    if (const eQvStatus r = ParseHeadersFindVLCData(hdr, data, dataSize); r != QV_STATUS_OK) {
+        pSource->MoveDataPointer(dataSize);
+        return r;
+    }
+    const eQvStatus prepared = PrepareFrame(hdr);
+    if (prepared != QV_STATUS_OK && prepared != QV_STATUS_REPEAT_LAST) {
+        pSource->MoveDataPointer(dataSize);
+        return prepared;
+    }
+    CH264Picture& target = TargetPicture(*frame);
+    if (prepared == QV_STATUS_OK) {
+        UnitCursor cursor{data, dataSize};
+        qvFindStartCode(&cursor.p, &cursor.left);
+        const uint8_t* unit;
+        size_t unitSize;
+        eQvStatus last = QV_STATUS_OK;
+        bool anySlice = false;
+        const size_t slicesBefore = target.m_slices.size();
+        while (cursor.Next(unit, unitSize)) {
+            if (Forbidden(unit))
+                continue;
+            const uint32_t type = NalType(unit);
+            if (type == NAL_CODED_SLICE_NON_IDR || type == NAL_CODED_SLICE_IDR) {
+                last = AddSliceToPicture(unit, unitSize);
+                anySlice = anySlice || last == QV_STATUS_OK;
+            } else if (type == NAL_CODED_SLICE_PART_A) {
+                last = QV_ERROR_UNSUPPORTED;
+            } else if (type == NAL_SEI) {
+                last = AddSeiMessageToPicture(unit, unitSize);
+            }
+        }
+        if (!anySlice && target.m_slices.size() == slicesBefore) {
+            // A frame (or first field) this sample started stays unset, so that nothing of it
+            // is taken for a picture later.
+            if (frame->m_numFields == 0)
+                frame->Reset();
+            pSource->MoveDataPointer(dataSize);
+            return last;
+        }
+        if (hdr.field_pic_flag)
+            ++frame->m_numFields;
+        if (!target.m_slices.empty()) {
+            if (const eQvStatus r = target.UpdateHeaderInfo(target.m_slices.front()->m_slcHeader); r != QV_STATUS_OK)
+                return r;
+        }
+        frame->m_dPicTime = pSource->GetTime();
+        if (const eQvStatus r = pSource->MoveDataPointer(dataSize); r != QV_STATUS_OK)
+            return r;
+        if (const eQvStatus r = MarkReferences(target.m_slcHeaderInfo); r != QV_STATUS_OK)
+            return r;
+    }
+    const bool complete = frame->m_frameStructure != H264_PIC_FIELD_PAIR || frame->m_numFields >= 2;
+    if (complete || prepared == QV_STATUS_REPEAT_LAST) {
+        if (const eQvStatus r = FinalizePicture(); r != QV_STATUS_OK)
+            return r;
+        return prepared == QV_STATUS_REPEAT_LAST ? QV_STATUS_BUFFER_ISNT_ENOUGH : QV_STATUS_OK;
+    }
+    return QV_STATUS_OK;
+}
+
+void CH264FusionCore::SetDPBSize(const H264_SEQ_PARAM_SET_EXT& sps) {
+    uint32_t maxDpbMbs;
+    const uint32_t p = sps.profile_idc;
+    if ((p == 66 || p == 77 || p == 88) && sps.level_idc == 11) {
+        maxDpbMbs = sps.constraint_set3_flag ? 396 : 900;
+    } else {
+        switch (sps.level_idc) {
+            case 9: case 10: maxDpbMbs = 396; break;
+            case 11: maxDpbMbs = 900; break;
+            case 12: case 13: case 20: maxDpbMbs = 2376; break;
+            case 21: maxDpbMbs = 4752; break;
+            case 22: case 30: maxDpbMbs = 8100; break;
+            case 31: maxDpbMbs = 18000; break;
+            case 32: maxDpbMbs = 20480; break;
+            case 40: case 41: maxDpbMbs = 32768; break;
+            case 42: maxDpbMbs = 34816; break;
+            case 50: maxDpbMbs = 110400; break;
+            default: maxDpbMbs = 184320; break;
+        }
+    }
+    // The SPS reader bounds the picture, so the product is never 0 and fits 32 bits.
+    const uint64_t mbs = (uint64_t(sps.pic_width_in_mbs_minus1) + 1) * (2 - sps.frame_mbs_only_flag) *
+                         (uint64_t(sps.pic_height_in_map_units_minus1) + 1);
+    uint64_t size = std::min<uint64_t>(maxDpbMbs / std::max<uint64_t>(mbs, 1), 16);
+    if (sps.vuiParam.bitstream_restriction_flag)
+        size = std::min<uint64_t>(size, sps.vuiParam.max_dec_frame_buffering);
+    if (size == 0)
+        size = 1;
+    if (sps.num_ref_frames > size && sps.num_ref_frames <= 16)
+        size = sps.num_ref_frames;
+    m_dpbSize = uint32_t(size);
+    const int64_t refs = std::min<uint32_t>(sps.num_ref_frames, H264_MAX_DPB_EXTRA_REFS);
+    int64_t extra = refs + int64_t(m_numThreads) - int64_t(m_dpbSize);
+    extra = std::max<int64_t>(extra, 1);
+    extra = std::min<int64_t>(extra, int64_t(H264_MAX_FRAMES) - m_dpbSize);
+    m_dpbExtra = uint32_t(extra);
+}
+
+bool CH264FusionCore::OrdinalInUse(uint32_t n) const {
+    const uint32_t k = n % 128;
+    for (const auto* list : {&m_freeFrames, &m_dpb})
+        for (const auto& f : *list)
+            if (f->m_ordinalFrameNum == k)
+                return true;
+    return false;
+}
+
+eQvStatus CH264FusionCore::PrepareDPB() {
+    if (!m_freeFrames.empty())
+        return QV_STATUS_OK;
+    if (m_dpbAllocated < m_dpbSize + m_dpbExtra) {
+        auto frame = std::unique_ptr<CH264Frame>(new (std::nothrow) CH264Frame);
+        if (!frame)
+            return QV_ERROR_ALLOCATION;
+        // Deblocking and direct prediction tell pictures apart by ordinal: never reuse one that
+        // a live frame holds. With at most 128 frames a free value always exists.
+        for (uint32_t tries = 0; tries < 128 && OrdinalInUse(m_ordinalFrameNum); ++tries)
+            ++m_ordinalFrameNum;
+        frame->SetOrdinalNumber(m_ordinalFrameNum++);
+        frame->Reset();
+        m_freeFrames.push_front(std::move(frame));
+        ++m_dpbAllocated;
+        return QV_STATUS_OK;
+    }
+    std::lock_guard<std::mutex> lock(m_guard);
+    for (;;) {
+        auto it = m_dpb.begin();
+        uint32_t inspected = 0;
+        for (; it != m_dpb.end() && inspected < m_dpbSize + 1; ++it, ++inspected) {
+            const CH264Frame& f = **it;
+            if (f.m_isShown && f.m_refType == UNUSED_FOR_REFERENCE && f.m_fields[0].m_refType == UNUSED_FOR_REFERENCE &&
+                f.m_fields[1].m_refType == UNUSED_FOR_REFERENCE)
+                break;
+        }
+        if (it == m_dpb.end() || inspected == m_dpbSize + 1)
+            return QV_ERROR_ALLOCATION;  // no frame can be had: the sample cannot be decoded now
+        CH264Frame* f = it->get();
+        if (f->m_numRefs || f->m_fields[0].m_numRefs || f->m_fields[1].m_numRefs)
+            return QV_ERROR_RESOURCE_LOCKED;
+        PurgeFrame(f);
+        if (m_dpbAllocated == m_dpbSize + m_dpbExtra) {
+            m_freeFrames.splice(m_freeFrames.begin(), m_dpb, it);
+            f->Reset();
+            return QV_STATUS_OK;
+        }
+        m_dpb.erase(it);
+        --m_dpbAllocated;
+        if (m_dpbSize >= m_dpbAllocated)
+            return QV_STATUS_OK;
+    }
+}
+
+eQvStatus CH264FusionCore::SetDestination(IVideoSample* destination, bool bNoMoreSourceData) {
+    if (destination == nullptr)
+        return QV_ERROR_NULL_POINTER;
+    const uint32_t limit = bNoMoreSourceData ? m_dpbAllocated : m_dpbSize + 1;
+    const eQvStatus none = bNoMoreSourceData ? QV_ERROR_END_OF_STREAM : QV_STATUS_DATA_ISNT_ENOUGH;
+    if (m_dpb.empty() || limit == 0)
+        return none;
+    CH264Frame* candidate = nullptr;
+    int32_t best = INT32_MAX;
+    uint32_t inspected = 0;
+    bool choose = false;
+    for (auto it = m_dpb.begin(); it != m_dpb.end(); ++it) {
+        CH264Frame& f = **it;
+        if (candidate && f.m_isIDR) {
+            choose = true;
+            break;
+        }
+        if (!f.m_isShown) {
+            if (candidate == nullptr || f.PicOrderCnt < best) {
+                candidate = &f;
+                best = f.PicOrderCnt;
+            }
+        } else if (!bNoMoreSourceData && f.m_refType == UNUSED_FOR_REFERENCE &&
+                   f.m_fields[0].m_refType == UNUSED_FOR_REFERENCE && f.m_fields[1].m_refType == UNUSED_FOR_REFERENCE) {
+            return QV_STATUS_DATA_ISNT_ENOUGH;
+        }
+        if (++inspected >= limit) {
+            choose = true;
+            break;
+        }
+    }
+    if (candidate == nullptr)
+        return none;
+    if (!choose && !bNoMoreSourceData)
+        return QV_STATUS_DATA_ISNT_ENOUGH;
+    candidate->m_cnvCtx = {candidate, destination};
+    return QV_STATUS_OK;
+}
+
+CH264Slice* CH264FusionCore::GetFreeSlice() {
+    if (m_freeSlices.empty()) {
+        auto s = std::unique_ptr<CH264Slice>(new (std::nothrow) CH264Slice);
+        if (!s)
+            return nullptr;
+        m_freeSlices.push_front(std::move(s));
+    }
+    return m_freeSlices.front().get();
+}
+
+std::list<std::unique_ptr<CH264Memory>>::iterator CH264FusionCore::GetFreeMemoryPiece(size_t bytes) {
+    auto grow = m_freeMemory.end();
+    if (m_freeMemory.empty()) {
+        auto m = std::unique_ptr<CH264Memory>(new (std::nothrow) CH264Memory);
+        if (!m)
+            return m_freeMemory.end();
+        m_freeMemory.push_front(std::move(m));
+        grow = m_freeMemory.begin();
+    } else {
+        for (auto it = m_freeMemory.begin(); it != m_freeMemory.end(); ++it)
+            if ((*it)->m_bufSize >= bytes)
+                return it;
+        grow = m_freeMemory.begin();
+    }
+    size_t size = 512;
+    while (size <= bytes)
+        size *= 2;
+    if ((*grow)->Init(size) != QV_STATUS_OK)
+        return m_freeMemory.end();
+    // Keep the pool in ascending order of size.
+    auto piece = std::move(*grow);
+    m_freeMemory.erase(grow);
+    auto pos = std::find_if(m_freeMemory.begin(), m_freeMemory.end(),
+                            [&](const auto& m) { return m->m_bufSize > piece->m_bufSize; });
+    return m_freeMemory.insert(pos, std::move(piece));
+}
+
+eQvStatus CH264FusionCore::PurgeFrame(CH264Frame* frame) {
+    auto purge = [this](CH264Picture& pic) {
+        for (auto& s : pic.m_slices)
+            s->DecRefCounters();
+        m_freeSlices.splice(m_freeSlices.begin(), pic.m_usedSlices);
+        m_freeSlices.splice(m_freeSlices.begin(), pic.m_slices);
+    };
+    if (frame->m_picStructure == H264_PIC_FRAME) {
+        purge(*frame);
+    } else {
+        purge(frame->m_fields[H264_TOP_FIELD]);
+        purge(frame->m_fields[H264_BOTTOM_FIELD]);
+    }
+    while (!frame->m_memPieces.empty()) {
+        auto piece = std::move(frame->m_memPieces.front());
+        frame->m_memPieces.pop_front();
+        auto pos = std::find_if(m_freeMemory.begin(), m_freeMemory.end(),
+                                [&](const auto& m) { return m->m_bufSize > piece->m_bufSize; });
+        m_freeMemory.insert(pos, std::move(piece));
+    }
+    frame->Reset();
+    return QV_STATUS_OK;
+}

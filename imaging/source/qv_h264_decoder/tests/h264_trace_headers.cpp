@@ -1,0 +1,61 @@
+// Test-side reader of ffmpeg's trace_headers output.
+#include "h264_trace_headers.h"
+
+#include <regex>
+#include <sstream>
+
+#include "qv_test_system/codec_fixture.h"
+
+namespace h264test {
+
+std::vector<TraceSection> TraceHeaders(const std::filesystem::path& file, std::string* error) {
+    const qvts::CommandResult r =
+        qvts::RunCommand("ffmpeg -nostdin -nostats -hide_banner -loglevel info -i " + qvts::ShellQuote(file.string()) +
+                         " -c:v copy -bsf:v trace_headers -f null - 2>&1");
+    std::vector<TraceSection> sections;
+    if (r.exitCode != 0) {
+        if (error)
+            *error = r.output;
+        return sections;
+    }
+    static const std::regex prefix(R"(^\[trace_headers @ 0x[0-9a-f]+\] (.*)$)");
+    static const std::regex field(R"(^(\d+)\s+([A-Za-z0-9_]+)((?:\[\d+\])*)\s+([01]+) = (-?\d+)$)");
+    static const std::regex subscript(R"(\[(\d+)\])");
+    std::istringstream lines(r.output);
+    std::string line;
+    size_t packets = 0;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, prefix))
+            continue;
+        const std::string body = m[1].str();
+        if (body.rfind("Packet:", 0) == 0) {
+            ++packets;
+            continue;
+        }
+        if (packets == 0)
+            continue;
+        std::smatch f;
+        if (std::regex_match(body, f, field)) {
+            if (sections.empty())
+                continue;
+            TraceField tf;
+            tf.position = std::stoll(f[1].str());
+            tf.name = f[2].str();
+            const std::string subs = f[3].str();
+            for (std::sregex_iterator it(subs.begin(), subs.end(), subscript), end; it != end; ++it)
+                tf.index.push_back(std::stoi((*it)[1].str()));
+            tf.length = unsigned(f[4].str().size());
+            tf.value = std::stoll(f[5].str());
+            sections.back().fields.push_back(tf);
+        } else {
+            TraceSection s;
+            s.kind = body;
+            s.packet = packets - 1;
+            sections.push_back(s);
+        }
+    }
+    return sections;
+}
+
+}  // namespace h264test

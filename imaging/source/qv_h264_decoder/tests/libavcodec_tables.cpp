@@ -1,0 +1,58 @@
+// Test-only reader of libavcodec's constant tables: ar, objdump and objcopy on the static archive.
+#include "libavcodec_tables.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "qv_test_system/codec_fixture.h"
+
+namespace h264test {
+
+std::optional<std::vector<uint8_t>> ReadLibavcodecSymbol(const std::string& member, const std::string& symbol,
+                                                         std::string* why) {
+    auto fail = [why](const std::string& reason) -> std::optional<std::vector<uint8_t>> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    const qvts::CommandResult libdir = qvts::RunCommand("pkg-config --variable=libdir libavcodec 2>/dev/null");
+    std::string dir = libdir.output.substr(0, libdir.output.find('\n'));
+    if (libdir.exitCode != 0 || dir.empty())
+        return fail("pkg-config finds no libavcodec");
+    const std::string archive = dir + "/libavcodec.a";
+    qvts::TempDir tmp;
+    const std::string object = (tmp.path() / member).string();
+    if (qvts::RunCommand("ar p " + qvts::ShellQuote(archive) + " " + qvts::ShellQuote(member) + " > " +
+                         qvts::ShellQuote(object) + " 2>/dev/null")
+            .exitCode != 0)
+        return fail("no member " + member + " in " + archive);
+    // "<value> <flags> <section> <size> <name>"
+    const qvts::CommandResult table = qvts::RunCommand("objdump -t " + qvts::ShellQuote(object) + " 2>/dev/null");
+    std::istringstream lines(table.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;)
+            w.push_back(s);
+        if (w.size() < 4 || w.back() != symbol)
+            continue;
+        const uint64_t value = std::stoull(w[0], nullptr, 16);
+        const uint64_t size = std::stoull(w[w.size() - 2], nullptr, 16);
+        const std::string section = w[w.size() - 3];
+        const std::string bin = (tmp.path() / "section.bin").string();
+        if (qvts::RunCommand("objcopy -O binary --only-section=" + qvts::ShellQuote(section) + " " +
+                             qvts::ShellQuote(object) + " " + qvts::ShellQuote(bin) + " 2>/dev/null")
+                .exitCode != 0)
+            return fail("objcopy failed on section " + section);
+        std::ifstream in(bin, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (value + size > bytes.size())
+            return fail(symbol + " lies outside its section");
+        return std::vector<uint8_t>(bytes.begin() + std::ptrdiff_t(value), bytes.begin() + std::ptrdiff_t(value + size));
+    }
+    return fail("no symbol " + symbol + " in " + member);
+}
+
+}  // namespace h264test

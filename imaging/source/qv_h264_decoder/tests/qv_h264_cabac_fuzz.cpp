@@ -1,0 +1,50 @@
+// Fuzz target: the CABAC engine on arbitrary bytes at the very end of a size + 1024 allocation,
+// with I_PCM hand-overs and capped bypass runs, until the data and its padding are used up.
+#include <cstring>
+#include <memory>
+
+#include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
+
+using namespace QuovantSoftware;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::unique_ptr<uint8_t[]> buf(new uint8_t[size + SOURCE_SAFE_GUARD]);
+    if (size)
+        std::memcpy(buf.get(), data, size);
+    std::memset(buf.get() + size, 0xFF, SOURCE_SAFE_GUARD);
+    H264_BIT_STREAM_CABAC bs;
+    std::memset(&bs, 0, sizeof(bs));
+    InitializeBitStream(bs, buf.get(), buf.get() + size);
+    for (size_t i = 0; i < CABAC_CONTEXT_NUMBER; ++i)
+        bs.context[i] = uint8_t(size ? data[i % size] % 126 : 0);
+    // The operations follow from the data, so every input takes its own path.
+    uint32_t state = 0x9E3779B9u ^ uint32_t(size);
+    try {
+        InitializeCABACDecoding(bs);
+        for (int step = 0; step < 200000 && !IsPastEnd(bs); ++step) {
+            state = state * 1664525u + 1013904223u;
+            const uint32_t op = (state >> 24) % 16;
+            if (op < 9) {
+                DecodeCABACBin(bs, (state >> 8) % CABAC_CONTEXT_NUMBER);
+            } else if (op < 12) {
+                DecodeCABACBypassBin(bs);
+            } else if (op == 12) {
+                DecodeCABACBypassBins(bs, 30);
+            } else if (op == 13) {
+                uint32_t binIdx = 1;
+                DecodeCABACBins(bs, (state >> 8) % CABAC_CONTEXT_NUMBER, binIdx);
+            } else if (DecodeCABACSymbolEnd(bs)) {
+                if (op == 14)
+                    break;  // end_of_slice_flag
+                TerminateCABACDecoding(bs);
+                AlignBitStream(bs);
+                for (int s = 0; s < 384; ++s)
+                    GetBits(bs, 8);
+                InitializeCABACDecoding(bs);
+            }
+        }
+    } catch (int) {
+        // The bitstream error of a capped run: the row decoders conceal the rest of the slice.
+    }
+    return 0;
+}

@@ -1,0 +1,316 @@
+// The CABAC engine against a test-side encoder written from the standard, and its tables
+// against libavcodec's.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "cabac_encoder.h"
+#include "h264_bit_writer.h"
+#include "libavcodec_tables.h"
+#include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
+
+using namespace QuovantSoftware;
+using h264test::BitWriter;
+using h264test::CabacEncoder;
+
+namespace {
+
+uint32_t TestSeed() {
+    static const uint32_t seed = [] {
+        const char* s = std::getenv("QV_TEST_SEED");
+        const uint32_t v = s ? uint32_t(std::strtoul(s, nullptr, 0)) : std::random_device{}();
+        std::printf("CABAC test seed %u (QV_TEST_SEED repeats it)\n", v);
+        return v;
+    }();
+    return seed;
+}
+
+// A slice buffer as the decoder stores it: the data, then exactly SOURCE_SAFE_GUARD bytes of
+// 0xFF and nothing more, so ASan sees any read beyond.
+struct SliceBuffer {
+    explicit SliceBuffer(const std::vector<uint8_t>& data) : buf(new uint8_t[data.size() + SOURCE_SAFE_GUARD]) {
+        std::memcpy(buf.get(), data.data(), data.size());
+        std::memset(buf.get() + data.size(), 0xFF, SOURCE_SAFE_GUARD);
+        std::memset(&bs, 0, sizeof(bs));
+        InitializeBitStream(bs, buf.get(), buf.get() + data.size());
+    }
+    std::unique_ptr<uint8_t[]> buf;
+    H264_BIT_STREAM_CABAC bs;
+    int64_t Position() const { return BitPosition(bs, buf.get()); }
+};
+
+enum class Op : uint8_t { Decision, Bypass, Terminate0, Pcm };
+struct Step {
+    Op op;
+    uint16_t ctx;
+    uint8_t bin;
+};
+
+TEST(H264Cabac, RandomBinsRoundTripBitExactly) {
+    std::mt19937 rng(TestSeed());
+    constexpr size_t kBins = 1000000;
+    // Skewed contexts: each context gets its own probability of a 1.
+    std::vector<double> p1(CABAC_CONTEXT_NUMBER);
+    for (double& p : p1)
+        p = std::uniform_real_distribution<double>(0.0, 1.0)(rng) < 0.5 ? 0.02 + 0.1 * (rng() % 3) : 0.98 - 0.1 * (rng() % 3);
+    std::vector<uint8_t> initial(CABAC_CONTEXT_NUMBER);
+    for (uint8_t& c : initial)
+        c = uint8_t(rng() % 126);
+
+    BitWriter w;
+    const unsigned headerBits = rng() % 21;
+    w.Bits(rng(), headerBits);
+    while (w.BitCount() % 8)
+        w.Bits(1, 1);  // cabac_alignment_one_bit
+    CabacEncoder enc(w);
+    std::vector<uint8_t> encCtx = initial;
+    std::vector<Step> steps;
+    std::vector<std::vector<uint8_t>> pcm;
+    steps.reserve(kBins);
+    for (size_t i = 0; i < kBins; ++i) {
+        const uint32_t r = rng() % 1000;
+        if (r < 700) {
+            const uint16_t ctx = uint16_t(rng() % CABAC_CONTEXT_NUMBER);
+            const uint8_t bin = std::bernoulli_distribution(p1[ctx])(rng);
+            enc.EncodeDecision(encCtx[ctx], bin);
+            steps.push_back({Op::Decision, ctx, bin});
+        } else if (r < 990) {
+            const uint8_t bin = uint8_t(rng() & 1);
+            enc.EncodeBypass(bin);
+            steps.push_back({Op::Bypass, 0, bin});
+        } else if (r < 999) {
+            enc.EncodeTerminate(0);
+            steps.push_back({Op::Terminate0, 0, 0});
+        } else {
+            // I_PCM: terminating bin 1, flush, pcm_alignment_zero_bits, samples, restart.
+            enc.EncodeTerminate(1);
+            w.AlignZero();
+            std::vector<uint8_t> samples(1 + rng() % 64);
+            for (uint8_t& s : samples) {
+                s = uint8_t(rng());
+                w.Bits(s, 8);
+            }
+            pcm.push_back(samples);
+            enc.Init();
+            steps.push_back({Op::Pcm, 0, 1});
+        }
+    }
+    enc.EncodeTerminate(1);  // end_of_slice_flag; the flush's last bit is the stop bit
+    const size_t totalBits = w.BitCount();
+    w.AlignZero();
+
+    SliceBuffer sb(w.Bytes());
+    std::memcpy(sb.bs.context, initial.data(), CABAC_CONTEXT_NUMBER);
+    GetBits(sb.bs, headerBits);
+    InitializeCABACDecoding(sb.bs);
+    size_t pcmIndex = 0;
+    size_t failures = 0;
+    for (size_t i = 0; i < steps.size() && failures < 5; ++i) {
+        const Step& s = steps[i];
+        uint32_t got = 0;
+        switch (s.op) {
+            case Op::Decision: got = DecodeCABACBin(sb.bs, s.ctx); break;
+            case Op::Bypass: got = DecodeCABACBypassBin(sb.bs); break;
+            case Op::Terminate0: got = DecodeCABACSymbolEnd(sb.bs); break;
+            case Op::Pcm: {
+                got = DecodeCABACSymbolEnd(sb.bs);
+                if (got != 1)
+                    break;
+                TerminateCABACDecoding(sb.bs);
+                AlignBitStream(sb.bs);
+                for (uint8_t expected : pcm[pcmIndex]) {
+                    const uint32_t sample = GetBits(sb.bs, 8);
+                    if (sample != expected) {
+                        ADD_FAILURE() << "PCM sample of break " << pcmIndex << ": " << sample << " != " << int(expected);
+                        ++failures;
+                        break;
+                    }
+                }
+                ++pcmIndex;
+                InitializeCABACDecoding(sb.bs);
+                break;
+            }
+        }
+        if (got != s.bin) {
+            ADD_FAILURE() << "bin " << i << " (kind " << int(s.op) << ", ctx " << s.ctx << "): " << got
+                          << " != " << int(s.bin);
+            ++failures;
+        }
+    }
+    ASSERT_EQ(failures, 0u);
+    EXPECT_EQ(std::memcmp(sb.bs.context, encCtx.data(), CABAC_CONTEXT_NUMBER), 0);
+    ASSERT_EQ(DecodeCABACSymbolEnd(sb.bs), 1u);
+    TerminateCABACDecoding(sb.bs);
+    // The 9-bit register ends on the encoder's last flush bit.
+    EXPECT_EQ(sb.Position(), int64_t(totalBits));
+    EXPECT_GT(pcmIndex, 100u);
+}
+
+// Streams of a few chosen bins, made by the encoder, then decoded step by step.
+struct Encoded {
+    std::vector<uint8_t> bytes;
+};
+template <typename F>
+std::vector<uint8_t> Encode(F body) {
+    BitWriter w;
+    CabacEncoder enc(w);
+    body(enc);
+    enc.EncodeTerminate(1);
+    w.AlignZero();
+    return w.Bytes();
+}
+
+TEST(H264Cabac, EngineEdgeCases) {
+    {
+        // codIRange 510, codIOffset 0: byte 1 (pStateIdx 0, valMPS 1) gives 1, range 270, byte 3.
+        std::vector<uint8_t> zeros(16, 0);
+        SliceBuffer sb(zeros);
+        InitializeCABACDecoding(sb.bs);
+        ASSERT_EQ(sb.bs.codIOffset >> 32, 0u);
+        sb.bs.context[0] = 1;
+        sb.bs.context[1] = 0;
+        EXPECT_EQ(DecodeCABACBin(sb.bs, 0), 1u);
+        EXPECT_EQ(sb.bs.codIRange, 270u);
+        EXPECT_EQ(sb.bs.context[0], 3);
+        SliceBuffer sb2(zeros);
+        InitializeCABACDecoding(sb2.bs);
+        sb2.bs.context[1] = 0;
+        EXPECT_EQ(DecodeCABACBin(sb2.bs, 1), 0u);
+        EXPECT_EQ(sb2.bs.context[1], 2);
+        // State 63: LPS range 2, the state stays, valMPS comes out.
+        sb2.bs.context[2] = 0x7F;
+        const cabac_t before = sb2.bs.codIRange;
+        EXPECT_EQ(DecodeCABACBin(sb2.bs, 2), 1u);
+        EXPECT_EQ(sb2.bs.context[2], 0x7F);
+        EXPECT_EQ(sb2.bs.codIRange, before - 2 >= 256 ? before - 2 : (before - 2) << 1);
+    }
+    {
+        // A terminating bin of 1 changes nothing.
+        const auto bytes = Encode([](CabacEncoder& e) { e.EncodeBypass(1); });
+        SliceBuffer sb(bytes);
+        InitializeCABACDecoding(sb.bs);
+        EXPECT_EQ(DecodeCABACBypassBin(sb.bs), 1u);
+        const H264_BIT_STREAM_CABAC before = sb.bs;
+        EXPECT_EQ(DecodeCABACSymbolEnd(sb.bs), 1u);
+        EXPECT_EQ(sb.bs.codIRange, before.codIRange);
+        EXPECT_EQ(sb.bs.codIOffset, before.codIOffset);
+        EXPECT_EQ(sb.bs.numBits, before.numBits);
+        EXPECT_EQ(sb.bs.pbCur, before.pbCur);
+    }
+    {
+        // DecodeCABACBins from binIdx 1: fourteen 1-bins stop after 13 with binIdx 14; 1, 1, 0
+        // returns 0 with binIdx 4.
+        uint8_t ctx = 20;
+        const auto ones = Encode([&](CabacEncoder& e) { for (int i = 0; i < 14; ++i) e.EncodeDecision(ctx, 1); });
+        SliceBuffer sb(ones);
+        InitializeCABACDecoding(sb.bs);
+        sb.bs.context[5] = 20;
+        uint32_t binIdx = 1;
+        EXPECT_EQ(DecodeCABACBins(sb.bs, 5, binIdx), 1u);
+        EXPECT_EQ(binIdx, 14u);
+        EXPECT_EQ(DecodeCABACBin(sb.bs, 5), 1u);  // the fourteenth, left for the caller
+        ctx = 20;
+        const auto short_ = Encode([&](CabacEncoder& e) { e.EncodeDecision(ctx, 1); e.EncodeDecision(ctx, 1); e.EncodeDecision(ctx, 0); });
+        SliceBuffer sb2(short_);
+        InitializeCABACDecoding(sb2.bs);
+        sb2.bs.context[5] = 20;
+        binIdx = 1;
+        EXPECT_EQ(DecodeCABACBins(sb2.bs, 5, binIdx), 0u);
+        EXPECT_EQ(binIdx, 4u);
+        EXPECT_EQ(sb2.bs.context[5], ctx);
+    }
+    {
+        // DecodeCABACBypassBins: 0 on a first 0; a run beyond the cap raises the error.
+        const auto bytes = Encode([](CabacEncoder& e) { e.EncodeBypass(0); for (int i = 0; i < 5; ++i) e.EncodeBypass(1); e.EncodeBypass(0); });
+        SliceBuffer sb(bytes);
+        InitializeCABACDecoding(sb.bs);
+        EXPECT_EQ(DecodeCABACBypassBins(sb.bs, 30), 0u);
+        SliceBuffer sb2(bytes);
+        InitializeCABACDecoding(sb2.bs);
+        DecodeCABACBypassBin(sb2.bs);
+        EXPECT_THROW(DecodeCABACBypassBins(sb2.bs, 4), int);
+    }
+    {
+        // A header ending 3 bits into a byte: the other 5 bits are ignored.
+        BitWriter w;
+        w.Bits(0b101, 3);
+        w.Bits(0b10101, 5);  // not looked at
+        CabacEncoder e(w);
+        e.EncodeBypass(1);
+        e.EncodeBypass(0);
+        e.EncodeBypass(1);
+        e.EncodeTerminate(1);
+        w.AlignZero();
+        SliceBuffer sb(w.Bytes());
+        EXPECT_EQ(GetBits(sb.bs, 3), 0b101u);
+        InitializeCABACDecoding(sb.bs);
+        EXPECT_TRUE(sb.bs.numBits == 7 || sb.bs.numBits == 15 || sb.bs.numBits == 23 || sb.bs.numBits == 31);
+        EXPECT_EQ(sb.Position(), 8 + 9);
+        EXPECT_EQ(DecodeCABACBypassBin(sb.bs), 1u);
+        EXPECT_EQ(DecodeCABACBypassBin(sb.bs), 0u);
+        EXPECT_EQ(DecodeCABACBypassBin(sb.bs), 1u);
+        EXPECT_EQ(DecodeCABACSymbolEnd(sb.bs), 1u);
+    }
+}
+
+TEST(H264Cabac, PaddingOnlyDataStaysInsideItsBuffer) {
+    // All-0xFF data (and a broken initial offset of 511): bypass bins are all 1 and the refills
+    // stop at the end of the padding.
+    SliceBuffer sb(std::vector<uint8_t>(8, 0xFF));
+    InitializeCABACDecoding(sb.bs);
+    for (int i = 0; i < 200000; ++i)
+        DecodeCABACBypassBin(sb.bs);
+    for (int i = 0; i < 200000; ++i)
+        DecodeCABACBin(sb.bs, size_t(i) % CABAC_CONTEXT_NUMBER);
+    EXPECT_LE(sb.bs.pbCur, sb.bs.pbSrcEnd + SOURCE_SAFE_GUARD);
+    EXPECT_TRUE(IsPastEnd(sb.bs));
+    SliceBuffer sb2(std::vector<uint8_t>(8, 0xFF));
+    InitializeCABACDecoding(sb2.bs);
+    EXPECT_THROW(DecodeCABACBypassBins(sb2.bs, 1000), int);
+}
+
+TEST(H264Cabac, ContextInitialisationEdgeCases) {
+    struct Case {
+        int32_t m, n, qp;
+        uint8_t byte;
+    };
+    const Case cases[] = {
+        {20, -15, 26, 92},    // ctxIdx 3 of an I slice: preCtxState 17, pStateIdx 46, valMPS 0
+        {-28, 127, 26, 35},   // ctxIdx 6: (-728 >> 4) = -46, preCtxState 81, pStateIdx 17, valMPS 1
+        {-28, 127, -6, InitializeContext(-28, 127, 0)},  // a negative SliceQPY counts as 0
+        {0, 127, 26, 2 * 126 - 127},  // clipped at 126: pStateIdx 62, valMPS 1
+        {0, -40, 51, 2 * 62},         // clipped at 1: pStateIdx 62, valMPS 0
+        {0, 64, 0, 1},                // preCtxState 64: pStateIdx 0, valMPS 1
+        {0, 63, 0, 0},                // preCtxState 63: pStateIdx 0, valMPS 0
+        {-1, 0, 60, 2 * 62},          // an SliceQPY above 51 only pushes towards the limits
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InitializeContext(c.m, c.n, c.qp), c.byte) << c.m << "," << c.n << " at " << c.qp;
+}
+
+TEST(H264Cabac, TablesEqualLibavcodec) {
+    std::string why;
+    const auto t = h264test::ReadLibavcodecSymbol("cabac.o", "ff_h264_cabac_tables", &why);
+    if (!t)
+        GTEST_SKIP() << why << " (libavcodec-dev, scripts/install-deps.sh)";
+    // libavcodec's layout: renormalisation shifts by range at 0, LPS ranges at 512 indexed
+    // [q * 128 + state byte], next states at 1024 + 128: [s] after an MPS, [-1 - s] after an LPS.
+    ASSERT_GE(t->size(), size_t(1024 + 256));
+    const uint8_t* normShift = t->data();
+    const uint8_t* lpsRange = t->data() + 512;
+    const uint8_t* mlps = t->data() + 1024 + 128;
+    for (int s = 0; s < 128; ++s) {
+        for (int q = 0; q < 4; ++q)
+            EXPECT_EQ(rangeTabLPS[s][q], lpsRange[q * 128 + s]) << "rangeTabLPS[" << s << "][" << q << "]";
+        if ((s >> 1) < 63) {  // libavcodec leaves state 63 out of its transitions
+            EXPECT_EQ(transIdxMPS[s], mlps[s]) << "transIdxMPS[" << s << "]";
+            EXPECT_EQ(transIdxLPS[s], mlps[-1 - s]) << "transIdxLPS[" << s << "]";
+        }
+    }
+    for (int i = 1; i < 128; ++i)
+        EXPECT_EQ(BitsToUpdateTab[i], normShift[4 * i]) << "BitsToUpdateTab[" << i << "]";
+    EXPECT_EQ(BitsToUpdateTab[0], 7);
+}
+
+}  // namespace

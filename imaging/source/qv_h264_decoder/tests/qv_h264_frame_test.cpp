@@ -1,0 +1,247 @@
+// Frames, pictures and slices: buffer layout, field views, dequantisation scales against clause
+// 8.5.9 written here in its own form, ordinals, readiness, and slice set-up.
+#include <gtest/gtest.h>
+
+#include "h264_header_writer.h"
+#include "qv_h264_decoder/CH264Frame.h"
+#include "qv_h264_decoder/CH264Slice.h"
+#include "qv_h264_decoder/qv_h264_param_sets.h"
+
+using namespace QuovantSoftware;
+
+namespace {
+
+H264_SEQ_PARAM_SET_EXT Sps(uint32_t widthMbs, uint32_t mapUnits, bool frameMbsOnly, eH264ChromaFormatIdc chroma,
+                           uint8_t depthMinus8, eH264Profile profile = H264_HIGH) {
+    H264_SEQ_PARAM_SET_EXT s{};
+    s.profile_idc = profile;
+    s.pic_width_in_mbs_minus1 = widthMbs - 1;
+    s.pic_height_in_map_units_minus1 = mapUnits - 1;
+    s.frame_mbs_only_flag = frameMbsOnly;
+    s.chroma_format_idc = chroma;
+    s.bit_depth_luma_minus8 = s.bit_depth_chroma_minus8 = depthMinus8;
+    for (auto& l : s.ScalingList4x4)
+        for (auto& v : l) v = 16;
+    for (auto& l : s.ScalingList8x8)
+        for (auto& v : l) v = 16;
+    return s;
+}
+
+H264_PIC_PARAM_SET_EXT Pps(const H264_SEQ_PARAM_SET_EXT& sps) {
+    H264_PIC_PARAM_SET_EXT p{};
+    std::memcpy(p.ScalingList4x4, sps.ScalingList4x4, sizeof(p.ScalingList4x4));
+    std::memcpy(p.ScalingList8x8, sps.ScalingList8x8, sizeof(p.ScalingList8x8));
+    return p;
+}
+
+TEST(H264Frame, Layout) {
+    struct Case {
+        const char* name;
+        uint32_t widthMbs, mapUnits;
+        bool frameMbsOnly;
+        eH264ChromaFormatIdc chroma;
+        uint8_t depthMinus8;
+        uint32_t stride;
+        size_t bytes;
+        uint32_t recordStride, recordRows;
+    };
+    const Case cases[] = {
+        {"1080p 8-bit", 120, 68, true, H264_CHROMA_FORMAT_IDC_420, 0, 1984, 3237888, 121, 68},
+        {"1080i 4:2:2 10-bit", 120, 34, false, H264_CHROMA_FORMAT_IDC_422, 2, 1984, size_t(2) * 2 * 1984 * 1088, 121, 68},
+        {"720p", 80, 45, true, H264_CHROMA_FORMAT_IDC_420, 0, 1344, size_t(1344) * 720 * 3 / 2, 81, 45},
+        {"576i", 45, 18, false, H264_CHROMA_FORMAT_IDC_420, 0, 832, size_t(832) * 576 * 3 / 2, 45, 36},
+        {"one macroblock wide", 4, 3, true, H264_CHROMA_FORMAT_IDC_420, 0, 64, size_t(64) * 48 * 3 / 2, 5, 3},
+    };
+    for (const Case& c : cases) {
+        CH264Frame f;
+        const auto sps = Sps(c.widthMbs, c.mapUnits, c.frameMbsOnly, c.chroma, c.depthMinus8);
+        H264_PARTIAL_SLICE_HEADER hdr{};
+        hdr.mbaff_pic_flag = !c.frameMbsOnly;
+        ASSERT_EQ(f.SetPictureParameters(sps, Pps(sps), hdr), QV_STATUS_OK) << c.name;
+        ASSERT_EQ(f.Initialize(), QV_STATUS_OK) << c.name;
+        EXPECT_EQ(f.GetPlaneStride(), ptrdiff_t(c.stride)) << c.name;
+        EXPECT_EQ(f.m_bufferBytes, c.bytes) << c.name;
+        EXPECT_EQ(f.m_mbInfoStride, ptrdiff_t(c.recordStride)) << c.name;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(f.m_pBuffer.get()) % 64, 0u) << c.name;
+        const size_t sample = c.depthMinus8 ? 2 : 1;
+        const uint8_t* base = f.m_pBuffer.get();
+        const uint32_t height = 16 * c.mapUnits * (c.frameMbsOnly ? 1 : 2);
+        EXPECT_EQ(static_cast<uint8_t*>(f.GetPlane(1)), base + sample * c.stride * height) << c.name;
+        EXPECT_EQ(static_cast<uint8_t*>(f.GetPlane(2)), static_cast<uint8_t*>(f.GetPlane(1)) + sample * c.stride / 2) << c.name;
+        // Field views: alternate rows, the bottom one row down; Cr still half a frame row right.
+        const CH264Picture& top = f.m_fields[H264_TOP_FIELD];
+        const CH264Picture& bottom = f.m_fields[H264_BOTTOM_FIELD];
+        EXPECT_EQ(top.GetPlaneStride(), 2 * ptrdiff_t(c.stride)) << c.name;
+        EXPECT_EQ(top.GetPlane(0), f.GetPlane(0)) << c.name;
+        EXPECT_EQ(static_cast<uint8_t*>(bottom.GetPlane(0)), base + sample * c.stride) << c.name;
+        EXPECT_EQ(top.GetPlane(1), f.GetPlane(1)) << c.name;
+        EXPECT_EQ(static_cast<uint8_t*>(bottom.GetPlane(2)), static_cast<uint8_t*>(f.GetPlane(2)) + sample * c.stride) << c.name;
+        EXPECT_EQ(bottom.m_pMbInfo, f.m_pMbInfo + c.recordStride) << c.name;
+        EXPECT_EQ(top.m_mbInfoStride, 2 * ptrdiff_t(c.recordStride)) << c.name;
+        // Records start intra with no references.
+        const H264_MB_INFO& mb = f.m_pMbInfo[c.recordStride * (c.recordRows - 1)];
+        EXPECT_EQ(mb.mb_type & 1u, 1u) << c.name;
+        EXPECT_EQ(mb.refIdx[1][15], 0xFF) << c.name;
+        EXPECT_EQ(mb.refNum[0][0], 0xFF) << c.name;
+        EXPECT_EQ(mb.mv[0][3].scalar, 0u) << c.name;
+        // Mid-grey samples.
+        if (c.depthMinus8) {
+            EXPECT_EQ(reinterpret_cast<const uint16_t*>(base)[c.bytes / 2 - 1], 128u << c.depthMinus8) << c.name;
+        } else {
+            EXPECT_EQ(base[c.bytes - 1], 128) << c.name;
+        }
+    }
+    CH264Frame bad;
+    auto sps = Sps(4, 3, true, H264_CHROMA_FORMAT_IDC_420, 0);
+    sps.chroma_format_idc = eH264ChromaFormatIdc(4);
+    H264_PARTIAL_SLICE_HEADER hdr{};
+    bad.SetPictureParameters(sps, Pps(sps), hdr);
+    EXPECT_EQ(bad.Initialize(), QV_ERROR_INVALID_FORMAT);
+}
+
+// ITU-T H.264 clause 8.5.9, equations 8-315 and 8-318, in the clause's own form.
+int NormAdjust4x4(int m, int i, int j) {
+    static const int v[6][3] = {{10, 16, 13}, {11, 18, 14}, {13, 20, 16}, {14, 23, 18}, {16, 25, 20}, {18, 29, 23}};
+    if (i % 2 == 0 && j % 2 == 0) return v[m][0];
+    if (i % 2 == 1 && j % 2 == 1) return v[m][1];
+    return v[m][2];
+}
+int NormAdjust8x8(int m, int i, int j) {
+    static const int v[6][6] = {{20, 18, 32, 19, 25, 24}, {22, 19, 35, 21, 28, 26}, {26, 23, 42, 24, 33, 31},
+                                {28, 25, 45, 26, 35, 33}, {32, 28, 51, 30, 40, 38}, {36, 32, 58, 34, 46, 43}};
+    if (i % 4 == 0 && j % 4 == 0) return v[m][0];
+    if (i % 2 == 1 && j % 2 == 1) return v[m][1];
+    if (i % 4 == 2 && j % 4 == 2) return v[m][2];
+    if ((i % 4 == 0 && j % 2 == 1) || (i % 2 == 1 && j % 4 == 0)) return v[m][3];
+    if ((i % 4 == 0 && j % 4 == 2) || (i % 4 == 2 && j % 4 == 0)) return v[m][4];
+    return v[m][5];
+}
+
+TEST(H264Picture, LevelScaleMatchesTheClause) {
+    auto sps = Sps(4, 3, true, H264_CHROMA_FORMAT_IDC_420, 0);
+    auto pps = Pps(sps);
+    pps.transform_8x8_mode_flag = 1;
+    for (int k = 0; k < 6; ++k) {
+        for (int i = 0; i < 16; ++i) pps.ScalingList4x4[k][i] = int16_t(1 + 7 * k + i);
+        for (int i = 0; i < 64; ++i) pps.ScalingList8x8[k][i] = int16_t(200 + 9 * k - i);
+    }
+    pps.ScalingList4x4[5][15] = 255;  // the largest weight
+    CH264Picture pic;
+    H264_PARTIAL_SLICE_HEADER hdr{};
+    ASSERT_EQ(pic.SetPictureParameters(sps, pps, hdr), QV_STATUS_OK);
+    for (int qp = 0; qp < 12; ++qp) {
+        for (int k = 0; k < 6; ++k)
+            for (int i = 0; i < 16; ++i)
+                ASSERT_EQ(pic.GetScaleMatrix4x4(uint32_t(k), qp)[i], pps.ScalingList4x4[k][i] * NormAdjust4x4(qp % 6, i / 4, i % 4))
+                    << "qp " << qp << " list " << k << " pos " << i;
+        for (int k = 0; k < 2; ++k)
+            for (int i = 0; i < 64; ++i)
+                ASSERT_EQ(pic.GetLumaScaleMatrix8x8(uint32_t(k), qp)[i], pps.ScalingList8x8[k][i] * NormAdjust8x8(qp % 6, i / 8, i % 8))
+                    << "qp " << qp << " list " << k << " pos " << i;
+    }
+    // Main keeps none; High without the 8x8 transform only the 4x4 ones.
+    auto main = Sps(4, 3, true, H264_CHROMA_FORMAT_IDC_420, 0, H264_MAIN);
+    CH264Picture mainPic;
+    ASSERT_EQ(mainPic.SetPictureParameters(main, Pps(main), hdr), QV_STATUS_OK);
+    EXPECT_EQ(mainPic.m_pScaleMatrices4x4.get(), nullptr);
+    CH264Picture highPic;
+    ASSERT_EQ(highPic.SetPictureParameters(sps, Pps(sps), hdr), QV_STATUS_OK);
+    EXPECT_NE(highPic.m_pScaleMatrices4x4.get(), nullptr);
+    EXPECT_EQ(highPic.GetLumaScaleMatrix8x8(0, 0), nullptr);
+}
+
+TEST(H264Frame, OrdinalsAndReadiness) {
+    CH264Frame f;
+    f.SetOrdinalNumber(130);
+    EXPECT_EQ(f.m_ordinalFrameNum, 2u);
+    EXPECT_EQ(f.m_fields[0].m_ordinalFrameNum, 4u);
+    EXPECT_EQ(f.m_fields[1].m_ordinalFrameNum, 5u);
+    f.SetOrdinalNumber(127);
+    EXPECT_EQ(f.m_fields[1].m_ordinalFrameNum, 255u);
+
+    // Not set up, or a field pair without pending slices.
+    EXPECT_TRUE(f.IsReady());
+    EXPECT_EQ(f.GetReadiness(), 0xFFFFFFFEu);
+    EXPECT_EQ(f.m_fields[0].GetReadiness(), 0x7FFFFFFFu);
+    auto sps = Sps(4, 3, true, H264_CHROMA_FORMAT_IDC_420, 0);
+    H264_PARTIAL_SLICE_HEADER hdr{};
+    ASSERT_EQ(f.SetPictureParameters(sps, Pps(sps), hdr), QV_STATUS_OK);
+    EXPECT_EQ(f.GetReadiness(), 0xFFFFFFFFu);
+    // A pending slice: its deblocking row, or its reconstruction row without deblocking.
+    f.m_slices.push_back(std::make_unique<CH264Slice>());
+    CH264Slice& s = *f.m_slices.front();
+    s.m_recCtx.mbY = 3;
+    s.m_debCtx.mbY = 2;
+    EXPECT_FALSE(f.IsReady());
+    EXPECT_EQ(f.GetReadiness(), 32u);
+    s.m_slcHeader.disable_deblocking_filter_idc = 1;
+    EXPECT_EQ(f.GetReadiness(), 48u);
+    f.MarkSliceAsDone(s);
+    EXPECT_TRUE(f.IsReady());
+    EXPECT_EQ(f.m_usedSlices.size(), 1u);
+    f.Reset();
+    EXPECT_EQ(f.m_picStructure, H264_UNKNOWN_STRUCTURE);
+    EXPECT_EQ(f.PicOrderCnt, 2147483647);
+}
+
+TEST(H264Slice, InitializeAndBind) {
+    h264test::SpsFields sf;
+    sf.pic_width_in_mbs_minus1 = 3;  // 4 wide
+    sf.pic_height_in_map_units_minus1 = 2;
+    sf.frame_mbs_only_flag = false;
+    sf.mb_adaptive_frame_field_flag = true;
+    sf.bit_depth_luma_minus8 = 2;
+    sf.chroma_format_idc = 2;
+    h264test::PpsFields pf;
+    h264test::SliceFields slf;
+    slf.first_mb_in_slice = 5;
+    slf.slice_qp_delta = -3;
+    const auto spsUnit = h264test::PadUnit(h264test::WriteSps(sf));
+    H264_SEQ_PARAM_SET_EXT sps;
+    ASSERT_EQ(qvDecodeH264SequenceParamSet(&sps, spsUnit.data(), spsUnit.size), QV_STATUS_OK);
+    const auto ppsUnit = h264test::PadUnit(h264test::WritePps(pf));
+    H264_PIC_PARAM_SET_EXT pps;
+    ASSERT_EQ(qvDecodeH264PictureParamSet(&pps, ppsUnit.data(), ppsUnit.size, &sps), QV_STATUS_OK);
+    const auto unit = h264test::PadUnit(h264test::WriteSliceHeader(slf, sf, pf));
+
+    CH264Slice s;
+    ASSERT_EQ(s.Initialize(unit.data(), unit.size, sps, pps), QV_STATUS_OK);
+    // MBAFF pair 5 of a 4-wide picture starts at raster macroblock 9 (row 2, column 1).
+    EXPECT_EQ(s.m_decCtx.mbAddr, 9u);
+    EXPECT_EQ(s.m_decCtx.mbFirst, 9u);
+    EXPECT_EQ(s.m_decCtx.mbUnit, 2u);
+    EXPECT_EQ(s.m_decCtx.mbX, 1u);
+    EXPECT_EQ(s.m_decCtx.mbY, 2u);
+    EXPECT_EQ(s.m_decCtx.mbLast, 4u * 3u * 2u);
+    EXPECT_EQ(s.m_decCtx.QPyPrev, 23);
+    EXPECT_EQ(s.m_recCtx.mbAddr, 9u);
+    EXPECT_EQ(s.m_fieldSlcHeader[1].bottom_field_flag, 1);
+    EXPECT_EQ(s.m_decCtx.bitStream.codIRange, 510u);  // CABAC started
+    EXPECT_TRUE(s.m_bDecVacant && s.m_bDebVacant);
+
+    // 16-bit samples, 4:2:2 chroma macroblocks of 8 x 16.
+    alignas(64) static uint16_t planes[3][64 * 100];
+    void* p[3] = {planes[0], planes[1], planes[2]};
+    static H264_MB_INFO records[5 * 6];
+    ASSERT_EQ(s.SetPlanes(p, 64, records, 5), QV_STATUS_OK);
+    EXPECT_EQ(s.m_recCtx.pPlanes[0], &planes[0][64 * 2 * 16 + 16]);
+    EXPECT_EQ(s.m_recCtx.pPlanes[1], &planes[1][64 * 2 * 16 + 8]);
+    EXPECT_EQ(s.m_debCtx.pPlanes[2], &planes[2][64 * 2 * 16 + 8]);
+    EXPECT_EQ(s.m_decCtx.pMBInfo, &records[5 * 2 + 1]);
+    EXPECT_EQ(s.m_debCtx.mbInfoStride, 5);
+
+    // Reference counters: every picture of both lists up to the first empty entry.
+    CH264Picture a, b;
+    s.m_refs.pRefs[0][0] = &a;
+    s.m_refs.pRefs[0][1] = &a;
+    s.m_refs.pRefs[1][0] = &b;
+    s.m_refs.pRefs[1][2] = &b;  // behind an empty entry: not counted
+    s.IncRefCounters();
+    EXPECT_EQ(a.m_numRefs, 2u);
+    EXPECT_EQ(b.m_numRefs, 1u);
+    s.DecRefCounters();
+    EXPECT_EQ(a.m_numRefs, 0u);
+    EXPECT_EQ(b.m_numRefs, 0u);
+}
+
+}  // namespace
