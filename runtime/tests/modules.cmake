@@ -31,7 +31,7 @@ set(QV_RT_FIXTURE_DEFINITIONS
   QVTEST_EXPORTING_HOST="$<TARGET_FILE:qvtest_exporting_host>")
 set(QV_RT_FIXTURE_TARGETS qvtest_module_a qvtest_module_b qvtest_plain_library qvtest_comtool qvtest_exporting_host)
 
-qv_add_gtest(runtime_object_test LABEL runtime
+qv_add_gtest(runtime_object_test LABEL runtime THREADS
   SOURCES object_test.cpp
   LIBRARIES qvruntime)
 target_include_directories(runtime_object_test PRIVATE ${QV_RT_FIXTURES})
@@ -44,7 +44,7 @@ qv_add_gtest(runtime_config_file_test LABEL runtime
   SOURCES config_file_test.cpp
   LIBRARIES qvruntime qvtest)
 
-qv_add_gtest(runtime_module_test LABEL runtime SANDBOX
+qv_add_gtest(runtime_module_test LABEL runtime SANDBOX THREADS
   SOURCES module_test.cpp
   LIBRARIES qvruntime qvtest)
 target_include_directories(runtime_module_test PRIVATE ${QV_RT_FIXTURES})
