@@ -38,20 +38,23 @@ cmake --preset default >/dev/null
 build=build/default
 
 # Each fuzz target is registered as the ctest case fuzz.<target>, whose
-# command names the program, then its corpus folder and its seed folder.
-catalogue=$(ctest --test-dir "$build" -L '^fuzz$' --show-only=json-v1 | python3 -c '
+# command (known once the program is built) names the program, then its
+# corpus folder and its seed folder.
+fuzz_cases() {
+  ctest --test-dir "$build" -L '^fuzz$' --show-only=json-v1 | python3 -c '
 import json, sys
 for test in json.load(sys.stdin)["tests"]:
-    command = test["command"]
+    command = test.get("command", [""])
     folders = [a for a in command[1:] if not a.startswith("-")]
     seeds = folders[1] if len(folders) > 1 else ""
     print(test["name"][len("fuzz."):], command[0], seeds, sep="\t")
-')
-if [ -z "$catalogue" ]; then
+'
+}
+known=$(fuzz_cases | cut -f1)
+if [ -z "$known" ]; then
   echo "fuzz.sh: no fuzz targets (they need clang++ with its fuzzer runtime)" >&2
   exit 1
 fi
-known=$(cut -f1 <<<"$catalogue")
 if [ ${#targets[@]} -eq 0 ]; then
   mapfile -t targets <<<"$known"
 fi
@@ -59,6 +62,7 @@ for t in "${targets[@]}"; do
   grep -qx -- "$t" <<<"$known" || { echo "fuzz.sh: no fuzz target $t (known: $(echo $known))" >&2; exit 2; }
 done
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+catalogue=$(fuzz_cases)
 
 failed=0
 for t in "${targets[@]}"; do
