@@ -34,5 +34,5 @@ ctest --preset asan -j "$jobs" "$@" || status=1
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target qv_threads_tests
 echo "== tsan: the tests labelled threads"
-ctest --preset tsan -j "$jobs" -L threads "$@" || status=1
+ctest --preset tsan -j "$jobs" -L '^threads$' "$@" || status=1
 exit "$status"
