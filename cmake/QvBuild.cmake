@@ -43,14 +43,19 @@ function(qv_add_component_module target)
 endfunction()
 
 # qv_add_gtest(<target> LABEL <area> SOURCES ... [LIBRARIES ...] [SANDBOX]
-#              [TIMEOUT <s>] [PROPERTIES ...])
+#              [THREADS] [TIMEOUT <s>] [PROPERTIES ...])
 #
 # One GoogleTest executable, its cases discovered into ctest under the
 # area's label. With SANDBOX every case runs in its own private mount and
 # network namespaces (testing/qvsandbox), free to write /etc, /lib and /tmp
-# and to bind any port on its own loopback.
+# and to bind any port on its own loopback. THREADS adds the label
+# "threads", the cases CI runs again under ThreadSanitizer; the areas of
+# QV_THREADED_AREAS, threaded throughout, have it without asking. The target
+# qv_threads_tests builds every executable that carries the label.
+set(QV_THREADED_AREAS toolkit tstools services vigilplay kernel)
+add_custom_target(qv_threads_tests)
 function(qv_add_gtest target)
-  cmake_parse_arguments(ARG "SANDBOX" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "SANDBOX;THREADS" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "qv_add_gtest(${target}) needs a LABEL")
   endif()
@@ -66,6 +71,17 @@ function(qv_add_gtest target)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
+  if(ARG_THREADS OR ARG_LABEL IN_LIST QV_THREADED_AREAS)
+    # The discovery flattens a list of labels, so the second one is set on
+    # the discovered cases by a file ctest reads after theirs.
+    set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+    file(WRITE ${labels_file}
+         "foreach(test IN LISTS ${target}_TESTS)\n"
+         "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABEL};threads\")\n"
+         "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+    add_dependencies(qv_threads_tests ${target})
+  endif()
 endfunction()
 
 
@@ -176,15 +192,16 @@ function(qv_kernel_library)
 endfunction()
 
 # qv_test(NAME <target> SRCS <source> ... [DEPS <library> ...] [LABEL <area>]
-#         [SANDBOX] [TIMEOUT <s>] [PROPERTIES ...])
+#         [SANDBOX] [THREADS] [TIMEOUT <s>] [PROPERTIES ...])
 #
 # A GoogleTest program whose cases are discovered into ctest, labelled with
-# the folder's QV_AREA unless LABEL is given; SANDBOX as for qv_add_gtest.
+# the folder's QV_AREA unless LABEL is given; SANDBOX and THREADS as for
+# qv_add_gtest.
 function(qv_test)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "SANDBOX" "NAME;LABEL;TIMEOUT" "SRCS;DEPS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "SANDBOX;THREADS" "NAME;LABEL;TIMEOUT" "SRCS;DEPS;PROPERTIES" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL ${QV_AREA})
   endif()
@@ -194,6 +211,9 @@ function(qv_test)
   set(extra)
   if(ARG_SANDBOX)
     list(APPEND extra SANDBOX)
+  endif()
+  if(ARG_THREADS)
+    list(APPEND extra THREADS)
   endif()
   if(ARG_TIMEOUT)
     list(APPEND extra TIMEOUT ${ARG_TIMEOUT})

@@ -3,6 +3,8 @@
 #   scripts/test.sh            optimised build
 #   scripts/test.sh asan       AddressSanitizer + UndefinedBehaviorSanitizer
 #   scripts/test.sh tsan       ThreadSanitizer
+#   scripts/test.sh ci         what CI runs: every test under asan, then the
+#                              tests labelled "threads" under tsan
 # Extra arguments after the preset go to ctest (e.g. -L runtime).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +14,25 @@ shift || true
 
 bash scripts/install-deps.sh
 jobs=$(nproc)
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$jobs"
-ctest --preset "$preset" -j "$jobs" "$@"
+
+if [ "$preset" != ci ]; then
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs" "$@"
+  exit
+fi
+
+# Both runs go ahead whatever the first one found, so that one report shows
+# both; the exit code says whether either failed.
+status=0
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+echo "== asan: every test"
+ctest --preset asan -j "$jobs" "$@" || status=1
+
+# Only what the threaded tests need is built under ThreadSanitizer.
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target qv_threads_tests
+echo "== tsan: the tests labelled threads"
+ctest --preset tsan -j "$jobs" -L '^threads$' "$@" || status=1
+exit "$status"

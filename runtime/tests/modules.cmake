@@ -31,7 +31,7 @@ set(QV_RT_FIXTURE_DEFINITIONS
   QVTEST_EXPORTING_HOST="$<TARGET_FILE:qvtest_exporting_host>")
 set(QV_RT_FIXTURE_TARGETS qvtest_module_a qvtest_module_b qvtest_plain_library qvtest_comtool qvtest_exporting_host)
 
-qv_test(NAME runtime_object_test
+qv_test(NAME runtime_object_test THREADS
   SRCS object_test.cpp
   DEPS qvruntime)
 target_include_directories(runtime_object_test PRIVATE ${QV_RT_FIXTURES})
@@ -44,7 +44,7 @@ qv_test(NAME runtime_config_file_test
   SRCS config_file_test.cpp
   DEPS qvruntime qvtest)
 
-qv_test(NAME runtime_module_test SANDBOX
+qv_test(NAME runtime_module_test SANDBOX THREADS
   SRCS module_test.cpp
   DEPS qvruntime qvtest)
 target_include_directories(runtime_module_test PRIVATE ${QV_RT_FIXTURES})

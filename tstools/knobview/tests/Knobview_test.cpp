@@ -92,6 +92,7 @@ TEST(Knobview, TranscriptAndTheChangeInThePackets) {
     EXPECT_EQ(again.out, "Zonecaster.region_id=7\nZonecaster.z5=0\n>>z5 = 0\n>");
     EXPECT_EQ(again.exitCode, 0);
     ASSERT_TRUE(WaitForLines(caster.child, v2, 3, 10s));
+    ASSERT_TRUE(qvtest::WaitFor([&] { return JsonLines(listener.Stdout()).size() >= 4; }, 10s));
 
     const auto c = caster.child.Stop(SIGINT);
     EXPECT_EQ(c.exitCode, 0);
@@ -104,9 +105,12 @@ TEST(Knobview, TranscriptAndTheChangeInThePackets) {
     }
 
     // Each period line goes out before its packet: let the last one arrive.
+    // A stop that comes between the two cancels the send, so the last
+    // period may have none.
     qvtest::WaitFor([&] { return JsonLines(listener.Stdout()).size() >= periods; }, 10s);
     const auto grams = JsonLines(listener.Stop(SIGTERM).out);
-    EXPECT_EQ(grams.size(), periods);
+    EXPECT_TRUE(grams.size() == periods || grams.size() + 1 == periods)
+        << grams.size() << " packets for " << periods << " periods";
     ASSERT_GE(grams.size(), 4u);
     bool changed = false;
     for (std::size_t i = 0; i < grams.size(); ++i) {

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <pthread.h>
 #include <syslog.h>
 
@@ -50,7 +51,13 @@ struct State {
     std::atomic<std::uint64_t> flood{0};
     std::atomic<std::shared_ptr<Target>> target;
     std::atomic<bool> ready{false};  // a target is open; cheaper to test than `target`
-    std::atomic<std::shared_ptr<const Log::Listener>> listener;
+    // The listener runs under listener_mutex, so that whoever replaces or
+    // drops it gets control back only once no call of the old one is in
+    // flight, and may then free what that one captured. Only the thread that
+    // won in_listener calls it, so logging never waits on this lock.
+    std::mutex listener_mutex;
+    Log::Listener listener;                // guarded by listener_mutex
+    std::atomic<bool> has_listener{false};  // spares lines the guard when there is none
     std::atomic<bool> in_listener{false};
     std::atomic<bool> first{true};
 
@@ -107,15 +114,29 @@ std::uint32_t LeadingNumber(const std::string& text) {
     return static_cast<std::uint32_t>(n);
 }
 
-void CloseLocked(State& s) {
+// Returns the previous listener for the caller to destroy outside the lock.
+Log::Listener ReplaceListener(State& s, Log::Listener listener) {
+    std::lock_guard lock(s.listener_mutex);
+    s.has_listener.store(static_cast<bool>(listener), std::memory_order_relaxed);
+    return std::exchange(s.listener, std::move(listener));
+}
+
+// Returns the dropped listener, to be destroyed once open_mutex is released:
+// whatever it captured may log.
+[[nodiscard]] Log::Listener CloseLocked(State& s) {
+    // The listener goes first: a call in flight that logs must still find
+    // the target open, or it would wait for open_mutex, which we hold.
+    Log::Listener dropped = ReplaceListener(s, {});
     s.ready.store(false);
     std::shared_ptr<Target> old = s.target.exchange(nullptr);
     if (old && !old->file) closelog();
-    s.listener.store(nullptr);
+    return dropped;
 }
 
-void OpenLocked(State& s, std::string_view where) {
-    if (s.target.load()) CloseLocked(s);
+// Returns the listener dropped by closing an open log, as CloseLocked.
+[[nodiscard]] Log::Listener OpenLocked(State& s, std::string_view where) {
+    Log::Listener dropped;
+    if (s.target.load()) dropped = CloseLocked(s);
 
     auto t = std::make_shared<Target>();
     t->t0 = std::chrono::time_point_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now());
@@ -148,13 +169,14 @@ void OpenLocked(State& s, std::string_view where) {
         }
         Log::out(LogAlways, "Started at {}", FormatStart(t0));
     }
+    return dropped;
 }
 
 std::shared_ptr<Target> OpenTarget(State& s) {
     std::shared_ptr<Target> t = s.target.load();
     if (t) return t;
     std::lock_guard lock(s.open_mutex);
-    if (!s.target.load()) OpenLocked(s, {});
+    if (!s.target.load()) (void)OpenLocked(s, {});  // nothing to drop: the log was closed
     return s.target.load();
 }
 
@@ -234,24 +256,21 @@ void Log::ident(std::string_view id) {
 
 bool Log::open(std::string_view target) {
     State& s = state();
+    Listener dropped;  // destroyed after the lock is released
     std::lock_guard lock(s.open_mutex);
-    OpenLocked(s, target);
+    dropped = OpenLocked(s, target);
     return true;
 }
 
 void Log::close() {
     State& s = state();
+    Listener dropped;
     std::lock_guard lock(s.open_mutex);
-    CloseLocked(s);
+    dropped = CloseLocked(s);
 }
 
 void Log::listen(Listener listener) {
-    State& s = state();
-    if (listener) {
-        s.listener.store(std::make_shared<const Listener>(std::move(listener)));
-    } else {
-        s.listener.store(nullptr);
-    }
+    Listener previous = ReplaceListener(state(), std::move(listener));
 }
 
 void Log::write(Level lvl, std::string_view text) {
@@ -285,11 +304,13 @@ void Log::emit(Level lvl, std::string_view text) noexcept {
     line[size] = '\0';
     Emit(*t, SyslogPriority(lvl), line, size);
 
-    std::shared_ptr<const Listener> listener = s.listener.load();
-    if (listener && !s.in_listener.exchange(true)) {
-        try {
-            (*listener)(line, static_cast<std::uint32_t>(size - 1));
-        } catch (...) {
+    if (s.has_listener.load(std::memory_order_relaxed) && !s.in_listener.exchange(true)) {
+        {
+            std::lock_guard lock(s.listener_mutex);
+            try {
+                if (s.listener) s.listener(line, static_cast<std::uint32_t>(size - 1));
+            } catch (...) {
+            }
         }
         s.in_listener.store(false);
     }

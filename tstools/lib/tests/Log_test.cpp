@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <optional>
 #include <pthread.h>
@@ -13,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "capture.h"
@@ -307,6 +310,35 @@ TEST_F(LogTest, ThrowingListenerIsContained) {
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(Texts(Lines()), (std::vector<std::string>{"a", "b"}));
     Log::listen({});
+}
+
+// Whoever drops a listener may free what it captured as soon as the call
+// returns, so a call running on another thread must have finished by then.
+TEST_F(LogTest, DroppingTheListenerWaitsForTheCallInFlight) {
+    tstest::MemFile other;
+    const std::pair<const char*, std::function<void()>> kDrops[] = {
+        {"listen", [] { Log::listen({}); }},
+        {"close", [] { Log::close(); }},
+        {"open", [&] { Log::open(other.Path()); }},
+    };
+    for (const auto& [name, drop] : kDrops) {
+        std::atomic<bool> entered{false}, dropping{false}, finished{false};
+        Log::listen([&](const char*, std::uint32_t) {
+            entered = true;
+            while (!dropping) std::this_thread::yield();
+            // The dropping thread is on its way in: give it every chance to
+            // return before this call ends.
+            std::this_thread::sleep_for(50ms);
+            finished = true;
+        });
+        std::thread writer([] { Log::write(util::LogError, "from another thread"); });
+        while (!entered) std::this_thread::yield();
+        dropping = true;
+        drop();
+        EXPECT_TRUE(finished) << name;
+        writer.join();
+        Log::open(file_.Path());
+    }
 }
 
 TEST_F(LogTest, ReopeningDropsTheListenerAndRestartsTheClock) {

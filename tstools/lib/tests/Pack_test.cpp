@@ -44,6 +44,7 @@ TEST(Pack, AgreesWithCbor2) {
         R"({"seqnb": 256, "b": -1, "a": -500})",
         R"({"z": [1, "x", {"k": True}, b"\x00\xff"], "seqnb": 4294967296})",
         R"({"long": "x" * 300})",
+        R"({"deepest": eval("[" * 31 + "0" + "]" * 31)})",  // the map and 31 arrays: the deepest taken
     };
     std::string input;
     for (const char* v : kValues) input += std::string(v) + "\n";
@@ -72,6 +73,38 @@ TEST(Pack, DecoderIsStrict) {
         const auto raw = Bytes(hex);
         EXPECT_THROW(util::Unpack(util::VBuff(raw.begin(), raw.end())), util::Panic) << why;
     }
+}
+
+// Nesting beyond the bound is refused before the decoder descends further,
+// whatever follows: a 4 KiB datagram of nested arrays must cost no more than
+// a flat one.
+TEST(Pack, DecoderRefusesNestingPastTheBound) {
+    // `levels` times `level`, then `inner`.
+    const auto nested = [](std::size_t levels, const std::string& level, const std::string& inner) {
+        std::string bytes;
+        for (std::size_t i = 0; i < levels; ++i) bytes += level;
+        return bytes + inner;
+    };
+    const std::string array = "\x81";       // an array of one item
+    const std::string map = "\xa1\x61\x61";  // a map of one item, its key "a"
+    const std::pair<std::string, const char*> kRefused[] = {
+        {nested(util::kUnpackDepth + 1, array, std::string(1, '\0')), "one array too many"},
+        {nested(util::kUnpackDepth + 1, map, ""), "one map too many, cut short after it"},
+        {nested(4095, array, std::string(1, '\0')), "a whole datagram of arrays"},
+        {nested(4095, array, ""), "a whole datagram of arrays, never closed"},
+    };
+    for (const auto& [bytes, why] : kRefused) {
+        try {
+            util::Unpack(util::VBuff(bytes.begin(), bytes.end()));
+            ADD_FAILURE() << why << ": decoded";
+        } catch (const util::Panic& e) {
+            EXPECT_NE(std::string(e.what()).find("nested deeper than 32 levels"), std::string::npos)
+                << why << ": " << e.what();
+        }
+    }
+    // The deepest item taken, of maps this time (arrays meet cbor2 above).
+    const std::string deepest = nested(util::kUnpackDepth, map, std::string(1, '\0'));
+    EXPECT_NO_THROW(util::Unpack(util::VBuff(deepest.begin(), deepest.end())));
 }
 
 TEST(Pack, DecoderTextNamesTheFault) {

@@ -25,7 +25,7 @@ class Log {
 public:
     using Level = std::uint32_t;
     // Called with the start of each written line and its length without the
-    // final line feed. It must not call listen().
+    // final line feed. It must not call listen(), open() or close().
     using Listener = std::function<void(const char* line, std::uint32_t length)>;
 
     Log() = delete;
@@ -50,7 +50,9 @@ public:
     static bool open(std::string_view target);
     // Closes the target and drops the listener; the next line re-opens on syslog.
     static void close();
-    // Replaces the listener; an empty one removes it.
+    // Replaces the listener; an empty one removes it. Like open() and
+    // close(), returns only once no call of the previous listener is in
+    // flight, so its owner may then free what it captured.
     static void listen(Listener listener);
     // Offers one message (text without line feed).
     static void write(Level lvl, std::string_view text);
