@@ -1,0 +1,54 @@
+// Reordering of the packed 4:2:2 orders, packed to and from planar Y422, and Y400 into packed with neutral chroma.
+#pragma once
+
+#include "qv_basic/qv_image_types.h"
+
+namespace qv_convert_uyvy_to_yuy2_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_uyvy_to_yuy2_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_uyvy_to_yvyu_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_uyvy_to_yvyu_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_yuy2_to_yvyu_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_yuy2_to_yvyu_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_yvyu_to_uyvy_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_yvyu_to_uyvy_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_uyvy_to_y422_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_uyvy_to_y422_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_yuy2_to_y422_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_yuy2_to_y422_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_y422_to_uyvy_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_y422_to_uyvy_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_y422_to_yuy2_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_y422_to_yuy2_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_y400_to_uyvy_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_y400_to_uyvy_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_y400_to_yuy2_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_y400_to_yuy2_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
