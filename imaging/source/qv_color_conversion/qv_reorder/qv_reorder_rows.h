@@ -7,21 +7,33 @@ namespace qv_convert_uyvy_to_yuy2_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_uyvy_to_yuy2_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_uyvy_to_yuy2_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_uyvy_to_yuy2_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_uyvy_to_yuy2_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_uyvy_to_yvyu_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_uyvy_to_yvyu_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_uyvy_to_yvyu_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_uyvy_to_yvyu_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_uyvy_to_yvyu_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_yuy2_to_yvyu_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_yuy2_to_yvyu_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_yuy2_to_yvyu_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_yuy2_to_yvyu_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_yuy2_to_yvyu_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_yvyu_to_uyvy_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_yvyu_to_uyvy_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_yvyu_to_uyvy_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_yvyu_to_uyvy_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_yvyu_to_uyvy_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_uyvy_to_y422_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
