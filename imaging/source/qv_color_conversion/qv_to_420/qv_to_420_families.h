@@ -7,6 +7,9 @@
 namespace qv_convert_uyvy_to_nv12_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_nv12_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_nv12_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_nv12_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_nv12_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_uyvy_to_nv12_8u_namespace
@@ -14,6 +17,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_yuy2_to_nv12_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_nv12_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_nv12_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_nv12_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_nv12_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_yuy2_to_nv12_8u_namespace
@@ -21,6 +27,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_yvyu_to_nv12_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_yvyu_to_nv12_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_yvyu_to_nv12_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_yvyu_to_nv12_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_yvyu_to_nv12_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_yvyu_to_nv12_8u_namespace
@@ -28,6 +37,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_xyzy_to_i420_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_xyzy_to_i420_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_xyzy_to_i420_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_xyzy_to_i420_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_xyzy_to_i420_8u_namespace

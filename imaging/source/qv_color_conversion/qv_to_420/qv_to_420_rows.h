@@ -7,21 +7,32 @@ namespace qv_convert_uyvy_to_nv12_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_uyvy_to_nv12_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_uyvy_to_nv12_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_uyvy_to_nv12_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_uyvy_to_nv12_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_yuy2_to_nv12_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_yuy2_to_nv12_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_yuy2_to_nv12_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_yuy2_to_nv12_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_yuy2_to_nv12_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_yvyu_to_nv12_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_yvyu_to_nv12_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_yvyu_to_nv12_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_yvyu_to_nv12_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_yvyu_to_nv12_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_xyzy_to_i420_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_xyzy_to_i420_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_xyzy_to_i420_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_xyzy_to_i420_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_y16_to_i420_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
