@@ -7,6 +7,8 @@
 namespace qv_convert_uyvy_to_y16_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_y16_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_y16_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_y16_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_uyvy_to_y16_8u_namespace
@@ -14,6 +16,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_yuy2_to_y16_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_y16_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_y16_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_y16_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_yuy2_to_y16_8u_namespace
@@ -21,6 +25,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_yvyu_to_y16_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_yvyu_to_y16_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_yvyu_to_y16_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_yvyu_to_y16_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_yvyu_to_y16_8u_namespace
@@ -28,6 +34,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_uyvy_to_y16x_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_y16x_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_y16x_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_y16x_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_uyvy_to_y16x_8u_namespace
@@ -35,6 +43,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_yuy2_to_y16x_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_y16x_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_y16x_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_y16x_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_yuy2_to_y16x_8u_namespace
@@ -42,6 +52,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_yvyu_to_y16x_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_yvyu_to_y16x_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_yvyu_to_y16x_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_yvyu_to_y16x_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_yvyu_to_y16x_8u_namespace
@@ -49,6 +61,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_y16_to_uyvy_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_y16_to_uyvy_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y16_to_uyvy_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y16_to_uyvy_8u_namespace
@@ -56,6 +69,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_y16_to_yuy2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_y16_to_yuy2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y16_to_yuy2_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y16_to_yuy2_8u_namespace
@@ -63,6 +77,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_y16_to_yvyu_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_y16_to_yvyu_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y16_to_yvyu_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y16_to_yvyu_8u_namespace
@@ -70,6 +85,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_y16x_to_uyvy_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_y16x_to_uyvy_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y16x_to_uyvy_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y16x_to_uyvy_8u_namespace
@@ -77,6 +93,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_y16x_to_yuy2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_y16x_to_yuy2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y16x_to_yuy2_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y16x_to_yuy2_8u_namespace
@@ -84,6 +101,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_y16x_to_yvyu_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_y16x_to_yvyu_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y16x_to_yvyu_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y16x_to_yvyu_8u_namespace
@@ -91,6 +109,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_y16_to_y16x_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_y16_to_y16x_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y16_to_y16x_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y16_to_y16x_8u_namespace
@@ -98,6 +117,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_y16x_to_y16_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_y16x_to_y16_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y16x_to_y16_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y16x_to_y16_8u_namespace
