@@ -3,6 +3,7 @@
 #include "qv_color_conversion/tests/qv_conversion_checkers.h"
 
 using qv_conversion_tests::image_pairs_checker;
+using qv_conversion_tests::merged;
 using qv_conversion_tests::packed_pair;
 
 QVTS_REGISTER_FAMILY(qv_convert_uyvy_to_y16_8u_namespace::impl, packed_pair(QV_FORMAT_Y16, QV_FORMAT_UYVY, 16));

@@ -4,20 +4,21 @@
 
 namespace {
 
-qvts::image_pair_checker y400_to_s400()
+qv_conversion_tests::image_pairs_checker y400_to_s400()
 {
-    qvts::image_pair_checker c = qv_conversion_tests::packed_pair(QV_FORMAT_S400, QV_FORMAT_Y400, 1);
-    c.depths = {{0, 0}, {0, 2}, {0, 7}, {0, 8}};
+    qv_conversion_tests::image_pairs_checker c = qv_conversion_tests::packed_pair(QV_FORMAT_S400, QV_FORMAT_Y400, 1);
+    c.pairs[0].depths = {{0, 0}, {0, 2}, {0, 7}, {0, 8}};
     return c;
 }
 
-qvts::plane_checker expand()
+qv_conversion_tests::expansion_checker expand()
 {
-    qvts::plane_checker c;
+    qv_conversion_tests::expansion_checker e;
+    qvts::plane_checker& c = e.sweep;
     c.sourceSamples = {1, 8, false};
     c.destinationBytesPerSample = 2;
     c.vectorStep = 64;
-    return c;
+    return e;
 }
 
 } // namespace
