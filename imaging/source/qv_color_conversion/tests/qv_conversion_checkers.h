@@ -5,6 +5,10 @@
 
 #include "qv_test_system/kernel_registry.h"
 
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,13 +38,32 @@ inline const std::vector<placement>& vector_path_placements()
     return kPlacements;
 }
 
+// A library routine that does a family's work on its first format pair,
+// by family name; the benchmark program fills this, so that the check
+// program needs no peer library.
+struct frame_peer {
+    std::string name;
+    std::function<void(const IMAGE* pDestination, const IMAGE* pSource)> call;
+};
+inline std::map<std::string, frame_peer, std::less<>>& frame_peers()
+{
+    static std::map<std::string, frame_peer, std::less<>> peers;
+    return peers;
+}
+
+// 720x576 and 1920x1080 frames of the first pair, with the peer beside the
+// row where there is one.
+std::vector<qvts::Workload> frame_workloads(const qvts::image_pair_checker& pair, std::string_view family,
+                                            std::function<void(const IMAGE*, const IMAGE*)> row);
+
 struct image_pairs_checker {
     std::vector<qvts::image_pair_checker> pairs;
 
     template <class Check>
     std::vector<qvts::Workload> workloads(Check& check) const
     {
-        return pairs.front().workloads(check);
+        const auto row = check.row;
+        return frame_workloads(pairs.front(), check.family, [row](const IMAGE* d, const IMAGE* s) { row(d, s); });
     }
 
     template <class Check>
@@ -87,6 +110,47 @@ struct expansion_checker {
                 }
     }
 };
+
+inline std::vector<qvts::Workload> frame_workloads(const qvts::image_pair_checker& pair, std::string_view family,
+                                                   std::function<void(const IMAGE*, const IMAGE*)> row)
+{
+    std::vector<qvts::Workload> out;
+    const auto peer = frame_peers().find(family);
+    for (const qvSize frame : {qvSize{720, 576}, qvSize{1920, 1080}}) {
+        const uint32_t w = frame.width / pair.widthStep * pair.widthStep;
+        const uint32_t h = frame.height / pair.heightStep * pair.heightStep;
+        const IMAGE_FORMAT sf{pair.source, {w, h}, pair.depths[0].sourceMinus8, pair.depths[0].sourceMinus8, DEFAULT};
+        const IMAGE_FORMAT df{pair.destination, {w, h}, pair.depths[0].destinationMinus8,
+                              pair.depths[0].destinationMinus8, DEFAULT};
+        auto src = std::make_shared<qvts::GuardedImage>(sf, qvts::PlaneLayout{});
+        auto dst = std::make_shared<qvts::GuardedImage>(df, qvts::PlaneLayout{});
+        auto peerDst = std::make_shared<qvts::GuardedImage>(df, qvts::PlaneLayout{});
+        std::mt19937_64 rng(1);
+        size_t bytes = 0;
+        for (size_t i = 0; i < src->planes(); ++i)
+            if (src->has_plane(i)) {
+                qvts::fill_plane(src->plane(i), qvts::sample_kind(sf, i), qvts::Values::random, rng);
+                bytes += src->plane(i).width() * src->plane(i).height();
+            }
+        for (size_t i = 0; i < dst->planes(); ++i)
+            if (dst->has_plane(i))
+                bytes += dst->plane(i).width() * dst->plane(i).height();
+        qvts::Workload work{std::to_string(w) + "x" + std::to_string(h), bytes,
+                            [=] { row(dst->image(), src->image()); }, {}, {}, {}};
+        if (peer != frame_peers().end()) {
+            const auto call = peer->second.call;
+            work.peerName = peer->second.name;
+            work.peer = [=] { call(peerDst->image(), src->image()); };
+            work.agree = [=] {
+                row(dst->image(), src->image());
+                call(peerDst->image(), src->image());
+                return dst->same_pixels(*peerDst);
+            };
+        }
+        out.push_back(std::move(work));
+    }
+    return out;
+}
 
 // The packed 4:2:2 sweep: every even width to 160 and the registry's wide
 // ones, heights 0 and 1 too.
