@@ -375,16 +375,18 @@ TEST(RepackingIdentities, YvyuAndUyvyOfTheSameSamplesGiveOneNv12Chroma)
 TEST(RepackingTables, PermutationsMatchTheLayouts)
 {
     using namespace qv_packed_422;
-    EXPECT_EQ(reorder_pattern(kUYVY, kYUY2), (pattern{1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14}));
-    EXPECT_EQ(reorder_pattern(kUYVY, kYVYU), (pattern{1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12}));
-    EXPECT_EQ(reorder_pattern(kYUY2, kYVYU), (pattern{0, 3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12, 15, 14, 13}));
-    EXPECT_EQ(reorder_pattern(kYVYU, kUYVY), (pattern{3, 0, 1, 2, 7, 4, 5, 6, 11, 8, 9, 10, 15, 12, 13, 14}));
-    EXPECT_EQ(nv12_pattern(kUYVY), (pattern{1, 3, 5, 7, 9, 11, 13, 15, 0, 2, 4, 6, 8, 10, 12, 14}));
-    EXPECT_EQ(nv12_pattern(kYUY2), (pattern{0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15}));
-    EXPECT_EQ(nv12_pattern(kYVYU), (pattern{0, 2, 4, 6, 8, 10, 12, 14, 3, 1, 7, 5, 11, 9, 15, 13}));
-    EXPECT_EQ(planar_pattern(kUYVY), (pattern{1, 3, 5, 7, 9, 11, 13, 15, 0, 4, 8, 12, 2, 6, 10, 14}));
-    EXPECT_EQ(planar_pattern(kYUY2), (pattern{0, 2, 4, 6, 8, 10, 12, 14, 1, 5, 9, 13, 3, 7, 11, 15}));
-    EXPECT_EQ(planar_pattern(kYVYU), (pattern{0, 2, 4, 6, 8, 10, 12, 14, 3, 7, 11, 15, 1, 5, 9, 13}));
+    EXPECT_EQ(qv_uyvy_to_yuy2_shuffle_pattern, (pattern{1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14}));
+    EXPECT_EQ(qv_conversion_xyzy_to_yxyz_shuffle_pattern[0], (pattern{1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12}));
+    EXPECT_EQ(qv_conversion_xyzy_to_yxyz_shuffle_pattern[1], (pattern{0, 3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12, 15, 14, 13}));
+    EXPECT_EQ(qv_yvyu_to_uyvy_shuffle_pattern, (pattern{3, 0, 1, 2, 7, 4, 5, 6, 11, 8, 9, 10, 15, 12, 13, 14}));
+    EXPECT_EQ(qv_conversion_uyvy_to_nv12_shuffle_pattern, (pattern{1, 3, 5, 7, 9, 11, 13, 15, 0, 2, 4, 6, 8, 10, 12, 14}));
+    EXPECT_EQ(qv_conversion_yuy2_to_nv12_shuffle_pattern, (pattern{0, 2, 4, 6, 8, 10, 12, 14, 1, 3, 5, 7, 9, 11, 13, 15}));
+    EXPECT_EQ(qv_conversion_yvyu_to_nv12_shuffle_pattern, (pattern{0, 2, 4, 6, 8, 10, 12, 14, 3, 1, 7, 5, 11, 9, 15, 13}));
+    EXPECT_EQ(qv_conversion_xyzy_to_i420_shuffle_pattern[0], (pattern{1, 3, 5, 7, 9, 11, 13, 15, 0, 4, 8, 12, 2, 6, 10, 14}));
+    EXPECT_EQ(qv_conversion_xyzy_to_i420_shuffle_pattern[1], (pattern{0, 2, 4, 6, 8, 10, 12, 14, 1, 5, 9, 13, 3, 7, 11, 15}));
+    EXPECT_EQ(qv_conversion_xyzy_to_i420_shuffle_pattern[2], (pattern{0, 2, 4, 6, 8, 10, 12, 14, 3, 7, 11, 15, 1, 5, 9, 13}));
+    for (size_t order = 0; order < 3; ++order)
+        EXPECT_EQ(qv_conversion_xyzy_to_y16_shuffle_pattern[order], qv_conversion_xyzy_to_i420_shuffle_pattern[order]);
     const uint8_t Z = kZero;
     EXPECT_EQ(grey_pattern(kUYVY, kUYVY), (pattern{Z, 1, Z, 3, Z, 5, Z, 7, Z, 9, Z, 11, Z, 13, Z, 15}));
     EXPECT_EQ(grey_pattern(kUYVY, kYUY2), (pattern{1, Z, 3, Z, 5, Z, 7, Z, 9, Z, 11, Z, 13, Z, 15, Z}));

@@ -3,13 +3,12 @@
 #include "qv_color_conversion/qv_board_block/qv_board_block_rows.h"
 
 #include "qv_color_conversion/qv_board_block/asm/qv_board_block_ops.h"
-#include "qv_color_conversion/qv_packed_422_layout.h"
 
 namespace {
 
 using namespace qv_board_block_rows;
 
-constexpr qv_packed_422::pattern kShuffle = qv_packed_422::planar_pattern(qv_packed_422::kUYVY);
+constexpr const qv_packed_422::pattern& kShuffle = qv_conversion_xyzy_to_y16_shuffle_pattern[0];
 
 struct block {
     static constexpr size_t kSourceBlockBytes = 32, kDestinationBlockBytes = 48;

@@ -6,7 +6,7 @@
 namespace {
 
 using namespace qv_reorder_rows;
-constexpr qv_packed_422::pattern kPattern = qv_packed_422::reorder_pattern(qv_packed_422::kUYVY, qv_packed_422::kYUY2);
+constexpr const qv_packed_422::pattern& kPattern = qv_uyvy_to_yuy2_shuffle_pattern;
 
 struct permute {
     using vector = qv_vectors::v128;

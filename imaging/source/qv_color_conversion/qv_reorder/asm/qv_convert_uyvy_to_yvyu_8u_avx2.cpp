@@ -6,7 +6,7 @@
 namespace {
 
 using namespace qv_reorder_rows;
-constexpr qv_packed_422::pattern kPattern = qv_packed_422::reorder_pattern(qv_packed_422::kUYVY, qv_packed_422::kYVYU);
+constexpr const qv_packed_422::pattern& kPattern = qv_conversion_xyzy_to_yxyz_shuffle_pattern[0];
 
 struct permute {
     using vector = qv_vectors::v256;

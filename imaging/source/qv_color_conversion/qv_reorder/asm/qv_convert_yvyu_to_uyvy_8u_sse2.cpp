@@ -6,7 +6,7 @@
 namespace {
 
 using namespace qv_reorder_rows;
-constexpr qv_packed_422::pattern kPattern = qv_packed_422::reorder_pattern(qv_packed_422::kYVYU, qv_packed_422::kUYVY);
+constexpr const qv_packed_422::pattern& kPattern = qv_yvyu_to_uyvy_shuffle_pattern;
 
 struct permute {
     using vector = qv_vectors::v128;

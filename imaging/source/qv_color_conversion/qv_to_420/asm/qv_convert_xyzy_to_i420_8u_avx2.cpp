@@ -12,10 +12,6 @@ namespace {
 using namespace qv_to_420_rows;
 using namespace qv_packed_422;
 
-// qv_conversion_xyzy_to_i420_shuffle_pattern, one row per order.
-constexpr pattern kUYVYShuffle = planar_pattern(kUYVY);
-constexpr pattern kYUY2Shuffle = planar_pattern(kYUY2);
-constexpr pattern kYVYUShuffle = planar_pattern(kYVYU);
 
 void store32(unsigned char* p, __m128i v)
 {
@@ -23,7 +19,7 @@ void store32(unsigned char* p, __m128i v)
     std::memcpy(p, &x, 4);
 }
 
-template <const pattern& Shuffle>
+template <int Order>
 struct kernel {
     static constexpr bool kInterleaved = false;
     static constexpr uint32_t kMainPixels = 32;
@@ -32,7 +28,7 @@ struct kernel {
     using Cursor = pair_cursor<false>;
 
     static bool streams(const Cursor& c) { return on<16>(c.u) && on<16>(c.v); }
-    static __m128i table() { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(Shuffle.data())); }
+    static __m128i table() { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(qv_conversion_xyzy_to_i420_shuffle_pattern[Order].data())); }
 
     // 32 pixels of one row: luma in order, then 16 U and 16 V bytes.
     static void row(const unsigned char* s, __m256i& luma, __m256i& chroma)
@@ -82,18 +78,18 @@ struct kernel {
 
 // The order by the reference's rule: UYVY, YVYU, and any other code as
 // YUY2 (never an index formed from the code).
-template <template <const pattern&> class Kernel>
+template <template <int> class Kernel>
 void by_order(const IMAGE* d, const IMAGE* s)
 {
     switch (s->format.colorFormat) {
     case QV_FORMAT_UYVY:
-        convert<Kernel<kUYVYShuffle>>(d, s, kUYVY);
+        convert<Kernel<0>>(d, s, kUYVY);
         break;
     case QV_FORMAT_YVYU:
-        convert<Kernel<kYVYUShuffle>>(d, s, kYVYU);
+        convert<Kernel<2>>(d, s, kYVYU);
         break;
     default:
-        convert<Kernel<kYUY2Shuffle>>(d, s, kYUY2);
+        convert<Kernel<1>>(d, s, kYUY2);
         break;
     }
 }

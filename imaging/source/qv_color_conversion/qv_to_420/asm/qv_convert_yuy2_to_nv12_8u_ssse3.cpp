@@ -11,7 +11,7 @@ namespace {
 using namespace qv_to_420_rows;
 using namespace qv_packed_422;
 
-constexpr pattern kShuffle = nv12_pattern(kYUY2);
+constexpr const pattern& kShuffle = qv_conversion_yuy2_to_nv12_shuffle_pattern;
 
 struct kernel {
     static constexpr bool kInterleaved = true;
