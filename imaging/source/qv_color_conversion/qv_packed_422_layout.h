@@ -1,12 +1,11 @@
 // Where the samples of a pixel pair sit in the packed 4:2:2 orders, and the
 // byte permutations the vector rows apply, derived from those positions so
 // that no table is typed by hand. Everything here has internal linkage and
-// is meant for constant evaluation, so instruction-set units may include it.
+// is meant for constant evaluation (namespace-scope constants and static functions), so instruction-set units may include it.
 #pragma once
 
 #include "qv_basic/qv_image_types.h"
 
-#include <array>
 #include <cstdint>
 
 namespace qv_packed_422 {
@@ -15,9 +14,9 @@ namespace qv_packed_422 {
 struct order {
     uint8_t y0, u, y1, v;
 };
-inline constexpr order kUYVY{1, 0, 3, 2};
-inline constexpr order kYUY2{0, 1, 2, 3};
-inline constexpr order kYVYU{0, 3, 2, 1};
+constexpr order kUYVY{1, 0, 3, 2};
+constexpr order kYUY2{0, 1, 2, 3};
+constexpr order kYVYU{0, 3, 2, 1};
 
 // The order an image of a packed code is read or written in: UYVY, YVYU, and
 // every other code as YUY2.
@@ -26,18 +25,23 @@ static constexpr order order_of(uint32_t colorFormat)
     return colorFormat == QV_FORMAT_UYVY ? kUYVY : colorFormat == QV_FORMAT_YVYU ? kYVYU : kYUY2;
 }
 
-using pattern = std::array<uint8_t, 16>;
-inline constexpr uint8_t kZero = 0xFF; // an index whose byte a shuffle clears
+// A plain aggregate: an instruction-set unit that touched a member function
+// of a library type could emit its own copy of it for everyone.
+struct pattern {
+    uint8_t bytes[16];
+    friend constexpr bool operator==(const pattern&, const pattern&) = default;
+};
+constexpr uint8_t kZero = 0xFF; // an index whose byte a shuffle clears
 
 // Destination byte k of every four takes the source byte of the same sample.
 static constexpr pattern reorder_pattern(order from, order to)
 {
     pattern p{};
     for (uint8_t g = 0; g < 16; g += 4) {
-        p[g + to.y0] = static_cast<uint8_t>(g + from.y0);
-        p[g + to.u] = static_cast<uint8_t>(g + from.u);
-        p[g + to.y1] = static_cast<uint8_t>(g + from.y1);
-        p[g + to.v] = static_cast<uint8_t>(g + from.v);
+        p.bytes[g + to.y0] = static_cast<uint8_t>(g + from.y0);
+        p.bytes[g + to.u] = static_cast<uint8_t>(g + from.u);
+        p.bytes[g + to.y1] = static_cast<uint8_t>(g + from.y1);
+        p.bytes[g + to.v] = static_cast<uint8_t>(g + from.v);
     }
     return p;
 }
@@ -47,10 +51,10 @@ static constexpr pattern nv12_pattern(order from)
 {
     pattern p{};
     for (uint8_t k = 0; k < 4; ++k) {
-        p[2 * k] = static_cast<uint8_t>(4 * k + from.y0);
-        p[2 * k + 1] = static_cast<uint8_t>(4 * k + from.y1);
-        p[8 + 2 * k] = static_cast<uint8_t>(4 * k + from.u);
-        p[8 + 2 * k + 1] = static_cast<uint8_t>(4 * k + from.v);
+        p.bytes[2 * k] = static_cast<uint8_t>(4 * k + from.y0);
+        p.bytes[2 * k + 1] = static_cast<uint8_t>(4 * k + from.y1);
+        p.bytes[8 + 2 * k] = static_cast<uint8_t>(4 * k + from.u);
+        p.bytes[8 + 2 * k + 1] = static_cast<uint8_t>(4 * k + from.v);
     }
     return p;
 }
@@ -60,10 +64,10 @@ static constexpr pattern planar_pattern(order from)
 {
     pattern p{};
     for (uint8_t k = 0; k < 4; ++k) {
-        p[2 * k] = static_cast<uint8_t>(4 * k + from.y0);
-        p[2 * k + 1] = static_cast<uint8_t>(4 * k + from.y1);
-        p[8 + k] = static_cast<uint8_t>(4 * k + from.u);
-        p[12 + k] = static_cast<uint8_t>(4 * k + from.v);
+        p.bytes[2 * k] = static_cast<uint8_t>(4 * k + from.y0);
+        p.bytes[2 * k + 1] = static_cast<uint8_t>(4 * k + from.y1);
+        p.bytes[8 + k] = static_cast<uint8_t>(4 * k + from.u);
+        p.bytes[12 + k] = static_cast<uint8_t>(4 * k + from.v);
     }
     return p;
 }
@@ -74,10 +78,10 @@ static constexpr pattern luma_pattern(order from, bool high)
 {
     pattern p{};
     for (uint8_t i = 0; i < 16; ++i)
-        p[i] = kZero;
+        p.bytes[i] = kZero;
     for (uint8_t k = 0; k < 4; ++k) {
-        p[(high ? 8 : 0) + 2 * k] = static_cast<uint8_t>(4 * k + from.y0);
-        p[(high ? 8 : 0) + 2 * k + 1] = static_cast<uint8_t>(4 * k + from.y1);
+        p.bytes[(high ? 8 : 0) + 2 * k] = static_cast<uint8_t>(4 * k + from.y0);
+        p.bytes[(high ? 8 : 0) + 2 * k + 1] = static_cast<uint8_t>(4 * k + from.y1);
     }
     return p;
 }
@@ -88,10 +92,10 @@ static constexpr pattern grey_pattern(order from, order to)
 {
     pattern p{};
     for (uint8_t g = 0; g < 16; g += 4) {
-        p[g + to.y0] = static_cast<uint8_t>(g + from.y0);
-        p[g + to.y1] = static_cast<uint8_t>(g + from.y1);
-        p[g + to.u] = kZero;
-        p[g + to.v] = kZero;
+        p.bytes[g + to.y0] = static_cast<uint8_t>(g + from.y0);
+        p.bytes[g + to.y1] = static_cast<uint8_t>(g + from.y1);
+        p.bytes[g + to.u] = kZero;
+        p.bytes[g + to.v] = kZero;
     }
     return p;
 }
@@ -99,8 +103,8 @@ static constexpr pattern grey_mask(order to)
 {
     pattern p{};
     for (uint8_t g = 0; g < 16; g += 4) {
-        p[g + to.u] = 0x80;
-        p[g + to.v] = 0x80;
+        p.bytes[g + to.u] = 0x80;
+        p.bytes[g + to.v] = 0x80;
     }
     return p;
 }

@@ -23,7 +23,7 @@ frame_peer shuffle(qv_packed_422::order from, qv_packed_422::order to)
 {
     const qv_packed_422::pattern p = qv_packed_422::reorder_pattern(from, to);
     return {"libyuv_ARGBShuffle", [p](const IMAGE* d, const IMAGE* s) {
-                libyuv::ARGBShuffle(in(s, 0), stride(s, 0), out(d, 0), stride(d, 0), p.data(), width(d) / 2, height(d));
+                libyuv::ARGBShuffle(in(s, 0), stride(s, 0), out(d, 0), stride(d, 0), p.bytes, width(d) / 2, height(d));
             }};
 }
 

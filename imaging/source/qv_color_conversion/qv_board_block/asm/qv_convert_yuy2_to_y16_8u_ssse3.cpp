@@ -15,7 +15,7 @@ struct block {
 
     static __m128i sort(__m128i x)
     {
-        return _mm_shuffle_epi8(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShuffle.data())));
+        return _mm_shuffle_epi8(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShuffle.bytes)));
     }
 
     template <bool AlignedLoads, bool Stream>

@@ -29,7 +29,7 @@ struct cursor : plane_cursor<2, 2> {
     order from, to;
 };
 
-__m128i table(const pattern& p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p.data())); }
+__m128i table(const pattern& p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p.bytes)); }
 
 struct ops {
     using Cursor = cursor;

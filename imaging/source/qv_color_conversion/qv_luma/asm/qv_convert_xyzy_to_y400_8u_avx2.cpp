@@ -22,7 +22,7 @@ struct cursor : plane_cursor<2, 1> {
 
 __m256i table(const pattern& p)
 {
-    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p.data())));
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p.bytes)));
 }
 
 struct ops {

@@ -13,7 +13,7 @@ struct permute {
     static constexpr const qv_packed_422::pattern& kPattern = ::kPattern;
     static __m128i apply(__m128i v)
     {
-        return _mm_shuffle_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPattern.data())));
+        return _mm_shuffle_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPattern.bytes)));
     }
     static __m128i apply128(__m128i v) { return apply(v); }
 };

@@ -14,11 +14,11 @@ struct permute {
     static __m256i apply(__m256i v)
     {
         return _mm256_shuffle_epi8(v, _mm256_broadcastsi128_si256(
-                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPattern.data()))));
+                                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPattern.bytes))));
     }
     static __m128i apply128(__m128i v)
     {
-        return _mm_shuffle_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPattern.data())));
+        return _mm_shuffle_epi8(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPattern.bytes)));
     }
 };
 

@@ -45,7 +45,7 @@ struct reorder_ops {
             static_assert(Pixels == 2);
             const unsigned char pair[4] = {c.s[0], c.s[1], c.s[2], c.s[3]};
             for (int k = 0; k < 4; ++k)
-                c.d[k] = pair[Permute::kPattern[k]];
+                c.d[k] = pair[Permute::kPattern.bytes[k]];
         }
     }
 

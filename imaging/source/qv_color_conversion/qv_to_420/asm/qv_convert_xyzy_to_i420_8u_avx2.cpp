@@ -28,7 +28,7 @@ struct kernel {
     using Cursor = pair_cursor<false>;
 
     static bool streams(const Cursor& c) { return on<16>(c.u) && on<16>(c.v); }
-    static __m128i table() { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(qv_conversion_xyzy_to_i420_shuffle_pattern[Order].data())); }
+    static __m128i table() { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(qv_conversion_xyzy_to_i420_shuffle_pattern[Order].bytes)); }
 
     // 32 pixels of one row: luma in order, then 16 U and 16 V bytes.
     static void row(const unsigned char* s, __m256i& luma, __m256i& chroma)

@@ -29,7 +29,7 @@ struct kernel {
     static bool streams(const Cursor&) { return true; }
     static __m128i sort(__m128i x)
     {
-        return _mm_shuffle_epi8(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(qv_conversion_xyzy_to_i420_shuffle_pattern[Order].data())));
+        return _mm_shuffle_epi8(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(qv_conversion_xyzy_to_i420_shuffle_pattern[Order].bytes)));
     }
 
     template <bool AlignedLoads, bool Stream>

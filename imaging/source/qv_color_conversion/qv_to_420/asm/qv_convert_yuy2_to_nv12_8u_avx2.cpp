@@ -21,7 +21,7 @@ struct kernel {
     using Cursor = pair_cursor<true>;
 
     static bool streams(const Cursor& c) { return on<32>(c.u); }
-    static __m128i table() { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShuffle.data())); }
+    static __m128i table() { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShuffle.bytes)); }
 
     template <bool Aligned>
     static __m256i load(const unsigned char* p)
