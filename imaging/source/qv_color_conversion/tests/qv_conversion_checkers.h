@@ -91,6 +91,26 @@ struct image_pairs_checker {
 struct expansion_checker {
     qvts::plane_checker sweep;
 
+    // A 1920x1080 luma plane and a 1920x540 interleaved chroma plane, as
+    // the P01X conversions hand them over; no peer writes these words.
+    template <class Check>
+    std::vector<qvts::Workload> workloads(Check& check) const
+    {
+        std::vector<qvts::Workload> out;
+        const auto row = check.row;
+        for (const qvSize plane : {qvSize{1920, 1080}, qvSize{1920, 540}}) {
+            auto src = std::make_shared<qvts::GuardedPlane>(plane.width, plane.height, 0, false, 0);
+            auto dst = std::make_shared<qvts::GuardedPlane>(2 * size_t{plane.width}, plane.height, 0, false, 0);
+            std::mt19937_64 rng(1);
+            qvts::fill_plane(*src, sweep.sourceSamples, qvts::Values::random, rng);
+            out.push_back({std::to_string(plane.width) + "x" + std::to_string(plane.height),
+                           3 * size_t{plane.width} * plane.height,
+                           [=] { row(dst->origin(), dst->stride(), src->origin(), src->stride(), plane.width, plane.height); },
+                           {}, {}, {}});
+        }
+        return out;
+    }
+
     template <class Check>
     void operator()(Check& check) const
     {
