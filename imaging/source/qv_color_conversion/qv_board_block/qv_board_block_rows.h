@@ -1,4 +1,5 @@
-// The board blocks Y16 and Y16A (read or written as Y16X, without alpha) to and from the 4:2:2 layouts.
+// The board blocks Y16 and Y16A (read or written as Y16X, without alpha) to
+// and from the 4:2:2 layouts.
 #pragma once
 
 #include "qv_basic/qv_image_types.h"

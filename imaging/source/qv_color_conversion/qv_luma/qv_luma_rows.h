@@ -1,4 +1,5 @@
-// Luma of the packed 4:2:2 orders: into Y400, or into a grey packed image with neutral chroma.
+// Luma of the packed 4:2:2 orders: into Y400, or into a grey packed image
+// with neutral chroma.
 #pragma once
 
 #include "qv_basic/qv_image_types.h"

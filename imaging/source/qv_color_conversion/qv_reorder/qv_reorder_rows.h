@@ -1,4 +1,5 @@
-// Reordering of the packed 4:2:2 orders, packed to and from planar Y422, and Y400 into packed with neutral chroma.
+// Reordering of the packed 4:2:2 orders, packed to and from planar Y422, and
+// Y400 into packed with neutral chroma.
 #pragma once
 
 #include "qv_basic/qv_image_types.h"

@@ -1,4 +1,5 @@
-// 4:2:2 into 4:2:0: luma copied, each chroma sample the rounded mean of a row pair.
+// 4:2:2 into 4:2:0: luma copied, each chroma sample the rounded mean of a
+// row pair.
 #pragma once
 
 #include "qv_basic/qv_image_types.h"
