@@ -24,7 +24,7 @@ eQvStatus qvConvertY16Image(IMAGE* destination, IMAGE* source);
 // Copies every plane row by row into an image of the same dimension and
 // colour format: null -2, unequal dimension -4, unequal format -3, both
 // completed by qvFixUpImage first; an exception -6.
-eQvStatus qvCopyImage(IMAGE* destination, IMAGE* source);
+eQvStatus qvCopyImage(const IMAGE* destination, const IMAGE* source);
 
 namespace QuovantSoftware {
 

@@ -11,7 +11,7 @@ using qvfakes::MakeCall;
 
 eQvStatus qvConvertImage(const IMAGE* d, const IMAGE* s) { return AnswerStatus(MakeCall("qvConvertImage", {d, s})); }
 eQvStatus qvConvertY16Image(IMAGE* d, IMAGE* s) { return AnswerStatus(MakeCall("qvConvertY16Image", {d, s})); }
-eQvStatus qvCopyImage(IMAGE* d, IMAGE* s) { return AnswerStatus(MakeCall("qvCopyImage", {d, s})); }
+eQvStatus qvCopyImage(const IMAGE* d, const IMAGE* s) { return AnswerStatus(MakeCall("qvCopyImage", {d, s})); }
 
 namespace {
 

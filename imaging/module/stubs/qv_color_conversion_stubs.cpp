@@ -4,5 +4,4 @@
 #include "qv_services/qv_color_conversion.h"
 
 eQvStatus qvConvertY16Image(IMAGE*, IMAGE*) { return QV_ERROR_NOT_IMPLEMENTED; }
-eQvStatus qvCopyImage(IMAGE*, IMAGE*) { return QV_ERROR_NOT_IMPLEMENTED; }
 QuovantSoftware::IBasicInterface* qvCreateImageConverter() { return nullptr; }

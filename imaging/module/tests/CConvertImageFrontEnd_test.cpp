@@ -1,5 +1,6 @@
 // The conversion component over the real conversion front end (no fakes):
-// what CheckConversion answers for sources the front end refuses.
+// what CheckConversion answers for sources the front end refuses, and the
+// equal-format copy of ConvertImageGamma.
 #include <gtest/gtest.h>
 
 #include "CConvertImage.h"
@@ -8,6 +9,8 @@
 #include "qv_basic/qv_basic_fourcc.h"
 #include "qv_basic/qv_format_ids.h"
 #include "qv_services/qv_color_conversion.h"
+
+#include <vector>
 
 namespace {
 
@@ -37,6 +40,27 @@ TEST(ConvertImageFrontEnd, ASourceWithoutConversionsIsAFailedConversion)
     source.format.colorFormat = QV_FORMAT_AYUV;
     EXPECT_EQ(qvConvertImage(&destination, &source), QV_ERROR_BAD_FORMAT);
     EXPECT_EQ(colour->CheckConversion(qvFourcc("UYVY"), qvFourcc("AYUV")), E_INVALIDARG);
+}
+
+TEST(ConvertImageFrontEnd, EqualFormatsAreCopiedThroughTheImageCopy)
+{
+    qv::QVSmartPtr<qvcvi::IConvertImageGamma> gamma;
+    qvcvitest::CreateInProcess<qvcvi::IConvertImageGamma>(&qvcvi::CreateConvertImageFactory, gamma);
+    ASSERT_TRUE(gamma.get() != nullptr);
+
+    // 64 UYVY pixels a row, 4 rows; the destination's rows are padded.
+    constexpr uint32_t kWidth = 64, kHeight = 4, kSourcePitch = 128, kDestinationPitch = 160;
+    std::vector<uint8_t> source(kSourcePitch * kHeight), destination(kDestinationPitch * kHeight, 0xEE);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<uint8_t>(i * 13 + 1);
+    const int32_t uyvy = static_cast<int32_t>(qvFourcc("UYVY"));
+    ASSERT_EQ(gamma->ConvertImageGamma(destination.data(), source.data(), kWidth, kHeight, kDestinationPitch,
+                                       kSourcePitch, uyvy, uyvy),
+              S_OK);
+    for (uint32_t r = 0; r < kHeight; ++r)
+        for (uint32_t x = 0; x < kDestinationPitch; ++x)
+            ASSERT_EQ(destination[r * kDestinationPitch + x], x < 2 * kWidth ? source[r * kSourcePitch + x] : 0xEE)
+                << "row " << r << " byte " << x;
 }
 
 }  // namespace

@@ -66,3 +66,34 @@ eQvStatus qvConvertP210Image(const IMAGE* pDestination, const IMAGE* pSource);
 eQvStatus qvConvertP016Image(const IMAGE* pDestination, const IMAGE* pSource);
 eQvStatus qvConvertP010Image(const IMAGE* pDestination, const IMAGE* pSource);
 eQvStatus qvConvertQV10Image(const IMAGE* pDestination, const IMAGE* pSource);
+
+// Copies between images of one colour format. Everything is taken from the
+// source's format; the destination gives only its plane pointers and pitches.
+// qvCopyImage: null -2, unequal dimensions -4, unequal formats -3, then the
+// statuses of qvFixUpImage on both copies. qvCopyImageRegion: null -2,
+// regions of unequal size -4, unequal formats -3, then those of
+// qvSetImageRegion (-5 for an odd chroma origin). An exception gives -6.
+eQvStatus qvCopyImage(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvCopyImageRegion(const IMAGE* pDestination, const IMAGE* pSource, qvRegion roiDestination,
+                            qvRegion roiSource);
+
+namespace QuovantSoftware {
+
+// One plane of width bytes by height rows; pitches may be negative (row r at
+// plane + r * pitch). An unpadded plane goes in one block, any other row by
+// row with non-temporal stores.
+void qvCopyPlane_8u(void* pDestination, ptrdiff_t destinationPitch, const void* pSource, ptrdiff_t sourcePitch,
+                    uint32_t width, uint32_t height);
+
+// Widens bytes to high-aligned 16-bit samples (v << 8); width in samples,
+// pitches in bytes.
+void qvCopyPlaneExpand_8u16u(void* pDestination, ptrdiff_t destinationPitch, const void* pSource,
+                             ptrdiff_t sourcePitch, uint32_t width, uint32_t height);
+
+// Copies planes 0 to n-1 of the source's format (never the alpha plane) of
+// complete descriptors. QV_ERROR_BAD_FORMAT, with nothing written, for a
+// source format without planes and for a destination that lacks a plane the
+// copy needs (null pointer or pitch 0) or a source plane that is null.
+eQvStatus qvCopyImage_8u(const IMAGE* pDestination, const IMAGE* pSource);
+
+} // namespace QuovantSoftware

@@ -1,0 +1,102 @@
+// Packed 4:2:2 to I420, AVX2 row: the SSSE3 shuffle in both lanes, luma
+// quarters and chroma words put back in pixel order; 16 U and 16 V bytes
+// per step.
+#include "qv_color_conversion/qv_to_420/qv_to_420_rows.h"
+
+#include "qv_color_conversion/qv_to_420/asm/qv_to_420_ops.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace qv_to_420_rows;
+using namespace qv_packed_422;
+
+
+void store32(unsigned char* p, __m128i v)
+{
+    const int x = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &x, 4);
+}
+
+template <int Order>
+struct kernel {
+    static constexpr bool kInterleaved = false;
+    static constexpr uint32_t kMainPixels = 32;
+    static constexpr uintptr_t kVectorBytes = 32;
+    using prologue = stages<stage<2, 8>, stage<8, 64>>;
+    using Cursor = pair_cursor<false>;
+
+    static bool streams(const Cursor& c) { return on<16>(c.u) && on<16>(c.v); }
+    static __m128i table() { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(qv_conversion_xyzy_to_i420_shuffle_pattern[Order].bytes)); }
+
+    // 32 pixels of one row: luma in order, then 16 U and 16 V bytes.
+    static void row(const unsigned char* s, __m256i& luma, __m256i& chroma)
+    {
+        const __m256i t = _mm256_broadcastsi128_si256(table());
+        const __m256i x0 = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s)), t);
+        const __m256i x1 = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32)), t);
+        luma = _mm256_permute4x64_epi64(_mm256_unpacklo_epi64(x0, x1), _MM_SHUFFLE(3, 1, 2, 0));
+        chroma = _mm256_permutevar8x32_epi32(_mm256_unpackhi_epi64(x0, x1), _mm256_setr_epi32(0, 4, 2, 6, 1, 5, 3, 7));
+    }
+
+    template <bool AlignedLoads, bool Stream>
+    static void main(Cursor& c)
+    {
+        __m256i la, ca, lb, cb;
+        row(c.s0, la, ca);
+        row(c.s1, lb, cb);
+        if constexpr (Stream) {
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(c.y0), la);
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(c.y1), lb);
+        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(c.y0), la);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(c.y1), lb);
+        }
+        const __m256i m = _mm256_avg_epu8(ca, cb);
+        store128<Stream>(c.u, _mm256_castsi256_si128(m));
+        store128<Stream>(c.v, _mm256_extracti128_si256(m, 1));
+    }
+
+    static void step8(Cursor& c)
+    {
+        const __m128i r = _mm_shuffle_epi8(load128<false>(c.s0), table());
+        const __m128i q = _mm_shuffle_epi8(load128<false>(c.s1), table());
+        store64(c.y0, r);
+        store64(c.y1, q);
+        const __m128i m = _mm_avg_epu8(r, q);
+        store32(c.u, _mm_srli_si128(m, 8));
+        store32(c.v, _mm_srli_si128(m, 12));
+    }
+
+    static void finish()
+    {
+        _mm_sfence();
+        _mm256_zeroupper();
+    }
+};
+
+// The order by the reference's rule: UYVY, YVYU, and any other code as
+// YUY2 (never an index formed from the code).
+template <template <int> class Kernel>
+void by_order(const IMAGE* d, const IMAGE* s)
+{
+    switch (s->format.colorFormat) {
+    case QV_FORMAT_UYVY:
+        convert<Kernel<0>>(d, s, kUYVY);
+        break;
+    case QV_FORMAT_YVYU:
+        convert<Kernel<2>>(d, s, kYVYU);
+        break;
+    default:
+        convert<Kernel<1>>(d, s, kYUY2);
+        break;
+    }
+}
+
+} // namespace
+
+void qv_convert_xyzy_to_i420_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    by_order<kernel>(pDestination, pSource);
+}

@@ -1,0 +1,141 @@
+// The row-pair form of the streaming row loop for the 4:2:2 to 4:2:0 rows:
+// each step reads the same pixels of two source rows, writes both luma rows
+// and the pair's chroma (NV12: one interleaved plane; I420: U and V). The
+// row's kernel K gives the main step, the 8-pixel step and what it needs of
+// the alignments; single pairs are done here.
+#pragma once
+
+#include "qv_color_conversion/asm/qv_streaming_row_loop.h"
+#include "qv_color_conversion/qv_packed_422_layout.h"
+
+#include <immintrin.h>
+
+namespace {
+namespace qv_to_420_rows {
+
+using namespace qv_streaming;
+
+template <bool Interleaved>
+struct pair_cursor {
+    const unsigned char *s0, *s1;
+    unsigned char *y0, *y1, *u, *v; // NV12: u is the UV plane, v unused
+    ptrdiff_t sourceStride, lumaStride, uStride, vStride;
+    qv_packed_422::order from;
+
+    unsigned char* dst() const { return y0; }
+    void advance(uint32_t pixels)
+    {
+        s0 += 2 * size_t{pixels};
+        s1 += 2 * size_t{pixels};
+        y0 += pixels;
+        y1 += pixels;
+        if constexpr (Interleaved) {
+            u += pixels;
+        } else {
+            u += pixels / 2;
+            v += pixels / 2;
+        }
+    }
+    void next_row()
+    {
+        s0 += 2 * sourceStride;
+        s1 += 2 * sourceStride;
+        y0 += 2 * lumaStride;
+        y1 += 2 * lumaStride;
+        u += uStride;
+        v += vStride;
+    }
+};
+
+template <class K>
+struct pair_ops {
+    using Cursor = pair_cursor<K::kInterleaved>;
+    static constexpr uint32_t kMainPixels = K::kMainPixels;
+    static constexpr uint32_t kPrologueMinimum = 14;
+    using prologue = typename K::prologue;
+    using rest = steps<8, 2>;
+
+    static bool aligned_row(const Cursor& c)
+    {
+        return on<2>(c.y0) && (c.lumaStride & (K::kVectorBytes - 1)) == 0;
+    }
+    static bool streams(const Cursor& c) { return K::streams(c); }
+    static bool aligned_loads(const Cursor& c)
+    {
+        return on<K::kVectorBytes>(c.s0) && (c.sourceStride & (K::kVectorBytes - 1)) == 0;
+    }
+    static void prefetch(const Cursor& c)
+    {
+        _mm_prefetch(reinterpret_cast<const char*>(c.s0 + 256), _MM_HINT_NTA);
+        _mm_prefetch(reinterpret_cast<const char*>(c.s1 + 256), _MM_HINT_NTA);
+    }
+
+    template <bool AlignedLoads, bool Stream>
+    static void main(Cursor& c)
+    {
+        K::template main<AlignedLoads, Stream>(c);
+    }
+
+    template <uint32_t Pixels>
+    static void step(Cursor& c)
+    {
+        if constexpr (Pixels == 8) {
+            K::step8(c);
+        } else {
+            static_assert(Pixels == 2);
+            const qv_packed_422::order o = c.from;
+            c.y0[0] = c.s0[o.y0];
+            c.y0[1] = c.s0[o.y1];
+            c.y1[0] = c.s1[o.y0];
+            c.y1[1] = c.s1[o.y1];
+            const auto mean = [](unsigned a, unsigned b) { return static_cast<unsigned char>((a + b + 1) >> 1); };
+            if constexpr (K::kInterleaved) {
+                c.u[0] = mean(c.s0[o.u], c.s1[o.u]);
+                c.u[1] = mean(c.s0[o.v], c.s1[o.v]);
+            } else {
+                c.u[0] = mean(c.s0[o.u], c.s1[o.u]);
+                c.v[0] = mean(c.s0[o.v], c.s1[o.v]);
+            }
+        }
+    }
+
+    static void finish() { K::finish(); }
+};
+
+template <class K>
+void convert(const IMAGE* d, const IMAGE* s, qv_packed_422::order from)
+{
+    auto* src = static_cast<const unsigned char*>(s->pvPlane[0]);
+    auto* luma = static_cast<unsigned char*>(d->pvPlane[0]);
+    pair_cursor<K::kInterleaved> c{src,
+                                   src + s->planeStride[0],
+                                   luma,
+                                   luma + d->planeStride[0],
+                                   static_cast<unsigned char*>(d->pvPlane[1]),
+                                   static_cast<unsigned char*>(K::kInterleaved ? d->pvPlane[1] : d->pvPlane[2]),
+                                   s->planeStride[0],
+                                   d->planeStride[0],
+                                   d->planeStride[1],
+                                   K::kInterleaved ? d->planeStride[1] : d->planeStride[2],
+                                   from};
+    stream_rows<pair_ops<K>>(c, d->format.dimension.width, d->format.dimension.height / 2);
+}
+
+template <bool Aligned>
+__m128i load128(const unsigned char* p)
+{
+    return Aligned ? _mm_load_si128(reinterpret_cast<const __m128i*>(p))
+                   : _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+template <bool Stream>
+void store128(unsigned char* p, __m128i v)
+{
+    if constexpr (Stream)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
+    else
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+inline void store64(unsigned char* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
+
+} // namespace qv_to_420_rows
+} // namespace
