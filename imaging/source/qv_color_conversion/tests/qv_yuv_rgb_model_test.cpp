@@ -98,8 +98,9 @@ TEST(YuvRgbModel, EveryBgrTripleThroughUyvy)
         for (uint32_t chunk = 0; chunk < 65536 / kRows; ++chunk) {
             for (uint32_t r = 0; r < kRows; ++r) {
                 const uint32_t gr = chunk * kRows + r;
-                for (uint32_t x = 0; x < kWidth; ++x)
-                    set_bgr(*src, x, r, int(x / 2), int(gr >> 8), int(gr & 255));
+                uint8_t* p = src->plane(0).row(r);
+                for (uint32_t x = 0; x < kWidth; ++x, p += 3)
+                    p[0] = uint8_t(x / 2), p[1] = uint8_t(gr >> 8), p[2] = uint8_t(gr & 255);
             }
             qv_convert_bgr_to_uyvy_8u_reference(dst->image(), src->image());
             for (uint32_t r = 0; r < kRows; ++r) {
