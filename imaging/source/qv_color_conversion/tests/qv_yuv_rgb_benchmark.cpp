@@ -1,6 +1,6 @@
 // Every executable row of the YUV and RGB families that have a libyuv
 // counterpart, at 720x576 and 1920x1080, timed beside that counterpart on
-// the same input: the counters give peer time over row time (above 1: the
+// the same input (chroma flat for the YUV sources): the counters give peer time over row time (above 1: the
 // row is faster) and the largest difference between their outputs. Our
 // rows write bottom-up, libyuv top-down; the comparison follows that.
 #include "qv_color_conversion/qv_bgr_to_yuv_families.h"
@@ -9,6 +9,7 @@
 
 #include "qv_test_system/guarded_image.h"
 #include "qv_test_system/kernel_benchmark.h"
+#include "qv_test_system/pixel_access.h"
 
 #include <libyuv.h>
 
@@ -34,6 +35,16 @@ Frame make_frame(eColorFormat s, eColorFormat d, uint32_t w, uint32_t h)
             std::make_shared<GuardedImage>(df, qvts::PlaneLayout{})};
     std::mt19937_64 rng(1);
     f.src->fill_random(rng);
+    // libyuv takes the nearest chroma sample where we take the mean of two:
+    // with chroma flat the outputs are comparable, and luma stays random.
+    if (s != QV_FORMAT_BGR && s != QV_FORMAT_BGRA) {
+        const qvts::PixelAccess a(*f.src->image());
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) {
+                a.set(qvts::Sample::U, x, y, 100);
+                a.set(qvts::Sample::V, x, y, 160);
+            }
+    }
     return f;
 }
 
