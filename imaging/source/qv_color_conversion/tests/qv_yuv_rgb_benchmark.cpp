@@ -3,9 +3,9 @@
 // the same input (chroma flat for the YUV sources): the counters give peer time over row time (above 1: the
 // row is faster) and the largest difference between their outputs. Our
 // rows write bottom-up, libyuv top-down; the comparison follows that.
-#include "qv_color_conversion/qv_bgr_to_yuv_families.h"
-#include "qv_color_conversion/qv_yuv420_to_bgr_families.h"
-#include "qv_color_conversion/qv_yuv422_to_bgr_families.h"
+#include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_families.h"
+#include "qv_color_conversion/qv_yuv420_to_bgr/qv_yuv420_to_bgr_families.h"
+#include "qv_color_conversion/qv_yuv422_to_bgr/qv_yuv422_to_bgr_families.h"
 
 #include "qv_test_system/guarded_image.h"
 #include "qv_test_system/kernel_benchmark.h"

@@ -269,11 +269,13 @@ TEST(BgrToYuvReference, WorkedPairs)
     for (const PairCase& c : cases) {
         const auto got = bgr_pair_to_uyvy(c.space, c.p0, c.p1);
         const int want[4] = {c.y0, c.y1, c.u, c.v};
-        for (int i = 0; i < 4; ++i)
-            if (want[i] >= 0)
-                EXPECT_EQ(got[i], want[i]) << "space " << c.space << " sample " << i << " of (" << c.p0[0] << ","
-                                           << c.p0[1] << "," << c.p0[2] << ") (" << c.p1[0] << "," << c.p1[1]
-                                           << "," << c.p1[2] << ")";
+        for (int i = 0; i < 4; ++i) {
+            if (want[i] < 0)
+                continue; // not given for this pair
+            EXPECT_EQ(got[i], want[i]) << "space " << c.space << " sample " << i << " of (" << c.p0[0] << ","
+                                       << c.p0[1] << "," << c.p0[2] << ") (" << c.p1[0] << "," << c.p1[1] << ","
+                                       << c.p1[2] << ")";
+        }
     }
     // The pair's mean, not the mean of the two pixels' results.
     EXPECT_EQ(bgr_pair_to_uyvy(ITUR_BT601_5, {210, 133, 169}, {210, 133, 169})[2], 156);

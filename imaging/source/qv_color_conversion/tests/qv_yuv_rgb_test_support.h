@@ -1,9 +1,9 @@
 // Images, pixels and the kernel list shared by the YUV and RGB kernel tests.
 #pragma once
 
-#include "qv_color_conversion/qv_bgr_to_yuv_rows.h"
-#include "qv_color_conversion/qv_yuv420_to_bgr_rows.h"
-#include "qv_color_conversion/qv_yuv422_to_bgr_rows.h"
+#include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_rows.h"
+#include "qv_color_conversion/qv_yuv420_to_bgr/qv_yuv420_to_bgr_rows.h"
+#include "qv_color_conversion/qv_yuv422_to_bgr/qv_yuv422_to_bgr_rows.h"
 
 #include "qv_test_system/guarded_image.h"
 #include "qv_test_system/pixel_access.h"
