@@ -46,6 +46,8 @@ TEST(YuvToBgrReference, WorkedPixels)
         {ITUR_BT601_5, 255, 255, 128, {255, 229, 255}},
         {ITUR_BT601_5, 0, 0, 0, {0, 136, 0}},
         {ITUR_BT601_5, 100, 100, 128, {41, 109, 98}},
+        // Green is 108 when the two chroma products are summed before the shift.
+        {ITUR_BT601_5, 0, 7, 30, {0, 109, 0}},
     };
     for (const YuvCase& c : cases) {
         // Both pixels of the only pair use its own chroma.
@@ -261,6 +263,8 @@ TEST(BgrToYuvReference, WorkedPairs)
         {GRAYSCALE, red, red, 82, 82, 128, 128},
         {ITUR_BT601_5, {210, 133, 169}, {233, 170, 178}, -1, -1, 156, -1},
         {ITUR_BT601_5, blue, black, 41, 16, 184, 119},
+        // Y is 118 when the three products are summed before the shift.
+        {ITUR_BT601_5, {0, 78, 242}, {0, 78, 242}, 117, 117, 69, 206},
         {ITUR_BT601_5, yellow, yellow, -1, -1, 16, -1},
         {ITUR_BT601_5_FULL_RANGE, blue, blue, -1, -1, 255, -1},
         {static_cast<eColorSpace>(6), red, red, 82, 82, 90, 240},
