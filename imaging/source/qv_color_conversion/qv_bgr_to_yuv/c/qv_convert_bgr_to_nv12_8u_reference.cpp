@@ -1,0 +1,9 @@
+// BGR to NV12.
+#include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_rows.h"
+#include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_walk.h"
+
+void qv_convert_bgr_to_nv12_8u_reference(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    using namespace QuovantSoftware::color_conversion::bgr_to_yuv_walk;
+    to_420<3, true>(pDestination, pSource);
+}

@@ -1,0 +1,9 @@
+// BGRX to NV12.
+#include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_rows.h"
+#include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_walk.h"
+
+void qv_convert_bgrx_to_nv12_8u_reference(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    using namespace QuovantSoftware::color_conversion::bgr_to_yuv_walk;
+    to_420<4, true>(pDestination, pSource);
+}

@@ -1,0 +1,9 @@
+// BGRX to planar 4:2:2.
+#include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_rows.h"
+#include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_walk.h"
+
+void qv_convert_bgrx_to_y422_8u_reference(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    using namespace QuovantSoftware::color_conversion::bgr_to_yuv_walk;
+    to_y422<4>(pDestination, pSource);
+}

@@ -1,0 +1,72 @@
+// BGR and BGRX to YUV kernels: signatures and rows. BGRX sources never have
+// their fourth byte read.
+#pragma once
+
+#include "qv_basic/qv_image_types.h"
+
+#include <cstdint>
+
+namespace qv_convert_bgr_to_uyvy_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_bgr_to_uyvy_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_bgr_to_yuy2_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_bgr_to_yuy2_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_bgr_to_yvyu_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_bgr_to_yvyu_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_bgr_to_y422_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_bgr_to_y422_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_bgr_to_i420_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_bgr_to_i420_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_bgr_to_nv12_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_bgr_to_nv12_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_bgrx_to_uyvy_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_bgrx_to_uyvy_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_bgrx_to_yuy2_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_bgrx_to_yuy2_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_bgrx_to_yvyu_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_bgrx_to_yvyu_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_bgrx_to_y422_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_bgrx_to_y422_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_bgrx_to_i420_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_bgrx_to_i420_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_bgrx_to_nv12_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_bgrx_to_nv12_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+
+namespace qv_convert_bgr_to_y400_8u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_bgr_to_y400_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);

@@ -1,0 +1,58 @@
+// The BGR and BGRX to YUV families in the kernel check: every later row is
+// held against the reference over widths past each row's steps, odd
+// offsets, padded and negative strides, guard pages and the colour-space
+// rows of the destination.
+#include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_families.h"
+
+#include "qv_test_system/kernel_registry.h"
+
+#include <vector>
+
+namespace {
+
+using qvts::image_pair_checker;
+
+// One of each coefficient row, and a code past the table's end.
+const std::vector<eColorSpace> kSpaces = {DEFAULT, ITUR_BT709_5, ITUR_BT601_5_FULL_RANGE, GRAYSCALE, UNKNOWN};
+
+} // namespace
+
+QVTS_REGISTER_FAMILY(qv_convert_bgr_to_uyvy_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_UYVY, .source = QV_FORMAT_BGR, .widthStep = 2,
+                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+QVTS_REGISTER_FAMILY(qv_convert_bgr_to_yuy2_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_YUY2, .source = QV_FORMAT_BGR, .widthStep = 2,
+                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+QVTS_REGISTER_FAMILY(qv_convert_bgr_to_yvyu_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_YVYU, .source = QV_FORMAT_BGR, .widthStep = 2,
+                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+QVTS_REGISTER_FAMILY(qv_convert_bgr_to_y422_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_Y422, .source = QV_FORMAT_BGR, .widthStep = 2,
+                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+QVTS_REGISTER_FAMILY(qv_convert_bgr_to_i420_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_I420, .source = QV_FORMAT_BGR, .widthStep = 2,
+                                        .heightStep = 2, .vectorStep = 64, .colorSpaces = kSpaces});
+QVTS_REGISTER_FAMILY(qv_convert_bgr_to_nv12_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_NV12, .source = QV_FORMAT_BGR, .widthStep = 2,
+                                        .heightStep = 2, .vectorStep = 64, .colorSpaces = kSpaces});
+QVTS_REGISTER_FAMILY(qv_convert_bgrx_to_uyvy_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_UYVY, .source = QV_FORMAT_BGRA, .widthStep = 2,
+                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+QVTS_REGISTER_FAMILY(qv_convert_bgrx_to_yuy2_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_YUY2, .source = QV_FORMAT_BGRA, .widthStep = 2,
+                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+QVTS_REGISTER_FAMILY(qv_convert_bgrx_to_yvyu_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_YVYU, .source = QV_FORMAT_BGRA, .widthStep = 2,
+                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+QVTS_REGISTER_FAMILY(qv_convert_bgrx_to_y422_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_Y422, .source = QV_FORMAT_BGRA, .widthStep = 2,
+                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+QVTS_REGISTER_FAMILY(qv_convert_bgrx_to_i420_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_I420, .source = QV_FORMAT_BGRA, .widthStep = 2,
+                                        .heightStep = 2, .vectorStep = 64, .colorSpaces = kSpaces});
+QVTS_REGISTER_FAMILY(qv_convert_bgrx_to_nv12_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_NV12, .source = QV_FORMAT_BGRA, .widthStep = 2,
+                                        .heightStep = 2, .vectorStep = 64, .colorSpaces = kSpaces});
+QVTS_REGISTER_FAMILY(qv_convert_bgr_to_y400_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_Y400, .source = QV_FORMAT_BGR, .widthStep = 1,
+                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});

@@ -1,0 +1,9 @@
+// DV12 (V on even luma rows, U on odd ones) to BGR.
+#include "qv_color_conversion/qv_yuv420_to_bgr/qv_yuv420_to_bgr_rows.h"
+#include "qv_color_conversion/qv_yuv420_to_bgr/qv_yuv420_to_bgr_walk.h"
+
+void qv_convert_dv12_to_bgr_8u_reference(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    using namespace QuovantSoftware::color_conversion::yuv420_walk;
+    convert<3>(pDestination, pSource, true, Siting::alternate);
+}

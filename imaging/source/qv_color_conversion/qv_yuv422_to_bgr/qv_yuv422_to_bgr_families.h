@@ -1,0 +1,62 @@
+// The ladders of the 4:2:2 to BGR families; callers call impl::p. SIMD rows
+// join each ladder in rising order.
+#pragma once
+
+#include "qv_cpu_features/qv_kernel_dispatch.h"
+#include "qv_color_conversion/qv_yuv422_to_bgr/qv_yuv422_to_bgr_rows.h"
+
+namespace qv_convert_uyvy_to_bgr_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_bgr_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_uyvy_to_bgr_8u_namespace
+
+namespace qv_convert_uyvy_to_bgra_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_bgra_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_uyvy_to_bgra_8u_namespace
+
+namespace qv_convert_yuy2_to_bgr_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_bgr_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_yuy2_to_bgr_8u_namespace
+
+namespace qv_convert_yuy2_to_bgra_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_bgra_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_yuy2_to_bgra_8u_namespace
+
+namespace qv_convert_yvyu_to_bgr_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_yvyu_to_bgr_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_yvyu_to_bgr_8u_namespace
+
+namespace qv_convert_yvyu_to_bgra_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_yvyu_to_bgra_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_yvyu_to_bgra_8u_namespace
+
+namespace qv_convert_y422_to_bgr_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_y422_to_bgr_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_y422_to_bgr_8u_namespace
+
+namespace qv_convert_y422_to_bgrx_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_y422_to_bgrx_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_y422_to_bgrx_8u_namespace
