@@ -74,6 +74,14 @@ TEST(CopyImage, OddSizesCopyTheLastPairAndTheLastChromaRow)
     Frame pd(QV_FORMAT_UYVY, 721, 3, 1536, 0xA5);
     ASSERT_EQ(qvCopyImage(&pd.image, &ps.image), QV_STATUS_OK);
     expect_plane_copied(pd, ps, 0, 361 * 4, 3, 0xA5); // 361 pairs of four bytes
+
+    // A pitch that leaves no room for the last pair or chroma sample is
+    // refused, never copied past its rows.
+    Frame odd(QV_FORMAT_I420, 721, 577, 721, 0);
+    EXPECT_EQ(qvCopyImage(&d.image, &odd.image), QV_ERROR_BAD_SIZE);
+    EXPECT_EQ(qvCopyImage(&odd.image, &s.image), QV_ERROR_BAD_SIZE);
+    Frame cut(QV_FORMAT_UYVY, 721, 3, 1442, 0);
+    EXPECT_EQ(qvCopyImage(&pd.image, &cut.image), QV_ERROR_BAD_SIZE);
 }
 
 TEST(CopyImage, I420CopiesItsThreePlanes)
