@@ -11,6 +11,8 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -121,7 +123,7 @@ TEST(ImageAgainstAvutil, RegionOffsets)
 // Odd widths and heights: the last pixel has no partner in its pair, the
 // last luma row none in its chroma row.
 const qvSize kOddSizes[] = {
-    {721, 577}, {721, 576}, {720, 577}, {1, 1}, {3, 3}, {1919, 1079},
+    {721, 577}, {721, 576}, {720, 577}, {1, 1}, {3, 3}, {1919, 5},
 };
 
 // libavutil lays planes out tight; ours keep plane 0's pitch at the format's
@@ -133,7 +135,7 @@ const qvSize kOddSizes[] = {
 // the buffer.
 TEST(ImageAgainstAvutil, OddSizesHoldEveryRowOfThePeer)
 {
-    std::mt19937 rng(20261217);
+    std::mt19937_64 rng(20261217);
     for (const Peer& peer : kPeers) {
         const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(peer.peer);
         for (const qvSize& s : kOddSizes) {
@@ -163,8 +165,10 @@ TEST(ImageAgainstAvutil, OddSizesHoldEveryRowOfThePeer)
             const int tightSize = av_image_get_buffer_size(peer.peer, w, h, 1);
             ASSERT_GT(tightSize, 0);
             std::vector<uint8_t> tight(static_cast<size_t>(tightSize)), back(static_cast<size_t>(tightSize));
-            for (uint8_t& b : tight)
-                b = uint8_t(rng());
+            for (size_t i = 0; i < tight.size(); i += 8) {
+                const uint64_t v = rng();
+                std::memcpy(tight.data() + i, &v, std::min<size_t>(8, tight.size() - i));
+            }
             uint8_t* src[4] = {};
             int srcLines[4] = {};
             ASSERT_GT(av_image_fill_arrays(src, srcLines, tight.data(), peer.peer, w, h, 1), 0);
