@@ -35,12 +35,42 @@ constexpr bool HasSeparateChromaPlanes(const COLOR_FORMAT_INFO& f)
     return f.numberOfPlanes == 3 && f.pitchDivisorForInterleaving == 0;
 }
 
+// Pixels of a row that share one chroma sample. Rows hold whole groups: at
+// an odd width the last pixel still needs its pair's chroma, in the packed
+// pair and in the chroma planes alike.
+constexpr uint32_t PixelGroup(const COLOR_FORMAT_INFO& f)
+{
+    switch (f.colorFormat) {
+    case QV_FORMAT_UYVY: case QV_FORMAT_YUY2: case QV_FORMAT_YVYU:
+    case QV_FORMAT_Y216: case QV_FORMAT_Y210: case QV_FORMAT_QV10:
+        return 2;
+    default:
+        break;
+    }
+    if (f.numberOfPlanes == 3)
+        return f.widthDivisor;
+    if (f.numberOfPlanes == 2) // U and V interleaved: one pair per group
+        return 2 * f.pitchDivisor;
+    return 1;
+}
+
 // Bytes that one row of plane 0 really holds.
 constexpr u128 RowBytes(const COLOR_FORMAT_INFO& f, uint32_t width)
 {
     if (IsV210(f)) // six pixels in four 32-bit words
         return (u128(width) + 5) / 6 * 16;
-    return u128(width) * f.mulWidthForPitch / 8;
+    if (f.numberOfPlanes > 1) // luma samples stand alone
+        return u128(width) * f.mulWidthForPitch / 8;
+    return RoundUp(width, PixelGroup(f)) * f.mulWidthForPitch / 8;
+}
+
+// Shortest plane-0 pitch whose share per chroma plane still holds a whole
+// chroma row.
+constexpr u128 MinPitch(const COLOR_FORMAT_INFO& f, uint32_t width)
+{
+    if (f.numberOfPlanes > 1)
+        return RoundUp(width, PixelGroup(f)) * f.mulWidthForPitch / 8;
+    return RowBytes(f, width);
 }
 
 // Row length that pitches are rounded up from. V210 rows are padded to
@@ -49,7 +79,7 @@ constexpr u128 PitchBase(const COLOR_FORMAT_INFO& f, uint32_t width)
 {
     if (IsV210(f))
         return (u128(width) + 47) / 48 * 128;
-    return RowBytes(f, width);
+    return MinPitch(f, width);
 }
 
 // The divisor from a plane-0 byte offset or width to the chroma plane's.
@@ -265,8 +295,8 @@ size_t qvGetImagePlaneWidth(const IMAGE* pImage, uint32_t planeNumber)
     const COLOR_FORMAT_INFO* f = PlaneRow(pImage, planeNumber);
     if (!f)
         return 0;
-    const u128 w = RowBytes(*f, pImage->format.dimension.width);
-    return static_cast<size_t>(planeNumber == 0 ? w : w / ChromaWidthDivisor(*f));
+    const uint32_t width = pImage->format.dimension.width;
+    return static_cast<size_t>(planeNumber == 0 ? RowBytes(*f, width) : MinPitch(*f, width) / ChromaWidthDivisor(*f));
 }
 
 uint32_t qvGetImagePlaneHeight(const IMAGE* pImage, uint32_t planeNumber)
@@ -275,7 +305,8 @@ uint32_t qvGetImagePlaneHeight(const IMAGE* pImage, uint32_t planeNumber)
     if (!f)
         return 0;
     const uint32_t h = pImage->format.dimension.height;
-    return planeNumber == 0 ? h : h / f->heightDivisor;
+    // The last chroma row of an odd height still holds the last luma row's.
+    return planeNumber == 0 ? h : static_cast<uint32_t>(RoundUp(h, f->heightDivisor) / f->heightDivisor);
 }
 
 ptrdiff_t qvGetImagePlaneBytePitch(const IMAGE* pImage, size_t planeIdx)
@@ -334,7 +365,7 @@ eQvStatus qvSetUpImageBySize(IMAGE* pImage, void* pBuffer, size_t bufferSize)
     // A pitch shorter than a row, or planes that would end past the buffer
     // (odd heights round up before the chroma planes), would let writers
     // run out of the buffer.
-    if (pitch < RowBytes(*f, pImage->format.dimension.width))
+    if (pitch < MinPitch(*f, pImage->format.dimension.width))
         return QV_ERROR_BAD_SIZE;
     if (f->numberOfPlanes > 1 && PlanarExtent(*f, pitch, RoundUp(height, f->heightDivisor)) > bufferSize)
         return QV_ERROR_BAD_SIZE;

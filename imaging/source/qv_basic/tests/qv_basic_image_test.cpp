@@ -33,14 +33,11 @@ std::string Name(const COLOR_FORMAT_INFO& f, uint32_t w, uint32_t h)
     return "format " + std::to_string(f.colorFormat) + " at " + std::to_string(w) + "x" + std::to_string(h);
 }
 
-// Bytes a plane really covers per row: chroma rows of odd widths round up.
+// Bytes a plane really covers per row: chroma rows of odd widths round up,
+// and so do the rows of packed pairs.
 size_t CoveredRowBytes(const IMAGE& image, uint32_t plane)
 {
-    const size_t luma = qvGetImagePlaneWidth(&image, 0);
-    if (plane == 0)
-        return luma;
-    const size_t chroma = qvGetImagePlaneWidth(&image, plane);
-    return chroma == 0 ? 0 : (luma + (luma / chroma) - 1) / (luma / chroma);
+    return qvGetImagePlaneWidth(&image, plane);
 }
 
 // Every format with a layout row, set up at its minimum pitch inside a
@@ -199,7 +196,7 @@ TEST(ImageSizes, PitchesRoundUpByArithmetic)
         {QV_FORMAT_Y16A, 720, 2160},  {QV_FORMAT_Y16A, 16, 48},   {QV_FORMAT_Y16A, 17, 96},
         {QV_FORMAT_Y32A, 720, 3600},  {QV_FORMAT_Y32A, 16, 80},   {QV_FORMAT_Y32A_2, 17, 160},
         {QV_FORMAT_Y16, 720, 1440},   {QV_FORMAT_Y16, 721, 1472}, {QV_FORMAT_BGR, 721, 2164},
-        {QV_FORMAT_Y41P, 4, 8},       {QV_FORMAT_QV10, 3, 7},
+        {QV_FORMAT_Y41P, 4, 8},       {QV_FORMAT_QV10, 3, 10}, // two 5-byte pairs: the third pixel keeps its pair
         // V210 rows hold 48-pixel blocks of 128 bytes (the usual 720, 1280 and
         // 1920 line strides of 10-bit 4:2:2 video are 1920, 3456 and 5120).
         {QV_FORMAT_V210, 720, 1920},  {QV_FORMAT_V210, 1280, 3456}, {QV_FORMAT_V210, 1920, 5120},
@@ -524,7 +521,7 @@ TEST(ImageQueries, PlaneGeometry)
     EXPECT_EQ(qvGetImagePlaneWidth(&image, 0), 720u);
     EXPECT_EQ(qvGetImagePlaneWidth(&image, 2), 360u);
     EXPECT_EQ(qvGetImagePlaneHeight(&image, 0), 577u);
-    EXPECT_EQ(qvGetImagePlaneHeight(&image, 1), 288u);
+    EXPECT_EQ(qvGetImagePlaneHeight(&image, 1), 289u); // the last luma row has a chroma row of its own
     EXPECT_EQ(qvGetImagePlaneBytePitch(&image, 2), 360);
     for (uint32_t plane : {3u, 4u, 1000u}) {
         EXPECT_EQ(qvGetImagePlaneWidth(&image, plane), 0u);

@@ -62,6 +62,12 @@ eQvStatus qvCopyImage_8u(const IMAGE* pDestination, const IMAGE* pSource)
             continue;
         if (c.width > UINT32_MAX || !c.d || !c.s || c.dPitch == 0)
             return QV_ERROR_BAD_FORMAT;
+        // Rows shorter apart than they are long overlap, and the last one
+        // runs past its plane (an odd pitch given for a 4:2:0 picture halves
+        // to a chroma pitch one byte short of the chroma row).
+        const auto span = [](ptrdiff_t pitch) { return pitch < 0 ? size_t(0) - size_t(pitch) : size_t(pitch); };
+        if (span(c.dPitch) < c.width || span(c.sPitch) < c.width)
+            return QV_ERROR_BAD_SIZE;
     }
     for (uint32_t i = 0; i < n; ++i) {
         const PlaneCopy& c = copies[i];

@@ -57,6 +57,33 @@ TEST(CopyImage, PackedFrameInOneBlockOrRowByRow)
     }
 }
 
+// Odd sizes: the last pixel's pair and the last luma row's chroma row are
+// part of the picture and travel with it.
+TEST(CopyImage, OddSizesCopyTheLastPairAndTheLastChromaRow)
+{
+    Frame s(QV_FORMAT_I420, 721, 577, 722, 0);
+    s.number();
+    Frame d(QV_FORMAT_I420, 721, 577, 768, 0x5A);
+    ASSERT_EQ(qvCopyImage(&d.image, &s.image), QV_STATUS_OK);
+    expect_plane_copied(d, s, 0, 721, 577, 0x5A);
+    expect_plane_copied(d, s, 1, 361, 289, 0x5A); // (721 + 1) / 2 by (577 + 1) / 2
+    expect_plane_copied(d, s, 2, 361, 289, 0x5A);
+
+    Frame ps(QV_FORMAT_UYVY, 721, 3, 1444, 0);
+    ps.number();
+    Frame pd(QV_FORMAT_UYVY, 721, 3, 1536, 0xA5);
+    ASSERT_EQ(qvCopyImage(&pd.image, &ps.image), QV_STATUS_OK);
+    expect_plane_copied(pd, ps, 0, 361 * 4, 3, 0xA5); // 361 pairs of four bytes
+
+    // A pitch that leaves no room for the last pair or chroma sample is
+    // refused, never copied past its rows.
+    Frame odd(QV_FORMAT_I420, 721, 577, 721, 0);
+    EXPECT_EQ(qvCopyImage(&d.image, &odd.image), QV_ERROR_BAD_SIZE);
+    EXPECT_EQ(qvCopyImage(&odd.image, &s.image), QV_ERROR_BAD_SIZE);
+    Frame cut(QV_FORMAT_UYVY, 721, 3, 1442, 0);
+    EXPECT_EQ(qvCopyImage(&pd.image, &cut.image), QV_ERROR_BAD_SIZE);
+}
+
 TEST(CopyImage, I420CopiesItsThreePlanes)
 {
     Frame s(QV_FORMAT_I420, 720, 576, 720, 0);

@@ -1,7 +1,9 @@
 // Events: who is released by set and pulse, in which state they leave the
 // event, and waits that end by time. Threads are started only once the
-// event's waiter count shows them inside their wait, so no case depends on
-// timing except those about time.
+// event's waiter count shows them inside their wait, and "nobody else is
+// released" is read from the event's record (state clear, no waiter marked)
+// rather than from a pause, so no case depends on timing; time-outs are
+// bounds, never measurements.
 #include "qv_vm/CEvent.h"
 #include "qv_vm/qv_event_record.h"
 #include "qv_vm/qv_vm.h"
@@ -40,6 +42,31 @@ struct Event {
         pthread_mutex_unlock(&event_of(h)->mutex);
         return s;
     }
+    // Waiters the event has marked as released but that have not left yet.
+    uint32_t marked() const
+    {
+        pthread_mutex_lock(&event_of(h)->mutex);
+        uint32_t n = 0;
+        for (const QuovantSoftware::event_waiter_t* w = event_of(h)->firstWaiter; w; w = w->next)
+            n += w->released ? 1 : 0;
+        pthread_mutex_unlock(&event_of(h)->mutex);
+        return n;
+    }
+    // Of `started` waiters, those released so far: marked and still inside,
+    // or gone (an infinite wait leaves only when released). Read in one look
+    // so that a waiter leaving meanwhile is counted once.
+    uint32_t released_of(uint32_t started) const
+    {
+        pthread_mutex_lock(&event_of(h)->mutex);
+        uint32_t n = started - event_of(h)->numWaitingThreads;
+        for (const QuovantSoftware::event_waiter_t* w = event_of(h)->firstWaiter; w; w = w->next)
+            n += w->released ? 1 : 0;
+        pthread_mutex_unlock(&event_of(h)->mutex);
+        return n;
+    }
+    // A waiter leaves only when marked or when it finds the state set, so with
+    // both absent nobody else can be released.
+    bool holds_everyone() const { return state() == 0 && marked() == 0; }
     // Bounded: a wait that never starts fails the test instead of hanging it.
     bool await_waiters(uint32_t n) const
     {
@@ -127,6 +154,7 @@ TEST(Event, SetOfAManualEventReleasesEveryWaiter)
     Waiters w(e, 3);
     ASSERT_TRUE(e.await_waiters(3));
     EXPECT_EQ(qv_event_set(e.h), QV_STATUS_OK);
+    EXPECT_EQ(e.released_of(3), 3u) << "all three belong to the set";
     ASSERT_TRUE(await_count(w.released, 3));
     EXPECT_EQ(e.state(), 1u);
     EXPECT_EQ(qv_event_wait(e.h, 0), QV_STATUS_OK);
@@ -151,11 +179,11 @@ TEST(Event, SetOfAnAutomaticEventReleasesExactlyOne)
     Waiters w(e, 3);
     ASSERT_TRUE(e.await_waiters(3));
     qv_event_set(e.h);
+    EXPECT_EQ(e.marked(), 0u) << "an automatic set goes to whoever takes the state";
     ASSERT_TRUE(await_count(w.released, 1));
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(w.released.load(), 1) << "the other two still wait";
-    EXPECT_EQ(e.waiters(), 2u);
-    EXPECT_EQ(e.state(), 0u) << "the released waiter consumed the set";
+    ASSERT_TRUE(e.await_waiters(2));
+    EXPECT_TRUE(e.holds_everyone()) << "the released waiter consumed the set; the other two still wait";
+    EXPECT_EQ(w.released.load(), 1);
     qv_event_set(e.h);
     ASSERT_TRUE(await_count(w.released, 2));
     qv_event_set(e.h);
@@ -179,6 +207,8 @@ TEST(Event, PulseOfAManualEventReleasesEveryWaiterAndLeavesItUnset)
     Waiters w(e, 3);
     ASSERT_TRUE(e.await_waiters(3));
     qv_event_pulse(e.h);
+    EXPECT_EQ(e.released_of(3), 3u) << "the pulse marked every waiter of its moment";
+    EXPECT_EQ(e.state(), 0u);
     ASSERT_TRUE(await_count(w.released, 3));
     EXPECT_EQ(e.state(), 0u);
 }
@@ -189,10 +219,12 @@ TEST(Event, PulseOfAnAutomaticEventReleasesOne)
     Waiters w(e, 3);
     ASSERT_TRUE(e.await_waiters(3));
     qv_event_pulse(e.h);
+    EXPECT_EQ(e.released_of(3), 1u) << "the pulse marked one waiter";
+    EXPECT_EQ(e.state(), 0u);
     ASSERT_TRUE(await_count(w.released, 1));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(e.await_waiters(2));
+    EXPECT_TRUE(e.holds_everyone()) << "the other two still wait";
     EXPECT_EQ(w.released.load(), 1);
-    EXPECT_EQ(e.waiters(), 2u);
     qv_event_pulse(e.h);
     qv_event_pulse(e.h);
     ASSERT_TRUE(await_count(w.released, 3));
@@ -206,22 +238,37 @@ TEST(Event, PulseDoesNotReachLaterWaiters)
     EXPECT_EQ(qv_event_wait(e.h, 30), QV_STATUS_WAIT_TIMEOUT);
 }
 
-// A wake-up that no set or pulse caused is not a release.
+// A wake-up that no set or pulse caused is not a release. A waiter counted
+// on the event holds its mutex everywhere but inside the condition wait, so
+// a broadcast made under the mutex while it is counted surely wakes it; taken
+// for a release it would return 0, absorbed it waits on until its time-out.
 TEST(Event, SpuriousWakeUpIsNotTakenForAPulse)
 {
-    Event e(QV_VM_AUTOMATIC_RESET, QV_VM_STATE_LOW);
-    Waiters w(e, 1);
-    ASSERT_TRUE(e.await_waiters(1));
-    for (int i = 0; i < 5; ++i) {
-        pthread_mutex_lock(&event_of(e.h)->mutex);
-        pthread_cond_broadcast(&event_of(e.h)->cond);
-        pthread_mutex_unlock(&event_of(e.h)->mutex);
-        std::this_thread::sleep_for(20ms);
+    // A machine that stalls the test past the waiter's time-out before the
+    // first broadcast proves nothing; such a round is run again.
+    for (int round = 0; round < 5; ++round) {
+        Event e(QV_VM_AUTOMATIC_RESET, QV_VM_STATE_LOW);
+        std::atomic<int> result{-100};
+        std::thread t([&] { result = qv_event_wait(e.h, 300); });
+        ASSERT_TRUE(e.await_waiters(1));
+        int woken = 0;
+        for (int i = 0; i < 5; ++i) {
+            pthread_mutex_lock(&event_of(e.h)->mutex);
+            if (event_of(e.h)->numWaitingThreads == 1) {
+                pthread_cond_broadcast(&event_of(e.h)->cond);
+                ++woken;
+            }
+            pthread_mutex_unlock(&event_of(e.h)->mutex);
+        }
+        t.join();
+        if (woken == 0)
+            continue;
+        EXPECT_EQ(result.load(), QV_STATUS_WAIT_TIMEOUT) << "a broadcast nobody caused released the waiter";
+        EXPECT_EQ(e.waiters(), 0u);
+        EXPECT_EQ(e.state(), 0u);
+        return;
     }
-    EXPECT_EQ(w.released.load(), 0);
-    EXPECT_EQ(e.waiters(), 1u);
-    qv_event_set(e.h);
-    ASSERT_TRUE(await_count(w.released, 1));
+    FAIL() << "no broadcast reached the waiter inside its wait";
 }
 
 TEST(Event, TimedWaitEndsByTime)
@@ -231,7 +278,6 @@ TEST(Event, TimedWaitEndsByTime)
     EXPECT_EQ(qv_event_wait(e.h, 50), QV_STATUS_WAIT_TIMEOUT);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, 50ms);
-    EXPECT_LT(elapsed, 550ms);
     EXPECT_EQ(e.waiters(), 0u);
 }
 
