@@ -57,6 +57,8 @@ struct CFifo {
   uint8_t m_RawFrameCompleted;
   uint64_t m_FifoPulseCnts;
   uint64_t m_TransferNo;
+  uint32_t m_SoundBlock; // X: sound bytes ahead of each captured field
+  uint8_t m_DummyInserted;
 
   // Field ticks of the channel.
   int64_t m_IrqSystemTime;

@@ -14,6 +14,7 @@ constexpr uint32_t kI2cError = 1u << 25;
 constexpr uint32_t kDmaCsr = 0x00;
 constexpr uint32_t kPageAddr = 0x04;
 constexpr uint32_t kDmaOn = 1u << 31;
+constexpr size_t kPlayedKept = 1024;
 constexpr uint32_t kNoSecondField = 0x7FFFFF;
 constexpr uint32_t kSignalServed = 0x1DF; // status bits 0-4 and 6-8
 constexpr uint32_t kSignalValid = 0x43;
@@ -467,8 +468,17 @@ bool Board::channel_field(uint32_t k, bool second, bool capture) {
   ch.counter = (ch.counter + 1) & 3;
   ch.fields.push_back({qvshim::shim().now_ns(), ch.counter, second});
   const bool raise = post_event(1u << (3 * k) | ch.counter << (3 * k + 1), 7u << (3 * k));
-  if (!(m_Regs[kDmaCsr / 4] & kDmaOn)) return raise;
   const uint32_t c = channel_reg(k, 0);
+  if (!capture && ch.played.size() < kPlayedKept) {
+    PlayedField p;
+    p.field = ch.counter;
+    p.hold = c >> 1 & 1;
+    p.taken = c >> 10 & 1;
+    p.timeCodeSent = c >> 19 & 1;
+    p.timeCode = ch.timeCode.word;
+    ch.played.push_back(p);
+  }
+  if (!(m_Regs[kDmaCsr / 4] & kDmaOn)) return raise;
   if (!(c >> 10 & 1)) return raise; // an output not active, an input not bound
   if (capture) {
     if ((ch.signal.status & kSignalValid) != kSignalValid) return raise;
@@ -582,11 +592,22 @@ void Board::dma_channel(uint32_t k, uint32_t slot, uint32_t bytes, bool capture,
       const uint32_t stamp[4] = {kStampMagic, k, field, i};
       memcpy(w.host, stamp, sizeof stamp);
     } else {
-      uint32_t seen[4];
-      memcpy(seen, w.host, sizeof seen);
+      std::array<uint32_t, 4> seen;
+      memcpy(seen.data(), w.host, sizeof seen);
+      if (!ch.played.empty() && ch.played.back().field == field) ch.played.back().stamps.push_back(seen);
     }
     ch.dma.pages += 1;
   }
+}
+
+std::vector<PlayedField> Board::played(uint32_t k) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Ch[k & 7].played;
+}
+
+void Board::clear_played(uint32_t k) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_Ch[k & 7].played.clear();
 }
 
 void Board::set_record_violations(bool on) {

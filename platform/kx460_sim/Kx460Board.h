@@ -4,6 +4,7 @@
 // added here as the core grows.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -84,6 +85,16 @@ struct DmaChannelStats {
   uint64_t fields = 0;
   uint64_t pages = 0;
   uint32_t lastFirstEntry = 0;
+};
+
+// One field an output played: its control bits 1 (hold), 10 (frame taken
+// up) and 19 (time code sent) at the field start, the time code it carried,
+// and the first 16 bytes of every page the engine read for it.
+struct PlayedField {
+  uint32_t field = 0;
+  bool hold = false, taken = false, timeCodeSent = false;
+  uint64_t timeCode = 0;
+  std::vector<std::array<uint32_t, 4>> stamps;
 };
 
 struct RegisterAccess {
@@ -186,6 +197,9 @@ public:
   void* resolve_entry(uint32_t entry, std::string* why = nullptr) const;
   uint32_t entry_frame(uint32_t entry) const; // 0 when unresolvable
   DmaChannelStats dma_stats(uint32_t k) const;
+  // The first 1024 fields an output played since it was last cleared.
+  std::vector<PlayedField> played(uint32_t k) const;
+  void clear_played(uint32_t k);
   // Violations abort the process with the journals unless recorded.
   void set_record_violations(bool on);
   std::vector<std::string> violations() const;
@@ -231,6 +245,7 @@ private:
     uint32_t lutRun = 0; // entries since the last reset
     std::vector<std::vector<uint16_t>> lutLoads;
     TimeCodeSent timeCode, pending;
+    std::vector<PlayedField> played;
   };
   std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
   uint64_t m_VideoClock = 148500000;

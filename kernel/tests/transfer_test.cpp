@@ -1,0 +1,255 @@
+// Frame transfers end to end: a client of the node queues and reads frames
+// while the board model's DMA engine captures and plays them through the
+// DMA table. Every case ends with no DMA violation and empty ledgers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "BringUp.h"
+#include "FifoClient.h"
+#include "KernelClient.h"
+
+namespace {
+
+using kxtest::Bench;
+using kxtest::device_of;
+using kxtest::FifoClient;
+using kxtest::Node;
+using kxtest::User;
+using qvshim::shim;
+
+// 1080i50, 8 bits, no ancillary lines: 540 lines of 1920 samples of 2 bytes.
+constexpr uint32_t kField1080 = 1920 * 2 * 540;
+constexpr uint32_t kStampMagic = 0x5043584B;
+constexpr uint64_t kFieldNs = 20'000'000;
+
+kx460sim::InputSignal Signal1080i50() {
+  kx460sim::InputSignal s;
+  s.status = 0x43;
+  s.period27 = 1080000;
+  s.fieldBytes = kField1080;
+  return s;
+}
+
+// One board in service at 1080i50: input 0 and output 1 on generator 0.
+struct World {
+  explicit World(uint32_t parity = 1, int64_t lateLimit = 0) {
+    board = &bench.add_board({0x72010001, 0, 0});
+    memory = bench.probe(*board);
+    auto p = kxtest::default_params();
+    p.m_FrameStartParity = parity;
+    p.m_InputModeMapping[0] = 1;
+    p.m_OutputsMask = 0x02;
+    p.m_OutputModeMapping[1] = 1;
+    p.m_LateOutputLimit = lateLimit;
+    EXPECT_EQ(kxtest::bring_up_standard(memory, p), 0);
+    node = std::make_unique<Node>();
+  }
+  ~World() {
+    EXPECT_TRUE(board->violations().empty());
+    node.reset();
+    bench.remove(*board);
+    EXPECT_TRUE(shim().ledgers().empty());
+  }
+  CKX460ML_DEVICE& dev() { return device_of(memory); }
+  Bench bench;
+  kx460sim::Board* board = nullptr;
+  void* memory = nullptr;
+  std::unique_ptr<Node> node;
+};
+
+struct Stamp {
+  uint32_t magic, channel, field, page;
+};
+
+Stamp StampAt(qv_uaddr_t a) { return User::read<Stamp>(a); }
+
+qv_uaddr_t DataAt(const FifoClient& c, uint64_t offset) {
+  return c.buffer() + c.header_size() + offset;
+}
+
+// Checks the pages of one captured field: each stamped with the channel,
+// one field number and its page index, from the record's data offset.
+void ExpectFieldStamped(const FifoClient& c, const tag_CHardFifoFrameDescr& d, uint32_t i,
+                        uint32_t* field) {
+  const tag_CHardFifoField& r = d.m_Field[i];
+  ASSERT_EQ(r.m_FldDataSize, kField1080);
+  const uint32_t pages = (r.m_FldDataSize + 4095) / 4096;
+  const uint64_t at = uint64_t(d.m_Offset) + r.m_FldDataOffset;
+  ASSERT_EQ(at % 4096, 0u);
+  *field = StampAt(DataAt(c, at)).field;
+  for (uint32_t p = 0; p < pages; ++p) {
+    Stamp s = StampAt(DataAt(c, at + uint64_t(p) * 4096));
+    ASSERT_EQ(s.magic, kStampMagic) << "field " << i << " page " << p;
+    ASSERT_EQ(s.channel, 0u);
+    ASSERT_EQ(s.field, *field) << "page " << p;
+    ASSERT_EQ(s.page, p);
+  }
+}
+
+bool Done(const tag_CHardFifoFrameDescr& d) {
+  return !d.m_Field[0].m_FldPending && !d.m_Field[1].m_FldPending;
+}
+
+// The client's release of the oldest frame: hold off, then function 11.
+void Release(FifoClient& c, uint32_t slot) {
+  c.poke<uint32_t>(592 + 424 * slot + 104 * 4, 0);
+  uint32_t dropped = 0;
+  ASSERT_EQ(c.skip(&dropped), 0);
+  ASSERT_EQ(dropped, 1u);
+}
+
+TEST(Capture, FiftyFramesInOrder) {
+  World w;
+  const uint32_t kD = 24u << 20;
+  FifoClient capture(*w.node, 9, {0, kD, 8, 7});
+  uint32_t status = 0;
+  ASSERT_EQ(capture.attach(&status), 0);
+  ASSERT_EQ(capture.stream(true, &status), 0);
+  // A clean data area, so that a stamp past a field shows.
+  std::vector<uint8_t> zero(kD, 0);
+  shim().user_write(DataAt(capture, 0), zero.data(), zero.size());
+  w.board->set_input_signal(0, Signal1080i50());
+
+  std::vector<tag_CHardFifoFrameDescr> frames;
+  for (int round = 0; round < 400 && frames.size() < 50; ++round) {
+    shim().advance_ns(kFieldNs);
+    kxtest::FifoView v = capture.read();
+    const uint32_t s = v.header.m_SlotCount;
+    for (uint32_t i = v.header.m_ReadIndex; i != v.header.m_WriteIndex; i = (i + 1) % s) {
+      const tag_CHardFifoFrameDescr& d = v.slots[i];
+      if (!Done(d)) break;
+      ASSERT_EQ(d.m_Queued, 1u);
+      ASSERT_EQ(d.m_Content, 1u);
+      ASSERT_EQ(d.m_FrameProgressive, 0u);
+      ASSERT_LE(uint64_t(d.m_Offset) + d.m_Size, kD);
+      uint32_t f1 = 0, f2 = 0;
+      ExpectFieldStamped(capture, d, 0, &f1);
+      ExpectFieldStamped(capture, d, 1, &f2);
+      EXPECT_EQ(f2, (f1 + 1) & 3) << "the second field follows the first";
+      // Field 2 starts at the first page boundary after field 1.
+      EXPECT_EQ(d.m_Field[1].m_FldDataOffset,
+                d.m_Field[0].m_FldDataOffset + (kField1080 + 4095) / 4096 * 4096);
+      // Nothing past the fields: the sound area and the tail stay clean.
+      for (uint64_t a = d.m_VideoEnd; a < d.m_Size; a += 4096)
+        ASSERT_NE(StampAt(DataAt(capture, d.m_Offset + a)).magic, kStampMagic) << a;
+      EXPECT_EQ(d.m_TailSize, 65536u);
+      EXPECT_EQ(d.m_Size, d.m_VideoEnd + d.m_FrameSoundArea + 65536);
+      frames.push_back(d);
+      std::vector<uint8_t> clean(d.m_Size, 0);
+      shim().user_write(DataAt(capture, d.m_Offset), clean.data(), clean.size());
+      Release(capture, i);
+    }
+  }
+  ASSERT_EQ(frames.size(), 50u);
+  for (size_t i = 1; i < frames.size(); ++i) {
+    EXPECT_EQ(frames[i].m_PresentationFrame, frames[i - 1].m_PresentationFrame + 1) << i;
+    // 40 ms a frame, within 1 %.
+    const int64_t ticks = int64_t(frames[i].m_Ticks - frames[i - 1].m_Ticks);
+    EXPECT_NEAR(double(ticks), 0.040 * shim().kTickRate, 0.0004 * shim().kTickRate) << i;
+  }
+  const kxtest::FifoView v = capture.read();
+  EXPECT_EQ(v.header.m_CapActiveSamples, 1920u);
+  EXPECT_EQ(v.header.m_CapActiveLines, 1080u);
+  EXPECT_EQ(v.header.m_CapProgressive, 0u);
+  EXPECT_EQ(v.header.m_CapDetectedMode, 0u);
+
+  ASSERT_EQ(capture.detach(), 0);
+  // The channel's whole picture window is back on the capture dummy.
+  const uint32_t dummyC = w.board->entry_frame(7 * 32768);
+  for (uint32_t e = 0; e < 16384; e += 97) ASSERT_EQ(w.board->entry_frame(e), dummyC) << e;
+  shim().advance_ns(4 * kFieldNs);
+}
+
+// Option 0: an interlaced frame starts at the field numbered 1, and its
+// first field fills the second record (the records follow the field
+// number's parity, not the order of arrival).
+TEST(Capture, FieldOrderOptionZeroStartsAtOddFields) {
+  for (uint32_t parity : {1u, 0u}) {
+    SCOPED_TRACE(parity);
+    World w(parity);
+    FifoClient capture(*w.node, 9, {0, 24u << 20, 8, 7});
+    uint32_t status = 0;
+    ASSERT_EQ(capture.attach(&status), 0);
+    ASSERT_EQ(capture.stream(true, &status), 0);
+    w.board->set_input_signal(0, Signal1080i50());
+    for (int round = 0; round < 12; ++round) shim().advance_ns(kFieldNs);
+    kxtest::FifoView v = capture.read();
+    ASSERT_NE(v.header.m_ReadIndex, v.header.m_WriteIndex);
+    const tag_CHardFifoFrameDescr& d = v.slots[v.header.m_ReadIndex];
+    ASSERT_TRUE(Done(d));
+    uint32_t f1 = 0, f2 = 0;
+    ExpectFieldStamped(capture, d, 0, &f1);
+    ExpectFieldStamped(capture, d, 1, &f2);
+    // The board numbers fields 0-3; the window slot of field n is n & 3.
+    EXPECT_EQ(f1 & 1, 0u) << f1;
+    if (parity)
+      EXPECT_EQ(f2, (f1 + 1) & 3);
+    else
+      EXPECT_EQ(f1, (f2 + 1) & 3);
+    ASSERT_EQ(capture.detach(), 0);
+  }
+}
+
+// A ring full of held frames: new frames are lost, and streaming goes on.
+TEST(Capture, HeldRingLosesNewFrames) {
+  World w;
+  FifoClient capture(*w.node, 9, {0, 24u << 20, 4, 3});
+  uint32_t status = 0;
+  ASSERT_EQ(capture.attach(&status), 0);
+  ASSERT_EQ(capture.stream(true, &status), 0);
+  w.board->set_input_signal(0, Signal1080i50());
+  for (int round = 0; round < 20; ++round) shim().advance_ns(kFieldNs);
+  kxtest::FifoView v = capture.read();
+  ASSERT_EQ(capture.queued(), 3u);
+  const uint64_t lastKept = v.header.m_LastFramePresentation;
+  for (int round = 0; round < 10; ++round) shim().advance_ns(kFieldNs);
+  v = capture.read();
+  EXPECT_EQ(v.header.m_LastFramePresentation, lastKept);
+  EXPECT_EQ(capture.queued(), 3u);
+  // Releasing one frame makes room for the next.
+  Release(capture, v.header.m_ReadIndex);
+  for (int round = 0; round < 6; ++round) shim().advance_ns(kFieldNs);
+  v = capture.read();
+  EXPECT_GT(v.header.m_LastFramePresentation, lastKept);
+  ASSERT_EQ(capture.detach(), 0);
+}
+
+// Detach while fields are in flight: the pages are unpinned only after
+// their entries left the table, so the engine never reaches them.
+TEST(Capture, DetachMidTransfer) {
+  World w;
+  FifoClient capture(*w.node, 9, {0, 24u << 20, 8, 7});
+  uint32_t status = 0;
+  ASSERT_EQ(capture.attach(&status), 0);
+  ASSERT_EQ(capture.stream(true, &status), 0);
+  w.board->set_input_signal(0, Signal1080i50());
+  shim().advance_ns(3 * kFieldNs + 5'000'000);
+  ASSERT_EQ(capture.detach(), 0);
+  EXPECT_EQ(shim().ledgers().pins, 0u);
+  const uint64_t pages = w.board->dma_stats(0).pages;
+  for (int round = 0; round < 6; ++round) shim().advance_ns(kFieldNs);
+  // The engine goes on into the dummy page, never into a freed page.
+  EXPECT_GT(w.board->dma_stats(0).pages, pages);
+}
+
+// B's close leaves A's capture running.
+TEST(Capture, AnotherFilesCloseLeavesItRunning) {
+  World w;
+  auto other = std::make_unique<Node>();
+  FifoClient capture(*w.node, 9, {0, 24u << 20, 8, 7});
+  uint32_t status = 0;
+  ASSERT_EQ(capture.attach(&status), 0);
+  ASSERT_EQ(capture.stream(true, &status), 0);
+  w.board->set_input_signal(0, Signal1080i50());
+  for (int round = 0; round < 6; ++round) shim().advance_ns(kFieldNs);
+  const uint64_t before = capture.read().header.m_LastFramePresentation;
+  other.reset();
+  for (int round = 0; round < 6; ++round) shim().advance_ns(kFieldNs);
+  Release(capture, capture.read().header.m_ReadIndex);
+  for (int round = 0; round < 6; ++round) shim().advance_ns(kFieldNs);
+  EXPECT_GT(capture.read().header.m_LastFramePresentation, before);
+  ASSERT_EQ(capture.detach(), 0);
+}
+
+} // namespace
