@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "BringUp.h"
 #include "FifoClient.h"
@@ -250,6 +251,204 @@ TEST(Capture, AnotherFilesCloseLeavesItRunning) {
   for (int round = 0; round < 6; ++round) shim().advance_ns(kFieldNs);
   EXPECT_GT(capture.read().header.m_LastFramePresentation, before);
   ASSERT_EQ(capture.detach(), 0);
+}
+
+// ---- Playout ---------------------------------------------------------------
+
+constexpr uint32_t kPlayMagic = 0x59414C50; // "PLAY"
+constexpr uint32_t kFieldStep = (kField1080 + 4095) / 4096 * 4096;
+constexpr uint32_t kFrame1080 = 2 * kFieldStep;
+
+// A client's frame on output FIFO 2 (channel 1): two fields, each page
+// marked with the frame's presentation, its field and the page's index.
+tag_CHardFifoFrameDescr QueueFrame(FifoClient& c, uint64_t presentation, uint64_t ticks = ~0ull) {
+  uint32_t offset = 0, found = 0;
+  EXPECT_EQ(c.place(kFrame1080, &offset, &found), 0);
+  EXPECT_EQ(found, 1u);
+  tag_CHardFifoFrameDescr d;
+  memset(&d, 0, sizeof d);
+  d.m_Offset = offset;
+  d.m_Size = kFrame1080;
+  d.m_Content = 1;
+  for (uint32_t i = 0; i < 2; ++i) {
+    d.m_Field[i].m_FldDataOffset = i * kFieldStep;
+    d.m_Field[i].m_FldDataSize = kField1080;
+    for (uint32_t p = 0; p < kFieldStep / 4096; ++p) {
+      const Stamp s = {kPlayMagic, uint32_t(presentation), i, p};
+      User::write(DataAt(c, uint64_t(offset) + i * kFieldStep + uint64_t(p) * 4096), s);
+    }
+  }
+  d.m_PresentationFrame = presentation;
+  d.m_Ticks = ticks == ~0ull ? 0 : ticks;
+  uint32_t status = 0;
+  EXPECT_EQ(c.queue(d, &status), 0);
+  EXPECT_EQ(status, 1u);
+  return d;
+}
+
+// The presentation frames whose pages channel 1 read, in order of fields,
+// each page checked. An active output reads the idle page until the first
+// frame is mapped: those leading fields are left out.
+std::vector<uint32_t> PlayedFrames(kx460sim::Board& board) {
+  std::vector<uint32_t> out;
+  for (const kx460sim::PlayedField& f : board.played(1)) {
+    if (!f.taken || f.stamps.empty()) continue;
+    if (out.empty() && f.stamps[0][0] != kPlayMagic) continue;
+    const uint32_t frame = f.stamps[0][1];
+    for (size_t p = 0; p < f.stamps.size() && p < kFieldStep / 4096; ++p) {
+      EXPECT_EQ(f.stamps[p][0], kPlayMagic) << p;
+      EXPECT_EQ(f.stamps[p][1], frame) << p;
+      EXPECT_EQ(f.stamps[p][3], p);
+    }
+    out.push_back(frame);
+  }
+  return out;
+}
+
+struct Playout : testing::Test {
+  void Start(int64_t lateLimit = 0) {
+    w = std::make_unique<World>(1, lateLimit);
+    out = std::make_unique<FifoClient>(*w->node, 2, FifoLayoutFor());
+    uint32_t status = 0;
+    ASSERT_EQ(out->attach(&status), 0);
+  }
+  static kxtest::FifoLayout FifoLayoutFor() { return {0, 16u << 20, 8, 7}; }
+  void Stream() {
+    uint32_t status = 0;
+    ASSERT_EQ(out->stream(true, &status), 0);
+  }
+  void Fields(int n) {
+    for (int i = 0; i < n; ++i) shim().advance_ns(kFieldNs);
+  }
+  // Streaming takes effect at a frame boundary; until the first transfer
+  // after it the output plays by the set-up's control bits.
+  void FirstField() {
+    Fields(3);
+    w->board->clear_played(1);
+  }
+  void TearDown() override {
+    if (out) EXPECT_EQ(out->detach(), 0);
+    out.reset();
+    w.reset();
+  }
+  std::unique_ptr<World> w;
+  std::unique_ptr<FifoClient> out;
+};
+
+// Due at 10, 11 and 12 with the count at 12: the two late frames are marked
+// skipped (-2) unshown and the board reads frame 12.
+TEST_F(Playout, LateFramesSkippedTheDueOneShown) {
+  Start();
+  for (uint64_t p : {10, 11, 12}) QueueFrame(*out, p);
+  kxtest::set_generator_frame(w->memory, 0, 12);
+  Stream();
+  Fields(6);
+  kxtest::FifoView v = out->read();
+  for (uint32_t i : {0u, 1u}) {
+    EXPECT_EQ(v.slots[i].m_Field[0].m_FldTransferNo, -2) << i;
+    EXPECT_EQ(v.slots[i].m_Field[1].m_FldTransferNo, -2) << i;
+  }
+  EXPECT_GT(v.slots[2].m_Field[0].m_FldTransferNo, 0);
+  std::vector<uint32_t> shown = PlayedFrames(*w->board);
+  ASSERT_GE(shown.size(), 3u);
+  for (uint32_t f : shown) EXPECT_EQ(f, 12u);
+  // Both fields of frame 12 were read, each from its own record.
+  std::set<uint32_t> fields;
+  for (const kx460sim::PlayedField& f : w->board->played(1))
+    if (f.taken && !f.stamps.empty() && f.stamps[0][0] == kPlayMagic) fields.insert(f.stamps[0][2]);
+  EXPECT_EQ(fields, (std::set<uint32_t>{0, 1}));
+}
+
+// The oldest frame is due at 20 and the count is 15: nothing is shown, and
+// without a late limit the hold bit stays clear.
+TEST_F(Playout, NothingDueShowsNothing) {
+  Start();
+  QueueFrame(*out, 20);
+  QueueFrame(*out, 21);
+  kxtest::set_generator_frame(w->memory, 0, 15);
+  Stream();
+  FirstField();
+  Fields(6);
+  EXPECT_TRUE(PlayedFrames(*w->board).empty());
+  size_t looked = 0;
+  for (const kx460sim::PlayedField& f : w->board->played(1)) {
+    EXPECT_FALSE(f.hold);
+    EXPECT_FALSE(f.taken);
+    ++looked;
+  }
+  EXPECT_GE(looked, 5u);
+  kxtest::FifoView v = out->read();
+  EXPECT_EQ(v.slots[0].m_Field[0].m_FldTransferNo, 0);
+  // Once due, it plays.
+  kxtest::set_generator_frame(w->memory, 0, 20);
+  Fields(4);
+  std::vector<uint32_t> shown = PlayedFrames(*w->board);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), 20u);
+}
+
+// With a late limit, the newest frame waits once it is older than the
+// limit: hold on, nothing taken up, nothing read.
+TEST_F(Playout, LateLimitHoldsTheNewestFrame) {
+  Start(1);
+  QueueFrame(*out, 12, 0); // queued at tick 0: older than the limit at once
+  kxtest::set_generator_frame(w->memory, 0, 12);
+  Stream();
+  FirstField();
+  Fields(6);
+  EXPECT_TRUE(PlayedFrames(*w->board).empty());
+  bool held = false;
+  for (const kx460sim::PlayedField& f : w->board->played(1)) {
+    EXPECT_FALSE(f.taken);
+    held = held || f.hold;
+  }
+  EXPECT_TRUE(held);
+  kxtest::FifoView v = out->read();
+  EXPECT_EQ(v.slots[0].m_Field[0].m_FldTransferNo, 0);
+}
+
+// ---- Hostile descriptors --------------------------------------------------
+
+// The client rewrites a queued frame after function 10 checked it: a field
+// past the data area, or a run past the page list. The FIFO stops (-22),
+// and nothing of the data area is mapped.
+TEST_F(Playout, HostileDescriptorsStopTheFifo) {
+  struct Case {
+    const char* what;
+    uint32_t wordOffset; // in the first slot
+    uint32_t value;
+  };
+  const Case cases[] = {
+      {"field offset past D", 6 * 4, 16u << 20},
+      {"field size past the page list", 7 * 4, 0xFFFFF000u},
+      {"frame offset past D", 0, 0xFFFFF000u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    QueueFrame(*out, 12);
+    out->poke<uint32_t>(592 + c.wordOffset, c.value);
+    kxtest::set_generator_frame(w->memory, 0, 12);
+    Stream();
+    Fields(4);
+    EXPECT_TRUE(PlayedFrames(*w->board).empty());
+    uint32_t status = 0;
+    EXPECT_EQ(out->stream(true, &status), -22);
+    TearDown();
+  }
+}
+
+// An index the client moved to S or beyond: refused, stopped, nothing mapped.
+TEST_F(Playout, WriteIndexPastTheRingStops) {
+  Start();
+  QueueFrame(*out, 12);
+  out->set_write_index(8);
+  kxtest::set_generator_frame(w->memory, 0, 12);
+  Stream();
+  Fields(4);
+  EXPECT_TRUE(PlayedFrames(*w->board).empty());
+  uint32_t status = 0;
+  EXPECT_EQ(out->stream(true, &status), -22);
 }
 
 } // namespace
