@@ -186,6 +186,14 @@ public:
   void EndTransferInputCaptureFifo(uint32_t fifo);
   void StartTransferOutputFifo(uint32_t fifo);
   void EndTransferOutputFifo(uint32_t fifo);
+  void StartTransferRawSDIOutputFifo(uint32_t fifo);
+  void StartTransferRawSDIInputCaptureFifo(uint32_t fifo);
+  void EndTransferRawSDIInputCaptureFifo(uint32_t fifo);
+  void StartTransferOutputSoundFifo(uint32_t fifo);
+  // Empty capture frames while an input's fields stop; the periodic
+  // worker calls them under the lock with the current tick count.
+  void InsertDummyCaptureFrame(uint32_t fifo, uint64_t nowTicks);
+  void CheckInputCaptureFifoInsertDummy(uint32_t fifo, uint64_t nowTicks);
   static bool GetUpperFieldFromField(uint32_t field, uint32_t progressive);
   uint32_t SetVPIDFlags(const tag_CHardFifoFrameDescr* frame, uint32_t fifo) const;
   void GetVPIDFlags(tag_CHardFifoFrameDescr* frame, uint32_t vpid, uint32_t fifo) const;

@@ -101,6 +101,12 @@ bool CKX460ML_DEVICE::NeedDPC() {
       StartTransferOutputFifo(fifo);
     else if (fifo <= 16)
       StartTransferInputCaptureFifo(fifo);
+    else if (fifo <= 24)
+      StartTransferOutputSoundFifo(fifo);
+    else if (fifo <= 32)
+      StartTransferRawSDIInputCaptureFifo(fifo);
+    else if (fifo <= 40)
+      StartTransferRawSDIOutputFifo(fifo);
   }
   if (m_SyncFieldFlag) {
     m_SyncDpcRequests += 1;

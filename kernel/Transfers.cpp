@@ -339,3 +339,302 @@ void CKX460ML_DEVICE::EndTransferOutputFifo(uint32_t fifo) {
         Store(r.m_FldPending, 0u);
   }
 }
+
+void CKX460ML_DEVICE::StartTransferRawSDIOutputFifo(uint32_t fifo) {
+  if (fifo < 33 || fifo > 40) return;
+  CFifo& f = m_Fifo[fifo];
+  if (!f.IsAttached()) return;
+  const uint32_t c = fifo - 33;
+  if (!BeginTransfer(f, fifo, nullptr)) return;
+  uint32_t picture = 0, second = 0;
+  GetDmaWindow(fifo, f.m_WindowSlot, &picture, &second);
+  f.m_Running = f.m_Streaming;
+  const uint64_t count = f.m_PubFrameNumber;
+  const int64_t n = int64_t(f.m_TransferNo);
+  tag_CHardFifoHeader* h = f.m_Header;
+  const uint32_t flush = Load(h->m_Flush);
+  Ring ring;
+  for (uint32_t tries = 0; tries <= f.m_SlotCount; ++tries) {
+    if (!ReadRing(f, &ring)) {
+      StopFifo(f);
+      return;
+    }
+    if (ring.empty()) break;
+    const tag_CHardFifoFrameDescr& d = Slot(h, ring.r);
+    const int64_t t0 = Load(d.m_Field[0].m_FldTransferNo), t1 = Load(d.m_Field[1].m_FldTransferNo);
+    if (t0 + 1 >= n || t1 + 1 >= n) break;
+    if (Load(d.m_PresentationFrame) >= count && flush == 0) break;
+    if (t0 == 0 && t1 == 0) f.m_Dropped += 1;
+    if (Load(d.m_HoldFrame) || Load(d.m_Field[0].m_FldPending) || Load(d.m_Field[1].m_FldPending))
+      break;
+    DropOldest(f);
+  }
+  Store(h->m_Flush, 0u);
+
+  uint32_t playing = 0;
+  if (f.m_Running) {
+    bool found = false;
+    uint32_t i = ring.r;
+    for (; i != ring.w; i = ring.next(i)) {
+      if (Load(Slot(h, i).m_PresentationFrame) >= count) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      f.m_NoFrame += 1;
+    } else if (Load(Slot(h, i).m_PresentationFrame) == count) {
+      tag_CHardFifoFrameDescr& slot = Slot(h, i);
+      __builtin_memcpy(&m_OutputStaging, &slot, sizeof m_OutputStaging);
+      const tag_CHardFifoField& r = m_OutputStaging.m_Field[0];
+      if (r.m_FldDataSize != 0) {
+        const uint64_t at = uint64_t(r.m_FldDataOffset) + m_OutputStaging.m_Offset;
+        if (at + r.m_FldDataSize > f.m_DataSize) {
+          StopFifo(f);
+          return;
+        }
+        Store(slot.m_Field[0].m_FldTransferNo, n);
+        if (!MapFifoRun(f, fifo, at, r.m_FldDataSize, picture, false)) return;
+      } else {
+        f.m_NothingToTransfer += 1;
+      }
+      f.m_Started += 1;
+      playing = 1;
+    } else {
+      f.m_NotDue += 1;
+      f.m_NoFrame += 1;
+    }
+  }
+  if (m_FirmwareLoaded) {
+    const uint32_t old = XReadRegCached(Base(c));
+    if ((old >> 16 & 1) != playing) XWriteReg(Base(c), (old & ~(1u << 16)) | playing << 16);
+  }
+}
+
+void CKX460ML_DEVICE::StartTransferRawSDIInputCaptureFifo(uint32_t fifo) {
+  if (fifo < 25 || fifo > 32) return;
+  CFifo& f = m_Fifo[fifo];
+  if (!f.IsAttached()) return;
+  const uint32_t c = fifo - 25;
+  const tag_CFrameLayout& l = m_Input[c].m_Layout;
+  if (!l.m_Valid) return;
+  f.m_Progressive = l.m_Progressive != 0;
+  if (!BeginTransfer(f, fifo, &CKX460ML_DEVICE::EndTransferRawSDIInputCaptureFifo)) return;
+  const tag_CFieldLayout& lf = l.m_Field[f.m_FieldIndicator != 0 && !l.m_Progressive ? 1 : 0];
+  tag_CHardFifoHeader* h = f.m_Header;
+  tag_CHardFifoFrameDescr& d = f.m_InFlight;
+  f.m_Running = f.m_Streaming;
+  __builtin_memset(&d, 0, sizeof d);
+  if (f.m_BadInputChecks || Load(h->m_Hold)) return;
+  uint32_t picture = 0, second = 0;
+  GetDmaWindow(fifo, f.m_WindowSlot, &picture, &second);
+  f.m_RawBytes += lf.m_RawFieldBytes;
+  if (!f.m_Running) return;
+
+  uint64_t pictureBytes = lf.m_RawFieldBytes;
+  int32_t format = f.m_FormatWord;
+  if (GetModeMappingForFifo(fifo) != kRawAncMapping || f.m_FormatWord == 2) {
+    d.m_Size = uint32_t(Round4096(pictureBytes));
+  } else {
+    const uint64_t e = (uint64_t(f.m_SoundReceived) + 45055) & ~uint64_t{4095};
+    pictureBytes =
+        (uint64_t(lf.m_ActiveLines) * 8 + uint64_t(lf.m_BlankLines + lf.m_PostLines) * 10) *
+        l.m_ActiveSamples / 4;
+    d.m_VideoEnd = uint32_t(Round4096(pictureBytes));
+    d.m_FrameSoundArea = uint32_t(e);
+    d.m_Size = uint32_t(d.m_VideoEnd + e);
+    if (format == 0) format = 3;
+    else if (format == 1) format = 4;
+  }
+  d.m_FrameProgressive = 1;
+  d.m_Content = 6;
+  d.m_FrameKind = l.m_Kind;
+  d.m_PresentationFrame = f.m_PubFrameNumber;
+  d.m_SystemTime = f.m_PubFrameSystemTime;
+  d.m_Ticks = uint64_t(f.m_PubFrameStartTicks);
+  d.m_FieldInterval = f.m_PrevInterval;
+  d.m_Reserved82[4] = uint32_t(uint64_t(lf.m_RawFieldBytes) * 8 / 10);
+  const uint64_t total = f.m_RawBytes * 8 / 10;
+  d.m_Reserved82[6] = uint32_t(total);
+  d.m_Reserved82[7] = uint32_t(total >> 32);
+  d.m_FormatWord = format;
+  d.m_FmtProgressive = l.m_Progressive;
+  d.m_FmtTotalSamples = l.m_TotalSamples;
+  d.m_FmtFrameLines = l.m_FrameLines;
+  d.m_FmtActiveSamples = l.m_ActiveSamples;
+  d.m_FmtActiveLines = lf.m_ActiveLines;
+  const uint32_t mask = m_InitParams.m_LayoutOptions[4];
+  d.m_FmtVancPitch = (l.m_ActiveSamples * 20 / 8 + mask) & ~mask;
+  d.m_FmtVideoPitch = 2 * l.m_ActiveSamples;
+  d.m_Field[0].m_FldVancLines = lf.m_BlankLines;
+  d.m_Field[0].m_FldActiveLines = lf.m_ActiveLines;
+  d.m_Field[0].m_FldPostLines = lf.m_PostLines;
+  uint32_t offset = 0;
+  if (!GetFifoFrameBuffAgr(f, d.m_Size, &offset)) {
+    d.m_Size = 0;
+    return;
+  }
+  d.m_Offset = offset;
+  tag_CHardFifoField& r = d.m_Field[0];
+  r.m_FldVideoSize = uint32_t(pictureBytes);
+  r.m_FldDataSize = uint32_t(Round4096(pictureBytes));
+  r.m_FldTransferNo = int64_t(f.m_TransferNo);
+  r.m_FldPending = 1;
+  const uint64_t dSize = f.m_DataSize;
+  if (!MapFifoRun(f, fifo, (uint64_t(r.m_FldDataOffset) + offset) % dSize, r.m_FldDataSize,
+                  picture, true))
+    return;
+  if (d.m_FrameSoundArea != 0)
+    MapFifoRun(f, fifo, (uint64_t(d.m_VideoEnd) + offset) % dSize, d.m_FrameSoundArea, second,
+               true);
+}
+
+void CKX460ML_DEVICE::EndTransferRawSDIInputCaptureFifo(uint32_t fifo) {
+  CFifo& f = m_Fifo[fifo];
+  if (!f.m_Running || !f.IsAttached() || f.m_Stopped) return;
+  Ring ring;
+  if (!ReadRing(f, &ring)) return;
+  tag_CHardFifoHeader* h = f.m_Header;
+  for (uint32_t i = ring.r; i != ring.w; i = ring.next(i)) {
+    tag_CHardFifoFrameDescr& d = Slot(h, i);
+    tag_CHardFifoField& r = d.m_Field[0];
+    if (!Load(r.m_FldPending) || Load(r.m_FldTransferNo) + 1 > int64_t(f.m_TransferNo)) continue;
+    const uint32_t area = Load(d.m_FrameSoundArea);
+    if (area != 0) Store(d.m_FrameSoundArea, area < f.m_SoundReceived ? area : f.m_SoundReceived);
+    Store(r.m_FldPending, 0u);
+  }
+  tag_CHardFifoFrameDescr& d = f.m_InFlight;
+  if (d.m_Field[0].m_FldDataSize == 0) return;
+  if (PublishFrame(f, d)) Store(h->m_LastFrameVpidFlags, d.m_VpidFlags);
+  Store(h->m_FramesQueued, f.m_FramesQueued);
+  Store(h->m_FrameCounter, f.m_Fields);
+  __builtin_memset(&d, 0, sizeof d);
+  f.m_RawFrameCompleted = 1;
+}
+
+void CKX460ML_DEVICE::StartTransferOutputSoundFifo(uint32_t fifo) {
+  if (fifo < 17 || fifo > 24) return;
+  CFifo& f = m_Fifo[fifo];
+  if (!f.IsAttached() || f.m_Stopped) return;
+  const uint32_t c = fifo - 17;
+  tag_CHardFifoHeader* h = f.m_Header;
+  const int64_t ahead = int64_t(Load(h->m_LastFramePresentation) - Load(h->m_FieldCount));
+  f.m_FramesAtLastTransfer = ahead > 0 ? uint64_t(ahead) : 0;
+  const uint32_t p = m_FirmwareLoaded ? XReadReg(Base(c) + 0x18) & 0xFFFFF : 0;
+  const tag_CFrameLayout* l = GetFLForFifo(fifo);
+  if (!l || !l->m_Valid || l->m_FrameRate == 0) return;
+  const uint32_t progressive = l->m_Progressive != 0;
+  if (!AtFrameBoundary(f, progressive)) return;
+  const int64_t rate = l->m_FrameRate, scale = l->m_FrameRateScale;
+  const int64_t bytes = int64_t(m_InitParams.m_SoundFactor) * 16;
+  CSoundState& s = f.m_Sound;
+  const uint64_t count = f.m_PubFrameNumber;
+  if (f.m_Running != f.m_Streaming) {
+    Store(h->m_SoundStartFrame, count);
+    s.m_StartFrame = count;
+    s.m_LastPosition = 0;
+    f.m_Running = f.m_Streaming;
+    s.m_Consumed = -(scale * 48000 / (progressive ? rate : 2 * rate) * bytes);
+  }
+  if (!f.m_Running) return;
+  const uint32_t delta = (p - s.m_LastPosition) & 0xFFFFF;
+  s.m_Consumed += delta;
+  s.m_Calls += 1;
+  s.m_DeltaSum += delta;
+  const int64_t n = int64_t(count - s.m_StartFrame);
+  const int64_t expected = n * scale * 48000 / rate * bytes + s.m_Correction;
+  const int64_t unit = ((n + 1) * 48000 * scale / rate - n * 48000 * scale / rate) * bytes;
+  const int64_t margin = (progressive + 1) * unit;
+  const int64_t ahead2 = expected - s.m_Consumed;
+  if (ahead2 < margin - 320 || ahead2 > margin + 320) {
+    const int64_t step = s.m_Consumed - expected + margin;
+    for (uint32_t i = CSoundState::kHistory - 1; i > 0; --i) s.m_History[i] = s.m_History[i - 1];
+    s.m_History[0] = -step;
+    s.m_Correction += step;
+    s.m_Resyncs += 1;
+  }
+  s.m_LastPosition = p;
+  Store(h->m_SoundCorrection, s.m_Correction);
+  if (expected < 0) return;
+
+  // The board reads the ring through a 256-page window; the pages ahead of
+  // its position are refreshed, unlogged, as it goes.
+  uint32_t picture = 0, window = 0;
+  GetDmaWindow(fifo, 0, &picture, &window);
+  const uint32_t ringPages = f.m_Pages;
+  if (ringPages == 0) return;
+  uint32_t w = uint32_t((uint64_t(expected) & 0xFFFFF) >> 12);
+  uint32_t r = uint32_t((uint64_t(expected) % f.m_DataSize) >> 12) % ringPages;
+  int64_t k = 255 - ((unit + 4095) >> 12);
+  while (k > 0) {
+    uint32_t run = uint32_t(k < int64_t(256 - w) ? k : 256 - w);
+    if (run > ringPages - r) run = ringPages - r;
+    if (run == 0) {
+      r = 0;
+      continue;
+    }
+    Map_DMA_NR(f.m_PageList + r, run, window + w);
+    w = (w + run) % 256;
+    r = (r + run) % ringPages;
+    k -= run;
+  }
+}
+
+void CKX460ML_DEVICE::InsertDummyCaptureFrame(uint32_t fifo, uint64_t nowTicks) {
+  if (fifo < 9 || fifo > 16) return;
+  CFifo& f = m_Fifo[fifo];
+  if (!f.IsAttached() || f.m_Stopped || !CheckFifoHeader(f)) return;
+  tag_CHardFifoHeader* h = f.m_Header;
+  Ring ring;
+  ReadRing(f, &ring);
+  uint32_t waiting = 0;
+  for (uint32_t i = ring.r; i != ring.w; i = ring.next(i)) {
+    const tag_CHardFifoFrameDescr& d = Slot(h, i);
+    if (!Load(d.m_HoldFrame) && !Load(d.m_Field[0].m_FldPending) &&
+        !Load(d.m_Field[1].m_FldPending))
+      waiting += 1;
+  }
+  if (waiting != 0 && (f.m_DummyInserted || m_InitParams.m_InsertDummyFrames == 0)) return;
+  if (f.m_Running || f.m_Streaming) {
+    if (f.m_PubFrameStartTicks == 0) {
+      f.m_PubFrameNumber = 1;
+      f.m_PubFrameSystemTime = uint64_t(m_IrqSystemTime);
+      f.m_PubFrameStartTicks = int64_t(m_IrqTicks);
+    }
+    const tag_CFrameLayout* l = GetFLForFifo(fifo);
+    if (nowTicks - Load(h->m_FieldTicks) > m_PerfFreq / 2 && l && l->m_Valid) {
+      tag_CHardFifoFrameDescr& d = f.m_InFlight;
+      __builtin_memset(&d, 0, sizeof d);
+      FillCaptureFrame(f, *l);
+      d.m_FrameKind = 0;
+      d.m_FieldInterval = 0;
+      d.m_FormatWord = int32_t(l->m_RateClass);
+      d.m_FmtTotalSamples = 0;
+      d.m_FmtFrameLines = 0;
+      d.m_FmtRate = l->m_Vanc10Bit;
+      d.m_FmtScale = l->m_Video10Bit;
+      d.m_VpidFlags = 0;
+      d.m_HoldFrame = 1;
+      for (uint32_t i = 0; i < (l->m_Progressive ? 1u : 2u); ++i) {
+        d.m_Field[i].m_FldDataSize = l->m_Field[i].m_FieldBytes;
+        d.m_Field[i].m_FldVideoSize = l->m_Field[i].m_VideoBytes;
+      }
+      uint32_t offset = 0;
+      if (!GetFifoFrameBuffAgr(f, d.m_Size, &offset)) {
+        d.m_Size = 0;
+        return;
+      }
+      d.m_Offset = offset;
+      PublishFrame(f, d);
+      Store(h->m_FramesQueued, f.m_FramesQueued);
+      Store(h->m_FrameCounter, l->m_Progressive ? f.m_Fields : f.m_Fields / 2);
+      f.m_DummyInserted = 1;
+      __builtin_memset(&d, 0, sizeof d);
+    }
+  }
+  if (ReadRing(f, &ring)) f.m_FramesAtLastTransfer = (ring.w + ring.s - ring.r) % ring.s;
+}
+
+void CKX460ML_DEVICE::CheckInputCaptureFifoInsertDummy(uint32_t fifo, uint64_t nowTicks) {
+  if (fifo >= 9 && fifo <= 16) InsertDummyCaptureFrame(fifo, nowTicks);
+}

@@ -327,7 +327,9 @@ struct Playout : testing::Test {
     w->board->clear_played(1);
   }
   void TearDown() override {
-    if (out) EXPECT_EQ(out->detach(), 0);
+    if (out) {
+      EXPECT_EQ(out->detach(), 0);
+    }
     out.reset();
     w.reset();
   }
