@@ -409,6 +409,88 @@ TEST_F(Playout, LateLimitHoldsTheNewestFrame) {
   EXPECT_EQ(v.slots[0].m_Field[0].m_FldTransferNo, 0);
 }
 
+// ---- Sound output ------------------------------------------------------------
+
+// The first progressive mode at 30000/1001.
+uint32_t Mode2997p() {
+  for (uint32_t m = 0; m <= 54; ++m) {
+    tag_CFrameLayout l;
+    memset(&l, 0, sizeof l);
+    if (l.SetVideoMode(m, 0, 0, 0, 0, 0, 4096) && l.m_Progressive && l.m_FrameRate == 30000 &&
+        l.m_FrameRateScale == 1001)
+      return m;
+  }
+  return 0;
+}
+
+// Output 1 plays sound from FIFO 18 at 30000/1001 progressive, F = 1: the
+// board takes 48000 × 16 bytes a second and the core keeps the window
+// ahead of it, correcting only a drift past 320 bytes.
+TEST(SoundOutput, RingReadInOrderAndDriftCorrected) {
+  const uint32_t mode = Mode2997p();
+  ASSERT_NE(mode, 0u);
+  Bench bench;
+  kx460sim::Board* board = &bench.add_board({0x72010001, 0, 0});
+  void* memory = bench.probe(*board);
+  board->set_video_clock_hz(148351648);
+  auto p = kxtest::default_params();
+  p.m_SyncGenModes[0] = mode;
+  p.m_OutputsMask = 0x02;
+  p.m_OutputModeMapping[1] = 1;
+  ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
+  auto node = std::make_unique<Node>();
+  // A ring of 1 MiB + 64 KiB, so that its wrap and the window's differ;
+  // word i of the ring holds i.
+  const uint32_t kD = (1u << 20) + (64u << 10);
+  FifoClient sound(*node, 18, {0, kD, 0, 0});
+  uint32_t status = 0;
+  ASSERT_EQ(sound.attach(&status), 0);
+  ASSERT_EQ(status, 1u);
+  std::vector<uint32_t> words(kD / 4);
+  for (uint32_t i = 0; i < words.size(); ++i) words[i] = i;
+  shim().user_write(DataAt(sound, 0), words.data(), kD);
+  ASSERT_EQ(sound.stream(true, &status), 0);
+  const uint64_t frameNs = 1001'000'000'000ull / 30000;
+  uint64_t count = 0;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      shim().advance_ns(frameNs);
+      kxtest::set_generator_frame(memory, 0, ++count);
+    }
+  };
+  auto correction = [&] { return sound.read().header.m_SoundCorrection; };
+
+  frames(10); // the first look at the board's position sets the correction
+  const int64_t settled = correction();
+  const size_t from = board->sound_read(1).size();
+  frames(60); // two seconds: both units and the ring's wrap
+  EXPECT_EQ(correction(), settled);
+  std::vector<uint32_t> read = board->sound_read(1);
+  ASSERT_GT(read.size(), from + 5900);
+  for (size_t i = from + 1; i < read.size(); ++i)
+    ASSERT_EQ(read[i], (read[i - 1] + 64) % (kD / 4)) << i;
+
+  // The count of whole samples due and the board's own whole samples part
+  // by up to three samples (48 bytes), so the drift inside the margin keeps
+  // that far from its edge.
+  board->add_sound_drift(1, 250);
+  frames(10);
+  EXPECT_EQ(correction(), settled) << "250 bytes lie inside the margin";
+  board->add_sound_drift(1, 150);
+  frames(3);
+  const int64_t corrected = correction();
+  EXPECT_NE(corrected, settled);
+  EXPECT_NEAR(double(corrected - settled), 400.0, 40.0);
+  frames(10);
+  EXPECT_EQ(correction(), corrected) << "one correction";
+
+  ASSERT_EQ(sound.detach(), 0);
+  EXPECT_TRUE(board->violations().empty());
+  node.reset();
+  bench.remove(*board);
+  EXPECT_TRUE(shim().ledgers().empty());
+}
+
 // ---- Hostile descriptors --------------------------------------------------
 
 // The client rewrites a queued frame after function 10 checked it: a field

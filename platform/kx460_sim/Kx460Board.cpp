@@ -479,6 +479,7 @@ bool Board::channel_field(uint32_t k, bool second, bool capture) {
     ch.played.push_back(p);
   }
   if (!(m_Regs[kDmaCsr / 4] & kDmaOn)) return raise;
+  if (!capture) advance_sound(k);
   if (!(c >> 10 & 1)) return raise; // an output not active, an input not bound
   if (capture) {
     if ((ch.signal.status & kSignalValid) != kSignalValid) return raise;
@@ -598,6 +599,51 @@ void Board::dma_channel(uint32_t k, uint32_t slot, uint32_t bytes, bool capture,
     }
     ch.dma.pages += 1;
   }
+}
+
+void Board::advance_sound(uint32_t k) {
+  Channel& ch = m_Ch[k];
+  const uint64_t now = qvshim::shim().now_ns();
+  if (!ch.soundOn) {
+    ch.soundOn = true;
+    ch.soundStartNs = now;
+  }
+  const uint64_t factor = (channel_reg(k, 0) >> 8 & 3) + 1;
+  // Whole 48 kHz sample periods of 16 × F bytes.
+  const uint64_t samples = uint64_t((unsigned __int128)(now - ch.soundStartNs) * 48000 / 1000000000u);
+  const int64_t target = int64_t(samples * 16 * factor) + ch.soundDrift;
+  const uint64_t to = target > 0 ? uint64_t(target) : 0;
+  for (uint64_t block = (ch.soundPos + 255) / 256 * 256; block < to; block += 256) {
+    const uint64_t at = block & 0xFFFFF;
+    std::string why;
+    Walk w = walk_entry(m_Regs[kPageAddr / 4], k * 32768 + 16384 + uint32_t(at >> 12), &why);
+    if (!w.host) {
+      violation("sound of channel " + std::to_string(k) + ": " + why);
+      return;
+    }
+    if (ch.soundRead.size() < 65536) {
+      uint32_t word;
+      memcpy(&word, static_cast<uint8_t*>(w.host) + (at & 4095), sizeof word);
+      ch.soundRead.push_back(word);
+    }
+  }
+  if (to > ch.soundPos) ch.soundPos = to;
+  m_Regs[(0x100 + 0x40 * k + 0x18) / 4] = uint32_t(ch.soundPos & 0xFFFFF);
+}
+
+void Board::add_sound_drift(uint32_t k, int64_t bytes) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_Ch[k & 7].soundDrift += bytes;
+}
+
+uint64_t Board::sound_position(uint32_t k) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Ch[k & 7].soundPos;
+}
+
+std::vector<uint32_t> Board::sound_read(uint32_t k) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Ch[k & 7].soundRead;
 }
 
 std::vector<PlayedField> Board::played(uint32_t k) const {

@@ -197,6 +197,16 @@ public:
   void* resolve_entry(uint32_t entry, std::string* why = nullptr) const;
   uint32_t entry_frame(uint32_t entry) const; // 0 when unresolvable
   DmaChannelStats dma_stats(uint32_t k) const;
+  // Sound output: from an output's first field with DMA on, its read
+  // position (+0x18, bytes in the 1 MiB window at entry c·32768 + 16384)
+  // advances at 48000 × 16 × F bytes a second, F = control bits 8-9 + 1,
+  // and the board reads the window as it goes. Each field start brings the
+  // position up to date. Drift moves the position by that many bytes at
+  // once, read or skipped.
+  void add_sound_drift(uint32_t k, int64_t bytes);
+  uint64_t sound_position(uint32_t k) const;
+  // The first word of each 256-byte block read, the first 65536 blocks.
+  std::vector<uint32_t> sound_read(uint32_t k) const;
   // The first 1024 fields an output played since it was last cleared.
   std::vector<PlayedField> played(uint32_t k) const;
   void clear_played(uint32_t k);
@@ -246,7 +256,12 @@ private:
     std::vector<std::vector<uint16_t>> lutLoads;
     TimeCodeSent timeCode, pending;
     std::vector<PlayedField> played;
+    bool soundOn = false;
+    uint64_t soundStartNs = 0, soundPos = 0;
+    int64_t soundDrift = 0;
+    std::vector<uint32_t> soundRead;
   };
+  void advance_sound(uint32_t k);
   std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
   uint64_t m_VideoClock = 148500000;
   Generator m_Gen[4];
