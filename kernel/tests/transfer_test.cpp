@@ -253,6 +253,152 @@ TEST(Capture, AnotherFilesCloseLeavesItRunning) {
   ASSERT_EQ(capture.detach(), 0);
 }
 
+// Input loss: the stand-in for function 17 inserts empty frames once no
+// frame started for half a second, and real frames follow the recovery.
+TEST(Capture, DummyFramesWhileTheInputIsLost) {
+  World w;
+  FifoClient capture(*w.node, 9, {0, 24u << 20, 8, 7});
+  uint32_t status = 0;
+  ASSERT_EQ(capture.attach(&status), 0);
+  ASSERT_EQ(capture.stream(true, &status), 0);
+  w.board->set_input_signal(0, Signal1080i50());
+  struct Seen {
+    uint64_t ns;
+    bool dummy;
+  };
+  std::vector<Seen> seen;
+  auto drain = [&] {
+    kxtest::FifoView v = capture.read();
+    const uint32_t s = v.header.m_SlotCount;
+    for (uint32_t i = v.header.m_ReadIndex; i != v.header.m_WriteIndex; i = (i + 1) % s) {
+      const tag_CHardFifoFrameDescr& d = v.slots[i];
+      if (!Done(d)) break;
+      const bool dummy = d.m_FieldInterval == 0 && d.m_Field[0].m_FldTransferNo == 0;
+      if (dummy) {
+        EXPECT_EQ(d.m_FrameKind, 0u);
+        EXPECT_EQ(d.m_Field[0].m_FldDataSize, kField1080);
+        EXPECT_EQ(d.m_Field[1].m_FldDataSize, kField1080);
+      }
+      seen.push_back({shim().now_ns(), dummy});
+      Release(capture, i);
+    }
+  };
+  // 100 ms steps, each ending with the worker's pass.
+  auto run = [&](int steps) {
+    for (int i = 0; i < steps; ++i) {
+      for (int f = 0; f < 5; ++f) shim().advance_ns(kFieldNs);
+      kxtest::periodic_dummy_pass(w.memory);
+      drain();
+    }
+  };
+  run(5);
+  ASSERT_FALSE(seen.empty());
+  for (const Seen& s : seen) EXPECT_FALSE(s.dummy);
+  const uint64_t lostAt = shim().now_ns();
+  w.board->set_input_signal(0, kx460sim::InputSignal{}); // no fields at all
+  seen.clear();
+  run(10);
+  ASSERT_FALSE(seen.empty());
+  for (const Seen& s : seen) {
+    EXPECT_TRUE(s.dummy);
+    EXPECT_GE(s.ns - lostAt, 500'000'000u) << "a dummy before half a second";
+  }
+  w.board->set_input_signal(0, Signal1080i50());
+  seen.clear();
+  run(5);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_FALSE(seen.back().dummy);
+  ASSERT_EQ(capture.detach(), 0);
+}
+
+// Raw capture on FIFO 25 from input 0 mapped raw, with the mode found on
+// the input: one frame a field, sized by the field's raw bytes.
+TEST(RawCapture, FieldsAtTheirRawSizes) {
+  Bench bench;
+  kx460sim::Board* board = &bench.add_board({0x72010001, 0, 0});
+  void* memory = bench.probe(*board);
+  auto p = kxtest::default_params();
+  p.m_SyncGenModes[0] = 0;
+  p.m_InputModeMapping[0] = 101;
+  ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
+  auto node = std::make_unique<Node>();
+  kxtest::set_input_mode(memory, 0, 0); // 625 lines, 50 fields a second
+  FifoClient raw(*node, 25, {0, 8u << 20, 8, 7});
+  uint32_t status = 0;
+  ASSERT_EQ(raw.attach(&status), 0);
+  ASSERT_EQ(raw.stream(true, &status), 0);
+  kx460sim::InputSignal s;
+  s.status = 0x43;
+  s.period27 = 1080000;
+  s.fieldBytes = 673920; // the first field's 288 lines of 864 samples, 20 bits each
+  board->set_input_signal(0, s);
+  std::set<uint32_t> sizes;
+  int frames = 0;
+  for (int round = 0; round < 40 && frames < 12; ++round) {
+    shim().advance_ns(kFieldNs);
+    kxtest::FifoView v = raw.read();
+    for (uint32_t i = v.header.m_ReadIndex; i != v.header.m_WriteIndex; i = (i + 1) % 8) {
+      const tag_CHardFifoFrameDescr& d = v.slots[i];
+      if (d.m_Field[0].m_FldPending) break;
+      EXPECT_EQ(d.m_Content, 6u);
+      EXPECT_EQ(d.m_FrameProgressive, 1u);
+      const tag_CHardFifoField& r = d.m_Field[0];
+      sizes.insert(r.m_FldVideoSize);
+      EXPECT_EQ(r.m_FldDataSize, (r.m_FldVideoSize + 4095) / 4096 * 4096);
+      EXPECT_EQ(d.m_Size, r.m_FldDataSize);
+      const uint32_t pages = 673920 / 4096; // the pages the board filled whole
+      for (uint32_t pg = 0; pg < pages; ++pg) {
+        Stamp st = StampAt(DataAt(raw, uint64_t(d.m_Offset) + r.m_FldDataOffset + pg * 4096ull));
+        ASSERT_EQ(st.magic, kStampMagic) << pg;
+        ASSERT_EQ(st.page, pg);
+      }
+      ++frames;
+      uint32_t dropped = 0;
+      ASSERT_EQ(raw.skip(&dropped), 0);
+      ASSERT_EQ(dropped, 1u);
+    }
+  }
+  EXPECT_GE(frames, 12);
+  EXPECT_EQ(sizes, (std::set<uint32_t>{673920, 676080}));
+  ASSERT_EQ(raw.detach(), 0);
+  EXPECT_TRUE(board->violations().empty());
+  node.reset();
+  bench.remove(*board);
+  EXPECT_TRUE(shim().ledgers().empty());
+}
+
+// The hold word of the header stops raw capture's frames.
+TEST(RawCapture, HoldStopsFrames) {
+  Bench bench;
+  kx460sim::Board* board = &bench.add_board({0x72010001, 0, 0});
+  void* memory = bench.probe(*board);
+  auto p = kxtest::default_params();
+  p.m_SyncGenModes[0] = 0;
+  p.m_InputModeMapping[0] = 101;
+  ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
+  auto node = std::make_unique<Node>();
+  kxtest::set_input_mode(memory, 0, 0);
+  FifoClient raw(*node, 25, {0, 8u << 20, 8, 7});
+  uint32_t status = 0;
+  ASSERT_EQ(raw.attach(&status), 0);
+  ASSERT_EQ(raw.stream(true, &status), 0);
+  raw.poke<uint32_t>(552, 1);
+  kx460sim::InputSignal s;
+  s.status = 0x43;
+  s.period27 = 1080000;
+  s.fieldBytes = 673920;
+  board->set_input_signal(0, s);
+  for (int round = 0; round < 8; ++round) shim().advance_ns(kFieldNs);
+  EXPECT_EQ(raw.queued(), 0u);
+  raw.poke<uint32_t>(552, 0);
+  for (int round = 0; round < 4; ++round) shim().advance_ns(kFieldNs);
+  EXPECT_GT(raw.queued(), 0u);
+  ASSERT_EQ(raw.detach(), 0);
+  node.reset();
+  bench.remove(*board);
+  EXPECT_TRUE(shim().ledgers().empty());
+}
+
 // ---- Playout ---------------------------------------------------------------
 
 constexpr uint32_t kPlayMagic = 0x59414C50; // "PLAY"
@@ -407,6 +553,96 @@ TEST_F(Playout, LateLimitHoldsTheNewestFrame) {
   EXPECT_TRUE(held);
   kxtest::FifoView v = out->read();
   EXPECT_EQ(v.slots[0].m_Field[0].m_FldTransferNo, 0);
+}
+
+// ---- Raw output --------------------------------------------------------------
+
+// Output 2 raw (mapping 100) on FIFO 35: it counts its own frames, one a
+// field. A frame plays exactly at its presentation (control bit 16).
+struct RawOut {
+  RawOut() {
+    board = &bench.add_board({0x72010001, 0, 0});
+    memory = bench.probe(*board);
+    auto p = kxtest::default_params();
+    p.m_OutputsMask = 0x04;
+    p.m_OutputModeMapping[2] = 100;
+    EXPECT_EQ(kxtest::bring_up_standard(memory, p), 0);
+    node = std::make_unique<Node>();
+    out = std::make_unique<FifoClient>(*node, 35, kxtest::FifoLayout{0, 4u << 20, 8, 7});
+    uint32_t status = 0;
+    EXPECT_EQ(out->attach(&status), 0);
+  }
+  ~RawOut() {
+    EXPECT_EQ(out->detach(), 0);
+    out.reset();
+    EXPECT_TRUE(board->violations().empty());
+    node.reset();
+    bench.remove(*board);
+    EXPECT_TRUE(shim().ledgers().empty());
+  }
+  void Queue(uint64_t presentation, uint32_t hold = 0) {
+    uint32_t offset = 0, found = 0;
+    ASSERT_EQ(out->place(65536, &offset, &found), 0);
+    ASSERT_EQ(found, 1u);
+    tag_CHardFifoFrameDescr d;
+    memset(&d, 0, sizeof d);
+    d.m_Offset = offset;
+    d.m_Size = 65536;
+    d.m_Field[0].m_FldDataSize = 65536;
+    d.m_PresentationFrame = presentation;
+    d.m_HoldFrame = hold;
+    uint32_t status = 0;
+    ASSERT_EQ(out->queue(d, &status), 0);
+    ASSERT_EQ(status, 1u);
+  }
+  bool Playing() const { return board->peek(0x100 + 0x40 * 2) >> 16 & 1; }
+  Bench bench;
+  kx460sim::Board* board = nullptr;
+  void* memory = nullptr;
+  std::unique_ptr<Node> node;
+  std::unique_ptr<FifoClient> out;
+};
+
+TEST(RawOutput, TheDueFramePlays) {
+  RawOut r;
+  uint32_t status = 0;
+  ASSERT_EQ(r.out->stream(true, &status), 0);
+  shim().advance_ns(kFieldNs);
+  const uint64_t now = r.out->read().header.m_FieldCount;
+  r.Queue(now + 3);
+  r.Queue(now + 6);
+  // Half-field steps, so that each field is looked at on its own.
+  std::vector<uint64_t> playedAt;
+  for (int i = 0; i < 20; ++i) {
+    shim().advance_ns(kFieldNs / 2);
+    const uint64_t count = r.out->read().header.m_FieldCount;
+    if (r.Playing() && (playedAt.empty() || playedAt.back() != count)) playedAt.push_back(count);
+  }
+  EXPECT_EQ(playedAt, (std::vector<uint64_t>{now + 3, now + 6}));
+  // Played frames leave the ring; the core moves the read index.
+  EXPECT_EQ(r.out->queued(), 0u);
+}
+
+TEST(RawOutput, FlushDropsEveryDroppableFrame) {
+  RawOut r;
+  // Past the first transfers: a frame never shown carries transfer number
+  // 0, which the first transfer takes for one just shown.
+  shim().advance_ns(3 * kFieldNs);
+  const uint64_t now = r.out->read().header.m_FieldCount;
+  r.Queue(now + 100);
+  r.Queue(now + 101);
+  r.Queue(now + 102, 1); // held: it and what follows stay
+  r.Queue(now + 103);
+  r.out->poke<uint32_t>(544, 1);
+  shim().advance_ns(kFieldNs);
+  kxtest::FifoView v = r.out->read();
+  EXPECT_EQ(v.header.m_Flush, 0u);
+  EXPECT_EQ(r.out->queued(), 2u);
+  EXPECT_EQ(v.slots[v.header.m_ReadIndex].m_PresentationFrame, now + 102);
+  EXPECT_EQ(v.slots[0].m_Queued, 0u);
+  // Without a flush nothing early is dropped.
+  shim().advance_ns(4 * kFieldNs);
+  EXPECT_EQ(r.out->queued(), 2u);
 }
 
 // ---- Sound output ------------------------------------------------------------

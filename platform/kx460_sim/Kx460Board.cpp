@@ -396,7 +396,12 @@ void Board::generator_field(uint32_t g, uint64_t generation, uint64_t field) {
     raise = post_event(1u << (24 + 2 * g) | uint32_t(field & 1) << (25 + 2 * g), 3u << (24 + 2 * g));
     for (uint32_t k = 0; k < 8; ++k) {
       const uint32_t c = channel_reg(k, 0);
-      if (is_output(k) && (c >> 16 & 1) && (c >> 17 & 3) == g) raise |= channel_field(k, second, false);
+      // An ASI output (bits 6 and 11) has no raster of its own; here it
+      // keeps the pace of the generator bits 17-18 name, and its bit 16
+      // says whether it plays.
+      const bool asi = (c >> 6 & 1) || (c >> 11 & 1);
+      if (is_output(k) && ((c >> 16 & 1) || asi) && (c >> 17 & 3) == g)
+        raise |= channel_field(k, second, false);
     }
     schedule_generator(g, generation, field + 1);
   }
