@@ -3,6 +3,7 @@
 // DMA table. Every case ends with no DMA violation and empty ledgers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <set>
 
@@ -407,7 +408,8 @@ constexpr uint32_t kFrame1080 = 2 * kFieldStep;
 
 // A client's frame on output FIFO 2 (channel 1): two fields, each page
 // marked with the frame's presentation, its field and the page's index.
-tag_CHardFifoFrameDescr QueueFrame(FifoClient& c, uint64_t presentation, uint64_t ticks = ~0ull) {
+tag_CHardFifoFrameDescr QueueFrame(FifoClient& c, uint64_t presentation, uint64_t ticks = ~0ull,
+                                   void (*edit)(tag_CHardFifoFrameDescr&) = nullptr) {
   uint32_t offset = 0, found = 0;
   EXPECT_EQ(c.place(kFrame1080, &offset, &found), 0);
   EXPECT_EQ(found, 1u);
@@ -426,6 +428,7 @@ tag_CHardFifoFrameDescr QueueFrame(FifoClient& c, uint64_t presentation, uint64_
   }
   d.m_PresentationFrame = presentation;
   d.m_Ticks = ticks == ~0ull ? 0 : ticks;
+  if (edit) edit(d);
   uint32_t status = 0;
   EXPECT_EQ(c.queue(d, &status), 0);
   EXPECT_EQ(status, 1u);
@@ -725,6 +728,99 @@ TEST(SoundOutput, RingReadInOrderAndDriftCorrected) {
   node.reset();
   bench.remove(*board);
   EXPECT_TRUE(shim().ledgers().empty());
+}
+
+// Linear time code digits (frame units 0-3, tens 8-9; seconds 16-19 and
+// 24-26; minutes 32-35 and 40-42; hours 48-51 and 56-57) against a count of
+// frames at 25 a second.
+TEST_F(Playout, TimeCodeOfEveryFieldNamesTheFrame) {
+  Start();
+  QueueFrame(*out, 12, ~0ull, [](tag_CHardFifoFrameDescr& d) {
+    for (tag_CHardFifoField& r : d.m_Field) {
+      r.m_FldTimeCodeMode = 1;
+      r.m_FldTimeCodeOffset = (3600 + 60 + 1) * 25; // 01:01:01:00 at count 0
+    }
+  });
+  kxtest::set_generator_frame(w->memory, 0, 12);
+  Stream();
+  FirstField();
+  Fields(6);
+  auto digits = [](uint64_t w) {
+    auto b = [w](int lo, int n) { return int(w >> lo & ((1u << n) - 1)); };
+    return std::array<int, 4>{b(56, 2) * 10 + b(48, 4), b(40, 3) * 10 + b(32, 4),
+                              b(24, 3) * 10 + b(16, 4), b(8, 2) * 10 + b(0, 4)};
+  };
+  const int64_t n = 12 + (3600 + 60 + 1) * 25;
+  const std::array<int, 4> label = {int(n / 25 / 3600), int(n / 25 / 60 % 60), int(n / 25 % 60),
+                                    int(n % 25)};
+  size_t sent = 0;
+  for (const kx460sim::PlayedField& f : w->board->played(1)) {
+    EXPECT_TRUE(f.timeCodeSent);
+    EXPECT_EQ(digits(f.timeCode), label);
+    sent += f.timeCodeSent;
+  }
+  EXPECT_GE(sent, 5u);
+  // The board got one whole code a field.
+  EXPECT_GE(w->board->time_code(1).count, sent);
+}
+
+// The payload identifier sent with a frame: the mode's, with bit 15 from
+// the frame's flags for modes 0 and 1, and bits 12, 13, 20 and 21 from its
+// bits for modes 24-26.
+TEST(PlayoutVpid, FlagsOfTheFrame) {
+  struct Case {
+    uint32_t mode;
+    uint64_t flags;
+    uint32_t bits;
+    uint32_t replaced;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 1u << 15},
+      {0, 0, 0xFFFFFFFF, 1u << 15},
+      {1, 1, 0, 1u << 15},
+      {24, 0, 0x00303000, 0x00303000},
+      {25, 0, 0x00100000, 0x00303000},
+      {26, 1, 0xFFFFFFFF, 0x00303000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Bench bench;
+    kx460sim::Board* board = &bench.add_board({0x72010001, 0, 0});
+    void* memory = bench.probe(*board);
+    auto p = kxtest::default_params();
+    p.m_SyncGenModes[0] = c.mode;
+    p.m_OutputsMask = 0x02;
+    p.m_OutputModeMapping[1] = 1;
+    ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
+    auto node = std::make_unique<Node>();
+    const uint32_t vpidReg = 0x100 + 0x40 + 0x1C;
+    const uint32_t modeVpid = board->peek(vpidReg); // what the set-up sends
+    FifoClient out(*node, 2, {0, 1u << 20, 4, 3});
+    uint32_t status = 0, offset = 0, found = 0;
+    ASSERT_EQ(out.attach(&status), 0);
+    ASSERT_EQ(out.place(8192, &offset, &found), 0);
+    tag_CHardFifoFrameDescr d;
+    memset(&d, 0, sizeof d);
+    d.m_Offset = offset;
+    d.m_Size = 8192;
+    d.m_Field[0].m_FldDataSize = 4096;
+    d.m_Field[1].m_FldDataOffset = 4096;
+    d.m_Field[1].m_FldDataSize = 4096;
+    d.m_VpidFlags = c.flags;
+    d.m_VpidBits = c.bits;
+    ASSERT_EQ(out.queue(d, &status), 0);
+    ASSERT_EQ(out.stream(true, &status), 0);
+    for (int i = 0; i < 6; ++i) shim().advance_ns(kFieldNs);
+    const uint32_t sent = board->peek(vpidReg);
+    const uint32_t from = c.mode <= 1 ? uint32_t(c.flags & 1) << 15 : c.bits;
+    EXPECT_EQ(sent & ~c.replaced, modeVpid & ~c.replaced);
+    EXPECT_EQ(sent & c.replaced, from & c.replaced);
+    ASSERT_EQ(out.detach(), 0);
+    EXPECT_TRUE(board->violations().empty());
+    node.reset();
+    bench.remove(*board);
+    EXPECT_TRUE(shim().ledgers().empty());
+  }
 }
 
 // ---- Hostile descriptors --------------------------------------------------
