@@ -202,7 +202,8 @@ TEST(Threaded, TransfersBesideClients) {
       uint32_t status = 0;
       if (f.attach(&status) != 0 || status != 1) ++failures;
       if (f.stream(true, &status) != 0) ++failures;
-      while (shim().now_ns() < until && f.queued() == 0) std::this_thread::yield();
+      auto index = [&](uint32_t at) { return shim().user_load32(f.buffer() + at); };
+      while (shim().now_ns() < until && index(576) == index(580)) std::this_thread::yield();
     } // closed with the FIFO attached and capturing
   });
   for (auto& t : clients) t.join();
