@@ -73,9 +73,9 @@ qv_uaddr_t DataAt(const FifoClient& c, uint64_t offset) {
 // Checks the pages of one captured field: each stamped with the channel,
 // one field number and its page index, from the record's data offset.
 void ExpectFieldStamped(const FifoClient& c, const tag_CHardFifoFrameDescr& d, uint32_t i,
-                        uint32_t* field) {
+                        uint32_t* field, uint32_t bytes = kField1080) {
   const tag_CHardFifoField& r = d.m_Field[i];
-  ASSERT_EQ(r.m_FldDataSize, kField1080);
+  ASSERT_EQ(r.m_FldDataSize, bytes);
   const uint32_t pages = (r.m_FldDataSize + 4095) / 4096;
   const uint64_t at = uint64_t(d.m_Offset) + r.m_FldDataOffset;
   ASSERT_EQ(at % 4096, 0u);
@@ -161,6 +161,62 @@ TEST(Capture, FiftyFramesInOrder) {
   const uint32_t dummyC = w.board->entry_frame(7 * 32768);
   for (uint32_t e = 0; e < 16384; e += 97) ASSERT_EQ(w.board->entry_frame(e), dummyC) << e;
   shim().advance_ns(4 * kFieldNs);
+}
+
+// 1080p50: one field a frame, stored whole in the first record.
+TEST(Capture, Progressive1080p50) {
+  uint32_t mode = 0;
+  for (uint32_t m = 1; m <= 54 && !mode; ++m) {
+    tag_CFrameLayout l;
+    memset(&l, 0, sizeof l);
+    if (l.SetVideoMode(m, 0, 0, 0, 0, 0, 4096) && l.m_Progressive && l.m_FrameRate == 50 &&
+        l.m_FrameRateScale == 1 && l.m_ActiveSamples == 1920 && l.m_ActiveFrameLines == 1080)
+      mode = m;
+  }
+  ASSERT_NE(mode, 0u);
+  Bench bench;
+  kx460sim::Board* board = &bench.add_board({0x72010001, 0, 0});
+  void* memory = bench.probe(*board);
+  auto p = kxtest::default_params();
+  p.m_SyncGenModes[0] = mode;
+  p.m_InputModeMapping[0] = 1;
+  ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
+  auto node = std::make_unique<Node>();
+  constexpr uint32_t kFrame = 1920 * 2 * 1080;
+  FifoClient capture(*node, 9, {0, 24u << 20, 8, 7});
+  uint32_t status = 0;
+  ASSERT_EQ(capture.attach(&status), 0);
+  ASSERT_EQ(capture.stream(true, &status), 0);
+  kx460sim::InputSignal s;
+  s.status = 0x43 | 0x80;
+  s.period27 = 540000;
+  s.fieldBytes = kFrame;
+  board->set_input_signal(0, s);
+  std::vector<tag_CHardFifoFrameDescr> frames;
+  for (int round = 0; round < 60 && frames.size() < 10; ++round) {
+    shim().advance_ns(kFieldNs);
+    kxtest::FifoView v = capture.read();
+    for (uint32_t i = v.header.m_ReadIndex; i != v.header.m_WriteIndex; i = (i + 1) % 8) {
+      const tag_CHardFifoFrameDescr& d = v.slots[i];
+      if (!Done(d)) break;
+      EXPECT_EQ(d.m_FrameProgressive, 1u);
+      uint32_t f = 0;
+      ExpectFieldStamped(capture, d, 0, &f, kFrame);
+      EXPECT_EQ(d.m_Field[1].m_FldDataSize, 0u);
+      EXPECT_EQ(d.m_VideoEnd, (kFrame + 4095) / 4096 * 4096);
+      frames.push_back(d);
+      Release(capture, i);
+    }
+  }
+  ASSERT_GE(frames.size(), 10u);
+  for (size_t i = 1; i < frames.size(); ++i)
+    EXPECT_EQ(frames[i].m_PresentationFrame, frames[i - 1].m_PresentationFrame + 1) << i;
+  EXPECT_EQ(capture.read().header.m_CapProgressive, 1u);
+  ASSERT_EQ(capture.detach(), 0);
+  EXPECT_TRUE(board->violations().empty());
+  node.reset();
+  bench.remove(*board);
+  EXPECT_TRUE(shim().ledgers().empty());
 }
 
 // Option 0: an interlaced frame starts at the field numbered 1, and its
