@@ -163,6 +163,52 @@ TEST(Capture, FiftyFramesInOrder) {
   shim().advance_ns(4 * kFieldNs);
 }
 
+// Sound travels with each field: the block ahead of it is sized from what
+// the board reported, and the field's record ends up with the bytes the
+// board wrote there.
+TEST(Capture, SoundBlocksBesideTheFields) {
+  World w;
+  FifoClient capture(*w.node, 9, {0, 24u << 20, 8, 7});
+  uint32_t status = 0;
+  ASSERT_EQ(capture.attach(&status), 0);
+  ASSERT_EQ(capture.stream(true, &status), 0);
+  constexpr uint32_t kUnits = 1920; // 16-bit units a field: 3840 bytes
+  w.board->set_input_field_script(0, [](uint64_t) {
+    kx460sim::InputFieldWords words;
+    words.sound = kUnits;
+    return words;
+  });
+  w.board->set_input_signal(0, Signal1080i50());
+  int checked = 0;
+  for (int round = 0; round < 40 && checked < 4; ++round) {
+    shim().advance_ns(kFieldNs);
+    kxtest::FifoView v = capture.read();
+    for (uint32_t i = v.header.m_ReadIndex; i != v.header.m_WriteIndex; i = (i + 1) % 8) {
+      const tag_CHardFifoFrameDescr& d = v.slots[i];
+      if (!Done(d)) break;
+      // The block ahead of a field: the reported bytes + 0x14FFF, in pages.
+      const uint32_t x = (kUnits * 2 + 0x14FFF) & ~0xFFFu;
+      if (d.m_Field[0].m_FldDataOffset == x) {
+        for (uint32_t f = 0; f < 2; ++f) {
+          const tag_CHardFifoField& r = d.m_Field[f];
+          EXPECT_EQ(r.m_FldSoundSize, kUnits * 2) << f;
+          EXPECT_EQ(r.m_FldDataOffset, r.m_FldSoundOffset + x);
+          uint32_t picture = 0;
+          ExpectFieldStamped(capture, d, f, &picture);
+          for (uint32_t j = 0; j < kUnits / 2; ++j) {
+            const uint32_t word = User::read<uint32_t>(DataAt(capture, uint64_t(d.m_Offset) + r.m_FldSoundOffset + 4 * j));
+            ASSERT_EQ(word, kx460sim::Board::kSoundMagic | picture << 16 | j) << f << " " << j;
+          }
+        }
+        ++checked;
+      }
+      Release(capture, i);
+    }
+  }
+  EXPECT_GE(checked, 4);
+  ASSERT_EQ(capture.detach(), 0);
+}
+
 // 1080p50: one field a frame, stored whole in the first record.
 TEST(Capture, Progressive1080p50) {
   uint32_t mode = 0;

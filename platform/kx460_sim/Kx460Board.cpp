@@ -489,6 +489,7 @@ bool Board::channel_field(uint32_t k, bool second, bool capture) {
   if (capture) {
     if ((ch.signal.status & kSignalValid) != kSignalValid) return raise;
     dma_channel(k, ch.counter & 3, ch.signal.fieldBytes, true, ch.counter);
+    capture_sound(k, ch.counter & 3, (channel_reg(k, 0x18) & 0xFFFFF) * 2, ch.counter);
   } else {
     dma_channel(k, ch.counter & 1, second ? channel_reg(k, 0x24) : channel_reg(k, 0x20), false,
                 ch.counter);
@@ -659,6 +660,27 @@ std::vector<PlayedField> Board::played(uint32_t k) const {
 void Board::clear_played(uint32_t k) {
   std::lock_guard<std::recursive_mutex> l(m_Mu);
   m_Ch[k & 7].played.clear();
+}
+
+void Board::capture_sound(uint32_t k, uint32_t slot, uint32_t bytes, uint32_t field) {
+  const uint32_t first = k * 32768 + 16384 + slot * 256;
+  for (uint32_t at = 0; at < bytes; at += 4) {
+    std::string why;
+    Walk w = walk_entry(m_Regs[kPageAddr / 4], first + at / 4096, &why);
+    char text[200];
+    if (!w.host) {
+      snprintf(text, sizeof text, "sound of channel %u, field %u: %s", k, field, why.c_str());
+      violation(text);
+      return;
+    }
+    if (!(w.direction & QV_DMA_FROM_DEVICE)) {
+      snprintf(text, sizeof text, "sound of channel %u, field %u: into frame %#x, mapped for the board to read", k, field, w.frame);
+      violation(text);
+      return;
+    }
+    const uint32_t word = kSoundMagic | k << 20 | field << 16 | (at / 4 & 0xFFFF);
+    memcpy(static_cast<uint8_t*>(w.host) + at % 4096, &word, sizeof word);
+  }
 }
 
 void Board::set_record_violations(bool on) {

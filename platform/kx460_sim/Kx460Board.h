@@ -193,6 +193,10 @@ public:
   // names no mapped page, or a capture into a page mapped for the board to
   // read, is a violation.
   static constexpr uint32_t kStampMagic = 0x5043584B; // "KXCP"
+  // An input's sound of a field, as many bytes as +0x18 reports (16-bit
+  // units), goes to the second part of its slot (entry c·32768 + 16384 +
+  // slot·256) as words kSoundMagic | channel << 20 | field << 16 | index.
+  static constexpr uint32_t kSoundMagic = 0xA5000000;
   // Host page behind a table entry, or null (with the reason) when the walk fails.
   void* resolve_entry(uint32_t entry, std::string* why = nullptr) const;
   uint32_t entry_frame(uint32_t entry) const; // 0 when unresolvable
@@ -230,6 +234,7 @@ private:
   bool post_event(uint32_t bits, uint32_t mask);
   void raise_line();
   void dma_channel(uint32_t k, uint32_t slot, uint32_t bytes, bool capture, uint32_t field);
+  void capture_sound(uint32_t k, uint32_t slot, uint32_t bytes, uint32_t field);
   void violation(const std::string& what);
   bool is_output(uint32_t k) const { return m_Regs[0x330 / 4] >> k & 1; }
   uint32_t channel_reg(uint32_t k, uint32_t off) const { return m_Regs[(0x100 + 0x40 * k + off) / 4]; }
