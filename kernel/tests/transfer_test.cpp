@@ -470,6 +470,66 @@ TEST(RawCapture, FieldsAtTheirRawSizes) {
   EXPECT_TRUE(shim().ledgers().empty());
 }
 
+// Group word 102: the picture as 8-bit active and 10-bit blanking lines,
+// then a sound area sized from what the board reported, cut to it at the end.
+TEST(RawCapture, GroupWord102Sizes) {
+  Bench bench;
+  kx460sim::Board* board = &bench.add_board({0x72010001, 0, 0});
+  void* memory = bench.probe(*board);
+  auto p = kxtest::default_params();
+  p.m_SyncGenModes[0] = 0;
+  p.m_InputModeMapping[0] = 102;
+  ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
+  auto node = std::make_unique<Node>();
+  kxtest::set_input_mode(memory, 0, 0);
+  FifoClient raw(*node, 25, {0, 8u << 20, 8, 7});
+  uint32_t status = 0;
+  ASSERT_EQ(raw.attach(&status), 0);
+  ASSERT_EQ(raw.stream(true, &status), 0);
+  board->set_input_field_script(0, [](uint64_t) {
+    kx460sim::InputFieldWords words;
+    words.sound = 1000; // 2000 bytes
+    return words;
+  });
+  kx460sim::InputSignal s;
+  s.status = 0x43;
+  s.period27 = 1080000;
+  s.fieldBytes = 40960;
+  board->set_input_signal(0, s);
+  tag_CFrameLayout l;
+  memset(&l, 0, sizeof l);
+  ASSERT_EQ(l.SetVideoMode(0, 0, 0, 0, 0, 0, 4096), 1u);
+  std::set<uint64_t> pictures;
+  for (const tag_CFieldLayout& f : l.m_Field)
+    pictures.insert((uint64_t(f.m_ActiveLines) * 8 + uint64_t(f.m_BlankLines + f.m_PostLines) * 10) *
+                    l.m_ActiveSamples / 4);
+  const uint32_t area = (2000 + 45055) & ~4095u;
+  int frames = 0;
+  for (int round = 0; round < 40 && frames < 6; ++round) {
+    shim().advance_ns(kFieldNs);
+    kxtest::FifoView v = raw.read();
+    for (uint32_t i = v.header.m_ReadIndex; i != v.header.m_WriteIndex; i = (i + 1) % 8) {
+      const tag_CHardFifoFrameDescr& d = v.slots[i];
+      if (d.m_Field[0].m_FldPending) break;
+      const tag_CHardFifoField& r = d.m_Field[0];
+      EXPECT_EQ(pictures.count(r.m_FldVideoSize), 1u) << r.m_FldVideoSize;
+      EXPECT_EQ(d.m_VideoEnd, (r.m_FldVideoSize + 4095) / 4096 * 4096);
+      EXPECT_EQ(d.m_Size, d.m_VideoEnd + area);
+      EXPECT_EQ(d.m_FrameSoundArea, 2000u); // cut to what came
+      EXPECT_EQ(d.m_FormatWord, -1);        // no valid signal check yet: kept
+      ++frames;
+      uint32_t dropped = 0;
+      ASSERT_EQ(raw.skip(&dropped), 0);
+    }
+  }
+  EXPECT_GE(frames, 6);
+  ASSERT_EQ(raw.detach(), 0);
+  EXPECT_TRUE(board->violations().empty());
+  node.reset();
+  bench.remove(*board);
+  EXPECT_TRUE(shim().ledgers().empty());
+}
+
 // The hold word of the header stops raw capture's frames.
 TEST(RawCapture, HoldStopsFrames) {
   Bench bench;
