@@ -209,6 +209,64 @@ TEST(Capture, SoundBlocksBesideTheFields) {
   ASSERT_EQ(capture.detach(), 0);
 }
 
+// Ancillary lines on: each field stores them ahead of its picture, the
+// board fills them with the rest, and the picture starts where the board's
+// first ancillary figure says.
+TEST(Capture, AncillaryLinesAheadOfThePicture) {
+  Bench bench;
+  kx460sim::Board* board = &bench.add_board({0x72010001, 0, 0});
+  void* memory = bench.probe(*board);
+  auto p = kxtest::default_params();
+  p.m_InputModeMapping[0] = 1;
+  p.m_LayoutOptions[0] = 1;
+  ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
+  tag_CFrameLayout l;
+  memset(&l, 0, sizeof l);
+  ASSERT_EQ(l.SetVideoMode(7, 1, 0, 0, 0, 0, 4096), 1u);
+  const uint32_t vanc = l.m_Field[0].m_VancBytes, bytes = l.m_Field[0].m_FieldBytes;
+  ASSERT_GT(vanc, 4096u);
+  ASSERT_GT(bytes, kField1080 + vanc - 1);
+  auto node = std::make_unique<Node>();
+  FifoClient capture(*node, 9, {0, 24u << 20, 8, 7});
+  uint32_t status = 0;
+  ASSERT_EQ(capture.attach(&status), 0);
+  ASSERT_EQ(capture.stream(true, &status), 0);
+  board->set_input_field_script(0, [vanc](uint64_t) {
+    kx460sim::InputFieldWords words;
+    words.ancA = vanc;
+    return words;
+  });
+  kx460sim::InputSignal s = Signal1080i50();
+  s.fieldBytes = bytes;
+  board->set_input_signal(0, s);
+  int checked = 0;
+  for (int round = 0; round < 40 && checked < 3; ++round) {
+    shim().advance_ns(kFieldNs);
+    kxtest::FifoView v = capture.read();
+    for (uint32_t i = v.header.m_ReadIndex; i != v.header.m_WriteIndex; i = (i + 1) % 8) {
+      const tag_CHardFifoFrameDescr& d = v.slots[i];
+      if (!Done(d)) break;
+      for (uint32_t f = 0; f < 2; ++f) {
+        const tag_CHardFifoField& r = d.m_Field[f];
+        uint32_t field = 0;
+        ExpectFieldStamped(capture, d, f, &field, l.m_Field[f].m_FieldBytes);
+        EXPECT_EQ(r.m_FldVideoOffset, r.m_FldDataOffset + vanc);
+        EXPECT_EQ(r.m_FldVancLines, l.m_Field[f].m_VancLines);
+        // The first ancillary page carries the field's stamp.
+        EXPECT_EQ(StampAt(DataAt(capture, uint64_t(d.m_Offset) + r.m_FldDataOffset)).page, 0u);
+      }
+      ++checked;
+      Release(capture, i);
+    }
+  }
+  EXPECT_GE(checked, 3);
+  ASSERT_EQ(capture.detach(), 0);
+  EXPECT_TRUE(board->violations().empty());
+  node.reset();
+  bench.remove(*board);
+  EXPECT_TRUE(shim().ledgers().empty());
+}
+
 // 1080p50: one field a frame, stored whole in the first record.
 TEST(Capture, Progressive1080p50) {
   uint32_t mode = 0;
