@@ -23,6 +23,17 @@ struct CTimeCodeState {
   uint64_t Second() const { return uint64_t(m_Options) << 32 | uint32_t(m_TypeByte) << 8 | m_FieldByte; }
 };
 
+// Sound output's count of the bytes the board took against those due.
+struct CSoundState {
+  static constexpr uint32_t kHistory = 20;
+  uint64_t m_StartFrame;
+  uint32_t m_LastPosition;
+  int64_t m_Consumed;
+  int64_t m_Correction;
+  int64_t m_History[kHistory];
+  uint64_t m_Calls, m_DeltaSum, m_Resyncs;
+};
+
 struct CFifo {
   // The header and descriptors as the client shares them: null while detached.
   tag_CHardFifoHeader* m_Header;
@@ -57,6 +68,9 @@ struct CFifo {
   uint8_t m_RawFrameCompleted;
   uint64_t m_FifoPulseCnts;
   uint64_t m_TransferNo;
+  uint32_t m_SoundBlock; // X: sound bytes ahead of each captured field
+  uint8_t m_DummyInserted;
+  CSoundState m_Sound;
 
   // Field ticks of the channel.
   int64_t m_IrqSystemTime;

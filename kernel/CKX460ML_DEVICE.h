@@ -12,6 +12,10 @@
 #include "kx460ml_abi.h"
 #include "tag_CFrameLayout.h"
 
+namespace fiforing {
+struct Ring;
+}
+
 // The kernel's copy of a call: the context, then what only the kernel knows.
 struct KernelCallContext {
   Call_Context m_Context;
@@ -176,6 +180,24 @@ public:
   int32_t rpc_set_board_fifo_atc_options(uint32_t fifo, int64_t offset, uint64_t date,
                                          uint32_t mode);
 
+  // Frame transfers, one kind per FIFO range; each start returns at once
+  // for a FIFO outside its range or not attached. Under the lock.
+  void StartTransferInputCaptureFifo(uint32_t fifo);
+  void EndTransferInputCaptureFifo(uint32_t fifo);
+  void StartTransferOutputFifo(uint32_t fifo);
+  void EndTransferOutputFifo(uint32_t fifo);
+  void StartTransferRawSDIOutputFifo(uint32_t fifo);
+  void StartTransferRawSDIInputCaptureFifo(uint32_t fifo);
+  void EndTransferRawSDIInputCaptureFifo(uint32_t fifo);
+  void StartTransferOutputSoundFifo(uint32_t fifo);
+  // Empty capture frames while an input's fields stop; the periodic
+  // worker calls them under the lock with the current tick count.
+  void InsertDummyCaptureFrame(uint32_t fifo, uint64_t nowTicks);
+  void CheckInputCaptureFifoInsertDummy(uint32_t fifo, uint64_t nowTicks);
+  static bool GetUpperFieldFromField(uint32_t field, uint32_t progressive);
+  uint32_t SetVPIDFlags(const tag_CHardFifoFrameDescr* frame, uint32_t fifo) const;
+  void GetVPIDFlags(tag_CHardFifoFrameDescr* frame, uint32_t vpid, uint32_t fifo) const;
+
   // Remote functions 0-2.
   int32_t rpc_get_version(CUserSpacePtr<uint32_t> version);
   int32_t rpc_get_status(CUserSpacePtr<uint32_t> status);
@@ -318,6 +340,8 @@ public:
   // Function 10's copy of the caller's descriptor, one caller at a time.
   BusLock m_DescriptorStagingLock;
   tag_CHardFifoFrameDescr m_DescriptorStaging = {};
+  // The interrupt path's copy of the output frame it works on.
+  tag_CHardFifoFrameDescr m_OutputStaging = {};
 
   // Dispatcher; statistics read it without the lock.
   Atomic<uint64_t> m_Requests{0};
@@ -325,6 +349,19 @@ public:
   Atomic<uint32_t> m_OpenFiles{0};
 
 private:
+  using EndRoutine = void (CKX460ML_DEVICE::*)(uint32_t fifo);
+  bool AtFrameBoundary(const CFifo& f, uint32_t progressive) const;
+  // The start common to the transfers: false when there is no ring to work on.
+  bool BeginTransfer(CFifo& f, uint32_t fifo, EndRoutine end);
+  // Maps the data area's pages under [at, at + bytes) to the window from
+  // entry; a run past the page list stops the FIFO and answers false.
+  bool MapFifoRun(CFifo& f, uint32_t fifo, uint64_t at, uint64_t bytes, uint32_t entry,
+                  bool toHost);
+  void WriteCaptureFormat(CFifo& f, const tag_CFrameLayout& layout, bool detected);
+  void FillCaptureFrame(CFifo& f, const tag_CFrameLayout& layout);
+  void FinishCaptureFields(const CFifo& f, tag_CHardFifoFrameDescr& d, bool shared);
+  bool PublishFrame(CFifo& f, const tag_CHardFifoFrameDescr& d);
+  void RetireUnshown(CFifo& f, const fiforing::Ring& ring, uint64_t count);
   void SetLayout(tag_CFrameLayout& layout, uint32_t mode) const;
   void SetDmaEntry(uint32_t entry, uint32_t frame);
   void FreeDMATable();

@@ -1,8 +1,10 @@
 // CKX460ML_DEVICE: frame FIFOs, their shared ring and change bracket,
 // remote functions 7-12, 19, 20, 22 and 23, and the close clean-up.
 #include "CKX460ML_DEVICE.h"
+#include "FifoRing.h"
 
 namespace {
+using namespace fiforing;
 
 constexpr int32_t kEACCES = -13;
 constexpr int32_t kEFAULT = -14;
@@ -15,49 +17,6 @@ constexpr uint32_t kPageListTag = 0x30464946;
 bool ValidFifo(uint32_t fifo) { return fifo >= 1 && fifo <= CKX460ML_DEVICE::kFifos; }
 bool IsSoundOutput(uint32_t fifo) { return fifo >= 17 && fifo <= 24; }
 bool IsRawCapture(uint32_t fifo) { return fifo >= 25 && fifo <= 32; }
-
-// The client shares these words: each is read or changed in one access.
-template <typename T>
-T Load(const T& word) {
-  return __atomic_load_n(&word, __ATOMIC_ACQUIRE);
-}
-template <typename T>
-void Store(T& word, T value) {
-  __atomic_store_n(&word, value, __ATOMIC_RELEASE);
-}
-
-tag_CHardFifoFrameDescr& Slot(tag_CHardFifoHeader* h, uint32_t i) {
-  return reinterpret_cast<tag_CHardFifoFrameDescr*>(reinterpret_cast<uint8_t*>(h) +
-                                                    KX460ML_FIFO_HEADER_BYTES)[i];
-}
-
-// The ring as read once for one operation: indices already checked below S.
-struct Ring {
-  uint32_t r, w, s, max;
-  uint32_t next(uint32_t i) const { return i + 1 == s ? 0 : i + 1; }
-  bool empty() const { return r == w; }
-  bool full() const { return r == next(w) || (w + s - r) % s == max; }
-};
-
-void BeginChange(tag_CHardFifoHeader* h) {
-  (void)Load(h->m_Reserved588);
-  if (__atomic_fetch_add(&h->m_ChangesInProgress, 1u, __ATOMIC_ACQ_REL) == 0)
-    __atomic_fetch_add(&h->m_ChangeBegin, uint64_t{1}, __ATOMIC_ACQ_REL);
-}
-
-void EndChange(tag_CHardFifoHeader* h) {
-  if (__atomic_fetch_sub(&h->m_ChangesInProgress, 1u, __ATOMIC_ACQ_REL) == 1)
-    __atomic_fetch_add(&h->m_ChangeEnd, uint64_t{1}, __ATOMIC_ACQ_REL);
-}
-
-bool ReadRing(const CFifo& f, Ring* ring) {
-  const tag_CHardFifoHeader* h = f.m_Header;
-  ring->s = f.m_SlotCount;
-  ring->r = Load(h->m_ReadIndex);
-  ring->w = Load(h->m_WriteIndex);
-  ring->max = Load(h->m_MaxQueued);
-  return ring->s != 0 && ring->r < ring->s && ring->w < ring->s;
-}
 
 // What a detach gives back once the record no longer names it.
 struct FifoResources {

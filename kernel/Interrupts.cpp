@@ -96,9 +96,17 @@ void CKX460ML_DEVICE::ProcessFieldSyncGen(uint32_t g, uint32_t) { m_FieldsDispat
 bool CKX460ML_DEVICE::NeedDPC() {
   for (uint32_t fifo = 1; fifo <= kFifos; ++fifo) {
     if (!m_Fifo[fifo].m_TransferRequested) continue;
-    // The transfers start here once they exist; until then a request is
-    // only taken back.
     m_Fifo[fifo].m_TransferRequested = 0;
+    if (fifo <= 8)
+      StartTransferOutputFifo(fifo);
+    else if (fifo <= 16)
+      StartTransferInputCaptureFifo(fifo);
+    else if (fifo <= 24)
+      StartTransferOutputSoundFifo(fifo);
+    else if (fifo <= 32)
+      StartTransferRawSDIInputCaptureFifo(fifo);
+    else if (fifo <= 40)
+      StartTransferRawSDIOutputFifo(fifo);
   }
   if (m_SyncFieldFlag) {
     m_SyncDpcRequests += 1;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -85,6 +86,134 @@ TEST(Threaded, FieldInterruptsBesideFifoClients) {
   EXPECT_GT(kxtest::device_of(memory).m_FieldsDispatched[8], 0u);
   for (uint32_t fifo = 1; fifo <= 64; ++fifo)
     EXPECT_FALSE(kxtest::device_of(memory).m_Fifo[fifo].IsAttached()) << fifo;
+  keeper.reset();
+  qvshim::Ledgers l = shim().ledgers();
+  EXPECT_EQ(l.pins + l.userMaps + l.dmaMappings + l.vmallocs + l.coherentPages, 0u);
+}
+
+// The header and slots as function 22 copies them, under the core's lock.
+struct Copy {
+  tag_CHardFifoHeader header;
+  std::vector<tag_CHardFifoFrameDescr> slots;
+};
+
+bool ReadCopy(FifoClient& f, qv_uaddr_t into, uint32_t slots, Copy* out) {
+  if (f.header_copy(into, f.header_size()) != 0) return false;
+  out->header = User::read<tag_CHardFifoHeader>(into);
+  out->slots.resize(slots);
+  for (uint32_t i = 0; i < slots; ++i)
+    out->slots[i] = User::read<tag_CHardFifoFrameDescr>(into + 592 + 424 * i);
+  return true;
+}
+
+// Capture on two inputs and playout on one output at field rate, while the
+// clients release, queue, skip, detach and attach again, and another file
+// closes with a FIFO attached.
+TEST(Threaded, TransfersBesideClients) {
+  Bench bench;
+  auto& board = bench.add_board({0x72010001, 0, 0});
+  void* memory = bench.probe(board);
+  auto p = kxtest::default_params();
+  p.m_OutputsMask = 0x01;
+  for (int k = 0; k < 8; ++k) p.m_OutputModeMapping[k] = p.m_InputModeMapping[k] = 1;
+  ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
+  kx460sim::InputSignal sig;
+  sig.status = 0x43;
+  sig.period27 = 1080000;
+  sig.fieldBytes = 1920 * 2 * 540;
+  for (uint32_t k = 4; k < 7; ++k) board.set_input_signal(k, sig);
+
+  auto keeper = std::make_unique<Node>();
+  board.set_threaded(true);
+  const uint64_t until = shim().now_ns() + 600'000'000;
+  shim().start_clock_thread(2'000'000, 50);
+  auto more = [&](int round) { return round < 3000 && shim().now_ns() < until; };
+  constexpr uint32_t kS = 4, kD = 12u << 20, kFrame = 2 * 2076672;
+
+  std::atomic<int> failures{0};
+  std::atomic<uint64_t> captured{0}, shown{0};
+  std::vector<std::thread> clients;
+  for (uint32_t fifo : {13u, 14u}) {
+    clients.emplace_back([&, fifo] {
+      Node node;
+      qv_uaddr_t into = 0;
+      for (int life = 0, round = 0; life < 3 && more(round); ++life) {
+        FifoClient f(node, fifo, {0, kD, kS, kS - 1});
+        if (!into) into = User::alloc(f.header_size());
+        uint32_t status = 0;
+        if (f.attach(&status) != 0 || status != 1) ++failures;
+        if (f.stream(true, &status) != 0) ++failures;
+        for (int n = 0; n < 1000 && more(round); ++n, ++round) {
+          Copy c;
+          if (!ReadCopy(f, into, kS, &c)) ++failures;
+          const uint32_t r = c.header.m_ReadIndex;
+          if (r == c.header.m_WriteIndex) continue;
+          const tag_CHardFifoFrameDescr& d = c.slots[r];
+          if (d.m_Field[0].m_FldPending || d.m_Field[1].m_FldPending) continue;
+          shim().user_store32(f.buffer() + 592 + 424 * r + 104 * 4, 0); // hold off
+          uint32_t dropped = 0;
+          if (f.skip(&dropped) != 0) ++failures;
+          captured += dropped;
+        }
+        if (f.detach() != 0) ++failures;
+      }
+    });
+  }
+  clients.emplace_back([&] {
+    Node node;
+    FifoClient f(node, 1, {0, kD, kS, kS - 1});
+    qv_uaddr_t into = User::alloc(f.header_size());
+    uint32_t status = 0;
+    if (f.attach(&status) != 0 || status != 1) ++failures;
+    if (f.stream(true, &status) != 0) ++failures;
+    tag_CHardFifoFrameDescr d;
+    memset(&d, 0, sizeof d);
+    d.m_Size = kFrame;
+    d.m_Field[0].m_FldDataSize = 1920 * 2 * 540;
+    d.m_Field[1].m_FldDataOffset = 2076672;
+    d.m_Field[1].m_FldDataSize = 1920 * 2 * 540;
+    for (int round = 0; more(round); ++round) {
+      uint32_t offset = 0, found = 0;
+      if (f.place(kFrame, &offset, &found) != 0) ++failures;
+      if (found) {
+        d.m_Offset = offset;
+        if (f.queue(d, &status) != 0) ++failures;
+      }
+      Copy c;
+      if (!ReadCopy(f, into, kS, &c)) ++failures;
+      const uint32_t r = c.header.m_ReadIndex, w = c.header.m_WriteIndex;
+      for (uint32_t i = r; i != w; i = (i + 1) % kS)
+        if (c.slots[i].m_Field[0].m_FldTransferNo > 0 || c.slots[i].m_Field[1].m_FldTransferNo > 0) {
+          ++shown;
+          break;
+        }
+      // Every frame is due at once, so the newest plays: older ones go.
+      if (r != w && (r + 1) % kS != w) {
+        uint32_t dropped = 0;
+        if (f.skip(&dropped) != 0) ++failures;
+      }
+    }
+    if (f.detach() != 0) ++failures;
+  });
+  clients.emplace_back([&] {
+    for (int round = 0; round < 10 && more(round); ++round) {
+      Node node;
+      FifoClient f(node, 15, {0, kD, kS, kS - 1});
+      uint32_t status = 0;
+      if (f.attach(&status) != 0 || status != 1) ++failures;
+      if (f.stream(true, &status) != 0) ++failures;
+      auto index = [&](uint32_t at) { return shim().user_load32(f.buffer() + at); };
+      while (shim().now_ns() < until && index(576) == index(580)) std::this_thread::yield();
+    } // closed with the FIFO attached and capturing
+  });
+  for (auto& t : clients) t.join();
+  shim().stop_clock_thread();
+  board.drain();
+  board.set_threaded(false);
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_GT(captured.load(), 0u);
+  EXPECT_GT(shown.load(), 0u);
+  EXPECT_TRUE(board.violations().empty());
   keeper.reset();
   qvshim::Ledgers l = shim().ledgers();
   EXPECT_EQ(l.pins + l.userMaps + l.dmaMappings + l.vmallocs + l.coherentPages, 0u);

@@ -14,6 +14,7 @@ constexpr uint32_t kI2cError = 1u << 25;
 constexpr uint32_t kDmaCsr = 0x00;
 constexpr uint32_t kPageAddr = 0x04;
 constexpr uint32_t kDmaOn = 1u << 31;
+constexpr size_t kPlayedKept = 1024;
 constexpr uint32_t kNoSecondField = 0x7FFFFF;
 constexpr uint32_t kSignalServed = 0x1DF; // status bits 0-4 and 6-8
 constexpr uint32_t kSignalValid = 0x43;
@@ -395,7 +396,12 @@ void Board::generator_field(uint32_t g, uint64_t generation, uint64_t field) {
     raise = post_event(1u << (24 + 2 * g) | uint32_t(field & 1) << (25 + 2 * g), 3u << (24 + 2 * g));
     for (uint32_t k = 0; k < 8; ++k) {
       const uint32_t c = channel_reg(k, 0);
-      if (is_output(k) && (c >> 16 & 1) && (c >> 17 & 3) == g) raise |= channel_field(k, second, false);
+      // An ASI output (bits 6 and 11) has no raster of its own; here it
+      // keeps the pace of the generator bits 17-18 name, and its bit 16
+      // says whether it plays.
+      const bool asi = (c >> 6 & 1) || (c >> 11 & 1);
+      if (is_output(k) && ((c >> 16 & 1) || asi) && (c >> 17 & 3) == g)
+        raise |= channel_field(k, second, false);
     }
     schedule_generator(g, generation, field + 1);
   }
@@ -467,12 +473,23 @@ bool Board::channel_field(uint32_t k, bool second, bool capture) {
   ch.counter = (ch.counter + 1) & 3;
   ch.fields.push_back({qvshim::shim().now_ns(), ch.counter, second});
   const bool raise = post_event(1u << (3 * k) | ch.counter << (3 * k + 1), 7u << (3 * k));
-  if (!(m_Regs[kDmaCsr / 4] & kDmaOn)) return raise;
   const uint32_t c = channel_reg(k, 0);
+  if (!capture && ch.played.size() < kPlayedKept) {
+    PlayedField p;
+    p.field = ch.counter;
+    p.hold = c >> 1 & 1;
+    p.taken = c >> 10 & 1;
+    p.timeCodeSent = c >> 19 & 1;
+    p.timeCode = ch.timeCode.word;
+    ch.played.push_back(p);
+  }
+  if (!(m_Regs[kDmaCsr / 4] & kDmaOn)) return raise;
+  if (!capture) advance_sound(k);
   if (!(c >> 10 & 1)) return raise; // an output not active, an input not bound
   if (capture) {
     if ((ch.signal.status & kSignalValid) != kSignalValid) return raise;
     dma_channel(k, ch.counter & 3, ch.signal.fieldBytes, true, ch.counter);
+    capture_sound(k, ch.counter & 3, (channel_reg(k, 0x18) & 0xFFFFF) * 2, ch.counter);
   } else {
     dma_channel(k, ch.counter & 1, second ? channel_reg(k, 0x24) : channel_reg(k, 0x20), false,
                 ch.counter);
@@ -582,10 +599,87 @@ void Board::dma_channel(uint32_t k, uint32_t slot, uint32_t bytes, bool capture,
       const uint32_t stamp[4] = {kStampMagic, k, field, i};
       memcpy(w.host, stamp, sizeof stamp);
     } else {
-      uint32_t seen[4];
-      memcpy(seen, w.host, sizeof seen);
+      std::array<uint32_t, 4> seen;
+      memcpy(seen.data(), w.host, sizeof seen);
+      if (!ch.played.empty() && ch.played.back().field == field) ch.played.back().stamps.push_back(seen);
     }
     ch.dma.pages += 1;
+  }
+}
+
+void Board::advance_sound(uint32_t k) {
+  Channel& ch = m_Ch[k];
+  const uint64_t now = qvshim::shim().now_ns();
+  if (!ch.soundOn) {
+    ch.soundOn = true;
+    ch.soundStartNs = now;
+  }
+  const uint64_t factor = (channel_reg(k, 0) >> 8 & 3) + 1;
+  // Whole 48 kHz sample periods of 16 × F bytes.
+  const uint64_t samples = uint64_t((unsigned __int128)(now - ch.soundStartNs) * 48000 / 1000000000u);
+  const int64_t target = int64_t(samples * 16 * factor) + ch.soundDrift;
+  const uint64_t to = target > 0 ? uint64_t(target) : 0;
+  for (uint64_t block = (ch.soundPos + 255) / 256 * 256; block < to; block += 256) {
+    const uint64_t at = block & 0xFFFFF;
+    std::string why;
+    Walk w = walk_entry(m_Regs[kPageAddr / 4], k * 32768 + 16384 + uint32_t(at >> 12), &why);
+    if (!w.host) {
+      violation("sound of channel " + std::to_string(k) + ": " + why);
+      return;
+    }
+    if (ch.soundRead.size() < 65536) {
+      uint32_t word;
+      memcpy(&word, static_cast<uint8_t*>(w.host) + (at & 4095), sizeof word);
+      ch.soundRead.push_back(word);
+    }
+  }
+  if (to > ch.soundPos) ch.soundPos = to;
+  m_Regs[(0x100 + 0x40 * k + 0x18) / 4] = uint32_t(ch.soundPos & 0xFFFFF);
+}
+
+void Board::add_sound_drift(uint32_t k, int64_t bytes) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_Ch[k & 7].soundDrift += bytes;
+}
+
+uint64_t Board::sound_position(uint32_t k) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Ch[k & 7].soundPos;
+}
+
+std::vector<uint32_t> Board::sound_read(uint32_t k) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Ch[k & 7].soundRead;
+}
+
+std::vector<PlayedField> Board::played(uint32_t k) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Ch[k & 7].played;
+}
+
+void Board::clear_played(uint32_t k) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_Ch[k & 7].played.clear();
+}
+
+void Board::capture_sound(uint32_t k, uint32_t slot, uint32_t bytes, uint32_t field) {
+  const uint32_t first = k * 32768 + 16384 + slot * 256;
+  for (uint32_t at = 0; at < bytes; at += 4) {
+    std::string why;
+    Walk w = walk_entry(m_Regs[kPageAddr / 4], first + at / 4096, &why);
+    char text[200];
+    if (!w.host) {
+      snprintf(text, sizeof text, "sound of channel %u, field %u: %s", k, field, why.c_str());
+      violation(text);
+      return;
+    }
+    if (!(w.direction & QV_DMA_FROM_DEVICE)) {
+      snprintf(text, sizeof text, "sound of channel %u, field %u: into frame %#x, mapped for the board to read", k, field, w.frame);
+      violation(text);
+      return;
+    }
+    const uint32_t word = kSoundMagic | k << 20 | field << 16 | (at / 4 & 0xFFFF);
+    memcpy(static_cast<uint8_t*>(w.host) + at % 4096, &word, sizeof word);
   }
 }
 

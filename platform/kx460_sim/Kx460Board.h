@@ -4,6 +4,7 @@
 // added here as the core grows.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -84,6 +85,16 @@ struct DmaChannelStats {
   uint64_t fields = 0;
   uint64_t pages = 0;
   uint32_t lastFirstEntry = 0;
+};
+
+// One field an output played: its control bits 1 (hold), 10 (frame taken
+// up) and 19 (time code sent) at the field start, the time code it carried,
+// and the first 16 bytes of every page the engine read for it.
+struct PlayedField {
+  uint32_t field = 0;
+  bool hold = false, taken = false, timeCodeSent = false;
+  uint64_t timeCode = 0;
+  std::vector<std::array<uint32_t, 4>> stamps;
 };
 
 struct RegisterAccess {
@@ -182,10 +193,27 @@ public:
   // names no mapped page, or a capture into a page mapped for the board to
   // read, is a violation.
   static constexpr uint32_t kStampMagic = 0x5043584B; // "KXCP"
+  // An input's sound of a field, as many bytes as +0x18 reports (16-bit
+  // units), goes to the second part of its slot (entry c·32768 + 16384 +
+  // slot·256) as words kSoundMagic | channel << 20 | field << 16 | index.
+  static constexpr uint32_t kSoundMagic = 0xA5000000;
   // Host page behind a table entry, or null (with the reason) when the walk fails.
   void* resolve_entry(uint32_t entry, std::string* why = nullptr) const;
   uint32_t entry_frame(uint32_t entry) const; // 0 when unresolvable
   DmaChannelStats dma_stats(uint32_t k) const;
+  // Sound output: from an output's first field with DMA on, its read
+  // position (+0x18, bytes in the 1 MiB window at entry c·32768 + 16384)
+  // advances at 48000 × 16 × F bytes a second, F = control bits 8-9 + 1,
+  // and the board reads the window as it goes. Each field start brings the
+  // position up to date. Drift moves the position by that many bytes at
+  // once, read or skipped.
+  void add_sound_drift(uint32_t k, int64_t bytes);
+  uint64_t sound_position(uint32_t k) const;
+  // The first word of each 256-byte block read, the first 65536 blocks.
+  std::vector<uint32_t> sound_read(uint32_t k) const;
+  // The first 1024 fields an output played since it was last cleared.
+  std::vector<PlayedField> played(uint32_t k) const;
+  void clear_played(uint32_t k);
   // Violations abort the process with the journals unless recorded.
   void set_record_violations(bool on);
   std::vector<std::string> violations() const;
@@ -206,6 +234,7 @@ private:
   bool post_event(uint32_t bits, uint32_t mask);
   void raise_line();
   void dma_channel(uint32_t k, uint32_t slot, uint32_t bytes, bool capture, uint32_t field);
+  void capture_sound(uint32_t k, uint32_t slot, uint32_t bytes, uint32_t field);
   void violation(const std::string& what);
   bool is_output(uint32_t k) const { return m_Regs[0x330 / 4] >> k & 1; }
   uint32_t channel_reg(uint32_t k, uint32_t off) const { return m_Regs[(0x100 + 0x40 * k + off) / 4]; }
@@ -231,7 +260,13 @@ private:
     uint32_t lutRun = 0; // entries since the last reset
     std::vector<std::vector<uint16_t>> lutLoads;
     TimeCodeSent timeCode, pending;
+    std::vector<PlayedField> played;
+    bool soundOn = false;
+    uint64_t soundStartNs = 0, soundPos = 0;
+    int64_t soundDrift = 0;
+    std::vector<uint32_t> soundRead;
   };
+  void advance_sound(uint32_t k);
   std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
   uint64_t m_VideoClock = 148500000;
   Generator m_Gen[4];

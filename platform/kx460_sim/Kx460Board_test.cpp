@@ -72,6 +72,61 @@ TEST(Kx460BoardDeathTest, AccessesOutsideTheRegisterFileAbort) {
                "direct access to a BAR");
 }
 
+
+// Output 0 on generator 0, a frame every 20 ms, every table entry on one
+// host page whose word i holds i: the sound position, what the board reads,
+// the played-field record and an ASI output's pace.
+TEST(Kx460Board, OutputSoundAndPlayedFields) {
+  shim().reset();
+  kx460sim::Board board;
+  qv_pci_dev_t* dev = board.plug();
+  Mapped m(board);
+  uint64_t dirBus, entryBus, hostBus;
+  auto* directory = static_cast<uint32_t*>(qv_dma_alloc_coherent(dev, 4096, &dirBus, 1));
+  auto* entries = static_cast<uint32_t*>(qv_dma_alloc_coherent(dev, 4096, &entryBus, 1));
+  auto* host = static_cast<uint32_t*>(qv_dma_alloc_coherent(dev, 4096, &hostBus, 1));
+  for (int i = 0; i < 1024; ++i) directory[i] = i < 256 ? uint32_t(entryBus >> 12) : 0;
+  for (int i = 0; i < 1024; ++i) entries[i] = uint32_t(hostBus >> 12);
+  for (uint32_t i = 0; i < 1024; ++i) host[i] = i;
+  m.write(0x04, uint32_t(dirBus >> 12));
+  m.write(0x330, 0x03); // channels 0 and 1 out
+  m.write(0x24, 0x7FFFFF); // no second field
+  // Driven by generator 0, sound factor 2, hold set, nothing taken up.
+  m.write(0x100, 1u << 16 | 1u << 8 | 1u << 1);
+  m.write(0x140, 0); // neither driven nor ASI: no fields
+  m.write(0x00, 1u << 31);
+  m.write(0x20, 2970000);
+  shim().advance_ns(0);
+  shim().advance_ns(980'000'000); // 50 fields, the last 0.98 s after the first
+  EXPECT_EQ(board.channel_fields(0).size(), 50u);
+  EXPECT_TRUE(board.channel_fields(1).empty());
+  // 48000 × 0.98 sample periods of 16 × 2 bytes.
+  EXPECT_EQ(board.sound_position(0), 47040u * 32);
+  EXPECT_EQ(board.peek(0x118), (47040u * 32) & 0xFFFFF);
+  std::vector<uint32_t> read = board.sound_read(0);
+  ASSERT_EQ(read.size(), 47040u * 32 / 256);
+  for (size_t i = 0; i < read.size(); ++i) ASSERT_EQ(read[i], i * 256 % 4096 / 4) << i;
+  board.add_sound_drift(0, 1000);
+  shim().advance_ns(20'000'000);
+  EXPECT_EQ(board.sound_position(0), 48000u * 32 + 1000);
+
+  std::vector<kx460sim::PlayedField> played = board.played(0);
+  ASSERT_EQ(played.size(), 51u);
+  for (const kx460sim::PlayedField& f : played) {
+    EXPECT_TRUE(f.hold);
+    EXPECT_FALSE(f.taken);
+    EXPECT_TRUE(f.stamps.empty()); // not taken up: nothing read
+  }
+  // An ASI output keeps its generator's pace whatever its bit 16.
+  m.write(0x140, 1u << 6);
+  shim().advance_ns(40'000'000);
+  EXPECT_EQ(board.channel_fields(1).size(), 2u);
+  m.write(0x00, 0);
+  qv_dma_free_coherent(dev, 4096, host, hostBus);
+  qv_dma_free_coherent(dev, 4096, entries, entryBus);
+  qv_dma_free_coherent(dev, 4096, directory, dirBus);
+}
+
 } // namespace
 
 namespace {

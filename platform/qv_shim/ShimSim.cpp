@@ -683,6 +683,26 @@ void Shim::user_write(qv_uaddr_t address, const void* data, uint64_t bytes) {
   memcpy(r->store.get() + (address - r->base), data, bytes);
 }
 
+uint32_t Shim::user_load32(qv_uaddr_t address) const {
+  State& s = st();
+  std::lock_guard<std::mutex> g(s.mu);
+  UserRange* r = range_of_locked(s, address);
+  if (!r || address % 4 != 0 || address + 4 > r->base + r->bytes)
+    violation_locked(s, "user_load32 outside a range or unaligned");
+  return __atomic_load_n(reinterpret_cast<uint32_t*>(r->store.get() + (address - r->base)),
+                         __ATOMIC_ACQUIRE);
+}
+
+void Shim::user_store32(qv_uaddr_t address, uint32_t value) {
+  State& s = st();
+  std::lock_guard<std::mutex> g(s.mu);
+  UserRange* r = range_of_locked(s, address);
+  if (!r || address % 4 != 0 || address + 4 > r->base + r->bytes)
+    violation_locked(s, "user_store32 outside a range or unaligned");
+  __atomic_store_n(reinterpret_cast<uint32_t*>(r->store.get() + (address - r->base)), value,
+                   __ATOMIC_RELEASE);
+}
+
 void Shim::user_read(qv_uaddr_t address, void* data, uint64_t bytes) const {
   State& s = st();
   std::lock_guard<std::mutex> g(s.mu);

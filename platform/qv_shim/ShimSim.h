@@ -99,6 +99,10 @@ public:
   void user_protect(qv_uaddr_t address, uint64_t bytes, Perm perm);
   void user_write(qv_uaddr_t address, const void* data, uint64_t bytes);
   void user_read(qv_uaddr_t address, void* data, uint64_t bytes) const;
+  // One aligned 32-bit word, read or written in one access: how a client
+  // touches the words it shares with the core while the core runs.
+  uint32_t user_load32(qv_uaddr_t address) const;
+  void user_store32(qv_uaddr_t address, uint32_t value);
   // An address inside the window that belongs to no range.
   qv_uaddr_t user_unmapped() const;
 

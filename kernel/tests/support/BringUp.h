@@ -56,4 +56,34 @@ inline int32_t bring_up_standard(void* memory, const _tag_C460BoardInitParams& p
   return 0;
 }
 
+// Stands in for the generator field processing, which is not built yet:
+// the frame count generator g's outputs play by. Call it with the board's
+// interrupts delivered on the calling thread (the virtual clock's mode).
+inline void set_generator_frame(void* memory, uint32_t g, uint64_t frame) {
+  CKX460ML_DEVICE& d = device_of(memory);
+  d.m_Lock.Lock();
+  d.m_SyncGen[g].m_FrameNumber = frame;
+  d.m_Lock.Unlock();
+}
+
+// Stands in for the periodic worker (function 17), not built yet: its
+// dummy-frame pass over the capture FIFOs, under the lock as it runs.
+inline void periodic_dummy_pass(void* memory) {
+  CKX460ML_DEVICE& d = device_of(memory);
+  d.m_Lock.Lock();
+  const uint64_t now = qv_time_get(nullptr);
+  for (uint32_t fifo = 1; fifo <= 16; ++fifo) d.CheckInputCaptureFifoInsertDummy(fifo, now);
+  d.m_Lock.Unlock();
+}
+
+// Stands in for the recognition of an input's signal, not built yet: the
+// mode found on input k.
+inline void set_input_mode(void* memory, uint32_t k, uint32_t mode) {
+  CKX460ML_DEVICE& d = device_of(memory);
+  d.m_Lock.Lock();
+  memset(&d.m_Input[k].m_Layout, 0, sizeof d.m_Input[k].m_Layout);
+  d.m_Input[k].m_Layout.SetVideoMode(mode, 0, 0, 0, 0, 0, 4096);
+  d.m_Lock.Unlock();
+}
+
 } // namespace kxtest
