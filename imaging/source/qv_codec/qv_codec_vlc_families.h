@@ -1,0 +1,26 @@
+// The ladders of the JPEG and KSXD VLC families and the stream join, rows
+// in rising order.
+#pragma once
+
+#include "qv_codec/qv_codec_vlc_rows.h"
+#include "qv_cpu_features/qv_kernel_dispatch.h"
+
+#define QV_VLC_REFERENCE_FAMILY(family)                                                      \
+    namespace family##_namespace {                                                           \
+    inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {              \
+        QV_KERNEL_VARIANT(family##_reference, eCpu_plain),                                   \
+    };                                                                                       \
+    using impl = QuovantSoftware::kernel_family<variants>;                                   \
+    }
+
+QV_VLC_REFERENCE_FAMILY(qv_decode_luma_block_ksxd_16s)
+QV_VLC_REFERENCE_FAMILY(qv_decode_chroma_block_ksxd_16s)
+QV_VLC_REFERENCE_FAMILY(qv_decode_luma_block_jpeg_16s)
+QV_VLC_REFERENCE_FAMILY(qv_decode_chroma_block_jpeg_16s)
+QV_VLC_REFERENCE_FAMILY(qv_encode_luma_block_ksxd_16s)
+QV_VLC_REFERENCE_FAMILY(qv_encode_chroma_block_ksxd_16s)
+QV_VLC_REFERENCE_FAMILY(qv_encode_vlc_luma_block_jpeg_16s)
+QV_VLC_REFERENCE_FAMILY(qv_encode_vlc_chroma_block_jpeg_16s)
+QV_VLC_REFERENCE_FAMILY(qv_copy_bit_stream_jpeg)
+
+#undef QV_VLC_REFERENCE_FAMILY
