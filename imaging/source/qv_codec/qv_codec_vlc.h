@@ -57,3 +57,16 @@ void qvEncodeVLCChromaBlock_JPEG_16s(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t*
 // *ppDst with *pFirstDstByteFreeBitsRight (0..8) free (zero) low bits.
 void qvCopyBitStream_JPEG(uint8_t** ppDst, uint32_t* pFirstDstByteFreeBitsRight, const uint8_t* pSrc, size_t srcSize,
                           uint32_t lastSrcByteValidBitsLeft);
+
+// MPEG-2 intra DC differentials. Reading loads aligned 32-bit words while a
+// whole word lies before the end, bytes near it, zero bits past it. A
+// null stream or size 0 leaves the context untouched. The writer checks no
+// output size: a block is at most 1537 bits (193 bytes); the flush adds up
+// to one zero byte.
+void qvInitVLCDecoding_MPEG2(QV_DECODE_VLC_CONTEXT* pCtx, const uint8_t* psStream, size_t streamSize);
+void qvInitVLCEncoding_MPEG2(QV_ENCODE_VLC_CONTEXT* pCtx, uint8_t* psBuffer);
+void qvFlushVLCEncoding_MPEG2(QV_ENCODE_VLC_CONTEXT* pCtx);
+void qvDecodeVLCLumaDCValue_MPEG2_16s(int16_t* psDcValue, int32_t* pDcPredictor, QV_DECODE_VLC_CONTEXT* pCtx);
+void qvDecodeVLCChromaDCValue_MPEG2_16s(int16_t* psDcValue, int32_t* pDcPredictor, QV_DECODE_VLC_CONTEXT* pCtx);
+void qvEncodeVLCLumaDCValue_MPEG2_16s(QV_ENCODE_VLC_CONTEXT* pCtx, int32_t* pDcPredictor, const int16_t* psDcValue);
+void qvEncodeVLCChromaDCValue_MPEG2_16s(QV_ENCODE_VLC_CONTEXT* pCtx, int32_t* pDcPredictor, const int16_t* psDcValue);

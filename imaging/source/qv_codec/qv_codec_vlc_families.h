@@ -1,5 +1,5 @@
-// The ladders of the JPEG and KSXD VLC families and the stream join, rows
-// in rising order.
+// The ladders of the JPEG and KSXD VLC families, the stream join and the
+// MPEG-2 DC coders, rows in rising order.
 #pragma once
 
 #include "qv_codec/qv_codec_vlc_rows.h"
@@ -22,5 +22,9 @@ QV_VLC_REFERENCE_FAMILY(qv_encode_chroma_block_ksxd_16s)
 QV_VLC_REFERENCE_FAMILY(qv_encode_vlc_luma_block_jpeg_16s)
 QV_VLC_REFERENCE_FAMILY(qv_encode_vlc_chroma_block_jpeg_16s)
 QV_VLC_REFERENCE_FAMILY(qv_copy_bit_stream_jpeg)
+QV_VLC_REFERENCE_FAMILY(qv_decode_vlc_luma_dc_value_mpeg2_16s)
+QV_VLC_REFERENCE_FAMILY(qv_decode_vlc_chroma_dc_value_mpeg2_16s)
+QV_VLC_REFERENCE_FAMILY(qv_encode_vlc_luma_dc_value_mpeg2_16s)
+QV_VLC_REFERENCE_FAMILY(qv_encode_vlc_chroma_dc_value_mpeg2_16s)
 
 #undef QV_VLC_REFERENCE_FAMILY

@@ -52,3 +52,27 @@ using function_t = void (*)(uint8_t** ppDst, uint32_t* pFirstDstByteFreeBitsRigh
 }
 void qv_copy_bit_stream_jpeg_reference(uint8_t** ppDst, uint32_t* pFirstDstByteFreeBitsRight, const uint8_t* pSrc,
                                        size_t srcSize, uint32_t lastSrcByteValidBitsLeft);
+
+// MPEG-2 DC differentials.
+#include "qv_codec/qv_codec_vlc_mpeg2_tables.h"
+
+namespace qv_decode_vlc_luma_dc_value_mpeg2_16s_namespace {
+using function_t = void (*)(int16_t* psDcValue, int32_t* pDcPredictor, QV_DECODE_VLC_CONTEXT* pCtx);
+}
+namespace qv_decode_vlc_chroma_dc_value_mpeg2_16s_namespace {
+using function_t = void (*)(int16_t* psDcValue, int32_t* pDcPredictor, QV_DECODE_VLC_CONTEXT* pCtx);
+}
+namespace qv_encode_vlc_luma_dc_value_mpeg2_16s_namespace {
+using function_t = void (*)(QV_ENCODE_VLC_CONTEXT* pCtx, int32_t* pDcPredictor, const int16_t* psDcValue);
+}
+namespace qv_encode_vlc_chroma_dc_value_mpeg2_16s_namespace {
+using function_t = void (*)(QV_ENCODE_VLC_CONTEXT* pCtx, int32_t* pDcPredictor, const int16_t* psDcValue);
+}
+void qv_decode_vlc_luma_dc_value_mpeg2_16s_reference(int16_t* psDcValue, int32_t* pDcPredictor,
+                                                     QV_DECODE_VLC_CONTEXT* pCtx);
+void qv_decode_vlc_chroma_dc_value_mpeg2_16s_reference(int16_t* psDcValue, int32_t* pDcPredictor,
+                                                       QV_DECODE_VLC_CONTEXT* pCtx);
+void qv_encode_vlc_luma_dc_value_mpeg2_16s_reference(QV_ENCODE_VLC_CONTEXT* pCtx, int32_t* pDcPredictor,
+                                                     const int16_t* psDcValue);
+void qv_encode_vlc_chroma_dc_value_mpeg2_16s_reference(QV_ENCODE_VLC_CONTEXT* pCtx, int32_t* pDcPredictor,
+                                                       const int16_t* psDcValue);

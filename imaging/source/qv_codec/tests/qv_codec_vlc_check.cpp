@@ -23,3 +23,11 @@ QVTS_REGISTER_FAMILY(qv_encode_vlc_chroma_block_jpeg_16s_namespace::impl,
                      [](auto& c) { qv_codec_test::check_encode_vlc<StreamKind::jpeg>(c, false); });
 QVTS_REGISTER_FAMILY(qv_copy_bit_stream_jpeg_namespace::impl,
                      [](auto& c) { qv_codec_test::check_copy_bit_stream(c); });
+QVTS_REGISTER_FAMILY(qv_decode_vlc_luma_dc_value_mpeg2_16s_namespace::impl,
+                     [](auto& c) { qv_codec_test::check_decode_dc_mpeg2(c); });
+QVTS_REGISTER_FAMILY(qv_decode_vlc_chroma_dc_value_mpeg2_16s_namespace::impl,
+                     [](auto& c) { qv_codec_test::check_decode_dc_mpeg2(c); });
+QVTS_REGISTER_FAMILY(qv_encode_vlc_luma_dc_value_mpeg2_16s_namespace::impl,
+                     [](auto& c) { qv_codec_test::check_encode_dc_mpeg2(c); });
+QVTS_REGISTER_FAMILY(qv_encode_vlc_chroma_dc_value_mpeg2_16s_namespace::impl,
+                     [](auto& c) { qv_codec_test::check_encode_dc_mpeg2(c); });

@@ -234,3 +234,71 @@ void check_copy_bit_stream(Check& check)
 }
 
 } // namespace qv_codec_test
+
+namespace qv_codec_test {
+
+// MPEG-2 DC decoders: seeded streams (valid differentials and random
+// bytes) ending at the guard page, chains switching rows per value.
+template <class Check>
+void check_decode_dc_mpeg2(Check& check)
+{
+    auto& rng = check.rng();
+    for (int rep = 0; rep < 40; ++rep) {
+        std::vector<uint8_t> stream(1 + rng() % 200);
+        for (auto& b : stream)
+            b = static_cast<uint8_t>(rng());
+        qvts::GuardedBuffer buf(stream.size() + 8);
+        uint8_t* p = buf.place(stream.size(), qvts::kEndAtGuard);
+        std::memcpy(p, stream.data(), stream.size());
+        const std::string geometry = "bytes" + std::to_string(stream.size());
+        check.begin_case(geometry);
+        QV_DECODE_VLC_CONTEXT a, b;
+        qvInitVLCDecoding_MPEG2(&a, p, stream.size());
+        qvInitVLCDecoding_MPEG2(&b, p, stream.size());
+        int32_t pa = static_cast<int32_t>(rng() % 4096), pb = pa;
+        for (int i = 0; i < 100; ++i) {
+            int16_t va = 0, vb = 0;
+            check.reference(&va, &pa, &a);
+            (i % 2 == 0 ? check.row : check.reference)(&vb, &pb, &b);
+            if (va != vb || pa != pb) {
+                check.fail(geometry + "_value" + std::to_string(i), std::to_string(va) + " vs " + std::to_string(vb));
+                return;
+            }
+        }
+        using namespace QuovantSoftware::codec::vlc;
+        mpeg2_check_bits_available(&a, 24);
+        mpeg2_check_bits_available(&b, 24);
+        if (peek_bits(&a, 24) != peek_bits(&b, 24))
+            check.fail(geometry, "the stream position differs");
+    }
+}
+
+template <class Check>
+void check_encode_dc_mpeg2(Check& check)
+{
+    auto& rng = check.rng();
+    for (int rep = 0; rep < 40; ++rep) {
+        const size_t n = 1 + rng() % 64;
+        const size_t room = n * 3 + 16;
+        qvts::GuardedBuffer ga(room), gb(room);
+        uint8_t* pa = ga.place(room, qvts::kEndAtGuard, 0xA5);
+        uint8_t* pb = gb.place(room, qvts::kEndAtGuard, 0xA5);
+        QV_ENCODE_VLC_CONTEXT a, b;
+        qvInitVLCEncoding_MPEG2(&a, pa);
+        qvInitVLCEncoding_MPEG2(&b, pb);
+        int32_t preda = static_cast<int32_t>(rng() % 2048), predb = preda;
+        const std::string geometry = "n" + std::to_string(n);
+        check.begin_case(geometry);
+        for (size_t i = 0; i < n; ++i) {
+            const int16_t v = static_cast<int16_t>(preda + static_cast<int32_t>(rng() % 4095) - 2047);
+            check.reference(&a, &preda, &v);
+            (i % 2 == 0 ? check.row : check.reference)(&b, &predb, &v);
+        }
+        qvFlushVLCEncoding_MPEG2(&a);
+        qvFlushVLCEncoding_MPEG2(&b);
+        if (preda != predb || a.pbDestination - pa != b.pbDestination - pb || std::memcmp(pa, pb, room) != 0)
+            check.fail(geometry, "output or predictor differs");
+    }
+}
+
+} // namespace qv_codec_test
