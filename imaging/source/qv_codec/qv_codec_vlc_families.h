@@ -5,6 +5,17 @@
 #include "qv_codec/qv_codec_vlc_rows.h"
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 
+// Reference and SSE2.
+#define QV_VLC_SSE2_FAMILY(family)                                                           \
+    namespace family##_namespace {                                                           \
+    inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {              \
+        QV_KERNEL_VARIANT(family##_reference, eCpu_plain),                                   \
+        QV_KERNEL_VARIANT(family##_sse2_asm, eCpu_sse2),                                     \
+    };                                                                                       \
+    using impl = QuovantSoftware::kernel_family<variants>;                                   \
+    }
+
+// Rows still to come: the reference alone.
 #define QV_VLC_REFERENCE_FAMILY(family)                                                      \
     namespace family##_namespace {                                                           \
     inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {              \
@@ -13,12 +24,12 @@
     using impl = QuovantSoftware::kernel_family<variants>;                                   \
     }
 
-QV_VLC_REFERENCE_FAMILY(qv_decode_luma_block_ksxd_16s)
-QV_VLC_REFERENCE_FAMILY(qv_decode_chroma_block_ksxd_16s)
+QV_VLC_SSE2_FAMILY(qv_decode_luma_block_ksxd_16s)
+QV_VLC_SSE2_FAMILY(qv_decode_chroma_block_ksxd_16s)
 QV_VLC_REFERENCE_FAMILY(qv_decode_luma_block_jpeg_16s)
 QV_VLC_REFERENCE_FAMILY(qv_decode_chroma_block_jpeg_16s)
-QV_VLC_REFERENCE_FAMILY(qv_encode_luma_block_ksxd_16s)
-QV_VLC_REFERENCE_FAMILY(qv_encode_chroma_block_ksxd_16s)
+QV_VLC_SSE2_FAMILY(qv_encode_luma_block_ksxd_16s)
+QV_VLC_SSE2_FAMILY(qv_encode_chroma_block_ksxd_16s)
 QV_VLC_REFERENCE_FAMILY(qv_encode_vlc_luma_block_jpeg_16s)
 QV_VLC_REFERENCE_FAMILY(qv_encode_vlc_chroma_block_jpeg_16s)
 QV_VLC_REFERENCE_FAMILY(qv_copy_bit_stream_jpeg)
@@ -28,3 +39,4 @@ QV_VLC_REFERENCE_FAMILY(qv_encode_vlc_luma_dc_value_mpeg2_16s)
 QV_VLC_REFERENCE_FAMILY(qv_encode_vlc_chroma_dc_value_mpeg2_16s)
 
 #undef QV_VLC_REFERENCE_FAMILY
+#undef QV_VLC_SSE2_FAMILY

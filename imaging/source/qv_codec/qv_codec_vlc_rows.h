@@ -2,6 +2,7 @@
 // stream join. The only header their asm/ units see.
 #pragma once
 
+#include "qv_codec/qv_codec_block_constants.h"
 #include "qv_codec/qv_codec_records.h"
 #include "qv_codec/qv_codec_vlc_jpeg_tables.h"
 
@@ -32,6 +33,15 @@ QV_VLC_ENCODE_ROWS(qv_encode_luma_block_ksxd_16s);
 QV_VLC_ENCODE_ROWS(qv_encode_chroma_block_ksxd_16s);
 QV_VLC_ENCODE_ROWS(qv_encode_vlc_luma_block_jpeg_16s);
 QV_VLC_ENCODE_ROWS(qv_encode_vlc_chroma_block_jpeg_16s);
+
+void qv_decode_luma_block_ksxd_16s_sse2_asm(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDCPrediction,
+                                            QV_DECODE_VLC_CONTEXT* pCtx);
+void qv_decode_chroma_block_ksxd_16s_sse2_asm(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDCPrediction,
+                                              QV_DECODE_VLC_CONTEXT* pCtx);
+void qv_encode_luma_block_ksxd_16s_sse2_asm(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock, uint32_t numLevels,
+                                            int32_t* pDCPrediction);
+void qv_encode_chroma_block_ksxd_16s_sse2_asm(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock, uint32_t numLevels,
+                                              int32_t* pDCPrediction);
 
 #undef QV_VLC_DECODE_ROWS
 #undef QV_VLC_ENCODE_ROWS
