@@ -15,7 +15,7 @@
     using impl = QuovantSoftware::kernel_family<variants>;                                   \
     }
 
-// Rows still to come: the reference alone.
+// The reference alone.
 #define QV_VLC_REFERENCE_FAMILY(family)                                                      \
     namespace family##_namespace {                                                           \
     inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {              \
@@ -26,12 +26,12 @@
 
 QV_VLC_SSE2_FAMILY(qv_decode_luma_block_ksxd_16s)
 QV_VLC_SSE2_FAMILY(qv_decode_chroma_block_ksxd_16s)
-QV_VLC_REFERENCE_FAMILY(qv_decode_luma_block_jpeg_16s)
-QV_VLC_REFERENCE_FAMILY(qv_decode_chroma_block_jpeg_16s)
+QV_VLC_SSE2_FAMILY(qv_decode_luma_block_jpeg_16s)
+QV_VLC_SSE2_FAMILY(qv_decode_chroma_block_jpeg_16s)
 QV_VLC_SSE2_FAMILY(qv_encode_luma_block_ksxd_16s)
 QV_VLC_SSE2_FAMILY(qv_encode_chroma_block_ksxd_16s)
-QV_VLC_REFERENCE_FAMILY(qv_encode_vlc_luma_block_jpeg_16s)
-QV_VLC_REFERENCE_FAMILY(qv_encode_vlc_chroma_block_jpeg_16s)
+QV_VLC_SSE2_FAMILY(qv_encode_vlc_luma_block_jpeg_16s)
+QV_VLC_SSE2_FAMILY(qv_encode_vlc_chroma_block_jpeg_16s)
 QV_VLC_REFERENCE_FAMILY(qv_copy_bit_stream_jpeg)
 QV_VLC_REFERENCE_FAMILY(qv_decode_vlc_luma_dc_value_mpeg2_16s)
 QV_VLC_REFERENCE_FAMILY(qv_decode_vlc_chroma_dc_value_mpeg2_16s)

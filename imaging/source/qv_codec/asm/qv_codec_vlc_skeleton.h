@@ -235,6 +235,34 @@ inline void ksxd_refill(QV_DECODE_VLC_CONTEXT* c, uint32_t n)
     c->numBits += 32;
 }
 
+// JPEG: four bytes a load when none of them is 0xFF (one vector compare);
+// otherwise byte by byte, stepping over stuffing; zeros past the end.
+inline void jpeg_refill(QV_DECODE_VLC_CONTEXT* c, uint32_t n)
+{
+    if (n < c->numBits)
+        return;
+    if (c->pbSourceEnd - c->pbSource >= 4) {
+        int32_t raw;
+        std::memcpy(&raw, c->pbSource, 4);
+        const __m128i v = _mm_cvtsi32_si128(raw);
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(-1))) & 0xF) == 0) {
+            c->readyBits = c->readyBits << 32 | __builtin_bswap32(static_cast<uint32_t>(raw));
+            c->pbSource += 4;
+            c->numBits += 32;
+            return;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        uint32_t b = 0;
+        if (c->pbSource < c->pbSourceEnd) {
+            b = *c->pbSource;
+            c->pbSource += (b == 0xFF && c->pbSource + 1 < c->pbSourceEnd) ? 2 : 1;
+        }
+        c->readyBits = c->readyBits << 8 | b;
+    }
+    c->numBits += 32;
+}
+
 inline uint32_t peek(const QV_DECODE_VLC_CONTEXT* c, uint32_t n)
 {
     return static_cast<uint32_t>((c->readyBits >> (c->numBits - n)) & ((uint64_t{1} << n) - 1));
