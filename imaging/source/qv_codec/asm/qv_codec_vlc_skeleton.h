@@ -273,7 +273,9 @@ inline int32_t extend_bits(uint32_t v, uint32_t s)
     return s == 0 ? 0 : ((v >> (s - 1)) & 1 ? static_cast<int32_t>(v) : static_cast<int32_t>(v) - (1 << s) + 1);
 }
 
-template <void (*Refill)(QV_DECODE_VLC_CONTEXT*, uint32_t), bool Luma>
+using peek_fn = uint32_t (*)(const QV_DECODE_VLC_CONTEXT*, uint32_t);
+
+template <void (*Refill)(QV_DECODE_VLC_CONTEXT*, uint32_t), bool Luma, peek_fn peek = peek>
 inline void decode_block(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDC, QV_DECODE_VLC_CONTEXT* c)
 {
     // The size of the DC difference.

@@ -762,3 +762,19 @@ TEST(JpegJoin, KnownFreeBitCases)
 }
 
 } // namespace
+
+namespace {
+
+// BMI needs no SSE bit: any mask with ABM and BMI1 takes it, whatever else.
+TEST(JpegDecodeRows, BmiRowForAnyMaskWithAbmAndBmi1)
+{
+    using QuovantSoftware::select_row;
+    for (auto* table : {LumaJ::table.data(), ChromaJ::table.data()}) {
+        EXPECT_EQ(select_row(table, LumaJ::tableSize, eCpu_bmi), 2u);
+        EXPECT_EQ(select_row(table, LumaJ::tableSize, eCpu_bmi | eCpu_sse2), 2u);
+        EXPECT_EQ(select_row(table, LumaJ::tableSize, eCpu_sse41), 1u);
+        EXPECT_EQ(select_row(table, LumaJ::tableSize, eCpu_abm | eCpu_sse2), 1u);
+    }
+}
+
+} // namespace
