@@ -26,6 +26,17 @@
     using impl = QuovantSoftware::kernel_family<variants>;                                   \
     }
 
+// Reference, SSE2 and SSSE3 (the AVX-512 VBMI2 row is still to come).
+#define QV_VLC_SSE2_SSSE3_FAMILY(family)                                                     \
+    namespace family##_namespace {                                                           \
+    inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {              \
+        QV_KERNEL_VARIANT(family##_reference, eCpu_plain),                                   \
+        QV_KERNEL_VARIANT(family##_sse2_asm, eCpu_sse2),                                     \
+        QV_KERNEL_VARIANT(family##_sse3s_asm, eCpu_sse3s),                                   \
+    };                                                                                       \
+    using impl = QuovantSoftware::kernel_family<variants>;                                   \
+    }
+
 // The reference alone.
 #define QV_VLC_REFERENCE_FAMILY(family)                                                      \
     namespace family##_namespace {                                                           \
@@ -41,8 +52,8 @@ QV_VLC_SSE2_BMI_FAMILY(qv_decode_luma_block_jpeg_16s)
 QV_VLC_SSE2_BMI_FAMILY(qv_decode_chroma_block_jpeg_16s)
 QV_VLC_SSE2_FAMILY(qv_encode_luma_block_ksxd_16s)
 QV_VLC_SSE2_FAMILY(qv_encode_chroma_block_ksxd_16s)
-QV_VLC_SSE2_FAMILY(qv_encode_vlc_luma_block_jpeg_16s)
-QV_VLC_SSE2_FAMILY(qv_encode_vlc_chroma_block_jpeg_16s)
+QV_VLC_SSE2_SSSE3_FAMILY(qv_encode_vlc_luma_block_jpeg_16s)
+QV_VLC_SSE2_SSSE3_FAMILY(qv_encode_vlc_chroma_block_jpeg_16s)
 QV_VLC_REFERENCE_FAMILY(qv_copy_bit_stream_jpeg)
 QV_VLC_REFERENCE_FAMILY(qv_decode_vlc_luma_dc_value_mpeg2_16s)
 QV_VLC_REFERENCE_FAMILY(qv_decode_vlc_chroma_dc_value_mpeg2_16s)
@@ -52,3 +63,4 @@ QV_VLC_REFERENCE_FAMILY(qv_encode_vlc_chroma_dc_value_mpeg2_16s)
 #undef QV_VLC_REFERENCE_FAMILY
 #undef QV_VLC_SSE2_FAMILY
 #undef QV_VLC_SSE2_BMI_FAMILY
+#undef QV_VLC_SSE2_SSSE3_FAMILY

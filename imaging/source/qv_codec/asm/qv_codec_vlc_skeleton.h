@@ -9,6 +9,9 @@
 #include "qv_codec/qv_codec_vlc_rows.h"
 
 #include <emmintrin.h>
+#ifdef __SSSE3__
+#include <tmmintrin.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -64,13 +67,22 @@ constexpr DcCodes kChromaDc = dc_codes(false);
 enum class Stream { jpeg, ksxd };
 
 // Empties the upper half of the cache when n bits would not strictly fit.
-template <Stream S>
+// Wide: a JPEG cache without 0xFF in its upper half goes out as one 8-byte
+// store (the bytes past the first 4 are rewritten later; the callers leave
+// 8 bytes of room).
+template <Stream S, bool Wide = false>
 inline void make_room(QV_ENCODE_VLC_CONTEXT* c, uint32_t n)
 {
     if (n < c->numBits)
         return;
     const uint32_t top = static_cast<uint32_t>(c->readyBits >> 32);
-    if constexpr (S == Stream::ksxd) {
+    const uint32_t inv = ~top;
+    const bool hasFF = ((inv - 0x01010101u) & ~inv & 0x80808080u) != 0; // a zero byte of ~top
+    if (S == Stream::jpeg && Wide && !hasFF) {
+        const uint64_t out = __builtin_bswap64(c->readyBits);
+        std::memcpy(c->pbDestination, &out, 8);
+        c->pbDestination += 4;
+    } else if constexpr (S == Stream::ksxd) {
         // Words in stream order: the older half first, each little-endian.
         const uint32_t swapped = top << 16 | top >> 16;
         std::memcpy(c->psDestination, &swapped, 4);
@@ -87,10 +99,10 @@ inline void make_room(QV_ENCODE_VLC_CONTEXT* c, uint32_t n)
     c->numBits += 32;
 }
 
-template <Stream S>
+template <Stream S, bool Wide = false>
 inline void put(QV_ENCODE_VLC_CONTEXT* c, uint32_t bits, uint32_t n)
 {
-    make_room<S>(c, n);
+    make_room<S, Wide>(c, n);
     c->numBits -= n;
     c->readyBits |= static_cast<uint64_t>(bits) << c->numBits;
 }
@@ -123,7 +135,47 @@ inline uint64_t nonzero_zigzag(const int16_t* psBlock)
     return zz;
 }
 
-template <Stream S, bool Luma>
+using mask_fn = uint64_t (*)(const int16_t*);
+
+#ifdef __SSSE3__
+// The zero flags of the block as bytes, put into zig-zag order with byte
+// shuffles: each 16 zig-zag positions gather from the four raster quarters.
+struct ShuffleIndices {
+    alignas(16) int8_t v[4][4][16]; // [output quarter][source quarter][lane]
+};
+constexpr ShuffleIndices kZigZagShuffle = [] {
+    ShuffleIndices t{};
+    for (int j = 0; j < 4; ++j)
+        for (int src = 0; src < 4; ++src)
+            for (int lane = 0; lane < 16; ++lane) {
+                const int r = kZigZag.v[16 * j + lane] - 16 * src;
+                t.v[j][src][lane] = static_cast<int8_t>(r >= 0 && r < 16 ? r : -128);
+            }
+    return t;
+}();
+
+inline uint64_t nonzero_zigzag_ssse3(const int16_t* psBlock)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i q[4];
+    for (int i = 0; i < 4; ++i) {
+        const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(psBlock + 16 * i)), zero);
+        const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(psBlock + 16 * i + 8)), zero);
+        q[i] = _mm_packs_epi16(a, b);
+    }
+    uint64_t zeros = 0;
+    for (int j = 0; j < 4; ++j) {
+        __m128i out = zero;
+        for (int src = 0; src < 4; ++src)
+            out = _mm_or_si128(out, _mm_shuffle_epi8(q[src], _mm_load_si128(reinterpret_cast<const __m128i*>(
+                                                                  kZigZagShuffle.v[j][src]))));
+        zeros |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(out))) << (16 * j);
+    }
+    return ~zeros & ~uint64_t{1};
+}
+#endif
+
+template <Stream S, bool Luma, bool Wide = false, mask_fn nonzero = nonzero_zigzag>
 inline void encode_block(QV_ENCODE_VLC_CONTEXT* c, const int16_t* psBlock, uint32_t numLevels, int32_t* pDC)
 {
     const DcCodes& dc = Luma ? kLumaDc : kChromaDc;
@@ -132,25 +184,25 @@ inline void encode_block(QV_ENCODE_VLC_CONTEXT* c, const int16_t* psBlock, uint3
     *pDC = psBlock[0];
     const uint32_t m = static_cast<uint32_t>(diff < 0 ? -diff : diff);
     if (diff == 0) {
-        put<S>(c, 0, 2);
+        put<S, Wide>(c, 0, 2);
     } else if (m < 16) {
         const uint32_t s = size_of(diff);
-        put<S>(c, static_cast<uint32_t>(dc.code[m]) << s | value_bits(diff, s), dc.length[m] + s);
+        put<S, Wide>(c, static_cast<uint32_t>(dc.code[m]) << s | value_bits(diff, s), dc.length[m] + s);
     } else if (m < 2048) {
         const uint32_t s = size_of(diff);
         const uint32_t code = Luma ? (1u << (s - 2)) - 2 : (1u << s) - 2;
         const uint32_t len = Luma ? s - 2 : s;
-        put<S>(c, code << s | value_bits(diff, s), len + s);
+        put<S, Wide>(c, code << s | value_bits(diff, s), len + s);
     } else {
-        put<S>(c, Luma ? 0x3FEu : 0xFFEu, Luma ? 10 : 12);
-        put<S>(c, value_bits(diff, 12), 12);
+        put<S, Wide>(c, Luma ? 0x3FEu : 0xFFEu, Luma ? 10 : 12);
+        put<S, Wide>(c, value_bits(diff, 12), 12);
     }
     if (numLevels <= 1) {
-        put<S>(c, ac.code[1], ac.length[1]);
+        put<S, Wide>(c, ac.code[1], ac.length[1]);
         return;
     }
     const uint64_t within = numLevels >= 64 ? ~uint64_t{0} : (uint64_t{1} << numLevels) - 1;
-    uint64_t mask = nonzero_zigzag(psBlock) & within & ~uint64_t{1};
+    uint64_t mask = nonzero(psBlock) & within & ~uint64_t{1};
     uint32_t last = 0;
     while (mask != 0) {
         const uint32_t idx = static_cast<uint32_t>(__builtin_ctzll(mask));
@@ -159,14 +211,14 @@ inline void encode_block(QV_ENCODE_VLC_CONTEXT* c, const int16_t* psBlock, uint3
         v = v > 1023 ? 1023 : (v < -1023 ? -1023 : v);
         uint32_t run = idx - last - 1;
         for (; run >= 16; run -= 16)
-            put<S>(c, ac.code[0], ac.length[0]);
+            put<S, Wide>(c, ac.code[0], ac.length[0]);
         const uint32_t s = size_of(v);
         const uint32_t item = 2 + 16 * (s - 1) + run;
-        put<S>(c, static_cast<uint32_t>(ac.code[item]) << s | value_bits(v, s), ac.length[item] + s);
+        put<S, Wide>(c, static_cast<uint32_t>(ac.code[item]) << s | value_bits(v, s), ac.length[item] + s);
         last = idx;
     }
     if (last != 63)
-        put<S>(c, ac.code[1], ac.length[1]);
+        put<S, Wide>(c, ac.code[1], ac.length[1]);
 }
 
 } // namespace
