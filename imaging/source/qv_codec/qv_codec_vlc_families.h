@@ -54,7 +54,14 @@ QV_VLC_SSE2_FAMILY(qv_encode_luma_block_ksxd_16s)
 QV_VLC_SSE2_FAMILY(qv_encode_chroma_block_ksxd_16s)
 QV_VLC_SSE2_SSSE3_FAMILY(qv_encode_vlc_luma_block_jpeg_16s)
 QV_VLC_SSE2_SSSE3_FAMILY(qv_encode_vlc_chroma_block_jpeg_16s)
-QV_VLC_REFERENCE_FAMILY(qv_copy_bit_stream_jpeg)
+namespace qv_copy_bit_stream_jpeg_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_copy_bit_stream_jpeg_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_copy_bit_stream_jpeg_mmp_asm, eCpu_mmp),
+    QV_KERNEL_VARIANT(qv_copy_bit_stream_jpeg_sse3s_asm, eCpu_sse3s),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_copy_bit_stream_jpeg_namespace
 QV_VLC_REFERENCE_FAMILY(qv_decode_vlc_luma_dc_value_mpeg2_16s)
 QV_VLC_REFERENCE_FAMILY(qv_decode_vlc_chroma_dc_value_mpeg2_16s)
 QV_VLC_REFERENCE_FAMILY(qv_encode_vlc_luma_dc_value_mpeg2_16s)

@@ -78,6 +78,10 @@ using function_t = void (*)(uint8_t** ppDst, uint32_t* pFirstDstByteFreeBitsRigh
 }
 void qv_copy_bit_stream_jpeg_reference(uint8_t** ppDst, uint32_t* pFirstDstByteFreeBitsRight, const uint8_t* pSrc,
                                        size_t srcSize, uint32_t lastSrcByteValidBitsLeft);
+void qv_copy_bit_stream_jpeg_mmp_asm(uint8_t** ppDst, uint32_t* pFirstDstByteFreeBitsRight, const uint8_t* pSrc,
+                                     size_t srcSize, uint32_t lastSrcByteValidBitsLeft);
+void qv_copy_bit_stream_jpeg_sse3s_asm(uint8_t** ppDst, uint32_t* pFirstDstByteFreeBitsRight, const uint8_t* pSrc,
+                                       size_t srcSize, uint32_t lastSrcByteValidBitsLeft);
 
 // MPEG-2 DC differentials.
 #include "qv_codec/qv_codec_vlc_mpeg2_tables.h"
