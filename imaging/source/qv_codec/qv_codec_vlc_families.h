@@ -26,13 +26,14 @@
     using impl = QuovantSoftware::kernel_family<variants>;                                   \
     }
 
-// Reference, SSE2 and SSSE3 (the AVX-512 VBMI2 row is still to come).
+// Reference, SSE2, SSSE3 and AVX-512 VBMI2.
 #define QV_VLC_SSE2_SSSE3_FAMILY(family)                                                     \
     namespace family##_namespace {                                                           \
     inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {              \
         QV_KERNEL_VARIANT(family##_reference, eCpu_plain),                                   \
         QV_KERNEL_VARIANT(family##_sse2_asm, eCpu_sse2),                                     \
         QV_KERNEL_VARIANT(family##_sse3s_asm, eCpu_sse3s),                                   \
+        QV_KERNEL_VARIANT(family##_avx512vbmi2_asm, eCpu_avx512vbmi2),                       \
     };                                                                                       \
     using impl = QuovantSoftware::kernel_family<variants>;                                   \
     }

@@ -58,6 +58,10 @@ void qv_encode_vlc_luma_block_jpeg_16s_sse3s_asm(QV_ENCODE_VLC_CONTEXT* pCtx, co
                                                  uint32_t numLevels, int32_t* pDCPrediction);
 void qv_encode_vlc_chroma_block_jpeg_16s_sse3s_asm(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock,
                                                    uint32_t numLevels, int32_t* pDCPrediction);
+void qv_encode_vlc_luma_block_jpeg_16s_avx512vbmi2_asm(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock,
+                                                       uint32_t numLevels, int32_t* pDCPrediction);
+void qv_encode_vlc_chroma_block_jpeg_16s_avx512vbmi2_asm(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock,
+                                                         uint32_t numLevels, int32_t* pDCPrediction);
 
 #undef QV_VLC_DECODE_ROWS
 #undef QV_VLC_ENCODE_ROWS

@@ -175,11 +175,11 @@ inline uint64_t nonzero_zigzag_ssse3(const int16_t* psBlock)
 }
 #endif
 
-template <Stream S, bool Luma, bool Wide = false, mask_fn nonzero = nonzero_zigzag>
-inline void encode_block(QV_ENCODE_VLC_CONTEXT* c, const int16_t* psBlock, uint32_t numLevels, int32_t* pDC)
+// The DC difference: its code and value bits in one step below size 16.
+template <Stream S, bool Luma, bool Wide>
+inline void encode_dc_part(QV_ENCODE_VLC_CONTEXT* c, const int16_t* psBlock, int32_t* pDC)
 {
     const DcCodes& dc = Luma ? kLumaDc : kChromaDc;
-    const AcCodes& ac = Luma ? kLumaAc : kChromaAc;
     const int32_t diff = static_cast<int32_t>(static_cast<uint32_t>(psBlock[0]) - static_cast<uint32_t>(*pDC));
     *pDC = psBlock[0];
     const uint32_t m = static_cast<uint32_t>(diff < 0 ? -diff : diff);
@@ -197,6 +197,13 @@ inline void encode_block(QV_ENCODE_VLC_CONTEXT* c, const int16_t* psBlock, uint3
         put<S, Wide>(c, Luma ? 0x3FEu : 0xFFEu, Luma ? 10 : 12);
         put<S, Wide>(c, value_bits(diff, 12), 12);
     }
+}
+
+template <Stream S, bool Luma, bool Wide = false, mask_fn nonzero = nonzero_zigzag>
+inline void encode_block(QV_ENCODE_VLC_CONTEXT* c, const int16_t* psBlock, uint32_t numLevels, int32_t* pDC)
+{
+    const AcCodes& ac = Luma ? kLumaAc : kChromaAc;
+    encode_dc_part<S, Luma, Wide>(c, psBlock, pDC);
     if (numLevels <= 1) {
         put<S, Wide>(c, ac.code[1], ac.length[1]);
         return;
