@@ -65,8 +65,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_copy_bit_stream_jpeg_namespace
 QV_VLC_REFERENCE_FAMILY(qv_decode_vlc_luma_dc_value_mpeg2_16s)
 QV_VLC_REFERENCE_FAMILY(qv_decode_vlc_chroma_dc_value_mpeg2_16s)
-QV_VLC_REFERENCE_FAMILY(qv_encode_vlc_luma_dc_value_mpeg2_16s)
-QV_VLC_REFERENCE_FAMILY(qv_encode_vlc_chroma_dc_value_mpeg2_16s)
+QV_VLC_SSE2_FAMILY(qv_encode_vlc_luma_dc_value_mpeg2_16s)
+QV_VLC_SSE2_FAMILY(qv_encode_vlc_chroma_dc_value_mpeg2_16s)
 
 #undef QV_VLC_REFERENCE_FAMILY
 #undef QV_VLC_SSE2_FAMILY

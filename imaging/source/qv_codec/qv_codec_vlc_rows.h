@@ -110,3 +110,7 @@ void qv_encode_vlc_luma_dc_value_mpeg2_16s_reference(QV_ENCODE_VLC_CONTEXT* pCtx
                                                      const int16_t* psDcValue);
 void qv_encode_vlc_chroma_dc_value_mpeg2_16s_reference(QV_ENCODE_VLC_CONTEXT* pCtx, int32_t* pDcPredictor,
                                                        const int16_t* psDcValue);
+void qv_encode_vlc_luma_dc_value_mpeg2_16s_sse2_asm(QV_ENCODE_VLC_CONTEXT* pCtx, int32_t* pDcPredictor,
+                                                    const int16_t* psDcValue);
+void qv_encode_vlc_chroma_dc_value_mpeg2_16s_sse2_asm(QV_ENCODE_VLC_CONTEXT* pCtx, int32_t* pDcPredictor,
+                                                      const int16_t* psDcValue);

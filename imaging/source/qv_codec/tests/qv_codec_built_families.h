@@ -63,6 +63,8 @@ inline std::vector<BuiltFamily> built_families()
         describe<qv_copy_bit_stream_jpeg_namespace::impl>(),
         describe<qv_decode_vlc_luma_dc_value_mpeg2_16s_namespace::impl>(),
         describe<qv_decode_vlc_chroma_dc_value_mpeg2_16s_namespace::impl>(),
+        describe<qv_encode_vlc_luma_dc_value_mpeg2_16s_namespace::impl>(),
+        describe<qv_encode_vlc_chroma_dc_value_mpeg2_16s_namespace::impl>(),
     };
 }
 
