@@ -420,9 +420,10 @@ TEST(JpegJoin, SplitAtMcusEqualsOneStream)
                 else
                     qvCopyBitStream_JPEG(&dst, &freeBits, seg.data(), size, pending ? pending : 8);
             }
-            const std::vector<uint8_t> joined(frame.data(), dst + 1);
+            // A join that fills its last byte exactly points at the empty byte after it.
+            const std::vector<uint8_t> joined(frame.data(), dst + (freeBits == 8 ? 0 : 1));
             ASSERT_EQ(joined, whole) << g.width << "x" << g.height << " row " << row;
-            EXPECT_EQ(freeBits, partial ? 8 - partial : 0);
+            EXPECT_EQ(freeBits % 8, partial ? 8 - partial : 0);
         }
     }
 }
