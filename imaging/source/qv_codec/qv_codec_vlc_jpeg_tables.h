@@ -10,7 +10,7 @@
 
 namespace QuovantSoftware::codec::jpeg_tables {
 
-struct HuffmanSpec {
+struct HuffmanCounts {
     std::array<uint8_t, 16> counts; // number of codes of length 1..16
     std::array<uint8_t, 162> symbols;
     int numSymbols;
@@ -33,20 +33,20 @@ constexpr std::array<uint8_t, 162> complete_ac(std::array<uint8_t, 162> shortOne
     return shortOnes;
 }
 
-inline constexpr HuffmanSpec kLumaDC{{0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0},
+inline constexpr HuffmanCounts kLumaDC{{0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0},
                                      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
                                      12};
-inline constexpr HuffmanSpec kChromaDC{{0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0},
+inline constexpr HuffmanCounts kChromaDC{{0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0},
                                        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
                                        12};
-inline constexpr HuffmanSpec kLumaAC{
+inline constexpr HuffmanCounts kLumaAC{
     {0, 2, 1, 3, 3, 2, 4, 3, 5, 5, 4, 4, 0, 0, 1, 125},
     complete_ac({0x01, 0x02, 0x03, 0x00, 0x04, 0x11, 0x05, 0x12, 0x21, 0x31, 0x41, 0x06, 0x13,
                  0x51, 0x61, 0x07, 0x22, 0x71, 0x14, 0x32, 0x81, 0x91, 0xa1, 0x08, 0x23, 0x42,
                  0xb1, 0xc1, 0x15, 0x52, 0xd1, 0xf0, 0x24, 0x33, 0x62, 0x72, 0x82},
                 37),
     162};
-inline constexpr HuffmanSpec kChromaAC{
+inline constexpr HuffmanCounts kChromaAC{
     {0, 2, 1, 2, 4, 4, 3, 4, 7, 5, 4, 4, 0, 1, 2, 119},
     complete_ac({0x00, 0x01, 0x02, 0x03, 0x11, 0x04, 0x05, 0x21, 0x31, 0x06, 0x12, 0x41, 0x51, 0x07, 0x61,
                  0x71, 0x13, 0x22, 0x32, 0x81, 0x08, 0x14, 0x42, 0x91, 0xa1, 0xb1, 0xc1, 0x09, 0x23, 0x33,
@@ -60,14 +60,14 @@ struct Code {
 };
 
 // Canonical codes (T.81 Annex C) indexed by symbol.
-constexpr std::array<Code, 256> codes_of(const HuffmanSpec& spec)
+constexpr std::array<Code, 256> codes_of(const HuffmanCounts& h)
 {
     std::array<Code, 256> t{};
     uint32_t code = 0;
     int k = 0;
     for (int len = 1; len <= 16; ++len) {
-        for (int i = 0; i < spec.counts[len - 1]; ++i, ++k)
-            t[spec.symbols[k]] = Code{static_cast<uint16_t>(code++), static_cast<uint8_t>(len)};
+        for (int i = 0; i < h.counts[len - 1]; ++i, ++k)
+            t[h.symbols[k]] = Code{static_cast<uint16_t>(code++), static_cast<uint8_t>(len)};
         code <<= 1;
     }
     return t;
