@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qv_codec/qv_codec_block_families.h"
+#include "qv_codec/qv_codec_vlc_families.h"
 
 #include <string_view>
 #include <vector>
@@ -50,6 +51,20 @@ inline std::vector<BuiltFamily> built_families()
         describe<qv_do_8x8_idct_scaled15_16s_namespace::impl>(),
         describe<qv_do_8x8_idct_block_16s_namespace::impl>(),
         describe<qv_do_2x4x8_idct_block_dv_16s_namespace::impl>(),
+        // Block VLC coding: the families whose rows are all built.
+        describe<qv_decode_luma_block_ksxd_16s_namespace::impl>(),
+        describe<qv_decode_chroma_block_ksxd_16s_namespace::impl>(),
+        describe<qv_encode_luma_block_ksxd_16s_namespace::impl>(),
+        describe<qv_encode_chroma_block_ksxd_16s_namespace::impl>(),
+        describe<qv_decode_luma_block_jpeg_16s_namespace::impl>(),
+        describe<qv_decode_chroma_block_jpeg_16s_namespace::impl>(),
+        describe<qv_encode_vlc_luma_block_jpeg_16s_namespace::impl>(),
+        describe<qv_encode_vlc_chroma_block_jpeg_16s_namespace::impl>(),
+        describe<qv_copy_bit_stream_jpeg_namespace::impl>(),
+        describe<qv_decode_vlc_luma_dc_value_mpeg2_16s_namespace::impl>(),
+        describe<qv_decode_vlc_chroma_dc_value_mpeg2_16s_namespace::impl>(),
+        describe<qv_encode_vlc_luma_dc_value_mpeg2_16s_namespace::impl>(),
+        describe<qv_encode_vlc_chroma_dc_value_mpeg2_16s_namespace::impl>(),
     };
 }
 

@@ -1,0 +1,304 @@
+// The checkers of the block VLC families: a row against row 0 in chains
+// that switch between them block by block, on streams that end at an
+// inaccessible page. Decoders compare coefficients, numbers of levels,
+// predictors and the bits that follow; encoders the output bytes after the
+// flush and the predictors; the join its output, end byte and free bits.
+// Contexts are never compared: a row may hold more or fewer cached bits.
+#pragma once
+
+#include "qv_codec/qv_codec_vlc.h"
+#include "qv_codec/qv_codec_vlc_bits.h"
+#include "qv_codec/qv_codec_vlc_families.h"
+#include "qv_codec/tests/qv_codec_vlc_test_util.h"
+#include "qv_test_system/guarded_buffer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace qv_codec_test {
+
+enum class StreamKind { jpeg, ksxd };
+
+using encode_fn = void (*)(QV_ENCODE_VLC_CONTEXT*, const int16_t*, uint32_t, int32_t*);
+using decode_fn = void (*)(int16_t*, uint32_t*, int32_t*, QV_DECODE_VLC_CONTEXT*);
+
+inline encode_fn reference_encoder(StreamKind kind, bool luma)
+{
+    if (kind == StreamKind::jpeg)
+        return luma ? qv_encode_vlc_luma_block_jpeg_16s_reference : qv_encode_vlc_chroma_block_jpeg_16s_reference;
+    return luma ? qv_encode_luma_block_ksxd_16s_reference : qv_encode_chroma_block_ksxd_16s_reference;
+}
+
+// Seeded blocks of every shape, DC differences within +-2040.
+inline std::vector<Block> random_blocks(std::mt19937_64& rng, size_t n)
+{
+    std::vector<Block> blocks(n);
+    std::uniform_int_distribution<int> dc(-1020, 1020), shape(0, std::size(kShapes) - 1);
+    for (auto& b : blocks) {
+        b.c[0] = static_cast<int16_t>(dc(rng));
+        random_ac(b.c, kShapes[shape(rng)], rng);
+    }
+    return blocks;
+}
+
+// The stream of n blocks of one component, in bytes, by the reference.
+inline std::vector<uint8_t> encoded_stream(StreamKind kind, bool luma, const std::vector<Block>& blocks)
+{
+    std::vector<uint8_t> out(blocks.size() * 420 + 64);
+    QV_ENCODE_VLC_CONTEXT ctx;
+    int32_t pred = 0;
+    if (kind == StreamKind::jpeg) {
+        qvInitVLCEncoding_JPEG(&ctx, out.data());
+        for (const auto& b : blocks)
+            reference_encoder(kind, luma)(&ctx, b.c, levels_of(b.c), &pred);
+        qvFlushVLCEncoding_JPEG(&ctx);
+        out.resize(ctx.pbDestination - out.data());
+    } else {
+        std::vector<uint16_t> words(out.size() / 2);
+        qvInitVLCEncoding_KSXD(&ctx, words.data());
+        for (const auto& b : blocks)
+            reference_encoder(kind, luma)(&ctx, b.c, levels_of(b.c), &pred);
+        qvFlushVLCEncoding_KSXD(&ctx);
+        out.resize((ctx.psDestination - words.data()) * 2);
+        std::memcpy(out.data(), words.data(), out.size());
+    }
+    return out;
+}
+
+inline void init_reader(StreamKind kind, QV_DECODE_VLC_CONTEXT* ctx, const uint8_t* p, size_t bytes)
+{
+    if (kind == StreamKind::jpeg)
+        qvInitVLCDecoding_JPEG(ctx, p, bytes);
+    else
+        qvInitVLCDecoding_KSXD(ctx, reinterpret_cast<const uint16_t*>(p), bytes / 2);
+}
+
+inline uint32_t next_bits(StreamKind kind, QV_DECODE_VLC_CONTEXT* ctx)
+{
+    using namespace QuovantSoftware::codec::vlc;
+    if (kind == StreamKind::jpeg)
+        jpeg_check_bits_available(ctx, 32);
+    else
+        ksxd_check_bits_available(ctx, 32);
+    const uint32_t v = peek_bits(ctx, 32);
+    skip_bits(ctx, 32);
+    return v;
+}
+
+template <StreamKind Kind, bool Luma, class Check>
+void check_decode_vlc(Check& check)
+{
+    auto& rng = check.rng();
+    const char* kinds[] = {"valid", "random", "ones", "short"};
+    for (int kindIdx = 0; kindIdx < 4; ++kindIdx)
+        for (int rep = 0; rep < 12; ++rep) {
+            const size_t nBlocks = 1 + rng() % 24;
+            std::vector<uint8_t> stream;
+            if (kindIdx == 0) {
+                stream = encoded_stream(Kind, Luma, random_blocks(rng, nBlocks));
+            } else {
+                stream.resize((kindIdx == 3 ? rng() % 6 : 16 + rng() % 600) & ~size_t{1});
+                for (auto& b : stream)
+                    b = kindIdx == 2 ? (rng() % 8 ? 0xFF : static_cast<uint8_t>(rng())) : static_cast<uint8_t>(rng());
+            }
+            // The stream's last byte sits right before the inaccessible page.
+            qvts::GuardedBuffer buf(stream.size() + 8);
+            uint8_t* p = buf.place(stream.size(), qvts::kEndAtGuard);
+            if (!stream.empty())
+                std::memcpy(p, stream.data(), stream.size());
+            const std::string geometry = std::string(kinds[kindIdx]) + "_n" + std::to_string(nBlocks) + "_bytes" +
+                                         std::to_string(stream.size());
+            check.begin_case(geometry);
+            QV_DECODE_VLC_CONTEXT a, b;
+            init_reader(Kind, &a, p, stream.size());
+            init_reader(Kind, &b, p, stream.size());
+            int32_t predA = static_cast<int32_t>(rng() % 4096) - 2048, predB = predA;
+            for (size_t i = 0; i < nBlocks + 2; ++i) {
+                Block ba, bb;
+                for (int k = 0; k < 64; ++k)
+                    ba.c[k] = bb.c[k] = static_cast<int16_t>(0x5A5A + k);
+                uint32_t la = 99, lb = 99;
+                check.reference(ba.c, &la, &predA, &a);
+                (i % 2 == 0 ? check.row : check.reference)(bb.c, &lb, &predB, &b);
+                if (std::memcmp(ba.c, bb.c, sizeof ba.c) != 0 || la != lb || predA != predB) {
+                    int k = 0;
+                    while (k < 63 && ba.c[k] == bb.c[k])
+                        ++k;
+                    check.fail(geometry + "_block" + std::to_string(i),
+                               "coefficient " + std::to_string(k) + ": " + std::to_string(ba.c[k]) + " vs " +
+                                   std::to_string(bb.c[k]) + ", levels " + std::to_string(la) + " vs " +
+                                   std::to_string(lb) + ", predictor " + std::to_string(predA) + " vs " +
+                                   std::to_string(predB));
+                    return;
+                }
+            }
+            if (next_bits(Kind, &a) != next_bits(Kind, &b)) {
+                check.fail(geometry, "the stream position after the blocks differs");
+                return;
+            }
+        }
+}
+
+template <StreamKind Kind, class Check>
+void check_encode_vlc(Check& check, bool luma)
+{
+    auto& rng = check.rng();
+    for (int rep = 0; rep < 40; ++rep) {
+        const size_t nBlocks = 1 + rng() % 20;
+        const auto blocks = random_blocks(rng, nBlocks);
+        // Worst case a block plus the stated slack, then the guard page.
+        const size_t room = nBlocks * 416 + 8 + 16;
+        qvts::GuardedBuffer ga(room), gb(room);
+        uint8_t* pa = ga.place(room, qvts::kEndAtGuard, 0xA5);
+        uint8_t* pb = gb.place(room, qvts::kEndAtGuard, 0xA5);
+        const std::string geometry = "n" + std::to_string(nBlocks) + "_rep" + std::to_string(rep);
+        check.begin_case(geometry);
+        QV_ENCODE_VLC_CONTEXT a, b;
+        int32_t predA = static_cast<int32_t>(rng() % 2048) - 1024, predB = predA;
+        if (Kind == StreamKind::jpeg) {
+            qvInitVLCEncoding_JPEG(&a, pa);
+            qvInitVLCEncoding_JPEG(&b, pb);
+        } else {
+            qvInitVLCEncoding_KSXD(&a, reinterpret_cast<uint16_t*>(pa));
+            qvInitVLCEncoding_KSXD(&b, reinterpret_cast<uint16_t*>(pb));
+        }
+        for (size_t i = 0; i < nBlocks; ++i) {
+            const uint32_t n = levels_of(blocks[i].c);
+            check.reference(&a, blocks[i].c, n, &predA);
+            (i % 2 == 0 ? check.row : check.reference)(&b, blocks[i].c, n, &predB);
+            if (predA != predB) {
+                check.fail(geometry, "predictor after block " + std::to_string(i));
+                return;
+            }
+        }
+        if (Kind == StreamKind::jpeg) {
+            qvFlushVLCEncoding_JPEG(&a);
+            qvFlushVLCEncoding_JPEG(&b);
+        } else {
+            qvFlushVLCEncoding_KSXD(&a);
+            qvFlushVLCEncoding_KSXD(&b);
+        }
+        if (a.pbDestination - pa != b.pbDestination - pb || std::memcmp(pa, pb, room) != 0 ||
+            !ga.canaries_intact() || !gb.canaries_intact()) {
+            size_t k = 0;
+            while (k < room && pa[k] == pb[k])
+                ++k;
+            check.fail(geometry, "output differs at byte " + std::to_string(k) + " (lengths " +
+                                     std::to_string(a.pbDestination - pa) + " and " +
+                                     std::to_string(b.pbDestination - pb) + ")");
+            return;
+        }
+    }
+    (void)luma;
+}
+
+// A stuffed source of n data bytes, mostly 0xFF when ones is set, whose
+// last byte has v valid bits (the rest 0).
+inline std::vector<uint8_t> join_source(std::mt19937_64& rng, size_t n, uint32_t v, bool ones)
+{
+    std::vector<uint8_t> data(n);
+    for (auto& b : data)
+        b = ones && rng() % 4 ? 0xFF : static_cast<uint8_t>(rng());
+    data.back() &= static_cast<uint8_t>(0xFF00u >> v);
+    return stuff(data);
+}
+
+template <class Check>
+void check_copy_bit_stream(Check& check)
+{
+    auto& rng = check.rng();
+    for (uint32_t f = 1; f < 8; ++f)
+        for (uint32_t v = 1; v <= 8; ++v)
+            for (int ones = 0; ones < 2; ++ones) {
+                const auto src = join_source(rng, 1 + rng() % 40, v, ones);
+                const size_t room = 2 * src.size() + 8;
+                qvts::GuardedBuffer ga(room), gb(room);
+                uint8_t* pa = ga.place(room, qvts::kEndAtGuard, 0xA5);
+                uint8_t* pb = gb.place(room, qvts::kEndAtGuard, 0xA5);
+                pa[0] = pb[0] = static_cast<uint8_t>(rng() & (0xFFu << f) & 0xFF); // free bits are 0
+                uint8_t *da = pa, *db = pb;
+                uint32_t fa = f, fb = f;
+                const std::string geometry = "F" + std::to_string(f) + "_V" + std::to_string(v) +
+                                             (ones ? "_ones" : "_random") + "_bytes" + std::to_string(src.size());
+                check.begin_case(geometry);
+                check.reference(&da, &fa, src.data(), src.size(), v);
+                check.row(&db, &fb, src.data(), src.size(), v);
+                if (da - pa != db - pb || fa != fb || std::memcmp(pa, pb, room) != 0 || !ga.canaries_intact() ||
+                    !gb.canaries_intact()) {
+                    check.fail(geometry, "output, end byte or free bits differ");
+                    return;
+                }
+            }
+}
+
+} // namespace qv_codec_test
+
+namespace qv_codec_test {
+
+// MPEG-2 DC decoders: seeded streams (valid differentials and random
+// bytes) ending at the guard page, chains switching rows per value.
+template <class Check>
+void check_decode_dc_mpeg2(Check& check)
+{
+    auto& rng = check.rng();
+    for (int rep = 0; rep < 40; ++rep) {
+        std::vector<uint8_t> stream(1 + rng() % 200);
+        for (auto& b : stream)
+            b = static_cast<uint8_t>(rng());
+        qvts::GuardedBuffer buf(stream.size() + 8);
+        uint8_t* p = buf.place(stream.size(), qvts::kEndAtGuard);
+        std::memcpy(p, stream.data(), stream.size());
+        const std::string geometry = "bytes" + std::to_string(stream.size());
+        check.begin_case(geometry);
+        QV_DECODE_VLC_CONTEXT a, b;
+        qvInitVLCDecoding_MPEG2(&a, p, stream.size());
+        qvInitVLCDecoding_MPEG2(&b, p, stream.size());
+        int32_t pa = static_cast<int32_t>(rng() % 4096), pb = pa;
+        for (int i = 0; i < 100; ++i) {
+            int16_t va = 0, vb = 0;
+            check.reference(&va, &pa, &a);
+            (i % 2 == 0 ? check.row : check.reference)(&vb, &pb, &b);
+            if (va != vb || pa != pb) {
+                check.fail(geometry + "_value" + std::to_string(i), std::to_string(va) + " vs " + std::to_string(vb));
+                return;
+            }
+        }
+        using namespace QuovantSoftware::codec::vlc;
+        mpeg2_check_bits_available(&a, 24);
+        mpeg2_check_bits_available(&b, 24);
+        if (peek_bits(&a, 24) != peek_bits(&b, 24))
+            check.fail(geometry, "the stream position differs");
+    }
+}
+
+template <class Check>
+void check_encode_dc_mpeg2(Check& check)
+{
+    auto& rng = check.rng();
+    for (int rep = 0; rep < 40; ++rep) {
+        const size_t n = 1 + rng() % 64;
+        const size_t room = n * 3 + 16;
+        qvts::GuardedBuffer ga(room), gb(room);
+        uint8_t* pa = ga.place(room, qvts::kEndAtGuard, 0xA5);
+        uint8_t* pb = gb.place(room, qvts::kEndAtGuard, 0xA5);
+        QV_ENCODE_VLC_CONTEXT a, b;
+        qvInitVLCEncoding_MPEG2(&a, pa);
+        qvInitVLCEncoding_MPEG2(&b, pb);
+        int32_t preda = static_cast<int32_t>(rng() % 2048), predb = preda;
+        const std::string geometry = "n" + std::to_string(n);
+        check.begin_case(geometry);
+        for (size_t i = 0; i < n; ++i) {
+            const int16_t v = static_cast<int16_t>(preda + static_cast<int32_t>(rng() % 4095) - 2047);
+            check.reference(&a, &preda, &v);
+            (i % 2 == 0 ? check.row : check.reference)(&b, &predb, &v);
+        }
+        qvFlushVLCEncoding_MPEG2(&a);
+        qvFlushVLCEncoding_MPEG2(&b);
+        if (preda != predb || a.pbDestination - pa != b.pbDestination - pb || std::memcmp(pa, pb, room) != 0)
+            check.fail(geometry, "output or predictor differs");
+    }
+}
+
+} // namespace qv_codec_test
