@@ -7,6 +7,8 @@
 namespace qv_load_411_mcu_from_bgr_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_411_mcu_from_bgr_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_bgr_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_bgr_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_411_mcu_from_bgr_dv_8u_namespace
@@ -14,6 +16,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_411_mcu_from_bgr_edge_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_411_mcu_from_bgr_edge_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_bgr_edge_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_bgr_edge_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_411_mcu_from_bgr_edge_dv_8u_namespace
@@ -21,6 +25,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_411_mcu_from_bgrx_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_411_mcu_from_bgrx_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_bgrx_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_bgrx_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_411_mcu_from_bgrx_dv_8u_namespace
@@ -28,6 +34,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_411_mcu_from_bgrx_edge_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_411_mcu_from_bgrx_edge_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_bgrx_edge_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_bgrx_edge_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_411_mcu_from_bgrx_edge_dv_8u_namespace
@@ -35,6 +43,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_411_mcu_from_uyvy_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_411_mcu_from_uyvy_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_uyvy_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_uyvy_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_411_mcu_from_uyvy_dv_8u_namespace
@@ -42,6 +52,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_411_mcu_from_uyvy_edge_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_411_mcu_from_uyvy_edge_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_uyvy_edge_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_uyvy_edge_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_411_mcu_from_uyvy_edge_dv_8u_namespace
@@ -49,6 +61,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_411_mcu_from_y16_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_411_mcu_from_y16_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_y16_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_y16_dv_8u_sse41_asm, eCpu_sse41),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_411_mcu_from_y16_dv_8u_namespace
@@ -56,6 +70,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_411_mcu_from_y16_edge_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_411_mcu_from_y16_edge_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_y16_edge_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_y16_edge_dv_8u_sse41_asm, eCpu_sse41),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_411_mcu_from_y16_edge_dv_8u_namespace
@@ -63,6 +79,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_411_mcu_from_yuy2_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_411_mcu_from_yuy2_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_yuy2_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_yuy2_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_411_mcu_from_yuy2_dv_8u_namespace
@@ -70,6 +88,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_411_mcu_from_yuy2_edge_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_411_mcu_from_yuy2_edge_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_yuy2_edge_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_yuy2_edge_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_411_mcu_from_yuy2_edge_dv_8u_namespace
@@ -77,6 +97,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_411_mcu_from_yvyu_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_411_mcu_from_yvyu_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_yvyu_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_yvyu_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_411_mcu_from_yvyu_dv_8u_namespace
@@ -84,6 +106,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_411_mcu_from_yvyu_edge_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_411_mcu_from_yvyu_edge_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_yvyu_edge_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_411_mcu_from_yvyu_edge_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_411_mcu_from_yvyu_edge_dv_8u_namespace
@@ -91,6 +115,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_420_mcu_from_bgr_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_420_mcu_from_bgr_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_420_mcu_from_bgr_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_420_mcu_from_bgr_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_420_mcu_from_bgr_dv_8u_namespace
@@ -98,6 +124,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_420_mcu_from_bgrx_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_420_mcu_from_bgrx_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_420_mcu_from_bgrx_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_420_mcu_from_bgrx_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_420_mcu_from_bgrx_dv_8u_namespace
@@ -105,6 +133,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_420_mcu_from_uyvy_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_420_mcu_from_uyvy_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_420_mcu_from_uyvy_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_420_mcu_from_uyvy_dv_8u_namespace
@@ -112,6 +141,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_420_mcu_from_y16_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_420_mcu_from_y16_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_420_mcu_from_y16_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_420_mcu_from_y16_dv_8u_sse41_asm, eCpu_sse41),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_420_mcu_from_y16_dv_8u_namespace
@@ -119,6 +150,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_420_mcu_from_yuy2_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_420_mcu_from_yuy2_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_420_mcu_from_yuy2_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_420_mcu_from_yuy2_dv_8u_namespace
@@ -126,6 +158,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_420_mcu_from_yvyu_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_420_mcu_from_yvyu_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_420_mcu_from_yvyu_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_420_mcu_from_yvyu_dv_8u_namespace
@@ -133,6 +166,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_bgr_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgr_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgr_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgr_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_bgr_dv_8u_namespace
@@ -140,6 +175,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_bgrx_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgrx_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgrx_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgrx_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_bgrx_dv_8u_namespace
@@ -147,6 +184,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_uyvy_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_uyvy_dv_8u_namespace
@@ -154,6 +193,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_y16_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_y16_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_y16_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_y16_dv_8u_namespace
@@ -161,6 +201,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_yuy2_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_yuy2_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_yuy2_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_yuy2_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_yuy2_dv_8u_namespace
@@ -168,6 +210,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_yvyu_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_yvyu_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_yvyu_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_yvyu_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_yvyu_dv_8u_namespace
@@ -175,6 +219,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_bgr_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgr_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgr_mjpg_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgr_mjpg_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_bgr_mjpg_8u_namespace
@@ -182,6 +228,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_bgra_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgra_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgra_mjpg_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgra_mjpg_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_bgra_mjpg_8u_namespace
@@ -189,6 +237,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_bgrx_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgrx_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgrx_mjpg_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgrx_mjpg_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_bgrx_mjpg_8u_namespace
@@ -196,6 +246,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_uyvy_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mjpg_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mjpg_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_uyvy_mjpg_8u_namespace
@@ -203,6 +255,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_yuy2_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_yuy2_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_yuy2_mjpg_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_yuy2_mjpg_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_yuy2_mjpg_8u_namespace
@@ -210,6 +264,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_yvyu_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_yvyu_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_yvyu_mjpg_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_yvyu_mjpg_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_yvyu_mjpg_8u_namespace
@@ -217,6 +273,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_y16_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_y16_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_y16_mjpg_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_y16_mjpg_8u_namespace
@@ -224,6 +281,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_y16a_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_y16a_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_y16a_mjpg_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_y16a_mjpg_8u_namespace
@@ -231,6 +289,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_y16x_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_y16x_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_y16x_mjpg_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_y16x_mjpg_8u_namespace
@@ -238,6 +297,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_420_mcu_from_xyzy_mpeg2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_420_mcu_from_xyzy_mpeg2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_420_mcu_from_xyzy_mpeg2_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_420_mcu_from_xyzy_mpeg2_8u_namespace
@@ -245,6 +305,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_bgr_mpeg2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgr_mpeg2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgr_mpeg2_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgr_mpeg2_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_bgr_mpeg2_8u_namespace
@@ -252,6 +314,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_bgrx_mpeg2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgrx_mpeg2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgrx_mpeg2_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_bgrx_mpeg2_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_bgrx_mpeg2_8u_namespace
@@ -259,6 +323,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_uyvy_mpeg2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mpeg2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mpeg2_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mpeg2_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_uyvy_mpeg2_8u_namespace
@@ -266,6 +332,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_yuy2_mpeg2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_yuy2_mpeg2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_yuy2_mpeg2_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_yuy2_mpeg2_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_yuy2_mpeg2_8u_namespace
@@ -273,6 +341,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_yvyu_mpeg2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_yvyu_mpeg2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_yvyu_mpeg2_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_yvyu_mpeg2_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_yvyu_mpeg2_8u_namespace
@@ -280,6 +350,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_load_422_mcu_from_y16_mpeg2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_y16_mpeg2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_y16_mpeg2_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_y16_mpeg2_8u_namespace
