@@ -248,6 +248,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mjpg_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mjpg_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mjpg_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mjpg_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_uyvy_mjpg_8u_namespace
@@ -257,6 +258,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_yuy2_mjpg_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_yuy2_mjpg_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_yuy2_mjpg_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_yuy2_mjpg_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_yuy2_mjpg_8u_namespace
@@ -266,6 +268,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_yvyu_mjpg_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_yvyu_mjpg_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_yvyu_mjpg_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_yvyu_mjpg_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_yvyu_mjpg_8u_namespace
@@ -298,6 +301,7 @@ namespace qv_load_420_mcu_from_xyzy_mpeg2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_420_mcu_from_xyzy_mpeg2_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_load_420_mcu_from_xyzy_mpeg2_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_load_420_mcu_from_xyzy_mpeg2_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_420_mcu_from_xyzy_mpeg2_8u_namespace
@@ -325,6 +329,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mpeg2_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mpeg2_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mpeg2_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mpeg2_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_uyvy_mpeg2_8u_namespace

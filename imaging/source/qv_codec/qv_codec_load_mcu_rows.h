@@ -196,6 +196,7 @@ using function_t = void (*)(const QV_LOAD_MCU* pLoadMCU);
 void qv_load_422_mcu_from_uyvy_mjpg_8u_reference(const QV_LOAD_MCU* pLoadMCU);
 void qv_load_422_mcu_from_uyvy_mjpg_8u_sse2_asm(const QV_LOAD_MCU* pLoadMCU);
 void qv_load_422_mcu_from_uyvy_mjpg_8u_sse3s_asm(const QV_LOAD_MCU* pLoadMCU);
+void qv_load_422_mcu_from_uyvy_mjpg_8u_avx2_asm(const QV_LOAD_MCU* pLoadMCU);
 
 namespace qv_load_422_mcu_from_yuy2_mjpg_8u_namespace {
 using function_t = void (*)(const QV_LOAD_MCU* pLoadMCU);
@@ -203,6 +204,7 @@ using function_t = void (*)(const QV_LOAD_MCU* pLoadMCU);
 void qv_load_422_mcu_from_yuy2_mjpg_8u_reference(const QV_LOAD_MCU* pLoadMCU);
 void qv_load_422_mcu_from_yuy2_mjpg_8u_sse2_asm(const QV_LOAD_MCU* pLoadMCU);
 void qv_load_422_mcu_from_yuy2_mjpg_8u_sse3s_asm(const QV_LOAD_MCU* pLoadMCU);
+void qv_load_422_mcu_from_yuy2_mjpg_8u_avx2_asm(const QV_LOAD_MCU* pLoadMCU);
 
 namespace qv_load_422_mcu_from_yvyu_mjpg_8u_namespace {
 using function_t = void (*)(const QV_LOAD_MCU* pLoadMCU);
@@ -210,6 +212,7 @@ using function_t = void (*)(const QV_LOAD_MCU* pLoadMCU);
 void qv_load_422_mcu_from_yvyu_mjpg_8u_reference(const QV_LOAD_MCU* pLoadMCU);
 void qv_load_422_mcu_from_yvyu_mjpg_8u_sse2_asm(const QV_LOAD_MCU* pLoadMCU);
 void qv_load_422_mcu_from_yvyu_mjpg_8u_sse3s_asm(const QV_LOAD_MCU* pLoadMCU);
+void qv_load_422_mcu_from_yvyu_mjpg_8u_avx2_asm(const QV_LOAD_MCU* pLoadMCU);
 
 namespace qv_load_422_mcu_from_y16_mjpg_8u_namespace {
 using function_t = void (*)(const QV_LOAD_MCU* pLoadMCU);
@@ -234,6 +237,7 @@ using function_t = void (*)(const QV_LOAD_MCU* pLoadMCU);
 }
 void qv_load_420_mcu_from_xyzy_mpeg2_8u_reference(const QV_LOAD_MCU* pLoadMCU);
 void qv_load_420_mcu_from_xyzy_mpeg2_8u_sse3s_asm(const QV_LOAD_MCU* pLoadMCU);
+void qv_load_420_mcu_from_xyzy_mpeg2_8u_avx2_asm(const QV_LOAD_MCU* pLoadMCU);
 
 namespace qv_load_422_mcu_from_bgr_mpeg2_8u_namespace {
 using function_t = void (*)(const QV_LOAD_MCU* pLoadMCU);
@@ -255,6 +259,7 @@ using function_t = void (*)(const QV_LOAD_MCU* pLoadMCU);
 void qv_load_422_mcu_from_uyvy_mpeg2_8u_reference(const QV_LOAD_MCU* pLoadMCU);
 void qv_load_422_mcu_from_uyvy_mpeg2_8u_sse2_asm(const QV_LOAD_MCU* pLoadMCU);
 void qv_load_422_mcu_from_uyvy_mpeg2_8u_sse3s_asm(const QV_LOAD_MCU* pLoadMCU);
+void qv_load_422_mcu_from_uyvy_mpeg2_8u_avx2_asm(const QV_LOAD_MCU* pLoadMCU);
 
 namespace qv_load_422_mcu_from_yuy2_mpeg2_8u_namespace {
 using function_t = void (*)(const QV_LOAD_MCU* pLoadMCU);
