@@ -326,10 +326,11 @@ using impl = QuovantSoftware::kernel_family<variants>;
 
 namespace qv_load_422_mcu_from_uyvy_mpeg2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mpeg2_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mpeg2_8u_sse2_asm,  eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mpeg2_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mpeg2_8u_avx2_asm,  eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mpeg2_8u_reference,      eCpu_plain),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mpeg2_8u_sse2_asm,       eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mpeg2_8u_sse3s_asm,      eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mpeg2_8u_avx2_asm,       eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_load_422_mcu_from_uyvy_mpeg2_8u_avx512bwvl_asm, eCpu_avx512bwvl),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_load_422_mcu_from_uyvy_mpeg2_8u_namespace

@@ -260,6 +260,7 @@ void qv_load_422_mcu_from_uyvy_mpeg2_8u_reference(const QV_LOAD_MCU* pLoadMCU);
 void qv_load_422_mcu_from_uyvy_mpeg2_8u_sse2_asm(const QV_LOAD_MCU* pLoadMCU);
 void qv_load_422_mcu_from_uyvy_mpeg2_8u_sse3s_asm(const QV_LOAD_MCU* pLoadMCU);
 void qv_load_422_mcu_from_uyvy_mpeg2_8u_avx2_asm(const QV_LOAD_MCU* pLoadMCU);
+void qv_load_422_mcu_from_uyvy_mpeg2_8u_avx512bwvl_asm(const QV_LOAD_MCU* pLoadMCU);
 
 namespace qv_load_422_mcu_from_yuy2_mpeg2_8u_namespace {
 using function_t = void (*)(const QV_LOAD_MCU* pLoadMCU);

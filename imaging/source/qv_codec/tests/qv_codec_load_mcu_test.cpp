@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <libyuv/convert_argb.h>
 #include <libyuv/convert_from_argb.h>
+#include <libyuv/cpu_id.h>
 
 #include <algorithm>
 #include <cmath>
@@ -691,8 +692,12 @@ TEST(LoadMcuEntries, XyzyWithoutSsse3TakesTheReference)
 
 // --- libyuv's BT.601 rows as a peer --------------------------------------
 
+// libyuv's C rows: luma within 1; its chroma coefficients are in 1/256 and
+// its pair mean is rounded first, so pair chroma may land 2 away (the
+// double-precision model below holds ours within 1).
 TEST(LoadMcuPeers, LibyuvArgbToI422)
 {
+    libyuv::MaskCpuFlags(libyuv::kCpuInitialized);
     auto& rng = qvts::test_rng();
     for (int bytes : {3, 4})
         for (int round = 0; round < 20; ++round) {
@@ -715,15 +720,16 @@ TEST(LoadMcuPeers, LibyuvArgbToI422)
                 for (int x = 0; x < 16; ++x)
                     EXPECT_NEAR(bench.mcu[64 * (x / 8) + 8 * y + x % 8] + 128, py[16 * y + x], 1);
                 for (int k = 0; k < 8; ++k) {
-                    EXPECT_NEAR(bench.mcu[128 + 8 * y + k] + 128, pu[8 * y + k], 1);
-                    EXPECT_NEAR(bench.mcu[192 + 8 * y + k] + 128, pv[8 * y + k], 1);
+                    EXPECT_NEAR(bench.mcu[128 + 8 * y + k] + 128, pu[8 * y + k], 2);
+                    EXPECT_NEAR(bench.mcu[192 + 8 * y + k] + 128, pv[8 * y + k], 2);
                 }
             }
         }
+    libyuv::MaskCpuFlags(-1);
 }
 
-// 4:1:1 quads and DV 4:2:0 pairs against BT.601 in double precision on the
-// same pixel means.
+// 4:1:1 quads, DV 4:2:0 and motion-JPEG pairs against BT.601 in double
+// precision on the same pixel means.
 TEST(LoadMcuPeers, QuadAndLineChromaAgainstBt601)
 {
     auto cb = [](double b, double g, double r) { return 0.439 * b - 0.291 * g - 0.148 * r; };
@@ -747,6 +753,13 @@ TEST(LoadMcuPeers, QuadAndLineChromaAgainstBt601)
                 const double b = mean(4 * j, 4, y, 0), g = mean(4 * j, 4, y, 1), rr = mean(4 * j, 4, y, 2);
                 EXPECT_NEAR(bench.mcu[320 + 8 * y + j], cb(b, g, rr), 1.0);
                 EXPECT_NEAR(bench.mcu[256 + 8 * y + j], cr(b, g, rr), 1.0);
+            }
+        qvLoad422MCUFromBGRImage_MJPG(&r);
+        for (int y = 0; y < 8; ++y)
+            for (int k = 0; k < 8; ++k) {
+                const double b = mean(2 * k, 2, y, 0), g = mean(2 * k, 2, y, 1), rr = mean(2 * k, 2, y, 2);
+                EXPECT_NEAR(bench.mcu[128 + 8 * y + k], cb(b, g, rr), 1.0);
+                EXPECT_NEAR(bench.mcu[192 + 8 * y + k], cr(b, g, rr), 1.0);
             }
         qvLoad420MCUFromBGRImage_DV(&r);
         for (int k = 0; k < 8; ++k)
