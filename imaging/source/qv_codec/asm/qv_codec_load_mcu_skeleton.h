@@ -420,7 +420,9 @@ void xyzy_rows(const QV_LOAD_MCU* p)
     }
 }
 
-inline void load_xyzy(const QV_LOAD_MCU* p)
+// A template, so that only the SSSE3 unit that calls it instantiates it.
+template <class = void>
+void load_xyzy(const QV_LOAD_MCU* p)
 {
     if (((reinterpret_cast<uintptr_t>(p->pbImage[0]) | static_cast<uintptr_t>(p->imageStep)) & 31) == 0)
         xyzy_rows<true>(p);

@@ -73,7 +73,7 @@ TEST(FamilyList, CountsAndEntryPoints)
 // <family>_<tag>_asm, masks of the tags, no function twice.
 TEST(FamilyList, BuiltTablesFollowTheList)
 {
-    std::string notBuilt, notYetRows;
+    std::string notBuilt;
     const auto built = built_families();
     for (const auto& entry : kFamilies) {
         auto it = std::find_if(built.begin(), built.end(), [&](const auto& b) { return b.name == entry.family; });
@@ -86,13 +86,6 @@ TEST(FamilyList, BuiltTablesFollowTheList)
         for (auto t : entry.tags)
             if (!t.empty())
                 tags.push_back(t);
-        // The MCU loads' SIMD rows are still being written: their tables may
-        // hold the first rows of the ladder only, named below.
-        if (entry.kind == signature_kind::load_mcu && it->rowNames.size() < tags.size() + 1) {
-            for (size_t i = it->rowNames.size() - 1; i < tags.size(); ++i)
-                notYetRows += " " + std::string(entry.family) + "_" + std::string(tags[i]) + "_asm";
-            tags.resize(it->rowNames.size() - 1);
-        }
         ASSERT_EQ(it->rowNames.size(), tags.size() + 1);
         EXPECT_EQ(it->rowNames[0], std::string(entry.family) + "_reference");
         EXPECT_EQ(it->masks[0], 0u);
@@ -105,7 +98,6 @@ TEST(FamilyList, BuiltTablesFollowTheList)
     }
     std::printf("families not yet built (%zu of %zu): %s\n", std::size(kFamilies) - built.size(), std::size(kFamilies),
                 notBuilt.c_str());
-    std::printf("MCU load rows not yet built:%s\n", notYetRows.c_str());
     EXPECT_EQ(built.size(), 57u);
 }
 
