@@ -5,6 +5,8 @@
 // rows as the family reads, so any read outside it faults. MCU, chroma
 // and alpha buffers start from the same random bytes in both runs and are
 // compared whole, canaries included, so rows left unwritten must stay so.
+// A second pass puts an inaccessible page right before the area's lowest
+// byte, for either sign of the step.
 // Rows only ever see width 16 (the entry points route every other width to
 // row 0), so the area is always 16 pixels wide.
 #pragma once
@@ -12,6 +14,9 @@
 #include "qv_codec/qv_codec_load_mcu_families.h"
 #include "qv_test_system/guarded_buffer.h"
 #include "qv_test_system/kernel_harness.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -137,6 +142,52 @@ inline std::string compare_outputs(const LoadOutputs& a, const LoadOutputs& b)
     return {};
 }
 
+// An area whose lowest byte follows an inaccessible page: a read before
+// the first byte of the lowest row (row 0, or the last row for a negative
+// step) faults. The guarded planes above catch reads past the highest byte.
+class LowGuardedArea {
+public:
+    LowGuardedArea(uint32_t rowBytes, uint32_t rows, uint32_t pad, bool negative)
+    {
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        const size_t pitch = rowBytes + pad, span = (rows - 1) * pitch + rowBytes;
+        m_size = page + ((span + page - 1) / page) * page;
+        void* map = mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        m_map = map == MAP_FAILED ? nullptr : static_cast<uint8_t*>(map);
+        if (m_map) {
+            mprotect(m_map, page, PROT_NONE);
+            m_lowest = m_map + page;
+        }
+        m_stride = negative ? -static_cast<ptrdiff_t>(pitch) : static_cast<ptrdiff_t>(pitch);
+        m_origin = negative ? m_lowest + (rows - 1) * pitch : m_lowest;
+        m_rows = rows;
+        m_rowBytes = rowBytes;
+    }
+    ~LowGuardedArea()
+    {
+        if (m_map)
+            munmap(m_map, m_size);
+    }
+    LowGuardedArea(const LowGuardedArea&) = delete;
+    LowGuardedArea& operator=(const LowGuardedArea&) = delete;
+    bool ok() const { return m_map != nullptr; }
+    const uint8_t* origin() const { return m_origin; }
+    ptrdiff_t stride() const { return m_stride; }
+    void fill_random(std::mt19937_64& rng)
+    {
+        for (uint32_t y = 0; y < m_rows; ++y)
+            qvts::fill_random(m_origin + y * m_stride, m_rowBytes, rng);
+    }
+
+private:
+    uint8_t* m_map = nullptr;
+    uint8_t* m_lowest = nullptr;
+    uint8_t* m_origin = nullptr;
+    size_t m_size = 0;
+    ptrdiff_t m_stride = 0;
+    uint32_t m_rows = 0, m_rowBytes = 0;
+};
+
 struct load_mcu_checker {
     template <class Check>
     void operator()(Check& check) const
@@ -196,6 +247,46 @@ struct load_mcu_checker {
                             }
                         }
                     }
+        // Nothing read before the area's lowest byte, either step sign.
+        for (bool negative : {false, true})
+            for (uint32_t h = g.readsHeight ? 1 : 8; h <= 8; ++h) {
+                const uint32_t rows = g.readsHeight ? h : g.rows;
+                LowGuardedArea image(g.rowBytes, rows, pads[2], negative);
+                if (!image.ok()) {
+                    check.fail("lowguard", "no mapping for the area");
+                    return;
+                }
+                image.fill_random(rng);
+                const size_t alphaStep = 16;
+                LoadOutputs ref(g, alphaStep), got(g, alphaStep);
+                qvts::fill_random(ref.pMcu, ref.mcuBytes, rng);
+                qvts::fill_random(ref.pChroma, 256, rng);
+                qvts::fill_random(ref.pAlpha, ref.alphaBytes, rng);
+                got.copy_from(ref);
+                auto record = [&](LoadOutputs& o) {
+                    QV_LOAD_MCU r{};
+                    r.psMCU[0] = reinterpret_cast<int16_t*>(o.pMcu);
+                    r.psMCU[1] = reinterpret_cast<int16_t*>(o.pChroma);
+                    r.pbImage[0] = image.origin();
+                    r.imageStep = image.stride();
+                    r.width = 16;
+                    r.height = h;
+                    r.pbAlpha = o.pAlpha;
+                    r.alphaStep = static_cast<ptrdiff_t>(alphaStep);
+                    r.colorFormat = QV_FORMAT_UYVY;
+                    return r;
+                };
+                const std::string geometry = "w16_h" + std::to_string(h) + "_lowguard_step" + std::to_string(image.stride());
+                if constexpr (requires { check.begin_case(geometry); })
+                    check.begin_case(geometry);
+                const QV_LOAD_MCU a = record(ref), b = record(got);
+                check.reference(&a);
+                check.row(&b);
+                if (std::string d = compare_outputs(ref, got); !d.empty()) {
+                    check.fail(geometry, d);
+                    return;
+                }
+            }
     }
 };
 
