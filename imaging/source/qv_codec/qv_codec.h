@@ -6,6 +6,7 @@
 // transforms take any alignment.
 #pragma once
 
+#include "qv_codec/qv_codec_load_mcu.h"
 #include "qv_codec/qv_codec_records.h"
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 
 #include "qv_codec/qv_codec_block_families.h"
 #include "qv_codec/qv_codec_vlc_families.h"
+#include "qv_codec/qv_codec_load_mcu_families.h"
 
 #include <string_view>
 #include <vector>
@@ -65,6 +66,46 @@ inline std::vector<BuiltFamily> built_families()
         describe<qv_decode_vlc_chroma_dc_value_mpeg2_16s_namespace::impl>(),
         describe<qv_encode_vlc_luma_dc_value_mpeg2_16s_namespace::impl>(),
         describe<qv_encode_vlc_chroma_dc_value_mpeg2_16s_namespace::impl>(),
+        describe<qv_load_411_mcu_from_bgr_dv_8u_namespace::impl>(),
+        describe<qv_load_411_mcu_from_bgr_edge_dv_8u_namespace::impl>(),
+        describe<qv_load_411_mcu_from_bgrx_dv_8u_namespace::impl>(),
+        describe<qv_load_411_mcu_from_bgrx_edge_dv_8u_namespace::impl>(),
+        describe<qv_load_411_mcu_from_uyvy_dv_8u_namespace::impl>(),
+        describe<qv_load_411_mcu_from_uyvy_edge_dv_8u_namespace::impl>(),
+        describe<qv_load_411_mcu_from_y16_dv_8u_namespace::impl>(),
+        describe<qv_load_411_mcu_from_y16_edge_dv_8u_namespace::impl>(),
+        describe<qv_load_411_mcu_from_yuy2_dv_8u_namespace::impl>(),
+        describe<qv_load_411_mcu_from_yuy2_edge_dv_8u_namespace::impl>(),
+        describe<qv_load_411_mcu_from_yvyu_dv_8u_namespace::impl>(),
+        describe<qv_load_411_mcu_from_yvyu_edge_dv_8u_namespace::impl>(),
+        describe<qv_load_420_mcu_from_bgr_dv_8u_namespace::impl>(),
+        describe<qv_load_420_mcu_from_bgrx_dv_8u_namespace::impl>(),
+        describe<qv_load_420_mcu_from_uyvy_dv_8u_namespace::impl>(),
+        describe<qv_load_420_mcu_from_y16_dv_8u_namespace::impl>(),
+        describe<qv_load_420_mcu_from_yuy2_dv_8u_namespace::impl>(),
+        describe<qv_load_420_mcu_from_yvyu_dv_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_bgr_dv_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_bgrx_dv_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_uyvy_dv_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_y16_dv_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_yuy2_dv_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_yvyu_dv_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_bgr_mjpg_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_bgra_mjpg_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_bgrx_mjpg_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_uyvy_mjpg_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_yuy2_mjpg_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_yvyu_mjpg_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_y16_mjpg_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_y16a_mjpg_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_y16x_mjpg_8u_namespace::impl>(),
+        describe<qv_load_420_mcu_from_xyzy_mpeg2_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_bgr_mpeg2_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_bgrx_mpeg2_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_uyvy_mpeg2_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_yuy2_mpeg2_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_yvyu_mpeg2_8u_namespace::impl>(),
+        describe<qv_load_422_mcu_from_y16_mpeg2_8u_namespace::impl>(),
     };
 }
 
