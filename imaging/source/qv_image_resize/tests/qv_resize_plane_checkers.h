@@ -1,0 +1,121 @@
+// Checkers of the plane resampling families: row 0 and the row under test
+// on identical guarded planes, over the sizes each family's callers pass.
+#pragma once
+
+#include "qv_test_system/guarded_image.h"
+#include "qv_test_system/kernel_registry.h"
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace qv_resize_tests {
+
+enum class Direction { width, height };
+enum class Ratio { reduce_any, reduce_2to1, reduce_1till3to1, enlarge };
+
+struct Case {
+    uint32_t S;
+    uint32_t D;
+};
+
+// (S, D) pairs the family admits, small ones exhaustively, then wide rows.
+inline std::vector<Case> cases_for(Ratio r, bool wide)
+{
+    std::vector<Case> out;
+    auto admit = [&](uint32_t S, uint32_t D) {
+        if (D == 0 || S == 0 || D == S)
+            return;
+        switch (r) {
+        case Ratio::reduce_any:
+            if (D < S)
+                out.push_back({S, D});
+            break;
+        case Ratio::reduce_2to1:
+            if (S == 2 * D)
+                out.push_back({S, D});
+            break;
+        case Ratio::reduce_1till3to1:
+            if (D < S && S <= 3 * D)
+                out.push_back({S, D});
+            break;
+        case Ratio::enlarge:
+            if (D > S)
+                out.push_back({S, D});
+            break;
+        }
+    };
+    for (uint32_t S = 1; S <= 40; ++S)
+        for (uint32_t D = 1; D <= 40; D += (D < 8 ? 1 : 3))
+            admit(S, D);
+    if (wide) {
+        for (uint32_t S : {63u, 64u, 65u, 127u, 128u, 129u, 1919u, 1920u, 1921u})
+            for (uint32_t D : {S / 2, S / 3, S * 2 / 3, S - 1, S + 1, S * 3 / 2, S * 2})
+                admit(S, D);
+    }
+    return out;
+}
+
+template <class Impl>
+struct plane_checker {
+    Direction direction;
+    Ratio ratio;
+    bool sixteen;
+
+    void operator()(qvts::RowCheck<Impl>& check) const
+    {
+        const eColorFormat format = sixteen ? QV_FORMAT_S400 : QV_FORMAT_Y400;
+        const uint32_t bytes = sixteen ? 2 : 1;
+        const qvts::PlaneLayout layouts[] = {
+            {0, false, 0}, {1, false, 3}, {17, true, 0}, {64, false, 13}, {0, false, qvts::kEndAtGuard}};
+        size_t n = 0;
+        for (const Case& c : cases_for(ratio, direction == Direction::width)) {
+            for (uint32_t other : {1u, 3u, 8u}) {
+                if (direction == Direction::height && other > 40)
+                    continue;
+                const qvts::PlaneLayout& layout = layouts[n++ % std::size(layouts)];
+                IMAGE_FORMAT sf{format, {c.S, other}, 0, 0, {}};
+                IMAGE_FORMAT df{format, {c.D, other}, 0, 0, {}};
+                if (direction == Direction::height) {
+                    sf.dimension = {other, c.S};
+                    df.dimension = {other, c.D};
+                }
+                const qvts::GuardedImage src(sf, layout);
+                const qvts::GuardedImage a(df, layout);
+                const qvts::GuardedImage b(df, layout);
+                const_cast<qvts::GuardedImage&>(src).fill_random(check.rng());
+                const_cast<qvts::GuardedImage&>(a).fill(0x5a);
+                const_cast<qvts::GuardedImage&>(b).fill(0x5a);
+                if (direction == Direction::width) {
+                    call_width(check.reference, a.image(), src.image());
+                    call_width(check.row, b.image(), src.image());
+                } else {
+                    call_height(check.reference, a.image(), src.image(), other);
+                    call_height(check.row, b.image(), src.image(), other);
+                }
+                const std::string geometry = "s" + std::to_string(c.S) + "_d" + std::to_string(c.D) + "_o" +
+                                             std::to_string(other) + "_b" + std::to_string(bytes);
+                if (!a.same_pixels(b))
+                    check.fail(geometry, "destination bytes differ from row 0");
+                if (const std::string d = b.damage(); !d.empty())
+                    check.fail(geometry, d);
+            }
+        }
+    }
+
+    template <class F>
+    static void call_width(F f, const IMAGE* d, const IMAGE* s)
+    {
+        if constexpr (requires { f(d, s, 0u); })
+            f(d, s, 0u);
+    }
+    template <class F>
+    static void call_height(F f, const IMAGE* d, const IMAGE* s, uint32_t w)
+    {
+        if constexpr (requires { f(d, s, w, 0u); })
+            f(d, s, w, 0u);
+    }
+};
+
+} // namespace qv_resize_tests
