@@ -87,7 +87,7 @@ TEST(ResizePlaneModel, AreaWidthRoundsTheExactMean)
 {
     std::mt19937_64 rng(7);
     for (auto [S, D] : {std::pair{5u, 2u}, {7u, 3u}, {64u, 40u}, {1920u, 1280u}, {1920u, 640u}, {1921u, 7u},
-                        {100u, 1u}, {33u, 11u}, {65u, 64u}}) {
+                        {100u, 1u}, {33u, 11u}, {65u, 64u}, {1920u, 1440u}, {720u, 640u}}) {
         check_width_area<uint8_t>(qv_scale_plane_image_down_horz_8u_reference, QV_FORMAT_Y400, 255, S, D, rng);
         if (S <= 3 * D)
             check_width_area<uint8_t>(qv_scale_plane_image_down_horz_1till3to1_8u_reference, QV_FORMAT_Y400,
