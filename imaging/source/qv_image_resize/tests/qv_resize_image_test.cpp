@@ -179,8 +179,9 @@ TEST(ResizeRoutes, StatusesInTheOrderOfChecks)
     for (const StatusCase& c : cases) {
         Pair p = images(c.df, c.dw, c.dh, c.sf, c.sw, c.sh, c.ddepth, c.sdepth);
         EXPECT_EQ(call(c.entry, p.d->image(), p.s->image()), c.expected) << c.name;
-        if (c.expected != QV_STATUS_OK)
+        if (c.expected != QV_STATUS_OK) {
             EXPECT_TRUE(g_seen.empty()) << c.name << ": a kernel ran on a refused call";
+        }
         g_seen.clear();
     }
 }

@@ -68,25 +68,37 @@ struct plane_checker {
         const eColorFormat format = sixteen ? QV_FORMAT_S400 : QV_FORMAT_Y400;
         const uint32_t bytes = sixteen ? 2 : 1;
         const qvts::PlaneLayout layouts[] = {
-            {0, false, 0}, {1, false, 3}, {17, true, 0}, {64, false, 13}, {0, false, qvts::kEndAtGuard}};
+            {0, false, 0}, {1, false, 3}, {17, true, 0}, {64, false, 13}, {0, false, qvts::kEndAtGuard},
+            {5, true, 61}, {32, false, 32}, {0, true, qvts::kEndAtGuard}};
+        static constexpr uint32_t kWidths[] = {1, 3, 8, 15, 16, 17, 31, 33, 40, 63, 64, 65, 127, 128, 129, 1919, 1921};
         size_t n = 0;
-        for (const Case& c : cases_for(ratio, direction == Direction::width)) {
-            for (uint32_t other : {1u, 3u, 8u}) {
-                if (direction == Direction::height && other > 40)
-                    continue;
-                const qvts::PlaneLayout& layout = layouts[n++ % std::size(layouts)];
+        std::vector<Case> all = cases_for(ratio, direction == Direction::width);
+        if (direction == Direction::height && ratio == Ratio::reduce_any)
+            for (Case c : {Case{200, 1}, Case{129, 1}, Case{257, 2}, Case{1080, 7}})
+                all.push_back(c); // past the 16-bit column sums
+        for (const Case& c : all) {
+            for (uint32_t k = 0; k < 2; ++k, ++n) {
+                const uint32_t other = direction == Direction::height ? kWidths[(n * 7 + k) % std::size(kWidths)]
+                                                                      : 1 + static_cast<uint32_t>(n % 3);
+                const qvts::PlaneLayout& layout = layouts[n % std::size(layouts)];
                 IMAGE_FORMAT sf{format, {c.S, other}, 0, 0, {}};
                 IMAGE_FORMAT df{format, {c.D, other}, 0, 0, {}};
                 if (direction == Direction::height) {
                     sf.dimension = {other, c.S};
                     df.dimension = {other, c.D};
                 }
-                const qvts::GuardedImage src(sf, layout);
-                const qvts::GuardedImage a(df, layout);
-                const qvts::GuardedImage b(df, layout);
-                const_cast<qvts::GuardedImage&>(src).fill_random(check.rng());
-                const_cast<qvts::GuardedImage&>(a).fill(0x5a);
-                const_cast<qvts::GuardedImage&>(b).fill(0x5a);
+                qvts::GuardedImage src(sf, layout);
+                qvts::GuardedImage a(df, layout);
+                qvts::GuardedImage b(df, layout);
+                const uint32_t pattern = static_cast<uint32_t>(n % 4);
+                if (pattern == 1)
+                    src.fill(0xff); // the largest sums
+                else if (pattern == 2)
+                    alternate(src);
+                else
+                    src.fill_random(check.rng());
+                a.fill(0x5a);
+                b.fill(0x5a);
                 if (direction == Direction::width) {
                     call_width(check.reference, a.image(), src.image());
                     call_width(check.row, b.image(), src.image());
@@ -95,13 +107,23 @@ struct plane_checker {
                     call_height(check.row, b.image(), src.image(), other);
                 }
                 const std::string geometry = "s" + std::to_string(c.S) + "_d" + std::to_string(c.D) + "_o" +
-                                             std::to_string(other) + "_b" + std::to_string(bytes);
+                                             std::to_string(other) + "_b" + std::to_string(bytes) + "_l" +
+                                             std::to_string(n % std::size(layouts));
                 if (!a.same_pixels(b))
                     check.fail(geometry, "destination bytes differ from row 0");
                 if (const std::string d = b.damage(); !d.empty())
                     check.fail(geometry, d);
             }
         }
+    }
+
+    // 0 and 255 in turn: the largest differences between neighbours.
+    static void alternate(qvts::GuardedImage& image)
+    {
+        const qvts::GuardedPlane& p = image.plane(0);
+        for (size_t y = 0; y < p.height(); ++y)
+            for (size_t x = 0; x < p.width(); ++x)
+                p.row(y)[x] = ((x + y) & 1) ? 0xff : 0x00;
     }
 
     template <class F>
