@@ -43,6 +43,8 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_resize_plane_image_height_in_8u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_resize_plane_image_height_in_8u_sse3s_asm, eCpu_sse3s),
     QV_KERNEL_VARIANT(qv_resize_plane_image_height_in_8u_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_resize_plane_image_height_in_8u_avx2_asm, eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_resize_plane_image_height_in_8u_avx512bwvl_asm, eCpu_avx512bwvl),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_resize_plane_image_height_in_8u_namespace

@@ -8,7 +8,7 @@
 // ratios take the reference.
 #pragma once
 
-#include "qv_image_resize/qv_resize_plane_rows.h"
+#include "qv_image_resize/asm/qv_resize_height_in_walk.h"
 
 #include <emmintrin.h>
 #if defined(__SSSE3__)
@@ -24,26 +24,8 @@
 namespace {
 namespace qv_height_in_sse {
 
-struct RowWeights {
-    const uint8_t* first;   // the partly used row, or null
-    const uint8_t* whole;   // the first whole row
-    uint32_t wholeRows;
-    const uint8_t* last;    // the row where the walk stopped, or null
-    ptrdiff_t stride;
-    uint32_t firstMul, lastMul, normalize;
-};
-
-inline uint8_t column(const RowWeights& w, uint32_t j)
-{
-    uint32_t sum = w.first ? (w.firstMul * w.first[j]) >> 16 : 0;
-    const uint8_t* p = w.whole;
-    for (uint32_t k = 0; k < w.wholeRows; ++k, p += w.stride)
-        sum += p[j];
-    if (w.last)
-        sum += (w.lastMul * w.last[j]) >> 16;
-    const uint32_t v = (w.normalize * sum + 16384) >> 15;
-    return static_cast<uint8_t>(v > 255 ? 255 : v);
-}
+using qv_height_in_walk::column;
+using qv_height_in_walk::RowWeights;
 
 inline void widen(__m128i bytes, __m128i& lo, __m128i& hi)
 {
@@ -100,47 +82,13 @@ inline __m128i columns16(const RowWeights& w, uint32_t j)
 
 inline void height_in(const IMAGE* pDestination, const IMAGE* pSource, uint32_t imageWidth, uint32_t planeIndex)
 {
-    const uint32_t D = pDestination->format.dimension.height;
-    const uint32_t S = pSource->format.dimension.height;
-    if (D == 0 || S == 0)
-        return;
-    if (S > 128 * D) {
-        qv_resize_plane_image_height_in_8u_reference(pDestination, pSource, imageWidth, planeIndex);
-        return;
-    }
-    const auto* src = static_cast<const uint8_t*>(pSource->pvPlane[planeIndex]);
-    const ptrdiff_t sStride = pSource->planeStride[planeIndex];
-    auto* dst = static_cast<uint8_t*>(pDestination->pvPlane[planeIndex]);
-    const ptrdiff_t dStride = pDestination->planeStride[planeIndex];
-    const uint32_t normalizeMultiplyer = (D << 15) / S;
-    uint32_t firstSampleWeight = 0;
-    uint32_t r = 0;
-    for (uint32_t i = 0; i < D; ++i, dst += dStride) {
-        RowWeights w{};
-        w.stride = sStride;
-        w.normalize = normalizeMultiplyer;
-        w.firstMul = (firstSampleWeight << 16) / D;
-        w.lastMul = (((S - firstSampleWeight) % D) << 16) / D;
-        uint32_t wholeFirst = r;
-        uint32_t remainWeight = S;
-        if (firstSampleWeight != 0) {
-            w.first = src + static_cast<ptrdiff_t>(r) * sStride;
-            wholeFirst = r + 1;
-            remainWeight = S - firstSampleWeight;
-        }
-        w.wholeRows = remainWeight / D;
-        remainWeight -= w.wholeRows * D;
-        const uint32_t stop = wholeFirst + w.wholeRows;
-        w.whole = src + static_cast<ptrdiff_t>(wholeFirst) * sStride;
-        if (remainWeight != 0)
-            w.last = src + static_cast<ptrdiff_t>(stop) * sStride;
-
+    const bool done = qv_height_in_walk::walk(pDestination, pSource, planeIndex, [&](uint8_t* dst, const RowWeights& w) {
         uint32_t j = 0;
         while (j < imageWidth && (reinterpret_cast<uintptr_t>(dst + j) & 15) != 0)
             dst[j] = column(w, j), ++j;
         for (; j + 64 <= imageWidth; j += 64) {
-            // Frame-sized outputs bypass the caches; the next row's boundary
-            // source row is wanted in the second level.
+            // Frame-sized outputs bypass the caches; the boundary source row,
+            // which the next destination row reads again, is kept near.
             if (w.last)
                 _mm_prefetch(reinterpret_cast<const char*>(w.last + j + 256), _MM_HINT_T1);
             for (uint32_t q = 0; q < 64; q += 16)
@@ -150,9 +98,9 @@ inline void height_in(const IMAGE* pDestination, const IMAGE* pSource, uint32_t 
             _mm_store_si128(reinterpret_cast<__m128i*>(dst + j), columns16(w, j));
         for (; j < imageWidth; ++j)
             dst[j] = column(w, j);
-        r = stop;
-        firstSampleWeight = remainWeight != 0 ? D - remainWeight : 0;
-    }
+    });
+    if (!done)
+        qv_resize_plane_image_height_in_8u_reference(pDestination, pSource, imageWidth, planeIndex);
     _mm_sfence();
 }
 
