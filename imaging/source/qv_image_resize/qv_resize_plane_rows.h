@@ -24,6 +24,7 @@ using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource, uin
 
 QV_RESIZE_WIDTH_ROW(qv_scale_plane_image_down_horz_8u_reference);
 QV_RESIZE_WIDTH_ROW(qv_scale_plane_image_down_horz_2to1_8u_reference);
+QV_RESIZE_WIDTH_ROW(qv_scale_plane_image_down_horz_2to1_8u_sse3s_asm);
 QV_RESIZE_WIDTH_ROW(qv_scale_plane_image_down_horz_1till3to1_8u_reference);
 QV_RESIZE_WIDTH_ROW(qv_resize_plane_image_width_out_8u_reference);
 QV_RESIZE_HEIGHT_ROW(qv_resize_plane_image_height_in_8u_reference);
