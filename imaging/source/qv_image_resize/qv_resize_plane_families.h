@@ -33,6 +33,8 @@ namespace qv_resize_plane_image_width_out_8u_namespace {
 using function_t = qv_resize_plane_width_namespace::function_t;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_resize_plane_image_width_out_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_resize_plane_image_width_out_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_resize_plane_image_width_out_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_resize_plane_image_width_out_8u_namespace

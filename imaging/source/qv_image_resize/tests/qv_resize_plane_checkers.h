@@ -57,6 +57,31 @@ inline std::vector<Case> cases_for(Ratio r, bool wide)
     return out;
 }
 
+// Columns of a D-sample linear enlargement of S samples whose weight
+// product float(r) × (32768 / (D - 1)) is exactly k + 0.5 with k even.
+inline std::vector<bool> tie_columns(uint32_t S, uint32_t D)
+{
+    std::vector<bool> ties(D, false);
+    if (D < 2 || S < 2)
+        return ties;
+    const uint32_t last = D - 1;
+    const float f = 32768.0f / static_cast<float>(last);
+    uint32_t remainWeight = last;
+    for (uint32_t j = 0; j < D; ++j) {
+        if (remainWeight != last) {
+            volatile float product = static_cast<float>(remainWeight) * f;
+            const float whole = static_cast<float>(static_cast<int64_t>(product));
+            ties[j] = product - whole == 0.5f && static_cast<int64_t>(whole) % 2 == 0;
+        }
+        if (S - 1 >= remainWeight) {
+            remainWeight += D - S;
+        } else {
+            remainWeight -= S - 1;
+        }
+    }
+    return ties;
+}
+
 template <class Impl>
 struct plane_checker {
     Direction direction;
@@ -109,12 +134,33 @@ struct plane_checker {
                 const std::string geometry = "s" + std::to_string(c.S) + "_d" + std::to_string(c.D) + "_o" +
                                              std::to_string(other) + "_b" + std::to_string(bytes) + "_l" +
                                              std::to_string(n % std::size(layouts));
-                if (!a.same_pixels(b))
+                if (direction == Direction::width && ratio == Ratio::enlarge && !sixteen) {
+                    if (const std::string d = tie_compare(a, b, c.S, c.D); !d.empty())
+                        check.fail(geometry, d);
+                } else if (!a.same_pixels(b)) {
                     check.fail(geometry, "destination bytes differ from row 0");
+                }
                 if (const std::string d = b.damage(); !d.empty())
                     check.fail(geometry, d);
             }
         }
+    }
+
+    // Equal bytes, except by one where the weight's product is exactly
+    // k + 0.5 with k even: there the vector rows round to even.
+    static std::string tie_compare(const qvts::GuardedImage& a, const qvts::GuardedImage& b, uint32_t S, uint32_t D)
+    {
+        const std::vector<bool> ties = tie_columns(S, D);
+        const qvts::GuardedPlane& pa = a.plane(0);
+        const qvts::GuardedPlane& pb = b.plane(0);
+        for (size_t y = 0; y < pa.height(); ++y)
+            for (size_t x = 0; x < pa.width(); ++x) {
+                const int d = pa.row(y)[x] - pb.row(y)[x];
+                if (d != 0 && !(ties[x] && (d == 1 || d == -1)))
+                    return "row " + std::to_string(y) + " column " + std::to_string(x) + ": " +
+                           std::to_string(pa.row(y)[x]) + " vs " + std::to_string(pb.row(y)[x]);
+            }
+        return {};
     }
 
     // 0 and 255 in turn: the largest differences between neighbours.

@@ -2,6 +2,8 @@
 // double linear interpolation) and the worked values.
 #include "qv_image_resize/qv_image_resize.h"
 #include "qv_image_resize/qv_resize_plane_families.h"
+#include "qv_image_resize/tests/qv_resize_plane_checkers.h"
+#include "qv_cpu_features/qv_cpu_type.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +235,36 @@ TEST(ResizePlaneGolden, ThreeToOneThroughBothReducersIsOneResult)
         v = static_cast<uint8_t>(rng());
     EXPECT_EQ(run_width<uint8_t>(qv_scale_plane_image_down_horz_8u_reference, QV_FORMAT_Y400, in, 300),
               run_width<uint8_t>(qv_scale_plane_image_down_horz_1till3to1_8u_reference, QV_FORMAT_Y400, in, 300));
+}
+
+} // namespace
+
+namespace {
+
+// The enlarger's vector rows round a tied weight to even: at 121 → 242,
+// sample 211's product is 30728.5, so with left − right = 233 the result
+// moves by one there and nowhere else.
+TEST(ResizePlaneRows, EnlargerTiesRoundToEvenAndDifferOnlyThere)
+{
+    using impl = qv_resize_plane_image_width_out_8u_namespace::impl;
+    const std::vector<bool> ties = qv_resize_tests::tie_columns(121, 242);
+    ASSERT_TRUE(ties[211]);
+    std::vector<uint8_t> in(121, 128);
+    in[105] = 250;
+    in[106] = 17;
+    const std::vector<uint8_t> ref = run_width<uint8_t>(impl::table[0].pFunction, QV_FORMAT_Y400, in, 242);
+    size_t ran = 0;
+    for (size_t r = 1; r < impl::tableSize; ++r) {
+        if ((qvGetCpuType() & impl::table[r].requiredCpu) != impl::table[r].requiredCpu)
+            continue;
+        ++ran;
+        const std::vector<uint8_t> got = run_width<uint8_t>(impl::table[r].pFunction, QV_FORMAT_Y400, in, 242);
+        EXPECT_EQ(std::abs(ref[211] - got[211]), 1) << impl::names[r];
+        for (size_t j = 0; j < 242; ++j)
+            if (!ties[j])
+                EXPECT_EQ(ref[j], got[j]) << impl::names[r] << " sample " << j;
+    }
+    EXPECT_GT(ran, 0u);
 }
 
 } // namespace
