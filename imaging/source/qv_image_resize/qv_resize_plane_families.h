@@ -8,6 +8,7 @@ namespace qv_scale_plane_image_down_horz_8u_namespace {
 using function_t = qv_resize_plane_width_namespace::function_t;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_scale_plane_image_down_horz_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_scale_plane_image_down_horz_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_scale_plane_image_down_horz_8u_namespace

@@ -23,6 +23,7 @@ using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource, uin
     void name(const IMAGE* pDestination, const IMAGE* pSource, uint32_t imageWidth, uint32_t planeIndex)
 
 QV_RESIZE_WIDTH_ROW(qv_scale_plane_image_down_horz_8u_reference);
+QV_RESIZE_WIDTH_ROW(qv_scale_plane_image_down_horz_8u_sse2_asm);
 QV_RESIZE_WIDTH_ROW(qv_scale_plane_image_down_horz_2to1_8u_reference);
 QV_RESIZE_WIDTH_ROW(qv_scale_plane_image_down_horz_2to1_8u_sse3s_asm);
 QV_RESIZE_WIDTH_ROW(qv_scale_plane_image_down_horz_1till3to1_8u_reference);
