@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string_view>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -265,6 +270,85 @@ TEST(ResizePlaneRows, EnlargerTiesRoundToEvenAndDifferOnlyThere)
                 EXPECT_EQ(ref[j], got[j]) << impl::names[r] << " sample " << j;
     }
     EXPECT_GT(ran, 0u);
+}
+
+} // namespace
+
+// The non-throwing array allocation fails on command, so the rows' paths
+// without scratch can be held against row 0.
+namespace {
+bool g_failNothrowArrays = false;
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (g_failNothrowArrays)
+        return nullptr;
+    return std::malloc(size ? size : 1);
+}
+
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+template <class Impl, class Run>
+void each_runnable_row(Run&& run)
+{
+    for (size_t r = 1; r < Impl::tableSize; ++r)
+        if ((qvGetCpuType() & Impl::table[r].requiredCpu) == Impl::table[r].requiredCpu)
+            run(Impl::table[r].pFunction, Impl::names[r]);
+        else
+            std::printf("[ skipped  ] %.*s (processor lacks it)\n", static_cast<int>(Impl::names[r].size()),
+                        Impl::names[r].data());
+}
+
+TEST(ResizePlaneRows, OneTillThreeWithoutScratchGivesRowZerosBytes)
+{
+    using impl = qv_scale_plane_image_down_horz_1till3to1_8u_namespace::impl;
+    std::mt19937_64 rng(9);
+    std::vector<uint8_t> in(1920);
+    for (auto& v : in)
+        v = static_cast<uint8_t>(rng());
+    const auto ref = run_width<uint8_t>(impl::table[0].pFunction, QV_FORMAT_Y400, in, 1280);
+    each_runnable_row<impl>([&](auto row, std::string_view name) {
+        g_failNothrowArrays = true;
+        const auto got = run_width<uint8_t>(row, QV_FORMAT_Y400, in, 1280);
+        g_failNothrowArrays = false;
+        EXPECT_EQ(got, ref) << name;
+    });
+}
+
+// Past the lanes' limits every row gives the reference's bytes.
+TEST(ResizePlaneRows, PastTheLaneLimitsRowsGiveTheReference)
+{
+    {
+        using impl = qv_resize_plane_image_height_in_8u_namespace::impl;
+        const std::vector<uint8_t> column(200, 255);
+        Plane<uint8_t> s(QV_FORMAT_Y400, 70, 200), d(QV_FORMAT_Y400, 70, 1);
+        std::fill(s.pixels.begin(), s.pixels.end(), 255);
+        each_runnable_row<impl>([&](auto row, std::string_view name) {
+            std::fill(d.pixels.begin(), d.pixels.end(), 0);
+            row(&d.image, &s.image, 70, 0);
+            for (uint8_t v : d.pixels)
+                ASSERT_EQ(v, 254) << name;
+        });
+    }
+    using any = qv_scale_plane_image_down_horz_8u_namespace::impl;
+    using till3 = qv_scale_plane_image_down_horz_1till3to1_8u_namespace::impl;
+    std::mt19937_64 rng(13);
+    std::vector<uint8_t> wide(65535);
+    for (auto& v : wide)
+        v = static_cast<uint8_t>(rng());
+    const auto refAny = run_width<uint8_t>(any::table[0].pFunction, QV_FORMAT_Y400, wide, 32768 / 2 - 1);
+    each_runnable_row<any>([&](auto row, std::string_view name) {
+        EXPECT_EQ(run_width<uint8_t>(row, QV_FORMAT_Y400, wide, 32768 / 2 - 1), refAny) << name;
+    });
+    for (uint32_t D : {32767u, 32768u, 40000u}) {
+        const auto ref = run_width<uint8_t>(till3::table[0].pFunction, QV_FORMAT_Y400, wide, D);
+        each_runnable_row<till3>([&](auto row, std::string_view name) {
+            EXPECT_EQ(run_width<uint8_t>(row, QV_FORMAT_Y400, wide, D), ref) << name << " D " << D;
+        });
+    }
 }
 
 } // namespace
