@@ -5,8 +5,12 @@ namespace {
 
 using route_t = eQvStatus (*)(const IMAGE*, const IMAGE*);
 
-// Formats whose routes are not built yet answer -13, never a success.
-eQvStatus not_built(const IMAGE*, const IMAGE*) { return QV_ERROR_NOT_IMPLEMENTED; }
+// Formats whose routes are not built yet answer -13, never a success; a
+// null image is still refused as every route refuses it.
+eQvStatus not_built(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    return pDestination && pSource ? QV_ERROR_NOT_IMPLEMENTED : QV_ERROR_NULL_POINTER;
+}
 
 route_t width_route(eColorFormat f)
 {

@@ -192,6 +192,7 @@ TEST(ResizeRoutes, NullsAnswerMinusTwo)
     EXPECT_EQ(qvResizeImage(nullptr, p.s->image()), QV_ERROR_NULL_POINTER);
     EXPECT_EQ(qvResizeImageWidth(p.d->image(), nullptr), QV_ERROR_NULL_POINTER);
     EXPECT_EQ(qvResizeImageHeight(p.d->image(), nullptr), QV_ERROR_NULL_POINTER);
+    EXPECT_EQ(qvResizeImageWidth(nullptr, p.s->image()), QV_ERROR_NULL_POINTER);
     Pair y = images(QV_FORMAT_Y444, 320, 240, QV_FORMAT_Y444, 640, 240);
     EXPECT_EQ(qvResizeImageWidth(nullptr, y.s->image()), QV_ERROR_NULL_POINTER);
 }
