@@ -105,7 +105,13 @@ struct plane_checker {
             for (uint32_t k = 0; k < 2; ++k, ++n) {
                 const uint32_t other = direction == Direction::height ? kWidths[(n * 7 + k) % std::size(kWidths)]
                                                                       : 1 + static_cast<uint32_t>(n % 3);
-                const qvts::PlaneLayout& layout = layouts[n % std::size(layouts)];
+                qvts::PlaneLayout layout = layouts[n % std::size(layouts)];
+                if (sixteen) {
+                    // Samples of 16 bits stay on their natural alignment.
+                    layout.padding &= ~size_t{1};
+                    if (layout.offset != qvts::kEndAtGuard)
+                        layout.offset &= ~size_t{1};
+                }
                 IMAGE_FORMAT sf{format, {c.S, other}, 0, 0, {}};
                 IMAGE_FORMAT df{format, {c.D, other}, 0, 0, {}};
                 if (direction == Direction::height) {

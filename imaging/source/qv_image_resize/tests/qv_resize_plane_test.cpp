@@ -284,10 +284,12 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
     if (g_failNothrowArrays)
         return nullptr;
-    return std::malloc(size ? size : 1);
+    try {
+        return ::operator new[](size);
+    } catch (...) {
+        return nullptr;
+    }
 }
-
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
