@@ -35,6 +35,12 @@ qv_test(NAME QVConvertImageClasses_test
 
 # The stand-ins fail and the fakes record: what the module and the
 # component tests rely on.
+# The stretch component in process over the real resize, the converter a
+# recording fake.
+qv_test(NAME CStretchImageResize_test
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/CStretchImageResize_test.cpp
+  DEPS qvconvertimage_objects imaging_fakes_real_resize qv_image_resize qvtestsystem)
+
 qv_test(NAME QVServiceSeams_test
   SRCS ${CMAKE_CURRENT_LIST_DIR}/QVServiceStubs_test.cpp
   DEPS imaging_stubs)

@@ -19,7 +19,6 @@ TEST(QVServiceStubs, EveryFunctionFailsAsNotImplemented)
         eQvStatus status;
     } calls[] = {
         {"qvConvertY16Image", qvConvertY16Image(&a, &b)},
-        {"qvResizeImage", qvResizeImage(&a, &b)},
         {"qvCombineImagesAlpha", qvCombineImagesAlpha(&a, &b, &c, 128)},
         {"qvConvertBGRAToTitle", qvConvertBGRAToTitle(&a, &b, 255)},
         {"qvAddBGRAToTitle", qvAddBGRAToTitle(&a, &b, 255)},

@@ -1,0 +1,276 @@
+// The entry points and routes: statuses in their order of checks, and which
+// family each call reaches with which plane sizes, seen through spies
+// swapped into the families' dispatch pointers.
+#include "qv_image_resize/qv_image_resize.h"
+#include "qv_image_resize/qv_resize_plane_families.h"
+#include "qv_test_system/guarded_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Seen {
+    std::string family;
+    uint32_t plane;
+    uint32_t dw, dh, sw, sh; // plane size as the family finds it
+    bool operator==(const Seen&) const = default;
+};
+
+std::vector<Seen> g_seen;
+bool g_throw = false;
+
+template <class Impl>
+struct Spy {
+    static constexpr bool kHeight = requires(typename Impl::function_t f) { f(nullptr, nullptr, 0u, 0u); };
+    // The width families but one read the plane's size from the plane scale.
+    static constexpr bool kPassedSize = Impl::family == "qv_resize_plane_image_width_out_8u";
+
+    static void record(const IMAGE* d, const IMAGE* s, uint32_t plane, uint32_t width)
+    {
+        if (g_throw)
+            throw std::runtime_error("spy");
+        qvSize ds = d->format.Dimension(plane), ss = s->format.Dimension(plane);
+        if (kPassedSize || kHeight) {
+            ds = d->format.dimension;
+            ss = s->format.dimension;
+        }
+        if (kHeight)
+            ds.width = ss.width = width;
+        g_seen.push_back({std::string(Impl::family), plane, ds.width, ds.height, ss.width, ss.height});
+    }
+    static void width(const IMAGE* d, const IMAGE* s, uint32_t plane) { record(d, s, plane, 0); }
+    static void height(const IMAGE* d, const IMAGE* s, uint32_t w, uint32_t plane) { record(d, s, plane, w); }
+};
+
+// Swaps spies into every family for the scope.
+class Spies {
+public:
+    Spies()
+    {
+        swap<qv_scale_plane_image_down_horz_8u_namespace::impl>();
+        swap<qv_scale_plane_image_down_horz_2to1_8u_namespace::impl>();
+        swap<qv_scale_plane_image_down_horz_1till3to1_8u_namespace::impl>();
+        swap<qv_resize_plane_image_width_out_8u_namespace::impl>();
+        swap<qv_resize_plane_image_height_in_8u_namespace::impl>();
+        swap<qv_resize_plane_image_height_out_8u_namespace::impl>();
+        swap<qv_scale_plane_image_down_horz_16u_namespace::impl>();
+        swap<qv_resize_plane_image_width_out_16u_namespace::impl>();
+        swap<qv_resize_plane_image_height_in_16u_namespace::impl>();
+        swap<qv_resize_plane_image_height_out_16u_namespace::impl>();
+        g_seen.clear();
+        g_throw = false;
+    }
+    ~Spies()
+    {
+        for (auto& r : m_restore)
+            r();
+        g_throw = false;
+    }
+
+private:
+    template <class Impl>
+    void swap()
+    {
+        typename Impl::function_t spy;
+        if constexpr (Spy<Impl>::kHeight)
+            spy = &Spy<Impl>::height;
+        else
+            spy = &Spy<Impl>::width;
+        const auto old = Impl::p.exchange(spy);
+        m_restore.push_back([old] { Impl::p.store(old); });
+    }
+    std::vector<std::function<void()>> m_restore;
+};
+
+struct Pair {
+    std::unique_ptr<qvts::GuardedImage> d, s;
+};
+
+Pair images(eColorFormat df, uint32_t dw, uint32_t dh, eColorFormat sf, uint32_t sw, uint32_t sh, uint8_t ddepth = 0,
+            uint8_t sdepth = 0)
+{
+    auto make = [](eColorFormat f, uint32_t w, uint32_t h, uint8_t depth) {
+        // Even-rounded storage keeps odd sizes describable; the status
+        // checks come before any pixel is touched.
+        IMAGE_FORMAT fmt{f, {w, h}, depth, depth, {}};
+        return std::make_unique<qvts::GuardedImage>(fmt, qvts::PlaneLayout{});
+    };
+    return {make(df, dw, dh, ddepth), make(sf, sw, sh, sdepth)};
+}
+
+enum Entry { kWhole, kWidth, kHeight };
+
+eQvStatus call(Entry e, const IMAGE* d, const IMAGE* s)
+{
+    switch (e) {
+    case kWhole: return qvResizeImage(d, s);
+    case kWidth: return qvResizeImageWidth(d, s);
+    case kHeight: return qvResizeImageHeight(d, s);
+    }
+    return QV_ERROR_FAILED;
+}
+
+struct StatusCase {
+    const char* name;
+    Entry entry;
+    eColorFormat df;
+    uint32_t dw, dh;
+    eColorFormat sf;
+    uint32_t sw, sh;
+    eQvStatus expected;
+    uint8_t ddepth = 0, sdepth = 0;
+};
+
+TEST(ResizeRoutes, StatusesInTheOrderOfChecks)
+{
+    const StatusCase cases[] = {
+        {"i420 both even", kWhole, QV_FORMAT_I420, 320, 240, QV_FORMAT_I420, 640, 480, QV_ERROR_NOT_IMPLEMENTED},
+        {"i420 both one odd", kWhole, QV_FORMAT_I420, 320, 240, QV_FORMAT_I420, 640, 481, QV_ERROR_BAD_SIZE_ALIGN},
+        {"yv12 both", kWhole, QV_FORMAT_YV12, 320, 240, QV_FORMAT_YV12, 640, 480, QV_ERROR_NOT_IMPLEMENTED},
+        {"y400 both", kWhole, QV_FORMAT_Y400, 320, 240, QV_FORMAT_Y400, 640, 480, QV_ERROR_NOT_IMPLEMENTED},
+        {"y422 both odd width", kWhole, QV_FORMAT_Y422, 321, 240, QV_FORMAT_Y422, 640, 480, QV_ERROR_BAD_SIZE_ALIGN},
+        {"s420 both", kWhole, QV_FORMAT_S420, 320, 240, QV_FORMAT_S420, 640, 480, QV_ERROR_NOT_IMPLEMENTED},
+        {"bgr both", kWhole, QV_FORMAT_BGR, 320, 240, QV_FORMAT_BGR, 640, 480, QV_ERROR_NOT_IMPLEMENTED},
+        {"ayuv width", kWidth, QV_FORMAT_AYUV, 320, 240, QV_FORMAT_AYUV, 640, 240, QV_ERROR_UNSUPPORTED},
+        {"formats differ", kWidth, QV_FORMAT_Y422, 320, 240, QV_FORMAT_I420, 640, 240, QV_ERROR_BAD_FORMAT},
+        {"formats differ whole", kWhole, QV_FORMAT_Y444, 320, 240, QV_FORMAT_I420, 640, 240, QV_ERROR_BAD_FORMAT},
+        {"s420 depth before sizes", kWidth, QV_FORMAT_S420, 321, 240, QV_FORMAT_S420, 640, 240, QV_ERROR_BAD_FORMAT,
+         2, 0},
+        {"s400 depths not compared", kWidth, QV_FORMAT_S400, 320, 240, QV_FORMAT_S400, 640, 240, QV_STATUS_OK, 2, 0},
+        {"s422 480 to 241", kHeight, QV_FORMAT_S422, 64, 241, QV_FORMAT_S422, 64, 480, QV_STATUS_OK},
+        {"s420 480 to 241", kHeight, QV_FORMAT_S420, 64, 241, QV_FORMAT_S420, 64, 480, QV_ERROR_BAD_SIZE},
+        {"y422 width heights differ", kWidth, QV_FORMAT_Y422, 320, 240, QV_FORMAT_Y422, 640, 241,
+         QV_ERROR_BAD_SIZE_ALIGN},
+        {"y444 width heights differ", kWidth, QV_FORMAT_Y444, 320, 240, QV_FORMAT_Y444, 640, 241, QV_ERROR_BAD_SIZE},
+        {"i420 width odd", kWidth, QV_FORMAT_I420, 321, 240, QV_FORMAT_I420, 640, 240, QV_ERROR_BAD_SIZE_ALIGN},
+        {"s420 width 1", kWidth, QV_FORMAT_S420, 1, 240, QV_FORMAT_S420, 640, 240, QV_ERROR_BAD_SIZE},
+        {"s400 height 1", kHeight, QV_FORMAT_S400, 64, 1, QV_FORMAT_S400, 64, 4, QV_ERROR_BAD_SIZE},
+        {"y400 width 0", kWidth, QV_FORMAT_Y400, 0, 8, QV_FORMAT_Y400, 64, 8, QV_ERROR_BAD_SIZE},
+        // A route refuses what its kernels cannot serve: no rows, or one row
+        // to interpolate from.
+        {"y444 height 0", kHeight, QV_FORMAT_Y444, 64, 0, QV_FORMAT_Y444, 64, 8, QV_ERROR_BAD_SIZE},
+        {"y444 from 1 row", kHeight, QV_FORMAT_Y444, 64, 8, QV_FORMAT_Y444, 64, 1, QV_ERROR_BAD_SIZE},
+        {"y422 from 1 row", kHeight, QV_FORMAT_Y422, 64, 8, QV_FORMAT_Y422, 64, 1, QV_ERROR_BAD_SIZE_ALIGN},
+        {"y400 from 1 row", kHeight, QV_FORMAT_Y400, 64, 8, QV_FORMAT_Y400, 64, 1, QV_ERROR_BAD_SIZE},
+        {"y400 to 1 row", kHeight, QV_FORMAT_Y400, 64, 1, QV_FORMAT_Y400, 64, 8, QV_STATUS_OK},
+        // The Q16 weights hold sizes below 65536 only.
+        {"y400 65536 wide", kWidth, QV_FORMAT_Y400, 65536, 1, QV_FORMAT_Y400, 64, 1, QV_ERROR_BAD_SIZE},
+        {"i420 65536 high", kHeight, QV_FORMAT_I420, 64, 65536, QV_FORMAT_I420, 64, 2, QV_ERROR_BAD_SIZE_ALIGN},
+        {"y400 65535 wide", kWidth, QV_FORMAT_Y400, 65535, 1, QV_FORMAT_Y400, 64, 1, QV_STATUS_OK},
+        {"nv12 width", kWidth, QV_FORMAT_NV12, 320, 240, QV_FORMAT_NV12, 640, 240, QV_ERROR_NOT_IMPLEMENTED},
+        {"uyvy height", kHeight, QV_FORMAT_UYVY, 320, 120, QV_FORMAT_UYVY, 320, 240, QV_ERROR_NOT_IMPLEMENTED},
+        {"bgra whole", kWhole, QV_FORMAT_BGRA, 320, 120, QV_FORMAT_BGRA, 320, 240, QV_ERROR_NOT_IMPLEMENTED},
+        {"yuy2 width", kWidth, QV_FORMAT_YUY2, 320, 120, QV_FORMAT_YUY2, 640, 120, QV_ERROR_NOT_IMPLEMENTED},
+        {"yvyu whole", kWhole, QV_FORMAT_YVYU, 320, 121, QV_FORMAT_YVYU, 640, 120, QV_ERROR_NOT_IMPLEMENTED},
+        {"imc3 height", kHeight, QV_FORMAT_IMC3, 64, 32, QV_FORMAT_IMC3, 64, 64, QV_STATUS_OK},
+        {"p422 height", kHeight, QV_FORMAT_P422, 64, 33, QV_FORMAT_P422, 64, 64, QV_STATUS_OK},
+        {"p420 height odd", kHeight, QV_FORMAT_P420, 64, 33, QV_FORMAT_P420, 64, 64, QV_ERROR_BAD_SIZE},
+    };
+    Spies spies;
+    for (const StatusCase& c : cases) {
+        Pair p = images(c.df, c.dw, c.dh, c.sf, c.sw, c.sh, c.ddepth, c.sdepth);
+        EXPECT_EQ(call(c.entry, p.d->image(), p.s->image()), c.expected) << c.name;
+        if (c.expected != QV_STATUS_OK) {
+            EXPECT_TRUE(g_seen.empty()) << c.name << ": a kernel ran on a refused call";
+        }
+        g_seen.clear();
+    }
+}
+
+TEST(ResizeRoutes, NullsAnswerMinusTwo)
+{
+    Pair p = images(QV_FORMAT_BGR, 320, 240, QV_FORMAT_BGR, 640, 240);
+    EXPECT_EQ(qvResizeImage(nullptr, p.s->image()), QV_ERROR_NULL_POINTER);
+    EXPECT_EQ(qvResizeImageWidth(p.d->image(), nullptr), QV_ERROR_NULL_POINTER);
+    EXPECT_EQ(qvResizeImageHeight(p.d->image(), nullptr), QV_ERROR_NULL_POINTER);
+    EXPECT_EQ(qvResizeImageWidth(nullptr, p.s->image()), QV_ERROR_NULL_POINTER);
+    Pair y = images(QV_FORMAT_Y444, 320, 240, QV_FORMAT_Y444, 640, 240);
+    EXPECT_EQ(qvResizeImageWidth(nullptr, y.s->image()), QV_ERROR_NULL_POINTER);
+}
+
+struct RoutingCase {
+    const char* name;
+    Entry entry;
+    eColorFormat f;
+    uint32_t dw, dh, sw, sh;
+    std::vector<Seen> calls;
+};
+
+TEST(ResizeRoutes, FamiliesAndPlaneSizesEachCallReaches)
+{
+    const std::string pair = "qv_scale_plane_image_down_horz_2to1_8u";
+    const std::string any = "qv_scale_plane_image_down_horz_8u";
+    const std::string till3 = "qv_scale_plane_image_down_horz_1till3to1_8u";
+    const std::string out = "qv_resize_plane_image_width_out_8u";
+    const std::string hin = "qv_resize_plane_image_height_in_8u";
+    const std::string hout = "qv_resize_plane_image_height_out_8u";
+    const RoutingCase cases[] = {
+        {"imc2 640 to 320", kWidth, QV_FORMAT_IMC2, 320, 64, 640, 64,
+         {{pair, 0, 320, 64, 640, 64}, {pair, 1, 160, 32, 320, 32}, {pair, 2, 160, 32, 320, 32}}},
+        {"i420 320 to 720", kWhole, QV_FORMAT_I420, 720, 64, 320, 64,
+         {{out, 0, 720, 64, 320, 64}, {out, 1, 360, 32, 160, 32}, {out, 2, 360, 32, 160, 32}}},
+        {"y422 320 to 720", kWidth, QV_FORMAT_Y422, 720, 64, 320, 64,
+         {{out, 0, 720, 64, 320, 64}, {out, 1, 360, 64, 160, 64}, {out, 2, 360, 64, 160, 64}}},
+        {"y444 320 to 720", kWidth, QV_FORMAT_Y444, 720, 4, 320, 4,
+         {{out, 0, 720, 4, 320, 4}, {out, 1, 720, 4, 320, 4}, {out, 2, 720, 4, 320, 4}}},
+        {"y400 900 to 300", kWidth, QV_FORMAT_Y400, 300, 4, 900, 4, {{till3, 0, 300, 4, 900, 4}}},
+        {"y400 900 to 299", kWidth, QV_FORMAT_Y400, 299, 4, 900, 4, {{any, 0, 299, 4, 900, 4}}},
+        {"y400 900 to 450", kWidth, QV_FORMAT_Y400, 450, 4, 900, 4, {{pair, 0, 450, 4, 900, 4}}},
+        {"y422 height 64 to 40", kHeight, QV_FORMAT_Y422, 64, 40, 64, 64,
+         {{hin, 0, 64, 40, 64, 64}, {hin, 1, 32, 40, 32, 64}, {hin, 2, 32, 40, 32, 64}}},
+        {"yv12 height 64 to 96", kWhole, QV_FORMAT_YV12, 64, 96, 64, 64,
+         {{hout, 0, 64, 96, 64, 64}, {hout, 1, 32, 48, 32, 32}, {hout, 2, 32, 48, 32, 32}}},
+        {"s420 width 64 to 40", kWidth, QV_FORMAT_S420, 40, 8, 64, 8,
+         {{"qv_scale_plane_image_down_horz_16u", 0, 40, 8, 64, 8},
+          {"qv_scale_plane_image_down_horz_16u", 1, 20, 4, 32, 4},
+          {"qv_scale_plane_image_down_horz_16u", 2, 20, 4, 32, 4}}},
+        {"p422 height 8 to 13", kHeight, QV_FORMAT_P422, 64, 13, 64, 8,
+         {{"qv_resize_plane_image_height_out_16u", 0, 64, 13, 64, 8},
+          {"qv_resize_plane_image_height_out_16u", 1, 32, 13, 32, 8},
+          {"qv_resize_plane_image_height_out_16u", 2, 32, 13, 32, 8}}},
+        {"s400 width 8 to 13", kWidth, QV_FORMAT_S400, 13, 2, 8, 2,
+         {{"qv_resize_plane_image_width_out_16u", 0, 13, 2, 8, 2}}},
+    };
+    Spies spies;
+    for (const RoutingCase& c : cases) {
+        g_seen.clear();
+        Pair p = images(c.f, c.dw, c.dh, c.f, c.sw, c.sh);
+        const IMAGE before = *p.d->image();
+        EXPECT_EQ(call(c.entry, p.d->image(), p.s->image()), QV_STATUS_OK) << c.name;
+        EXPECT_EQ(g_seen, c.calls) << c.name;
+        EXPECT_EQ(std::memcmp(&before, p.d->image(), sizeof(IMAGE)), 0) << c.name << ": descriptor written";
+    }
+}
+
+TEST(ResizeRoutes, ExceptionsResetAndAnswerMinusSixWhereHandled)
+{
+    Spies spies;
+    g_throw = true;
+    Pair i420 = images(QV_FORMAT_I420, 320, 64, QV_FORMAT_I420, 640, 64);
+    EXPECT_EQ(qvResizeImageWidth(i420.d->image(), i420.s->image()), QV_ERROR_EXCEPTION_OCCURED);
+    Pair y400 = images(QV_FORMAT_Y400, 64, 32, QV_FORMAT_Y400, 64, 64);
+    EXPECT_EQ(qvResizeImageHeight(y400.d->image(), y400.s->image()), QV_ERROR_EXCEPTION_OCCURED);
+    // The Y400 width route has no handler: the exception reaches the caller.
+    Pair y400w = images(QV_FORMAT_Y400, 32, 64, QV_FORMAT_Y400, 64, 64);
+    EXPECT_THROW(qvResizeImageWidth(y400w.d->image(), y400w.s->image()), std::runtime_error);
+}
+
+TEST(ResizeRoutes, EqualSizesCopy)
+{
+    Pair p = images(QV_FORMAT_I420, 66, 10, QV_FORMAT_I420, 66, 10);
+    std::mt19937_64 rng(5);
+    const_cast<qvts::GuardedImage&>(*p.s).fill_random(rng);
+    EXPECT_EQ(qvResizeImage(p.d->image(), p.s->image()), QV_STATUS_OK);
+    EXPECT_TRUE(p.d->same_pixels(*p.s));
+}
+
+} // namespace
