@@ -76,24 +76,6 @@ struct kernel {
     }
 };
 
-// The order by the reference's rule: UYVY, YVYU, and any other code as
-// YUY2 (never an index formed from the code).
-template <template <int> class Kernel>
-void by_order(const IMAGE* d, const IMAGE* s)
-{
-    switch (s->format.colorFormat) {
-    case QV_FORMAT_UYVY:
-        convert<Kernel<0>>(d, s, kUYVY);
-        break;
-    case QV_FORMAT_YVYU:
-        convert<Kernel<2>>(d, s, kYVYU);
-        break;
-    default:
-        convert<Kernel<1>>(d, s, kYUY2);
-        break;
-    }
-}
-
 } // namespace
 
 void qv_convert_xyzy_to_i420_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource)

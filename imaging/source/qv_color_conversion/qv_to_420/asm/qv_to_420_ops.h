@@ -121,6 +121,24 @@ void convert(const IMAGE* d, const IMAGE* s, qv_packed_422::order from)
     stream_rows<pair_ops<K>>(c, d->format.dimension.width, d->format.dimension.height / 2);
 }
 
+// The order by the reference's rule: UYVY, YVYU, and any other code as
+// YUY2 (never an index formed from the code).
+template <template <int> class Kernel>
+void by_order(const IMAGE* d, const IMAGE* s)
+{
+    switch (s->format.colorFormat) {
+    case QV_FORMAT_UYVY:
+        convert<Kernel<0>>(d, s, qv_packed_422::kUYVY);
+        break;
+    case QV_FORMAT_YVYU:
+        convert<Kernel<2>>(d, s, qv_packed_422::kYVYU);
+        break;
+    default:
+        convert<Kernel<1>>(d, s, qv_packed_422::kYUY2);
+        break;
+    }
+}
+
 template <bool Aligned>
 __m128i load128(const unsigned char* p)
 {
