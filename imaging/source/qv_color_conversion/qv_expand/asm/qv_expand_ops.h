@@ -61,8 +61,8 @@ template <class Main>
 void expand(void* pDestination, ptrdiff_t destinationPitch, const void* pSource, ptrdiff_t sourcePitch,
             uint32_t width, uint32_t height)
 {
-    stream_rows<expand_ops<Main>>({static_cast<const unsigned char*>(pSource), static_cast<unsigned char*>(pDestination),
-                                   sourcePitch, destinationPitch},
+    stream_rows<expand_ops<Main>>({static_cast<const unsigned char*>(pSource),
+                                   static_cast<unsigned char*>(pDestination), sourcePitch, destinationPitch},
                                   width, height);
 }
 
