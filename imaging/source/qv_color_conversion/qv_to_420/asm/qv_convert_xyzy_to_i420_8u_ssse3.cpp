@@ -4,19 +4,10 @@
 
 #include "qv_color_conversion/qv_to_420/asm/qv_to_420_ops.h"
 
-#include <cstring>
-
 namespace {
 
 using namespace qv_to_420_rows;
 using namespace qv_packed_422;
-
-
-void store32(unsigned char* p, __m128i v)
-{
-    const int x = _mm_cvtsi128_si32(v);
-    std::memcpy(p, &x, 4);
-}
 
 template <int Order>
 struct kernel {

@@ -8,6 +8,7 @@
 #include "qv_color_conversion/asm/qv_streaming_row_loop.h"
 #include "qv_color_conversion/qv_packed_422_layout.h"
 
+#include <cstring>
 #include <immintrin.h>
 
 namespace {
@@ -154,6 +155,11 @@ void store128(unsigned char* p, __m128i v)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 inline void store64(unsigned char* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
+inline void store32(unsigned char* p, __m128i v)
+{
+    const int x = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &x, 4);
+}
 
 } // namespace qv_to_420_rows
 } // namespace
