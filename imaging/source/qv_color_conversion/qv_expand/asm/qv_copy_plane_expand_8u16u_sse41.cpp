@@ -1,55 +1,26 @@
 // Plane expansion, sse41 row: each byte into the high half of a word.
 #include "qv_color_conversion/qv_expand/qv_expand_rows.h"
 
-#include "qv_color_conversion/asm/qv_streaming_row_loop.h"
+#include "qv_color_conversion/qv_expand/asm/qv_expand_ops.h"
 
 #include <immintrin.h>
 
 namespace {
 
-using namespace qv_streaming;
-
-struct ops {
-    using Cursor = plane_cursor<1, 2>;
-    static constexpr uint32_t kMainPixels = 32;
-    static constexpr uint32_t kPrologueMinimum = 7;
-    using prologue = stages<stage<1, 8>, stage<4, 16>, stage<8, 64>>;
-    using rest = steps<8, 1>;
-
-    static bool aligned_row(const Cursor& c) { return on<2>(c.d); }
-    static bool streams(const Cursor&) { return true; }
-    static bool aligned_loads(const Cursor& c) { return on<16>(c.s); }
-    static void prefetch(const Cursor& c) { _mm_prefetch(reinterpret_cast<const char*>(c.s + 256), _MM_HINT_NTA); }
+struct sse41_main {
+    static constexpr uintptr_t kLoadAlignment = 16;
 
     template <bool AlignedLoads, bool Stream>
-    static void main(Cursor& c)
+    static void main(unsigned char* d, const unsigned char* s)
     {
         for (int quarter = 0; quarter < 4; ++quarter) {
-            const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c.s + 8 * quarter));
+            const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 8 * quarter));
             const __m128i w = _mm_slli_epi16(_mm_cvtepu8_epi16(v), 8);
-            auto* to = reinterpret_cast<__m128i*>(c.d + 16 * quarter);
+            auto* to = reinterpret_cast<__m128i*>(d + 16 * quarter);
             if constexpr (Stream)
                 _mm_stream_si128(to, w);
             else
                 _mm_storeu_si128(to, w);
-        }
-    }
-
-    template <uint32_t Pixels>
-    static void step(Cursor& c)
-    {
-        const __m128i zero = _mm_setzero_si128();
-        if constexpr (Pixels == 8) {
-            const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c.s));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(c.d), _mm_unpacklo_epi8(zero, v));
-        } else if constexpr (Pixels == 4) {
-            const __m128i v = _mm_cvtsi32_si128(static_cast<int>(c.s[0] | c.s[1] << 8 | c.s[2] << 16 |
-                                                                  static_cast<uint32_t>(c.s[3]) << 24));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(c.d), _mm_unpacklo_epi8(zero, v));
-        } else {
-            static_assert(Pixels == 1);
-            c.d[0] = 0;
-            c.d[1] = c.s[0];
         }
     }
 
@@ -65,7 +36,5 @@ struct ops {
 void qv_copy_plane_expand_8u16u_sse41_asm(void* pDestination, ptrdiff_t destinationPitch, const void* pSource,
                                     ptrdiff_t sourcePitch, uint32_t width, uint32_t height)
 {
-    stream_rows<ops>({static_cast<const unsigned char*>(pSource), static_cast<unsigned char*>(pDestination),
-                      sourcePitch, destinationPitch},
-                     width, height);
+    qv_expand_rows::expand<sse41_main>(pDestination, destinationPitch, pSource, sourcePitch, width, height);
 }

@@ -1,16 +1,11 @@
 // YUY2 TO YVYU, SSE2 row: the permutation from shifts of words and pairs.
 #include "qv_color_conversion/qv_reorder/qv_reorder_rows.h"
 
-#include "qv_color_conversion/qv_reorder/asm/qv_reorder_ops.h"
+#include "qv_color_conversion/qv_reorder/asm/qv_shift_reorder_sse2.h"
 
 namespace {
 
-using namespace qv_reorder_rows;
-constexpr const qv_packed_422::pattern& kPattern = qv_conversion_xyzy_to_yxyz_shuffle_pattern[1];
-
-struct permute {
-    using vector = qv_vectors::v128;
-    static constexpr const qv_packed_422::pattern& kPattern = ::kPattern;
+struct swap_chroma {
     static __m128i apply(__m128i v)
     {
         // Luma stays; the two chroma bytes of each pair change places.
@@ -19,12 +14,11 @@ struct permute {
         return _mm_or_si128(_mm_and_si128(v, luma),
                             _mm_or_si128(_mm_slli_epi32(chroma, 16), _mm_srli_epi32(chroma, 16)));
     }
-    static __m128i apply128(__m128i v) { return apply(v); }
 };
 
 } // namespace
 
 void qv_convert_yuy2_to_yvyu_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource)
 {
-    reorder<reorder_ops<permute, sse_finish>>(pDestination, pSource);
+    qv_reorder_rows::reorder_sse2<swap_chroma, qv_conversion_xyzy_to_yxyz_shuffle_pattern[1]>(pDestination, pSource);
 }

@@ -1,59 +1,10 @@
-// UYVY to NV12, SSSE3 row: one shuffle per 16 source bytes into luma
-// and U V pairs.
+// UYVY to NV12, SSSE3 row.
 #include "qv_color_conversion/qv_to_420/qv_to_420_rows.h"
 
-#include "qv_color_conversion/qv_to_420/asm/qv_to_420_ops.h"
-
-#include <cstring>
-
-namespace {
-
-using namespace qv_to_420_rows;
-using namespace qv_packed_422;
-
-constexpr const pattern& kShuffle = qv_conversion_uyvy_to_nv12_shuffle_pattern;
-
-struct kernel {
-    static constexpr bool kInterleaved = true;
-    static constexpr uint32_t kMainPixels = 16;
-    static constexpr uintptr_t kVectorBytes = 16;
-    using prologue = stages<stage<2, 16>, stage<8, 64>>;
-    using Cursor = pair_cursor<true>;
-
-    static bool streams(const Cursor& c) { return on<16>(c.u); }
-    static __m128i sort(__m128i x)
-    {
-        return _mm_shuffle_epi8(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kShuffle.bytes)));
-    }
-
-    template <bool AlignedLoads, bool Stream>
-    static void main(Cursor& c)
-    {
-        const __m128i r0 = sort(load128<AlignedLoads>(c.s0)), r1 = sort(load128<AlignedLoads>(c.s0 + 16));
-        const __m128i q0 = sort(load128<AlignedLoads>(c.s1)), q1 = sort(load128<AlignedLoads>(c.s1 + 16));
-        store128<Stream>(c.y0, _mm_unpacklo_epi64(r0, r1));
-        store128<Stream>(c.y1, _mm_unpacklo_epi64(q0, q1));
-        store128<Stream>(c.u, _mm_avg_epu8(_mm_unpackhi_epi64(r0, r1), _mm_unpackhi_epi64(q0, q1)));
-    }
-
-    static void step8(Cursor& c)
-    {
-        const __m128i r = sort(load128<false>(c.s0)), q = sort(load128<false>(c.s1));
-        store64(c.y0, r);
-        store64(c.y1, q);
-        store64(c.u, _mm_srli_si128(_mm_avg_epu8(r, q), 8));
-    }
-
-    static void finish()
-    {
-        _mm_sfence();
-        _mm_empty();
-    }
-};
-
-} // namespace
+#include "qv_color_conversion/qv_to_420/asm/qv_xyzy_to_nv12_ssse3.h"
 
 void qv_convert_uyvy_to_nv12_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource)
 {
-    convert<kernel>(pDestination, pSource, kUYVY);
+    using namespace qv_to_420_rows;
+    convert<nv12_ssse3<qv_conversion_uyvy_to_nv12_shuffle_pattern>>(pDestination, pSource, qv_packed_422::kUYVY);
 }

@@ -4,19 +4,10 @@
 
 #include "qv_color_conversion/qv_to_420/asm/qv_to_420_ops.h"
 
-#include <cstring>
-
 namespace {
 
 using namespace qv_to_420_rows;
 using namespace qv_packed_422;
-
-
-void store32(unsigned char* p, __m128i v)
-{
-    const int x = _mm_cvtsi128_si32(v);
-    std::memcpy(p, &x, 4);
-}
 
 template <int Order>
 struct kernel {
@@ -62,24 +53,6 @@ struct kernel {
         _mm_empty();
     }
 };
-
-// The order by the reference's rule: UYVY, YVYU, and any other code as
-// YUY2 (never an index formed from the code).
-template <template <int> class Kernel>
-void by_order(const IMAGE* d, const IMAGE* s)
-{
-    switch (s->format.colorFormat) {
-    case QV_FORMAT_UYVY:
-        convert<Kernel<0>>(d, s, kUYVY);
-        break;
-    case QV_FORMAT_YVYU:
-        convert<Kernel<2>>(d, s, kYVYU);
-        break;
-    default:
-        convert<Kernel<1>>(d, s, kYUY2);
-        break;
-    }
-}
 
 } // namespace
 

@@ -1,58 +1,15 @@
-// YUY2 to NV12, SSE2 row: luma and chroma split by word shifts and
-// masks, packed, and the chroma of the two rows averaged.
+// YUY2 to NV12, SSE2 row: luma and chroma split by word shifts and masks.
 #include "qv_color_conversion/qv_to_420/qv_to_420_rows.h"
 
-#include "qv_color_conversion/qv_to_420/asm/qv_to_420_ops.h"
-
-#include <cstring>
+#include "qv_color_conversion/qv_to_420/asm/qv_xyzy_to_nv12_sse2.h"
 
 namespace {
 
-using namespace qv_to_420_rows;
-using namespace qv_packed_422;
-
-struct kernel {
-    static constexpr bool kInterleaved = true;
-    static constexpr uint32_t kMainPixels = 16;
-    static constexpr uintptr_t kVectorBytes = 16;
-    using prologue = stages<stage<2, 16>, stage<8, 64>>;
-    using Cursor = pair_cursor<true>;
-
-    static bool streams(const Cursor& c) { return on<16>(c.u); }
-
+struct split_yuy2 {
     static void split(__m128i x, __m128i& luma, __m128i& chroma)
     {
         luma = _mm_and_si128(x, _mm_set1_epi16(0x00FF));
         chroma = _mm_srli_epi16(x, 8);
-    }
-
-    template <bool AlignedLoads, bool Stream>
-    static void main(Cursor& c)
-    {
-        __m128i la0, ca0, la1, ca1, lb0, cb0, lb1, cb1;
-        split(load128<AlignedLoads>(c.s0), la0, ca0);
-        split(load128<AlignedLoads>(c.s0 + 16), la1, ca1);
-        split(load128<AlignedLoads>(c.s1), lb0, cb0);
-        split(load128<AlignedLoads>(c.s1 + 16), lb1, cb1);
-        store128<Stream>(c.y0, _mm_packus_epi16(la0, la1));
-        store128<Stream>(c.y1, _mm_packus_epi16(lb0, lb1));
-        store128<Stream>(c.u, _mm_avg_epu8(_mm_packus_epi16(ca0, ca1), _mm_packus_epi16(cb0, cb1)));
-    }
-
-    static void step8(Cursor& c)
-    {
-        __m128i la, ca, lb, cb;
-        split(load128<false>(c.s0), la, ca);
-        split(load128<false>(c.s1), lb, cb);
-        store64(c.y0, _mm_packus_epi16(la, la));
-        store64(c.y1, _mm_packus_epi16(lb, lb));
-        store64(c.u, _mm_avg_epu8(_mm_packus_epi16(ca, ca), _mm_packus_epi16(cb, cb)));
-    }
-
-    static void finish()
-    {
-        _mm_sfence();
-        _mm_empty();
     }
 };
 
@@ -60,5 +17,6 @@ struct kernel {
 
 void qv_convert_yuy2_to_nv12_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource)
 {
-    convert<kernel>(pDestination, pSource, kYUY2);
+    using namespace qv_to_420_rows;
+    convert<nv12_sse2<split_yuy2>>(pDestination, pSource, qv_packed_422::kYUY2);
 }

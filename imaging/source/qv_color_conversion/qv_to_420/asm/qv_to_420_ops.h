@@ -8,6 +8,7 @@
 #include "qv_color_conversion/asm/qv_streaming_row_loop.h"
 #include "qv_color_conversion/qv_packed_422_layout.h"
 
+#include <cstring>
 #include <immintrin.h>
 
 namespace {
@@ -121,6 +122,24 @@ void convert(const IMAGE* d, const IMAGE* s, qv_packed_422::order from)
     stream_rows<pair_ops<K>>(c, d->format.dimension.width, d->format.dimension.height / 2);
 }
 
+// The order by the reference's rule: UYVY, YVYU, and any other code as
+// YUY2 (never an index formed from the code).
+template <template <int> class Kernel>
+void by_order(const IMAGE* d, const IMAGE* s)
+{
+    switch (s->format.colorFormat) {
+    case QV_FORMAT_UYVY:
+        convert<Kernel<0>>(d, s, qv_packed_422::kUYVY);
+        break;
+    case QV_FORMAT_YVYU:
+        convert<Kernel<2>>(d, s, qv_packed_422::kYVYU);
+        break;
+    default:
+        convert<Kernel<1>>(d, s, qv_packed_422::kYUY2);
+        break;
+    }
+}
+
 template <bool Aligned>
 __m128i load128(const unsigned char* p)
 {
@@ -136,6 +155,11 @@ void store128(unsigned char* p, __m128i v)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 inline void store64(unsigned char* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
+inline void store32(unsigned char* p, __m128i v)
+{
+    const int x = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &x, 4);
+}
 
 } // namespace qv_to_420_rows
 } // namespace
