@@ -22,8 +22,6 @@ TEST(QVServiceStubs, EveryFunctionFailsAsNotImplemented)
         {"qvCopyImage", qvCopyImage(&a, &b)},
         {"qvResizeImage", qvResizeImage(&a, &b)},
         {"qvCombineImagesAlpha", qvCombineImagesAlpha(&a, &b, &c, 128)},
-        {"qvConvertBGRAToTitle", qvConvertBGRAToTitle(&a, &b, 255)},
-        {"qvAddBGRAToTitle", qvAddBGRAToTitle(&a, &b, 255)},
         {"qvConvertImageToTitle", qvConvertImageToTitle(&a, &b, 255)},
         {"qvConvertImageToNPTitle", qvConvertImageToNPTitle(&a, &b, 255)},
         {"qvAddImageToTitle", qvAddImageToTitle(&a, &b, 255)},
