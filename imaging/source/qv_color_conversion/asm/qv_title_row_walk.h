@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include <immintrin.h>
 
@@ -113,11 +114,18 @@ inline void walk_title_rows(const IMAGE* pDestination, const IMAGE* pSource, con
             for (; n >= 4 && misaligned(d, 64) != 0; n -= 4, d += 16, s += 4 * sb)
                 _mm_store_si128(reinterpret_cast<__m128i*>(d), ops.four(d, s, false, true));
         }
-        const bool sourceAligned = misaligned(s, 16) == 0;
-        for (; n >= 16; n -= 16, d += 64, s += 16 * sb)
-            title_block16<Policy>(ops, d, s, sourceAligned);
-        for (; n >= 4; n -= 4, d += 16, s += 4 * sb)
-            _mm_store_si128(reinterpret_cast<__m128i*>(d), ops.four(d, s, sourceAligned, true));
+        // The loops are built once for each source alignment, so that no
+        // aligned load can stand in for an unaligned one.
+        auto bulk = [&](auto sourceAligned) {
+            for (; n >= 16; n -= 16, d += 64, s += 16 * sb)
+                title_block16<Policy>(ops, d, s, sourceAligned());
+            for (; n >= 4; n -= 4, d += 16, s += 4 * sb)
+                _mm_store_si128(reinterpret_cast<__m128i*>(d), ops.four(d, s, sourceAligned(), true));
+        };
+        if (misaligned(s, 16) == 0)
+            bulk(std::true_type{});
+        else
+            bulk(std::false_type{});
         for (; n > 0; --n, d += 4, s += sb)
             ops.one(d, s);
     }
