@@ -9,6 +9,8 @@
 #include "qv_cpu_features/qv_cpu_type.h"
 
 #include <array>
+#include <cstdlib>
+#include <random>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -64,9 +66,8 @@ TEST(TitleReference, BgraConversionIsTheClosedFormForEveryColourAlphaAndRegionAl
                 const uint8_t* p = &dst[(a * 256 + c) * 4];
                 const uint64_t colour = floor_div(uint64_t{c} * a * (r + 1), 65536);
                 const uint64_t alpha = floor_div(uint64_t{a} * (r + 1), 256);
-                ASSERT_EQ(p[0], colour) << "C " << c << " A " << a << " r " << r;
-                ASSERT_EQ(p[3], alpha) << "C " << c << " A " << a << " r " << r;
-                ASSERT_LE(p[0], p[3]);
+                if (p[0] != colour || p[2] != colour || p[3] != alpha || p[0] > p[3])
+                    FAIL() << "C " << c << " A " << a << " r " << r << ": " << int(p[0]) << "," << int(p[3]);
             }
     }
 }
@@ -136,9 +137,12 @@ TEST(TitleReference, AddsAreTheClosedFormsForEveryTitleAlphaImageColourAndAlpha)
                 for (uint32_t as = 0; as < 256; ++as)
                     for (uint32_t cs = 0; cs < 256; ++cs) {
                         const uint8_t* p = &title[(as * 256 + cs) * 4];
-                        ASSERT_EQ(p[1], clamp255(ct + floor_div((cs + 1) * as * w, uint64_t{1} << 24)))
-                            << "At " << at << " Cs " << cs << " As " << as << " r " << r;
-                        ASSERT_EQ(p[3], clamp255(at + floor_div(as * w, 65536)));
+                        const uint8_t colour = clamp255(ct + floor_div((cs + 1) * as * w, uint64_t{1} << 24));
+                        const uint8_t alpha = clamp255(at + floor_div(as * w, 65536));
+                        if (p[0] != colour || p[1] != colour || p[2] != colour || p[3] != alpha)
+                            FAIL() << "At " << at << " Ct " << int(ct) << " Cs " << cs << " As " << as << " r " << r
+                                   << ": " << int(p[1]) << "," << int(p[3]) << " not " << int(colour) << ","
+                                   << int(alpha);
                     }
                 for (size_t i = 0; i < 1024; i += 4)
                     title[i] = title[i + 1] = title[i + 2] = ct, title[i + 3] = static_cast<uint8_t>(at);
@@ -289,6 +293,151 @@ TEST(TitleExamples, InPlaceEqualsOutOfPlace)
     IMAGE pi = Image(QV_FORMAT_BGRA, p.data(), 1, 1, 4);
     ASSERT_EQ(qvAddBGRAToTitle(&pi, &pi, 255), QV_STATUS_OK);
     EXPECT_EQ(p, (std::vector<uint8_t>{50, 100, 150, 191}));
+}
+
+// ---- every row against row 0 over offsets and widths ---------------------------
+
+// A pixel of the inputs the rows meet: hard alphas, colour at, under and
+// over alpha.
+uint8_t hard_byte(std::mt19937& rng, size_t k)
+{
+    static constexpr uint8_t alphas[] = {0, 1, 2, 127, 128, 254, 255};
+    const uint32_t v = rng();
+    return (k == 3 && (v & 1)) ? alphas[(v >> 1) % 7] : static_cast<uint8_t>(v >> 8);
+}
+
+// Runs a row and row 0 on one geometry: widths past every step, destination
+// offsets 0..63 from a line, source offsets up to 60, rows both ways up.
+// Titles back to BGRA allow one in colour where the alpha is not 0 or 255.
+template <class Impl, class... Extra>
+void sweep_rows(size_t sourceBytes, bool withinOne, uint32_t maxAlpha)
+{
+    const uint32_t widths[] = {1, 2, 3, 4, 5, 7, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129, 255, 256, 257, 1922};
+    const size_t sourceOffsets[] = {0, 1, 2, 3, 4, 8, 12, 16, 32, 60};
+    std::mt19937 rng(20261217);
+    for (size_t row : runnable_rows<Impl>()) {
+        if (row == 0)
+            continue;
+        size_t k = 0;
+        for (uint32_t w : widths)
+            for (size_t dOff = 0; dOff < 64; dOff += (w > 129 ? 5 : 1))
+                for (size_t sOff : sourceOffsets) {
+                    ++k;
+                    if (w > 129 && k % 3 != 0)
+                        continue;
+                    const uint32_t h = 2;
+                    const bool up = (k & 1) != 0;
+                    const size_t dStride = 4 * w + 64, sStride = sourceBytes * w + 64;
+                    std::vector<uint8_t> src(sStride * h + 128), d0(dStride * h + 192), d1;
+                    for (size_t i = 0; i < src.size(); ++i)
+                        src[i] = hard_byte(rng, sourceBytes == 4 && (i + 64 - sOff) % 4 == 3 ? 3 : 0);
+                    // Offsets count from a 64-byte line of each destination.
+                    auto line = [](std::vector<uint8_t>& v) {
+                        return static_cast<size_t>((64 - reinterpret_cast<uintptr_t>(v.data()) % 64) % 64);
+                    };
+                    for (size_t i = 0; i < d0.size(); ++i)
+                        d0[i] = hard_byte(rng, (i + 64 - dOff - line(d0)) % 4);
+                    d1.resize(d0.size());
+                    const size_t base0 = line(d0), base1 = line(d1);
+                    std::memcpy(d1.data() + base1, d0.data() + base0, d0.size() - 64);
+                    const uint32_t r = static_cast<uint32_t>(k * 37 % (maxAlpha + 1));
+                    auto run = [&](std::vector<uint8_t>& dv, size_t base, size_t which) {
+                        uint8_t* d = dv.data() + base + dOff + (up ? 0 : dStride);
+                        const uint8_t* s = src.data() + sOff + (up ? 0 : sStride);
+                        const IMAGE di = Image(QV_FORMAT_BGRA, d, w, h, up ? int32_t(dStride) : -int32_t(dStride));
+                        const IMAGE si = Image(sourceBytes == 3 ? QV_FORMAT_BGR : QV_FORMAT_BGRA, const_cast<uint8_t*>(s), w, h,
+                                               up ? int32_t(sStride) : -int32_t(sStride));
+                        if constexpr (sizeof...(Extra) == 0)
+                            Impl::table[which].pFunction(&di, &si);
+                        else
+                            Impl::table[which].pFunction(&di, &si, r);
+                    };
+                    run(d0, base0, 0);
+                    run(d1, base1, row);
+                    for (size_t i = 0; i + 64 < d0.size(); ++i) {
+                        const int a = d0[base0 + i], b = d1[base1 + i];
+                        if (a == b)
+                            continue;
+                        // Back to BGRA: colour within one, alpha exact.
+                        const bool fine = withinOne && (i + 64 - dOff) % 4 != 3 && std::abs(a - b) <= 1;
+                        if (!fine)
+                            FAIL() << Impl::family << "/" << Impl::names[row] << " w" << w << " dst+" << dOff << " src+"
+                                   << sOff << (up ? "" : " upwards") << " r" << r << ": byte " << i << " reference " << a
+                                   << ", row " << b;
+                    }
+                }
+    }
+}
+
+TEST(TitleRows, EveryRowEqualsRowZeroAtEveryOffset)
+{
+    sweep_rows<qv_convert_bgra_to_title_temporal_8u_namespace::impl, uint32_t>(4, false, 255);
+    sweep_rows<qv_convert_bgra_to_title_non_temporal_8u_namespace::impl, uint32_t>(4, false, 255);
+    sweep_rows<qv_convert_bgr_to_title_temporal_8u_namespace::impl, uint32_t>(3, false, 255);
+    sweep_rows<qv_convert_bgr_to_title_non_temporal_8u_namespace::impl, uint32_t>(3, false, 255);
+    sweep_rows<qv_add_bgra_to_title_8u_namespace::impl, uint32_t>(4, false, 256);
+    sweep_rows<qv_add_bgr_to_title_8u_namespace::impl, uint32_t>(3, false, 256);
+    sweep_rows<qv_convert_title_to_bgra_temporal_8u_namespace::impl>(4, true, 0);
+    sweep_rows<qv_convert_title_to_bgra_non_temporal_8u_namespace::impl>(4, true, 0);
+}
+
+// In place, row by row: the same bytes as out of place.
+TEST(TitleRows, InPlaceEqualsOutOfPlaceInEveryRow)
+{
+    std::mt19937 rng(7);
+    constexpr uint32_t w = 129, h = 2;
+    std::vector<uint8_t> base(w * h * 4 + 64);
+    for (size_t i = 0; i < base.size(); ++i)
+        base[i] = hard_byte(rng, i % 4);
+    auto check = [&](auto impl, auto call) {
+        using Impl = decltype(impl);
+        for (size_t row : runnable_rows<Impl>()) {
+            std::vector<uint8_t> a = base, out = base;
+            const IMAGE ai = Image(QV_FORMAT_BGRA, a.data() + 4, w, h, w * 4);
+            const IMAGE oi = Image(QV_FORMAT_BGRA, out.data() + 4, w, h, w * 4);
+            std::vector<uint8_t> b = base;
+            const IMAGE bi = Image(QV_FORMAT_BGRA, b.data() + 4, w, h, w * 4);
+            call(Impl::table[row].pFunction, &oi, &bi);
+            call(Impl::table[row].pFunction, &ai, &ai);
+            EXPECT_EQ(a, out) << Impl::names[row];
+        }
+    };
+    auto three = [](auto f, const IMAGE* d, const IMAGE* s) { f(d, s, 200); };
+    auto two = [](auto f, const IMAGE* d, const IMAGE* s) { f(d, s); };
+    check(qv_convert_bgra_to_title_temporal_8u_namespace::impl{}, three);
+    check(qv_convert_bgra_to_title_non_temporal_8u_namespace::impl{}, three);
+    check(qv_add_bgra_to_title_8u_namespace::impl{}, three);
+    check(qv_convert_title_to_bgra_temporal_8u_namespace::impl{}, two);
+    check(qv_convert_title_to_bgra_non_temporal_8u_namespace::impl{}, two);
+}
+
+// Every row is code of its own, not row 0 under another name.
+TEST(TitleRows, EveryRowIsItsOwnFunction)
+{
+    auto distinct = [](auto impl) {
+        using Impl = decltype(impl);
+        for (size_t i = 0; i < Impl::tableSize; ++i)
+            for (size_t j = i + 1; j < Impl::tableSize; ++j)
+                EXPECT_NE(reinterpret_cast<const void*>(Impl::table[i].pFunction),
+                          reinterpret_cast<const void*>(Impl::table[j].pFunction))
+                    << Impl::names[i] << " " << Impl::names[j];
+    };
+    distinct(qv_convert_bgra_to_title_temporal_8u_namespace::impl{});
+    distinct(qv_convert_bgra_to_title_non_temporal_8u_namespace::impl{});
+    distinct(qv_convert_bgr_to_title_temporal_8u_namespace::impl{});
+    distinct(qv_convert_bgr_to_title_non_temporal_8u_namespace::impl{});
+    distinct(qv_add_bgra_to_title_8u_namespace::impl{});
+    distinct(qv_add_bgr_to_title_8u_namespace::impl{});
+    distinct(qv_convert_title_to_bgra_temporal_8u_namespace::impl{});
+    distinct(qv_convert_title_to_bgra_non_temporal_8u_namespace::impl{});
+    EXPECT_EQ(qv_convert_bgra_to_title_temporal_8u_namespace::impl::tableSize, 4u);
+    EXPECT_EQ(qv_convert_bgra_to_title_non_temporal_8u_namespace::impl::tableSize, 4u);
+    EXPECT_EQ(qv_convert_bgr_to_title_temporal_8u_namespace::impl::tableSize, 3u);
+    EXPECT_EQ(qv_convert_bgr_to_title_non_temporal_8u_namespace::impl::tableSize, 3u);
+    EXPECT_EQ(qv_add_bgra_to_title_8u_namespace::impl::tableSize, 5u);
+    EXPECT_EQ(qv_add_bgr_to_title_8u_namespace::impl::tableSize, 3u);
+    EXPECT_EQ(qv_convert_title_to_bgra_temporal_8u_namespace::impl::tableSize, 3u);
+    EXPECT_EQ(qv_convert_title_to_bgra_non_temporal_8u_namespace::impl::tableSize, 3u);
 }
 
 // ---- entries ---------------------------------------------------------------------
