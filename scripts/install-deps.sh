@@ -22,7 +22,7 @@ packages=(
   libavutil-dev libswscale-dev
   # kernel and codec peers of the image library's tests and benchmarks (the
   # module links none of them)
-  libyuv-dev libavfilter-dev libavcodec-dev libturbojpeg0-dev
+  libyuv-dev libavfilter-dev libavcodec-dev libturbojpeg0-dev libpixman-1-dev
   # portable stand-ins of instruction sets this machine may lack, so their
   # rows are checked everywhere
   libsimde-dev
