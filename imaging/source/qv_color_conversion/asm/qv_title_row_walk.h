@@ -14,13 +14,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #include <immintrin.h>
 
 namespace {
 
 enum class Stores { temporal, streaming };
+
+// A source alignment known when the loops are built.
+template <bool Aligned>
+struct source_alignment {
+    static constexpr bool value = Aligned;
+};
 
 inline size_t misaligned(const void* p, size_t n)
 {
@@ -116,16 +121,17 @@ inline void walk_title_rows(const IMAGE* pDestination, const IMAGE* pSource, con
         }
         // The loops are built once for each source alignment, so that no
         // aligned load can stand in for an unaligned one.
-        auto bulk = [&](auto sourceAligned) {
+        auto bulk = [&](auto alignment) {
+            constexpr bool sourceAligned = decltype(alignment)::value;
             for (; n >= 16; n -= 16, d += 64, s += 16 * sb)
-                title_block16<Policy>(ops, d, s, sourceAligned());
+                title_block16<Policy>(ops, d, s, sourceAligned);
             for (; n >= 4; n -= 4, d += 16, s += 4 * sb)
-                _mm_store_si128(reinterpret_cast<__m128i*>(d), ops.four(d, s, sourceAligned(), true));
+                _mm_store_si128(reinterpret_cast<__m128i*>(d), ops.four(d, s, sourceAligned, true));
         };
         if (misaligned(s, 16) == 0)
-            bulk(std::true_type{});
+            bulk(source_alignment<true>{});
         else
-            bulk(std::false_type{});
+            bulk(source_alignment<false>{});
         for (; n > 0; --n, d += 4, s += sb)
             ops.one(d, s);
     }
