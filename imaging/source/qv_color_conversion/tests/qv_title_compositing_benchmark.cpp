@@ -2,7 +2,8 @@
 // the same process: the row's rate, peer time over row time (above 1: the
 // row is faster) and the largest byte distance between the two outputs
 // (the peers round by 255 where titles scale by 256; a few units is the
-// same work, a large one is not).
+// same work, a large one is not). RGB24ToARGB makes opaque BGRA, the same
+// traffic as a BGR title at region alpha 255, which it equals.
 #include "qv_color_conversion/qv_title_compositing_families.h"
 
 #include <libyuv/convert_argb.h>
@@ -64,10 +65,11 @@ int distance(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
     return worst;
 }
 
-// One case per runnable row: the row, then the peer as often.
+// One case per runnable row: the row, then the peer as often. Adds write
+// over their own title call after call, so their outputs are not compared.
 template <class Impl>
 void register_family(const char* peerName, size_t bytes, std::function<void(typename Impl::function_t)> row,
-                     std::function<void()> peer)
+                     std::function<void()> peer, bool compare = true)
 {
     const uint32_t cpu = qvGetCpuType();
     for (size_t i = 0; i < Impl::tableSize; ++i) {
@@ -90,7 +92,8 @@ void register_family(const char* peerName, size_t bytes, std::function<void(type
             const double peerTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - peerStart).count();
             state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
             state.counters[std::string(peerName) + "/row"] = peerTime / std::max(rowTime, 1e-12);
-            state.counters["max_diff"] = distance(frames().out, frames().peerOut);
+            if (compare)
+                state.counters["max_diff"] = distance(frames().out, frames().peerOut);
         });
     }
 }
@@ -123,12 +126,12 @@ void register_all()
     auto blend = [&fr] {
         libyuv::ARGBBlend(fr.title.data(), kW * 4, fr.bgra.data(), kW * 4, fr.peerOut.data(), kW * 4, kW, kH);
     };
-    register_family<qv_add_bgra_to_title_8u_namespace::impl>("ARGBBlend", px * 12, addBgra, blend);
+    register_family<qv_add_bgra_to_title_8u_namespace::impl>("ARGBBlend", px * 12, addBgra, blend, false);
     auto addBgr = [&fr](auto f) {
         const IMAGE d = Image(QV_FORMAT_BGRA, fr.out.data(), 4), s = Image(QV_FORMAT_BGR, fr.bgr.data(), 3);
         f(&d, &s, 255);
     };
-    register_family<qv_add_bgr_to_title_8u_namespace::impl>("ARGBBlend", px * 11, addBgr, blend);
+    register_family<qv_add_bgr_to_title_8u_namespace::impl>("ARGBBlend", px * 11, addBgr, blend, false);
 
     auto back = [&fr](auto f) {
         const IMAGE d = Image(QV_FORMAT_BGRA, fr.out.data(), 4), s = Image(QV_FORMAT_BGRA, fr.title.data(), 4);
