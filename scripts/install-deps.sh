@@ -23,6 +23,7 @@ packages=(
   # kernel and codec peers of the image library's tests and benchmarks (the
   # module links none of them)
   libyuv-dev libavfilter-dev libavcodec-dev libturbojpeg0-dev libjpeg62-turbo-dev
+  libpixman-1-dev
   # portable stand-ins of instruction sets this machine may lack, so their
   # rows are checked everywhere
   libsimde-dev

@@ -14,7 +14,7 @@ namespace qvcvi {
 
 namespace {
 
-using service_t = eQvStatus (*)(IMAGE*, IMAGE*, unsigned);
+using service_t = eQvStatus (*)(const IMAGE*, const IMAGE*, uint32_t);
 
 // The services take 0..255 and scale by (alpha + 1) / 256.
 unsigned RegionAlpha(int alpha)

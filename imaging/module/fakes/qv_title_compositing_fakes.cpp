@@ -5,36 +5,36 @@
 using qvfakes::AnswerStatus;
 using qvfakes::MakeCall;
 
-eQvStatus qvConvertBGRAToTitle(IMAGE* d, IMAGE* s, unsigned a)
+eQvStatus qvConvertBGRAToTitle(const IMAGE* d, const IMAGE* s, uint32_t a)
 {
     return AnswerStatus(MakeCall("qvConvertBGRAToTitle", {d, s}, {a}));
 }
-eQvStatus qvAddBGRAToTitle(IMAGE* d, IMAGE* s, unsigned a)
+eQvStatus qvAddBGRAToTitle(const IMAGE* d, const IMAGE* s, uint32_t a)
 {
     return AnswerStatus(MakeCall("qvAddBGRAToTitle", {d, s}, {a}));
 }
-eQvStatus qvConvertImageToTitle(IMAGE* d, IMAGE* s, unsigned a)
+eQvStatus qvConvertImageToTitle(const IMAGE* d, const IMAGE* s, uint32_t a)
 {
     return AnswerStatus(MakeCall("qvConvertImageToTitle", {d, s}, {a}));
 }
-eQvStatus qvConvertImageToNPTitle(IMAGE* d, IMAGE* s, unsigned a)
+eQvStatus qvConvertImageToNPTitle(const IMAGE* d, const IMAGE* s, uint32_t a)
 {
     return AnswerStatus(MakeCall("qvConvertImageToNPTitle", {d, s}, {a}));
 }
-eQvStatus qvAddImageToTitle(IMAGE* d, IMAGE* s, unsigned a)
+eQvStatus qvAddImageToTitle(const IMAGE* d, const IMAGE* s, uint32_t a)
 {
     return AnswerStatus(MakeCall("qvAddImageToTitle", {d, s}, {a}));
 }
-eQvStatus qvAddTitleToImage(IMAGE* d, IMAGE* t, unsigned a)
+eQvStatus qvAddTitleToImage(const IMAGE* d, const IMAGE* t, uint32_t a)
 {
     return AnswerStatus(MakeCall("qvAddTitleToImage", {d, t}, {a}));
 }
-eQvStatus qvConvertTitleToImage(IMAGE* d, IMAGE* t) { return AnswerStatus(MakeCall("qvConvertTitleToImage", {d, t})); }
-eQvStatus qvMoveImageToXYZYBuffer(IMAGE* d, IMAGE* s, unsigned a)
+eQvStatus qvConvertTitleToImage(const IMAGE* d, const IMAGE* t) { return AnswerStatus(MakeCall("qvConvertTitleToImage", {d, t})); }
+eQvStatus qvMoveImageToXYZYBuffer(const IMAGE* d, const IMAGE* s, uint32_t a)
 {
     return AnswerStatus(MakeCall("qvMoveImageToXYZYBuffer", {d, s}, {a}));
 }
-eQvStatus qvAddImageToXYZYBuffer(IMAGE* d, IMAGE* s, unsigned a)
+eQvStatus qvAddImageToXYZYBuffer(const IMAGE* d, const IMAGE* s, uint32_t a)
 {
     return AnswerStatus(MakeCall("qvAddImageToXYZYBuffer", {d, s}, {a}));
 }

@@ -16,6 +16,15 @@ target_compile_definitions(QVConvertImageModule_test PRIVATE
   QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
 add_dependencies(QVConvertImageModule_test QVConvertImage)
 
+# The title mixers of the built module on real pictures, against the
+# compositing's reference kernels run in the test.
+qv_test(NAME QVTitleMixerModule_test SANDBOX
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/QVTitleMixerModule_test.cpp
+  DEPS qvimagebase qvruntime qv_color_conversion)
+target_compile_definitions(QVTitleMixerModule_test PRIVATE
+  QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
+add_dependencies(QVTitleMixerModule_test QVConvertImage)
+
 # The classes in process, over the recording fakes.
 qv_test(NAME QVConvertImageClasses_test
   SRCS

@@ -20,8 +20,6 @@ TEST(QVServiceStubs, EveryFunctionFailsAsNotImplemented)
     } calls[] = {
         {"qvConvertY16Image", qvConvertY16Image(&a, &b)},
         {"qvCombineImagesAlpha", qvCombineImagesAlpha(&a, &b, &c, 128)},
-        {"qvConvertBGRAToTitle", qvConvertBGRAToTitle(&a, &b, 255)},
-        {"qvAddBGRAToTitle", qvAddBGRAToTitle(&a, &b, 255)},
         {"qvConvertImageToTitle", qvConvertImageToTitle(&a, &b, 255)},
         {"qvConvertImageToNPTitle", qvConvertImageToNPTitle(&a, &b, 255)},
         {"qvAddImageToTitle", qvAddImageToTitle(&a, &b, 255)},

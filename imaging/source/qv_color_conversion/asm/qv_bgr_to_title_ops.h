@@ -1,0 +1,87 @@
+// The BGR-to-title pixel arithmetic at each instruction-set level: each
+// colour byte in the high byte of a 16-bit lane, times k = r + 1, high half
+// kept: (C * k) >> 8; alpha the low byte of r. Exactly 3 source bytes are
+// read per pixel. Internal linkage, see qv_title_row_walk.h.
+#pragma once
+
+#include "qv_title_row_walk.h"
+
+namespace {
+
+enum class Isa { sse2, ssse3 };
+
+// Two shuffles into the high bytes of lanes 0-2 and 4-6 (lanes 3 and 7
+// zero): source bytes 0-5, and bytes 2-7.
+alignas(16) constexpr uint8_t qv_convert_bgr_to_title_const_table[32] = {
+    0xFF, 0, 0xFF, 1, 0xFF, 2, 0xFF, 0xFF, 0xFF, 3, 0xFF, 4, 0xFF, 5, 0xFF, 0xFF,
+    0xFF, 2, 0xFF, 3, 0xFF, 4, 0xFF, 0xFF, 0xFF, 5, 0xFF, 6, 0xFF, 7, 0xFF, 0xFF,
+};
+
+// The 12 bytes of four pixels, nothing past them.
+inline __m128i load12(const uint8_t* s)
+{
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)), load4(s + 8));
+}
+
+template <Isa Level>
+struct bgr_to_title_ops {
+    static constexpr size_t kSourceBytes = 3;
+    __m128i m, alpha, first, second;
+
+    explicit bgr_to_title_ops(uint32_t regionAlpha)
+        : m(_mm_setr_epi16(static_cast<short>(regionAlpha + 1), static_cast<short>(regionAlpha + 1),
+                           static_cast<short>(regionAlpha + 1), 0, static_cast<short>(regionAlpha + 1),
+                           static_cast<short>(regionAlpha + 1), static_cast<short>(regionAlpha + 1), 0)),
+          alpha(_mm_set1_epi32(static_cast<int>((regionAlpha & 0xFF) << 24))),
+          first(_mm_load_si128(reinterpret_cast<const __m128i*>(qv_convert_bgr_to_title_const_table))),
+          second(_mm_load_si128(reinterpret_cast<const __m128i*>(qv_convert_bgr_to_title_const_table + 16)))
+    {
+    }
+
+    // Lanes C * 256 of two pixels to their title bytes (in the low 8 bytes).
+    __m128i scale(__m128i hiBytes) const { return _mm_mulhi_epu16(hiBytes, m); }
+
+    // Four pixels whose 12 bytes lead v.
+    __m128i convert12(__m128i v) const
+    {
+        __m128i lo, hi;
+        if constexpr (Level == Isa::ssse3) {
+            lo = _mm_shuffle_epi8(v, first);
+            hi = _mm_shuffle_epi8(_mm_srli_si128(v, 4), second);
+        } else {
+            // Each pixel to a 4-byte slot by byte shifts, then into the
+            // high bytes of the lanes.
+            const __m128i p01 = _mm_unpacklo_epi32(v, _mm_srli_si128(v, 3));
+            const __m128i p23 = _mm_unpacklo_epi32(_mm_srli_si128(v, 6), _mm_srli_si128(v, 9));
+            const __m128i zero = _mm_setzero_si128();
+            lo = _mm_unpacklo_epi8(zero, _mm_unpacklo_epi64(p01, zero));
+            hi = _mm_unpacklo_epi8(zero, p23);
+        }
+        return _mm_or_si128(_mm_packus_epi16(scale(lo), scale(hi)), alpha);
+    }
+
+    __m128i four(const uint8_t*, const uint8_t* s, bool, bool) const { return convert12(load12(s)); }
+
+    // Sixteen pixels from three 16-byte pieces joined by byte alignment.
+    void sixteen(const uint8_t*, const uint8_t* s, bool sourceAligned, __m128i* out) const
+        requires(Level == Isa::ssse3)
+    {
+        const __m128i p0 = load16(s, sourceAligned), p1 = load16(s + 16, sourceAligned),
+                      p2 = load16(s + 32, sourceAligned);
+        out[0] = convert12(p0);
+        out[1] = convert12(_mm_alignr_epi8(p1, p0, 12));
+        out[2] = convert12(_mm_alignr_epi8(p2, p1, 8));
+        out[3] = convert12(_mm_srli_si128(p2, 4));
+    }
+
+    void one(uint8_t* d, const uint8_t* s) const
+    {
+        uint16_t bg;
+        std::memcpy(&bg, s, 2);
+        const __m128i v = _mm_insert_epi16(_mm_cvtsi32_si128(bg), s[2], 1);
+        const __m128i w = _mm_unpacklo_epi8(_mm_setzero_si128(), v);
+        store4(d, _mm_or_si128(_mm_packus_epi16(scale(w), scale(w)), alpha));
+    }
+};
+
+} // namespace

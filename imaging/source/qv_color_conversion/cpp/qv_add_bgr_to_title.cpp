@@ -1,0 +1,11 @@
+// Entry point qvAddBGRToTitle.
+#include "qv_color_conversion/qv_title_compositing.h"
+
+#include "qv_color_conversion/cpp/qv_title_forms.h"
+
+eQvStatus qvAddBGRToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
+{
+    return QuovantSoftware::title_forms::add_entry(pDestination, pSource, QV_FORMAT_BGR, [&] {
+        return QuovantSoftware::qvAddBGRToTitle_8u(pDestination, pSource, regionAlpha);
+    });
+}

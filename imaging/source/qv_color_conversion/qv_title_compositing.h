@@ -1,0 +1,38 @@
+// Titles: premultiplied BGRA images made from BGRA and BGR images, images
+// added behind them, and titles turned back into straight BGRA. The title
+// mixers reach qvConvertBGRAToTitle and qvAddBGRAToTitle through
+// qv_services/qv_title_compositing.h; the rest is internal to the module.
+//
+// Entries check null pointers (-2), formats (-3) and sizes (-4) in their
+// own order and write nothing when a check fails; an exception in a kernel
+// resets the processor state and gives -6. Region alpha 0..255 weights the
+// whole image by (r + 1) / 256.
+#pragma once
+
+#include "qv_basic/qv_image_types.h"
+#include "qv_services/qv_title_compositing.h"
+
+#include <cstdint>
+
+extern "C" {
+// BGR image (3 bytes a pixel) into a title of one size: alpha r everywhere.
+eQvStatus qvConvertBGRToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+// Opaque BGR image behind the title: source not BGR -3, sizes -4, title
+// not BGRA -3.
+eQvStatus qvAddBGRToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+// Title back to straight BGRA (in place allowed): either not BGRA -3.
+eQvStatus qvConvertTitleToBGRA(const IMAGE* pDestination, const IMAGE* pSource);
+}
+
+namespace QuovantSoftware {
+
+// The wrappers: the conversions choose the temporal family while the
+// traffic fits half the L2 cache (or when converting in place), the
+// streaming one otherwise; the adds have one family. All return 0.
+eQvStatus qvConvertBGRAToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvConvertBGRToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvAddBGRAToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvAddBGRToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvConvertTitleToBGRA_8u(const IMAGE* pDestination, const IMAGE* pSource);
+
+} // namespace QuovantSoftware
