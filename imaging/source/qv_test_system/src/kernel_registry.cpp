@@ -62,7 +62,7 @@ const char kUsage[] =
     "usage: qv_kernel_check [--family=<glob>]... [--folder=<kernel folder>] [--list] [--seed=<n>] [--cpu-mask=<m>]\n"
     "  runs every registered family's rows this processor can run against row 0\n"
     "  --family=<glob>  only families whose name matches (* and ?), repeatable\n"
-    "  --folder=<name>  only families registered by check units of that folder\n"
+    "  --folder=<name>  only families registered by check units of <name>/tests\n"
     "  --list           name the families and their rows, run nothing\n"
     "  --seed=<n>       the random seed (also QV_TEST_SEED)\n"
     "  --cpu-mask=<m>   only the rows processor type m could run\n";
@@ -108,7 +108,9 @@ int parse(int argc, char** argv, Options& o, std::ostream& out)
 
 bool selected(const RegisteredFamily& f, const Options& o)
 {
-    if (!o.folder.empty() && std::string_view(f.source).find("/" + o.folder + "/") == std::string_view::npos)
+    // A folder's check units sit in its own tests/ folder; matching that
+    // keeps a subsystem's front end from taking in its unit folders' families.
+    if (!o.folder.empty() && std::string_view(f.source).find("/" + o.folder + "/tests/") == std::string_view::npos)
         return false;
     if (o.families.empty())
         return true;
