@@ -100,9 +100,11 @@ Answer Ask(const std::string& address, std::string_view request) {
         message.msg_controllen = sizeof control;
         const ssize_t got = ::recvmsg(socket, &message, MSG_CMSG_CLOEXEC);
         // The server reads a request once: closing on bytes it never read
-        // resets the connection. Any other failure, a time-out above all,
-        // is a server that does not answer.
-        if (got < 0 && errno == ECONNRESET && request.size() > 1023) break;
+        // resets the connection, and so may a refusal that closes before the
+        // whole request has been taken in. A reset is no answer, which the
+        // checks below hold against what the request named. Any other
+        // failure, a time-out above all, is a server that does not answer.
+        if (got < 0 && errno == ECONNRESET && (request.size() > 1023 || answer.bytes.empty())) break;
         Require(got >= 0);
         for (cmsghdr* h = CMSG_FIRSTHDR(&message); h != nullptr; h = CMSG_NXTHDR(&message, h)) {
             Require(h->cmsg_level == SOL_SOCKET && h->cmsg_type == SCM_RIGHTS);
