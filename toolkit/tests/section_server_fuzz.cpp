@@ -99,6 +99,8 @@ Answer Ask(const std::string& address, std::string_view request) {
         message.msg_control = control;
         message.msg_controllen = sizeof control;
         const ssize_t got = ::recvmsg(socket, &message, MSG_CMSG_CLOEXEC);
+        // libFuzzer's per-input timer interrupts a blocking receive.
+        if (got < 0 && errno == EINTR) continue;
         // The server reads a request once: closing on bytes it never read
         // resets the connection, and so may a refusal that closes before the
         // whole request has been taken in. A reset is no answer, which the
