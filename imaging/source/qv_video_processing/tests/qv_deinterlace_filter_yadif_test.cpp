@@ -18,6 +18,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Non-throwing allocations fail on command: the n-th one from now, counted
@@ -89,8 +90,16 @@ struct Filter {
     IVideoDeinterlacer* face = nullptr;
 };
 
+// Threads of this process. The first thread a process starts may bring a
+// runtime thread of its own (the thread sanitizer's), so counts are taken
+// after one thread came and went.
 size_t live_threads()
 {
+    static const bool warmedUp = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)warmedUp;
     size_t n = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
         ++n;
