@@ -101,7 +101,10 @@ struct combine_checker {
                                                  "_a" + std::to_string(alpha) + (inPlace ? "_inplace" : "");
                     check.begin_case(geometry);
                     const size_t bytes = width == 0 ? 1 : width;
-                    qvts::GuardedPlane fg(bytes, height, 5, offset % 2 == 1, (offset * 3) % 64);
+                    // Every other case puts the foreground's last row against the
+                    // inaccessible page, the background's always.
+                    qvts::GuardedPlane fg(bytes, height, 5, offset % 2 == 1,
+                                          offset % 2 == 0 ? qvts::kEndAtGuard : (offset * 3) % 64);
                     qvts::GuardedPlane bg(bytes, height, 17, offset % 3 == 2, qvts::kEndAtGuard);
                     fg.fill_random(check.rng());
                     bg.fill_random(check.rng());
