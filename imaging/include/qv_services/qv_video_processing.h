@@ -61,7 +61,9 @@ QuovantSoftware::IBasicInterface* qvCreateVideoDeinterlacerYADIF();
 
 // destination = (a x foreground + (256 - a) x background + 128) >> 8 for
 // every byte of plane 0 (a = 255 gives the foreground, 0 the background).
-// Unequal format, size or depths -3; a format other than BGR, BGRA, UYVY,
-// YUY2, YVYU or Y400 -13; else 0.
-eQvStatus qvCombineImagesAlpha(IMAGE* pDestination, IMAGE* pSourceForeground, IMAGE* pSourceBackground,
-                               uint32_t alphaForeground);
+// The descriptors are only read. A null descriptor or plane 0 -2; unequal
+// format, size or depths -3; a format other than BGR, BGRA, UYVY, YUY2,
+// YVYU or Y400 -13; an alpha above 256 -9; else 0. The destination must not
+// overlap a source, unless it is that source.
+eQvStatus qvCombineImagesAlpha(const IMAGE* pDestination, const IMAGE* pSourceForeground,
+                               const IMAGE* pSourceBackground, uint32_t alphaForeground);

@@ -76,7 +76,7 @@ IBasicInterface* qvCreateVideoDeinterlacerYADIF()
     return new (std::nothrow) FakeDeinterlacer();
 }
 
-eQvStatus qvCombineImagesAlpha(IMAGE* d, IMAGE* f, IMAGE* b, uint32_t alpha)
+eQvStatus qvCombineImagesAlpha(const IMAGE* d, const IMAGE* f, const IMAGE* b, uint32_t alpha)
 {
     return AnswerStatus(MakeCall("qvCombineImagesAlpha", {d, f, b}, {alpha}));
 }

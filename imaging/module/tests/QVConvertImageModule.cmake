@@ -25,6 +25,15 @@ target_compile_definitions(QVTitleMixerModule_test PRIVATE
   QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
 add_dependencies(QVTitleMixerModule_test QVConvertImage)
 
+# Deinterlacing and combining of the built module, against the band entry
+# point and libyuv in the test.
+qv_test(NAME QVVideoProcessingModule_test SANDBOX
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/QVVideoProcessingModule_test.cpp
+  DEPS qvimagebase qvruntime qv_video_processing yuv)
+target_compile_definitions(QVVideoProcessingModule_test PRIVATE
+  QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
+add_dependencies(QVVideoProcessingModule_test QVConvertImage)
+
 # The classes in process, over the recording fakes.
 qv_test(NAME QVConvertImageClasses_test
   SRCS

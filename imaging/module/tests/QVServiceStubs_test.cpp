@@ -7,19 +7,17 @@
 #include "qv_services/qv_image_resize.h"
 #include "qv_services/qv_intra_codecs.h"
 #include "qv_services/qv_title_compositing.h"
-#include "qv_services/qv_video_processing.h"
 
 namespace {
 
 TEST(QVServiceStubs, EveryFunctionFailsAsNotImplemented)
 {
-    IMAGE a = {}, b = {}, c = {};
+    IMAGE a = {}, b = {};
     const struct {
         const char* name;
         eQvStatus status;
     } calls[] = {
         {"qvConvertY16Image", qvConvertY16Image(&a, &b)},
-        {"qvCombineImagesAlpha", qvCombineImagesAlpha(&a, &b, &c, 128)},
         {"qvConvertImageToTitle", qvConvertImageToTitle(&a, &b, 255)},
         {"qvConvertImageToNPTitle", qvConvertImageToNPTitle(&a, &b, 255)},
         {"qvAddImageToTitle", qvAddImageToTitle(&a, &b, 255)},
@@ -40,7 +38,6 @@ TEST(QVServiceStubs, EveryCreatorGivesNothing)
         Creator create;
     } creators[] = {
         {"qvCreateImageConverter", &qvCreateImageConverter},
-        {"qvCreateVideoDeinterlacerYADIF", &qvCreateVideoDeinterlacerYADIF},
         {"qvCreateDVDecoder", &qvCreateDVDecoder},
         {"qvCreateDVCPRODecoder", &qvCreateDVCPRODecoder},
         {"qvCreateDVCPRO50Decoder", &qvCreateDVCPRO50Decoder},

@@ -1,0 +1,54 @@
+// The ladders of the YADIF row families; callers call impl::p (or the
+// entry point of the same name).
+#pragma once
+
+#include "qv_cpu_features/qv_kernel_dispatch.h"
+#include "qv_video_processing/qv_deinterlace_row_yadif_rows.h"
+
+namespace qv_deinterlace_row_yadif_mode0_y400_8u_namespace {
+using function_t = qv_deinterlace_row_yadif_namespace::function_t;
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_deinterlace_row_yadif_mode0_y400_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_deinterlace_row_yadif_mode0_y400_8u_namespace
+
+namespace qv_deinterlace_row_yadif_mode2_y400_8u_namespace {
+using function_t = qv_deinterlace_row_yadif_namespace::function_t;
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_deinterlace_row_yadif_mode2_y400_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_deinterlace_row_yadif_mode2_y400_8u_namespace
+
+namespace qv_deinterlace_row_yadif_mode0_uyvy_8u_namespace {
+using function_t = qv_deinterlace_row_yadif_namespace::function_t;
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_deinterlace_row_yadif_mode0_uyvy_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_deinterlace_row_yadif_mode0_uyvy_8u_namespace
+
+namespace qv_deinterlace_row_yadif_mode2_uyvy_8u_namespace {
+using function_t = qv_deinterlace_row_yadif_namespace::function_t;
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_deinterlace_row_yadif_mode2_uyvy_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_deinterlace_row_yadif_mode2_uyvy_8u_namespace
+
+namespace qv_deinterlace_row_yadif_mode0_yuy2_8u_namespace {
+using function_t = qv_deinterlace_row_yadif_namespace::function_t;
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_deinterlace_row_yadif_mode0_yuy2_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_deinterlace_row_yadif_mode0_yuy2_8u_namespace
+
+namespace qv_deinterlace_row_yadif_mode2_yuy2_8u_namespace {
+using function_t = qv_deinterlace_row_yadif_namespace::function_t;
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_deinterlace_row_yadif_mode2_yuy2_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_deinterlace_row_yadif_mode2_yuy2_8u_namespace

@@ -1,0 +1,95 @@
+// Pictures for the YADIF tests: a buffer laid out by the library's own
+// set-up for any format, with row access per plane.
+#pragma once
+
+#include "qv_basic/qv_basic_image.h"
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace yadif_tests {
+
+class Picture {
+public:
+    Picture(eColorFormat format, uint32_t width, uint32_t height, size_t pitchAlign = 64)
+    {
+        m_image.format.colorFormat = format;
+        m_image.format.dimension = {width, height};
+        const size_t size = qvGetImageSizeAligned(&m_image.format, pitchAlign);
+        if (size == 0)
+            throw std::invalid_argument("no layout");
+        m_buffer.assign(size + 64, 0);
+        auto* base = m_buffer.data() + (64 - reinterpret_cast<uintptr_t>(m_buffer.data()) % 64) % 64;
+        if (qvSetUpImageBySize(&m_image, base, size) != QV_STATUS_OK)
+            throw std::invalid_argument("no set-up");
+    }
+    Picture(const Picture& other) : Picture(other.m_image.format.colorFormat, other.width(), other.height())
+    {
+        copy_pixels_from(other);
+    }
+    Picture& operator=(const Picture&) = delete;
+
+    IMAGE* image() { return &m_image; }
+    const IMAGE* image() const { return &m_image; }
+    uint32_t width() const { return m_image.format.dimension.width; }
+    uint32_t height() const { return m_image.format.dimension.height; }
+    uint32_t planes() const { return qvGetImageNumberOfPlanes(&m_image); }
+    // Bytes of one row of plane i and its number of rows.
+    size_t row_bytes(uint32_t i) const { return qvGetImagePlaneWidth(&m_image, i); }
+    uint32_t rows(uint32_t i) const { return qvGetImagePlaneHeight(&m_image, i); }
+    uint8_t* row(uint32_t i, uint32_t y) const
+    {
+        return static_cast<uint8_t*>(m_image.pvPlane[i]) + static_cast<ptrdiff_t>(y) * m_image.planeStride[i];
+    }
+
+    void fill_random(std::mt19937_64& rng)
+    {
+        for (uint32_t i = 0; i < planes(); ++i)
+            for (uint32_t y = 0; y < rows(i); ++y)
+                for (size_t x = 0; x < row_bytes(i); ++x)
+                    row(i, y)[x] = static_cast<uint8_t>(rng());
+    }
+    void fill(uint8_t v)
+    {
+        for (uint32_t i = 0; i < planes(); ++i)
+            for (uint32_t y = 0; y < rows(i); ++y)
+                std::memset(row(i, y), v, row_bytes(i));
+    }
+    void copy_pixels_from(const Picture& other)
+    {
+        for (uint32_t i = 0; i < planes(); ++i)
+            for (uint32_t y = 0; y < rows(i); ++y)
+                std::memcpy(row(i, y), other.row(i, y), row_bytes(i));
+    }
+    bool same_pixels(const Picture& other) const
+    {
+        for (uint32_t i = 0; i < planes(); ++i)
+            for (uint32_t y = 0; y < rows(i); ++y)
+                if (std::memcmp(row(i, y), other.row(i, y), row_bytes(i)) != 0)
+                    return false;
+        return true;
+    }
+    bool same_row(const Picture& other, uint32_t plane, uint32_t y, uint32_t otherY) const
+    {
+        return std::memcmp(row(plane, y), other.row(plane, otherY), row_bytes(plane)) == 0;
+    }
+
+private:
+    IMAGE m_image{};
+    std::vector<uint8_t> m_buffer;
+};
+
+// Smooth content moving by t: deinterlacing output that is easy to tell
+// from a copy, with every sample distinct between pictures.
+inline void fill_moving(Picture& p, int t)
+{
+    for (uint32_t i = 0; i < p.planes(); ++i)
+        for (uint32_t y = 0; y < p.rows(i); ++y)
+            for (size_t x = 0; x < p.row_bytes(i); ++x)
+                p.row(i, y)[x] = static_cast<uint8_t>((x * 7 + y * 13 + static_cast<size_t>(t) * 29 + i * 50) & 0xFF);
+}
+
+} // namespace yadif_tests
