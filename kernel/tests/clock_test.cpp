@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "BringUp.h"
@@ -335,6 +336,41 @@ TEST_F(Clocks, FieldsInTheHoldAreNotProcessed) {
   EXPECT_GE(dev().m_IntsWithNoPLL, noPll + 15); // 350 ms of fields
   shim().advance_ns(kx460sim::Board::kLockDelayNs + 100'000'000);
   EXPECT_GE(dev().m_SyncGen[0].m_FieldNumber, during[1] + 4);
+}
+
+// Two clients write chip registers on pages of their own through function
+// 3 while a free-run sequence runs: each sequence holds the bus, so every
+// value lands at its own register and the sequence's own writes all land.
+TEST_F(Clocks, ChipSequencesDoNotInterleave) {
+  Board(0x72010001);
+  constexpr int kWrites = 24;
+  auto writer = [&](uint16_t page) {
+    shim().set_capabilities(shim().cap(21));
+    Node n;
+    for (int i = 0; i < kWrites; ++i) {
+      const uint32_t reg = uint32_t(page) << 8 | uint32_t(0x10 + i);
+      Call_Context c = kxtest::make_context(KX460ML_FN_TESTING, {201, 0x200, reg * 16,
+                                                                 uint32_t(page + 3 * i) & 0xFF});
+      EXPECT_EQ(n.call(c), 0);
+    }
+  };
+  std::thread a(writer, uint16_t(0x06)), b(writer, uint16_t(0x07));
+  std::thread pll([&] { dev().ResetPLL(); });
+  a.join();
+  b.join();
+  pll.join();
+  for (uint16_t page : {uint16_t(0x06), uint16_t(0x07)})
+    for (int i = 0; i < kWrites; ++i)
+      EXPECT_EQ(board->si5342_register(uint16_t(page << 8 | (0x10 + i))), (page + 3 * i) & 0xFF)
+          << page << " " << i;
+  EXPECT_EQ(board->si5342_register(0x052C), 0x8Fu);
+  EXPECT_EQ(board->si5342_register(0x059B), 0xA8u);
+  EXPECT_EQ(board->si5342_register(0x0535), 0x01u);
+  EXPECT_EQ(board->si5342_register(0x0B24), 0xC3u);
+  EXPECT_EQ(Chip(*board, 0x0302, 6), 0x2328000000u);
+  // Nothing of the other pages' writes reached the pages the sequence uses.
+  for (int i = 0; i < kWrites; ++i)
+    EXPECT_EQ(board->si5342_register(uint16_t(0x0300 | (0x10 + i))), 0u) << i;
 }
 
 } // namespace
