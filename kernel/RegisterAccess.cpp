@@ -89,6 +89,9 @@ void CKX460ML_DEVICE::ReadRegNoBAR(uint32_t bar, uint32_t offset, uint32_t* valu
 void CKX460ML_DEVICE::XWriteReg(uint32_t offset, uint32_t value) {
   if (offset == kNoRegister) return;
   if (offset <= kFirmwareGateEnd && !m_FirmwareLoaded) return;
+  // The interrupt path reads the cache (the enables) under the lock: the
+  // write and its cache entry change together.
+  DeviceLockUnlessHeld lock(m_Lock, IsIRQEnabled());
   WriteRegNoBAR(0, offset, value);
   if (offset / 4 < kRegCacheWords) m_RegCache[offset / 4] = value;
 }

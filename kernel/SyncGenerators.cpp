@@ -65,8 +65,12 @@ void CKX460ML_DEVICE::TimerTick() {
   const uint32_t reading = XReadReg(VIDEO_REFCLOCK_COUNTER_CSR_REG);
   m_RefClock64 += int32_t(reading - m_RefClockRaw);
   m_RefClockRaw = reading;
+  // Re-armed only while running, decided under the lock StopTimer takes to
+  // leave that state: a tick racing with it cannot leave a timer armed
+  // behind its cancels, however late the tick runs.
+  if (m_TimerState.load() == kTimerRunning)
+    qv_timer_set(&m_Timer.m_Timer, -m_TimerPeriod, m_Timer.m_Slot);
   m_Lock.Unlock();
-  qv_timer_set(&m_Timer.m_Timer, -m_TimerPeriod, m_Timer.m_Slot);
 }
 
 void CKX460ML_DEVICE::TimerRoutine(qv_timer_t* timer) {
@@ -102,9 +106,11 @@ void CKX460ML_DEVICE::StartTimer() {
 
 void CKX460ML_DEVICE::StopTimer() {
   if (m_TimerState.load() != kTimerRunning) return;
+  m_Lock.Lock();
   m_TimerState.store(kTimerStopping);
-  // A callback already past its state check re-arms once: the second
-  // cancel, after it has had time to finish, takes that one back.
+  m_Lock.Unlock();
+  // A callback that re-armed before the state changed is cancelled here;
+  // the pauses let one still on its way out finish.
   qv_timer_cancel(&m_Timer.m_Timer);
   qv_sleep_us(kTimerStopPauseUs);
   qv_timer_cancel(&m_Timer.m_Timer);
