@@ -62,9 +62,10 @@ inline int32_t bring_up_standard(void* memory, const _tag_C460BoardInitParams& p
   return 0;
 }
 
-// Stands in for the generator field processing, which is not built yet:
-// the frame count generator g's outputs play by. Call it with the board's
-// interrupts delivered on the calling thread (the virtual clock's mode).
+// Moves generator g's frame count, which its outputs play by and its next
+// frames go on from: what a long-running generator would have counted.
+// Call it with the board's interrupts delivered on the calling thread (the
+// virtual clock's mode).
 inline void set_generator_frame(void* memory, uint32_t g, uint64_t frame) {
   CKX460ML_DEVICE& d = device_of(memory);
   d.m_Lock.Lock();
