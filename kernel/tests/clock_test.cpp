@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "BringUp.h"
+#include "FifoClient.h"
 #include "KernelClient.h"
 
 namespace {
 
 using kxtest::Bench;
 using kxtest::device_of;
+using kxtest::FifoClient;
 using kxtest::Node;
 using kxtest::User;
 using qvshim::shim;
@@ -316,26 +318,51 @@ TEST_F(Clocks, FractionalFamilyStretchesGeneratorFields) {
 }
 
 // While the chip relocks, from 0xC0 at 0x0B24 to the delay after 0xC3,
-// the video clock is not valid: fields are claimed but not processed.
+// the video clock is not valid: fields are claimed but not processed, so a
+// capture FIFO's header words and the generator's count stand still, and
+// both go on once the clock is back.
 TEST_F(Clocks, FieldsInTheHoldAreNotProcessed) {
   board = &bench.add_board({0x72010001, 0, 0});
   memory = bench.probe(*board);
   auto p = kxtest::default_params();
+  p.m_InputModeMapping[0] = 1;
   ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
+  Node n;
+  FifoClient capture(n, 9, {0, 8192, 4, 3});
+  uint32_t status = 0;
+  ASSERT_EQ(capture.attach(&status), 0);
+  kx460sim::InputSignal sig;
+  sig.status = 0x43;
+  sig.period27 = 1080000; // 1080i50
+  board->set_input_signal(0, sig);
   shim().advance_ns(100'000'000);
-  const uint64_t start = dev().m_SyncGen[0].m_FieldNumber;
-  EXPECT_GE(start, 4u); // 1080i50: 50 fields a second
-  uint64_t during[2] = {};
+  const uint64_t irqs = capture.read().header.m_IrqCount;
+  EXPECT_GE(irqs, 4u);
+
+  struct Seen {
+    uint64_t irqs, frames, generator;
+  } during[2] = {};
+  auto look = [&](Seen* s) {
+    kxtest::FifoView v = capture.read();
+    *s = {v.header.m_IrqCount, v.header.m_FieldCount, dev().m_SyncGen[0].m_FieldNumber};
+  };
   const uint64_t t0 = shim().now_ns();
-  shim().schedule(t0 + 100'000'000, [&] { during[0] = dev().m_SyncGen[0].m_FieldNumber; });
-  shim().schedule(t0 + 300'000'000, [&] { during[1] = dev().m_SyncGen[0].m_FieldNumber; });
+  shim().schedule(t0 + 50'000'000, [&] { look(&during[0]); });
+  shim().schedule(t0 + 340'000'000, [&] { look(&during[1]); });
   const uint64_t noPll = dev().m_IntsWithNoPLL;
   dev().ResetPLL();
-  EXPECT_EQ(during[0], during[1]);
-  EXPECT_LE(during[0], start + 1);
-  EXPECT_GE(dev().m_IntsWithNoPLL, noPll + 15); // 350 ms of fields
+  EXPECT_EQ(during[0].irqs, during[1].irqs);
+  EXPECT_EQ(during[0].frames, during[1].frames);
+  EXPECT_EQ(during[0].generator, during[1].generator);
+  EXPECT_LE(during[0].irqs, irqs + 1);
+  EXPECT_GE(dev().m_IntsWithNoPLL, noPll + 25); // input and generator fields of 350 ms
   shim().advance_ns(kx460sim::Board::kLockDelayNs + 100'000'000);
-  EXPECT_GE(dev().m_SyncGen[0].m_FieldNumber, during[1] + 4);
+  Seen after;
+  look(&after);
+  EXPECT_GE(after.irqs, during[1].irqs + 4);
+  EXPECT_GE(after.frames, during[1].frames + 2);
+  EXPECT_GE(after.generator, during[1].generator + 4);
+  EXPECT_EQ(capture.detach(), 0);
 }
 
 // Two clients write chip registers on pages of their own through function
