@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -97,7 +98,7 @@ TEST_F(Clocks, Si5342ReadsTakeTheByteAfterEachCommand) {
   EXPECT_EQ(w7, 0xAAEE060504030201ull);
 }
 
-// The records of the Part's tables, written out again here: the chip must
+// The records of the mode tables, written out again here: the chip must
 // hold each value where the sequence puts it.
 struct Record {
   uint32_t mode, source;
@@ -154,6 +155,75 @@ TEST_F(Clocks, ReferenceSequenceLeavesTheRecordInTheChip) {
   EXPECT_EQ(dev().m_PllToFreeRun, 1u);
   EXPECT_EQ(Chip(*board, 0x052C, 1), 0x8Fu);
   EXPECT_EQ(Chip(*board, 0x059B, 1), 0xA8u);
+}
+
+// The chip writes a run of SPI frames makes, read back from the frames
+// alone: page selections, then writes of consecutive bytes.
+struct ChipWrite {
+  uint16_t reg;
+  uint64_t value;
+  size_t bytes;
+  uint64_t ns;
+  bool operator==(const ChipWrite& o) const { return reg == o.reg && value == o.value && bytes == o.bytes; }
+};
+std::ostream& operator<<(std::ostream& os, const ChipWrite& w) {
+  return os << std::hex << "{0x" << w.reg << ", 0x" << w.value << ", " << std::dec << w.bytes << "}";
+}
+
+// page: the page selected before the frames, and after them.
+std::vector<ChipWrite> Decode(const std::vector<kx460sim::SpiFrame>& frames, uint32_t& page) {
+  std::vector<ChipWrite> out;
+  for (const kx460sim::SpiFrame& f : frames) {
+    const Bytes& b = f.sent;
+    if (b.size() == 4 && b[0] == 0x00 && b[1] == 0x01 && b[2] == 0x40) {
+      page = b[3];
+      continue;
+    }
+    EXPECT_TRUE(b.size() >= 4 && b.size() % 2 == 0 && b[0] == 0x00) << "not a write frame";
+    ChipWrite w{uint16_t(page << 8 | b[1]), 0, (b.size() - 2) / 2, f.ns};
+    for (size_t i = 0; i < w.bytes; ++i) {
+      EXPECT_EQ(b[2 + 2 * i], 0x60);
+      w.value |= uint64_t(b[3 + 2 * i]) << (8 * i);
+    }
+    out.push_back(w);
+  }
+  return out;
+}
+
+TEST_F(Clocks, FreeRunAndReferenceSequences) {
+  Board(0x72010001);
+  dev().m_InitParams.m_SyncGenModes[0] = 8; // 1080i59.94: the fractional divider
+  dev().m_FractionalRate = 1;
+  dev().ResetPLL();
+  uint32_t page = 0xFF;
+  std::vector<ChipWrite> w = Decode(board->spi_journal(), page);
+  const std::vector<ChipWrite> freeRun = {
+      {0x0B24, 0xC0, 1, 0}, {0x0B25, 0x00, 1, 0}, {0x0540, 0x01, 1, 0},
+      {0x0302, 0x2331000000, 6, 0}, {0x0308, 0xC8000000, 4, 0}, {0x030C, 0x01, 1, 0},
+      {0x052C, 0x8F, 1, 0}, {0x059B, 0xA8, 1, 0}, {0x0535, 0x01, 1, 0},
+      {0x001C, 0x01, 1, 0}, {0x0540, 0x00, 1, 0}, {0x0B24, 0xC3, 1, 0}, {0x0B25, 0x02, 1, 0}};
+  EXPECT_EQ(w, freeRun);
+  ASSERT_EQ(w.size(), freeRun.size());
+  EXPECT_GE(w[3].ns - w[2].ns, 350'000'000u); // the chip settles before the divider
+  EXPECT_EQ(board->video_clock_hz(), 148351648u);
+
+  // The reference sequence of 1080i59.94 on SDI input 1.
+  board->clear_spi_journal();
+  dev().m_FractionalRate = 0;
+  const Tag_CGenlockSettings s = {8, 0, 0, nullptr, FindSDISi5342Settings(8)};
+  dev().SetPLLToGenLockSettings(1, &s);
+  w = Decode(board->spi_journal(), page);
+  const std::vector<ChipWrite> reference = {
+      {0x0B24, 0xC0, 1, 0}, {0x0B25, 0x00, 1, 0}, {0x0540, 0x01, 1, 0},
+      {0x0212, 2200, 6, 0}, {0x0218, 1, 4, 0}, {0x0230, 0x02, 1, 0},
+      {0x0042, 12, 1, 0}, {0x005E, 0x15FA5FA, 4, 0},
+      {0x0515, 0xC18D80000000, 7, 0}, {0x051C, 0xA0000000, 4, 0}, {0x0520, 0xFF, 1, 0},
+      {0x0508, 0x07030F0F1E13, 6, 0}, {0x050E, 0x070308092E1A, 6, 0}, {0x0514, 0x01, 1, 0},
+      {0x00A9, 0x13F0, 4, 0}, {0x0532, 0xC119, 3, 0}, {0x0589, 0x316, 2, 0},
+      {0x0302, 0x2328000000, 6, 0}, {0x0308, 0xC8000000, 4, 0}, {0x030C, 0x01, 1, 0},
+      {0x0535, 0x01, 1, 0}, {0x052A, 0x03, 1, 0}, {0x001C, 0x01, 1, 0},
+      {0x0540, 0x00, 1, 0}, {0x0B24, 0xC3, 1, 0}, {0x0B25, 0x02, 1, 0}};
+  EXPECT_EQ(w, reference);
 }
 
 TEST_F(Clocks, TrimThroughFunction3) {
