@@ -236,7 +236,8 @@ TEST_F(Timer, BoardClockExtendedAcrossWraps) {
   // In step with the timer: its ticks come at the start time + n × 100 ms.
   const uint64_t start = shim().now_ns();
   shim().advance_ns(100'000'000);
-  const int64_t base = dev().m_RefClock64 - int64_t(board->board_clock64());
+  // The extension starts from 0 at 0, as the counter does.
+  EXPECT_EQ(dev().m_RefClock64, int64_t(board->board_clock64()));
   for (int s = 1; s <= 60; ++s) {
     if (s == 20) {
       Call_Context c = kxtest::make_context(KX460ML_FN_TESTING, {201, 0x200, 0, 4096});
@@ -244,7 +245,7 @@ TEST_F(Timer, BoardClockExtendedAcrossWraps) {
       EXPECT_NE(board->video_clock_hz(), 148500000u);
     }
     shim().advance_ns(1'000'000'000 - (shim().now_ns() - start) % 100'000'000);
-    ASSERT_EQ(dev().m_RefClock64 - base, int64_t(board->board_clock64())) << s;
+    ASSERT_EQ(dev().m_RefClock64, int64_t(board->board_clock64())) << s;
   }
   EXPECT_GT(board->board_clock64(), 2ull << 32);
   EXPECT_EQ(dev().m_AllIntEvent, 0u);
