@@ -233,7 +233,13 @@ TEST_F(Clocks, TrimThroughFunction3) {
     int32_t deviation;
     uint32_t denominator;
   };
-  const Case cases[] = {{1024, 0xC8000019}, {-1024, 0xC7FFFFE7}, {0, 0xC8000000}};
+  const Case cases[] = {
+      {1024, 0xC8000019},
+      {-1024, 0xC7FFFFE7},
+      {-1, 0xC8000000},    // 0xFFFFFFFF is -1; -25 / 1024 rounds toward zero
+      {-41, 0xC7FFFFFF},   // -1025 / 1024
+      {0, 0xC8000000},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.deviation);
     ASSERT_EQ(Testing(201, {0x200, 0, uint32_t(c.deviation)}), 0);
