@@ -10,9 +10,10 @@ CKX460ML_DEVICE::CKX460ML_DEVICE(qv_pci_dev_t* pciDevice) : COMMON_DEVICE(pciDev
 }
 
 void CKX460ML_DEVICE::Release() {
-  // The periodic timer and the hardware reset arrive with the timer and
-  // board initialisation. The DMA table goes back here at the latest, so
-  // that no coherent page outlives the device.
+  // The hardware reset arrives with board initialisation. The DMA table
+  // goes back here at the latest, so that no coherent page outlives the
+  // device, and no armed timer outlives it either.
+  StopTimer();
   DeinitDMATable();
 }
 

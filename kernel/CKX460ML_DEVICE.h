@@ -8,6 +8,7 @@
 #include "CFlashParams.h"
 #include "CSourceTiming.h"
 #include "CUserSpacePtr.h"
+#include "ClockSettings.h"
 #include "VideoModes.h"
 #include "kx460ml_abi.h"
 #include "tag_CFrameLayout.h"
@@ -100,6 +101,50 @@ public:
   int32_t rpc_set_board_register(uint32_t space, uint32_t offset, uint32_t value);
   int32_t rpc_testing(const Call_Context& context);
 
+  // Clock chips. Boards above type 0x7200 carry an Si5342 on the SPI
+  // master, older ones an Si5324 on the I2C bus. Every sequence runs under
+  // m_BusLock, never under the spin lock: the chip sequences sleep.
+  bool HasSi5342() const;
+  // Answers 0, -22 for a negative length, -110 when the master stays busy.
+  int32_t spi_xfer(uint8_t device, const uint8_t* tx, int32_t txLength, uint8_t* rx,
+                   int32_t rxLength);
+  // bits / 8 bytes each way; a null tx or rx sends or receives nothing.
+  int32_t spiTransfer(uint8_t device, uint8_t bits, const uint8_t* tx, uint8_t* rx);
+  // reg: page in the high byte; count 1 to 7, lowest byte at reg. The read
+  // forms fill only the bytes they read.
+  void SI5342_selectBank(uint16_t reg);
+  void SI5342_writeData(uint16_t reg, const uint8_t* data, uint8_t count);
+  void SI5342_readData(uint16_t reg, uint8_t* data, uint8_t count);
+  void SI5342_writeReg(uint16_t reg, uint8_t value);
+  void SI5342_writeReg16(uint16_t reg, uint16_t value);
+  void SI5342_writeReg24(uint16_t reg, uint32_t value);
+  void SI5342_writeReg32(uint16_t reg, uint32_t value);
+  void SI5342_writeReg48(uint16_t reg, uint64_t value);
+  void SI5342_writeReg56(uint16_t reg, uint64_t value);
+  void SI5342_readReg(uint16_t reg, uint8_t* value);
+  void SI5342_readReg16(uint16_t reg, uint16_t* value);
+  void SI5342_readReg24(uint16_t reg, uint32_t* value);
+  void SI5342_readReg32(uint16_t reg, uint32_t* value);
+  void SI5342_readReg48(uint16_t reg, uint64_t* value);
+  void SI5342_readReg56(uint16_t reg, uint64_t* value);
+  // source 0 free run, 1 or 2 an SDI input, 100 the analogue reference;
+  // the settings' chip record of this board's chip is what is programmed.
+  // Takes m_BusLock.
+  void SetPLLToGenLockSettings(uint32_t source, const Tag_CGenlockSettings* settings);
+  // Free run for generator 0's mode, then the genlock post-processing.
+  void ResetPLL();
+  // Applies m_ClockDeviation; the caller holds m_BusLock.
+  void SetClockDeviation();
+
+  // The 100 ms timer: running from the end of board initialisation until
+  // release or the last close. StopTimer sleeps: never under the lock.
+  void StartTimer();
+  void StopTimer();
+  static void TimerRoutine(qv_timer_t* timer);
+  void TimerDpc();
+  // Restarts the frame-interval averaging of all twenty timing records.
+  void reset_iotimers();
+
   // Character-node callbacks 5, 6 and 7.
   int64_t IoControl(qv_file_t* file, uint32_t command, qv_uaddr_t argument);
   int32_t Open(qv_file_t* file);
@@ -123,6 +168,8 @@ public:
   void CheckInputMode(uint32_t k);
   // The signal recognised on genlock source `source`: its mode and link.
   bool GetGenlockSignalVideoModeEntry(uint32_t source, uint32_t* mode, uint32_t* link);
+  // The phase of that signal against generator 0, in video clock ticks.
+  int64_t GetGenlockSignalShift(uint32_t source, uint32_t mode);
   void get_signal_status_internal(uint32_t input, uint32_t* present, uint32_t* rate);
   int32_t rpc_get_signal_status(uint32_t input, CUserSpacePtr<uint32_t> present,
                                 CUserSpacePtr<uint32_t> rate);
@@ -275,6 +322,42 @@ public:
   uint64_t m_BoardId = kSoftNumberMarker;
   uint64_t m_UniqueId[2] = {};
 
+  int64_t m_ClockDeviation = 0;
+  uint8_t m_PllFreeRunning = 1;
+  uint64_t m_PllToFreeRun = 0;
+  uint64_t m_PllFromFreeRun = 0;
+
+  // Genlock: the source asked for and in force, and what follows it.
+  uint32_t m_GenlockReqSource = 0;
+  uint32_t m_GenlockReqDelay = 0;
+  uint32_t m_GenlockSource = 0;
+  uint32_t m_GenlockDelay = 0;
+  uint32_t m_GenlockLocked = 0;
+  int32_t m_NeedPostProcessing = 0;
+  int32_t m_GenlockConfidence = 0;
+  const Tag_CGenlockSettings* m_GenlockSettings = nullptr;
+  uint64_t m_GenlockLostCount = 0;
+  uint32_t m_BadRefH = 0;
+  uint32_t m_BadRefV = 0;
+
+  // The timer. The shim calls back with the timer record, the first member
+  // of a slot that also names the device.
+  struct CTimerSlot {
+    qv_timer_t m_Timer;
+    uint32_t m_Slot;
+    CKX460ML_DEVICE* m_Owner;
+  };
+  static constexpr int32_t kTimerStopped = 0;
+  static constexpr int32_t kTimerRunning = 1;
+  static constexpr int32_t kTimerStopping = 2;
+  CTimerSlot m_Timer = {};
+  // The callback reads it in timer context while StopTimer changes it.
+  Atomic<int32_t> m_TimerState{kTimerStopped};
+  uint64_t m_TimerStartTime = 0;
+  int64_t m_TimerPeriod = 1000000;
+  uint64_t m_TimerTicks = 0;
+  uint64_t m_DpcWithNoPLL = 0;
+
   // Interrupt work
   int64_t m_RefClock64 = 0;
   uint32_t m_RefClockRaw = 0;
@@ -349,6 +432,11 @@ public:
   Atomic<uint32_t> m_OpenFiles{0};
 
 private:
+  // One tick of the timer: count, extend the board clock, re-arm.
+  void TimerTick();
+  void WriteSi5342OutputDivider(uint32_t trim);
+  void SI5342_writeBytes(uint16_t reg, uint64_t value, uint8_t count);
+  void SI5342_readBytes(uint16_t reg, uint64_t* value, uint8_t count);
   using EndRoutine = void (CKX460ML_DEVICE::*)(uint32_t fifo);
   bool AtFrameBoundary(const CFifo& f, uint32_t progressive) const;
   // The start common to the transfers: false when there is no ring to work on.

@@ -431,8 +431,8 @@ void CKX460ML_DEVICE::CloseCleanUp(qv_file_t* file) {
     }
     return;
   }
-  // The last close: the board stops and gives everything back. The periodic
-  // timer and the shared clock block are stopped here once they exist.
+  // The last close: the board stops and gives everything back. The shared
+  // clock block is stopped here once it exists.
   EnableInterrupts(0xFFFFFFFF, false);
   XWriteReg(kChannelDirections, 0xFF);
   uint32_t directions = XReadReg(kChannelDirections);
@@ -442,6 +442,9 @@ void CKX460ML_DEVICE::CloseCleanUp(qv_file_t* file) {
   for (uint32_t k = 0; k < kChannels; ++k) XWriteReg(0x100 + 0x40 * k, 0);
   qv_sleep_us(100000);
   if (m_FirmwareLoaded) XWriteReg(DMA_CSR_REG, 0);
+  // Its pauses come once the board has stopped reading frames, before
+  // anything is detached.
+  StopTimer();
   qv_sleep_us(10000);
   if (m_FirmwareLoaded) XWriteReg(INT_STATUS_CLEAR_CSR_REG, 0xFFFFFFFF);
   m_Closing = true;

@@ -91,8 +91,6 @@ bool CKX460ML_DEVICE::ProcessIRQ() {
   return true;
 }
 
-void CKX460ML_DEVICE::ProcessFieldSyncGen(uint32_t g, uint32_t) { m_FieldsDispatched[8 + g] += 1; }
-
 bool CKX460ML_DEVICE::NeedDPC() {
   for (uint32_t fifo = 1; fifo <= kFifos; ++fifo) {
     if (!m_Fifo[fifo].m_TransferRequested) continue;

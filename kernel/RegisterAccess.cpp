@@ -21,6 +21,7 @@ constexpr uint32_t kI2cPollUs = 200;
 
 constexpr uint32_t kSpaceBar0 = 0;
 constexpr uint32_t kSpaceI2c = 0x100;
+constexpr uint32_t kSpaceClockChip = 0x200;
 
 // Earlier stores reach memory before a register write, and the write is
 // done before later ones; a register read is not hoisted above earlier loads.
@@ -88,6 +89,9 @@ void CKX460ML_DEVICE::ReadRegNoBAR(uint32_t bar, uint32_t offset, uint32_t* valu
 void CKX460ML_DEVICE::XWriteReg(uint32_t offset, uint32_t value) {
   if (offset == kNoRegister) return;
   if (offset <= kFirmwareGateEnd && !m_FirmwareLoaded) return;
+  // The interrupt path reads the cache (the enables) under the lock: the
+  // write and its cache entry change together.
+  DeviceLockUnlessHeld lock(m_Lock, IsIRQEnabled());
   WriteRegNoBAR(0, offset, value);
   if (offset / 4 < kRegCacheWords) m_RegCache[offset / 4] = value;
 }
@@ -161,7 +165,23 @@ int32_t CKX460ML_DEVICE::rpc_get_board_i2c_register(uint32_t space, uint32_t dev
 int32_t CKX460ML_DEVICE::rpc_get_board_register(uint32_t space, uint32_t offset,
                                                 CUserSpacePtr<uint32_t> out) {
   if (offset % 4) return kEINVAL;
-  if (space != kSpaceBar0) return kEINVAL; // the clock chip's space comes with its access
+  if (space == kSpaceClockChip) {
+    // offset / 16 names a chip register; past 0xFFFF it would name another.
+    if (offset / 16 > 0xFFFF) return kEINVAL;
+    uint32_t v = 0;
+    {
+      BusLockHolder bus(m_BusLock);
+      if (offset == 0) {
+        v = uint32_t(m_ClockDeviation);
+      } else {
+        uint8_t byte = 0;
+        SI5342_readData(uint16_t(offset / 16), &byte, 1);
+        v = byte;
+      }
+    }
+    return out.CopyOut(v) == 0 ? 0 : kEFAULT;
+  }
+  if (space != kSpaceBar0) return kEINVAL;
   if (offset >= m_Bars[0].length) return kEINVAL;
   uint32_t v = 0;
   if (offset > kFirmwareGateEnd || m_FirmwareLoaded) ReadRegNoBAR(0, offset, &v);
@@ -170,6 +190,18 @@ int32_t CKX460ML_DEVICE::rpc_get_board_register(uint32_t space, uint32_t offset,
 
 int32_t CKX460ML_DEVICE::rpc_set_board_register(uint32_t space, uint32_t offset, uint32_t value) {
   if (offset % 4) return kEINVAL;
+  if (space == kSpaceClockChip) {
+    if (offset / 16 > 0xFFFF) return kEINVAL;
+    BusLockHolder bus(m_BusLock);
+    if (offset == 0) {
+      m_ClockDeviation = int64_t(int32_t(value));
+      SetClockDeviation();
+    } else {
+      const uint8_t byte = uint8_t(value);
+      SI5342_writeData(uint16_t(offset / 16), &byte, 1);
+    }
+    return 0;
+  }
   if (space != kSpaceBar0) return kEINVAL;
   if (offset >= m_Bars[0].length) return kEINVAL;
   XWriteReg(offset, value);

@@ -313,6 +313,11 @@ bool CKX460ML_DEVICE::GetGenlockSignalVideoModeEntry(uint32_t, uint32_t*, uint32
   return false;
 }
 
+int64_t CKX460ML_DEVICE::GetGenlockSignalShift(uint32_t, uint32_t) {
+  // Comes with the recognition of the signal; no entry is found before it.
+  return 0;
+}
+
 void CKX460ML_DEVICE::CheckInputMode(uint32_t k) {
   if (k >= kChannels) return;
   CInput& in = m_Input[k];

@@ -60,7 +60,8 @@ TEST_F(Registers, BoardRegisterCallsCheckTheirArguments) {
       {201, 0, 0x3FE, -22},
       {200, 7, 0, -22},     // no such space
       {201, 0x100, 0, -22}, // the I2C bus is not a register space
-      {200, 0x200, 4, -22}, // the clock chip's space is not served yet
+      {200, 0x200, 0x100000, -22}, // offset / 16 past the clock chip's 64 KiB
+      {201, 0x200, 0x100000, -22},
       {205, 0, 0, -53},
       {199, 0, 0, -53},
   };

@@ -750,12 +750,12 @@ TEST_F(Playout, NothingDueShowsNothing) {
   EXPECT_GE(looked, 5u);
   kxtest::FifoView v = out->read();
   EXPECT_EQ(v.slots[0].m_Field[0].m_FldTransferNo, 0);
-  // Once due, it plays.
-  kxtest::set_generator_frame(w->memory, 0, 20);
+  // Once due, it plays: the count reaches 20 at the next frame start.
+  kxtest::set_generator_frame(w->memory, 0, 19);
   Fields(4);
   std::vector<uint32_t> shown = PlayedFrames(*w->board);
   ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown.back(), 20u);
+  EXPECT_EQ(shown.front(), 20u);
 }
 
 // With a late limit, the newest frame waits once it is older than the
@@ -909,13 +909,10 @@ TEST(SoundOutput, RingReadInOrderAndDriftCorrected) {
   for (uint32_t i = 0; i < words.size(); ++i) words[i] = i;
   shim().user_write(DataAt(sound, 0), words.data(), kD);
   ASSERT_EQ(sound.stream(true, &status), 0);
+  // The generator counts the frames the sound follows.
   const uint64_t frameNs = 1001'000'000'000ull / 30000;
-  uint64_t count = 0;
   auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) {
-      shim().advance_ns(frameNs);
-      kxtest::set_generator_frame(memory, 0, ++count);
-    }
+    for (int i = 0; i < n; ++i) shim().advance_ns(frameNs);
   };
   auto correction = [&] { return sound.read().header.m_SoundCorrection; };
 
@@ -970,16 +967,25 @@ TEST_F(Playout, TimeCodeOfEveryFieldNamesTheFrame) {
     return std::array<int, 4>{b(56, 2) * 10 + b(48, 4), b(40, 3) * 10 + b(32, 4),
                               b(24, 3) * 10 + b(16, 4), b(8, 2) * 10 + b(0, 4)};
   };
-  const int64_t n = 12 + (3600 + 60 + 1) * 25;
-  const std::array<int, 4> label = {int(n / 25 / 3600), int(n / 25 / 60 % 60), int(n / 25 % 60),
-                                    int(n % 25)};
+  // The code names the generator's count, which goes on from 12 by one a
+  // frame: both fields of a frame carry the same label.
+  const int64_t offset = (3600 + 60 + 1) * 25;
   size_t sent = 0;
+  int64_t previous = -1;
+  std::vector<int64_t> counts;
   for (const kx460sim::PlayedField& f : w->board->played(1)) {
     EXPECT_TRUE(f.timeCodeSent);
-    EXPECT_EQ(digits(f.timeCode), label);
+    const std::array<int, 4> d = digits(f.timeCode);
+    const int64_t n = ((int64_t(d[0]) * 60 + d[1]) * 60 + d[2]) * 25 + d[3] - offset;
+    if (previous >= 0) EXPECT_TRUE(n == previous || n == previous + 1) << previous << " then " << n;
+    previous = n;
+    counts.push_back(n);
     sent += f.timeCodeSent;
   }
   EXPECT_GE(sent, 5u);
+  ASSERT_FALSE(counts.empty());
+  EXPECT_GE(counts.front(), 12);
+  for (size_t i = 2; i < counts.size(); ++i) EXPECT_GT(counts[i], counts[i - 2]) << i;
   // The board got one whole code a field.
   EXPECT_GE(w->board->time_code(1).count, sent);
 }

@@ -1,6 +1,7 @@
 // Kx460Board: register file, hooks, journal and the interrupt line.
 #include "Kx460Board.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,10 @@ namespace kx460sim {
 
 namespace {
 constexpr uint32_t kI2cControl = 0x318;
+constexpr uint32_t kSpiControl = 0x348;
+constexpr uint32_t kSpiData = 0x34C;
+constexpr uint32_t kSi5342Device = 2;
+constexpr size_t kSpiFramesKept = 100000;
 constexpr uint32_t kI2cBusy = 1u << 24;
 constexpr uint32_t kI2cError = 1u << 25;
 constexpr uint32_t kDmaCsr = 0x00;
@@ -31,6 +36,7 @@ void board_fault(const char* what, uint32_t offset) {
 Board::Board(const BoardSetup& setup)
     : m_ReadHooks(kRegisters), m_WriteHooks(kRegisters), m_I2c(128) {
   m_I2c[0x68].assign(256, 0); // Si5324 clock chip
+  m_Si5342.present = (setup.firmwareId >> 16) > 0x7200;
   m_Regs[0x3FC / 4] = setup.firmwareId;
   m_Regs[0x340 / 4] = setup.boardIdLow;
   m_Regs[0x344 / 4] = setup.boardIdHigh;
@@ -107,7 +113,9 @@ uint32_t Board::read32(int bar, uint32_t offset) {
     default: break;
     }
   }
-  if (offset == 0x300 && m_ClockValid) v |= 1u << 16 | 1u << 22;
+  if (offset == 0x300 && clock_valid_now()) v |= 1u << 16 | 1u << 22;
+  if (offset == kSpiControl) v = (v & ~0xFFFu) | spi_busy_bits();
+  if (offset == kSpiData) v = spi_data_read();
   if (offset == 0x324 && m_BoardClock) v = board_clock();
   if (m_ReadHooks[offset / 4]) v = m_ReadHooks[offset / 4](v);
   m_Journal.push_back({qvshim::shim().now_ns(), offset, v, false, qvshim::shim().context()});
@@ -123,6 +131,8 @@ void Board::write32(int bar, uint32_t offset, uint32_t value) {
   m_Regs[offset / 4] = stored;
   m_Journal.push_back({qvshim::shim().now_ns(), offset, value, true, qvshim::shim().context()});
   if (offset == kI2cControl && (stored & kI2cBusy)) start_i2c(stored);
+  if (offset == kSpiControl) spi_control(value);
+  if (offset == kSpiData) spi_data_write(value);
   if (offset >= 0x20 && offset < 0x60 && (offset & 0xF) <= 4) restart_generator((offset - 0x20) / 16);
   if (offset >= 0x100 && offset < 0x300) {
     const uint32_t k = (offset - 0x100) / 0x40;
@@ -169,9 +179,12 @@ void Board::run_board_clock(bool on) {
   m_BoardClock = on;
 }
 
-uint32_t Board::board_clock() const {
+uint32_t Board::board_clock() const { return uint32_t(board_clock64()); }
+
+uint64_t Board::board_clock64() const {
   std::lock_guard<std::recursive_mutex> l(m_Mu);
-  return uint32_t((unsigned __int128)qvshim::shim().now_ns() * m_VideoClock / 1000000000u);
+  const uint64_t since = qvshim::shim().now_ns() - m_ClockBaseNs;
+  return m_ClockBaseCount + uint64_t((unsigned __int128)since * m_VideoClock / 1000000000u);
 }
 
 void Board::set_interrupt_delay_ns(uint64_t ns) {
@@ -304,7 +317,179 @@ void Board::run_line() {
 
 void Board::set_video_clock_hz(uint64_t hz) {
   std::lock_guard<std::recursive_mutex> g(m_Mu);
+  apply_video_clock(hz);
+}
+
+uint64_t Board::video_clock_hz() const {
+  std::lock_guard<std::recursive_mutex> g(m_Mu);
+  return m_VideoClock;
+}
+
+void Board::apply_video_clock(uint64_t hz) {
+  if (hz == 0 || hz == m_VideoClock) return;
+  // The counter keeps what it counted at the old rate.
+  m_ClockBaseCount = board_clock64();
+  m_ClockBaseNs = qvshim::shim().now_ns();
   m_VideoClock = hz;
+  // Generators count the video clock: their fields start again at the new pace.
+  for (uint32_t g = 0; g < 4; ++g)
+    if (m_Gen[g].period != 0) restart_generator(g);
+}
+
+bool Board::clock_valid_now() const {
+  return m_ClockValid && !m_PllHeld && qvshim::shim().now_ns() >= m_PllValidAtNs;
+}
+
+void Board::set_pll_lock_delay_ns(uint64_t ns) {
+  std::lock_guard<std::recursive_mutex> g(m_Mu);
+  m_LockDelayNs = ns;
+}
+
+bool Board::si5324_free_running() const {
+  std::lock_guard<std::recursive_mutex> g(m_Mu);
+  return m_I2c[0x68][3] == 0x45;
+}
+
+std::vector<SpiFrame> Board::spi_journal() const {
+  std::lock_guard<std::recursive_mutex> g(m_Mu);
+  return m_Spi.journal;
+}
+
+void Board::clear_spi_journal() {
+  std::lock_guard<std::recursive_mutex> g(m_Mu);
+  m_Spi.journal.clear();
+}
+
+void Board::set_spi_dead(bool dead) {
+  std::lock_guard<std::recursive_mutex> g(m_Mu);
+  m_Spi.dead = dead;
+}
+
+uint8_t Board::si5342_register(uint16_t reg) const {
+  std::lock_guard<std::recursive_mutex> g(m_Mu);
+  if ((reg & 0xFF) == 0x01) return m_Si5342.page;
+  return m_Si5342.regs[reg];
+}
+
+void Board::set_si5342_register(uint16_t reg, uint8_t value) {
+  std::lock_guard<std::recursive_mutex> g(m_Mu);
+  m_Si5342.regs[reg] = value;
+}
+
+void Board::spi_control(uint32_t value) {
+  Spi& spi = m_Spi;
+  if (value == 0) {
+    // Chip select goes away: the frame is over and the chip forgets its command.
+    if (spi.open && spi.journal.size() < kSpiFramesKept) spi.journal.push_back(spi.frame);
+    spi.open = false;
+    spi.captured.clear();
+    spi.txLeft = spi.rxLeft = 0;
+    m_Si5342.state = -1;
+    return;
+  }
+  if (!spi.open) {
+    spi.open = true;
+    spi.frame = SpiFrame{};
+    spi.frame.ns = qvshim::shim().now_ns();
+    spi.frame.device = value >> 24;
+    m_Si5342.state = -1;
+  }
+  spi.txLeft = int32_t((value & 0xFFF) / 8);
+  spi.rxLeft = int32_t(value >> 15 & 0x1FF);
+  spi.captured.clear();
+}
+
+uint32_t Board::spi_busy_bits() const {
+  if (m_Spi.dead) return 0xFFF;
+  const uint64_t now = qvshim::shim().now_ns();
+  if (m_Spi.busyUntilNs <= now) return 0;
+  const uint64_t bits = (m_Spi.busyUntilNs - now + kSpiBitNs - 1) / kSpiBitNs;
+  return uint32_t(bits > 0xFFF ? 0xFFF : bits);
+}
+
+void Board::spi_data_write(uint32_t value) {
+  Spi& spi = m_Spi;
+  if (!spi.open || spi.txLeft <= 0) return;
+  const int32_t n = spi.txLeft < 4 ? spi.txLeft : 4;
+  for (int32_t i = 0; i < n; ++i) {
+    const uint8_t b = uint8_t(value >> (24 - 8 * i));
+    spi.frame.sent.push_back(b);
+    spi.captured.push_back(spi_byte(b));
+  }
+  spi.txLeft -= n;
+  const uint64_t now = qvshim::shim().now_ns();
+  spi.busyUntilNs = std::max(now, spi.busyUntilNs) + uint64_t(n) * 8 * kSpiBitNs;
+}
+
+uint32_t Board::spi_data_read() {
+  Spi& spi = m_Spi;
+  if (!spi.open || spi.rxLeft <= 0) return 0;
+  const int32_t n = spi.rxLeft < 4 ? spi.rxLeft : 4;
+  // Receiving beyond what was sent clocks zeros out.
+  int32_t clocked = 0;
+  while (int32_t(spi.captured.size()) < n) {
+    spi.captured.push_back(spi_byte(0));
+    ++clocked;
+  }
+  uint32_t word = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    word = word << 8 | spi.captured[size_t(i)];
+    spi.frame.received.push_back(spi.captured[size_t(i)]);
+  }
+  spi.captured.clear();
+  spi.rxLeft -= n;
+  const uint64_t now = qvshim::shim().now_ns();
+  if (clocked) spi.busyUntilNs = std::max(now, spi.busyUntilNs) + uint64_t(clocked) * 8 * kSpiBitNs;
+  return word;
+}
+
+uint8_t Board::spi_byte(uint8_t out) {
+  Si5342& c = m_Si5342;
+  if (!m_Spi.open || m_Spi.frame.device != kSi5342Device || !c.present) return 0xFF;
+  const uint16_t at = uint16_t(c.page << 8 | c.address);
+  switch (c.state) {
+  case 0x00:
+    c.address = out;
+    c.state = -1;
+    return 0xFF;
+  case 0x40:
+  case 0x60:
+    if (c.address == 0x01)
+      c.page = out;
+    else
+      c.regs[at] = out;
+    si5342_written(at, out);
+    if (c.state == 0x60) c.address = uint8_t(c.address + 1);
+    c.state = -1;
+    return 0xFF;
+  case 0x80:
+  case 0xA0: {
+    const uint8_t v = c.address == 0x01 ? c.page : c.regs[at];
+    if (c.state == 0xA0) c.address = uint8_t(c.address + 1);
+    c.state = -1;
+    return v;
+  }
+  default:
+    if (out == 0x00 || out == 0x40 || out == 0x60 || out == 0x80 || out == 0xA0) c.state = out;
+    return 0xFF;
+  }
+}
+
+void Board::si5342_written(uint16_t reg, uint8_t value) {
+  const uint64_t now = qvshim::shim().now_ns();
+  if (reg == 0x0B24 && value == 0xC0) {
+    m_PllHeld = true;
+  } else if (reg == 0x0B24 && value == 0xC3) {
+    m_PllHeld = false;
+    m_PllValidAtNs = now + m_LockDelayNs;
+  } else if (reg == 0x030C && (value & 1)) {
+    const std::vector<uint8_t>& r = m_Si5342.regs;
+    uint64_t num = 0, den = 0;
+    for (int i = 5; i >= 0; --i) num = num << 8 | r[0x0302 + i];
+    for (int i = 3; i >= 0; --i) den = den << 8 | r[0x0308 + i];
+    if (num != 0 && den != 0)
+      apply_video_clock(uint64_t((unsigned __int128)148500000u * 45 * den / num));
+  }
 }
 
 uint64_t Board::ticks_to_ns(uint64_t ticks) const {

@@ -97,6 +97,15 @@ struct PlayedField {
   std::vector<std::array<uint32_t, 4>> stamps;
 };
 
+// One transfer on the SPI master as the board saw it: the bytes clocked
+// between two writes of 0 to its control register (one chip select).
+struct SpiFrame {
+  uint64_t ns = 0;
+  uint32_t device = 0;
+  std::vector<uint8_t> sent;     // bytes the core sent through the data register
+  std::vector<uint8_t> received; // bytes the core read back
+};
+
 struct RegisterAccess {
   uint64_t ns;
   uint32_t offset;
@@ -158,8 +167,34 @@ public:
   void set_video_clock_valid(bool valid);
   uint64_t interrupts_raised() const;
 
-  // Video clock the generators count, in Hz (the PLL model sets it later).
+  // Video clock the generators and the board clock count, in Hz. The PLL
+  // model sets it from the Si5342's N divider; a test may set it directly.
   void set_video_clock_hz(uint64_t hz);
+  uint64_t video_clock_hz() const;
+
+  // The SPI master: control 0x348 (device bits 24-31, bytes to receive
+  // 15-23, bits to send 0-11; reads back the bits still shifting in 0-11)
+  // and data 0x34C (four bytes a word, first byte in bits 24-31), full
+  // duplex. A dead master stays busy for ever.
+  static constexpr uint64_t kSpiBitNs = 40; // 25 MHz
+  std::vector<SpiFrame> spi_journal() const;
+  void clear_spi_journal();
+  void set_spi_dead(bool dead);
+  // The Si5342 on SPI device 2 of boards above type 0x7200: a paged 64 KiB
+  // register file (page register 0x01), commands 0x00 address, 0x40 write,
+  // 0x60 write and step, 0x80 read, 0xA0 read and step; a read answers in
+  // the byte after its command.
+  uint8_t si5342_register(uint16_t reg) const;
+  void set_si5342_register(uint16_t reg, uint8_t value);
+  // The PLL behind it. Writing 1 to 0x030C takes the N divider of
+  // 0x0302 (48 bits) over 0x0308 (32 bits): video clock = 148.5 MHz × 45 ×
+  // den / num, so 0x2328000000 over 0xC8000000 is 148.5 MHz. 0x0B24 = 0xC0
+  // drops the clock-valid flags of 0x300 until the lock delay after 0xC3.
+  static constexpr uint64_t kLockDelayNs = 20'000'000;
+  void set_pll_lock_delay_ns(uint64_t ns);
+  // The Si5324 (I2C 0x68) runs free while its register 3 holds 0x45 and
+  // follows its input at 0x05.
+  bool si5324_free_running() const;
   // Field starts since the generator was last programmed, and of a
   // channel since the board started timing it.
   std::vector<FieldEvent> generator_fields(uint32_t g) const;
@@ -171,9 +206,11 @@ public:
   // The field number the channel's next field gets (0-3).
   void set_next_field(uint32_t k, uint32_t field);
   // The board clock: 0x324 counts the video clock from the board's start,
-  // and each field start latches it (inputs +0x10, generators 0x28 + 16g).
+  // integrated over every change of frequency, and each field start latches
+  // it (inputs +0x10, generators 0x28 + 16g).
   void run_board_clock(bool on);
   uint32_t board_clock() const;
+  uint64_t board_clock64() const; // the count itself, before the wrap at 2^32
   // Each field's interrupt reaches the line this long after the field starts.
   void set_interrupt_delay_ns(uint64_t ns);
   // The three 10-bit tables an input applies, loaded through its port +0x24.
@@ -277,6 +314,32 @@ private:
   uint64_t m_IrqDelayNs = 0;
   uint64_t m_InterruptsRaised = 0;
   std::vector<std::string> m_Violations;
+  void apply_video_clock(uint64_t hz);
+  bool clock_valid_now() const;
+  void spi_control(uint32_t value);
+  void spi_data_write(uint32_t value);
+  uint32_t spi_data_read();
+  uint32_t spi_busy_bits() const;
+  uint8_t spi_byte(uint8_t out);
+  void si5342_written(uint16_t reg, uint8_t value);
+  struct Spi {
+    bool open = false, dead = false;
+    SpiFrame frame;
+    int32_t txLeft = 0, rxLeft = 0;
+    std::vector<uint8_t> captured;
+    uint64_t busyUntilNs = 0;
+    std::vector<SpiFrame> journal;
+  } m_Spi;
+  struct Si5342 {
+    bool present = false;
+    int state = -1; // the command whose argument comes next, or -1
+    uint8_t address = 0, page = 0;
+    std::vector<uint8_t> regs = std::vector<uint8_t>(65536);
+  } m_Si5342;
+  bool m_PllHeld = false;
+  uint64_t m_PllValidAtNs = 0;
+  uint64_t m_LockDelayNs = kLockDelayNs;
+  uint64_t m_ClockBaseNs = 0, m_ClockBaseCount = 0;
   void start_i2c(uint32_t command);
   void finish_i2c(uint64_t generation, uint32_t command);
 

@@ -378,4 +378,99 @@ TEST(Kx460Board, InputScriptsAndTheBoardClock) {
   EXPECT_EQ(delivered(), before + 1);
 }
 
+// The SPI master and the Si5342 on device 2, driven word by word: one
+// chip select per run between writes of 0 to the control register.
+TEST(Kx460Board, SpiMasterAndSi5342) {
+  shim().reset();
+  kx460sim::Board board({0x72010001, 0, 0});
+  Mapped m(board);
+  auto frame = [&](std::initializer_list<uint32_t> words, uint32_t tx, uint32_t rx) {
+    std::vector<uint32_t> got;
+    m.write(0x348, 0);
+    m.write(0x348, 2u << 24 | rx << 15 | tx * 8);
+    for (uint32_t w : words) {
+      m.write(0x34C, w);
+      if (rx) got.push_back(m.read(0x34C));
+    }
+    EXPECT_NE(m.read(0x348) & 0xFFF, 0u); // still shifting
+    shim().advance_ns(tx * 8 * kx460sim::Board::kSpiBitNs);
+    EXPECT_EQ(m.read(0x348) & 0xFFF, 0u);
+    m.write(0x348, 0);
+    return got;
+  };
+  frame({0x00014005}, 4, 0);                 // page 5
+  frame({0x00206011, 0x60226033}, 8, 0);     // 0x0520 = 0x11, 0x0521 = 0x22, 0x0522 = 0x33
+  frame({0x00304044, 0x40550000}, 6, 0);     // 0x40 keeps the address: 0x0530 = 0x55
+  EXPECT_EQ(board.si5342_register(0x0520), 0x11u);
+  EXPECT_EQ(board.si5342_register(0x0521), 0x22u);
+  EXPECT_EQ(board.si5342_register(0x0522), 0x33u);
+  EXPECT_EQ(board.si5342_register(0x0530), 0x55u);
+  EXPECT_EQ(board.si5342_register(0x0531), 0u);
+  EXPECT_EQ(board.si5342_register(0x0001), 5u); // the page register in every page
+  // Reads answer in the byte after the command, last byte in bits 0-7.
+  std::vector<uint32_t> got = frame({0x0020A000, 0xA0008000}, 8, 8);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0] & 0xFF, 0x11u);
+  EXPECT_EQ(got[1] >> 16 & 0xFF, 0x22u);
+  EXPECT_EQ(got[1] & 0xFF, 0x33u); // 0x80 after 0xA0: 0x0522, no step
+  std::vector<kx460sim::SpiFrame> j = board.spi_journal();
+  ASSERT_EQ(j.size(), 4u);
+  EXPECT_EQ(j[3].sent, (std::vector<uint8_t>{0x00, 0x20, 0xA0, 0x00, 0xA0, 0x00, 0x80, 0x00}));
+  EXPECT_EQ(j[3].received.size(), 8u);
+  // Another device hears nothing.
+  m.write(0x348, 0);
+  m.write(0x348, 1u << 24 | 32);
+  m.write(0x34C, 0x00014009);
+  m.write(0x348, 0);
+  EXPECT_EQ(board.si5342_register(0x0001), 5u);
+  board.set_spi_dead(true);
+  EXPECT_EQ(m.read(0x348) & 0xFFF, 0xFFFu);
+}
+
+// The PLL: the N divider sets the video clock when 0x030C takes it, the
+// board clock keeps what it counted at each rate, and 0x0B24 holds the
+// clock-valid flags.
+TEST(Kx460Board, PllDividerHoldAndBoardClock) {
+  shim().reset();
+  kx460sim::Board board({0x72010001, 0, 0});
+  Mapped m(board);
+  auto write = [&](uint16_t reg, std::vector<uint8_t> bytes) {
+    m.write(0x348, 0);
+    m.write(0x348, 2u << 24 | 4 * 8);
+    m.write(0x34C, 0x00014000u | uint32_t(reg >> 8));
+    m.write(0x348, 0);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      m.write(0x348, 2u << 24 | 4 * 8);
+      m.write(0x34C, uint32_t((reg + i) & 0xFF) << 16 | 0x4000u | bytes[i]);
+      m.write(0x348, 0);
+    }
+  };
+  board.run_board_clock(true);
+  shim().advance_ns(1'000'000'000);
+  EXPECT_EQ(board.board_clock64(), 148500000u);
+  write(0x0302, {0x00, 0x00, 0x00, 0x31, 0x23, 0x00}); // 0x2331000000
+  write(0x0308, {0x00, 0x00, 0x00, 0xC8});
+  EXPECT_EQ(board.video_clock_hz(), 148500000u); // not taken yet
+  write(0x030C, {0x01});
+  EXPECT_EQ(board.video_clock_hz(), 148351648u);
+  const uint64_t at = board.board_clock64();
+  shim().advance_ns(1'000'000'000);
+  EXPECT_EQ(board.board_clock64() - at, 148351648u);
+  // 30 s more: the 32-bit counter wraps, its low word follows.
+  shim().advance_ns(30'000'000'000);
+  EXPECT_GT(board.board_clock64(), 1ull << 32);
+  EXPECT_EQ(m.read(0x324), uint32_t(board.board_clock64()));
+
+  EXPECT_NE(m.read(0x300) & (1u << 22), 0u);
+  write(0x0B24, {0xC0});
+  EXPECT_EQ(m.read(0x300) & (1u << 16 | 1u << 22), 0u);
+  shim().advance_ns(400'000'000);
+  EXPECT_EQ(m.read(0x300) & (1u << 22), 0u);
+  write(0x0B24, {0xC3});
+  shim().advance_ns(kx460sim::Board::kLockDelayNs - 1000);
+  EXPECT_EQ(m.read(0x300) & (1u << 22), 0u);
+  shim().advance_ns(1000);
+  EXPECT_NE(m.read(0x300) & (1u << 22), 0u);
+}
+
 } // namespace

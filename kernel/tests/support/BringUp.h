@@ -29,8 +29,9 @@ inline _tag_C460BoardInitParams default_params() {
 
 // The board in service for the record's standard: the record copied in, the
 // firmware recognised, the DMA table built and pointed at, the clock family
-// chosen, every generator and channel set up and both interrupt groups
-// enabled. Answers InitDMATable's status.
+// chosen and the clock chip in free run for it, every generator and channel
+// set up, both interrupt groups enabled and the timer started. Answers
+// InitDMATable's status.
 inline int32_t bring_up_standard(void* memory, const _tag_C460BoardInitParams& params) {
   CKX460ML_DEVICE& d = device_of(memory);
   d.m_InitParams = params;
@@ -40,6 +41,10 @@ inline int32_t bring_up_standard(void* memory, const _tag_C460BoardInitParams& p
   if (status != 0) return status;
   d.SetupMixerAndDMA();
   d.SetVideoClockFamily();
+  d.ResetPLL();
+  // The clock chip holds the video clock until it has locked again; the
+  // board is in service once it has (a bound, not a measurement).
+  for (int ms = 0; ms < 1000 && !d.IsVideoClockValid(false); ++ms) qv_sleep_us(1000);
   for (uint32_t g = 0; g < CKX460ML_DEVICE::kSyncGenerators; ++g)
     d.SetVideoStandartSyncGenerator(g);
   d.m_AsiLayout.SetVideoMode(1000, 0, 0, 0, 0, 0, 4096);
@@ -53,12 +58,14 @@ inline int32_t bring_up_standard(void* memory, const _tag_C460BoardInitParams& p
       d.SetVideoStandartInput(k);
   }
   d.EnableInterrupts(3, true);
+  d.StartTimer();
   return 0;
 }
 
-// Stands in for the generator field processing, which is not built yet:
-// the frame count generator g's outputs play by. Call it with the board's
-// interrupts delivered on the calling thread (the virtual clock's mode).
+// Moves generator g's frame count, which its outputs play by and its next
+// frames go on from: what a long-running generator would have counted.
+// Call it with the board's interrupts delivered on the calling thread (the
+// virtual clock's mode).
 inline void set_generator_frame(void* memory, uint32_t g, uint64_t frame) {
   CKX460ML_DEVICE& d = device_of(memory);
   d.m_Lock.Lock();
