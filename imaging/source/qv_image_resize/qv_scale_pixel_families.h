@@ -16,6 +16,8 @@ namespace qv_scale_bgra_image_down_horz_8u_namespace {
 using function_t = qv_scale_pixel_namespace::function_t;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_scale_bgra_image_down_horz_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_scale_bgra_image_down_horz_8u_sse3s_asm,  eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_scale_bgra_image_down_horz_8u_avx2_asm,   eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_scale_bgra_image_down_horz_8u_namespace
@@ -42,6 +44,7 @@ namespace qv_scale_bgr_image_down_horz_8u_namespace {
 using function_t = qv_scale_pixel_namespace::function_t;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_scale_bgr_image_down_horz_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_scale_bgr_image_down_horz_8u_sse3s_asm,  eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_scale_bgr_image_down_horz_8u_namespace
@@ -58,6 +61,7 @@ namespace qv_scale_uv_plane_down_horz_8u_namespace {
 using function_t = qv_scale_pixel_namespace::function_t;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_scale_uv_plane_down_horz_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_scale_uv_plane_down_horz_8u_sse3s_asm,  eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_scale_uv_plane_down_horz_8u_namespace
@@ -66,6 +70,7 @@ namespace qv_scale_uv_plane_down_horz_1till3to1_8u_namespace {
 using function_t = qv_scale_pixel_namespace::function_t;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_scale_uv_plane_down_horz_1till3to1_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_scale_uv_plane_down_horz_1till3to1_8u_sse3s_asm,  eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_scale_uv_plane_down_horz_1till3to1_8u_namespace
