@@ -8,6 +8,8 @@ namespace qv_resize_bgra_image_width_out_8u_namespace {
 using function_t = qv_scale_pixel_namespace::function_t;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_resize_bgra_image_width_out_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_resize_bgra_image_width_out_8u_sse2_asm,   eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_resize_bgra_image_width_out_8u_sse3s_asm,  eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_resize_bgra_image_width_out_8u_namespace
@@ -36,6 +38,8 @@ namespace qv_resize_bgr_image_width_out_8u_namespace {
 using function_t = qv_scale_pixel_namespace::function_t;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_resize_bgr_image_width_out_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_resize_bgr_image_width_out_8u_sse2_asm,   eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_resize_bgr_image_width_out_8u_sse3s_asm,  eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_resize_bgr_image_width_out_8u_namespace
@@ -53,6 +57,7 @@ namespace qv_scale_uv_plane_up_horz_8u_namespace {
 using function_t = qv_scale_pixel_namespace::function_t;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_scale_uv_plane_up_horz_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_scale_uv_plane_up_horz_8u_sse3s_asm,  eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_scale_uv_plane_up_horz_8u_namespace
