@@ -64,6 +64,7 @@ inline __m128i bytes16(__m128i v0, __m128i v1, __m128i v2, __m128i v3)
 
 inline void store4(uint8_t* p, uint32_t v) { __builtin_memcpy(p, &v, 4); }
 
+
 // The area recurrence of C-channel pixels from destination pixel x on: pix
 // is the source pixel that holds the carried weight c (pixel 0 with c = D at
 // a row start). Reads only pixels of the span.

@@ -7,6 +7,7 @@
 // flags; everything sits in an unnamed namespace.
 #pragma once
 
+#include "qv_image_resize/asm/qv_scale_pixel_bytes.h"
 #include "qv_image_resize/qv_scale_pixel_rows.h"
 
 #include <tmmintrin.h>
@@ -24,8 +25,7 @@ namespace qv_pixel_down {
 template <int C>
 inline __m128i load_pair(const uint8_t* p, bool two)
 {
-    uint64_t v = 0;
-    std::memcpy(&v, p, two ? 2 * C : C);
+    const uint64_t v = two ? qv_bytes::load_bytes<2 * C>(p) : qv_bytes::load_bytes<C>(p);
     const __m128i bytes = _mm_cvtsi64_si128(static_cast<long long>(v));
     const char z = static_cast<char>(0x80);
     const __m128i order = _mm_setr_epi8(0, z, C, z, 1, z, C + 1, z, C > 2 ? 2 : z, z, C > 2 ? C + 2 : z, z,

@@ -8,6 +8,7 @@
 // two differ only where the product is exactly k + 0.5 with k even.
 #pragma once
 
+#include "qv_image_resize/asm/qv_scale_pixel_bytes.h"
 #include "qv_image_resize/qv_scale_pixel_rows.h"
 
 #include <emmintrin.h>
@@ -36,8 +37,7 @@ inline __m128i scaled(__m128i diff, __m128i w)
 template <int C>
 inline __m128i words(const uint8_t* p)
 {
-    uint32_t v = 0;
-    std::memcpy(&v, p, C);
+    const uint32_t v = static_cast<uint32_t>(qv_bytes::load_bytes<C>(p));
     return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), _mm_setzero_si128());
 }
 
