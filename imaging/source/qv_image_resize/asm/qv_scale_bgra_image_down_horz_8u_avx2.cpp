@@ -32,7 +32,7 @@ inline __m256i span_sums2(const uint8_t* a, const uint8_t* b, const Span& s, uin
 }
 
 // Two pixels' scaled sums: row a's in the low half, row b's in the high.
-inline void store2(uint8_t* a, uint8_t* b, __m256i sums, __m256 scale)
+inline void store2(qv_bytes::BlockWriter<4>& a, qv_bytes::BlockWriter<4>& b, uint32_t x, __m256i sums, __m256 scale)
 {
     const __m256 f = _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(sums), scale), _mm256_set1_ps(0.5f));
     const __m256i v = _mm256_cvttps_epi32(f);
@@ -40,8 +40,8 @@ inline void store2(uint8_t* a, uint8_t* b, __m256i sums, __m256 scale)
     const __m256i q = _mm256_packus_epi16(p, p);
     const uint32_t lo = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(q)));
     const uint32_t hi = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(q, 1)));
-    std::memcpy(a, &lo, 4);
-    std::memcpy(b, &hi, 4);
+    a.put(x, lo);
+    b.put(x, hi);
 }
 
 } // namespace
@@ -62,18 +62,19 @@ QV_SCALE_PIXEL_ROW(qv_scale_bgra_image_down_horz_8u_avx2_asm)
     scale_down<4, 1>({&head, pSource, 0}, D, S, single);
     const __m256 scale = _mm256_set1_ps(1.0f / static_cast<float>(S));
     for (uint32_t y = single; y < H; y += 4) {
-        uint8_t* out[4];
+        qv_bytes::BlockWriter<4> out[4];
         const uint8_t* in[4];
         for (int i = 0; i < 4; ++i) {
-            out[i] = r.out(y + i);
+            out[i].start(r.out(y + i), D);
             in[i] = r.in(y + i);
         }
         uint32_t first = 0, c = D;
         for (uint32_t x = 0; x < D; ++x) {
             const Span s = next_span(first, c, D, S);
-            const size_t at = 4 * size_t{x};
-            store2(out[0] + at, out[2] + at, span_sums2(in[0], in[2], s, D), scale);
-            store2(out[1] + at, out[3] + at, span_sums2(in[1], in[3], s, D), scale);
+            _mm_prefetch(reinterpret_cast<const char*>(in[0] + 4 * size_t{s.first}) + 512, _MM_HINT_NTA);
+            store2(out[0], out[2], x, span_sums2(in[0], in[2], s, D), scale);
+            store2(out[1], out[3], x, span_sums2(in[1], in[3], s, D), scale);
         }
     }
+    _mm_sfence();
 }

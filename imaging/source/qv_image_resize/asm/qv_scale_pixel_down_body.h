@@ -38,14 +38,13 @@ inline __m128i weights(uint32_t wa, uint32_t wb)
     return _mm_set1_epi32(static_cast<int>((wb << 16) | wa));
 }
 
-template <int C>
-inline void store_pixel(uint8_t* out, __m128i sums, __m128 scale)
+// The pixel's sums times 1/S, plus 0.5, truncated and saturated to bytes.
+inline uint32_t pixel_bytes(__m128i sums, __m128 scale)
 {
     const __m128 f = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(sums), scale), _mm_set1_ps(0.5f));
     const __m128i v = _mm_cvttps_epi32(f);
     const __m128i p = _mm_packs_epi32(v, v);
-    const uint32_t bytes = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
-    std::memcpy(out, &bytes, C);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
 }
 
 // One destination pixel's terms: pixel first with weight c, then pixels
@@ -104,18 +103,19 @@ inline void scale_down(const Rows& r, uint32_t D, uint32_t S, uint32_t H)
     uint32_t y = 0;
     auto pass = [&](auto rowsConst) {
         constexpr int R = decltype(rowsConst)::value;
-        uint8_t* out[R];
+        qv_bytes::BlockWriter<C> out[R];
         const uint8_t* in[R];
         for (int i = 0; i < R; ++i) {
-            out[i] = r.out(y + i);
+            out[i].start(r.out(y + i), D);
             in[i] = r.in(y + i);
         }
         uint32_t first = 0, c = D;
         // The first pixel opens on source pixel 0 with the full weight D.
         for (uint32_t x = 0; x < D; ++x) {
             const Span s = next_span(first, c, D, S);
+            _mm_prefetch(reinterpret_cast<const char*>(in[0] + C * size_t{s.first}) + 512, _MM_HINT_NTA);
             for (int i = 0; i < R; ++i)
-                store_pixel<C>(out[i] + C * size_t{x}, span_sums<C>(in[i], s, D), scale);
+                out[i].put(x, pixel_bytes(span_sums<C>(in[i], s, D), scale));
         }
         y += R;
     };
@@ -123,6 +123,7 @@ inline void scale_down(const Rows& r, uint32_t D, uint32_t S, uint32_t H)
         pass(std::integral_constant<int, kRows>{});
     while (y < H)
         pass(std::integral_constant<int, 1>{});
+    _mm_sfence();
 }
 
 } // namespace qv_pixel_down

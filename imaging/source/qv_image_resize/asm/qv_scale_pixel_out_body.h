@@ -42,13 +42,12 @@ inline __m128i words(const uint8_t* p)
 }
 
 template <int C>
-inline void pixel(uint8_t* out, const uint8_t* left, __m128i w)
+inline uint32_t pixel(const uint8_t* left, __m128i w)
 {
     const __m128i l = words<C>(left);
     const __m128i r = words<C>(left + C);
     const __m128i v = _mm_add_epi16(r, scaled(_mm_sub_epi16(l, r), w));
-    const uint32_t bytes = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
-    std::memcpy(out, &bytes, C);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
 }
 
 // An odd height's first row alone, then two rows a pass sharing each weight.
@@ -68,20 +67,24 @@ inline void width_out(const IMAGE* pDestination, const IMAGE* pSource, uint32_t 
     };
     for (uint32_t y = 0; y < H;) {
         const uint32_t rows = (y == 0 && (H & 1)) ? 1 : 2;
-        uint8_t* o[2] = {out(y), out(y + rows - 1)};
+        qv_bytes::BlockWriter<C> o[2];
+        o[0].start(out(y), D);
+        o[1].start(out(y + rows - 1), D);
         const uint8_t* s[2] = {in(y), in(y + rows - 1)};
         uint32_t r = L;
         uint32_t x = 0;
         for (uint32_t j = 0; j < D; ++j) {
             if (r == L) {
                 for (uint32_t i = 0; i < rows; ++i)
-                    std::memcpy(o[i] + C * size_t{j}, s[i] + C * size_t{x}, C);
+                    o[i].put(j, static_cast<uint32_t>(qv_bytes::load_bytes<C>(s[i] + C * size_t{x})));
             } else {
                 const float product = static_cast<float>(r) * factor;
                 const __m128i w = _mm_set1_epi16(static_cast<short>(_mm_cvtss_si32(_mm_set_ss(product))));
                 for (uint32_t i = 0; i < rows; ++i)
-                    pixel<C>(o[i] + C * size_t{j}, s[i] + C * size_t{x}, w);
+                    o[i].put(j, pixel<C>(s[i] + C * size_t{x}, w));
             }
+            if ((j & 15) == 0)
+                _mm_prefetch(reinterpret_cast<const char*>(s[0] + C * size_t{x}) + 256, _MM_HINT_NTA);
             if (r <= S - 1) {
                 ++x;
                 r += L - (S - 1);
@@ -91,6 +94,7 @@ inline void width_out(const IMAGE* pDestination, const IMAGE* pSource, uint32_t 
         }
         y += rows;
     }
+    _mm_sfence();
 }
 
 } // namespace qv_pixel_out
