@@ -549,7 +549,7 @@ TEST(ScalePixelRows, EnlargersDifferOnlyAtTies)
 }
 
 // Increments, records or one re-laid table failing to allocate: the same
-// bytes, by the recurrence.
+// bytes, by the recurrence; the enlargers' taps likewise.
 TEST(ScalePixelRows, FailedTablesGiveTheSameBytes)
 {
     std::mt19937_64 rng(23);
@@ -574,6 +574,27 @@ TEST(ScalePixelRows, FailedTablesGiveTheSameBytes)
     check(qv_scale_bgra_image_down_horz_1till3to1_8u_namespace::impl{}, QV_FORMAT_BGRA, 1920, 1280, 6);
     check(qv_scale_bgra_image_down_horz_1till3to1_8u_namespace::impl{}, QV_FORMAT_BGRA, 641, 320, 6);
     check(qv_scale_uv_plane_down_horz_1till3to1_8u_namespace::impl{}, QV_FORMAT_NV12, 960, 640, 5);
+
+    // The enlargers' rows keep their taps (left, right, weight) per call;
+    // without them they give their own bytes (ties to even included).
+    auto enlarger = [&](auto impl, eColorFormat fmt, uint32_t bpp) {
+        using Impl = decltype(impl);
+        std::vector<uint8_t> in(121 * size_t{bpp});
+        for (auto& v : in)
+            v = static_cast<uint8_t>(rng());
+        each_row<Impl>([&](pixel_fn f, std::string_view name) {
+            const auto own = run(f, fmt, in, 121, 242, 3);
+            for (int n = 1; n <= 3; ++n) {
+                qv_resize_tests::fail_nth_nothrow_array(n);
+                const auto got = run(f, fmt, in, 121, 242, 3);
+                qv_resize_tests::fail_nth_nothrow_array(0);
+                ASSERT_EQ(got, own) << name << " allocation " << n << " failed";
+            }
+        });
+    };
+    enlarger(qv_resize_bgra_image_width_out_8u_namespace::impl{}, QV_FORMAT_BGRA, 4);
+    enlarger(qv_resize_bgr_image_width_out_8u_namespace::impl{}, QV_FORMAT_BGR, 3);
+    enlarger(qv_scale_uv_plane_up_horz_8u_namespace::impl{}, QV_FORMAT_NV12, 2);
 }
 
 // ---- peers -------------------------------------------------------------
