@@ -55,9 +55,12 @@ struct Span {
 
 inline Span next_span(uint32_t& first, uint32_t& c, uint32_t D, uint32_t S)
 {
-    // c + j * D >= S for the least j >= 1 (c < S always, as D < S).
-    const uint32_t j = (S - c + D - 1) / D;
-    const uint32_t over = c + j * D - S;
+    // c + j * D >= S for the least j >= 1 (c < S always, as D < S); spans
+    // are short, so counting beats dividing.
+    uint32_t j = 1, sum = c + D;
+    for (; sum < S; sum += D)
+        ++j;
+    const uint32_t over = sum - S;
     const Span s{first, j, c, over};
     first += j;
     c = over;
@@ -78,6 +81,34 @@ inline __m128i span_sums(const uint8_t* row, const Span& s, uint32_t D)
     if (k == s.j)
         acc = _mm_add_epi32(acc, _mm_madd_epi16(load_pair<C>(row + C * size_t{s.first + k}, false),
                                                 weights(weight(k), 0)));
+    return acc;
+}
+
+// U/V pairs of two rows in one register: row a's pairs p, p + 1 and row
+// b's as words a.U(p), a.U(p+1), a.V(p), a.V(p+1), then the same of b, so
+// one multiply-add gives a.U, a.V, b.U, b.V.
+inline __m128i load_pairs2(const uint8_t* a, const uint8_t* b, bool two)
+{
+    const uint64_t v = two ? (qv_bytes::load_bytes<4>(a) | qv_bytes::load_bytes<4>(b) << 32)
+                           : (qv_bytes::load_bytes<2>(a) | qv_bytes::load_bytes<2>(b) << 32);
+    const char z = static_cast<char>(0x80);
+    return _mm_shuffle_epi8(_mm_cvtsi64_si128(static_cast<long long>(v)),
+                            _mm_setr_epi8(0, z, 2, z, 1, z, 3, z, 4, z, 6, z, 5, z, 7, z));
+}
+
+inline __m128i span_sums_uv2(const uint8_t* a, const uint8_t* b, const Span& s, uint32_t D)
+{
+    auto weight = [&](uint32_t k) { return k == 0 ? s.c : k == s.j ? D - s.over : D; };
+    __m128i acc = _mm_setzero_si128();
+    uint32_t k = 0;
+    for (; k + 1 <= s.j; k += 2) {
+        const size_t at = 2 * size_t{s.first + k};
+        acc = _mm_add_epi32(acc, _mm_madd_epi16(load_pairs2(a + at, b + at, true), weights(weight(k), weight(k + 1))));
+    }
+    if (k == s.j) {
+        const size_t at = 2 * size_t{s.first + k};
+        acc = _mm_add_epi32(acc, _mm_madd_epi16(load_pairs2(a + at, b + at, false), weights(weight(k), 0)));
+    }
     return acc;
 }
 
@@ -114,8 +145,14 @@ inline void scale_down(const Rows& r, uint32_t D, uint32_t S, uint32_t H)
         for (uint32_t x = 0; x < D; ++x) {
             const Span s = next_span(first, c, D, S);
             _mm_prefetch(reinterpret_cast<const char*>(in[0] + C * size_t{s.first}) + 512, _MM_HINT_NTA);
-            for (int i = 0; i < R; ++i)
-                out[i].put(x, pixel_bytes(span_sums<C>(in[i], s, D), scale));
+            if constexpr (C == 2 && R == 2) {
+                const uint32_t bytes = pixel_bytes(span_sums_uv2(in[0], in[1], s, D), scale);
+                out[0].put(x, bytes & 0xffff);
+                out[1].put(x, bytes >> 16);
+            } else {
+                for (int i = 0; i < R; ++i)
+                    out[i].put(x, pixel_bytes(span_sums<C>(in[i], s, D), scale));
+            }
         }
         y += R;
     };
