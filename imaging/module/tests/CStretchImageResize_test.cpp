@@ -13,6 +13,8 @@
 #include "QVConvertImageFactories.h"
 #include "QVConvertImageTestSupport.h"
 #include "qv_basic/qv_basic_fourcc.h"
+#include "qv_cpu_features/qv_cpu_type.h"
+#include "qv_image_resize/qv_scale_pixel_families.h"
 #include "qv_service_fakes.h"
 
 namespace {
@@ -116,6 +118,13 @@ TEST_F(StretchOverResize, BgraThirdWidthIsTheAreaMean)
                                       qvFourcc("BGRA")),
               S_OK);
     EXPECT_EQ(FakeServices::Get().Count("qvCreateImageConverter.ConvertImage"), 0u);
+    // 3 x 640 is not below 1920: the table-driven family, resolved to the
+    // last row this processor runs (the AVX2 row where there is AVX2).
+    using till3 = qv_scale_bgra_image_down_horz_1till3to1_8u_namespace::impl;
+    const size_t row = QuovantSoftware::select_row(till3::table.data(), till3::tableSize, qvGetCpuType());
+    EXPECT_EQ(till3::p.load(), till3::table[row].pFunction) << "reached " << till3::names[row];
+    if ((qvGetCpuType() & eCpu_avx2) == eCpu_avx2)
+        EXPECT_EQ(till3::names[row], "qv_scale_bgra_image_down_horz_1till3to1_8u_avx2_asm");
     for (uint32_t y = 0; y < 1080; y += 7)
         for (uint32_t c = 0; c < 4; ++c)
             expect_area_mean(src.data() + size_t{y} * 1920 * 4 + c, dst.data() + size_t{y} * 640 * 4 + c, 1920, 640,
