@@ -37,47 +37,60 @@ inline uint64_t load_bytes(const uint8_t* p)
     }
 }
 
-// One destination row of C-byte pixels (C = 2 or 4; 3 writes every pixel
-// straight): from its first 64-byte boundary, whole 64-byte blocks are
-// staged and written with streaming stores; the pixels before and after go
-// straight to the row.
+// One destination row of C-byte pixels, written in order: from the row's
+// first 64-byte boundary on, whole 64-byte blocks are staged and written
+// with streaming stores (for BGR a block holds 21 1/3 pixels, a pixel may
+// straddle two); the bytes before and after go straight to the row.
 template <int C>
 struct BlockWriter {
-    static constexpr uint32_t P = 64 / C; // pixels a block
     uint8_t* out = nullptr;
-    uint32_t first = 0, end = 0; // pixels [first, end) go through blocks
+    size_t first = 0, end = 0; // bytes [first, end) go through blocks
     alignas(16) uint8_t stage[64];
 
     void start(uint8_t* row, uint32_t D)
     {
         out = row;
+        const size_t gap = (64 - (reinterpret_cast<uintptr_t>(row) & 63)) & 63;
+        const size_t bytes = size_t{C} * D;
         first = end = 0;
-        if constexpr (C == 2 || C == 4) {
-            const uintptr_t a = reinterpret_cast<uintptr_t>(row);
-            const uintptr_t gap = (64 - (a & 63)) & 63;
-            if (gap % C != 0)
-                return; // pixels never meet a boundary
-            first = static_cast<uint32_t>(gap / C);
-            if (D >= first + P)
-                end = first + (D - first) / P * P;
-            else
-                first = 0;
+        if (bytes >= gap + 64) {
+            first = gap;
+            end = gap + (bytes - gap) / 64 * 64;
         }
     }
-    void put(uint32_t x, uint32_t bytes)
+    void put(uint32_t x, uint32_t value)
     {
-        if (x < first || x >= end) {
-            std::memcpy(out + size_t{C} * x, &bytes, C);
+        size_t b = size_t{C} * x;
+        if (b >= end || b + C <= first) {
+            std::memcpy(out + b, &value, C);
             return;
         }
-        const uint32_t k = (x - first) % P;
-        std::memcpy(stage + C * k, &bytes, C);
-        if (k == P - 1) {
-            auto* o = reinterpret_cast<__m128i*>(out + size_t{C} * (x + 1 - P));
-            const auto* s = reinterpret_cast<const __m128i*>(stage);
-            for (int i = 0; i < 4; ++i)
-                _mm_stream_si128(o + i, _mm_load_si128(s + i));
+        const size_t k = (b - first) & 63;
+        if (b >= first && b + C <= end && k + C <= 64) {
+            std::memcpy(stage + k, &value, C);
+            if (k + C == 64)
+                flush(b + C - 64);
+            return;
         }
+        // Across a block's edge or the blocks' ends: byte by byte.
+        uint8_t bytes[4];
+        std::memcpy(bytes, &value, 4);
+        for (int i = 0; i < C; ++i, ++b) {
+            if (b < first || b >= end) {
+                out[b] = bytes[i];
+            } else {
+                stage[(b - first) & 63] = bytes[i];
+                if (((b - first) & 63) == 63)
+                    flush(b - 63);
+            }
+        }
+    }
+    void flush(size_t at)
+    {
+        auto* o = reinterpret_cast<__m128i*>(out + at);
+        const auto* s = reinterpret_cast<const __m128i*>(stage);
+        for (int i = 0; i < 4; ++i)
+            _mm_stream_si128(o + i, _mm_load_si128(s + i));
     }
 };
 
