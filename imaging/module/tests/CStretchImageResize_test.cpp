@@ -1,16 +1,20 @@
-// The stretch component in process over the real resize: planar frames are
-// resized by it alone (the converter, a recording fake, is never asked) and
-// the result holds the exact-mean rule of the area average.
+// The stretch component in process over the real resize: planar, BGRA and
+// NV12 frames are resized by it alone (the converter, a recording fake, is
+// never asked) and the result holds the exact-mean rule of the area average.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "CStretchImage.h"
 #include "QVConvertImageFactories.h"
 #include "QVConvertImageTestSupport.h"
 #include "qv_basic/qv_basic_fourcc.h"
+#include "qv_cpu_features/qv_cpu_type.h"
+#include "qv_image_resize/qv_scale_pixel_families.h"
 #include "qv_service_fakes.h"
 
 namespace {
@@ -81,6 +85,68 @@ TEST_F(StretchOverResize, HalfHeightStaysInsideTheAreaBound)
                 ASSERT_LE(diff, 0.5) << "plane " << p;
                 ASSERT_GE(diff, -1.5) << "plane " << p;
             }
+}
+
+// Destination sample j of D over samples of a row of S, each step apart:
+// the exact area mean must round to the output unless it is a half.
+void expect_area_mean(const uint8_t* src, const uint8_t* dst, uint32_t S, uint32_t D, uint32_t step,
+                      const char* what)
+{
+    for (uint32_t j = 0; j < D; ++j) {
+        int64_t acc = 0;
+        for (uint32_t x = static_cast<uint32_t>(uint64_t{j} * S / D); x < S && uint64_t{x} * D < uint64_t{j + 1} * S;
+             ++x) {
+            const int64_t lo = std::max<int64_t>(int64_t{x} * D, int64_t{j} * S);
+            const int64_t hi = std::min<int64_t>(int64_t{x + 1} * D, int64_t{j + 1} * S);
+            acc += (hi - lo) * src[size_t{x} * step];
+        }
+        const double e = static_cast<double>(acc) / S;
+        const int got = dst[size_t{j} * step];
+        ASSERT_LE(std::fabs(got - e), 0.5 + 1e-3) << what << " sample " << j;
+        if (std::fabs(e - std::floor(e) - 0.5) > 1e-6)
+            ASSERT_EQ(got, std::floor(e + 0.5)) << what << " sample " << j;
+    }
+}
+
+TEST_F(StretchOverResize, BgraThirdWidthIsTheAreaMean)
+{
+    std::vector<uint8_t> src(size_t{1920} * 4 * 1080), dst(size_t{640} * 4 * 1080);
+    std::mt19937_64 rng(41);
+    for (auto& v : src)
+        v = static_cast<uint8_t>(rng());
+    ASSERT_EQ(m_stretch->StretchImage(dst.data(), src.data(), 640, 1080, 1920, 1080, 640 * 4, 1920 * 4,
+                                      qvFourcc("BGRA")),
+              S_OK);
+    EXPECT_EQ(FakeServices::Get().Count("qvCreateImageConverter.ConvertImage"), 0u);
+    // 3 x 640 is not below 1920: the table-driven family, resolved to the
+    // last row this processor runs (the AVX2 row where there is AVX2).
+    using till3 = qv_scale_bgra_image_down_horz_1till3to1_8u_namespace::impl;
+    const size_t row = QuovantSoftware::select_row(till3::table.data(), till3::tableSize, qvGetCpuType());
+    EXPECT_EQ(till3::p.load(), till3::table[row].pFunction) << "reached " << till3::names[row];
+    if ((qvGetCpuType() & eCpu_avx2) == eCpu_avx2)
+        EXPECT_EQ(till3::names[row], "qv_scale_bgra_image_down_horz_1till3to1_8u_avx2_asm");
+    for (uint32_t y = 0; y < 1080; y += 7)
+        for (uint32_t c = 0; c < 4; ++c)
+            expect_area_mean(src.data() + size_t{y} * 1920 * 4 + c, dst.data() + size_t{y} * 640 * 4 + c, 1920, 640,
+                             4, "bgra");
+}
+
+TEST_F(StretchOverResize, Nv12TwoThirdsWidthIsTheAreaMean)
+{
+    const size_t sLuma = size_t{1920} * 1080, dLuma = size_t{1280} * 1080;
+    std::vector<uint8_t> src(sLuma * 3 / 2), dst(dLuma * 3 / 2);
+    std::mt19937_64 rng(43);
+    for (auto& v : src)
+        v = static_cast<uint8_t>(rng());
+    ASSERT_EQ(m_stretch->StretchImage(dst.data(), src.data(), 1280, 1080, 1920, 1080, 1280, 1920, qvFourcc("NV12")),
+              S_OK);
+    EXPECT_EQ(FakeServices::Get().Count("qvCreateImageConverter.ConvertImage"), 0u);
+    for (uint32_t y = 0; y < 1080; y += 7)
+        expect_area_mean(src.data() + size_t{y} * 1920, dst.data() + size_t{y} * 1280, 1920, 1280, 1, "luma");
+    for (uint32_t y = 0; y < 540; y += 5)
+        for (uint32_t c = 0; c < 2; ++c)
+            expect_area_mean(src.data() + sLuma + size_t{y} * 1920 + c, dst.data() + dLuma + size_t{y} * 1280 + c,
+                             960, 640, 2, "chroma");
 }
 
 } // namespace

@@ -40,6 +40,14 @@ eQvStatus qvResizeP420ImageWidth(const IMAGE* pDestination, const IMAGE* pSource
 eQvStatus qvResizeP420ImageHeight(const IMAGE* pDestination, const IMAGE* pSource);
 eQvStatus qvResizeP422ImageWidth(const IMAGE* pDestination, const IMAGE* pSource);
 eQvStatus qvResizeP422ImageHeight(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvResizeBGRImageWidth(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvResizeBGRImageHeight(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvResizeBGRAImageWidth(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvResizeBGRAImageHeight(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvResizeBGRAImage(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvResizeNV12ImageWidth(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvResizeNV12ImageHeight(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvResizeNV12Image(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace QuovantSoftware {
 // Names by direction (In reduces, Out enlarges); each passes the call on to

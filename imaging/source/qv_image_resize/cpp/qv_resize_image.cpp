@@ -29,9 +29,9 @@ route_t width_route(eColorFormat f)
     case QV_FORMAT_S422: return qvResizeS422ImageWidth;
     case QV_FORMAT_P420: return qvResizeP420ImageWidth;
     case QV_FORMAT_P422: return qvResizeP422ImageWidth;
-    case QV_FORMAT_BGR:
-    case QV_FORMAT_BGRA:
-    case QV_FORMAT_NV12:
+    case QV_FORMAT_BGR: return qvResizeBGRImageWidth;
+    case QV_FORMAT_BGRA: return qvResizeBGRAImageWidth;
+    case QV_FORMAT_NV12: return qvResizeNV12ImageWidth;
     case QV_FORMAT_UYVY:
     case QV_FORMAT_YUY2:
     case QV_FORMAT_YVYU: return not_built;
@@ -56,9 +56,9 @@ route_t height_route(eColorFormat f)
     case QV_FORMAT_S422: return qvResizeS422ImageHeight;
     case QV_FORMAT_P420: return qvResizeP420ImageHeight;
     case QV_FORMAT_P422: return qvResizeP422ImageHeight;
-    case QV_FORMAT_BGR:
-    case QV_FORMAT_BGRA:
-    case QV_FORMAT_NV12:
+    case QV_FORMAT_BGR: return qvResizeBGRImageHeight;
+    case QV_FORMAT_BGRA: return qvResizeBGRAImageHeight;
+    case QV_FORMAT_NV12: return qvResizeNV12ImageHeight;
     case QV_FORMAT_UYVY:
     case QV_FORMAT_YUY2:
     case QV_FORMAT_YVYU: return not_built;
@@ -100,6 +100,8 @@ eQvStatus qvResizeImage(const IMAGE* pDestination, const IMAGE* pSource)
     case QV_FORMAT_I420: return qvResizeI420Image(pDestination, pSource);
     case QV_FORMAT_YV12: return qvResizeYV12Image(pDestination, pSource);
     case QV_FORMAT_Y400: return qvResizeY400Image(pDestination, pSource);
+    case QV_FORMAT_BGRA: return qvResizeBGRAImage(pDestination, pSource);
+    case QV_FORMAT_NV12: return qvResizeNV12Image(pDestination, pSource);
     default: return QV_ERROR_NOT_IMPLEMENTED;
     }
 }

@@ -3,6 +3,7 @@
 // swapped into the families' dispatch pointers.
 #include "qv_image_resize/qv_image_resize.h"
 #include "qv_image_resize/qv_resize_plane_families.h"
+#include "qv_image_resize/qv_scale_pixel_families.h"
 #include "qv_test_system/guarded_image.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,9 @@ bool g_throw = false;
 template <class Impl>
 struct Spy {
     static constexpr bool kHeight = requires(typename Impl::function_t f) { f(nullptr, nullptr, 0u, 0u); };
+    static constexpr bool kPixel = requires(typename Impl::function_t f) { f(nullptr, nullptr); };
+    // The U/V pair families work on plane 1 of NV12.
+    static constexpr uint32_t kPixelPlane = Impl::family.starts_with("qv_scale_uv_plane") ? 1 : 0;
     // The width families but one read the plane's size from the plane scale.
     static constexpr bool kPassedSize = Impl::family == "qv_resize_plane_image_width_out_8u";
 
@@ -49,6 +53,7 @@ struct Spy {
     }
     static void width(const IMAGE* d, const IMAGE* s, uint32_t plane) { record(d, s, plane, 0); }
     static void height(const IMAGE* d, const IMAGE* s, uint32_t w, uint32_t plane) { record(d, s, plane, w); }
+    static void pixel(const IMAGE* d, const IMAGE* s) { record(d, s, kPixelPlane, 0); }
 };
 
 // Swaps spies into every family for the scope.
@@ -66,6 +71,14 @@ public:
         swap<qv_resize_plane_image_width_out_16u_namespace::impl>();
         swap<qv_resize_plane_image_height_in_16u_namespace::impl>();
         swap<qv_resize_plane_image_height_out_16u_namespace::impl>();
+        swap<qv_resize_bgra_image_width_out_8u_namespace::impl>();
+        swap<qv_scale_bgra_image_down_horz_8u_namespace::impl>();
+        swap<qv_scale_bgra_image_down_horz_1till3to1_8u_namespace::impl>();
+        swap<qv_resize_bgr_image_width_out_8u_namespace::impl>();
+        swap<qv_scale_bgr_image_down_horz_8u_namespace::impl>();
+        swap<qv_scale_uv_plane_up_horz_8u_namespace::impl>();
+        swap<qv_scale_uv_plane_down_horz_8u_namespace::impl>();
+        swap<qv_scale_uv_plane_down_horz_1till3to1_8u_namespace::impl>();
         g_seen.clear();
         g_throw = false;
     }
@@ -81,7 +94,9 @@ private:
     void swap()
     {
         typename Impl::function_t spy;
-        if constexpr (Spy<Impl>::kHeight)
+        if constexpr (Spy<Impl>::kPixel)
+            spy = &Spy<Impl>::pixel;
+        else if constexpr (Spy<Impl>::kHeight)
             spy = &Spy<Impl>::height;
         else
             spy = &Spy<Impl>::width;
@@ -139,7 +154,6 @@ TEST(ResizeRoutes, StatusesInTheOrderOfChecks)
         {"y400 both", kWhole, QV_FORMAT_Y400, 320, 240, QV_FORMAT_Y400, 640, 480, QV_ERROR_NOT_IMPLEMENTED},
         {"y422 both odd width", kWhole, QV_FORMAT_Y422, 321, 240, QV_FORMAT_Y422, 640, 480, QV_ERROR_BAD_SIZE_ALIGN},
         {"s420 both", kWhole, QV_FORMAT_S420, 320, 240, QV_FORMAT_S420, 640, 480, QV_ERROR_NOT_IMPLEMENTED},
-        {"bgr both", kWhole, QV_FORMAT_BGR, 320, 240, QV_FORMAT_BGR, 640, 480, QV_ERROR_NOT_IMPLEMENTED},
         {"ayuv width", kWidth, QV_FORMAT_AYUV, 320, 240, QV_FORMAT_AYUV, 640, 240, QV_ERROR_UNSUPPORTED},
         {"formats differ", kWidth, QV_FORMAT_Y422, 320, 240, QV_FORMAT_I420, 640, 240, QV_ERROR_BAD_FORMAT},
         {"formats differ whole", kWhole, QV_FORMAT_Y444, 320, 240, QV_FORMAT_I420, 640, 240, QV_ERROR_BAD_FORMAT},
@@ -166,14 +180,42 @@ TEST(ResizeRoutes, StatusesInTheOrderOfChecks)
         {"y400 65536 wide", kWidth, QV_FORMAT_Y400, 65536, 1, QV_FORMAT_Y400, 64, 1, QV_ERROR_BAD_SIZE},
         {"i420 65536 high", kHeight, QV_FORMAT_I420, 64, 65536, QV_FORMAT_I420, 64, 2, QV_ERROR_BAD_SIZE_ALIGN},
         {"y400 65535 wide", kWidth, QV_FORMAT_Y400, 65535, 1, QV_FORMAT_Y400, 64, 1, QV_STATUS_OK},
-        {"nv12 width", kWidth, QV_FORMAT_NV12, 320, 240, QV_FORMAT_NV12, 640, 240, QV_ERROR_NOT_IMPLEMENTED},
+        {"nv12 width", kWidth, QV_FORMAT_NV12, 320, 240, QV_FORMAT_NV12, 640, 240, QV_STATUS_OK},
+        {"bgra both", kWhole, QV_FORMAT_BGRA, 320, 120, QV_FORMAT_BGRA, 640, 240, QV_ERROR_NOT_IMPLEMENTED},
         {"uyvy height", kHeight, QV_FORMAT_UYVY, 320, 120, QV_FORMAT_UYVY, 320, 240, QV_ERROR_NOT_IMPLEMENTED},
-        {"bgra whole", kWhole, QV_FORMAT_BGRA, 320, 120, QV_FORMAT_BGRA, 320, 240, QV_ERROR_NOT_IMPLEMENTED},
         {"yuy2 width", kWidth, QV_FORMAT_YUY2, 320, 120, QV_FORMAT_YUY2, 640, 120, QV_ERROR_NOT_IMPLEMENTED},
         {"yvyu whole", kWhole, QV_FORMAT_YVYU, 320, 121, QV_FORMAT_YVYU, 640, 120, QV_ERROR_NOT_IMPLEMENTED},
         {"imc3 height", kHeight, QV_FORMAT_IMC3, 64, 32, QV_FORMAT_IMC3, 64, 64, QV_STATUS_OK},
         {"p422 height", kHeight, QV_FORMAT_P422, 64, 33, QV_FORMAT_P422, 64, 64, QV_STATUS_OK},
         {"p420 height odd", kHeight, QV_FORMAT_P420, 64, 33, QV_FORMAT_P420, 64, 64, QV_ERROR_BAD_SIZE},
+        // BGR and BGRA: sizes, then copies; heights the height families can serve.
+        {"bgr both", kWhole, QV_FORMAT_BGR, 320, 120, QV_FORMAT_BGR, 640, 240, QV_ERROR_NOT_IMPLEMENTED},
+        {"bgr width heights differ", kWidth, QV_FORMAT_BGR, 320, 120, QV_FORMAT_BGR, 640, 121, QV_ERROR_BAD_SIZE},
+        {"bgr width 0", kWidth, QV_FORMAT_BGR, 0, 8, QV_FORMAT_BGR, 64, 8, QV_ERROR_BAD_SIZE},
+        {"bgr height 0", kHeight, QV_FORMAT_BGR, 64, 0, QV_FORMAT_BGR, 64, 8, QV_ERROR_BAD_SIZE},
+        {"bgr from 1 row", kHeight, QV_FORMAT_BGR, 64, 8, QV_FORMAT_BGR, 64, 1, QV_ERROR_BAD_SIZE},
+        {"bgr to 1 row", kHeight, QV_FORMAT_BGR, 64, 1, QV_FORMAT_BGR, 64, 8, QV_STATUS_OK},
+        {"bgr 65536 wide", kWidth, QV_FORMAT_BGR, 65536, 1, QV_FORMAT_BGR, 64, 1, QV_ERROR_BAD_SIZE},
+        {"bgr formats differ", kWidth, QV_FORMAT_BGRA, 32, 8, QV_FORMAT_BGR, 64, 8, QV_ERROR_BAD_FORMAT},
+        {"bgra widths differ", kHeight, QV_FORMAT_BGRA, 32, 8, QV_FORMAT_BGRA, 64, 4, QV_ERROR_BAD_SIZE},
+        {"bgra height 0 dst", kHeight, QV_FORMAT_BGRA, 64, 0, QV_FORMAT_BGRA, 64, 8, QV_ERROR_BAD_SIZE},
+        {"bgra height 0 src", kHeight, QV_FORMAT_BGRA, 64, 8, QV_FORMAT_BGRA, 64, 0, QV_ERROR_BAD_SIZE},
+        {"bgra from 1 row", kHeight, QV_FORMAT_BGRA, 64, 2, QV_FORMAT_BGRA, 64, 1, QV_ERROR_BAD_SIZE},
+        {"bgra 65536 high", kHeight, QV_FORMAT_BGRA, 64, 65536, QV_FORMAT_BGRA, 64, 2, QV_ERROR_BAD_SIZE},
+        {"bgra 65535 wide", kWidth, QV_FORMAT_BGRA, 65535, 1, QV_FORMAT_BGRA, 64, 1, QV_STATUS_OK},
+        {"bgra width 0", kWidth, QV_FORMAT_BGRA, 64, 4, QV_FORMAT_BGRA, 0, 4, QV_ERROR_BAD_SIZE},
+        // NV12: every size even, heights of 2 rows or more.
+        {"nv12 whole", kWhole, QV_FORMAT_NV12, 320, 120, QV_FORMAT_NV12, 640, 240, QV_ERROR_NOT_IMPLEMENTED},
+        {"nv12 whole odd", kWhole, QV_FORMAT_NV12, 320, 121, QV_FORMAT_NV12, 640, 240, QV_ERROR_BAD_SIZE},
+        {"nv12 width odd", kWidth, QV_FORMAT_NV12, 321, 240, QV_FORMAT_NV12, 640, 240, QV_ERROR_BAD_SIZE},
+        {"nv12 width odd height", kWidth, QV_FORMAT_NV12, 320, 241, QV_FORMAT_NV12, 640, 241, QV_ERROR_BAD_SIZE},
+        {"nv12 height odd", kHeight, QV_FORMAT_NV12, 640, 121, QV_FORMAT_NV12, 640, 240, QV_ERROR_BAD_SIZE},
+        {"nv12 height odd width", kHeight, QV_FORMAT_NV12, 641, 120, QV_FORMAT_NV12, 641, 240, QV_ERROR_BAD_SIZE},
+        {"nv12 height 0", kHeight, QV_FORMAT_NV12, 64, 0, QV_FORMAT_NV12, 64, 4, QV_ERROR_BAD_SIZE},
+        {"nv12 height from 0", kHeight, QV_FORMAT_NV12, 64, 4, QV_FORMAT_NV12, 64, 0, QV_ERROR_BAD_SIZE},
+        {"nv12 formats differ", kWidth, QV_FORMAT_I420, 320, 240, QV_FORMAT_NV12, 640, 240, QV_ERROR_BAD_FORMAT},
+        {"nv12 65536 wide", kWidth, QV_FORMAT_NV12, 65536, 2, QV_FORMAT_NV12, 64, 2, QV_ERROR_BAD_SIZE},
+        {"nv12 height", kHeight, QV_FORMAT_NV12, 64, 2, QV_FORMAT_NV12, 64, 4, QV_STATUS_OK},
     };
     Spies spies;
     for (const StatusCase& c : cases) {
@@ -239,6 +281,34 @@ TEST(ResizeRoutes, FamiliesAndPlaneSizesEachCallReaches)
           {"qv_resize_plane_image_height_out_16u", 2, 32, 13, 32, 8}}},
         {"s400 width 8 to 13", kWidth, QV_FORMAT_S400, 13, 2, 8, 2,
          {{"qv_resize_plane_image_width_out_16u", 0, 13, 2, 8, 2}}},
+        // BGRA has no pair family: 2:1 and 3:1 take the table-driven one.
+        {"bgra 640 to 320", kWidth, QV_FORMAT_BGRA, 320, 4, 640, 4,
+         {{"qv_scale_bgra_image_down_horz_1till3to1_8u", 0, 320, 4, 640, 4}}},
+        {"bgra 1920 to 640", kWhole, QV_FORMAT_BGRA, 640, 2, 1920, 2,
+         {{"qv_scale_bgra_image_down_horz_1till3to1_8u", 0, 640, 2, 1920, 2}}},
+        {"bgra 1920 to 639", kWidth, QV_FORMAT_BGRA, 639, 2, 1920, 2,
+         {{"qv_scale_bgra_image_down_horz_8u", 0, 639, 2, 1920, 2}}},
+        {"bgra 640 to 641", kWidth, QV_FORMAT_BGRA, 641, 2, 640, 2,
+         {{"qv_resize_bgra_image_width_out_8u", 0, 641, 2, 640, 2}}},
+        {"bgra height 64 to 40", kHeight, QV_FORMAT_BGRA, 10, 40, 10, 64, {{hin, 0, 40, 40, 40, 64}}},
+        {"bgra height 40 to 64", kWhole, QV_FORMAT_BGRA, 10, 64, 10, 40, {{hout, 0, 40, 64, 40, 40}}},
+        {"bgr 1920 to 1919", kWidth, QV_FORMAT_BGR, 1919, 2, 1920, 2,
+         {{"qv_scale_bgr_image_down_horz_8u", 0, 1919, 2, 1920, 2}}},
+        {"bgr 5 to 6", kWidth, QV_FORMAT_BGR, 6, 2, 5, 2, {{"qv_resize_bgr_image_width_out_8u", 0, 6, 2, 5, 2}}},
+        {"bgr height 8 to 3", kHeight, QV_FORMAT_BGR, 10, 3, 10, 8, {{hin, 0, 30, 3, 30, 8}}},
+        // NV12: the luma family as for planes, then the matching pair family.
+        {"nv12 640 to 320", kWidth, QV_FORMAT_NV12, 320, 4, 640, 4,
+         {{pair, 0, 320, 4, 640, 4}, {"qv_scale_uv_plane_down_horz_1till3to1_8u", 1, 160, 2, 320, 2}}},
+        {"nv12 1920 to 1280", kWidth, QV_FORMAT_NV12, 1280, 2, 1920, 2,
+         {{till3, 0, 1280, 2, 1920, 2}, {"qv_scale_uv_plane_down_horz_1till3to1_8u", 1, 640, 1, 960, 1}}},
+        {"nv12 1920 to 638", kWidth, QV_FORMAT_NV12, 638, 2, 1920, 2,
+         {{any, 0, 638, 2, 1920, 2}, {"qv_scale_uv_plane_down_horz_8u", 1, 319, 1, 960, 1}}},
+        {"nv12 242 to 484", kWidth, QV_FORMAT_NV12, 484, 2, 242, 2,
+         {{out, 0, 484, 2, 242, 2}, {"qv_scale_uv_plane_up_horz_8u", 1, 242, 1, 121, 1}}},
+        {"nv12 480 to 240 rows", kHeight, QV_FORMAT_NV12, 64, 240, 64, 480,
+         {{hin, 0, 64, 240, 64, 480}, {hin, 1, 64, 120, 64, 240}}},
+        {"nv12 240 to 480 rows", kWhole, QV_FORMAT_NV12, 64, 480, 64, 240,
+         {{hout, 0, 64, 480, 64, 240}, {hout, 1, 64, 240, 64, 120}}},
     };
     Spies spies;
     for (const RoutingCase& c : cases) {
@@ -262,6 +332,43 @@ TEST(ResizeRoutes, ExceptionsResetAndAnswerMinusSixWhereHandled)
     // The Y400 width route has no handler: the exception reaches the caller.
     Pair y400w = images(QV_FORMAT_Y400, 32, 64, QV_FORMAT_Y400, 64, 64);
     EXPECT_THROW(qvResizeImageWidth(y400w.d->image(), y400w.s->image()), std::runtime_error);
+}
+
+TEST(ResizeRoutes, PixelRoutesHandleExceptionsOnlyWhereBuiltTo)
+{
+    Spies spies;
+    g_throw = true;
+    Pair bgra = images(QV_FORMAT_BGRA, 320, 4, QV_FORMAT_BGRA, 640, 4);
+    EXPECT_EQ(qvResizeImageWidth(bgra.d->image(), bgra.s->image()), QV_ERROR_EXCEPTION_OCCURED);
+    Pair bgrah = images(QV_FORMAT_BGRA, 32, 4, QV_FORMAT_BGRA, 32, 8);
+    EXPECT_EQ(qvResizeBGRAImageHeight(bgrah.d->image(), bgrah.s->image()), QV_ERROR_EXCEPTION_OCCURED);
+    EXPECT_EQ(qvResizeBGRAImage(bgrah.d->image(), bgrah.s->image()), QV_ERROR_EXCEPTION_OCCURED);
+    Pair nv12 = images(QV_FORMAT_NV12, 320, 4, QV_FORMAT_NV12, 640, 4);
+    EXPECT_EQ(qvResizeImageWidth(nv12.d->image(), nv12.s->image()), QV_ERROR_EXCEPTION_OCCURED);
+    Pair nv12h = images(QV_FORMAT_NV12, 32, 4, QV_FORMAT_NV12, 32, 8);
+    EXPECT_EQ(qvResizeImage(nv12h.d->image(), nv12h.s->image()), QV_ERROR_EXCEPTION_OCCURED);
+    // The BGR routes have none.
+    Pair bgr = images(QV_FORMAT_BGR, 320, 4, QV_FORMAT_BGR, 640, 4);
+    EXPECT_THROW(qvResizeImageWidth(bgr.d->image(), bgr.s->image()), std::runtime_error);
+    Pair bgrh = images(QV_FORMAT_BGR, 32, 4, QV_FORMAT_BGR, 32, 8);
+    EXPECT_THROW(qvResizeImageHeight(bgrh.d->image(), bgrh.s->image()), std::runtime_error);
+}
+
+TEST(ResizeRoutes, PixelRoutesRefuseNullsThemselves)
+{
+    Pair bgr = images(QV_FORMAT_BGR, 320, 4, QV_FORMAT_BGR, 640, 4);
+    EXPECT_EQ(qvResizeImageWidth(nullptr, bgr.s->image()), QV_ERROR_NULL_POINTER);
+    EXPECT_EQ(qvResizeBGRImageWidth(nullptr, bgr.s->image()), QV_ERROR_NULL_POINTER);
+    EXPECT_EQ(qvResizeBGRImageHeight(bgr.d->image(), nullptr), QV_ERROR_NULL_POINTER);
+    EXPECT_EQ(qvResizeBGRAImageWidth(nullptr, bgr.s->image()), QV_ERROR_NULL_POINTER);
+    EXPECT_EQ(qvResizeBGRAImageHeight(nullptr, bgr.s->image()), QV_ERROR_NULL_POINTER);
+    EXPECT_EQ(qvResizeBGRAImage(nullptr, bgr.s->image()), QV_ERROR_NULL_POINTER);
+    EXPECT_EQ(qvResizeNV12ImageWidth(bgr.d->image(), nullptr), QV_ERROR_NULL_POINTER);
+    EXPECT_EQ(qvResizeNV12ImageHeight(nullptr, bgr.s->image()), QV_ERROR_NULL_POINTER);
+    EXPECT_EQ(qvResizeNV12Image(nullptr, bgr.s->image()), QV_ERROR_NULL_POINTER);
+    // A BGR source is not the NV12 or BGRA routes' format.
+    EXPECT_EQ(qvResizeNV12ImageWidth(bgr.d->image(), bgr.s->image()), QV_ERROR_BAD_FORMAT);
+    EXPECT_EQ(qvResizeBGRAImageWidth(bgr.d->image(), bgr.s->image()), QV_ERROR_BAD_FORMAT);
 }
 
 TEST(ResizeRoutes, EqualSizesCopy)

@@ -2,6 +2,7 @@
 // double linear interpolation) and the worked values.
 #include "qv_image_resize/qv_image_resize.h"
 #include "qv_image_resize/qv_resize_plane_families.h"
+#include "qv_image_resize/tests/qv_resize_failing_new.h"
 #include "qv_image_resize/tests/qv_resize_plane_checkers.h"
 #include "qv_cpu_features/qv_cpu_type.h"
 
@@ -274,23 +275,6 @@ TEST(ResizePlaneRows, EnlargerTiesRoundToEvenAndDifferOnlyThere)
 
 } // namespace
 
-// The non-throwing array allocation fails on command, so the rows' paths
-// without scratch can be held against row 0.
-namespace {
-bool g_failNothrowArrays = false;
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (g_failNothrowArrays)
-        return nullptr;
-    try {
-        return ::operator new[](size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
 namespace {
 
 template <class Impl, class Run>
@@ -313,9 +297,9 @@ TEST(ResizePlaneRows, OneTillThreeWithoutScratchGivesRowZerosBytes)
         v = static_cast<uint8_t>(rng());
     const auto ref = run_width<uint8_t>(impl::table[0].pFunction, QV_FORMAT_Y400, in, 1280);
     each_runnable_row<impl>([&](auto row, std::string_view name) {
-        g_failNothrowArrays = true;
+        qv_resize_tests::fail_nothrow_arrays(true);
         const auto got = run_width<uint8_t>(row, QV_FORMAT_Y400, in, 1280);
-        g_failNothrowArrays = false;
+        qv_resize_tests::fail_nothrow_arrays(false);
         EXPECT_EQ(got, ref) << name;
     });
 }
