@@ -1,12 +1,17 @@
 // Reference rows of the 10-bit and 16-bit packed 4:2:2 families, one pixel
-// pair (or V210 block) at a time; every word is stored little-endian byte by
-// byte, so no row depends on the alignment of its planes.
+// pair (or V210 block) at a time; words go through byte stores or memcpy,
+// so no row depends on the alignment of its planes.
 #include "qv_color_conversion/qv_to_10bit/qv_to_10bit_rows.h"
 
 #include "qv_color_conversion/qv_packed_422_layout.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+// Whole V210 blocks are stored as the host's words.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
@@ -92,38 +97,44 @@ void qv_convert_y21x_to_qv10_16u_reference(const IMAGE* pDestination, const IMAG
     }
 }
 
-void qv_convert_xyzy_to_v210_8u16u_reference(const IMAGE* pDestination, const IMAGE* pSource)
+namespace {
+
+// One V210 row in the order From; whole blocks go as four words at once.
+template <qv_packed_422::order From>
+void v210_row(unsigned char* out, const unsigned char* in, uint32_t width)
 {
-    const qv_packed_422::order from = qv_packed_422::order_of(pSource->format.colorFormat);
-    const uint32_t width = pDestination->format.dimension.width, height = pDestination->format.dimension.height;
-    for (uint32_t y = 0; y < height; ++y) {
-        const unsigned char* in = source_row(pSource, y);
-        unsigned char* out = destination_row(pDestination, y);
-        for (uint32_t x = 0; x < width; x += 6, in += 12, out += 16) {
-            const uint32_t left = width - x;
-            // Only the pairs that exist are read: 2 * width bytes a row.
-            uint32_t cb[3] = {}, cr[3] = {}, l[6] = {};
-            for (uint32_t k = 0; k < 3 && 2 * k < left; ++k) {
-                cb[k] = in[4 * k + from.u];
-                cr[k] = in[4 * k + from.v];
-                l[2 * k] = in[4 * k + from.y0];
-                l[2 * k + 1] = in[4 * k + from.y1];
-            }
-            const uint32_t w0 = v210_word(cb[0], l[0], cr[0]);
-            const uint32_t w1 = v210_word(l[1], cb[1], l[2]);
-            const uint32_t w2 = v210_word(cr[1], l[3], cb[2]);
-            const uint32_t w3 = v210_word(l[4], cr[2], l[5]);
-            store_le(out, w0, 4);
-            if (left >= 6) {
-                store_le(out + 4, w1, 4);
-                store_le(out + 8, w2, 4);
-                store_le(out + 12, w3, 4);
-            } else if (left == 4) {
-                store_le(out + 4, w1, 4);
-                store_le(out + 8, (load_le32(out + 8) & 0x3FF00000u) | (w2 & 0x000FFFFFu), 4);
-            } else {
-                store_le(out + 4, (load_le32(out + 4) & 0x3FFFFC00u) | (w1 & 0x000003FFu), 4);
-            }
+    uint32_t x = 0;
+    for (; x + 6 <= width; x += 6, in += 12, out += 16) {
+        const uint32_t words[4] = {
+            v210_word(in[From.u], in[From.y0], in[From.v]),
+            v210_word(in[From.y1], in[4 + From.u], in[4 + From.y0]),
+            v210_word(in[4 + From.v], in[4 + From.y1], in[8 + From.u]),
+            v210_word(in[8 + From.y0], in[8 + From.v], in[8 + From.y1]),
+        };
+        std::memcpy(out, words, sizeof words);
+    }
+    // Only the pairs that exist are read: 2 * width bytes a row.
+    if (const uint32_t left = width - x; left != 0) {
+        store_le(out, v210_word(in[From.u], in[From.y0], in[From.v]), 4);
+        if (left == 4) {
+            store_le(out + 4, v210_word(in[From.y1], in[4 + From.u], in[4 + From.y0]), 4);
+            const uint32_t w2 = v210_word(in[4 + From.v], in[4 + From.y1], 0);
+            store_le(out + 8, (load_le32(out + 8) & 0x3FF00000u) | w2, 4);
+        } else {
+            store_le(out + 4, (load_le32(out + 4) & 0x3FFFFC00u) | v210_word(in[From.y1], 0, 0), 4);
         }
     }
+}
+
+} // namespace
+
+void qv_convert_xyzy_to_v210_8u16u_reference(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    const uint32_t code = pSource->format.colorFormat;
+    const auto row = code == QV_FORMAT_UYVY   ? &v210_row<qv_packed_422::kUYVY>
+                     : code == QV_FORMAT_YVYU ? &v210_row<qv_packed_422::kYVYU>
+                                              : &v210_row<qv_packed_422::kYUY2>;
+    const uint32_t width = pDestination->format.dimension.width, height = pDestination->format.dimension.height;
+    for (uint32_t y = 0; y < height; ++y)
+        row(destination_row(pDestination, y), source_row(pSource, y), width);
 }
