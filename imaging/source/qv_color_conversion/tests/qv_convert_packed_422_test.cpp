@@ -16,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -313,6 +314,27 @@ TEST(PackedSourceDispatchers, GreyDestinationsTakeLumaAndNeutralChroma)
             if (f == s.format)
                 EXPECT_TRUE(colour.same_pixels(source)) << "a byte copy";
         }
+}
+
+TEST(PackedSourceDispatchers, YvyuChromaLandsInThePlanesOfTheDestinationsLayout)
+{
+    // U 40 and V 200 everywhere: I420 holds U in plane 1, YV12 holds V there.
+    GuardedImage source(Format(QV_FORMAT_YVYU, 16, 2), qvts::PlaneLayout{});
+    for (size_t y = 0; y < 2; ++y)
+        for (size_t x = 0; x < 16; x += 2) {
+            uint8_t* pair = source.plane(0).row(y) + 2 * x;
+            pair[0] = pair[2] = 100; // Y0 V Y1 U
+            pair[1] = 200;
+            pair[3] = 40;
+        }
+    for (const auto& [format, plane1, plane2] : {std::tuple{QV_FORMAT_I420, 40, 200}, std::tuple{QV_FORMAT_YV12, 200, 40}}) {
+        GuardedImage destination(Format(format, 16, 2), qvts::PlaneLayout{});
+        ASSERT_EQ(qvConvertYVYUImage(destination.image(), source.image()), QV_STATUS_OK);
+        for (size_t x = 0; x < 8; ++x) {
+            EXPECT_EQ(destination.plane(1).row(0)[x], plane1) << format;
+            EXPECT_EQ(destination.plane(2).row(0)[x], plane2) << format;
+        }
+    }
 }
 
 TEST(PackedSourceDispatchers, TheTwoExchangesAreTheirOwnInverses)
