@@ -1,15 +1,94 @@
-// Dispatcher of the packed 4:2:2 UYVY source.
+// Dispatcher and kernel wrappers of the packed 4:2:2 UYVY source.
 #include "qv_color_conversion/qv_color_conversion.h"
+#include "qv_color_conversion/qv_convert_packed_422.h"
 
 #include "qv_color_conversion/cpp/qv_conversion_forms.h"
+#include "qv_color_conversion/cpp/qv_packed_422_forms.h"
+#include "qv_color_conversion/qv_board_block/qv_board_block_families.h"
+#include "qv_color_conversion/qv_reorder/qv_reorder_families.h"
+#include "qv_color_conversion/qv_to_420/qv_to_420_families.h"
+#include "qv_color_conversion/qv_yuv422_to_bgr/qv_yuv422_to_bgr_families.h"
 
 using namespace QuovantSoftware::conversion;
 
+namespace QuovantSoftware {
+
+eQvStatus qvConvertUYVYToBGR_8u(const IMAGE* d, const IMAGE* s)
+{
+    return run_kernel<even_width, qv_convert_uyvy_to_bgr_8u_namespace::impl::p>(d, s);
+}
+
+eQvStatus qvConvertUYVYToBGRX_8u(const IMAGE* d, const IMAGE* s)
+{
+    return run_kernel<even_width, qv_convert_uyvy_to_bgra_8u_namespace::impl::p>(d, s, 255u);
+}
+
+eQvStatus qvConvertUYVYToBGRA_8u(const IMAGE* d, const IMAGE* s, uint32_t alpha)
+{
+    return run_kernel<even_width, qv_convert_uyvy_to_bgra_8u_namespace::impl::p>(d, s, alpha);
+}
+
+eQvStatus qvConvertUYVYToYUY2_8u(const IMAGE* d, const IMAGE* s)
+{
+    return reorder_or_grey<qv_convert_uyvy_to_yuy2_8u_namespace::impl::p>(d, s);
+}
+
+eQvStatus qvConvertUYVYToYVYU_8u(const IMAGE* d, const IMAGE* s)
+{
+    return reorder_or_grey<qv_convert_uyvy_to_yvyu_8u_namespace::impl::p>(d, s);
+}
+
+eQvStatus qvConvertUYVYToY16_8u(const IMAGE* d, const IMAGE* s)
+{
+    return run_kernel<blocks_of_16, qv_convert_uyvy_to_y16_8u_namespace::impl::p>(d, s);
+}
+
+eQvStatus qvConvertUYVYToY16X_8u(const IMAGE* d, const IMAGE* s)
+{
+    return run_kernel<blocks_of_16, qv_convert_uyvy_to_y16x_8u_namespace::impl::p>(d, s);
+}
+
+eQvStatus qvConvertUYVYToY422_8u(const IMAGE* d, const IMAGE* s)
+{
+    return run_kernel<even_width, qv_convert_uyvy_to_y422_8u_namespace::impl::p>(d, s);
+}
+
+eQvStatus qvConvertUYVYToNV12_8u(const IMAGE* d, const IMAGE* s)
+{
+    return run_kernel<even_width_and_height, qv_convert_uyvy_to_nv12_8u_namespace::impl::p>(d, s);
+}
+
+} // namespace QuovantSoftware
+
 namespace {
 
-// Destinations come with the kernels of this source; until then every
-// check runs and the answer is QV_ERROR_NOT_IMPLEMENTED.
-constexpr source_dispatcher kUYVY{QV_FORMAT_UYVY, nullptr};
+using namespace QuovantSoftware;
+
+constexpr destination_table kDestinations = make_destination_table({
+    {QV_FORMAT_BGR, &qvConvertUYVYToBGR_8u},
+    {QV_FORMAT_BGRA, &qvConvertUYVYToBGRX_8u},
+    {QV_FORMAT_UYVY, &copy_or_grey},
+    {QV_FORMAT_YUY2, &qvConvertUYVYToYUY2_8u},
+    {QV_FORMAT_YVYU, &qvConvertUYVYToYVYU_8u},
+    {QV_FORMAT_Y16, &qvConvertUYVYToY16_8u},
+    {QV_FORMAT_Y16A, &qvConvertUYVYToY16X_8u},
+    {QV_FORMAT_Y422, &qvConvertUYVYToY422_8u},
+    {QV_FORMAT_I420, &qvConvertXYZYToI420_8u},
+    // V in plane 1.
+    {QV_FORMAT_YV12, &destination_as<QV_FORMAT_I420, planes::swapped, &qvConvertXYZYToI420_8u>},
+    {QV_FORMAT_IMC1, &destination_as<QV_FORMAT_I420, planes::swapped, &qvConvertXYZYToI420_8u>},
+    {QV_FORMAT_IMC2, &destination_as<QV_FORMAT_I420, planes::swapped, &qvConvertXYZYToI420_8u>},
+    {QV_FORMAT_IMC3, &destination_as<QV_FORMAT_I420, planes::kept, &qvConvertXYZYToI420_8u>},
+    {QV_FORMAT_IMC4, &destination_as<QV_FORMAT_I420, planes::kept, &qvConvertXYZYToI420_8u>},
+    {QV_FORMAT_NV12, &qvConvertUYVYToNV12_8u},
+    {QV_FORMAT_Y400, &qvConvertXYZYToY400_8u},
+    {QV_FORMAT_Y216, &qvConvertXYZYToY21X_8u16u},
+    {QV_FORMAT_Y210, &qvConvertXYZYToY21X_8u16u},
+    {QV_FORMAT_QV10, &qvConvertXYZYToQV10_8u16u},
+    {QV_FORMAT_V210, &qvConvertXYZYToV210_8u16u},
+});
+
+constexpr source_dispatcher kUYVY{QV_FORMAT_UYVY, &kDestinations};
 
 } // namespace
 

@@ -71,9 +71,17 @@ TEST_F(EntryPoints, RefusedSourceCodesAnswerBadFormat)
     EXPECT_EQ(qvConvertImage(nullptr, nullptr), QV_ERROR_NULL_POINTER);
 }
 
+// Sources whose destination tables are built; every other dispatcher makes
+// its checks and then answers QV_ERROR_NOT_IMPLEMENTED.
+bool built(eColorFormat source)
+{
+    return source == QV_FORMAT_UYVY || source == QV_FORMAT_YUY2 || source == QV_FORMAT_YVYU;
+}
+
 TEST_F(EntryPoints, EveryAcceptedSourceReachesTheDispatcherOfItsFormat)
 {
-    const IMAGE destination = Image(QV_FORMAT_UYVY, 16, 4, m_dst, 32);
+    // P010 is no destination of any built source: nothing is converted.
+    const IMAGE destination = Image(QV_FORMAT_P010, 16, 4, m_dst, 32);
     const IMAGE shorter = Image(QV_FORMAT_UYVY, 16, 2, m_dst, 32);
     for (const Route& route : kRoutes) {
         SCOPED_TRACE(testing::Message() << "source " << route.source);
@@ -81,9 +89,10 @@ TEST_F(EntryPoints, EveryAcceptedSourceReachesTheDispatcherOfItsFormat)
         // The dispatcher, not the entry point, refuses a null destination.
         EXPECT_EQ(qvConvertImage(nullptr, &source), QV_ERROR_NULL_POINTER);
         EXPECT_EQ(qvConvertImage(&shorter, &source), QV_ERROR_BAD_SIZE);
-        // No source's destinations are built yet: never a success.
-        EXPECT_EQ(qvConvertImage(&destination, &source), QV_ERROR_NOT_IMPLEMENTED);
-        EXPECT_EQ(route.dispatcher(&destination, &source), QV_ERROR_NOT_IMPLEMENTED);
+        // A source whose destinations are not built yet: never a success.
+        const eQvStatus expected = built(route.source) ? QV_ERROR_BAD_FORMAT : QV_ERROR_NOT_IMPLEMENTED;
+        EXPECT_EQ(qvConvertImage(&destination, &source), expected);
+        EXPECT_EQ(route.dispatcher(&destination, &source), expected);
 
         // Each dispatcher takes its own source format and no other.
         for (const Route& other : kRoutes) {
@@ -136,8 +145,10 @@ TEST_F(EntryPoints, RelabellingDispatchersCheckOnlyTheSource)
 
 TEST_F(EntryPoints, RegionsAreCheckedBeforeTheConversion)
 {
-    const IMAGE destination = Image(QV_FORMAT_I420, 128, 64, m_dst, 128);
-    const IMAGE source = Image(QV_FORMAT_UYVY, 128, 64, m_src, 256);
+    // Whole frames: the valid regions are converted.
+    std::vector<uint8_t> dst(128 * 64 * 3 / 2), src(256 * 64);
+    const IMAGE destination = Image(QV_FORMAT_I420, 128, 64, dst.data(), 128);
+    const IMAGE source = Image(QV_FORMAT_UYVY, 128, 64, src.data(), 256);
     const struct {
         const char* why;
         qvRegion destination, source;
@@ -151,14 +162,14 @@ TEST_F(EntryPoints, RegionsAreCheckedBeforeTheConversion)
         {"region past the image", {96, 0, 64, 32}, {0, 0, 64, 32}, QV_ERROR_BAD_SIZE},
         {"negative field", {0, -2, 64, 32}, {0, 0, 64, 32}, QV_ERROR_BAD_SIZE},
         {"source region past the image", {0, 0, 64, 32}, {0, 40, 64, 32}, QV_ERROR_BAD_SIZE},
-        {"valid regions reach the dispatcher", {2, 2, 64, 32}, {4, 1, 64, 32}, QV_ERROR_NOT_IMPLEMENTED},
+        {"valid regions are converted", {2, 2, 64, 32}, {4, 1, 64, 32}, QV_STATUS_OK},
     };
     for (const auto& c : cases)
         EXPECT_EQ(qvConvertImageRegion(&destination, &source, c.destination, c.source), c.expected) << c.why;
     EXPECT_EQ(qvConvertImageRegion(nullptr, &source, {}, {}), QV_ERROR_NULL_POINTER);
     EXPECT_EQ(qvConvertImageRegion(&destination, nullptr, {}, {}), QV_ERROR_NULL_POINTER);
 
-    const IMAGE unknown = Image(1, 128, 64, m_dst, 128);
+    const IMAGE unknown = Image(1, 128, 64, dst.data(), 128);
     EXPECT_EQ(qvConvertImageRegion(&unknown, &source, {0, 0, 8, 8}, {0, 0, 8, 8}), QV_ERROR_BAD_FORMAT);
 }
 

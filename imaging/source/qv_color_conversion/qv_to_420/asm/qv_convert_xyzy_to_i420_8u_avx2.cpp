@@ -44,9 +44,11 @@ struct kernel {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(c.y0), la);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(c.y1), lb);
         }
+        // U and V take ordinary stores: streaming half-lines into four
+        // planes at once ran the whole frame at half this speed, hot or cold.
         const __m256i m = _mm256_avg_epu8(ca, cb);
-        store128<Stream>(c.u, _mm256_castsi256_si128(m));
-        store128<Stream>(c.v, _mm256_extracti128_si256(m, 1));
+        store128<false>(c.u, _mm256_castsi256_si128(m));
+        store128<false>(c.v, _mm256_extracti128_si256(m, 1));
     }
 
     static void step8(Cursor& c)

@@ -1,0 +1,39 @@
+// The ladders of the 10-bit and 16-bit packed 4:2:2 families; callers call
+// impl::p.
+#pragma once
+
+#include "qv_color_conversion/qv_to_10bit/qv_to_10bit_rows.h"
+#include "qv_cpu_features/qv_kernel_dispatch.h"
+
+namespace qv_convert_xyzy_to_qv10_8u16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_xyzy_to_qv10_8u16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_xyzy_to_qv10_8u16u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_xyzy_to_qv10_8u16u_avx2_asm,  eCpu_avx2),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_xyzy_to_qv10_8u16u_namespace
+
+namespace qv_convert_xyzy_to_v210_8u16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_xyzy_to_v210_8u16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_xyzy_to_v210_8u16u_namespace
+
+namespace qv_convert_xyzy_to_y21x_8u16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_xyzy_to_y21x_8u16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_xyzy_to_y21x_8u16u_sse3s_asm, eCpu_sse3s),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_xyzy_to_y21x_8u16u_namespace
+
+namespace qv_convert_y21x_to_qv10_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_y21x_to_qv10_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y21x_to_qv10_16u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_y21x_to_qv10_16u_avx2_asm,  eCpu_avx2),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_y21x_to_qv10_16u_namespace

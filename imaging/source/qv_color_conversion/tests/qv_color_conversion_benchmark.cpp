@@ -1,0 +1,306 @@
+// qvConvertImage beside a peer library, pair by pair, on the same 1920x1080
+// frames of smooth BT.601 content: each timed hot (buffers left in the
+// caches) and cold (source and destinations flushed before every run). The
+// counters give both speeds in Mpix/s and ours over the peer's (above 1: we
+// are faster); before any timing the two outputs are compared, exactly
+// where the peer is exact, else within the pair's stated largest
+// difference, and a pair that disagrees is reported as an error. A memcpy
+// of the source frame gives the memory roof. Never run by ctest.
+#include "qv_color_conversion/qv_color_conversion.h"
+
+#include "qv_test_system/guarded_image.h"
+#include "qv_test_system/pixel_access.h"
+
+#include <benchmark/benchmark.h>
+#include <libyuv.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
+#include <libswscale/swscale.h>
+}
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qvts::GuardedImage;
+using clock_type = std::chrono::steady_clock;
+
+constexpr uint32_t kWidth = 1920, kHeight = 1080;
+
+std::shared_ptr<GuardedImage> make_image(eColorFormat f)
+{
+    return std::make_shared<GuardedImage>(IMAGE_FORMAT{f, {kWidth, kHeight}, 0, 0, ITUR_BT601_5}, qvts::PlaneLayout{});
+}
+
+// Smooth limited-range content: luma and both chroma samples in gentle
+// gradients, as a camera picture rather than noise.
+std::shared_ptr<GuardedImage> smooth_source(eColorFormat f)
+{
+    auto image = make_image(f);
+    const qvts::PixelAccess a(*image->image());
+    for (uint32_t y = 0; y < kHeight; ++y)
+        for (uint32_t x = 0; x < kWidth; ++x) {
+            a.set(qvts::Sample::Y, x, y, 16 + (x + 2 * y) * 219 / (kWidth + 2 * kHeight));
+            a.set(qvts::Sample::U, x, y, 16 + x * 224 / kWidth);
+            a.set(qvts::Sample::V, x, y, 240 - y * 224 / kHeight);
+        }
+    return image;
+}
+
+void flush(const GuardedImage& image)
+{
+    for (size_t p = 0; p < image.planes(); ++p) {
+        if (!image.has_plane(p))
+            continue;
+        const auto& plane = image.plane(p);
+        for (size_t y = 0; y < plane.height(); ++y)
+            for (size_t x = 0; x < plane.width(); x += 64)
+                _mm_clflush(plane.row(y) + x);
+    }
+    _mm_mfence();
+}
+
+const uint8_t* in(const GuardedImage& i, int p) { return i.plane(p).origin(); }
+uint8_t* out(GuardedImage& i, int p) { return i.plane(p).origin(); }
+int pitch(const GuardedImage& i, int p) { return static_cast<int>(i.plane(p).stride()); }
+
+// One pair: the peer writes into its own destination; agree() compares the
+// two outputs and gives the largest difference, or -1 when they cannot be
+// compared.
+struct Pair {
+    std::string name;
+    std::string peerName;
+    eColorFormat source, destination;
+    int statedMaxDelta; // 0: the peer is exact
+    std::function<void(GuardedImage& peerDestination, const GuardedImage& source)> peer;
+    std::function<int(const GuardedImage& ours, const GuardedImage& peers)> difference;
+};
+
+int exact_difference(const GuardedImage& a, const GuardedImage& b)
+{
+    return a.same_pixels(b) ? 0 : 256;
+}
+
+void run_pair(benchmark::State& state, const Pair& pair, bool cold)
+{
+    const auto source = smooth_source(pair.source);
+    const auto ours = make_image(pair.destination);
+    const auto theirs = make_image(pair.destination);
+
+    if (qvConvertImage(ours->image(), source->image()) != QV_STATUS_OK) {
+        state.SkipWithError("qvConvertImage refused the pair");
+        return;
+    }
+    pair.peer(*theirs, *source);
+    const int delta = pair.difference(*ours, *theirs);
+    state.counters["max_delta"] = delta;
+    if (delta < 0 || delta > pair.statedMaxDelta) {
+        state.SkipWithError(("outputs disagree with " + pair.peerName).c_str());
+        return;
+    }
+
+    double oursSeconds = 0, peerSeconds = 0;
+    for (auto _ : state) {
+        if (cold) {
+            flush(*source);
+            flush(*ours);
+        }
+        auto start = clock_type::now();
+        qvConvertImage(ours->image(), source->image());
+        benchmark::ClobberMemory();
+        const double o = std::chrono::duration<double>(clock_type::now() - start).count();
+        if (cold) {
+            flush(*source);
+            flush(*theirs);
+        }
+        start = clock_type::now();
+        pair.peer(*theirs, *source);
+        benchmark::ClobberMemory();
+        const double p = std::chrono::duration<double>(clock_type::now() - start).count();
+        oursSeconds += o;
+        peerSeconds += p;
+        state.SetIterationTime(o);
+    }
+    const double pixels = double(kWidth) * kHeight * double(state.iterations());
+    state.counters["ours_Mpix/s"] = pixels / oursSeconds / 1e6;
+    state.counters["peer_Mpix/s"] = pixels / peerSeconds / 1e6;
+    state.counters["ours/peer"] = peerSeconds / oursSeconds;
+    state.SetLabel("beside " + pair.peerName);
+}
+
+// libswscale between two packed or planar layouts of one size.
+std::function<void(GuardedImage&, const GuardedImage&)> swscale_repack(AVPixelFormat from, AVPixelFormat to)
+{
+    std::shared_ptr<SwsContext> context(sws_getContext(kWidth, kHeight, from, kWidth, kHeight, to,
+                                                       SWS_POINT | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr,
+                                                       nullptr),
+                                        sws_freeContext);
+    return [context](GuardedImage& d, const GuardedImage& s) {
+        const uint8_t* src[4] = {in(s, 0), nullptr, nullptr, nullptr};
+        const int srcStride[4] = {pitch(s, 0), 0, 0, 0};
+        uint8_t* dst[4] = {out(d, 0), nullptr, nullptr, nullptr};
+        const int dstStride[4] = {pitch(d, 0), 0, 0, 0};
+        sws_scale(context.get(), src, srcStride, 0, kHeight, dst, dstStride);
+    };
+}
+
+// UYVY to V210 the way a libav user does it: libswscale into planar 10-bit
+// 4:2:2, then libavcodec's V210 encoder; the packet's rows are copied into
+// the peer's destination.
+std::function<void(GuardedImage&, const GuardedImage&)> v210_chain()
+{
+    struct State {
+        std::shared_ptr<SwsContext> sws;
+        std::shared_ptr<AVCodecContext> codec;
+        std::shared_ptr<AVFrame> frame;
+        std::shared_ptr<AVPacket> packet;
+    };
+    auto st = std::make_shared<State>();
+    st->sws.reset(sws_getContext(kWidth, kHeight, AV_PIX_FMT_UYVY422, kWidth, kHeight, AV_PIX_FMT_YUV422P10LE,
+                                 SWS_POINT | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr),
+                  sws_freeContext);
+    const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_V210);
+    st->codec.reset(avcodec_alloc_context3(encoder), [](AVCodecContext* c) { avcodec_free_context(&c); });
+    st->codec->width = kWidth;
+    st->codec->height = kHeight;
+    st->codec->pix_fmt = AV_PIX_FMT_YUV422P10LE;
+    st->codec->time_base = {1, 25};
+    avcodec_open2(st->codec.get(), encoder, nullptr);
+    st->frame.reset(av_frame_alloc(), [](AVFrame* f) { av_frame_free(&f); });
+    st->frame->format = AV_PIX_FMT_YUV422P10LE;
+    st->frame->width = kWidth;
+    st->frame->height = kHeight;
+    av_frame_get_buffer(st->frame.get(), 0);
+    st->packet.reset(av_packet_alloc(), [](AVPacket* k) { av_packet_free(&k); });
+    return [st](GuardedImage& d, const GuardedImage& s) {
+        const uint8_t* src[4] = {in(s, 0), nullptr, nullptr, nullptr};
+        const int srcStride[4] = {pitch(s, 0), 0, 0, 0};
+        sws_scale(st->sws.get(), src, srcStride, 0, kHeight, st->frame->data, st->frame->linesize);
+        if (avcodec_send_frame(st->codec.get(), st->frame.get()) < 0 ||
+            avcodec_receive_packet(st->codec.get(), st->packet.get()) < 0)
+            return;
+        const size_t rowBytes = st->packet->size / kHeight;
+        for (uint32_t y = 0; y < kHeight; ++y)
+            std::memcpy(d.plane(0).row(y), st->packet->data + y * rowBytes, std::min(rowBytes, d.plane(0).width()));
+        av_packet_unref(st->packet.get());
+    };
+}
+
+// V210 outputs sample by sample: libswscale widens 8 bits to 10 by its own
+// rule, so the chain's samples may differ from ours in the low bits.
+int v210_difference(const GuardedImage& a, const GuardedImage& b)
+{
+    const qvts::PixelAccess x(*a.image()), y(*b.image());
+    int worst = 0;
+    for (uint32_t r = 0; r < kHeight; ++r)
+        for (uint32_t c = 0; c < kWidth; ++c)
+            for (const qvts::Sample s : {qvts::Sample::Y, qvts::Sample::U, qvts::Sample::V})
+                worst = std::max(worst, std::abs(int(x.get(s, c, r)) - int(y.get(s, c, r))));
+    return worst;
+}
+
+std::vector<Pair> pairs()
+{
+    std::vector<Pair> out_;
+    out_.push_back({"UYVY_to_I420", "libyuv UYVYToI420", QV_FORMAT_UYVY, QV_FORMAT_I420, 0,
+                    [](GuardedImage& d, const GuardedImage& s) {
+                        libyuv::UYVYToI420(in(s, 0), pitch(s, 0), out(d, 0), pitch(d, 0), out(d, 1), pitch(d, 1),
+                                           out(d, 2), pitch(d, 2), kWidth, kHeight);
+                    },
+                    exact_difference});
+    out_.push_back({"UYVY_to_NV12", "libyuv UYVYToNV12", QV_FORMAT_UYVY, QV_FORMAT_NV12, 0,
+                    [](GuardedImage& d, const GuardedImage& s) {
+                        libyuv::UYVYToNV12(in(s, 0), pitch(s, 0), out(d, 0), pitch(d, 0), out(d, 1), pitch(d, 1),
+                                           kWidth, kHeight);
+                    },
+                    exact_difference});
+    out_.push_back({"YUY2_to_NV12", "libyuv YUY2ToNV12", QV_FORMAT_YUY2, QV_FORMAT_NV12, 0,
+                    [](GuardedImage& d, const GuardedImage& s) {
+                        libyuv::YUY2ToNV12(in(s, 0), pitch(s, 0), out(d, 0), pitch(d, 0), out(d, 1), pitch(d, 1),
+                                           kWidth, kHeight);
+                    },
+                    exact_difference});
+    out_.push_back({"UYVY_to_Y422", "libyuv UYVYToI422", QV_FORMAT_UYVY, QV_FORMAT_Y422, 0,
+                    [](GuardedImage& d, const GuardedImage& s) {
+                        libyuv::UYVYToI422(in(s, 0), pitch(s, 0), out(d, 0), pitch(d, 0), out(d, 1), pitch(d, 1),
+                                           out(d, 2), pitch(d, 2), kWidth, kHeight);
+                    },
+                    exact_difference});
+    out_.push_back({"UYVY_to_Y400", "libyuv UYVYToY", QV_FORMAT_UYVY, QV_FORMAT_Y400, 0,
+                    [](GuardedImage& d, const GuardedImage& s) {
+                        libyuv::UYVYToY(in(s, 0), pitch(s, 0), out(d, 0), pitch(d, 0), kWidth, kHeight);
+                    },
+                    exact_difference});
+    out_.push_back({"UYVY_to_YUY2", "libswscale uyvy422 to yuyv422", QV_FORMAT_UYVY, QV_FORMAT_YUY2, 0,
+                    swscale_repack(AV_PIX_FMT_UYVY422, AV_PIX_FMT_YUYV422), exact_difference});
+    out_.push_back({"YUY2_to_UYVY", "libswscale yuyv422 to uyvy422", QV_FORMAT_YUY2, QV_FORMAT_UYVY, 0,
+                    swscale_repack(AV_PIX_FMT_YUYV422, AV_PIX_FMT_UYVY422), exact_difference});
+    // 1920 pixels are 320 whole blocks: the encoder's rows are ours in size.
+    out_.push_back({"UYVY_to_V210", "libswscale yuv422p10le + libavcodec v210", QV_FORMAT_UYVY, QV_FORMAT_V210, 3,
+                    v210_chain(), v210_difference});
+    return out_;
+}
+
+void memory_roof(benchmark::State& state, bool cold)
+{
+    const size_t bytes = size_t{kWidth} * kHeight * 2;
+    std::unique_ptr<uint8_t[]> a(new uint8_t[bytes]), b(new uint8_t[bytes]);
+    std::memset(a.get(), 1, bytes);
+    std::memset(b.get(), 2, bytes);
+    for (auto _ : state) {
+        if (cold) {
+            for (size_t i = 0; i < bytes; i += 64) {
+                _mm_clflush(a.get() + i);
+                _mm_clflush(b.get() + i);
+            }
+            _mm_mfence();
+        }
+        const auto start = clock_type::now();
+        std::memcpy(b.get(), a.get(), bytes);
+        benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(clock_type::now() - start).count());
+    }
+    state.SetBytesProcessed(int64_t(bytes) * state.iterations());
+    state.SetItemsProcessed(int64_t(kWidth) * kHeight * state.iterations());
+    state.SetLabel("memcpy of one UYVY frame");
+}
+
+void register_all()
+{
+    for (const bool cold : {false, true}) {
+        const char* temperature = cold ? "cold" : "hot";
+        benchmark::RegisterBenchmark((std::string("memcpy_1080p_uyvy/") + temperature).c_str(),
+                                     [cold](benchmark::State& s) { memory_roof(s, cold); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        for (const Pair& p : pairs())
+            benchmark::RegisterBenchmark((p.name + "/1920x1080/" + temperature).c_str(),
+                                         [p, cold](benchmark::State& s) { run_pair(s, p, cold); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    register_all();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
