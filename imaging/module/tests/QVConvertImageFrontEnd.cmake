@@ -2,8 +2,8 @@
 qv_add_gtest(QVConvertImageFrontEnd_test LABEL imaging
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CConvertImageFrontEnd_test.cpp
   LIBRARIES qvconvertimage_objects qv_color_conversion imaging_stubs qvtestsystem)
-target_link_libraries(QVConvertImageFrontEnd_test PRIVATE qv_image_resize)
+target_link_libraries(QVConvertImageFrontEnd_test PRIVATE qv_image_resize qv_video_processing)
 # ... with the packed 4:2:2 sources, beside libyuv.
 qv_add_gtest(QVConvertImagePacked422_test LABEL imaging
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CConvertImagePacked422_test.cpp
-  LIBRARIES qvconvertimage_objects qv_image_resize qv_color_conversion imaging_stubs qvtestsystem yuv)
+  LIBRARIES qvconvertimage_objects qv_image_resize qv_video_processing qv_color_conversion imaging_stubs qvtestsystem yuv)
