@@ -176,6 +176,15 @@ TEST(DeepColourToBgr, QV10KeepsTheHalf)
     }
 }
 
+// The black that RGB to QV10 writes in limited range (Y 66, chroma 513)
+// comes back as (1, 0, 1), not black.
+TEST(DeepColourToBgr, QV10BlackFromRgb)
+{
+    auto src = deep_image(QV_FORMAT_QV10, 2, 1, ITUR_BT601_5, 2);
+    fill_uniform(*src->image(), 66, 513, 513);
+    EXPECT_EQ(bgr_at(*convert(kKernels[6], *src), 0, 0), (std::array<int, 3>{1, 0, 1}));
+}
+
 // The group's bit layout as the test system's independent accessor reads
 // it: all 40 bits set are four fields of 1023; FF 03 00 00 00 is U alone.
 TEST(DeepColourToBgr, QV10Groups)
