@@ -216,8 +216,8 @@ TEST(BgrToBoard, MixingBufferAndQV10Alpha)
 }
 
 // Every QV10 sample shifted right by 2 is the 8-bit sample of BGR into
-// UYVY: luma over every BGR value, chroma over the pair sums of the sweep
-// and of random pairs, in every coefficient row.
+// UYVY: luma over every BGR value in each distinct luma row, chroma over
+// the pair sums of the sweep and of random pairs, in every colour space.
 TEST(BgrToBoard, QV10SamplesAreTheEightBitOnesScaled)
 {
     constexpr uint32_t kWidth = 4096, kRows = 256;
@@ -243,16 +243,19 @@ TEST(BgrToBoard, QV10SamplesAreTheEightBitOnesScaled)
         }
         return true;
     };
-    for (eColorSpace space : {ITUR_BT601_5, ITUR_BT709_5, ITUR_BT601_5_FULL_RANGE, GRAYSCALE}) {
-        for (uint32_t chunk = 0; chunk < (1u << 24) / (kWidth * kRows); ++chunk) {
-            for (uint32_t y = 0; y < kRows; ++y)
-                for (uint32_t x = 0; x < kWidth; ++x) {
-                    const uint32_t i = chunk * kWidth * kRows + y * kWidth + x;
-                    set_bgr(*src, x, y, int(i & 255), int((i >> 8) & 255), int(i >> 16));
-                }
+    for (uint32_t chunk = 0; chunk < (1u << 24) / (kWidth * kRows); ++chunk) {
+        for (uint32_t y = 0; y < kRows; ++y) {
+            uint8_t* p = src->plane(0).row(y);
+            for (uint32_t x = 0; x < kWidth; ++x, p += 4) {
+                const uint32_t i = chunk * kWidth * kRows + y * kWidth + x;
+                p[0] = uint8_t(i), p[1] = uint8_t(i >> 8), p[2] = uint8_t(i >> 16);
+            }
+        }
+        // The grey row's luma weights and offset are BT.601's; its chroma
+        // is constant: the random images below cover it.
+        for (eColorSpace space : {ITUR_BT601_5, ITUR_BT709_5, ITUR_BT601_5_FULL_RANGE})
             if (!compare(space, "sweep"))
                 return;
-        }
     }
     for (eColorSpace space : kAllSpaces) {
         src->fill_random(rng);
