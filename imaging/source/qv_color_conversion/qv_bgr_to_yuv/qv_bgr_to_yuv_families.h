@@ -94,3 +94,52 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgr_to_y400_8u_namespace
+
+namespace qv_convert_bgr_to_y16_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_y16_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_bgr_to_y16_8u_namespace
+
+namespace qv_convert_bgrx_to_y16_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_y16_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_bgrx_to_y16_8u_namespace
+
+namespace qv_convert_bgr_to_y16x_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_y16x_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_bgr_to_y16x_8u_namespace
+
+namespace qv_convert_bgra_to_y16a_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_bgra_to_y16a_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_bgra_to_y16a_8u_namespace
+
+namespace qv_convert_bgra_to_xyzy_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_bgra_to_xyzy_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_bgra_to_xyzy_8u_namespace
+
+namespace qv_convert_bgra_to_qv10_8u16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_bgra_to_qv10_8u16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_bgra_to_qv10_8u16u_namespace
+
+namespace qv_convert_bgrx_to_qv10_8u16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_qv10_8u16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_bgrx_to_qv10_8u16u_namespace

@@ -5,7 +5,10 @@
 // last row up.
 #pragma once
 
+#include "qv_color_conversion/qv_board_block_layout.h"
 #include "qv_color_conversion/qv_color_converters.h"
+#include "qv_color_conversion/qv_deep_colour_layout.h"
+#include "qv_color_conversion/qv_packed_422_layout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -159,6 +162,112 @@ void to_y400(const IMAGE* pDestination, const IMAGE* pSource)
         }
         w.next_source();
         y.next();
+    }
+}
+
+} // namespace QuovantSoftware::color_conversion::bgr_to_yuv_walk
+
+namespace QuovantSoftware::color_conversion::bgr_to_yuv_walk {
+
+// What a Y16A block's alpha bytes receive: nothing (Y16), 255, or each
+// pixel's source alpha (BGRA).
+enum class BlockAlpha { none, opaque, source };
+
+// Board blocks: width / 16 of them a row; each block's pairs take the exact
+// mean of their own two pixels, none of a neighbour's.
+template <size_t Bytes, BlockAlpha Alpha>
+void to_block(const IMAGE* pDestination, const IMAGE* pSource, qv_board_block::layout l)
+{
+    static_assert(Alpha != BlockAlpha::source || Bytes == 4);
+    Walk w(pDestination, pSource);
+    const uint32_t blocks = w.width / qv_board_block::kPixels;
+    if (blocks == 0 || w.height == 0)
+        return;
+    DownPlane dst(pDestination, 0, w.height);
+    for (uint32_t row = 0; row < w.height; ++row) {
+        for (uint32_t j = 0; j < blocks; ++j) {
+            uint8_t* out = dst.row() + size_t{j} * l.bytes;
+            for (uint32_t k = 0; k < qv_board_block::kPairs; ++k) {
+                const uint32_t x = j * qv_board_block::kPixels + 2 * k;
+                const auto p0 = Pixel<Bytes>::at(w.src, x), p1 = Pixel<Bytes>::at(w.src, x + 1);
+                const auto sum = p0 + p1;
+                out[l.luma + 2 * k] = w.c.Y(p0.b, p0.g, p0.r);
+                out[l.luma + 2 * k + 1] = w.c.Y(p1.b, p1.g, p1.r);
+                out[l.u + k] = w.c.U(1, sum.b, sum.g, sum.r);
+                out[l.v + k] = w.c.V(1, sum.b, sum.g, sum.r);
+                if constexpr (Alpha == BlockAlpha::opaque) {
+                    out[l.alpha + 2 * k] = 255;
+                    out[l.alpha + 2 * k + 1] = 255;
+                } else if constexpr (Alpha == BlockAlpha::source) {
+                    out[l.alpha + 2 * k] = w.src[4 * size_t{x} + 3];
+                    out[l.alpha + 2 * k + 1] = w.src[4 * size_t{x} + 7];
+                }
+            }
+        }
+        w.next_source();
+        dst.next();
+    }
+}
+
+// The mixing buffer: packed 4:2:2 in the destination's byte order (UYVY,
+// YVYU, any other code YUY2) and each pixel's alpha in plane 3, which has a
+// stride of its own and is flipped like plane 0.
+inline void to_xyzy(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    Walk w(pDestination, pSource);
+    if (w.width / 2 == 0 || w.height == 0)
+        return;
+    const qv_packed_422::order o = qv_packed_422::order_of(pDestination->format.colorFormat);
+    DownPlane dst(pDestination, 0, w.height), alpha(pDestination, 3, w.height);
+    for (uint32_t row = 0; row < w.height; ++row) {
+        uint8_t* out = dst.row();
+        for (uint32_t k = 0; k < w.width / 2; ++k, out += 4) {
+            const auto p0 = Pixel<4>::at(w.src, 2 * k), p1 = Pixel<4>::at(w.src, 2 * k + 1);
+            const auto sum = p0 + p1;
+            out[o.y0] = w.c.Y(p0.b, p0.g, p0.r);
+            out[o.u] = w.c.U(1, sum.b, sum.g, sum.r);
+            out[o.y1] = w.c.Y(p1.b, p1.g, p1.r);
+            out[o.v] = w.c.V(1, sum.b, sum.g, sum.r);
+            alpha.row()[2 * k] = w.src[8 * size_t{k} + 3];
+            alpha.row()[2 * k + 1] = w.src[8 * size_t{k} + 7];
+        }
+        w.next_source();
+        dst.next();
+        alpha.next();
+    }
+}
+
+// QV10 through the 10-bit converter: the 8-bit offsets at a shift of 3, so
+// limited-range black is Y 66 and chroma 513, clamped to the legal range.
+// With Alpha, each pixel's source alpha also goes to plane 3.
+template <bool Alpha>
+void to_qv10(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    const uint32_t pairs = pDestination->format.dimension.width / 2;
+    const uint32_t height = pDestination->format.dimension.height;
+    if (pairs == 0 || height == 0)
+        return;
+    const bgr_to_yuv::Converter10 c(bgr_to_yuv::GetConstants(pDestination->format));
+    const uint8_t* src = static_cast<const uint8_t*>(pSource->pvPlane[0]);
+    const ptrdiff_t srcStride = pSource->planeStride[0];
+    DownPlane dst(pDestination, 0, height);
+    DownPlane alpha = Alpha ? DownPlane(pDestination, 3, height) : dst;
+    for (uint32_t row = 0; row < height; ++row) {
+        for (uint32_t k = 0; k < pairs; ++k) {
+            const auto p0 = Pixel<4>::at(src, 2 * k), p1 = Pixel<4>::at(src, 2 * k + 1);
+            const auto sum = p0 + p1;
+            qv_qv10::pack(dst.row() + size_t{k} * qv_qv10::kGroupBytes,
+                          {c.U(1, sum.b, sum.g, sum.r), c.Y(p0.b, p0.g, p0.r), c.V(1, sum.b, sum.g, sum.r),
+                           c.Y(p1.b, p1.g, p1.r)});
+            if constexpr (Alpha) {
+                alpha.row()[2 * k] = src[8 * size_t{k} + 3];
+                alpha.row()[2 * k + 1] = src[8 * size_t{k} + 7];
+            }
+        }
+        src = Advance(src, srcStride);
+        dst.next();
+        if constexpr (Alpha)
+            alpha.next();
     }
 }
 

@@ -56,3 +56,24 @@ QVTS_REGISTER_FAMILY(qv_convert_bgrx_to_nv12_8u_namespace::impl,
 QVTS_REGISTER_FAMILY(qv_convert_bgr_to_y400_8u_namespace::impl,
                      image_pair_checker{.destination = QV_FORMAT_Y400, .source = QV_FORMAT_BGR, .widthStep = 1,
                                         .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+QVTS_REGISTER_FAMILY(qv_convert_bgr_to_y16_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_Y16, .source = QV_FORMAT_BGR, .widthStep = 16,
+                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+QVTS_REGISTER_FAMILY(qv_convert_bgrx_to_y16_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_Y16, .source = QV_FORMAT_BGRA, .widthStep = 16,
+                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+QVTS_REGISTER_FAMILY(qv_convert_bgr_to_y16x_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_Y16A, .source = QV_FORMAT_BGR, .widthStep = 16,
+                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+QVTS_REGISTER_FAMILY(qv_convert_bgra_to_y16a_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_Y16A, .source = QV_FORMAT_BGRA, .widthStep = 16,
+                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+QVTS_REGISTER_FAMILY(qv_convert_bgra_to_xyzy_8u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_UYVY, .source = QV_FORMAT_BGRA, .widthStep = 2,
+                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces, .destinationAlpha = true});
+QVTS_REGISTER_FAMILY(qv_convert_bgra_to_qv10_8u16u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_QV10, .source = QV_FORMAT_BGRA, .widthStep = 2,
+                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces, .destinationAlpha = true});
+QVTS_REGISTER_FAMILY(qv_convert_bgrx_to_qv10_8u16u_namespace::impl,
+                     image_pair_checker{.destination = QV_FORMAT_QV10, .source = QV_FORMAT_BGRA, .widthStep = 2,
+                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});

@@ -2,6 +2,7 @@
 // whole blocks only, width and height from the destination.
 #include "qv_color_conversion/qv_board_block/qv_board_block_rows.h"
 #include "qv_color_conversion/qv_packed_422_layout.h"
+#include "qv_color_conversion/qv_board_block_layout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +23,9 @@ struct block {
     size_t bytes, u, v;
     bool alpha;
 };
-constexpr block kY16{32, 16, 24, false};
-constexpr block kY16X{48, 32, 40, true};
+constexpr block kY16{qv_board_block::kY16.bytes, qv_board_block::kY16.u, qv_board_block::kY16.v, false};
+constexpr block kY16X{qv_board_block::kY16A.bytes, qv_board_block::kY16A.u, qv_board_block::kY16A.v, true};
+static_assert(qv_board_block::kY16.luma == 0 && qv_board_block::kY16A.luma == 0 && qv_board_block::kY16A.alpha == 16);
 
 void packed_to_block(const IMAGE* d, const IMAGE* s, order from, block to)
 {

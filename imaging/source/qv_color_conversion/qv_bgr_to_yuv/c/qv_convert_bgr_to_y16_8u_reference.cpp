@@ -1,0 +1,9 @@
+// BGR to Y16.
+#include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_rows.h"
+#include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_walk.h"
+
+void qv_convert_bgr_to_y16_8u_reference(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    using namespace QuovantSoftware::color_conversion::bgr_to_yuv_walk;
+    to_block<3, BlockAlpha::none>(pDestination, pSource, qv_board_block::kY16);
+}

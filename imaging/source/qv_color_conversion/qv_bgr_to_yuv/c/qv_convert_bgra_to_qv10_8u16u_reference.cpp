@@ -1,0 +1,9 @@
+// BGRA to QV10 and each pixel's alpha to plane 3.
+#include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_rows.h"
+#include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_walk.h"
+
+void qv_convert_bgra_to_qv10_8u16u_reference(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    using namespace QuovantSoftware::color_conversion::bgr_to_yuv_walk;
+    to_qv10<true>(pDestination, pSource);
+}

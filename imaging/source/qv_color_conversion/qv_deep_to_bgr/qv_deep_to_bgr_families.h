@@ -1,0 +1,61 @@
+// The ladders of the deep-colour to BGR families; callers call impl::p.
+#pragma once
+
+#include "qv_cpu_features/qv_kernel_dispatch.h"
+#include "qv_color_conversion/qv_deep_to_bgr/qv_deep_to_bgr_rows.h"
+
+namespace qv_convert_p010_to_bgr_16u8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_p010_to_bgr_16u8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_p010_to_bgr_16u8u_namespace
+
+namespace qv_convert_p010_to_bgrx_16u8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_p010_to_bgrx_16u8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_p010_to_bgrx_16u8u_namespace
+
+namespace qv_convert_p210_to_bgr_16u8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_p210_to_bgr_16u8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_p210_to_bgr_16u8u_namespace
+
+namespace qv_convert_p210_to_bgrx_16u8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_p210_to_bgrx_16u8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_p210_to_bgrx_16u8u_namespace
+
+namespace qv_convert_s420_to_bgr_16u8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_s420_to_bgr_16u8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_s420_to_bgr_16u8u_namespace
+
+namespace qv_convert_s420_to_bgrx_16u8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_s420_to_bgrx_16u8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_s420_to_bgrx_16u8u_namespace
+
+namespace qv_convert_qv10_to_bgr_16u8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_qv10_to_bgr_16u8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_qv10_to_bgr_16u8u_namespace
+
+namespace qv_convert_qv10_to_bgrx_16u8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_qv10_to_bgrx_16u8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_qv10_to_bgrx_16u8u_namespace

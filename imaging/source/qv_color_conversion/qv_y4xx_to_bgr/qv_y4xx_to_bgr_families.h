@@ -1,0 +1,41 @@
+// The ladders of the 4:4:4, grey and 4:1:1 to BGR families; callers call
+// impl::p.
+#pragma once
+
+#include "qv_cpu_features/qv_kernel_dispatch.h"
+#include "qv_color_conversion/qv_y4xx_to_bgr/qv_y4xx_to_bgr_rows.h"
+
+namespace qv_convert_y444_to_bgr_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_y444_to_bgr_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_y444_to_bgr_8u_namespace
+
+namespace qv_convert_y444_to_bgrx_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_y444_to_bgrx_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_y444_to_bgrx_8u_namespace
+
+namespace qv_convert_y400_to_bgr_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_y400_to_bgr_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_y400_to_bgr_8u_namespace
+
+namespace qv_convert_y41p_to_bgr_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_y41p_to_bgr_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_y41p_to_bgr_8u_namespace
+
+namespace qv_convert_y41p_to_bgrx_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_y41p_to_bgrx_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_y41p_to_bgrx_8u_namespace
