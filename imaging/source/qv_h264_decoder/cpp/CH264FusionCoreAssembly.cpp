@@ -137,35 +137,38 @@ void CH264FusionCore::DecodePicOrderCountType1(CH264Frame* f, const H264_SEQ_PAR
     if (!hdr.IdrPicFlag)
         frameNumOffset = int64_t(prevFrameNumOffset) + (hdr.frame_num < prevFrameNum ? maxFrameNum : 0);
     const uint32_t cycle = std::min<uint32_t>(sps.num_ref_frames_in_pic_order_cnt_cycle, 256);
-    int64_t expected = 0;
+    // Only the low 32 bits are kept: the sums wrap in 64 unsigned bits, which leaves those bits
+    // exact whatever a damaged SPS holds.
+    uint64_t expected = 0;
     if (cycle != 0) {
         int64_t absFrameNum = frameNumOffset + hdr.frame_num;
         if (hdr.nal_ref_idc == 0 && absFrameNum > 0)
             --absFrameNum;
         if (absFrameNum > 0) {
-            int64_t perCycle = 0;
+            uint64_t perCycle = 0;
             for (uint32_t i = 0; i < cycle; ++i)
-                perCycle += sps.offset_for_ref_frame[i];
-            const int64_t cycleCnt = (absFrameNum - 1) / cycle;
-            const int64_t inCycle = (absFrameNum - 1) % cycle;
+                perCycle += uint64_t(int64_t(sps.offset_for_ref_frame[i]));
+            const uint64_t cycleCnt = uint64_t(absFrameNum - 1) / cycle;
+            const uint64_t inCycle = uint64_t(absFrameNum - 1) % cycle;
             expected = cycleCnt * perCycle;
-            for (int64_t i = 0; i <= inCycle; ++i)
-                expected += sps.offset_for_ref_frame[i];
+            for (uint64_t i = 0; i <= inCycle; ++i)
+                expected += uint64_t(int64_t(sps.offset_for_ref_frame[i]));
         }
     }
     if (hdr.nal_ref_idc == 0)
-        expected += sps.offset_for_non_ref_pic;
+        expected += uint64_t(int64_t(sps.offset_for_non_ref_pic));
+    const int64_t base = Wrap32(int64_t(expected));
     if (!hdr.field_pic_flag) {
-        const int32_t top = Wrap32(expected + hdr.delta_pic_order_cnt[0]);
+        const int32_t top = Wrap32(base + hdr.delta_pic_order_cnt[0]);
         const int32_t bottom = Wrap32(int64_t(top) + sps.offset_for_top_to_bottom_field + hdr.delta_pic_order_cnt[1]);
         f->m_fields[H264_TOP_FIELD].PicOrderCnt = TopFieldOrderCnt = top;
         f->m_fields[H264_BOTTOM_FIELD].PicOrderCnt = BottomFieldOrderCnt = bottom;
         PicOrderCnt = std::min(top, bottom);
     } else if (!hdr.bottom_field_flag) {
-        const int32_t top = Wrap32(expected + hdr.delta_pic_order_cnt[0]);
+        const int32_t top = Wrap32(base + hdr.delta_pic_order_cnt[0]);
         f->m_fields[H264_TOP_FIELD].PicOrderCnt = PicOrderCnt = TopFieldOrderCnt = top;
     } else {
-        const int32_t bottom = Wrap32(expected + sps.offset_for_top_to_bottom_field + hdr.delta_pic_order_cnt[0]);
+        const int32_t bottom = Wrap32(base + sps.offset_for_top_to_bottom_field + hdr.delta_pic_order_cnt[0]);
         f->m_fields[H264_BOTTOM_FIELD].PicOrderCnt = PicOrderCnt = BottomFieldOrderCnt = bottom;
     }
     SetFramePicOrderCnt(*f);

@@ -125,6 +125,8 @@ eQvStatus CoreHarness::FinalizePicture() {
     if (CH264Frame* f = GetFreeFrame()) {
         const bool coded = HasSlices(*f) || HasSlices(f->m_fields[0]) || HasSlices(f->m_fields[1]);
         decodeIndex[f] = coded ? decoded++ : -1;
+        if (!coded && f->m_picStructure == H264_PIC_FRAME)
+            gapFrames.push_back(f->FrameNum);
     }
     return CH264FusionCore::FinalizePicture();
 }

@@ -45,6 +45,7 @@ public:
     std::vector<ConvertedFrame> converted;
     std::vector<MarkingState> markings;  // one per reference picture loaded
     std::map<const CH264Frame*, int> decodeIndex;
+    std::vector<int32_t> gapFrames;  // FrameNum of each frame set up for a frame_num gap
     int decoded = 0;
 
 protected:
