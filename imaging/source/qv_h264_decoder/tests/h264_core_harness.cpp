@@ -124,7 +124,7 @@ eQvStatus CoreHarness::Drain() {
 eQvStatus CoreHarness::FinalizePicture() {
     if (CH264Frame* f = GetFreeFrame()) {
         const bool coded = HasSlices(*f) || HasSlices(f->m_fields[0]) || HasSlices(f->m_fields[1]);
-        decodeIndex[f] = coded ? decoded++ : -1;
+        decodeIndex[f] = decoded++;
         if (!coded && f->m_picStructure == H264_PIC_FRAME)
             gapFrames.push_back(f->FrameNum);
     }
@@ -158,10 +158,13 @@ eQvStatus CoreHarness::MarkReferences(const H264_SLICE_HEADER_INFO& info) {
     };
     const size_t before = marked();
     const eQvStatus r = CH264FusionCore::MarkReferences(info);
-    if (info.nal_ref_idc == 0)
+    // Frames set up for a gap are marked unseen; ffmpeg reports its own list after the picture.
+    if (info.nal_ref_idc == 0 || (cur && !HasSlices(*cur) && !HasSlices(cur->m_fields[0]) && !HasSlices(cur->m_fields[1])))
         return r;
     if (!info.IdrPicFlag && state.operations.empty() && marked() < before)
         state.operations.push_back(REF_MARKING_SHORT_AS_UNUSED);
+    if (info.IdrPicFlag && info.long_term_reference_flag)
+        state.operations.push_back(REF_MARKING_CURR_AS_LONG);
     auto add = [&](const CH264Frame& f) {
         bool isShort = false, isLong = false;
         int32_t idx = 0;
@@ -172,10 +175,12 @@ eQvStatus CoreHarness::MarkReferences(const H264_SLICE_HEADER_INFO& info) {
                 idx = p->LongTermFrameIdx;
             }
         }
-        if (isShort)
+        // A frame with a long-term field counts as long-term, as ffmpeg keeps a picture in
+        // one list only.
+        if (isLong)
+            state.longTerm.push_back({idx, f.FrameNum, f.PicOrderCnt});
+        else if (isShort)
             state.shortTerm.emplace_back(f.FrameNum, f.PicOrderCnt);
-        else if (isLong)
-            state.longTerm.emplace_back(idx, f.PicOrderCnt);
     };
     for (const auto& f : m_dpb)
         add(*f);

@@ -3,6 +3,7 @@
 // marks every slice of a picture done at once; the conversion unit records which frame it got.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -13,17 +14,18 @@
 namespace h264test {
 
 struct ConvertedFrame {
-    int decodeIndex;  // coded pictures counted from 0 in decoding order; -1 a frame set up for a gap
+    int decodeIndex;  // frames counted from 0 in decoding order, those set up for gaps too (as ffmpeg)
     int32_t frameNum;
     int32_t picOrderCnt;
 };
 
 // The references after one picture's marking: (FrameNum, PicOrderCnt) of the short-term frames
-// and (LongTermFrameIdx, PicOrderCnt) of the long-term ones, each sorted; and the operations
-// the picture carried, or, as ffmpeg reports it, a 1 for the frame the sliding window released.
+// and (LongTermFrameIdx, FrameNum, PicOrderCnt) of the long-term ones, each sorted; and the operations
+// the picture carried; as ffmpeg reports them, a 1 for the frame the sliding window released
+// and a 6 for a long-term IDR picture.
 struct MarkingState {
     std::vector<std::pair<int32_t, int32_t>> shortTerm;
-    std::vector<std::pair<int32_t, int32_t>> longTerm;
+    std::vector<std::array<int32_t, 3>> longTerm;
     std::vector<uint32_t> operations;
     bool operator==(const MarkingState&) const = default;
 };
@@ -43,7 +45,7 @@ public:
     eQvStatus MarkReferences(const H264_SLICE_HEADER_INFO& info) override;
 
     std::vector<ConvertedFrame> converted;
-    std::vector<MarkingState> markings;  // one per reference picture loaded
+    std::vector<MarkingState> markings;  // one per coded reference picture loaded
     std::map<const CH264Frame*, int> decodeIndex;
     std::vector<int32_t> gapFrames;  // FrameNum of each frame set up for a frame_num gap
     int decoded = 0;

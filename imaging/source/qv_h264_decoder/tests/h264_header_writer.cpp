@@ -187,4 +187,14 @@ std::vector<uint8_t> WriteSliceHeader(const SliceFields& f, const SpsFields& sps
     return unit;
 }
 
+std::vector<uint8_t> JoinUnits(std::initializer_list<std::vector<uint8_t>> units) {
+    std::vector<uint8_t> out;
+    for (const auto& u : units) {
+        const auto epb = AddEmulationPrevention(std::vector<uint8_t>(u.begin() + 4, u.end()));
+        out.insert(out.end(), u.begin(), u.begin() + 4);
+        out.insert(out.end(), epb.begin(), epb.end());
+    }
+    return out;
+}
+
 }  // namespace h264test

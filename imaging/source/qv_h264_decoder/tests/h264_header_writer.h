@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "h264_bit_writer.h"
@@ -87,5 +88,8 @@ struct SliceFields {
 // Writes a slice header for the given SPS and PPS fields (which decide what is present).
 std::vector<uint8_t> WriteSliceHeader(const SliceFields& f, const SpsFields& sps, const PpsFields& pps,
                                       size_t* headerBits = nullptr);
+
+// Units as the writers return them (no emulation prevention) joined into one sample with it.
+std::vector<uint8_t> JoinUnits(std::initializer_list<std::vector<uint8_t>> units);
 
 }  // namespace h264test

@@ -17,16 +17,7 @@ using h264test::SpsFields;
 
 namespace {
 
-// Units written without emulation prevention, joined into one sample with it.
-std::vector<uint8_t> Sample(std::initializer_list<std::vector<uint8_t>> units) {
-    std::vector<uint8_t> out;
-    for (const auto& u : units) {
-        const auto epb = h264test::AddEmulationPrevention(std::vector<uint8_t>(u.begin() + 4, u.end()));
-        out.insert(out.end(), u.begin(), u.begin() + 4);
-        out.insert(out.end(), epb.begin(), epb.end());
-    }
-    return out;
-}
+std::vector<uint8_t> Sample(std::initializer_list<std::vector<uint8_t>> units) { return h264test::JoinUnits(units); }
 
 struct Stream {
     SpsFields sps;
