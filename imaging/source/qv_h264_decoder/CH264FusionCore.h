@@ -122,6 +122,24 @@ public:
     eQvStatus ReorderInitBFrame(CH264Slice* pSlice);
     eQvStatus ReorderInitPField(CH264Slice* pSlice, eH264FieldIndex fieldParity);
     eQvStatus ReorderInitBField(CH264Slice* pSlice, eH264FieldIndex fieldParity);
+    // Fill steps of the initial lists, from the frames of m_dpb (one picture per number or
+    // count; nothing written beyond entry 31). Frames: the short-term frames in descending
+    // PicNum below maxPicNum, or by count beyond lastPicOrderCnt (ascending: above it; else
+    // below it, descending), or the long-term frames in ascending LongTermPicNum above
+    // minLongTermPicNum; each returns the next write index. Fields: same-parity fields at
+    // idxSameParity, idxSameParity + 2, ..., opposite-parity fields at idxOppositeParity, ...;
+    // short-term by descending PicNum (P) or by their frames' count (B, cursors carried on),
+    // long-term by ascending LongTermFrameIdx.
+    uint32_t ReorderFillShortRefFramesList(CH264Picture** pRefPicList, uint32_t writeIdx, int64_t maxPicNum);
+    uint32_t ReorderFillShortRefFramesList(CH264Picture** pRefPicList, uint32_t writeIdx, bool bAscending,
+                                           int64_t lastPicOrderCnt);
+    uint32_t ReorderFillLongRefFramesList(CH264Picture** pRefPicList, uint32_t writeIdx, int64_t minLongTermPicNum);
+    void ReorderFillShortRefFieldsList(CH264Picture** pRefPicList, uint32_t idxSameParity, uint32_t idxOppositeParity,
+                                       eH264FieldIndex fieldParity);
+    void ReorderFillShortRefFieldsList(CH264Picture** pRefPicList, uint32_t& idxSameParity, uint32_t& idxOppositeParity,
+                                       eH264FieldIndex fieldParity, bool bAscending, int64_t lastPicOrderCnt);
+    void ReorderFillLongRefFieldsList(CH264Picture** pRefPicList, uint32_t idxSameParity, uint32_t idxOppositeParity,
+                                      eH264FieldIndex fieldParity);
     eQvStatus ReorderReferenceList(CH264Slice* pSlice, unsigned listNum);
     // The buffered picture with that number and exact marking (1 also finds frames inserted for
     // gaps); null when there is none.

@@ -54,15 +54,19 @@ uint32_t Append(CH264Picture* list[kListSize], uint32_t n, const Pictures& pics)
     return n;
 }
 
-// Same-parity fields at slots base, base + 2, ..., opposite-parity fields at base + 1, base + 3,
-// ..., then packed: same parity first, alternating, the rest of the longer parity behind.
-uint32_t Interleave(CH264Picture* list[kListSize], uint32_t base, const Pictures& same, const Pictures& opposite) {
-    for (size_t i = 0; i < same.size() && base + 2 * i < kListSize; ++i)
-        list[base + 2 * i] = same[i];
-    for (size_t i = 0; i < opposite.size() && base + 1 + 2 * i < kListSize; ++i)
-        list[base + 1 + 2 * i] = opposite[i];
-    return PackRefPicList(list);
+// Fields of one parity at every other slot from idx on. Packing the list afterwards gives the
+// alternation of clause 8.2.4.2.5: same parity first, the rest of the longer parity behind.
+void Place(CH264Picture** list, uint32_t idx, const Pictures& fields) {
+    for (CH264Picture* f : fields) {
+        if (idx >= kListSize)
+            break;  // more than 16 fields of one parity: the surplus is dropped
+        list[idx] = f;
+        idx += 2;
+    }
 }
+
+constexpr int64_t MAX_PIC_NUM = 2147483647;
+constexpr int64_t MIN_PIC_NUM = -2147483647 - 1;
 
 void Truncate(CH264Picture* list[kListSize], uint32_t count) {
     for (uint32_t i = count; i < kListSize; ++i)
@@ -114,18 +118,90 @@ void CH264FusionCore::ResetDPBPicNumber(int32_t frame_num, unsigned bottom_field
     first.LongTermPicNum = 2 * first.LongTermFrameIdx;
 }
 
+uint32_t CH264FusionCore::ReorderFillShortRefFramesList(CH264Picture** pRefPicList, uint32_t writeIdx, int64_t maxPicNum) {
+    Pictures c;
+    for (auto& f : m_dpb)
+        if (IsShortTerm(f->m_refType) && f->PicNum < maxPicNum)
+            c.push_back(f.get());
+    return Append(pRefPicList, writeIdx, Ordered(c, PicNumOf, true, false));
+}
+
+uint32_t CH264FusionCore::ReorderFillShortRefFramesList(CH264Picture** pRefPicList, uint32_t writeIdx, bool bAscending,
+                                                        int64_t lastPicOrderCnt) {
+    // Frames with the current count itself take part in neither direction. Of equal counts
+    // the last frame in decoding order is taken.
+    Pictures c;
+    for (auto& f : m_dpb)
+        if (IsShortTerm(f->m_refType) && (bAscending ? f->PicOrderCnt > lastPicOrderCnt : f->PicOrderCnt < lastPicOrderCnt))
+            c.push_back(f.get());
+    return Append(pRefPicList, writeIdx, Ordered(c, PocOf, !bAscending, true));
+}
+
+uint32_t CH264FusionCore::ReorderFillLongRefFramesList(CH264Picture** pRefPicList, uint32_t writeIdx, int64_t minLongTermPicNum) {
+    Pictures c;
+    for (auto& f : m_dpb)
+        if (IsLongTerm(f->m_refType) && f->LongTermPicNum > minLongTermPicNum)
+            c.push_back(f.get());
+    return Append(pRefPicList, writeIdx, Ordered(c, LongTermPicNumOf, false, false));
+}
+
+void CH264FusionCore::ReorderFillShortRefFieldsList(CH264Picture** pRefPicList, uint32_t idxSameParity,
+                                                    uint32_t idxOppositeParity, eH264FieldIndex fieldParity) {
+    const uint32_t p = fieldParity & 1;
+    Pictures same, opp;
+    for (auto& f : m_dpb)
+        for (uint32_t q = 0; q < 2; ++q)
+            if (IsShortTerm(f->m_fields[q].m_refType))
+                (q == p ? same : opp).push_back(&f->m_fields[q]);
+    Place(pRefPicList, idxSameParity, Ordered(same, PicNumOf, true, false));
+    Place(pRefPicList, idxOppositeParity, Ordered(opp, PicNumOf, true, false));
+}
+
+void CH264FusionCore::ReorderFillShortRefFieldsList(CH264Picture** pRefPicList, uint32_t& idxSameParity,
+                                                    uint32_t& idxOppositeParity, eH264FieldIndex fieldParity, bool bAscending,
+                                                    int64_t lastPicOrderCnt) {
+    // Frames with a short-term field, by the frame's count: not above lastPicOrderCnt
+    // descending, or above it ascending; each gives its short-term field of each parity.
+    const uint32_t p = fieldParity & 1;
+    Pictures frames;
+    for (auto& f : m_dpb) {
+        if (!IsShortTerm(f->m_fields[0].m_refType) && !IsShortTerm(f->m_fields[1].m_refType))
+            continue;
+        if (bAscending ? f->PicOrderCnt > lastPicOrderCnt : f->PicOrderCnt <= lastPicOrderCnt)
+            frames.push_back(f.get());
+    }
+    for (CH264Picture* fp : Ordered(frames, PocOf, !bAscending, true)) {
+        CH264Frame* f = const_cast<CH264Frame*>(fp->GetOwningFrame());
+        if (IsShortTerm(f->m_fields[p].m_refType)) {
+            if (idxSameParity < kListSize)
+                pRefPicList[idxSameParity] = &f->m_fields[p];
+            idxSameParity += 2;
+        }
+        if (IsShortTerm(f->m_fields[p ^ 1].m_refType)) {
+            if (idxOppositeParity < kListSize)
+                pRefPicList[idxOppositeParity] = &f->m_fields[p ^ 1];
+            idxOppositeParity += 2;
+        }
+    }
+}
+
+void CH264FusionCore::ReorderFillLongRefFieldsList(CH264Picture** pRefPicList, uint32_t idxSameParity,
+                                                   uint32_t idxOppositeParity, eH264FieldIndex fieldParity) {
+    const uint32_t p = fieldParity & 1;
+    Pictures same, opp;
+    for (auto& f : m_dpb)
+        for (uint32_t q = 0; q < 2; ++q)
+            if (IsLongTerm(f->m_fields[q].m_refType))
+                (q == p ? same : opp).push_back(&f->m_fields[q]);
+    Place(pRefPicList, idxSameParity, Ordered(same, LongTermFrameIdxOf, false, false));
+    Place(pRefPicList, idxOppositeParity, Ordered(opp, LongTermFrameIdxOf, false, false));
+}
+
 eQvStatus CH264FusionCore::ReorderInitPFrame(CH264Slice* pSlice) {
     CH264Picture** list = pSlice->m_refs.pRefs[0];
     Truncate(list, 0);
-    Pictures shorts, longs;
-    for (auto& f : m_dpb) {
-        if (IsShortTerm(f->m_refType))
-            shorts.push_back(f.get());
-        else if (IsLongTerm(f->m_refType))
-            longs.push_back(f.get());
-    }
-    uint32_t n = Append(list, 0, Ordered(shorts, PicNumOf, true, false));
-    n = Append(list, n, Ordered(longs, LongTermPicNumOf, false, false));
+    uint32_t n = ReorderFillShortRefFramesList(list, 0, MAX_PIC_NUM);
+    n = ReorderFillLongRefFramesList(list, n, MIN_PIC_NUM);
     Truncate(list, std::min<uint32_t>(n, pSlice->m_slcHeader.num_ref_idx_lx_active_minus1[0] + 1u));
     return n ? QV_STATUS_OK : QV_ERROR_FAILED;
 }
@@ -136,22 +212,13 @@ eQvStatus CH264FusionCore::ReorderInitBFrame(CH264Slice* pSlice) {
     Truncate(l0, 0);
     Truncate(l1, 0);
     const int64_t poc = pSlice->m_pPic->PicOrderCnt;
-    Pictures before, after, longs;
-    for (auto& f : m_dpb) {
-        if (IsShortTerm(f->m_refType)) {
-            if (f->PicOrderCnt < poc)
-                before.push_back(f.get());
-            else if (f->PicOrderCnt > poc)
-                after.push_back(f.get());
-        } else if (IsLongTerm(f->m_refType)) {
-            longs.push_back(f.get());
-        }
-    }
-    const Pictures b = Ordered(before, PocOf, true, true);
-    const Pictures a = Ordered(after, PocOf, false, true);
-    const Pictures l = Ordered(longs, LongTermPicNumOf, false, false);
-    const uint32_t n0 = Append(l0, Append(l0, Append(l0, 0, b), a), l);
-    const uint32_t n1 = Append(l1, Append(l1, Append(l1, 0, a), b), l);
+    uint32_t n0 = ReorderFillShortRefFramesList(l0, 0, false, poc);
+    n0 = ReorderFillShortRefFramesList(l0, n0, true, poc);
+    n0 = ReorderFillLongRefFramesList(l0, n0, MIN_PIC_NUM);
+    uint32_t n1 = ReorderFillShortRefFramesList(l1, 0, true, poc);
+    n1 = ReorderFillShortRefFramesList(l1, n1, false, poc);
+    n1 = ReorderFillLongRefFramesList(l1, n1, MIN_PIC_NUM);
+    // Clause 8.2.4.2.3: list 1 identical to list 0 swaps its first two entries.
     if (n1 > 1 && n0 == n1 && std::equal(l0, l0 + n0, l1))
         std::swap(l1[0], l1[1]);
     const H264_SLICE_HEADER& h = pSlice->m_slcHeader;
@@ -160,32 +227,48 @@ eQvStatus CH264FusionCore::ReorderInitBFrame(CH264Slice* pSlice) {
     return n0 ? QV_STATUS_OK : QV_ERROR_FAILED;
 }
 
+namespace {
+
+// The first field of the frame being assembled when pSlice belongs to its second field.
+CH264Picture* FirstFieldOf(CH264Frame* cur, const CH264Slice* pSlice, uint32_t p) {
+    return cur && &cur->m_fields[p] == pSlice->m_pPic && HasSlices(cur->m_fields[p ^ 1]) ? &cur->m_fields[p ^ 1] : nullptr;
+}
+
+// A long-term first field joins the opposite-parity long-term slots from base + 1 on, in front
+// of the first one whose index is at least its own; the later ones move two slots on.
+void InsertLongTermFirstField(CH264Picture** list, uint32_t base, CH264Picture* first) {
+    uint32_t k = base + 1;
+    while (k < kListSize && list[k] != nullptr && list[k]->LongTermFrameIdx < first->LongTermFrameIdx)
+        k += 2;
+    if (k >= kListSize)
+        return;
+    uint32_t end = k;  // the first empty opposite-parity slot from k on
+    while (end < kListSize && list[end] != nullptr)
+        end += 2;
+    for (uint32_t i = end; i > k; i -= 2)
+        if (i < kListSize)
+            list[i] = list[i - 2];  // what would move beyond entry 31 is dropped
+    list[k] = first;
+}
+
+}  // namespace
+
 eQvStatus CH264FusionCore::ReorderInitPField(CH264Slice* pSlice, eH264FieldIndex fieldParity) {
     CH264Picture** list = pSlice->m_refs.pRefs[0];
     Truncate(list, 0);
     const uint32_t p = fieldParity & 1;
-    CH264Frame* cur = GetFreeFrame();
-    // The first field of the frame being assembled takes part when this is the second field.
-    CH264Picture* first = cur && &cur->m_fields[p] == pSlice->m_pPic && HasSlices(cur->m_fields[p ^ 1])
-                              ? &cur->m_fields[p ^ 1]
-                              : nullptr;
-    Pictures sameShort, oppShort, sameLong, oppLong;
-    if (first && IsShortTerm(first->m_refType))
-        oppShort.push_back(first);
-    if (first && IsLongTerm(first->m_refType))
-        oppLong.push_back(first);
-    for (auto& f : m_dpb) {
-        for (uint32_t q = 0; q < 2; ++q) {
-            CH264Picture* field = &f->m_fields[q];
-            if (IsShortTerm(field->m_refType))
-                (q == p ? sameShort : oppShort).push_back(field);
-            else if (IsLongTerm(field->m_refType))
-                (q == p ? sameLong : oppLong).push_back(field);
-        }
+    CH264Picture* first = FirstFieldOf(GetFreeFrame(), pSlice, p);
+    uint32_t opp = 1;
+    if (first && IsShortTerm(first->m_refType)) {
+        list[1] = first;
+        opp = 3;
     }
-    uint32_t n = Interleave(list, 0, Ordered(sameShort, PicNumOf, true, false), Ordered(oppShort, PicNumOf, true, false));
-    n = Interleave(list, n, Ordered(sameLong, LongTermFrameIdxOf, false, false),
-                   Ordered(oppLong, LongTermFrameIdxOf, false, false));
+    ReorderFillShortRefFieldsList(list, 0, opp, fieldParity);
+    uint32_t n = PackRefPicList(list);
+    ReorderFillLongRefFieldsList(list, n, n + 1, fieldParity);
+    if (first && IsLongTerm(first->m_refType))
+        InsertLongTermFirstField(list, n, first);
+    n = PackRefPicList(list);
     Truncate(list, std::min<uint32_t>(n, pSlice->m_slcHeader.num_ref_idx_lx_active_minus1[0] + 1u));
     return n ? QV_STATUS_OK : QV_ERROR_FAILED;
 }
@@ -197,53 +280,35 @@ eQvStatus CH264FusionCore::ReorderInitBField(CH264Slice* pSlice, eH264FieldIndex
     Truncate(l1, 0);
     const uint32_t p = fieldParity & 1;
     CH264Frame* cur = GetFreeFrame();
-    CH264Picture* first = cur && &cur->m_fields[p] == pSlice->m_pPic && HasSlices(cur->m_fields[p ^ 1])
-                              ? &cur->m_fields[p ^ 1]
-                              : nullptr;
+    CH264Picture* first = FirstFieldOf(cur, pSlice, p);
     const int64_t poc = first ? cur->PicOrderCnt : pSlice->m_pPic->PicOrderCnt;
-
-    // Frames (and the first field of this frame) ordered by count; each gives its short-term
-    // field of each parity, in that order.
-    Pictures before, after, sameLong, oppLong;
-    for (auto& f : m_dpb) {
-        if (IsShortTerm(f->m_fields[0].m_refType) || IsShortTerm(f->m_fields[1].m_refType))
-            (f->PicOrderCnt <= poc ? before : after).push_back(f.get());
-        for (uint32_t q = 0; q < 2; ++q) {
-            CH264Picture* field = &f->m_fields[q];
-            if (IsLongTerm(field->m_refType))
-                (q == p ? sameLong : oppLong).push_back(field);
-        }
-    }
-    if (first && IsLongTerm(first->m_refType))
-        oppLong.insert(oppLong.begin(), first);
     const bool firstShort = first && IsShortTerm(first->m_refType);
     const bool firstBefore = firstShort && first->PicOrderCnt <= poc;
-    const bool firstAfter = firstShort && !firstBefore;
-    const Pictures b = Ordered(before, PocOf, true, true);
-    const Pictures a = Ordered(after, PocOf, false, true);
-    auto build = [&](CH264Picture** list, const Pictures& part0, bool first0, const Pictures& part1, bool first1) {
-        Pictures same, opp;
-        auto take = [&](const Pictures& frames) {
-            for (CH264Picture* fp : frames) {
-                CH264Frame* f = const_cast<CH264Frame*>(fp->GetOwningFrame());
-                if (IsShortTerm(f->m_fields[p].m_refType))
-                    same.push_back(&f->m_fields[p]);
-                if (IsShortTerm(f->m_fields[p ^ 1].m_refType))
-                    opp.push_back(&f->m_fields[p ^ 1]);
+    // One list's short-term part: the first field where its count puts it, the frames of one
+    // side, then of the other.
+    auto shortPart = [&](CH264Picture** list, bool ascendingFirst) {
+        uint32_t same = 0, opp = 1;
+        auto placeFirst = [&](bool before) {
+            if (firstShort && firstBefore == before) {
+                if (opp < kListSize)
+                    list[opp] = first;
+                opp += 2;
             }
         };
-        if (first0)
-            opp.push_back(first);
-        take(part0);
-        if (first1)
-            opp.push_back(first);
-        take(part1);
-        const uint32_t n = Interleave(list, 0, same, opp);
-        return Interleave(list, n, Ordered(sameLong, LongTermFrameIdxOf, false, false),
-                          Ordered(oppLong, LongTermFrameIdxOf, false, false));
+        placeFirst(!ascendingFirst);
+        ReorderFillShortRefFieldsList(list, same, opp, fieldParity, ascendingFirst, poc);
+        placeFirst(ascendingFirst);
+        ReorderFillShortRefFieldsList(list, same, opp, fieldParity, !ascendingFirst, poc);
+        return PackRefPicList(list);
     };
-    const uint32_t n0 = build(l0, b, firstBefore, a, firstAfter);
-    const uint32_t n1 = build(l1, a, firstAfter, b, firstBefore);
+    const uint32_t short0 = shortPart(l0, false);
+    ReorderFillLongRefFieldsList(l0, short0, short0 + 1, fieldParity);
+    if (first && IsLongTerm(first->m_refType))
+        InsertLongTermFirstField(l0, short0, first);
+    const uint32_t n0 = PackRefPicList(l0);
+    const uint32_t short1 = shortPart(l1, true);
+    const uint32_t n1 = std::min(kListSize, short1 + (n0 - short0));
+    std::copy(l0 + short0, l0 + short0 + (n1 - short1), l1 + short1);
     // Clause 8.2.4.2.4: list 1 identical to list 0 swaps its first two entries.
     if (n0 > 1 && n0 == n1 && std::equal(l0, l0 + n0, l1))
         std::swap(l1[0], l1[1]);
