@@ -1,6 +1,7 @@
-// The decoding core: parameter-set tables, the loader of one sample per call, the pools of frames,
-// slices and slice memory, and the decoded picture buffer with its size rule and output order.
-// Picture assembly, marking and the worker threads plug into the virtual steps below.
+// The decoding core: parameter-set tables, the loader of one sample per call, picture assembly,
+// reference marking and lists, the pools of frames, slices and slice memory, and the decoded
+// picture buffer with its size rule and output order. The worker threads' units plug in through
+// BuildUnits.
 #pragma once
 
 #include <array>

@@ -57,6 +57,8 @@ TEST(H264Lists, PFrames) {
         {"modification: long-term first", {6, 7}, 2, 8, 2, {{2, 0}}, {"2", "7", "6"}},
         {"modification: one picture twice", {6, 7}, -1, 8, 2, {{0, 0}, {1, 15}}, {"7", "7", "6"}},
         {"modification: below 0 wraps", {15, 0}, -1, 1, 1, {{0, 1}}, {"15", "0"}},
+        // A difference far beyond MaxPicNum names no picture; nothing overflows on the way.
+        {"modification: difference 2^32 - 1", {5, 6, 7}, -1, 8, 2, {{0, 4294967294u}, {1, 4294967294u}}, {"7", "6", "5"}},
     };
     for (const Case& c : cases) {
         Dpb dpb;
