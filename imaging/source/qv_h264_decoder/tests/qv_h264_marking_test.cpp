@@ -57,6 +57,24 @@ TEST(H264Marking, SlidingWindow) {
     }
 }
 
+TEST(H264Marking, FrameForAGapIsAnAbsentShortTermFrame) {
+    Dpb dpb;
+    dpb.Frame(3, 6);
+    dpb.cur->m_picStructure = dpb.cur->m_frameStructure = H264_PIC_FRAME;
+    dpb.cur->FrameNum = 4;
+    dpb.cur->m_seqParamSet.num_ref_frames = 1;
+    dpb.core.ResetDPBPicNumbers(4, 16, 0);
+    dpb.core.MarkReferences(Info(4));
+    EXPECT_EQ(dpb.cur->m_refType, SHORT_TERM_REFERENCE_ABSENT);
+    EXPECT_EQ(dpb.cur->m_fields[1].m_refType, SHORT_TERM_REFERENCE_ABSENT);
+    EXPECT_EQ(dpb.core.PrevRefFrameNum, 4u);
+    // The sliding window releases it like any short-term frame.
+    dpb.Finish();
+    LoadFrame(dpb, 1, 5);
+    dpb.core.MarkReferences(Info(5));
+    EXPECT_EQ(dpb.core.m_dpb.back()->m_refType, UNUSED_FOR_REFERENCE);
+}
+
 TEST(H264Marking, NonReferencePictureChangesNothing) {
     Dpb dpb;
     dpb.Frame(3, 6);
