@@ -1,6 +1,7 @@
-// The decoding core: parameter-set tables, the loader of one sample per call, the pools of frames,
-// slices and slice memory, and the decoded picture buffer with its size rule and output order.
-// Picture assembly, marking and the worker threads plug into the virtual steps below.
+// The decoding core: parameter-set tables, the loader of one sample per call, picture assembly,
+// reference marking and lists, the pools of frames, slices and slice memory, and the decoded
+// picture buffer with its size rule and output order. The worker threads' units plug in through
+// BuildUnits.
 #pragma once
 
 #include <array>
@@ -15,6 +16,10 @@
 #include "qv_h264_decoder/CH264Frame.h"
 #include "qv_h264_decoder/CH264ProcessingUnit.h"
 #include "qv_h264_decoder/CH264Slice.h"
+
+// A long-term frame index never exceeds the largest number of reference frames less one; the
+// indices of a damaged stream are held to the 32 list entries.
+inline constexpr int32_t H264_MAX_LONG_TERM_FRAME_IDX = 31;
 
 class CH264FusionCore {
 public:
@@ -52,7 +57,9 @@ public:
     CH264Frame* GetFreeFrame() { return m_freeFrames.empty() ? nullptr : m_freeFrames.front().get(); }
     CH264Slice* GetFreeSlice();
     std::list<std::unique_ptr<CH264Memory>>::iterator GetFreeMemoryPiece(size_t bytes);
-    eQvStatus PurgeFrame(CH264Frame* frame);
+    // Gives the frame's slices and payloads back to the pools and resets it; countersRaised says
+    // whether its slices hold counts on their references (a frame that reached the DPB).
+    eQvStatus PurgeFrame(CH264Frame* frame, bool countersRaised = true);
 
     const H264_SEQ_PARAM_SET_EXT* SeqParamSet(size_t id) const { return id < m_seqParamSet.size() ? m_seqParamSet[id].get() : nullptr; }
     const H264_PIC_PARAM_SET_EXT* PicParamSet(size_t id) const { return id < m_picParamSet.size() ? m_picParamSet[id].get() : nullptr; }
@@ -76,6 +83,84 @@ public:
     std::array<eQvStatus, MAX_NUM_SEQ_PARAM_SETS> m_seqRefusal{};
     std::array<eQvStatus, MAX_NUM_PIC_PARAM_SETS> m_picRefusal{};
 
+    // Picture assembly (the frame being assembled is the head of m_freeFrames).
+    // PrepareFrame: 0 the picture is set up; 3 a pending picture must be completed first (an
+    // unpaired first field, or a frame it set up for a frame_num gap, hdr rewritten to it); or
+    // the failure of SetPictureParameters.
+    virtual eQvStatus PrepareFrame(H264_PARTIAL_SLICE_HEADER& hdr);
+    // Stores one slice unit and sets the slice up with its reference lists: 0; -7 no memory or
+    // slice object; -17 its PPS or SPS is not stored; -1 a slice that names another PPS than the
+    // picture's, another structure, or does not start above the previous slice; or the failure
+    // of the slice header or of its lists.
+    virtual eQvStatus AddSliceToPicture(const uint8_t* pbSrc, size_t srcSize);
+    // Hands the complete frame to the DPB: 0; 1 nothing to complete, or its buffers could not be
+    // made (the frame is purged).
+    virtual eQvStatus FinalizePicture();
+    void DecodePicOrderCountType0(CH264Frame* pFrame, const H264_SEQ_PARAM_SET& sps, const H264_PARTIAL_SLICE_HEADER& hdr);
+    void DecodePicOrderCountType1(CH264Frame* pFrame, const H264_SEQ_PARAM_SET_EXT& sps, const H264_PARTIAL_SLICE_HEADER& hdr);
+    void DecodePicOrderCountType2(CH264Frame* pFrame, const H264_SEQ_PARAM_SET& sps, const H264_PARTIAL_SLICE_HEADER& hdr);
+
+    // Reference marking of the picture just loaded (clause 8.2.5); always 0.
+    virtual eQvStatus MarkReferences(const H264_SLICE_HEADER_INFO& info);
+    void MarkReferencesIDR(const H264_SLICE_HEADER_INFO& info);
+    void MarkReferencesSlidingWindow(const H264_SLICE_HEADER_INFO& info);
+    void MarkReferencesAdaptiveMarking(const H264_SLICE_HEADER_INFO& info);
+    bool IsThereFreeBuffer(const H264_SLICE_HEADER_INFO& info) const;
+    void MarkShortRefAsUnused(int64_t picNum, unsigned field_mode_flag);
+    void MarkLongRefAsUnused(int64_t longTermPicNum, unsigned field_mode_flag);
+    void MarkLongRefAsUnused(int64_t picNum, int32_t longTermFrameIdx, unsigned field_mode_flag);
+    void MarkShortRefAsLong(int64_t picNum, int32_t longTermFrameIdx, unsigned field_mode_flag, unsigned bottom_field_flag);
+    void MarkLongRefsAsUnused(int32_t maxLongTermFrameIdx);
+    void MarkAllAsUnused();
+    void MarkCurrAsLong(int32_t longTermFrameIdx, unsigned field_mode_flag, unsigned fieldNum);
+
+    // Reference lists of one slice (clause 8.2.4): 0, or -1 when a P or B slice has no
+    // reference picture at all.
+    eQvStatus ReorderSetReferences(CH264Slice* pSlice);
+    void ResetDPBPicNumbers(int32_t frame_num, int32_t MaxFrameNum, unsigned bottom_field_flag);
+    void ResetDPBPicNumber(int32_t frame_num, unsigned bottom_field_flag);
+    eQvStatus ReorderInitPFrame(CH264Slice* pSlice);
+    eQvStatus ReorderInitBFrame(CH264Slice* pSlice);
+    eQvStatus ReorderInitPField(CH264Slice* pSlice, eH264FieldIndex fieldParity);
+    eQvStatus ReorderInitBField(CH264Slice* pSlice, eH264FieldIndex fieldParity);
+    // Fill steps of the initial lists, from the frames of m_dpb (one picture per number or
+    // count; nothing written beyond entry 31). Frames: the short-term frames in descending
+    // PicNum below maxPicNum, or by count beyond lastPicOrderCnt (ascending: above it; else
+    // below it, descending), or the long-term frames in ascending LongTermPicNum above
+    // minLongTermPicNum; each returns the next write index. Fields: same-parity fields at
+    // idxSameParity, idxSameParity + 2, ..., opposite-parity fields at idxOppositeParity, ...;
+    // short-term by descending PicNum (P) or by their frames' count (B, cursors carried on),
+    // long-term by ascending LongTermFrameIdx.
+    uint32_t ReorderFillShortRefFramesList(CH264Picture** pRefPicList, uint32_t writeIdx, int64_t maxPicNum);
+    uint32_t ReorderFillShortRefFramesList(CH264Picture** pRefPicList, uint32_t writeIdx, bool bAscending,
+                                           int64_t lastPicOrderCnt);
+    uint32_t ReorderFillLongRefFramesList(CH264Picture** pRefPicList, uint32_t writeIdx, int64_t minLongTermPicNum);
+    void ReorderFillShortRefFieldsList(CH264Picture** pRefPicList, uint32_t idxSameParity, uint32_t idxOppositeParity,
+                                       eH264FieldIndex fieldParity);
+    void ReorderFillShortRefFieldsList(CH264Picture** pRefPicList, uint32_t& idxSameParity, uint32_t& idxOppositeParity,
+                                       eH264FieldIndex fieldParity, bool bAscending, int64_t lastPicOrderCnt);
+    void ReorderFillLongRefFieldsList(CH264Picture** pRefPicList, uint32_t idxSameParity, uint32_t idxOppositeParity,
+                                      eH264FieldIndex fieldParity);
+    eQvStatus ReorderReferenceList(CH264Slice* pSlice, unsigned listNum);
+    // The buffered picture with that number and exact marking (1 also finds frames inserted for
+    // gaps); null when there is none.
+    CH264Picture* ReorderGetReference(int64_t refNum, eH264ReferenceType refType, unsigned field_pic_flag);
+
+    // The picture the sample loads into: the frame, or its field being loaded.
+    CH264Picture& TargetPicture(CH264Frame& frame);
+
+    // Picture order count and frame_num state (clause 8.2.1), and the counts last computed.
+    uint32_t prevPicOrderCntMsb = 0;
+    uint32_t prevPicOrderCntLsb = 0;
+    uint32_t prevFrameNumOffset = 0;
+    uint32_t prevFrameNum = 0;
+    uint32_t PrevRefFrameNum = 0;
+    int32_t PicOrderCnt = 0;
+    int32_t TopFieldOrderCnt = 0;
+    int32_t BottomFieldOrderCnt = 0;
+    // The largest long-term frame index operations 3 and 6 may give; -1 none.
+    int32_t MaxLongTermFrameIdx = H264_MAX_LONG_TERM_FRAME_IDX;
+
 protected:
     // The one factory of the unit lists: worker t's units in hand-out order. Worker 0's list must
     // hold the break unit. The core's own form gives worker 0 its break unit and nothing else;
@@ -84,18 +169,12 @@ protected:
     // Worker 0's task loop on the caller's thread: until a unit ends it, or no unit has a job.
     void RunMainWorker();
 
-    // Picture assembly and marking: PrepareFrame 0, 3 (a pending picture first) or an error;
-    // the others 0 or an error. The core's own forms accept everything and assemble nothing.
-    virtual eQvStatus PrepareFrame(const H264_PARTIAL_SLICE_HEADER& hdr);
-    virtual eQvStatus AddSliceToPicture(const uint8_t* pbSrc, size_t srcSize);
-    virtual eQvStatus FinalizePicture();
-    virtual eQvStatus MarkReferences(const H264_SLICE_HEADER_INFO& info);
-
-    // The picture the sample loads into: the frame, or its field being loaded.
-    CH264Picture& TargetPicture(CH264Frame& frame);
-
 private:
     bool OrdinalInUse(uint32_t n) const;
+    void ResetPictureOrderState();
+    // Releases buffered frames while more frames are references than the SPS allows.
+    void BoundReferenceFrames(const H264_SEQ_PARAM_SET& sps);
+    void FillFieldSets(CH264Slice* pSlice, unsigned listNum);
 };
 
 // The largest number of frames the DPB may hold beyond its size; the size plus the extra stays

@@ -9,6 +9,14 @@ class CH264Picture;
 // Chroma macroblock width and height by chroma_format_idc.
 inline constexpr qvSize ChrominanceMacroBlockSizes[4] = {{0, 0}, {8, 8}, {8, 16}, {16, 16}};
 
+// Closes the empty slots of a list while keeping the order: the number of entries.
+uint32_t PackRefPicList(CH264Picture* pRefPicList[32]);
+
+// DistScaleFactor (into distScaleFactorsMV[fwdPicIdx] when bwdPicIdx is 0) and the implicit
+// weight w1 (distScaleFactorsIW[bwdPicIdx][fwdPicIdx]) of one pair of references.
+void SetPicScaleFactor(H264_REFERENCE_SET& refSet, const CH264Picture* pFwdPic, const CH264Picture* pCurPic,
+                       const CH264Picture* pBwdPic, uint32_t fwdPicIdx, uint32_t bwdPicIdx);
+
 class CH264Slice {
 public:
     CH264Slice();
@@ -25,6 +33,9 @@ public:
     eQvStatus SetPlanes(void* const pPlanes[3], ptrdiff_t planeStride, H264_MB_INFO* pMbInfo, ptrdiff_t mbInfoStride);
     void IncRefCounters();
     void DecRefCounters();
+    // Temporal-direct DistScaleFactors and implicit weights of a B slice whose lists are built
+    // (clauses 8.4.1.2.3 and 8.4.2.3); every entry outside the active ranges holds 128 and 32.
+    void SetMVDistScaleFactor();
 
     int32_t SliceQPY() const { return m_sliceQPY; }
 

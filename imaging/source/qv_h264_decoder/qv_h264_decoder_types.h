@@ -136,6 +136,16 @@ enum eH264ReferenceType : uint32_t {
     SHORT_TERM_REFERENCE_ABSENT = 5,
 };
 
+enum eH264RefPicMarkingOp : uint32_t {
+    REF_MARKING_FINISH = 0,
+    REF_MARKING_SHORT_AS_UNUSED = 1,
+    REF_MARKING_LONG_AS_UNUSED = 2,
+    REF_MARKING_SHORT_AS_LONG = 3,
+    REF_MARKING_DISCARD_LONGS = 4,
+    REF_MARKING_ALL_AS_UNUSED = 5,
+    REF_MARKING_CURR_AS_LONG = 6,
+};
+
 enum eH264MbType : uint32_t {
     I_PCM = 1,
     INTRA_MB = 1,

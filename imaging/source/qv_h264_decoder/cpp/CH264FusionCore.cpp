@@ -108,6 +108,7 @@ void CH264FusionCore::Close() {
     m_dpbExtra = 0;
     m_dpbAllocated = 0;
     m_ordinalFrameNum = 0;
+    ResetPictureOrderState();
 }
 
 eQvStatus CH264FusionCore::Reset(bool deleteHeaders) {
@@ -124,6 +125,7 @@ eQvStatus CH264FusionCore::Reset(bool deleteHeaders) {
         m_picRefusal.fill(QV_STATUS_OK);
     }
     m_ordinalFrameNum = 0;
+    ResetPictureOrderState();
     return QV_STATUS_OK;
 }
 
@@ -169,7 +171,9 @@ eQvStatus CH264FusionCore::DecodeFrame(IVideoSample* destination, IMediaSample* 
     if (PrepareDPB() == QV_ERROR_RESOURCE_LOCKED) {
         m_pBreakUnit->SetCondition(BREAK_AT_FREE_FRAME);
         RunMainWorker();
-        if (const eQvStatus r = PrepareDPB(); r != QV_STATUS_OK)
+        // No frame to be had yet (a DPB shrunk by a new SPS still holds frames due for output)
+        // is answered as on the first try: the loader asks for the sample again.
+        if (const eQvStatus r = PrepareDPB(); r != QV_STATUS_OK && r != QV_ERROR_ALLOCATION)
             return r;
     }
     eQvStatus r = LoadSource(source);
@@ -194,11 +198,6 @@ eQvStatus CH264FusionCore::DecodeFrame(IVideoSample* destination, IMediaSample* 
     }
     return out;
 }
-
-eQvStatus CH264FusionCore::PrepareFrame(const H264_PARTIAL_SLICE_HEADER&) { return QV_STATUS_OK; }
-eQvStatus CH264FusionCore::AddSliceToPicture(const uint8_t*, size_t) { return QV_STATUS_OK; }
-eQvStatus CH264FusionCore::FinalizePicture() { return QV_STATUS_OK; }
-eQvStatus CH264FusionCore::MarkReferences(const H264_SLICE_HEADER_INFO&) { return QV_STATUS_OK; }
 
 CH264Picture& CH264FusionCore::TargetPicture(CH264Frame& frame) {
     if (frame.m_frameStructure == H264_PIC_FIELD_PAIR)
@@ -378,8 +377,13 @@ eQvStatus CH264FusionCore::LoadSource(IMediaSample* pSource) {
         if (!anySlice && target.m_slices.size() == slicesBefore) {
             // A frame (or first field) this sample started stays unset, so that nothing of it
             // is taken for a picture later.
-            if (frame->m_numFields == 0)
+            if (frame->m_numFields == 0) {
                 frame->Reset();
+            } else {
+                // A second field that never came leaves the first field's count in force.
+                target.PicOrderCnt = 2147483647;
+                frame->PicOrderCnt = std::min(frame->m_fields[0].PicOrderCnt, frame->m_fields[1].PicOrderCnt);
+            }
             pSource->MoveDataPointer(dataSize);
             return last;
         }
@@ -393,6 +397,11 @@ eQvStatus CH264FusionCore::LoadSource(IMediaSample* pSource) {
         if (const eQvStatus r = pSource->MoveDataPointer(dataSize); r != QV_STATUS_OK)
             return r;
         if (const eQvStatus r = MarkReferences(target.m_slcHeaderInfo); r != QV_STATUS_OK)
+            return r;
+    } else if (frame->m_picStructure == H264_PIC_FRAME) {
+        // A frame set up for a frame_num gap is a reference like any other. A pending lone
+        // field was marked when it was loaded: completing it marks nothing again.
+        if (const eQvStatus r = MarkReferences(frame->m_slcHeaderInfo); r != QV_STATUS_OK)
             return r;
     }
     const bool complete = frame->m_frameStructure != H264_PIC_FIELD_PAIR || frame->m_numFields >= 2;
@@ -572,10 +581,11 @@ std::list<std::unique_ptr<CH264Memory>>::iterator CH264FusionCore::GetFreeMemory
     return m_freeMemory.insert(pos, std::move(piece));
 }
 
-eQvStatus CH264FusionCore::PurgeFrame(CH264Frame* frame) {
-    auto purge = [this](CH264Picture& pic) {
-        for (auto& s : pic.m_slices)
-            s->DecRefCounters();
+eQvStatus CH264FusionCore::PurgeFrame(CH264Frame* frame, bool countersRaised) {
+    auto purge = [this, countersRaised](CH264Picture& pic) {
+        if (countersRaised)
+            for (auto& s : pic.m_slices)
+                s->DecRefCounters();
         m_freeSlices.splice(m_freeSlices.begin(), pic.m_usedSlices);
         m_freeSlices.splice(m_freeSlices.begin(), pic.m_slices);
     };

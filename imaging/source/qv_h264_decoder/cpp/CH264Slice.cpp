@@ -2,9 +2,11 @@
 // reference counters.
 #include "qv_h264_decoder/CH264Slice.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
-#include "qv_h264_decoder/CH264Picture.h"
+#include "qv_h264_decoder/CH264Frame.h"
 #include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
 #include "qv_h264_decoder/qv_h264_slice_header.h"
 
@@ -135,3 +137,58 @@ void CH264Slice::ChangeRefCounters(int delta) {
 
 void CH264Slice::IncRefCounters() { ChangeRefCounters(+1); }
 void CH264Slice::DecRefCounters() { ChangeRefCounters(-1); }
+
+namespace {
+int64_t Clip3(int64_t lo, int64_t hi, int64_t v) { return v < lo ? lo : v > hi ? hi : v; }
+}  // namespace
+
+void SetPicScaleFactor(H264_REFERENCE_SET& refSet, const CH264Picture* pFwdPic, const CH264Picture* pCurPic,
+                       const CH264Picture* pBwdPic, uint32_t fwdPicIdx, uint32_t bwdPicIdx) {
+    if (pFwdPic == nullptr || pCurPic == nullptr || pBwdPic == nullptr || fwdPicIdx >= 32 || bwdPicIdx >= 32)
+        return;
+    int64_t dsf = 128;
+    int64_t w1 = 32;
+    if (pFwdPic->m_refType != LONG_TERM_REFERENCE && pFwdPic->PicOrderCnt != pBwdPic->PicOrderCnt) {
+        // Counts are 32-bit: their differences are formed in 64 bits before clipping.
+        const int64_t td = Clip3(-128, 127, int64_t(pBwdPic->PicOrderCnt) - pFwdPic->PicOrderCnt);
+        const int64_t tb = Clip3(-128, 127, int64_t(pCurPic->PicOrderCnt) - pFwdPic->PicOrderCnt);
+        const int64_t tx = (16384 + (td / 2 < 0 ? -(td / 2) : td / 2)) / td;
+        dsf = Clip3(-1024, 1023, (tb * tx + 32) >> 6);
+        w1 = dsf >> 2;
+    }
+    if (bwdPicIdx == 0)
+        refSet.distScaleFactorsMV[fwdPicIdx] = int16_t(dsf);
+    refSet.distScaleFactorsIW[bwdPicIdx][fwdPicIdx] =
+        int16_t(pBwdPic->m_refType == LONG_TERM_REFERENCE || w1 < -64 || w1 > 128 ? 32 : w1);
+}
+
+void CH264Slice::SetMVDistScaleFactor() {
+    // Every entry is written, so that no index reads a value an earlier slice left.
+    for (H264_REFERENCE_SET* set : {&m_refs, &m_fieldRefs[0], &m_fieldRefs[1]}) {
+        std::fill(std::begin(set->distScaleFactorsMV), std::end(set->distScaleFactorsMV), int16_t(128));
+        for (auto& row : set->distScaleFactorsIW)
+            std::fill(std::begin(row), std::end(row), int16_t(32));
+    }
+    if (m_pPic == nullptr)
+        return;
+    const uint32_t idc = m_pPic->m_picParamSet.weighted_bipred_idc;
+    if (idc != 2 && m_slcHeader.direct_spatial_mv_pred_flag)
+        return;
+    const uint32_t n0 = m_slcHeader.num_ref_idx_lx_active_minus1[0];
+    const uint32_t n1 = idc == 2 ? m_slcHeader.num_ref_idx_lx_active_minus1[1] : 0;
+    const CH264Frame* frame = m_slcHeader.mbaff_pic_flag ? m_pPic->GetOwningFrame() : nullptr;
+    for (uint32_t j = 0; j <= n1; ++j) {
+        for (uint32_t i = 0; i <= n0; ++i) {
+            SetPicScaleFactor(m_refs, m_refs.pRefs[0][i], m_pPic, m_refs.pRefs[1][j], i, j);
+            if (frame == nullptr || i >= 16 || j >= 16)
+                continue;
+            for (uint32_t set = 0; set < 2; ++set) {
+                H264_REFERENCE_SET& fr = m_fieldRefs[set];
+                for (uint32_t a = 0; a < 2; ++a)
+                    for (uint32_t b = 0; b < 2; ++b)
+                        SetPicScaleFactor(fr, fr.pRefs[0][2 * i + a], &frame->m_fields[set], fr.pRefs[1][2 * j + b],
+                                          2 * i + a, 2 * j + b);
+            }
+        }
+    }
+}

@@ -35,14 +35,14 @@ std::vector<uint8_t> WriteSps(const SpsFields& f) {
         w.UE(f.log2_max_pic_order_cnt_lsb_minus4);
     } else if (f.pic_order_cnt_type == 1) {
         w.Flag(false);
-        w.SE(0);
-        w.SE(0);
+        w.SE(f.offset_for_non_ref_pic);
+        w.SE(f.offset_for_top_to_bottom_field);
         w.UE(f.num_ref_frames_in_pic_order_cnt_cycle);
         for (uint64_t i = 0; i < f.num_ref_frames_in_pic_order_cnt_cycle && i < 300; ++i)
-            w.SE(1);
+            w.SE(i < f.offset_for_ref_frame.size() ? f.offset_for_ref_frame[i] : 1);
     }
     w.UE(f.num_ref_frames);
-    w.Flag(false);
+    w.Flag(f.gaps_in_frame_num_value_allowed_flag);
     w.UE(f.pic_width_in_mbs_minus1);
     w.UE(f.pic_height_in_map_units_minus1);
     w.Flag(f.frame_mbs_only_flag);
@@ -123,7 +123,11 @@ std::vector<uint8_t> WriteSliceHeader(const SliceFields& f, const SpsFields& sps
     if (sps.pic_order_cnt_type == 0) {
         w.Bits(f.pic_order_cnt_lsb, unsigned(sps.log2_max_pic_order_cnt_lsb_minus4 + 4));
         if (pps.pic_order_present_flag && !f.field_pic_flag)
-            w.SE(0);
+            w.SE(f.delta_pic_order_cnt_bottom);
+    } else if (sps.pic_order_cnt_type == 1) {
+        w.SE(f.delta_pic_order_cnt[0]);
+        if (pps.pic_order_present_flag && !f.field_pic_flag)
+            w.SE(f.delta_pic_order_cnt[1]);
     }
     const uint64_t type = f.slice_type % 5;
     const bool isP = type == 0 || type == 3;
@@ -151,9 +155,15 @@ std::vector<uint8_t> WriteSliceHeader(const SliceFields& f, const SpsFields& sps
     if (f.nal_ref_idc != 0) {
         if (f.nal_unit_type == 5) {
             w.Flag(false);
-            w.Flag(false);
+            w.Flag(f.long_term_reference_flag);
         } else {
-            w.Flag(false);
+            w.Flag(!f.mmco.empty());
+            if (!f.mmco.empty()) {
+                for (const auto& op : f.mmco)
+                    for (uint64_t v : op)
+                        w.UE(v);
+                w.UE(0);
+            }
         }
     }
     if (pps.entropy_coding_mode_flag && type != 2 && type != 4)
@@ -175,6 +185,16 @@ std::vector<uint8_t> WriteSliceHeader(const SliceFields& f, const SpsFields& sps
     std::vector<uint8_t> unit = {0, 0, 1, uint8_t((f.nal_ref_idc << 5) | f.nal_unit_type)};
     unit.insert(unit.end(), w.Bytes().begin(), w.Bytes().end());
     return unit;
+}
+
+std::vector<uint8_t> JoinUnits(std::initializer_list<std::vector<uint8_t>> units) {
+    std::vector<uint8_t> out;
+    for (const auto& u : units) {
+        const auto epb = AddEmulationPrevention(std::vector<uint8_t>(u.begin() + 4, u.end()));
+        out.insert(out.end(), u.begin(), u.begin() + 4);
+        out.insert(out.end(), epb.begin(), epb.end());
+    }
+    return out;
 }
 
 }  // namespace h264test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "h264_bit_writer.h"
@@ -23,7 +24,11 @@ struct SpsFields {
     uint64_t pic_order_cnt_type = 0;
     uint64_t log2_max_pic_order_cnt_lsb_minus4 = 2;
     uint64_t num_ref_frames_in_pic_order_cnt_cycle = 1;
+    int64_t offset_for_non_ref_pic = 0;
+    int64_t offset_for_top_to_bottom_field = 0;
+    std::vector<int64_t> offset_for_ref_frame;  // empty: 1 for every entry of the cycle
     uint64_t num_ref_frames = 1;
+    bool gaps_in_frame_num_value_allowed_flag = false;
     uint64_t pic_width_in_mbs_minus1 = 10;
     uint64_t pic_height_in_map_units_minus1 = 8;
     bool frame_mbs_only_flag = true;
@@ -68,7 +73,11 @@ struct SliceFields {
     bool override = false;
     uint64_t num_ref_idx_l0_active_minus1 = 0;
     uint64_t num_ref_idx_l1_active_minus1 = 0;
+    int64_t delta_pic_order_cnt_bottom = 0;
+    int64_t delta_pic_order_cnt[2] = {0, 0};  // pic_order_cnt_type 1
     std::vector<std::pair<uint64_t, uint64_t>> modification_l0;  // idc, argument; idc 3 appended
+    bool long_term_reference_flag = false;                        // IDR slices
+    std::vector<std::vector<uint64_t>> mmco;  // operation and its arguments; the closing 0 appended
     uint64_t cabac_init_idc = 0;
     int64_t slice_qp_delta = 0;
     uint64_t disable_deblocking_filter_idc = 0;
@@ -79,5 +88,8 @@ struct SliceFields {
 // Writes a slice header for the given SPS and PPS fields (which decide what is present).
 std::vector<uint8_t> WriteSliceHeader(const SliceFields& f, const SpsFields& sps, const PpsFields& pps,
                                       size_t* headerBits = nullptr);
+
+// Units as the writers return them (no emulation prevention) joined into one sample with it.
+std::vector<uint8_t> JoinUnits(std::initializer_list<std::vector<uint8_t>> units);
 
 }  // namespace h264test

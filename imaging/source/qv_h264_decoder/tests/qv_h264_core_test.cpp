@@ -17,7 +17,7 @@ namespace {
 // frames go to the DPB.
 class AssemblingCore : public CH264FusionCore {
 public:
-    eQvStatus PrepareFrame(const H264_PARTIAL_SLICE_HEADER& hdr) override {
+    eQvStatus PrepareFrame(H264_PARTIAL_SLICE_HEADER& hdr) override {
         CH264Frame* f = GetFreeFrame();
         const H264_PIC_PARAM_SET_EXT* pps = PicParamSet(hdr.pic_parameter_set_id);
         ++prepared;
