@@ -7,6 +7,8 @@
 namespace qv_save_411_mcu_to_bgr_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_411_mcu_to_bgr_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_bgr_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_bgr_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_411_mcu_to_bgr_dv_8u_namespace
@@ -14,6 +16,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_411_mcu_to_bgr_edge_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_411_mcu_to_bgr_edge_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_bgr_edge_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_bgr_edge_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_411_mcu_to_bgr_edge_dv_8u_namespace
@@ -21,6 +25,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_411_mcu_to_bgr0_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_411_mcu_to_bgr0_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_bgr0_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_411_mcu_to_bgr0_dv_8u_namespace
@@ -28,6 +33,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_411_mcu_to_bgr0_edge_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_411_mcu_to_bgr0_edge_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_bgr0_edge_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_411_mcu_to_bgr0_edge_dv_8u_namespace
@@ -35,6 +41,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_411_mcu_to_uyvy_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_411_mcu_to_uyvy_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_uyvy_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_uyvy_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_411_mcu_to_uyvy_dv_8u_namespace
@@ -42,6 +50,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_411_mcu_to_uyvy_edge_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_411_mcu_to_uyvy_edge_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_uyvy_edge_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_uyvy_edge_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_411_mcu_to_uyvy_edge_dv_8u_namespace
@@ -49,6 +59,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_411_mcu_to_yuy2_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_411_mcu_to_yuy2_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_yuy2_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_yuy2_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_411_mcu_to_yuy2_dv_8u_namespace
@@ -56,6 +68,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_411_mcu_to_yuy2_edge_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_411_mcu_to_yuy2_edge_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_yuy2_edge_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_yuy2_edge_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_411_mcu_to_yuy2_edge_dv_8u_namespace
@@ -63,6 +77,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_411_mcu_to_yvyu_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_411_mcu_to_yvyu_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_yvyu_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_yvyu_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_411_mcu_to_yvyu_dv_8u_namespace
@@ -70,6 +86,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_411_mcu_to_yvyu_edge_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_411_mcu_to_yvyu_edge_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_yvyu_edge_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_yvyu_edge_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_411_mcu_to_yvyu_edge_dv_8u_namespace
@@ -77,6 +95,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_411_mcu_to_y16_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_411_mcu_to_y16_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_y16_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_y16_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_411_mcu_to_y16_dv_8u_namespace
@@ -84,6 +104,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_411_mcu_to_y16_edge_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_411_mcu_to_y16_edge_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_y16_edge_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_y16_edge_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_411_mcu_to_y16_edge_dv_8u_namespace
@@ -91,6 +113,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_411_mcu_to_y41p_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_411_mcu_to_y41p_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_y41p_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_411_mcu_to_y41p_dv_8u_namespace
@@ -98,6 +121,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_411_mcu_to_y41p_edge_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_411_mcu_to_y41p_edge_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_411_mcu_to_y41p_edge_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_411_mcu_to_y41p_edge_dv_8u_namespace
@@ -105,6 +129,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_420_mcu_to_bgr_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_420_mcu_to_bgr_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_420_mcu_to_bgr_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_420_mcu_to_bgr_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_420_mcu_to_bgr_dv_8u_namespace
@@ -112,6 +138,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_420_mcu_to_bgr0_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_420_mcu_to_bgr0_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_420_mcu_to_bgr0_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_420_mcu_to_bgr0_dv_8u_namespace
@@ -119,6 +146,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_420_mcu_to_uyvy_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_420_mcu_to_uyvy_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_420_mcu_to_uyvy_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_420_mcu_to_uyvy_dv_8u_namespace
@@ -126,6 +154,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_420_mcu_to_yuy2_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_420_mcu_to_yuy2_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_420_mcu_to_yuy2_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_420_mcu_to_yuy2_dv_8u_namespace
@@ -133,6 +162,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_420_mcu_to_yvyu_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_420_mcu_to_yvyu_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_420_mcu_to_yvyu_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_420_mcu_to_yvyu_dv_8u_namespace
@@ -140,6 +170,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_420_mcu_to_y16_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_420_mcu_to_y16_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_420_mcu_to_y16_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_420_mcu_to_y16_dv_8u_namespace
@@ -147,6 +178,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_420_mcu_to_dv12_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_420_mcu_to_dv12_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_420_mcu_to_dv12_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_420_mcu_to_dv12_dv_8u_namespace
@@ -154,6 +186,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_420_mcu_to_bgr_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_420_mcu_to_bgr_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_420_mcu_to_bgr_mjpg_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_420_mcu_to_bgr_mjpg_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_420_mcu_to_bgr_mjpg_8u_namespace
@@ -161,6 +195,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_420_mcu_to_bgr0_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_420_mcu_to_bgr0_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_420_mcu_to_bgr0_mjpg_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_420_mcu_to_bgr0_mjpg_8u_namespace
@@ -168,6 +203,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_420_mcu_to_uyvy_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_420_mcu_to_uyvy_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_420_mcu_to_uyvy_mjpg_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_420_mcu_to_uyvy_mjpg_8u_namespace
@@ -175,6 +211,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_420_mcu_to_yuy2_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_420_mcu_to_yuy2_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_420_mcu_to_yuy2_mjpg_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_420_mcu_to_yuy2_mjpg_8u_namespace
@@ -182,6 +219,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_420_mcu_to_yvyu_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_420_mcu_to_yvyu_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_420_mcu_to_yvyu_mjpg_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_420_mcu_to_yvyu_mjpg_8u_namespace
@@ -189,6 +227,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_bgr_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr_mjpg_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr_mjpg_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_bgr_mjpg_8u_namespace
@@ -196,6 +236,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_bgra_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgra_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgra_mjpg_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_bgra_mjpg_8u_namespace
@@ -203,6 +244,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_bgr0_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_mjpg_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_bgr0_mjpg_8u_namespace
@@ -210,6 +252,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_ayuv_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_ayuv_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_ayuv_mjpg_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_ayuv_mjpg_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_ayuv_mjpg_8u_namespace
@@ -217,6 +261,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_0yuv_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_0yuv_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_0yuv_mjpg_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_0yuv_mjpg_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_0yuv_mjpg_8u_namespace
@@ -224,6 +270,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_uyvy_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_uyvy_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_uyvy_mjpg_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_uyvy_mjpg_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_uyvy_mjpg_8u_namespace
@@ -231,6 +279,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_yuy2_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_yuy2_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_yuy2_mjpg_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_yuy2_mjpg_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_yuy2_mjpg_8u_namespace
@@ -238,6 +288,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_yvyu_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_yvyu_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_yvyu_mjpg_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_yvyu_mjpg_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_yvyu_mjpg_8u_namespace
@@ -245,6 +297,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_y16_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_y16_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_y16_mjpg_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_y16_mjpg_8u_namespace
@@ -252,6 +305,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_y16a_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_y16a_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_y16a_mjpg_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_y16a_mjpg_8u_namespace
@@ -259,6 +313,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_y160_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_y160_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_y160_mjpg_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_y160_mjpg_8u_namespace
@@ -266,6 +321,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_bgr_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr_dv_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr_dv_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_bgr_dv_8u_namespace
@@ -273,6 +330,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_bgr0_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_bgr0_dv_8u_namespace
@@ -280,6 +338,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_uyvy_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_uyvy_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_uyvy_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_uyvy_dv_8u_namespace
@@ -287,6 +346,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_yuy2_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_yuy2_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_yuy2_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_yuy2_dv_8u_namespace
@@ -294,6 +354,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_yvyu_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_yvyu_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_yvyu_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_yvyu_dv_8u_namespace
@@ -301,6 +362,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_y16_dv_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_y16_dv_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_y16_dv_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_y16_dv_8u_namespace
@@ -315,6 +377,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_bgr_mpeg2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr_mpeg2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr_mpeg2_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr_mpeg2_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_bgr_mpeg2_8u_namespace
@@ -322,6 +386,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_bgr0_mpeg2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_mpeg2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_mpeg2_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_bgr0_mpeg2_8u_namespace
@@ -329,6 +394,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_uyvy_mpeg2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_uyvy_mpeg2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_uyvy_mpeg2_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_uyvy_mpeg2_8u_namespace
@@ -336,6 +402,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_yuy2_mpeg2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_yuy2_mpeg2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_yuy2_mpeg2_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_yuy2_mpeg2_8u_namespace
@@ -343,6 +410,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_yvyu_mpeg2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_yvyu_mpeg2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_yvyu_mpeg2_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_yvyu_mpeg2_8u_namespace
@@ -350,6 +418,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_save_422_mcu_to_y16_mpeg2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_y16_mpeg2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_y16_mpeg2_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_y16_mpeg2_8u_namespace

@@ -130,7 +130,7 @@ struct save_mcu_checker {
                             b.pbImage[1] = got2.origin();
                             static constexpr const char* fills[] = {"any", "nominal", "extremes"};
                             const std::string geometry =
-                                "w16_h" + std::to_string(h) + "_off" +
+                                std::to_string(g.rowBytes) + "B_h" + std::to_string(h) + "_off" +
                                 (offset == qvts::kEndAtGuard ? std::string("guard") : std::to_string(offset)) + "_step" +
                                 std::to_string(ref.stride()) + "_" + fills[static_cast<int>(fill)];
                             check.reference(&a);
