@@ -1,7 +1,10 @@
 // Speed of the transform and quantiser rows beside libavcodec's AVDCT on the
 // same blocks, in one process: ns per block of each, and each row's ratio
-// to the peer. Outputs are checked before timing.
+// to the peer; then the motion-JPEG chain beside libjpeg-turbo. Outputs are
+// checked before timing. One pinned thread: run it under taskset, or it pins
+// itself to the first processor it may use.
 #include "qv_codec/qv_codec_block_families.h"
+#include "qv_codec/tests/qv_codec_jpeg_benchmark.h"
 #include "qv_test_system/kernel_harness.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +14,8 @@ extern "C" {
 #include <libavutil/mem.h>
 #include <libavutil/opt.h>
 }
+
+#include <sched.h>
 
 #include <cmath>
 #include <cstdio>
@@ -81,8 +86,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& r : runs)
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate) {
+                qv_codec_bench::record_jpeg_run(r.run_name.function_name, r.aggregate_name,
+                                                r.real_accumulated_time / static_cast<double>(r.iterations));
+                continue;
+            }
             gNsPerBlock[r.benchmark_name()] = r.GetAdjustedRealTime() / kBlocks;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -120,7 +131,18 @@ void check_agreement()
 
 int main(int argc, char** argv)
 {
+    cpu_set_t one;
+    if (sched_getaffinity(0, sizeof one, &one) == 0) {
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &one)) {
+                CPU_ZERO(&one);
+                CPU_SET(c, &one);
+                sched_setaffinity(0, sizeof one, &one);
+                break;
+            }
+    }
     check_agreement();
+    qv_codec_bench::register_jpeg_benchmarks();
     using dct = qv_do_8x8_dct_scale_16s_namespace::impl;
     using idct = qv_do_8x8_idct_block_16s_namespace::impl;
     using quant = qv_quantize_block_11bits_and_descale_16s_namespace::impl;
@@ -163,6 +185,7 @@ int main(int argc, char** argv)
         else
             std::printf("%-24s %10.2f %10.2f %8.2f\n", name.c_str(), ns, peerIt->second, ns / peerIt->second);
     }
+    qv_codec_bench::print_jpeg_table();
     benchmark::Shutdown();
     av_free(fdctPeer);
     av_free(idctPeer);

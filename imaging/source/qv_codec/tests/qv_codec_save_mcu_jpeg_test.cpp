@@ -119,11 +119,12 @@ std::vector<uint8_t> our_jpeg(const std::vector<uint8_t>& uyvy, const std::array
             qvEncodeVLCChromaBlock_JPEG_16s(&ctx, mcu + 128, levels[2], &dc[1]);
             qvEncodeVLCChromaBlock_JPEG_16s(&ctx, mcu + 192, levels[3], &dc[2]);
         }
+    // The data ends with the partial byte the refresh shows; the flush's
+    // zero bytes after it would be extraneous bytes to a marker reader.
+    qvRefreshVCLEncoding_JPEG(&ctx);
+    const size_t bytes = static_cast<size_t>(ctx.pbDestination - scan.data()) + (ctx.numBits < 64 ? 1 : 0);
     qvFlushVLCEncoding_JPEG(&ctx);
-    scan.resize(static_cast<size_t>(ctx.pbDestination - scan.data()));
-    // The flush pads with zero bytes; a marker decoder stops at EOI anyway.
-    while (!scan.empty() && scan.back() == 0)
-        scan.pop_back();
+    scan.resize(bytes);
     std::vector<uint8_t> f = {0xFF, 0xD8};
     for (int t = 0; t < 2; ++t) {
         f.insert(f.end(), {0xFF, 0xDB, 0, 67, static_cast<uint8_t>(t)});
