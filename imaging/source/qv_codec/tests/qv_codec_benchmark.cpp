@@ -5,6 +5,7 @@
 // itself to the first processor it may use.
 #include "qv_codec/qv_codec_block_families.h"
 #include "qv_codec/tests/qv_codec_jpeg_benchmark.h"
+#include "qv_codec/tests/qv_codec_save_mcu_benchmark.h"
 #include "qv_test_system/kernel_harness.h"
 
 #include <benchmark/benchmark.h>
@@ -92,6 +93,9 @@ public:
                                                 r.real_accumulated_time / static_cast<double>(r.iterations));
                 continue;
             }
+            if (qv_codec_bench::record_save_mcu_run(r.benchmark_name(),
+                                                    r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations)))
+                continue;
             gNsPerBlock[r.benchmark_name()] = r.GetAdjustedRealTime() / kBlocks;
         }
         ConsoleReporter::ReportRuns(runs);
@@ -143,6 +147,7 @@ int main(int argc, char** argv)
     }
     check_agreement();
     qv_codec_bench::register_jpeg_benchmarks();
+    qv_codec_bench::register_save_mcu_benchmarks();
     using dct = qv_do_8x8_dct_scale_16s_namespace::impl;
     using idct = qv_do_8x8_idct_block_16s_namespace::impl;
     using quant = qv_quantize_block_11bits_and_descale_16s_namespace::impl;
@@ -186,6 +191,7 @@ int main(int argc, char** argv)
             std::printf("%-24s %10.2f %10.2f %8.2f\n", name.c_str(), ns, peerIt->second, ns / peerIt->second);
     }
     qv_codec_bench::print_jpeg_table();
+    qv_codec_bench::print_save_mcu_table();
     benchmark::Shutdown();
     av_free(fdctPeer);
     av_free(idctPeer);
