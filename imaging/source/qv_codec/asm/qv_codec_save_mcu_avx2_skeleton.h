@@ -1,5 +1,5 @@
-// The packed motion-JPEG 4:2:2 saves on 256-bit vectors: one image row of 16
-// pixels a vector, pixels 0..7 and 8..15 in its two lanes, two rows a step
+// The packed motion-JPEG 4:2:2 saves on 256-bit vectors: two image rows a
+// step, one row a lane (the block rows of two image rows lie side by side),
 // and a last odd row alone. Stores aligned when the area's pointer and step
 // are multiples of 32. Internal linkage throughout.
 #pragma once
@@ -24,38 +24,64 @@ void put256(uint8_t* p, __m256i v)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-// The 8 pairs' bytes of a chroma row, pairs 0..3 in lane 0, 4..7 in lane 1.
-inline __m256i pair_bytes(const int16_t* c)
+inline __m256i load2rows(const int16_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// Two rows' bytes, one row a lane: luma of pixels 0..15, and the U bytes
+// of the 8 pairs then their V bytes.
+struct TwoRows {
+    __m256i y, uv;
+};
+inline TwoRows two_rows(const int16_t* mcu, int y)
 {
-    const __m128i b = _mm_packus_epi16(
-        _mm_adds_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(c)), _mm_set1_epi16(128)), _mm_setzero_si128());
-    return _mm256_set_m128i(_mm_srli_si128(b, 4), b);
+    const __m256i level = _mm256_set1_epi16(128);
+    const __m256i y0 = _mm256_adds_epi16(load2rows(mcu + 8 * y), level);
+    const __m256i y1 = _mm256_adds_epi16(load2rows(mcu + 64 + 8 * y), level);
+    const __m256i cb = _mm256_adds_epi16(load2rows(mcu + 128 + 8 * y), level);
+    const __m256i cr = _mm256_adds_epi16(load2rows(mcu + 192 + 8 * y), level);
+    return {_mm256_packus_epi16(y0, y1), _mm256_packus_epi16(cb, cr)};
 }
 
-template <Packed P, bool Aligned>
-void row256(const QV_SAVE_MCU* rec, int y)
+// The same for one last row, in lane 0 (no row below it is read).
+inline TwoRows one_row(const int16_t* mcu, int y)
 {
-    const int16_t* mcu = rec->psMCU;
-    const __m256i luma = _mm256_set_m128i(_mm_load_si128(reinterpret_cast<const __m128i*>(mcu + 64 + 8 * y)),
-                                          _mm_load_si128(reinterpret_cast<const __m128i*>(mcu + 8 * y)));
-    const __m256i yb = _mm256_packus_epi16(_mm256_adds_epi16(luma, _mm256_set1_epi16(128)), _mm256_setzero_si256());
-    const __m256i u = pair_bytes(mcu + 128 + 8 * y), v = pair_bytes(mcu + 192 + 8 * y);
+    const __m128i level = _mm_set1_epi16(128);
+    auto row = [&](int at) { return _mm_adds_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(mcu + at + 8 * y)), level); };
+    return {_mm256_castsi128_si256(_mm_packus_epi16(row(0), row(64))),
+            _mm256_castsi128_si256(_mm_packus_epi16(row(128), row(192)))};
+}
+
+// Writes rows y and, when Two, y + 1 (lane 1).
+template <Packed P, bool Aligned, bool Two>
+void put_rows(const QV_SAVE_MCU* rec, int y, const TwoRows& t)
+{
     uint8_t* row = rec->pbImage[0] + y * rec->imageStep;
+    const __m256i u = t.uv, v = _mm256_srli_si256(t.uv, 8);
     if constexpr (P == Packed::ayuv || P == Packed::zyuv) {
         __m256i a = _mm256_set1_epi8(-1);
         if constexpr (P == Packed::ayuv) {
-            const __m128i alpha = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rec->pbAlpha + y * rec->alphaStep));
-            a = _mm256_set_m128i(_mm_srli_si128(alpha, 8), alpha);
+            const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rec->pbAlpha + y * rec->alphaStep));
+            const __m128i a1 = Two ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(rec->pbAlpha + (y + 1) * rec->alphaStep))
+                                   : a0;
+            a = _mm256_set_m128i(a1, a0);
         }
         const __m256i vu = _mm256_unpacklo_epi8(v, u);
-        const __m256i vuPx = _mm256_unpacklo_epi16(vu, vu);
-        const __m256i ya = _mm256_unpacklo_epi8(yb, a);
-        const __m256i lo = _mm256_unpacklo_epi16(vuPx, ya), hi = _mm256_unpackhi_epi16(vuPx, ya);
-        put256<Aligned>(row, _mm256_permute2x128_si256(lo, hi, 0x20));
-        put256<Aligned>(row + 32, _mm256_permute2x128_si256(lo, hi, 0x31));
+        const __m256i vuLo = _mm256_unpacklo_epi16(vu, vu), vuHi = _mm256_unpackhi_epi16(vu, vu);
+        const __m256i yaLo = _mm256_unpacklo_epi8(t.y, a), yaHi = _mm256_unpackhi_epi8(t.y, a);
+        const __m256i p0 = _mm256_unpacklo_epi16(vuLo, yaLo), p1 = _mm256_unpackhi_epi16(vuLo, yaLo);
+        const __m256i p2 = _mm256_unpacklo_epi16(vuHi, yaHi), p3 = _mm256_unpackhi_epi16(vuHi, yaHi);
+        put256<Aligned>(row, _mm256_permute2x128_si256(p0, p1, 0x20));
+        put256<Aligned>(row + 32, _mm256_permute2x128_si256(p2, p3, 0x20));
+        if constexpr (Two) {
+            put256<Aligned>(row + rec->imageStep, _mm256_permute2x128_si256(p0, p1, 0x31));
+            put256<Aligned>(row + rec->imageStep + 32, _mm256_permute2x128_si256(p2, p3, 0x31));
+        }
     } else {
         const __m256i c = P == Packed::yvyu ? _mm256_unpacklo_epi8(v, u) : _mm256_unpacklo_epi8(u, v);
-        put256<Aligned>(row, P == Packed::uyvy ? _mm256_unpacklo_epi8(c, yb) : _mm256_unpacklo_epi8(yb, c));
+        const __m256i lo = P == Packed::uyvy ? _mm256_unpacklo_epi8(c, t.y) : _mm256_unpacklo_epi8(t.y, c);
+        const __m256i hi = P == Packed::uyvy ? _mm256_unpackhi_epi8(c, t.y) : _mm256_unpackhi_epi8(t.y, c);
+        put256<Aligned>(row, _mm256_permute2x128_si256(lo, hi, 0x20));
+        if constexpr (Two)
+            put256<Aligned>(row + rec->imageStep, _mm256_permute2x128_si256(lo, hi, 0x31));
     }
 }
 
@@ -64,12 +90,10 @@ void rows256(const QV_SAVE_MCU* rec)
 {
     const int h = static_cast<int>(rec->height < 8 ? rec->height : 8);
     int y = 0;
-    for (; y + 1 < h; y += 2) {
-        row256<P, Aligned>(rec, y);
-        row256<P, Aligned>(rec, y + 1);
-    }
+    for (; y + 1 < h; y += 2)
+        put_rows<P, Aligned, true>(rec, y, two_rows(rec->psMCU, y));
     if (y < h)
-        row256<P, Aligned>(rec, y);
+        put_rows<P, Aligned, false>(rec, y, one_row(rec->psMCU, y));
 }
 
 template <Packed P>

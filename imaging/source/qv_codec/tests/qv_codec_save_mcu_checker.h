@@ -30,6 +30,7 @@ struct SaveGeometry {
     bool evenHeights = false;  // rows see even heights only (4:2:0 motion JPEG)
     bool dv12 = false;         // a chroma plane of 8 rows of 16 bytes at pbImage[1]
     bool mpeg2 = false;        // samples are 0..255 codes
+    uint32_t mcuSamples = 384; // samples read from psMCU on
 };
 
 constexpr SaveGeometry save_geometry(std::string_view family)
@@ -57,6 +58,10 @@ constexpr SaveGeometry save_geometry(std::string_view family)
     g.evenHeights = has(family, "_420_") && has(family, "_mjpg_");
     g.dv12 = has(family, "_dv12_");
     g.mpeg2 = has(family, "_mpeg2_");
+    if (has(family, "_xyzy_"))
+        g.mcuSamples = 128;
+    else if (has(family, "_422_") && !g.mpeg2)
+        g.mcuSamples = 256;
     return g;
 }
 
@@ -88,10 +93,12 @@ struct save_mcu_checker {
         const uint32_t pad64 = (64 - g.rowBytes % 64) % 64;
         const uint32_t pads[] = {pad64, pad64 + 16, pad64 + 5};
         const size_t offsets[] = {0, 1, 16, 32, qvts::kEndAtGuard};
+        // The MCU, chroma and alpha inputs end right before an inaccessible
+        // page, so a row reading past what its family reads faults.
         qvts::GuardedBuffer mcuBuf(512 * 2), chromaBuf(128 * 2), alphaBuf(8 * 16);
-        auto* mcu = reinterpret_cast<int16_t*>(mcuBuf.place(512 * 2, 0));
-        auto* chroma = reinterpret_cast<int16_t*>(chromaBuf.place(128 * 2, 0));
-        uint8_t* alpha = alphaBuf.place(8 * 16, 0);
+        auto* mcu = reinterpret_cast<int16_t*>(mcuBuf.place(g.mcuSamples * 2, qvts::kEndAtGuard));
+        auto* chroma = reinterpret_cast<int16_t*>(chromaBuf.place(128 * 2, qvts::kEndAtGuard));
+        uint8_t* alpha = alphaBuf.place(8 * 16, qvts::kEndAtGuard);
         int failures = 0;
         for (uint32_t pad : pads)
             for (size_t offset : offsets)
@@ -106,7 +113,7 @@ struct save_mcu_checker {
                             got.copy_from(ref);
                             ref2.fill_random(rng);
                             got2.copy_from(ref2);
-                            fill_samples(mcu, 512, fill, g.mpeg2, rng);
+                            fill_samples(mcu, g.mcuSamples, fill, g.mpeg2, rng);
                             fill_samples(chroma, 128, fill, g.mpeg2, rng);
                             qvts::fill_random(alpha, 8 * 16, rng);
                             auto record = [&](qvts::GuardedPlane& image, qvts::GuardedPlane& plane2) {
