@@ -156,6 +156,22 @@ int main(int argc, char** argv)
         for (int b = 0; b < kBlocks; ++b)
             f(p + 64 * b, 64);
     });
+    // IDCT mixes: DC-only blocks, and the blocks of a real quality-90 JPEG
+    // with their levels.
+    static Blocks dcOnly = coefficients();
+    for (int b = 0; b < kBlocks; ++b)
+        std::fill(dcOnly.v + 64 * b + 1, dcOnly.v + 64 * b + 64, int16_t{0});
+    static Blocks real;
+    static uint32_t realLevels[kBlocks];
+    qv_codec_bench::picture_blocks(real.v, realLevels, kBlocks);
+    register_rows<idct>("idct_dc", dcOnly, [](idct::function_t f, int16_t* p) {
+        for (int b = 0; b < kBlocks; ++b)
+            f(p + 64 * b, 1);
+    });
+    register_rows<idct>("idct_q90", real, [](idct::function_t f, int16_t* p) {
+        for (int b = 0; b < kBlocks; ++b)
+            f(p + 64 * b, realLevels[b]);
+    });
     alignas(64) static int16_t table[64];
     for (int i = 0; i < 64; ++i)
         table[i] = static_cast<int16_t>(2048 / (1 + i % 16));
@@ -178,10 +194,17 @@ int main(int argc, char** argv)
                 idctPeer->idct(p + 64 * b);
         });
     });
+    for (const Blocks* mix : {&dcOnly, &real})
+        benchmark::RegisterBenchmark(mix == &dcOnly ? "idct_dc/peer" : "idct_q90/peer", [mix](benchmark::State& s) {
+            timed(s, *mix, [](int16_t* p) {
+                for (int b = 0; b < kBlocks; ++b)
+                    idctPeer->idct(p + 64 * b);
+            });
+        });
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-24s %10s %10s %8s\n", "row", "ns/block", "peer", "ratio");
+    std::printf("\n%-24s %10s %10s %8s\n", "row", "ns/block", "peer", "ns ratio");
     for (const auto& [name, ns] : gNsPerBlock) {
         const std::string group = name.substr(0, name.find('/'));
         const auto peerIt = gNsPerBlock.find(group + "/peer");

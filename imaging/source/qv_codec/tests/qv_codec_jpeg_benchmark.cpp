@@ -568,6 +568,22 @@ void register_jpeg_benchmarks()
     }
 }
 
+void picture_blocks(int16_t* blocks, uint32_t* levels, int n)
+{
+    const Tables t(90);
+    Coefficients c;
+    std::vector<uint8_t> scan(scan_capacity());
+    our_forward<false>(t, scan.data(), &c);
+    const size_t stride = c.levels.size() / static_cast<size_t>(n);
+    for (int i = 0; i < n; ++i) {
+        const size_t b = stride * static_cast<size_t>(i);
+        const int16_t* table = t.inv[b % 4 < 2 ? 0 : 1];
+        for (int k = 0; k < 64; ++k)
+            blocks[64 * i + k] = static_cast<int16_t>(c.c[64 * b + static_cast<size_t>(k)] * table[k]);
+        levels[i] = c.levels[b];
+    }
+}
+
 bool record_jpeg_run(const std::string& name, const std::string& aggregate, double seconds)
 {
     if (aggregate != "median")
@@ -597,6 +613,23 @@ void print_jpeg_table()
                     r.cache.c_str(), kMpix / r.ours, kMpix / r.peer, r.peer / r.ours, mbs(r.oursBytes, r.ours),
                     mbs(r.peerBytes, r.peer), r.agreement.c_str());
     }
+    // The transform and quantiser share of each chain: the chain less its
+    // entropy pair, on both sides.
+    std::printf("\n| share | Q | cache | ours ms | peer ms | ratio |\n|---|---|---|---|---|---|\n");
+    for (const char* q : {"50", "90"})
+        for (const char* cache : {"hot", "cold"}) {
+            const std::string tail = std::string("/q") + q + "/" + cache;
+            auto share = [&](const char* chain, const char* entropy, const char* name) {
+                const auto a = gRows.find(chain + tail), b = gRows.find(entropy + tail);
+                if (a == gRows.end() || b == gRows.end() || a->second.ours <= 0 || b->second.ours <= 0)
+                    return;
+                const double ours = a->second.ours - b->second.ours, peer = a->second.peer - b->second.peer;
+                std::printf("| %s | %s | %s | %.2f | %.2f | %.2fx |\n", name, q, cache, ours * 1e3, peer * 1e3,
+                            peer / ours);
+            };
+            share("forward chain", "entropy encode", "load + DCT + quantiser");
+            share("inverse chain", "entropy decode", "inverse quantiser + IDCT + save");
+        }
 }
 
 } // namespace qv_codec_bench
