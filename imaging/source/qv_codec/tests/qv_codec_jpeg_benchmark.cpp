@@ -450,7 +450,7 @@ struct Quality {
     int q;
     Tables t;
     Coefficients coef;
-    std::vector<uint8_t> ourScan, ourFile, libFile, libScan, turboFile;
+    std::vector<uint8_t> ourScan, ourFile, libFile, libScan, turboFile, turboScan;
     explicit Quality(int quality) : q(quality), t(quality)
     {
         ourScan.resize(scan_capacity());
@@ -461,6 +461,7 @@ struct Quality {
         unsigned char* j = tjAlloc(static_cast<int>(tjBufSize(kW, kH, TJSAMP_422)));
         turboFile.assign(j, j + turbo_compress_planes(quality, TJFLAG_ACCURATEDCT, j));
         tjFree(j);
+        turboScan = scan_of(turboFile);
     }
 };
 
@@ -511,6 +512,8 @@ void register_jpeg_benchmarks()
             set_agreement("bgr to jpeg", quality,
                           "JPEG bytes " + std::to_string(bgrScan.size()) + " (ours), BT.601 vs JFIF");
         }
+        // Statics inside the timed lambdas are output buffers only: one lambda
+        // serves both qualities, so everything a quality owns lives in Q.
         for (bool cold : {false, true}) {
             side("entropy encode", quality, cold, true, scanBytes, [Q] {
                 static std::vector<uint8_t> out(scan_capacity());
@@ -537,8 +540,7 @@ void register_jpeg_benchmarks()
             });
             side("inverse chain", quality, cold, true, 0, [Q] {
                 static std::vector<uint8_t> out(2 * kW * kH);
-                static const std::vector<uint8_t> scan = scan_of(Q->turboFile);
-                our_inverse<false>(Q->t, scan, out.data());
+                our_inverse<false>(Q->t, Q->turboScan, out.data());
             });
             side("inverse chain", quality, cold, false, 0, [Q] {
                 static std::vector<uint8_t> y(kW * kH), u(kW / 2 * kH), v(kW / 2 * kH);
@@ -556,8 +558,7 @@ void register_jpeg_benchmarks()
             });
             side("jpeg to bgr", quality, cold, true, 0, [Q] {
                 static std::vector<uint8_t> out(3 * kW * kH);
-                static const std::vector<uint8_t> scan = scan_of(Q->turboFile);
-                our_inverse<true>(Q->t, scan, out.data());
+                our_inverse<true>(Q->t, Q->turboScan, out.data());
             });
             side("jpeg to bgr", quality, cold, false, 0, [Q] {
                 static std::vector<uint8_t> out(3 * kW * kH);
