@@ -110,21 +110,39 @@ inline __m128i luma_term(__m128i y) { return _mm_mulhi_epi16(_mm_slli_epi16(y, 7
 struct Colour16 {
     __m128i b, g, r; // bytes of 16 pixels
 };
-inline Colour16 convert16(const __m128i y[2], const __m128i cb[2], const __m128i cr[2])
+
+// The chroma terms of 16 pixels, apart from the luma so rows that share a
+// chroma row share them. With clamped samples no sum below saturates, so
+// the two green terms may meet first.
+struct ChromaTerms {
+    __m128i b[2], g[2], r[2];
+};
+inline ChromaTerms chroma_terms(const __m128i cb[2], const __m128i cr[2])
+{
+    ChromaTerms t;
+    for (int h = 0; h < 2; ++h) {
+        t.b[h] = _mm_mulhi_epi16(cb[h], set16(16525));
+        t.g[h] = _mm_adds_epi16(_mm_mulhi_epi16(cb[h], set16(3209)), _mm_mulhi_epi16(cr[h], set16(6660)));
+        t.r[h] = _mm_mulhi_epi16(cr[h], set16(13075));
+    }
+    return t;
+}
+
+inline Colour16 convert16(const __m128i y[2], const ChromaTerms& t)
 {
     __m128i b[2], g[2], r[2];
-    const __m128i offset = set16(2096);
     for (int h = 0; h < 2; ++h) {
-        const __m128i yt = luma_term(y[h]);
-        b[h] = _mm_srai_epi16(_mm_adds_epi16(_mm_adds_epi16(yt, _mm_mulhi_epi16(cb[h], set16(16525))), offset), 4);
-        g[h] = _mm_srai_epi16(
-            _mm_adds_epi16(_mm_subs_epi16(_mm_subs_epi16(yt, _mm_mulhi_epi16(cb[h], set16(3209))),
-                                          _mm_mulhi_epi16(cr[h], set16(6660))),
-                           offset),
-            4);
-        r[h] = _mm_srai_epi16(_mm_adds_epi16(_mm_adds_epi16(yt, _mm_mulhi_epi16(cr[h], set16(13075))), offset), 4);
+        const __m128i yt = _mm_adds_epi16(luma_term(y[h]), set16(2096));
+        b[h] = _mm_srai_epi16(_mm_adds_epi16(yt, t.b[h]), 4);
+        g[h] = _mm_srai_epi16(_mm_subs_epi16(yt, t.g[h]), 4);
+        r[h] = _mm_srai_epi16(_mm_adds_epi16(yt, t.r[h]), 4);
     }
     return {_mm_packus_epi16(b[0], b[1]), _mm_packus_epi16(g[0], g[1]), _mm_packus_epi16(r[0], r[1])};
+}
+
+inline Colour16 convert16(const __m128i y[2], const __m128i cb[2], const __m128i cr[2])
+{
+    return convert16(y, chroma_terms(cb, cr));
 }
 
 // Four pixels of 3 bytes from four of 4 bytes (the fourth byte ignored), in
@@ -221,39 +239,39 @@ __m128i quarter_pairs(__m128i bytes, __m128i next)
         return _mm_unpacklo_epi8(bytes, mean);
 }
 
-// Columns 2h and 2h + 1 each repeated over their four pixels.
-template <Isa I>
-__m128i repeat4(__m128i c, int h)
+// Columns 2H and 2H + 1 each repeated over their four pixels.
+template <Isa I, int H>
+__m128i repeat4(__m128i c)
 {
     if constexpr (I == Isa::ssse3) {
-        const char k = static_cast<char>(4 * h);
+        constexpr char k = static_cast<char>(4 * H);
         return _mm_shuffle_epi8(c, _mm_setr_epi8(k, k + 1, k, k + 1, k, k + 1, k, k + 1, k + 2, k + 3, k + 2, k + 3,
                                                  k + 2, k + 3, k + 2, k + 3));
     } else {
-        const __m128i t = h < 2 ? _mm_unpacklo_epi16(c, c) : _mm_unpackhi_epi16(c, c);
-        return (h & 1) ? _mm_unpackhi_epi32(t, t) : _mm_unpacklo_epi32(t, t);
+        const __m128i t = H < 2 ? _mm_unpacklo_epi16(c, c) : _mm_unpackhi_epi16(c, c);
+        return (H & 1) ? _mm_unpackhi_epi32(t, t) : _mm_unpacklo_epi32(t, t);
     }
 }
 
-// 128 times the chroma mean of pixels 8h..8h + 7 of a 4:1:1 segment.
-template <Isa I>
-__m128i quarter_chroma(__m128i c, __m128i next, int h)
+// 128 times the chroma mean of pixels 8H..8H + 7 of a 4:1:1 segment.
+template <Isa I, int H>
+__m128i quarter_chroma(__m128i c, __m128i next)
 {
     const __m128i w = _mm_setr_epi16(4, 3, 2, 1, 4, 3, 2, 1), wn = _mm_setr_epi16(0, 1, 2, 3, 0, 1, 2, 3);
-    const __m128i sum = _mm_adds_epi16(_mm_mullo_epi16(repeat4<I>(c, h), w), _mm_mullo_epi16(repeat4<I>(next, h), wn));
+    const __m128i sum = _mm_adds_epi16(_mm_mullo_epi16(repeat4<I, H>(c), w), _mm_mullo_epi16(repeat4<I, H>(next), wn));
     return _mm_slli_epi16(sum, 5);
 }
 
 // One 4:1:1 image row of 16 pixels: luma blocks l0, l1 (row pointers), the
 // chroma segment as lanes c0.. of cr and cb with `next` lanes, pixels
-// 16 * part onwards of the segment.
-template <Isa I, Out O, Store S>
-void dv411_16(uint8_t* p, const int16_t* l0, const int16_t* l1, __m128i cb, __m128i cbn, __m128i cr, __m128i crn, int part)
+// 16 * Part onwards of the segment.
+template <Isa I, Out O, Store S, int Part>
+void dv411_16(uint8_t* p, const int16_t* l0, const int16_t* l1, __m128i cb, __m128i cbn, __m128i cr, __m128i crn)
 {
     if constexpr (colour(O)) {
         const __m128i y[2] = {clamp_colour(load(l0)), clamp_colour(load(l1))};
-        const __m128i b[2] = {quarter_chroma<I>(cb, cbn, 2 * part), quarter_chroma<I>(cb, cbn, 2 * part + 1)};
-        const __m128i r[2] = {quarter_chroma<I>(cr, crn, 2 * part), quarter_chroma<I>(cr, crn, 2 * part + 1)};
+        const __m128i b[2] = {quarter_chroma<I, 2 * Part>(cb, cbn), quarter_chroma<I, 2 * Part + 1>(cb, cbn)};
+        const __m128i r[2] = {quarter_chroma<I, 2 * Part>(cr, crn), quarter_chroma<I, 2 * Part + 1>(cr, crn)};
         put_colour16<I, O, S>(p, convert16(y, b, r), _mm_setzero_si128());
     } else {
         const __m128i yb = _mm_packus_epi16(_mm_adds_epi16(load(l0), set16(128)), _mm_adds_epi16(load(l1), set16(128)));
@@ -267,7 +285,7 @@ void dv411_16(uint8_t* p, const int16_t* l0, const int16_t* l1, __m128i cb, __m1
             u = quarter_pairs<I>(video_bytes(cb), video_bytes(cbn));
             v = quarter_pairs<I>(video_bytes(cr), video_bytes(crn));
         }
-        if (part) {
+        if constexpr (Part == 1) {
             u = _mm_srli_si128(u, 8);
             v = _mm_srli_si128(v, 8);
         }
@@ -287,9 +305,8 @@ void dv411_rows(const QV_SAVE_MCU* rec)
             cb = clamp_colour(cb);
         }
         const __m128i crn = next_lane<7>(cr), cbn = next_lane<7>(cb);
-        for (int part = 0; part < 2; ++part)
-            dv411_16<I, O, S>(row + bytes16(O) * part, mcu + 128 * part + 8 * r, mcu + 128 * part + 64 + 8 * r, cb, cbn,
-                              cr, crn, part);
+        dv411_16<I, O, S, 0>(row, mcu + 8 * r, mcu + 64 + 8 * r, cb, cbn, cr, crn);
+        dv411_16<I, O, S, 1>(row + bytes16(O), mcu + 128 + 8 * r, mcu + 192 + 8 * r, cb, cbn, cr, crn);
     }
 }
 
@@ -307,8 +324,8 @@ void dv411edge_rows(const QV_SAVE_MCU* rec)
             // The band's four columns in lanes 0..3, column 3 repeated next.
             const __m128i sr = band ? _mm_srli_si128(cr, 8) : cr, sb = band ? _mm_srli_si128(cb, 8) : cb;
             uint8_t* row = rec->pbImage[0] + (r + 8 * band) * rec->imageStep;
-            dv411_16<I, O, S>(row, mcu + 128 * band + 8 * r, mcu + 128 * band + 64 + 8 * r, sb, next_lane<3>(sb), sr,
-                              next_lane<3>(sr), 0);
+            dv411_16<I, O, S, 0>(row, mcu + 128 * band + 8 * r, mcu + 128 * band + 64 + 8 * r, sb, next_lane<3>(sb), sr,
+                                 next_lane<3>(sr));
         }
     }
 }
@@ -392,6 +409,7 @@ void block_rows(const QV_SAVE_MCU* rec, int first, int count, int chromaRow)
         const PairSums sb = pair_sums<I>(cb), sr = pair_sums<I>(cr);
         const __m128i b[2] = {_mm_slli_epi16(sb.lo, 6), _mm_slli_epi16(sb.hi, 6)};
         const __m128i r[2] = {_mm_slli_epi16(sr.lo, 6), _mm_slli_epi16(sr.hi, 6)};
+        const ChromaTerms terms = chroma_terms(b, r);
         for (int y = first; y < first + count; ++y) {
             const int16_t* luma = mcu + 128 * (y / 8) + 8 * (y % 8);
             __m128i l[2] = {load(luma), load(luma + 64)};
@@ -399,7 +417,7 @@ void block_rows(const QV_SAVE_MCU* rec, int first, int count, int chromaRow)
                 v = L.mpeg2 ? centre_mpeg2(v) : clamp_colour(v);
             const __m128i alpha = O == Out::bgra ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(rec->pbAlpha + y * rec->alphaStep))
                                                  : _mm_setzero_si128();
-            put_colour16<I, O, S>(rec->pbImage[0] + y * rec->imageStep, convert16(l, b, r), alpha);
+            put_colour16<I, O, S>(rec->pbImage[0] + y * rec->imageStep, convert16(l, terms), alpha);
         }
     } else {
         const __m128i u = L.mpeg2 ? _mm_packus_epi16(cb, cb) : video_bytes(cb);
