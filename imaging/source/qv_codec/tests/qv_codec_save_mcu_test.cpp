@@ -1018,3 +1018,35 @@ TEST(SaveMcuPeers, LibyuvPackedAndRgb)
 }
 
 } // namespace
+
+namespace {
+
+// A negative step writes row n at pbImage[0] + n * imageStep, upwards, with
+// the bytes a positive step writes (DV12's chroma plane follows the sign).
+TEST(SaveMcuRectangle, NegativeStepWritesUpwards)
+{
+    const std::pair<const char*, Entry> entries[] = {
+        {"411_bgr", qvSave411MCUToBGRImage_DV},       {"411_y41p_edge", qvSave411MCUToY41PImageEdge_DV},
+        {"420dv_uyvy", qvSave420MCUToUYVYImage_DV},   {"420dv_dv12", qvSave420MCUToDV12Image_DV},
+        {"420mjpg_bgra", qvSave420MCUToBGRAImage_MJPG}, {"422dv_y16", qvSave422MCUToY16Image_DV},
+        {"mpeg2_bgr", qvSave422MCUToBGRImage_MPEG2},  {"422mjpg_ayuv", qvSave422MCUToAYUVImage_MJPG},
+    };
+    for (const auto& [name, entry] : entries) {
+        Canvas up, down;
+        for (int i = 0; i < 512; ++i)
+            up.mcu[i] = down.mcu[i] = static_cast<int16_t>((i * 29) % 320 - 100);
+        QV_SAVE_MCU r = up.record(16, 16, true);
+        entry(&r);
+        QV_SAVE_MCU d = down.record(16, 16, true);
+        d.pbImage[0] = down.image + 15 * kStep;
+        d.pbImage[1] = down.plane2 + 7 * kStep;
+        d.imageStep = -kStep;
+        entry(&d);
+        for (int y = 0; y < 16; ++y)
+            ASSERT_EQ(std::memcmp(up.at(y, 0), down.at(15 - y, 0), kStep), 0) << name << " row " << y;
+        for (int y = 0; y < 8; ++y)
+            ASSERT_EQ(std::memcmp(up.plane2 + y * kStep, down.plane2 + (7 - y) * kStep, kStep), 0) << name << " row " << y;
+    }
+}
+
+} // namespace
