@@ -8,6 +8,7 @@
 
 #include "qv_codec/qv_codec_load_mcu.h"
 #include "qv_codec/qv_codec_records.h"
+#include "qv_codec/qv_codec_save_mcu.h"
 
 #include <cstdint>
 

@@ -1,7 +1,11 @@
 // Speed of the transform and quantiser rows beside libavcodec's AVDCT on the
 // same blocks, in one process: ns per block of each, and each row's ratio
-// to the peer. Outputs are checked before timing.
+// to the peer; then the motion-JPEG chain beside libjpeg-turbo. Outputs are
+// checked before timing. One pinned thread: run it under taskset, or it pins
+// itself to the first processor it may use.
 #include "qv_codec/qv_codec_block_families.h"
+#include "qv_codec/tests/qv_codec_jpeg_benchmark.h"
+#include "qv_codec/tests/qv_codec_save_mcu_benchmark.h"
 #include "qv_test_system/kernel_harness.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +15,8 @@ extern "C" {
 #include <libavutil/mem.h>
 #include <libavutil/opt.h>
 }
+
+#include <sched.h>
 
 #include <cmath>
 #include <cstdio>
@@ -81,8 +87,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& r : runs)
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate) {
+                qv_codec_bench::record_jpeg_run(r.run_name.function_name, r.aggregate_name,
+                                                r.real_accumulated_time / static_cast<double>(r.iterations));
+                continue;
+            }
+            if (qv_codec_bench::record_save_mcu_run(r.benchmark_name(),
+                                                    r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations)))
+                continue;
             gNsPerBlock[r.benchmark_name()] = r.GetAdjustedRealTime() / kBlocks;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -120,7 +135,19 @@ void check_agreement()
 
 int main(int argc, char** argv)
 {
+    cpu_set_t one;
+    if (sched_getaffinity(0, sizeof one, &one) == 0) {
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &one)) {
+                CPU_ZERO(&one);
+                CPU_SET(c, &one);
+                sched_setaffinity(0, sizeof one, &one);
+                break;
+            }
+    }
     check_agreement();
+    qv_codec_bench::register_jpeg_benchmarks();
+    qv_codec_bench::register_save_mcu_benchmarks();
     using dct = qv_do_8x8_dct_scale_16s_namespace::impl;
     using idct = qv_do_8x8_idct_block_16s_namespace::impl;
     using quant = qv_quantize_block_11bits_and_descale_16s_namespace::impl;
@@ -128,6 +155,22 @@ int main(int argc, char** argv)
     register_rows<idct>("idct", coefficients(), [](idct::function_t f, int16_t* p) {
         for (int b = 0; b < kBlocks; ++b)
             f(p + 64 * b, 64);
+    });
+    // IDCT mixes: DC-only blocks, and the blocks of a real quality-90 JPEG
+    // with their levels.
+    static Blocks dcOnly = coefficients();
+    for (int b = 0; b < kBlocks; ++b)
+        std::fill(dcOnly.v + 64 * b + 1, dcOnly.v + 64 * b + 64, int16_t{0});
+    static Blocks real;
+    static uint32_t realLevels[kBlocks];
+    qv_codec_bench::picture_blocks(real.v, realLevels, kBlocks);
+    register_rows<idct>("idct_dc", dcOnly, [](idct::function_t f, int16_t* p) {
+        for (int b = 0; b < kBlocks; ++b)
+            f(p + 64 * b, 1);
+    });
+    register_rows<idct>("idct_q90", real, [](idct::function_t f, int16_t* p) {
+        for (int b = 0; b < kBlocks; ++b)
+            f(p + 64 * b, realLevels[b]);
     });
     alignas(64) static int16_t table[64];
     for (int i = 0; i < 64; ++i)
@@ -151,10 +194,17 @@ int main(int argc, char** argv)
                 idctPeer->idct(p + 64 * b);
         });
     });
+    for (const Blocks* mix : {&dcOnly, &real})
+        benchmark::RegisterBenchmark(mix == &dcOnly ? "idct_dc/peer" : "idct_q90/peer", [mix](benchmark::State& s) {
+            timed(s, *mix, [](int16_t* p) {
+                for (int b = 0; b < kBlocks; ++b)
+                    idctPeer->idct(p + 64 * b);
+            });
+        });
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-24s %10s %10s %8s\n", "row", "ns/block", "peer", "ratio");
+    std::printf("\n%-24s %10s %10s %8s\n", "row", "ns/block", "peer", "ns ratio");
     for (const auto& [name, ns] : gNsPerBlock) {
         const std::string group = name.substr(0, name.find('/'));
         const auto peerIt = gNsPerBlock.find(group + "/peer");
@@ -163,6 +213,8 @@ int main(int argc, char** argv)
         else
             std::printf("%-24s %10.2f %10.2f %8.2f\n", name.c_str(), ns, peerIt->second, ns / peerIt->second);
     }
+    qv_codec_bench::print_jpeg_table();
+    qv_codec_bench::print_save_mcu_table();
     benchmark::Shutdown();
     av_free(fdctPeer);
     av_free(idctPeer);
