@@ -10,6 +10,7 @@ constexpr int32_t kEFAULT = -14;
 constexpr int32_t kEINVAL = -22;
 
 constexpr uint32_t kAnalogueSource = 100;
+constexpr int64_t kNoGenlockSignal = 0x7FFFFFFFFFFFFFFF;
 constexpr uint32_t kSyncCounters = 0x18;
 constexpr uint32_t kGenerator0Period = 0x20;
 constexpr uint32_t kGenerator0Phase = 0x2C;
@@ -477,7 +478,10 @@ int32_t CKX460ML_DEVICE::rpc_compensate_genlock_offset(int64_t delta) {
   int32_t at = g.m_GenlockShiftIndex;
   for (int32_t i = 0; i < g.m_GenlockShiftCount; ++i) {
     at = at > 0 ? at - 1 : CSyncGenerator::kGenlockShifts - 1;
-    g.m_GenlockShifts[at] -= delta;
+    // A sample without a signal has no phase to correct and stays marked;
+    // any other wraps rather than overflows for a caller's extreme delta.
+    int64_t& v = g.m_GenlockShifts[at];
+    if (v != kNoGenlockSignal) v = int64_t(uint64_t(v) - uint64_t(delta));
   }
   g.m_GenlockShiftSkip = 3;
   XWriteReg(kGenerator0Phase, uint32_t(delta));

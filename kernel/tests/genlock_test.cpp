@@ -5,8 +5,10 @@
 // chips and generator 0.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -464,6 +466,12 @@ TEST_F(History, Function35CorrectsAndSkips) {
   EXPECT_EQ(dev().m_SyncGen[0].m_GenlockShiftIndex, 11);
   // No signal on the genlock source: the largest signed value.
   EXPECT_EQ(dev().m_SyncGen[0].m_GenlockShifts[10], kNoSignal);
+  // Such a sample stays marked through a correction; an extreme delta wraps.
+  Store({kNoSignal, 5}, 20);
+  ASSERT_EQ(node->call(KX460ML_FN_COMPENSATE_GENLOCK_OFFSET,
+                       {uint64_t(std::numeric_limits<int64_t>::min())}),
+            0);
+  EXPECT_EQ(Read(2), (std::vector<int64_t>{kNoSignal, std::numeric_limits<int64_t>::min() + 5}));
 }
 
 TEST_F(History, NoSignalSamples) {
@@ -710,6 +718,90 @@ TEST_F(Genlock, NoFollowKeepsGenerator0Free) {
   EXPECT_EQ(dev().m_GenlockLocked, 1u);
   EXPECT_EQ(board->peek(0x20) & 1u << 31, 0u);
   EXPECT_FALSE(board->generator0_following());
+}
+
+// Functions 34 and 35 from client threads while generator 0's fields store
+// samples from the board's own thread and a third thread runs the
+// half-second checks through a lock: every entry a client copies is whole.
+TEST(GenlockThreaded, OffsetsBesideFieldsAndChecks) {
+  Bench bench;
+  auto& board = bench.add_board({0x72010001, 0, 0});
+  void* memory = bench.probe(board);
+  board.run_board_clock(true);
+  ASSERT_EQ(kxtest::bring_up_standard(memory, kxtest::default_params()), 0);
+  board.set_analogue_reference(TriLevel1080i50());
+  auto keeper = std::make_unique<Node>();
+  ASSERT_EQ(keeper->call(KX460ML_FN_ENABLE_GENLOCK, {100, kDelay}), 0);
+
+  board.set_threaded(true);
+  const uint64_t until = shim().now_ns() + 8'000'000'000;
+  shim().start_clock_thread(2'000'000, 50);
+  std::atomic<bool> done{false};
+  std::atomic<int> torn{0}, failures{0}, copies{0};
+  std::thread checks([&] {
+    uint64_t last = shim().now_ns();
+    int halves = 0;
+    while (shim().now_ns() < until) {
+      if (shim().now_ns() - last < kHalfSecond) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        continue;
+      }
+      last = shim().now_ns();
+      if (++halves % 10 == 1) kxtest::periodic_rates_pass(memory);
+      kxtest::periodic_genlock_checks(memory);
+    }
+    done = true;
+  });
+  std::vector<std::thread> clients;
+  for (int c = 0; c < 2; ++c) {
+    clients.emplace_back([&, c] {
+      Node node;
+      qv_uaddr_t values = User::alloc(8 * 64), count = User::alloc(4), period = User::alloc(8);
+      std::vector<int64_t> v(64);
+      // Contexts placed once: every call reads them from the same user memory.
+      auto place = [](const Call_Context& context) {
+        qv_uaddr_t at = User::alloc(sizeof context);
+        User::write(at, context);
+        return at;
+      };
+      const qv_uaddr_t get = place(kxtest::make_context(KX460ML_FN_GET_GENLOCK_OFFSETS_STATS,
+                                                        {values, 64, count, period}));
+      const qv_uaddr_t up = place(kxtest::make_context(KX460ML_FN_COMPENSATE_GENLOCK_OFFSET, {1}));
+      const qv_uaddr_t down =
+          place(kxtest::make_context(KX460ML_FN_COMPENSATE_GENLOCK_OFFSET, {uint64_t(int64_t(-1))}));
+      for (int round = 0; !done && round < 20000; ++round) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        // Each correction leaves out the next three samples: rarely enough
+        // that the history still fills.
+        if (c == 1 && round % 200 == 0) {
+          if (node.call_at(round % 400 ? up : down) != 0) ++failures;
+          continue;
+        }
+        if (node.call_at(get) != 0) {
+          ++failures;
+          continue;
+        }
+        const uint32_t n = User::read<uint32_t>(count);
+        if (n > 64) ++failures;
+        if (n == 0) continue;
+        ++copies;
+        shim().user_read(values, v.data(), 8 * n);
+        // No signal, or a phase within half of 1080i50's period; the
+        // corrections move a phase by a few ticks at most.
+        for (uint32_t i = 0; i < n; ++i)
+          if (!(v[i] == kNoSignal || (v[i] >= -3000000 && v[i] <= 3000000))) ++torn;
+      }
+    });
+  }
+  checks.join();
+  for (auto& t : clients) t.join();
+  shim().stop_clock_thread();
+  board.drain();
+  board.set_threaded(false);
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(torn.load(), 0);
+  EXPECT_GT(copies.load(), 0);
+  EXPECT_EQ(kxtest::device_of(memory).m_GenlockLocked, 1u);
 }
 
 } // namespace
