@@ -539,7 +539,14 @@ TEST_F(Genlock, LocksFollowsAndLoses) {
   EXPECT_EQ(board->peek(0x1C), kProgrammed << 9); // tri-level: source bits 0
   EXPECT_NE(board->peek(0x20) & 1u << 31, 0u);
   auto w = ChipWrites(*board, mark);
-  ASSERT_FALSE(w.empty());
+  // The reference sequence once, its registers in order (analogue input 0).
+  const std::vector<uint16_t> order = {
+      0x0B24, 0x0B25, 0x0540, 0x0208, 0x020E, 0x0230, 0x0041, 0x005A, 0x0515,
+      0x051C, 0x0520, 0x0508, 0x050E, 0x0514, 0x00A9, 0x0532, 0x0589, 0x0302,
+      0x0308, 0x030C, 0x0535, 0x052A, 0x001C, 0x0540, 0x0B24, 0x0B25};
+  std::vector<uint16_t> regs;
+  for (const auto& x : w) regs.push_back(x.first);
+  EXPECT_EQ(regs, order);
   EXPECT_EQ(Count(w, 0x0B24, 0xC0), 1u);
   EXPECT_EQ(w.front(), (std::pair<uint16_t, uint8_t>{0x0B24, 0xC0}));
   EXPECT_EQ(w.back(), (std::pair<uint16_t, uint8_t>{0x0B25, 0x02}));
