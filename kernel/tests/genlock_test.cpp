@@ -652,6 +652,72 @@ TEST_F(Genlock, SwitchingSourcesReprogramsOnce) {
   EXPECT_EQ(dev().m_GenlockSource, 0u);
 }
 
+// Locked to the analogue reference, then asked for an SDI input that
+// carries nothing: once the confidence has run out the new source is in
+// force, unlocked, with the chip in free run, and a loss is counted.
+TEST_F(Genlock, UnrecognisedNewSourceTakesOverUnlocked) {
+  Up(kxtest::default_params());
+  board->set_analogue_reference(TriLevel1080i50());
+  ASSERT_EQ(node->call(KX460ML_FN_ENABLE_GENLOCK, {100, kDelay}), 0);
+  for (int i = 0; i < 25; ++i) HalfSecond();
+  ASSERT_EQ(dev().m_GenlockLocked, 1u);
+  const size_t mark = board->spi_journal().size();
+  ASSERT_EQ(node->call(KX460ML_FN_ENABLE_GENLOCK, {2, kDelay}), 0);
+  // The confidence was reset by the request: the first check already finds it at 0.
+  HalfSecond();
+  EXPECT_EQ(dev().m_GenlockSource, 2u);
+  EXPECT_EQ(dev().m_GenlockLocked, 0u);
+  EXPECT_EQ(dev().m_GenlockLostCount, 1u);
+  EXPECT_EQ(board->peek(0x20) & 1u << 31, 0u);
+  const auto w = ChipWrites(*board, mark);
+  EXPECT_EQ(Count(w, 0x052C, 0x8F), 1u); // the free-run sequence
+  EXPECT_EQ(Count(w, 0x0B24, 0xC0), 1u);
+  // The signal comes: ten fits set the locked flag and the delay only.
+  board->set_input_signal(1, Sdi1080i50());
+  Settle();
+  for (int i = 0; i < 10; ++i) HalfSecond();
+  EXPECT_EQ(dev().m_GenlockLocked, 1u);
+  EXPECT_EQ(Count(ChipWrites(*board, mark), 0x0B24, 0xC0), 1u);
+}
+
+// The genlock register: source bits by reference, bits 2-8 kept, the delay
+// from the base, the entry's phase and the request, wrapped once.
+TEST_F(Genlock, DelayRegister) {
+  Up(kxtest::default_params());
+  struct Case {
+    uint32_t source;
+    const Tag_CGenlockSettings* s;
+    uint32_t base, delay, bits, v;
+    const char* why;
+  };
+  const Case cases[] = {
+      {100, &AGenlockModes[0], 100, 50, 1, 5940000 - 10404 + 150, "SD black burst: bit 0"},
+      {100, &AGenlockModes[4], 0, 0, 0, 5940000 - 5582, "tri-level"},
+      {1, &SDIGenlockModes[12], 0, 300, 2, 5940000 - 208 + 300 - 5940000, "SDI 1, wrapped"},
+      {2, &SDIGenlockModes[12], 0, 208, 3, 5940000, "SDI 2, the period itself stays"},
+      {7, &SDIGenlockModes[12], 0, 0, 3, 5940000 - 208, "any other source keeps bits 0-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    CKX460ML_DEVICE& d = dev();
+    d.XWriteReg(0x1C, 0x1FC | 3);
+    d.m_Lock.Lock();
+    d.m_InitParams.m_GenlockDelayBase = c.base;
+    d.m_GenlockSource = c.source;
+    d.m_GenlockSettings = c.s;
+    d.SetGenlockDelay(c.delay);
+    d.m_Lock.Unlock();
+    EXPECT_EQ(board->peek(0x1C), 0x1FCu | c.bits | c.v << 9);
+    EXPECT_EQ(d.m_GenlockDelay, c.delay);
+  }
+  // No source in force: only the delay is kept.
+  dev().m_GenlockSource = 0;
+  dev().XWriteReg(0x1C, 0);
+  dev().SetGenlockDelay(9);
+  EXPECT_EQ(board->peek(0x1C), 0u);
+  EXPECT_EQ(dev().m_GenlockDelay, 9u);
+}
+
 // 20 s of a bad reference clock: free run, counted, and the count starts again.
 TEST_F(Genlock, RefClockWatchdog) {
   Up(kxtest::default_params());
