@@ -1,4 +1,5 @@
-// The clock chips' records by mode: constant, shared by every board.
+// The clock chips' records by mode and the genlock tables that point at
+// them: constant, shared by every board.
 #include "ClockSettings.h"
 
 namespace {
