@@ -135,6 +135,8 @@ public:
   void ResetPLL();
   // Applies m_ClockDeviation; the caller holds m_BusLock.
   void SetClockDeviation();
+  // Register 3 of the Si5324: follow the input when locked, else run free.
+  void WriteSi5324Lock(bool locked);
 
   // The 100 ms timer: running from the end of board initialisation until
   // release or the last close. StopTimer sleeps: never under the lock.
@@ -166,10 +168,31 @@ public:
   void ResetChannelRecords(uint32_t k);
   uint32_t GetModeMappingForFifo(uint32_t fifo) const;
   void CheckInputMode(uint32_t k);
-  // The signal recognised on genlock source `source`: its mode and link.
-  bool GetGenlockSignalVideoModeEntry(uint32_t source, uint32_t* mode, uint32_t* link);
-  // The phase of that signal against generator 0, in video clock ticks.
-  int64_t GetGenlockSignalShift(uint32_t source, uint32_t mode);
+  // Genlock. The settings of the signal on source 1..8 (SDI input source - 1)
+  // or 100 (the analogue reference), or null; link (may be null) gets the
+  // link bits of the input's payload identifier, 0 for the analogue one.
+  // Takes the lock unless the caller holds it: it rebuilds m_SignalLayout.
+  const Tag_CGenlockSettings* GetGenlockSignalVideoModeEntry(uint32_t source, uint32_t* link);
+  // The phase of that signal against generator 0 in video clock ticks, in
+  // (-P/2, P/2]; 0 when unknown. Takes the lock unless the caller holds it.
+  int64_t GetGenlockSignalShift(uint32_t source, const Tag_CGenlockSettings* settings);
+  int64_t GetGenlockSignalShift(uint32_t source);
+  // Under the lock.
+  void SetGenlockDelay(uint32_t delay);
+  // Without the lock: a change of source programs the clock chip, which sleeps.
+  int32_t enable_genlock_internal(uint32_t source, uint32_t delay, uint32_t locked);
+  void start_genlock_postprocessing();
+  void check_genlock_postprocessing();
+  // The reference clock's watchdog and the lock state machine, every half
+  // second from the periodic worker, without the lock. now: shim ticks.
+  void CheckRefClockState(int64_t now);
+  void CheckGenlockState();
+  int32_t rpc_enable_genlock(uint32_t source, uint32_t delay);
+  int32_t rpc_get_genlock_offsets_stats(qv_uaddr_t values, uint32_t maxCount,
+                                        CUserSpacePtr<uint32_t> count,
+                                        CUserSpacePtr<int64_t> period);
+  int32_t rpc_compensate_genlock_offset(int64_t delta);
+  int32_t rpc_get_genlock_input_stats(uint32_t input, CUserSpacePtr<tag_CHardGenlockInputStats> stats);
   void get_signal_status_internal(uint32_t input, uint32_t* present, uint32_t* rate);
   int32_t rpc_get_signal_status(uint32_t input, CUserSpacePtr<uint32_t> present,
                                 CUserSpacePtr<uint32_t> rate);
@@ -339,6 +362,9 @@ public:
   uint64_t m_GenlockLostCount = 0;
   uint32_t m_BadRefH = 0;
   uint32_t m_BadRefV = 0;
+  int64_t m_LastGoodRefTime = 0;
+  uint64_t m_BadRefClockTime = 0;
+  uint64_t m_ForceResetPLLCnt = 0;
 
   // The timer. The shim calls back with the timer record, the first member
   // of a slot that also names the device.

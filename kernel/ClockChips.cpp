@@ -268,15 +268,8 @@ void CKX460ML_DEVICE::SetPLLToGenLockSettings(uint32_t source, const Tag_CGenloc
 void CKX460ML_DEVICE::ResetPLL() {
   // The records of generator 0's mode as a reference would carry it; a
   // mode no SDI reference carries takes those of the first entry, mode 26.
-  uint32_t mode = m_InitParams.m_SyncGenModes[0];
-  if (!FindSDISi5342Settings(mode)) mode = 26;
-  const Tag_CGenlockSettings s = {mode, 0, 0, FindSDISi5324Settings(mode),
-                                  FindSDISi5342Settings(mode)};
-  SetPLLToGenLockSettings(0, &s);
-  m_Lock.Lock();
-  m_NeedPostProcessing = 15;
-  m_Lock.Unlock();
-  reset_iotimers();
+  SetPLLToGenLockSettings(0, GetGenlockVideoModeEntry(m_InitParams.m_SyncGenModes[0]));
+  start_genlock_postprocessing();
 }
 
 void CKX460ML_DEVICE::SetClockDeviation() {

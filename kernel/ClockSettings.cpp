@@ -1,4 +1,5 @@
-// The clock chips' records by mode: constant, shared by every board.
+// The clock chips' records by mode and the genlock tables that point at
+// them: constant, shared by every board.
 #include "ClockSettings.h"
 
 namespace {
@@ -138,13 +139,98 @@ constexpr Tag_CSi5324Settings ASi5324Settings[] = {
 static_assert(sizeof ASi5324Settings / sizeof ASi5324Settings[0] == 18);
 
 template <typename T, int N>
-const T* Find(const T (&table)[N], uint32_t mode) {
+constexpr const T* Find(const T (&table)[N], uint32_t mode) {
   for (const T& r : table)
     if (r.m_Mode == mode) return &r;
   return nullptr;
 }
 
+// gap: the latency of the reference path, the frame period less the phase.
+constexpr Tag_CSDIGenlockMode Sdi(uint32_t mode, uint32_t period, uint32_t gap, uint32_t rateClass,
+                                  uint32_t levelB, uint32_t rate, bool progressive,
+                                  uint32_t samples, uint32_t lines, uint32_t vpid) {
+  return {{mode, period, period - gap, Find(SDISi5324Settings, mode), Find(SDISi5342Settings, mode)},
+          rateClass, levelB, rate, progressive ? 1u : 0u, samples, lines, vpid};
+}
+
+constexpr Tag_CAGenlockMode Ana(uint32_t mode, uint32_t period, uint32_t gap, uint32_t line13,
+                                uint32_t field13, uint32_t line, uint32_t lines) {
+  return {{mode, period, period - gap, Find(ASi5324Settings, mode), Find(ASi5342Settings, mode)},
+          line13, field13, line, lines};
+}
+
+constexpr bool P = true, I = false;
+
 } // namespace
+
+// Scanned in order: the 3 Gb/s kinds that carry a payload identifier come
+// before the single-link modes of the same raster.
+constinit const Tag_CSDIGenlockMode SDIGenlockModes[kSDIGenlockModes] = {
+    Sdi(26, 2475000, 106, 2, 0, 60000, P, 2200, 1125, 0x97CB0000),
+    Sdi(25, 2475000, 106, 2, 0, 59940, P, 2200, 1125, 0x97CA0000),
+    Sdi(24, 2970000, 106, 2, 0, 50000, P, 2640, 1125, 0x97C90000),
+    Sdi(28, 4950000, 106, 2, 0, 30000, P, 2200, 1125, 0x96C70000),
+    Sdi(27, 4950000, 106, 2, 0, 29970, P, 2200, 1125, 0x96C60000),
+    Sdi(29, 5940000, 106, 2, 0, 25000, P, 2640, 1125, 0x96C50000),
+    Sdi(30, 6187500, 106, 2, 0, 24000, P, 2750, 1125, 0x96C30000),
+    Sdi(31, 6187500, 106, 2, 0, 23976, P, 2750, 1125, 0x96C20000),
+    Sdi(0, 5940000, 422, 1, 0, 50000, I, 864, 625, 0),
+    Sdi(1, 4950000, 422, 1, 0, 59940, I, 858, 525, 0),
+    Sdi(9, 4950000, 208, 0, 0, 60000, I, 2200, 1125, 0),
+    Sdi(8, 4950000, 208, 0, 0, 59940, I, 2200, 1125, 0),
+    Sdi(7, 5940000, 208, 0, 0, 50000, I, 2640, 1125, 0),
+    Sdi(15, 4950000, 208, 0, 0, 30000, P, 2200, 1125, 0),
+    Sdi(14, 4950000, 208, 0, 0, 29970, P, 2200, 1125, 0),
+    Sdi(13, 5940000, 208, 0, 0, 25000, P, 2640, 1125, 0),
+    Sdi(16, 6187500, 208, 0, 0, 24000, P, 2750, 1125, 0),
+    Sdi(17, 6187500, 208, 0, 0, 23976, P, 2750, 1125, 0),
+    Sdi(6, 2475000, 208, 0, 0, 60000, P, 1650, 750, 0),
+    Sdi(5, 2475000, 208, 0, 0, 59940, P, 1650, 750, 0),
+    Sdi(4, 2970000, 208, 0, 0, 50000, P, 1980, 750, 0),
+    Sdi(20, 4950000, 208, 0, 0, 30000, P, 3300, 750, 0),
+    Sdi(19, 4950000, 208, 0, 0, 29970, P, 3300, 750, 0),
+    Sdi(18, 5940000, 208, 0, 0, 25000, P, 3960, 750, 0),
+    Sdi(32, 6187500, 208, 0, 0, 24000, P, 4125, 750, 0),
+    Sdi(33, 6187500, 208, 0, 0, 23976, P, 4125, 750, 0),
+    Sdi(12, 2475000, 106, 2, 0, 60000, P, 2200, 1125, 0),
+    Sdi(11, 2475000, 106, 2, 0, 59940, P, 2200, 1125, 0),
+    Sdi(10, 2970000, 106, 2, 0, 50000, P, 2640, 1125, 0),
+    Sdi(23, 4950000, 103, 2, 1, 60000, P, 2200, 1125, 0),
+    Sdi(22, 4950000, 103, 2, 1, 59940, P, 2200, 1125, 0),
+    Sdi(21, 5940000, 103, 2, 1, 50000, P, 2640, 1125, 0),
+    Sdi(1000, 5940000, 422, 3, 0, 50000, I, 1000, 540, 0),
+};
+
+constinit const Tag_CAGenlockMode AGenlockModes[kAGenlockModes] = {
+    Ana(0, 5940000, 10404, 864, 270000, 9504, 625),
+    Ana(1, 4950000, 10338, 858, 225225, 9438, 525),
+    Ana(9, 4950000, 4702, 400, 225000, 4400, 1125),
+    Ana(8, 4950000, 4702, 400, 225225, 4400, 1125),
+    Ana(7, 5940000, 5582, 480, 270000, 5280, 1125),
+    Ana(15, 4950000, 9102, 400, 450000, 4400, 1125),
+    Ana(14, 4950000, 9102, 400, 450450, 4400, 1125),
+    Ana(13, 5940000, 10862, 480, 540000, 5280, 1125),
+    Ana(16, 6187500, 11302, 500, 562500, 5500, 1125),
+    Ana(17, 6187500, 11302, 500, 563062, 5500, 1125),
+    Ana(6, 2475000, 6902, 300, 225000, 3300, 750),
+    Ana(5, 2475000, 6902, 300, 225225, 3300, 750),
+    Ana(4, 2970000, 8222, 360, 270000, 3960, 750),
+    Ana(20, 4950000, 13502, 600, 450000, 6600, 750),
+    Ana(19, 4950000, 13502, 600, 450450, 6600, 750),
+    Ana(18, 5940000, 16142, 720, 540000, 7920, 750),
+    Ana(32, 6187500, 16802, 750, 562500, 8250, 750),
+    Ana(33, 6187500, 16802, 750, 563062, 8250, 750),
+};
+
+constinit const Tag_CGenlockSettings CustomVideoModeGenlockSettings = {2000, 0, 0, nullptr, nullptr};
+
+const Tag_CSDIGenlockMode* GetGenlockVideoModeEntry(uint32_t mode) {
+  for (const Tag_CSDIGenlockMode& e : SDIGenlockModes)
+    if (e.m_Mode == mode) return &e;
+  return &SDIGenlockModes[0];
+}
+
+void InitGenlockSettings() {}
 
 const Tag_CSi5342Settings* FindSDISi5342Settings(uint32_t mode) { return Find(SDISi5342Settings, mode); }
 const Tag_CSi5324Settings* FindSDISi5324Settings(uint32_t mode) { return Find(SDISi5324Settings, mode); }

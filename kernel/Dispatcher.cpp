@@ -75,6 +75,19 @@ int32_t GetSignalStatus(CKX460ML_DEVICE& d, const Call_Context& c) {
 int32_t SetInputLut(CKX460ML_DEVICE& d, const Call_Context& c) {
   return d.rpc_set_input_lut(SlotU32(c, 0), SlotU64(c, 1), SlotU64(c, 2), SlotU64(c, 3));
 }
+int32_t EnableGenlock(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_enable_genlock(SlotU32(c, 0), SlotU32(c, 1));
+}
+int32_t GetGenlockOffsetsStats(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_get_genlock_offsets_stats(SlotU64(c, 0), SlotU32(c, 1), SlotPtr<uint32_t>(c, 2),
+                                         SlotPtr<int64_t>(c, 3));
+}
+int32_t CompensateGenlockOffset(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_compensate_genlock_offset(SlotS64(c, 0));
+}
+int32_t GetGenlockInputStats(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_get_genlock_input_stats(SlotU32(c, 0), SlotPtr<tag_CHardGenlockInputStats>(c, 1));
+}
 int32_t GetSgDmaTableSize(CKX460ML_DEVICE& d, const Call_Context& c) {
   return d.rpc_get_sgdma_table_size(SlotPtr<uint32_t>(c, 0));
 }
@@ -102,7 +115,7 @@ constexpr Entry kFunctions[KX460ML_FUNCTION_COUNT] = {
     {EnableFifoStreaming, false}, // 12 FIFO streaming
     {NotBuilt, false},       // 13 identity read
     {NotBuilt, true},        // 14 identity rewrite
-    {NotBuilt, false},       // 15 genlock
+    {EnableGenlock, false},  // 15 genlock
     {GetSignalStatus, false}, // 16 signal status
     {NotBuilt, false},       // 17 periodic worker
     {NotBuilt, false},       // 18 frame interval
@@ -121,12 +134,12 @@ constexpr Entry kFunctions[KX460ML_FUNCTION_COUNT] = {
     {NotBuilt, true},        // 31 flash unlock
     {NotBuilt, true},        // 32 flash protect
     {NotBuilt, false},       // 33 shared clock block
-    {NotBuilt, false},       // 34 genlock offsets
-    {NotBuilt, false},       // 35 genlock compensation
+    {GetGenlockOffsetsStats, false}, // 34 genlock offsets
+    {CompensateGenlockOffset, false}, // 35 genlock compensation
     {SetInputLut, false},   // 36 input LUT
     {NotBuilt, false},       // 37 refclock pair
     {GetSgDmaTableSize, false}, // 38 DMA table size
-    {NotBuilt, false},       // 39 genlock input statistics
+    {GetGenlockInputStats, false}, // 39 genlock input statistics
 };
 
 } // namespace

@@ -29,14 +29,6 @@ void CKX460ML_DEVICE::ConfigureInterrupts() {
   (void)XReadReg(INT_STATUS_CLEAR_CSR_REG);
 }
 
-bool CKX460ML_DEVICE::IsVideoClockValid(bool strict) {
-  // The stricter check of genlock comes with it; here the board's flag alone.
-  (void)strict;
-  uint32_t type = m_FirmwareVersion >> 16;
-  uint32_t bit = type <= 0x7200 ? 1u << 16 : 1u << 22;
-  return (XReadReg(CONTROLS_STATE_CSR_REG) & bit) != 0;
-}
-
 bool CKX460ML_DEVICE::ProcessIRQ() {
   uint64_t t0 = qv_time_get(&m_PerfFreq);
   uint32_t s = 0;

@@ -26,10 +26,9 @@ void CKX460ML_DEVICE::ProcessFieldSyncGen(uint32_t g, uint32_t s) {
   UpdateSourceTiming(gen, ExtendLatch(r), timed, resync, b ^ 1, keepField);
 
   if (g == 0 && keepField) {
-    uint32_t mode = 0, link = 0;
     int64_t v = kNoGenlockSignal;
-    if (GetGenlockSignalVideoModeEntry(m_GenlockSource, &mode, &link) && mode != kModeMeasured)
-      v = GetGenlockSignalShift(m_GenlockSource, mode);
+    const Tag_CGenlockSettings* e = GetGenlockSignalVideoModeEntry(m_GenlockSource, nullptr);
+    if (e && e->m_Mode != kModeMeasured) v = GetGenlockSignalShift(m_GenlockSource, e);
     if (gen.m_GenlockShiftSkip > 0) {
       gen.m_GenlockShiftSkip -= 1;
     } else {

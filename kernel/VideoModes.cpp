@@ -307,26 +307,17 @@ uint32_t CKX460ML_DEVICE::GetModeMappingForFifo(uint32_t fifo) const {
   return 0;
 }
 
-bool CKX460ML_DEVICE::GetGenlockSignalVideoModeEntry(uint32_t, uint32_t*, uint32_t*) {
-  // Recognising the signal on an input comes with genlock; until then no
-  // input carries a known mode.
-  return false;
-}
-
-int64_t CKX460ML_DEVICE::GetGenlockSignalShift(uint32_t, uint32_t) {
-  // Comes with the recognition of the signal; no entry is found before it.
-  return 0;
-}
-
 void CKX460ML_DEVICE::CheckInputMode(uint32_t k) {
   if (k >= kChannels) return;
   CInput& in = m_Input[k];
-  uint32_t mode = 0, link = 0;
-  if (!GetGenlockSignalVideoModeEntry(k + 1, &mode, &link)) {
+  uint32_t link = 0;
+  const Tag_CGenlockSettings* e = GetGenlockSignalVideoModeEntry(k + 1, &link);
+  if (!e) {
     __builtin_memset(&in.m_Layout, 0, sizeof in.m_Layout);
     in.m_Layout.m_Mode = kModeNoSignal;
     return;
   }
+  const uint32_t mode = e->m_Mode;
   if (mode == kModeMeasured) {
     in.m_Layout = m_SignalLayout[k];
   } else {

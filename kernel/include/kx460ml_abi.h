@@ -229,6 +229,25 @@ typedef struct tag_CInputSignalStats {
   int64_t m_Window;
 } tag_CInputSignalStats;
 
+/* Function 39: the reference on an SDI input or the analogue reference.
+ * m_Mode 65535 when there is no signal; the last seven words only for a
+ * measured layout (mode 2000, m_Custom 1). */
+typedef struct tag_CHardGenlockInputStats {
+  uint64_t m_ClockFreq;
+  int64_t m_SignalTime;
+  int64_t m_FrameStart;
+  uint32_t m_FractionalRate;
+  uint32_t m_Custom;
+  uint32_t m_Mode;
+  uint32_t m_ActiveSamples;
+  uint32_t m_ActiveLines;
+  uint32_t m_TotalSamples;
+  uint32_t m_TotalLines;
+  uint32_t m_Progressive;
+  uint32_t m_FrameRate;
+  uint32_t m_FrameRateScale;
+} tag_CHardGenlockInputStats;
+
 #define KX460ML_FIFO_HEADER_BYTES 592u
 #define KX460ML_FIFO_DESCR_BYTES 424u
 
@@ -318,5 +337,10 @@ KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_MaxQueued) == 572, "");
 KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_ReadIndex) == 576, "");
 KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_WriteIndex) == 580, "");
 KX460ML_STATIC_ASSERT(offsetof(tag_CHardFifoHeader, m_ChangesInProgress) == 584, "");
+
+KX460ML_STATIC_ASSERT(sizeof(tag_CHardGenlockInputStats) == 64, "genlock input stats are 64 bytes");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardGenlockInputStats, m_FractionalRate) == 24, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardGenlockInputStats, m_Mode) == 32, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CHardGenlockInputStats, m_FrameRateScale) == 60, "");
 
 #endif /* KX460ML_ABI_H */

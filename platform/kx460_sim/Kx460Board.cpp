@@ -117,6 +117,9 @@ uint32_t Board::read32(int bar, uint32_t offset) {
   if (offset == kSpiControl) v = (v & ~0xFFFu) | spi_busy_bits();
   if (offset == kSpiData) v = spi_data_read();
   if (offset == 0x324 && m_BoardClock) v = board_clock();
+  if (offset == 0x18 && m_Analogue.setup.frameNs)
+    v = (m_Analogue.setup.lineTicks13 & 0x7FF) | (m_Analogue.setup.fieldTicks13 & 0xFFFFF) << 11;
+  if (offset == 0x328) v = m_MeasuredKHz ? m_MeasuredKHz : uint32_t(m_VideoClock / 1000);
   if (m_ReadHooks[offset / 4]) v = m_ReadHooks[offset / 4](v);
   m_Journal.push_back({qvshim::shim().now_ns(), offset, v, false, qvshim::shim().context()});
   return v;
@@ -134,6 +137,7 @@ void Board::write32(int bar, uint32_t offset, uint32_t value) {
   if (offset == kSpiControl) spi_control(value);
   if (offset == kSpiData) spi_data_write(value);
   if (offset >= 0x20 && offset < 0x60 && (offset & 0xF) <= 4) restart_generator((offset - 0x20) / 16);
+  if (offset == 0x1C) update_video_clock();
   if (offset >= 0x100 && offset < 0x300) {
     const uint32_t k = (offset - 0x100) / 0x40;
     Channel& ch = m_Ch[k];
@@ -259,6 +263,7 @@ void Board::finish_i2c(uint64_t generation, uint32_t command) {
     result = (result & ~0xFFu) | device[reg];
   } else {
     device[reg] = uint8_t(command);
+    if (address == 0x68 && reg == 3) update_video_clock();
   }
   if (m_I2cSwitches.wrongEcho) result ^= 1u << 8;
   m_Regs[kI2cControl / 4] = result;
@@ -317,7 +322,9 @@ void Board::run_line() {
 
 void Board::set_video_clock_hz(uint64_t hz) {
   std::lock_guard<std::recursive_mutex> g(m_Mu);
-  apply_video_clock(hz);
+  if (hz == 0) return;
+  m_PllHz = hz;
+  update_video_clock();
 }
 
 uint64_t Board::video_clock_hz() const {
@@ -487,9 +494,113 @@ void Board::si5342_written(uint16_t reg, uint8_t value) {
     uint64_t num = 0, den = 0;
     for (int i = 5; i >= 0; --i) num = num << 8 | r[0x0302 + i];
     for (int i = 3; i >= 0; --i) den = den << 8 | r[0x0308 + i];
-    if (num != 0 && den != 0)
-      apply_video_clock(uint64_t((unsigned __int128)148500000u * 45 * den / num));
+    if (num != 0 && den != 0) {
+      m_PllHz = uint64_t((unsigned __int128)148500000u * 45 * den / num);
+      update_video_clock();
+    }
+  } else if (reg == 0x0535 || reg == 0x052A) {
+    update_video_clock();
   }
+}
+
+int Board::followed_reference() const {
+  if (m_Si5342.present) {
+    const uint8_t select = m_Si5342.regs[0x052A];
+    if (m_Si5342.regs[0x0535] != 0 || !(select & 1) || select > 5) return -1;
+    return (select - 1) / 2;
+  }
+  if (m_I2c[0x68][3] != 0x05) return -1;
+  const uint32_t source = m_Regs[0x1C / 4] & 3;
+  return source <= 1 ? 0 : int(source - 1);
+}
+
+void Board::update_video_clock() {
+  uint64_t hz = m_PllHz;
+  const int r = followed_reference();
+  if (r == 0 && m_Analogue.setup.frameNs)
+    hz = uint64_t((unsigned __int128)hz * uint64_t(1000000000 + m_Analogue.setup.driftPpb) / 1000000000u);
+  apply_video_clock(hz);
+  if (m_Gen0Following && r < 0) restart_generator(0);
+}
+
+void Board::set_analogue_reference(const AnalogueReference& reference) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  Analogue& a = m_Analogue;
+  a.setup = reference;
+  a.generation += 1;
+  a.frames.clear();
+  a.epochNs = qvshim::shim().now_ns();
+  update_video_clock();
+  if (m_Gen0Following && followed_reference() == 0 && !reference.frameNs) restart_generator(0);
+  if (reference.frameNs) analogue_frame_schedule(a.generation, 0);
+}
+
+void Board::analogue_frame_schedule(uint64_t generation, uint64_t frame) {
+  const Analogue& a = m_Analogue;
+  const uint64_t periodNs =
+      uint64_t((unsigned __int128)a.setup.frameNs * 1000000000u / uint64_t(1000000000 + a.setup.driftPpb));
+  int64_t at = int64_t(a.epochNs + frame * periodNs);
+  if (a.setup.jitterNs) at += a.setup.jitterNs(frame);
+  const int64_t now = int64_t(qvshim::shim().now_ns());
+  if (at < now) at = now;
+  std::weak_ptr<bool> alive = m_Alive;
+  qvshim::shim().schedule(uint64_t(at), [this, alive, generation, frame] {
+    if (alive.expired()) return;
+    analogue_frame(generation, frame);
+  });
+}
+
+void Board::analogue_frame(uint64_t generation, uint64_t frame) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  if (m_Alive == nullptr || generation != m_Analogue.generation || !m_Analogue.setup.frameNs) return;
+  const uint64_t now = qvshim::shim().now_ns();
+  if (m_BoardClock) m_Regs[0x74 / 4] = board_clock();
+  if (m_Analogue.frames.size() < 100000) m_Analogue.frames.push_back(now);
+  reference_frame(0, now);
+  analogue_frame_schedule(generation, frame + 1);
+}
+
+void Board::reference_frame(int reference, uint64_t ns) {
+  Generator& gen = m_Gen[0];
+  if (followed_reference() != reference || !(m_Regs[0x20 / 4] >> 31) || gen.period == 0) return;
+  if (!m_Gen0Following) {
+    // The free-running frames give way to the reference's.
+    m_Gen0Following = true;
+    gen.generation += 1;
+    m_FollowField = 0;
+  }
+  int64_t d = int64_t(m_Regs[0x1C / 4] >> 9) + int32_t(m_Regs[0x2C / 4]);
+  d %= int64_t(gen.period);
+  if (d < 0) d += gen.period;
+  const uint64_t start = ns + ticks_to_ns(uint64_t(d));
+  gen.epochNs = start;
+  const bool interlaced = gen.offset != kNoSecondField && gen.offset < gen.period;
+  schedule_generator_at(0, gen.generation, m_FollowField, start);
+  if (interlaced) schedule_generator_at(0, gen.generation, m_FollowField + 1, start + ticks_to_ns(gen.offset));
+  m_FollowField += interlaced ? 2 : 1;
+}
+
+void Board::schedule_generator_at(uint32_t g, uint64_t generation, uint64_t field, uint64_t ns) {
+  std::weak_ptr<bool> alive = m_Alive;
+  qvshim::shim().schedule(ns, [this, alive, g, generation, field] {
+    if (alive.expired()) return;
+    generator_field(g, generation, field);
+  });
+}
+
+std::vector<uint64_t> Board::reference_frames() const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Analogue.frames;
+}
+
+bool Board::generator0_following() const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Gen0Following;
+}
+
+void Board::set_measured_clock_khz(uint32_t khz) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_MeasuredKHz = khz;
 }
 
 uint64_t Board::ticks_to_ns(uint64_t ticks) const {
@@ -537,6 +648,8 @@ OutputRaster Board::output_raster(uint32_t k) const {
 
 void Board::restart_generator(uint32_t g) {
   Generator& gen = m_Gen[g];
+  // Generator 0 runs free again until the reference's next frame start.
+  if (g == 0) m_Gen0Following = false;
   const uint32_t p = m_Regs[(0x20 + 16 * g) / 4];
   gen.period = p & 0x7FFFFF;
   gen.offset = m_Regs[(0x24 + 16 * g) / 4] & 0x7FFFFF;
@@ -588,7 +701,7 @@ void Board::generator_field(uint32_t g, uint64_t generation, uint64_t field) {
       if (is_output(k) && ((c >> 16 & 1) || asi) && (c >> 17 & 3) == g)
         raise |= channel_field(k, second, false);
     }
-    schedule_generator(g, generation, field + 1);
+    if (g != 0 || !m_Gen0Following) schedule_generator(g, generation, field + 1);
   }
   if (raise) raise_line();
 }
@@ -634,6 +747,7 @@ void Board::input_field(uint32_t k, uint64_t generation, uint64_t field) {
       }
       if (m_BoardClock) m_Regs[(base + 0x10) / 4] = board_clock();
       raise = channel_field(k, !progressive && (field & 1), true);
+      if (k < 2 && (progressive || !(field & 1))) reference_frame(int(k) + 1, qvshim::shim().now_ns());
     }
     // A frame lasts period27 ticks of 27 MHz, shared by its fields.
     uint64_t next =

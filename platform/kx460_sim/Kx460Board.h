@@ -97,6 +97,19 @@ struct PlayedField {
   std::vector<std::array<uint32_t, 4>> stamps;
 };
 
+// The analogue reference input (black burst or tri-level sync). While its
+// frame period is set, 0x18 reads its line and field periods in 13.5 MHz
+// ticks (H in bits 0-10, V in 11-30) and each of its frame starts latches
+// the board clock into 0x74.
+struct AnalogueReference {
+  uint32_t lineTicks13 = 0;  // H
+  uint32_t fieldTicks13 = 0; // V
+  uint64_t frameNs = 0;      // nominal frame period; 0: no reference
+  int64_t driftPpb = 0;      // the reference runs this much fast
+  // Where frame n starts against its drifting timeline, in ns (may be null).
+  std::function<int64_t(uint64_t frame)> jitterNs;
+};
+
 // One transfer on the SPI master as the board saw it: the bytes clocked
 // between two writes of 0 to its control register (one chip select).
 struct SpiFrame {
@@ -195,6 +208,22 @@ public:
   // The Si5324 (I2C 0x68) runs free while its register 3 holds 0x45 and
   // follows its input at 0x05.
   bool si5324_free_running() const;
+  // Genlock. The clock chip follows a reference once it is on one and
+  // released: on the Si5342 0x052A = 2i + 1 selects input i (0 analogue,
+  // 1 and 2 SDI inputs 0 and 1) and 0x0535 = 0 releases it; the Si5324
+  // follows while its register 3 holds 0x05, the input 0x1C bits 0-1 name
+  // (0, 1 analogue, 2 and 3 SDI inputs 0 and 1). The video clock then runs
+  // at the divider's rate times the reference's drift, and while bit 31 of
+  // 0x20 is set generator 0 starts each frame at the reference's frame start
+  // plus the delay of 0x1C bits 9-31 plus the signed correction of 0x2C
+  // (video clock ticks, taken modulo its period).
+  void set_analogue_reference(const AnalogueReference& reference);
+  // The analogue reference's frame starts (ns), the first 100000.
+  std::vector<uint64_t> reference_frames() const;
+  bool generator0_following() const;
+  // 0x328, the measured video clock in kHz: the true clock unless set here
+  // (0 goes back to it).
+  void set_measured_clock_khz(uint32_t khz);
   // Field starts since the generator was last programmed, and of a
   // channel since the board started timing it.
   std::vector<FieldEvent> generator_fields(uint32_t g) const;
@@ -277,6 +306,23 @@ private:
   uint32_t channel_reg(uint32_t k, uint32_t off) const { return m_Regs[(0x100 + 0x40 * k + off) / 4]; }
   uint64_t ticks_to_ns(uint64_t ticks) const;
 
+  // Reference 0 analogue, 1 and 2 SDI inputs 0 and 1: whether the chip
+  // follows it, and what one of its frame starts does.
+  int followed_reference() const;
+  void reference_frame(int reference, uint64_t ns);
+  void analogue_frame(uint64_t generation, uint64_t frame);
+  void analogue_frame_schedule(uint64_t generation, uint64_t frame);
+  void schedule_generator_at(uint32_t g, uint64_t generation, uint64_t field, uint64_t ns);
+  void update_video_clock();
+  struct Analogue {
+    AnalogueReference setup;
+    uint64_t generation = 0, epochNs = 0;
+    std::vector<uint64_t> frames;
+  } m_Analogue;
+  uint64_t m_PllHz = 148500000;
+  uint32_t m_MeasuredKHz = 0;
+  bool m_Gen0Following = false;
+  uint64_t m_FollowField = 0;
   struct Generator {
     uint64_t generation = 0;
     uint64_t epochNs = 0;

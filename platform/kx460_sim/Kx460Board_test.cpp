@@ -473,4 +473,76 @@ TEST(Kx460Board, PllDividerHoldAndBoardClock) {
   EXPECT_NE(m.read(0x300) & (1u << 22), 0u);
 }
 
+// The analogue reference: its periods at 0x18, the board clock latched at
+// each frame start into 0x74, a drifting and jittered timeline; the Si5342
+// released on it makes generator 0 start the delay after each of its frames.
+TEST(Kx460Board, AnalogueReferenceAndGeneratorFollowing) {
+  shim().reset();
+  kx460sim::Board board({0x72010001, 0, 0});
+  Mapped m(board);
+  auto write = [&](uint16_t reg, uint8_t value) {
+    m.write(0x348, 0);
+    m.write(0x348, 2u << 24 | 4 * 8);
+    m.write(0x34C, 0x00014000u | uint32_t(reg >> 8));
+    m.write(0x348, 0);
+    m.write(0x348, 2u << 24 | 4 * 8);
+    m.write(0x34C, uint32_t(reg & 0xFF) << 16 | 0x4000u | value);
+    m.write(0x348, 0);
+  };
+  board.run_board_clock(true);
+  EXPECT_EQ(m.read(0x328), 148500u);
+  board.set_measured_clock_khz(140000);
+  EXPECT_EQ(m.read(0x328), 140000u);
+  board.set_measured_clock_khz(0);
+
+  kx460sim::AnalogueReference r;
+  r.lineTicks13 = 864;
+  r.fieldTicks13 = 270000;
+  r.frameNs = 40'000'000;
+  r.driftPpb = 1000; // 1 ppm fast
+  r.jitterNs = [](uint64_t n) { return n % 2 ? int64_t(500) : int64_t(-500); };
+  const uint64_t t0 = shim().now_ns();
+  board.set_analogue_reference(r);
+  EXPECT_EQ(m.read(0x18), 864u | 270000u << 11);
+  shim().advance_ns(200'000'000);
+  std::vector<uint64_t> f = board.reference_frames();
+  ASSERT_GE(f.size(), 5u);
+  EXPECT_EQ(f[0], t0); // the first start cannot lie before the reference appeared
+  EXPECT_EQ(f[1] - t0, 39'999'960u + 500);
+  EXPECT_EQ(f[2] - t0, 79'999'920u - 500);
+  EXPECT_EQ(m.read(0x74), uint32_t((f.back() - 0) * 148500000ull / 1'000'000'000u));
+
+  // Generator 0 at 1080i50, delay 1000 ticks, correction -200: free running
+  // until the chip is released on the analogue input (0x052A = 1).
+  m.write(0x24, 563 * 2640 * 2);
+  m.write(0x20, 1u << 31 | 1125 * 2640 * 2);
+  m.write(0x1C, 1000u << 9);
+  m.write(0x2C, uint32_t(-200));
+  write(0x052A, 0x01);
+  write(0x0535, 0x01);
+  shim().advance_ns(100'000'000);
+  EXPECT_FALSE(board.generator0_following());
+  write(0x0535, 0x00);
+  EXPECT_EQ(board.video_clock_hz(), 148500148u); // follows the drift
+  shim().advance_ns(400'000'000);
+  EXPECT_TRUE(board.generator0_following());
+  f = board.reference_frames();
+  std::vector<kx460sim::FieldEvent> g = board.generator_fields(0);
+  const uint64_t delayNs = 800ull * 1'000'000'000 / 148500148;
+  int matched = 0;
+  for (const kx460sim::FieldEvent& e : g) {
+    if (e.second) continue;
+    for (uint64_t start : f)
+      if (e.ns == start + delayNs) ++matched;
+  }
+  EXPECT_GE(matched, 8);
+  // Free run again: the chip held, generator 0 on its own pace.
+  write(0x0535, 0x01);
+  EXPECT_FALSE(board.generator0_following());
+  EXPECT_EQ(board.video_clock_hz(), 148500000u);
+  const size_t before = board.generator_fields(0).size();
+  shim().advance_ns(100'000'000);
+  EXPECT_GE(board.generator_fields(0).size(), before + 4);
+}
+
 } // namespace

@@ -83,8 +83,49 @@ inline void periodic_dummy_pass(void* memory) {
   d.m_Lock.Unlock();
 }
 
-// Stands in for the recognition of an input's signal, not built yet: the
-// mode found on input k.
+// Stands in for the periodic worker (function 17), not built yet: its
+// half-second genlock checks, outside the lock as it runs them.
+inline void periodic_genlock_checks(void* memory) {
+  CKX460ML_DEVICE& d = device_of(memory);
+  uint64_t perSecond = 0;
+  const uint64_t now = qv_time_get(&perSecond);
+  d.m_Lock.Lock();
+  d.m_PerfFreq = perSecond;
+  d.m_Lock.Unlock();
+  d.CheckRefClockState(int64_t(now));
+  d.CheckGenlockState();
+}
+
+// ... its half-second input checks, under the lock.
+inline void periodic_input_checks(void* memory) {
+  CKX460ML_DEVICE& d = device_of(memory);
+  d.m_Lock.Lock();
+  for (uint32_t k = 0; k < CKX460ML_DEVICE::kChannels; ++k)
+    if (!(d.m_InitParams.m_OutputsMask >> k & 1)) d.CheckInputMode(k);
+  d.m_Lock.Unlock();
+}
+
+// ... and its five-second field rates of the timing records, from the
+// interval sums the field processing keeps.
+inline void periodic_rates_pass(void* memory) {
+  CKX460ML_DEVICE& d = device_of(memory);
+  uint64_t perSecond = 0;
+  qv_time_get(&perSecond);
+  auto rate = [&](CSourceTiming& t) {
+    t.m_FieldRate1000 = 0;
+    if (t.m_IntervalSum == 0) return;
+    t.m_FieldRate1000 = t.m_IntervalCount * perSecond * 1000 / t.m_IntervalSum;
+    t.m_IntervalCount = t.m_IntervalSum = 0;
+  };
+  d.m_Lock.Lock();
+  for (CSyncGenerator& g : d.m_SyncGen) rate(g);
+  for (CInput& in : d.m_Input) rate(in);
+  for (CSourceTiming& t : d.m_OutputTiming) rate(t);
+  d.m_Lock.Unlock();
+}
+
+// Puts a mode on input k as if its signal had been recognised, for cases
+// that need the layout rather than a signal.
 inline void set_input_mode(void* memory, uint32_t k, uint32_t mode) {
   CKX460ML_DEVICE& d = device_of(memory);
   d.m_Lock.Lock();
