@@ -11,6 +11,7 @@
 #include "qv_h264_decoder/qv_h264_param_sets.h"
 #include "qv_h264_decoder/qv_h264_sei.h"
 #include "qv_h264_decoder/qv_h264_slice_header.h"
+#include "qv_h264_decoder/qv_h264_stream_info.h"
 
 using namespace QuovantSoftware;
 
@@ -129,10 +130,15 @@ eQvStatus CH264FusionCore::Reset(bool deleteHeaders) {
     return QV_STATUS_OK;
 }
 
-eQvStatus CH264FusionCore::GetInfo(QV_VIDEO_STREAM_INFO&) const {
-    for (const auto& f : m_dpb)
-        if (!f->m_isShown)
-            return QV_ERROR_NOT_IMPLEMENTED;  // the description comes with the output conversion
+eQvStatus CH264FusionCore::GetInfo(QV_VIDEO_STREAM_INFO& info) const {
+    for (const auto& f : m_dpb) {
+        if (f->m_isShown)
+            continue;
+        // A frame object once used for a frame picture keeps that picture's copies: a field
+        // pair is described by its first field's.
+        const CH264Picture& source = f->m_picStructure == H264_PIC_FRAME ? *f : f->m_fields[f->m_firstFieldIdx];
+        return qvFillH264VideoStreamInfo(info, source.m_seqParamSet, source.m_picParamSet);
+    }
     return QV_STATUS_DATA_ISNT_ENOUGH;
 }
 

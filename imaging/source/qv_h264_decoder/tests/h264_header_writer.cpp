@@ -152,6 +152,29 @@ std::vector<uint8_t> WriteSliceHeader(const SliceFields& f, const SpsFields& sps
         if (isB)
             w.Flag(false);
     }
+    if ((pps.weighted_pred_flag && isP) || (pps.weighted_bipred_idc == 1 && isB)) {
+        w.UE(f.luma_log2_weight_denom);
+        if (sps.chroma_format_idc != 0)
+            w.UE(f.chroma_log2_weight_denom);
+        for (int list = 0; list < (isB ? 2 : 1); ++list) {
+            for (const WeightEntry& e : f.weights[list]) {
+                w.Flag(e.luma_weight_flag);
+                if (e.luma_weight_flag) {
+                    w.SE(e.luma_weight);
+                    w.SE(e.luma_offset);
+                }
+                if (sps.chroma_format_idc == 0)
+                    continue;
+                w.Flag(e.chroma_weight_flag);
+                if (e.chroma_weight_flag) {
+                    for (int c = 0; c < 2; ++c) {
+                        w.SE(e.chroma_weight[c]);
+                        w.SE(e.chroma_offset[c]);
+                    }
+                }
+            }
+        }
+    }
     if (f.nal_ref_idc != 0) {
         if (f.nal_unit_type == 5) {
             w.Flag(false);

@@ -59,6 +59,14 @@ struct PpsFields {
 };
 std::vector<uint8_t> WritePps(const PpsFields& f);
 
+// One reference's entry of pred_weight_table; a weight and offset are written only with their flag.
+struct WeightEntry {
+    bool luma_weight_flag = false;
+    int64_t luma_weight = 0, luma_offset = 0;
+    bool chroma_weight_flag = false;
+    int64_t chroma_weight[2] = {0, 0}, chroma_offset[2] = {0, 0};
+};
+
 struct SliceFields {
     unsigned nal_unit_type = 5;
     unsigned nal_ref_idc = 3;
@@ -76,6 +84,11 @@ struct SliceFields {
     int64_t delta_pic_order_cnt_bottom = 0;
     int64_t delta_pic_order_cnt[2] = {0, 0};  // pic_order_cnt_type 1
     std::vector<std::pair<uint64_t, uint64_t>> modification_l0;  // idc, argument; idc 3 appended
+    // pred_weight_table, written where the PPS calls for it (weighted_pred_flag in P slices,
+    // weighted_bipred_idc 1 in B slices), one entry per element whatever the active counts.
+    uint64_t luma_log2_weight_denom = 0;
+    uint64_t chroma_log2_weight_denom = 0;  // written unless the SPS is monochrome
+    std::vector<WeightEntry> weights[2];
     bool long_term_reference_flag = false;                        // IDR slices
     std::vector<std::vector<uint64_t>> mmco;  // operation and its arguments; the closing 0 appended
     uint64_t cabac_init_idc = 0;

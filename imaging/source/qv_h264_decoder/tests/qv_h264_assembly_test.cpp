@@ -415,4 +415,34 @@ TEST(H264Assembly, OutputOfFieldPairsFollowsTheirCounts) {
     EXPECT_EQ(OutputPocs(core), (std::vector<int32_t>{0, 4, 8}));
 }
 
+TEST(H264Assembly, GetInfoDescribesAFieldPairByItsFirstField) {
+    Stream st;
+    st.sps.frame_mbs_only_flag = false;
+    st.sps.pic_height_in_map_units_minus1 = 4;
+    st.sps.frame_cropping_flag = true;
+    st.sps.crop[3] = 1;  // bottom: one crop unit of 4 lines in an interlaced 4:2:0 stream
+    h264test::CoreHarness core;
+    ASSERT_EQ(core.Start(), QV_STATUS_OK);
+    QV_VIDEO_STREAM_INFO info{};
+    EXPECT_EQ(core.GetInfo(info), QV_STATUS_DATA_ISNT_ENOUGH);
+    // Bottom field first.
+    EXPECT_EQ(Load(core, Sample({h264test::WriteSps(st.sps), h264test::WritePps(st.pps), st.Slice(Pic(5, 3, 7, 0, 0, 1))})),
+              QV_STATUS_OK);
+    EXPECT_EQ(Load(core, Sample({st.Slice(Pic(1, 3, 7, 0, 1, 0))})), QV_STATUS_OK);
+    ASSERT_EQ(core.m_dpb.size(), 1u);
+    CH264Frame& pair = *core.m_dpb.back();
+    ASSERT_EQ(pair.m_firstFieldIdx, H264_BOTTOM_FIELD);
+    // What a frame picture decoded earlier into the same object, and the other field, would
+    // describe instead.
+    pair.m_seqParamSet.pic_width_in_mbs_minus1 = 40;
+    pair.m_fields[H264_TOP_FIELD].m_seqParamSet.pic_width_in_mbs_minus1 = 40;
+    ASSERT_EQ(core.GetInfo(info), QV_STATUS_OK);
+    EXPECT_EQ(info.nativeFormat.dimension.width, 176u);
+    EXPECT_EQ(info.nativeFormat.dimension.height, 16u * 5 * 2 - 4);
+    EXPECT_EQ(info.streamStructure, QV_INTERLACED);
+    EXPECT_EQ(info.nativeFormat.colorFormat, QV_FORMAT_IMC4);
+    pair.m_isShown = 1;
+    EXPECT_EQ(core.GetInfo(info), QV_STATUS_DATA_ISNT_ENOUGH);
+}
+
 }  // namespace

@@ -2,10 +2,14 @@
 // 8.5.9 written here in its own form, ordinals, readiness, and slice set-up.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "h264_header_writer.h"
+#include "h264_trace_headers.h"
 #include "qv_h264_decoder/CH264Frame.h"
 #include "qv_h264_decoder/CH264Slice.h"
 #include "qv_h264_decoder/qv_h264_param_sets.h"
+#include "qv_test_system/codec_fixture.h"
 
 using namespace QuovantSoftware;
 
@@ -242,6 +246,164 @@ TEST(H264Slice, InitializeAndBind) {
     s.DecRefCounters();
     EXPECT_EQ(a.m_numRefs, 0u);
     EXPECT_EQ(b.m_numRefs, 0u);
+}
+
+// Explicit weights of MBAFF slices: the frame entries as ffmpeg's trace_headers reads them, and
+// the field entries of both field headers following clause 8.4.2.3, where a field macroblock
+// of an MBAFF frame takes the weights of refIdx >> 1.
+TEST(H264Slice, MbaffFieldHeadersRepeatExplicitWeights) {
+    if (!qvts::HaveProgram("ffmpeg"))
+        GTEST_SKIP() << "ffmpeg missing (scripts/install-deps.sh)";
+    h264test::SpsFields sf;
+    sf.frame_mbs_only_flag = false;
+    sf.mb_adaptive_frame_field_flag = true;
+    sf.bit_depth_luma_minus8 = 2;
+    sf.bit_depth_chroma_minus8 = 2;  // ffmpeg reads no SPS with unequal depths
+    sf.num_ref_frames = 4;
+    h264test::PpsFields pf;
+    pf.weighted_pred_flag = true;
+    pf.weighted_bipred_idc = 1;
+
+    h264test::SliceFields p;
+    p.nal_unit_type = 1;
+    p.slice_type = 5;
+    p.frame_num = 1;
+    p.override = true;
+    p.num_ref_idx_l0_active_minus1 = 1;
+    p.luma_log2_weight_denom = 7;
+    p.chroma_log2_weight_denom = 0;
+    h264test::WeightEntry e;
+    e.luma_weight_flag = true;
+    e.luma_weight = -128;
+    e.luma_offset = -3;  // stored as -12 at 10 bits
+    e.chroma_weight_flag = true;
+    e.chroma_weight[0] = 127;
+    e.chroma_weight[1] = -1;
+    e.chroma_offset[0] = -128;
+    e.chroma_offset[1] = 127;
+    p.weights[0].push_back(e);
+    e = {};
+    e.chroma_weight_flag = true;
+    e.chroma_weight[0] = 5;
+    e.chroma_weight[1] = 6;
+    e.chroma_offset[0] = -7;
+    e.chroma_offset[1] = 8;
+    p.weights[0].push_back(e);  // luma defaults: 2^7, offset 0
+
+    h264test::SliceFields b = p;
+    b.slice_type = 6;
+    b.nal_ref_idc = 0;
+    b.num_ref_idx_l0_active_minus1 = 2;
+    b.num_ref_idx_l1_active_minus1 = 1;
+    b.luma_log2_weight_denom = 3;
+    b.chroma_log2_weight_denom = 5;
+    b.weights[0].clear();
+    e = {};
+    e.luma_weight_flag = true;
+    e.luma_weight = 9;
+    e.luma_offset = 4;
+    b.weights[0].push_back(e);  // chroma defaults: 2^5, offsets 0
+    e.luma_weight = 127;
+    e.luma_offset = -128;
+    b.weights[1].push_back(e);
+    e = {};
+    e.chroma_weight_flag = true;
+    e.chroma_weight[0] = -20;
+    e.chroma_offset[1] = 3;
+    b.weights[0].push_back(e);
+    b.weights[1].push_back(e);
+    b.weights[0].push_back({});  // every default
+
+    const std::vector<h264test::SliceFields> slices = {p, b};
+    qvts::TempDir dir;
+    const std::filesystem::path file = dir.path() / "w.264";
+    {
+        const std::vector<uint8_t> stream = h264test::JoinUnits(
+            {h264test::WriteSps(sf), h264test::WritePps(pf), h264test::WriteSliceHeader(h264test::SliceFields(), sf, pf),
+             h264test::WriteSliceHeader(p, sf, pf),
+             h264test::WriteSliceHeader(b, sf, pf)});
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
+    }
+    std::string error;
+    std::vector<h264test::TraceSection> trace = h264test::TraceHeaders(file, &error);
+    // ffmpeg copies nothing before a key frame: an IDR picture leads, its header left aside.
+    std::erase_if(trace, [](const h264test::TraceSection& t) { return t.kind != "Slice Header"; });
+    ASSERT_EQ(trace.size(), 3u) << error;
+    trace.erase(trace.begin());
+
+    const auto spsUnit = h264test::PadUnit(h264test::WriteSps(sf));
+    H264_SEQ_PARAM_SET_EXT sps;
+    ASSERT_EQ(qvDecodeH264SequenceParamSet(&sps, spsUnit.data(), spsUnit.size), QV_STATUS_OK);
+    const auto ppsUnit = h264test::PadUnit(h264test::WritePps(pf));
+    H264_PIC_PARAM_SET_EXT pps;
+    ASSERT_EQ(qvDecodeH264PictureParamSet(&pps, ppsUnit.data(), ppsUnit.size, &sps), QV_STATUS_OK);
+
+    for (size_t n = 0; n < slices.size(); ++n) {
+        SCOPED_TRACE(n == 0 ? "P slice" : "B slice");
+        const auto unit = h264test::PadUnit(h264test::WriteSliceHeader(slices[n], sf, pf));
+        CH264Slice s;
+        ASSERT_EQ(s.Initialize(unit.data(), unit.size, sps, pps), QV_STATUS_OK);
+        const H264_SLICE_HEADER& h = s.m_slcHeader;
+        ASSERT_EQ(h.mbaff_pic_flag, 1);
+        ASSERT_EQ(h.do_uni_dir_weighting, 1u);
+        // The frame header against ffmpeg's reading.
+        size_t weightsSeen = 0;
+        for (const h264test::TraceField& t : trace[n].fields) {
+            const std::string& f = t.name;
+            if (f.find("weight") == std::string::npos && f.find("offset_l") == std::string::npos)
+                continue;
+            const int list = f.find("_l1") != std::string::npos ? 1 : 0;
+            const int i = t.index.empty() ? 0 : t.index[0];
+            const int c = t.index.size() > 1 ? t.index[1] : 0;
+            int64_t ours;
+            if (f == "luma_log2_weight_denom") ours = h.luma_log2_weight_denom;
+            else if (f == "chroma_log2_weight_denom") ours = h.chroma_log2_weight_denom;
+            else if (f.rfind("luma_weight_l", 0) == 0 && f.find("flag") != std::string::npos) ours = h.luma_weight_lx_flag[list][i];
+            else if (f.rfind("chroma_weight_l", 0) == 0 && f.find("flag") != std::string::npos) ours = h.chroma_weight_lx_flag[list][i];
+            else if (f.rfind("luma_weight_l", 0) == 0) ours = h.luma_weight_lx[list][i];
+            else if (f.rfind("luma_offset_l", 0) == 0) ours = h.luma_offset_lx[list][i] >> sf.bit_depth_luma_minus8;
+            else if (f.rfind("chroma_weight_l", 0) == 0) ours = h.chroma_weight_lx[list][c][i];
+            else if (f.rfind("chroma_offset_l", 0) == 0) ours = h.chroma_offset_lx[list][c][i] >> sf.bit_depth_chroma_minus8;
+            else continue;
+            EXPECT_EQ(ours, t.value) << f << ::testing::PrintToString(t.index);
+            ++weightsSeen;
+        }
+        EXPECT_GT(weightsSeen, 10u);
+        if (n == 0) {
+            EXPECT_EQ(h.luma_offset_lx[0][0], -12);
+            EXPECT_EQ(h.chroma_offset_lx[0][1][0], 127 * 4);
+            EXPECT_EQ(h.luma_weight_lx[0][1], 128);  // flag 0: 2^luma_log2_weight_denom
+        } else {
+            EXPECT_EQ(h.chroma_weight_lx[0][1][0], 32);  // flag 0: 2^chroma_log2_weight_denom
+            EXPECT_EQ(h.luma_weight_lx[0][2], 8);
+        }
+
+        // Both field headers: 2n + 1 references, entry k as the frame's entry k >> 1.
+        for (int field = 0; field < 2; ++field) {
+            const H264_SLICE_HEADER& fh = s.m_fieldSlcHeader[field];
+            EXPECT_EQ(fh.bottom_field_flag, field);
+            EXPECT_EQ(fh.do_uni_dir_weighting, 1u);
+            EXPECT_EQ(fh.luma_log2_weight_denom, h.luma_log2_weight_denom);
+            EXPECT_EQ(fh.chroma_log2_weight_denom, h.chroma_log2_weight_denom);
+            const int lists = n == 0 ? 1 : 2;
+            for (int list = 0; list < lists; ++list) {
+                const uint32_t frameCount = h.num_ref_idx_lx_active_minus1[list] + 1u;
+                ASSERT_EQ(fh.num_ref_idx_lx_active_minus1[list] + 1u, 2 * frameCount);
+                for (uint32_t k = 0; k < 2 * frameCount; ++k) {
+                    const uint32_t i = k >> 1;
+                    SCOPED_TRACE("field " + std::to_string(field) + " list " + std::to_string(list) + " entry " + std::to_string(k));
+                    EXPECT_EQ(fh.luma_weight_lx_flag[list][k], h.luma_weight_lx_flag[list][i]);
+                    EXPECT_EQ(fh.luma_weight_lx[list][k], h.luma_weight_lx[list][i]);
+                    EXPECT_EQ(fh.luma_offset_lx[list][k], h.luma_offset_lx[list][i]);
+                    EXPECT_EQ(fh.chroma_weight_lx_flag[list][k], h.chroma_weight_lx_flag[list][i]);
+                    for (int c = 0; c < 2; ++c) {
+                        EXPECT_EQ(fh.chroma_weight_lx[list][c][k], h.chroma_weight_lx[list][c][i]);
+                        EXPECT_EQ(fh.chroma_offset_lx[list][c][k], h.chroma_offset_lx[list][c][i]);
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -176,6 +176,20 @@ struct SliceCase {
 
 TEST(H264SliceHeader, RefusalsAndHeaderEnd) {
     auto P = [](SliceFields& s) { s.nal_unit_type = 1; s.slice_type = 5; };
+    // An explicitly weighted P slice with n references, every flag set, the first luma weight
+    // and the Cr weights given.
+    auto W = [P](PpsFields& p, SliceFields& s, size_t n, int64_t luma, int64_t cr) {
+        P(s);
+        p.weighted_pred_flag = true;
+        p.weighted_bipred_idc = 1;
+        s.override = true;
+        s.num_ref_idx_l0_active_minus1 = n - 1;
+        h264test::WeightEntry e;
+        e.luma_weight_flag = e.chroma_weight_flag = true;
+        e.chroma_weight[1] = cr;
+        s.weights[0].assign(n, e);
+        s.weights[0][0].luma_weight = luma;
+    };
     const SliceCase cases[] = {
         {"I defaults", [](SpsFields&, PpsFields&, SliceFields&) {}, QV_STATUS_OK},
         {"slice type 9 (SI)", [](SpsFields&, PpsFields&, SliceFields& s) { s.slice_type = 9; }, QV_ERROR_UNSUPPORTED},
@@ -199,6 +213,38 @@ TEST(H264SliceHeader, RefusalsAndHeaderEnd) {
         {"one modification", [P](SpsFields&, PpsFields&, SliceFields& s) { P(s); s.modification_l0 = {{0, 0}}; }, QV_STATUS_OK},
         {"two modifications for one ref", [P](SpsFields&, PpsFields&, SliceFields& s) { P(s); s.modification_l0 = {{0, 0}, {1, 0}}; }, QV_ERROR_FAILED},
         {"modification idc 6", [P](SpsFields&, PpsFields&, SliceFields& s) { P(s); s.modification_l0 = {{6, 0}}; }, QV_ERROR_FAILED},
+        {"weights: luma denom 7", [W](SpsFields&, PpsFields& p, SliceFields& s) { W(p, s, 1, 0, 0); s.luma_log2_weight_denom = 7; }, QV_STATUS_OK},
+        {"weights: luma denom 8", [W](SpsFields&, PpsFields& p, SliceFields& s) { W(p, s, 1, 0, 0); s.luma_log2_weight_denom = 8; }, QV_ERROR_FAILED},
+        {"weights: luma denom 2^32-1", [W](SpsFields&, PpsFields& p, SliceFields& s) { W(p, s, 1, 0, 0); s.luma_log2_weight_denom = kMax32; }, QV_ERROR_FAILED},
+        {"weights: chroma denom 7", [W](SpsFields&, PpsFields& p, SliceFields& s) { W(p, s, 1, 0, 0); s.chroma_log2_weight_denom = 7; }, QV_STATUS_OK},
+        {"weights: chroma denom 8", [W](SpsFields&, PpsFields& p, SliceFields& s) { W(p, s, 1, 0, 0); s.chroma_log2_weight_denom = 8; }, QV_ERROR_FAILED},
+        {"weights: luma -128 and 127", [W](SpsFields&, PpsFields& p, SliceFields& s) { W(p, s, 2, -128, 0); s.weights[0][1].luma_weight = 127; }, QV_STATUS_OK},
+        {"weights: luma 128", [W](SpsFields&, PpsFields& p, SliceFields& s) { W(p, s, 2, 0, 0); s.weights[0][1].luma_weight = 128; }, QV_ERROR_FAILED},
+        {"weights: luma -129", [W](SpsFields&, PpsFields& p, SliceFields& s) { W(p, s, 1, -129, 0); }, QV_ERROR_FAILED},
+        {"weights: Cr 127 and -128", [W](SpsFields&, PpsFields& p, SliceFields& s) { W(p, s, 2, 0, 127); s.weights[0][0].chroma_weight[0] = -128; }, QV_STATUS_OK},
+        {"weights: Cr 128", [W](SpsFields&, PpsFields& p, SliceFields& s) { W(p, s, 2, 0, 128); }, QV_ERROR_FAILED},
+        {"weights: Cb -129 of the last entry", [W](SpsFields&, PpsFields& p, SliceFields& s) { W(p, s, 3, 0, 0); s.weights[0][2].chroma_weight[0] = -129; }, QV_ERROR_FAILED},
+        // Offsets are kept as their low 8 bits; any se(v) is read.
+        {"weights: offsets beyond 8 bits", [W](SpsFields&, PpsFields& p, SliceFields& s) { W(p, s, 1, 0, 0); s.weights[0][0].luma_offset = 1000; s.weights[0][0].chroma_offset[1] = -70000; }, QV_STATUS_OK},
+        {"weights: B lists 0 and 1", [W](SpsFields&, PpsFields& p, SliceFields& s) {
+             W(p, s, 2, 5, -5);
+             s.slice_type = 6;
+             s.num_ref_idx_l1_active_minus1 = 1;
+             s.weights[1] = s.weights[0];
+             s.weights[1][1].luma_weight = 127;
+         }, QV_STATUS_OK},
+        {"weights: B list 1 luma 128", [W](SpsFields&, PpsFields& p, SliceFields& s) {
+             W(p, s, 2, 5, -5);
+             s.slice_type = 6;
+             s.num_ref_idx_l1_active_minus1 = 1;
+             s.weights[1] = s.weights[0];
+             s.weights[1][1].luma_weight = 128;
+         }, QV_ERROR_FAILED},
+        {"weights: B bipred 2 reads none", [W](SpsFields&, PpsFields& p, SliceFields& s) {
+             W(p, s, 1, 0, 0);
+             s.slice_type = 6;
+             p.weighted_bipred_idc = 2;
+         }, QV_STATUS_OK},
         {"cabac idc 2", [P](SpsFields&, PpsFields&, SliceFields& s) { P(s); s.cabac_init_idc = 2; }, QV_STATUS_OK},
         {"cabac idc 3", [P](SpsFields&, PpsFields&, SliceFields& s) { P(s); s.cabac_init_idc = 3; }, QV_ERROR_FAILED},
         {"cabac idc 2^32-1", [P](SpsFields&, PpsFields&, SliceFields& s) { P(s); s.cabac_init_idc = kMax32; }, QV_ERROR_FAILED},
