@@ -10,16 +10,22 @@ namespace qv_convert_bgr_to_uyvy_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_bgr_to_uyvy_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgr_to_uyvy_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgr_to_uyvy_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_bgr_to_yuy2_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_bgr_to_yuy2_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgr_to_yuy2_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgr_to_yuy2_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_bgr_to_yvyu_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_bgr_to_yvyu_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgr_to_yvyu_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgr_to_yvyu_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_bgr_to_y422_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
@@ -40,16 +46,25 @@ namespace qv_convert_bgrx_to_uyvy_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_bgrx_to_uyvy_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgrx_to_uyvy_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgrx_to_uyvy_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgrx_to_uyvy_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_bgrx_to_yuy2_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_bgrx_to_yuy2_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgrx_to_yuy2_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgrx_to_yuy2_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgrx_to_yuy2_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_bgrx_to_yvyu_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_bgrx_to_yvyu_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgrx_to_yvyu_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgrx_to_yvyu_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgrx_to_yvyu_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_bgrx_to_y422_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);

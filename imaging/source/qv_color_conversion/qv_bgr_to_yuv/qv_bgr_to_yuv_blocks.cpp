@@ -1,0 +1,141 @@
+// The RGB-to-YUV coefficient blocks, built at compile time from the
+// coefficient table, and their getters.
+#include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_blocks.h"
+
+#include "qv_color_conversion/qv_color_conversion_constants.h"
+
+namespace {
+
+using QuovantSoftware::color_conversion::bgr_to_yuv::CONSTS;
+using QuovantSoftware::color_conversion::bgr_to_yuv::Constants;
+using qv_bgr_to_yuv_block::offsets;
+
+constexpr uint8_t Z = 0x80; // a byte shuffle index that clears its byte
+
+template <size_t N>
+struct builder {
+    std::array<uint8_t, N> b{};
+
+    constexpr void word(size_t at, int32_t v)
+    {
+        const auto u = static_cast<uint16_t>(v);
+        b[at] = static_cast<uint8_t>(u);
+        b[at + 1] = static_cast<uint8_t>(u >> 8);
+    }
+    constexpr void all(size_t at, size_t width, int32_t v)
+    {
+        for (size_t i = 0; i < width; i += 2)
+            word(at + i, v);
+    }
+    constexpr void words(size_t at, std::array<int32_t, 8> v)
+    {
+        for (size_t i = 0; i < 8; ++i)
+            word(at + 2 * i, v[i]);
+    }
+    // A 16-byte pattern, repeated over width bytes.
+    constexpr void bytes(size_t at, size_t width, std::array<uint8_t, 16> v)
+    {
+        for (size_t i = 0; i < width; ++i)
+            b[at + i] = v[i % 16];
+    }
+};
+
+template <size_t N>
+constexpr std::array<uint8_t, N> build(const CONSTS& c, const offsets& o, size_t w)
+{
+    static_assert(N == qv_bgr_to_yuv_block::kSse2Bytes || N == qv_bgr_to_yuv_block::kAvx2Bytes);
+    builder<N> k;
+    k.all(o.b_for_y, w, c.b_for_y);
+    k.all(o.g_for_y, w, c.g_for_y);
+    k.all(o.r_for_y, w, c.r_for_y);
+    k.all(o.luma, w, c.luma);
+    k.all(o.b_for_u, w, c.b_for_u); // also r_for_v: equal in every coefficient row
+    k.all(o.g_for_u, w, c.g_for_u);
+    k.all(o.g_for_v, w, c.g_for_v);
+    k.all(o.r_for_u, w, c.r_for_u);
+    k.all(o.b_for_v, w, c.b_for_v);
+    k.all(o.chroma, w, c.chroma);
+    k.words(o.pair_first, {c.b_for_y, c.b_for_u, c.r_for_v, c.b_for_y, 0, 0, 0, 0});
+    k.words(o.pair_second, {c.g_for_y, c.g_for_u, c.g_for_v, c.g_for_y, 0, 0, 0, 0});
+    k.words(o.pair_third, {c.r_for_y, c.r_for_u, c.b_for_v, c.r_for_y, 0, 0, 0, 0});
+    k.words(o.pair_lane_mask, {-1, -1, 0, -1, 0, 0, 0, 0});
+    k.words(o.pair_sign, {1, -1, -1, 1, 0, 0, 0, 0});
+    k.words(o.pair_offsets, {c.luma, c.chroma, c.chroma, c.luma, 0, 0, 0, 0});
+    k.all(o.high_byte, 16, 0xFF00);
+    k.words(o.low_word, {0xFFFF, 0, 0xFFFF, 0, 0xFFFF, 0, 0xFFFF, 0});
+    k.words(o.high_word, {0, 0xFFFF, 0, 0xFFFF, 0, 0xFFFF, 0, 0xFFFF});
+    k.bytes(o.shuffle_4byte, 16, {0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15});
+    if (o.shuffle_3byte_lo != qv_bgr_to_yuv_block::kNone) {
+        k.bytes(o.shuffle_3byte_lo, 16, {0, 1, 3, 4, 6, 7, 9, 10, Z, 2, Z, 5, Z, 8, Z, 11});
+        k.bytes(o.shuffle_3byte_hi, 16, {4, 5, 7, 8, 10, 11, 13, 14, Z, 6, Z, 9, Z, 12, Z, 15});
+    }
+    for (uint8_t r = 0; r < 4; ++r) {
+        std::array<uint8_t, 16> p{};
+        for (uint8_t i = 0; i < 8; ++i) {
+            p[2 * i] = static_cast<uint8_t>(4 * r + i / 2);
+            p[2 * i + 1] = Z;
+        }
+        k.bytes(o.widen[r], w, p);
+    }
+    k.all(o.byte_pair_2, w, static_cast<int16_t>(0xFE02));
+    k.all(o.byte_pair_8, w, static_cast<int16_t>(0xF808));
+    k.all(o.half_round, w, 16384);
+    // Luma black is the legal black level: 16 in limited range, 0 in full.
+    const int32_t black = c.min;
+    k.all(o.black_uyvy, w, 128 | black << 8);
+    k.all(o.black_yuy2, w, black | 128 << 8);
+    k.words(o.bounds, {0, 0, c.maxLuma, c.maxChroma, c.maxLuma, c.maxLuma, c.maxChroma, c.maxChroma});
+    if (o.bounds_split != qv_bgr_to_yuv_block::kNone)
+        k.words(o.bounds_split,
+                {c.maxLuma, c.maxLuma, c.maxLuma, c.maxLuma, c.maxChroma, c.maxChroma, c.maxChroma, c.maxChroma});
+    return k.b;
+}
+
+constexpr qv_bgr_to_yuv_block::sse2_block sse2(unsigned row)
+{
+    return build<qv_bgr_to_yuv_block::kSse2Bytes>(Constants[row], qv_bgr_to_yuv_block::kSse2, 16);
+}
+constexpr qv_bgr_to_yuv_block::avx2_block avx2(unsigned row)
+{
+    return build<qv_bgr_to_yuv_block::kAvx2Bytes>(Constants[row], qv_bgr_to_yuv_block::kAvx2, 32);
+}
+
+// The blocks store one row for b_for_u and r_for_v.
+static_assert([] {
+    for (const CONSTS& c : Constants)
+        if (c.b_for_u != c.r_for_v)
+            return false;
+    return true;
+}());
+
+} // namespace
+
+alignas(16) constinit const qv_bgr_to_yuv_block::sse2_block qv_conversion_bgr_to_yuv_bt601_5_const_table_asm = sse2(1);
+alignas(16) constinit const qv_bgr_to_yuv_block::sse2_block qv_conversion_bgr_to_yuv_bt709_5_const_table_asm = sse2(2);
+alignas(16) constinit const qv_bgr_to_yuv_block::sse2_block qv_conversion_bgr_to_yuv_jpeg_fr_const_table_asm = sse2(4);
+alignas(16) constinit const qv_bgr_to_yuv_block::sse2_block qv_conversion_bgr_to_yuv_grayscale_const_table_asm = sse2(5);
+alignas(16) constinit const qv_bgr_to_yuv_block::avx2_block qv_conversion_bgr_to_yuv_bt601_5_const_table_avx2_asm = avx2(1);
+alignas(16) constinit const qv_bgr_to_yuv_block::avx2_block qv_conversion_bgr_to_yuv_bt709_5_const_table_avx2_asm = avx2(2);
+alignas(16) constinit const qv_bgr_to_yuv_block::avx2_block qv_conversion_bgr_to_yuv_jpeg_fr_const_table_avx2_asm = avx2(4);
+alignas(16) constinit const qv_bgr_to_yuv_block::avx2_block qv_conversion_bgr_to_yuv_grayscale_const_table_avx2_asm = avx2(5);
+
+const uint8_t* qv_get_bgr_to_yuv_constants_sse2_asm(const IMAGE_FORMAT* pFormat)
+{
+    // Indexed by coefficient row: DEFAULT and BT.601, BT.709 and BT.2020, full range, grey.
+    static constexpr const qv_bgr_to_yuv_block::sse2_block* kBlocks[6] = {
+        &qv_conversion_bgr_to_yuv_bt601_5_const_table_asm,  &qv_conversion_bgr_to_yuv_bt601_5_const_table_asm,
+        &qv_conversion_bgr_to_yuv_bt709_5_const_table_asm,  &qv_conversion_bgr_to_yuv_bt709_5_const_table_asm,
+        &qv_conversion_bgr_to_yuv_jpeg_fr_const_table_asm,  &qv_conversion_bgr_to_yuv_grayscale_const_table_asm,
+    };
+    return kBlocks[QuovantSoftware::color_conversion::constants_row(*pFormat)]->data();
+}
+
+const uint8_t* qv_get_bgr_to_yuv_constants_avx2_asm(const IMAGE_FORMAT* pFormat)
+{
+    static constexpr const qv_bgr_to_yuv_block::avx2_block* kBlocks[6] = {
+        &qv_conversion_bgr_to_yuv_bt601_5_const_table_avx2_asm, &qv_conversion_bgr_to_yuv_bt601_5_const_table_avx2_asm,
+        &qv_conversion_bgr_to_yuv_bt709_5_const_table_avx2_asm, &qv_conversion_bgr_to_yuv_bt709_5_const_table_avx2_asm,
+        &qv_conversion_bgr_to_yuv_jpeg_fr_const_table_avx2_asm, &qv_conversion_bgr_to_yuv_grayscale_const_table_avx2_asm,
+    };
+    return kBlocks[QuovantSoftware::color_conversion::constants_row(*pFormat)]->data();
+}
