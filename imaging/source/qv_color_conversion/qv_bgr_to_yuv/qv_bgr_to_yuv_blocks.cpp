@@ -3,6 +3,7 @@
 #include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_blocks.h"
 
 #include "qv_color_conversion/qv_color_conversion_constants.h"
+#include "qv_color_conversion/qv_packed_422_layout.h"
 
 namespace {
 
@@ -118,6 +119,35 @@ alignas(16) constinit const qv_bgr_to_yuv_block::avx2_block qv_conversion_bgr_to
 alignas(16) constinit const qv_bgr_to_yuv_block::avx2_block qv_conversion_bgr_to_yuv_bt709_5_const_table_avx2_asm = avx2(2);
 alignas(16) constinit const qv_bgr_to_yuv_block::avx2_block qv_conversion_bgr_to_yuv_jpeg_fr_const_table_avx2_asm = avx2(4);
 alignas(16) constinit const qv_bgr_to_yuv_block::avx2_block qv_conversion_bgr_to_yuv_grayscale_const_table_avx2_asm = avx2(5);
+
+namespace {
+
+// Pair g's bytes go where the order puts its U (staged byte g), V (4 + g)
+// and its two Y (8 + 2g, 9 + 2g).
+constexpr std::array<uint8_t, 16> order_row(qv_packed_422::order o)
+{
+    std::array<uint8_t, 16> r{};
+    for (uint8_t g = 0; g < 4; ++g) {
+        r[4 * g + o.u] = g;
+        r[4 * g + o.v] = static_cast<uint8_t>(4 + g);
+        r[4 * g + o.y0] = static_cast<uint8_t>(8 + 2 * g);
+        r[4 * g + o.y1] = static_cast<uint8_t>(9 + 2 * g);
+    }
+    return r;
+}
+constexpr std::array<uint8_t, 16> kOrderRows[3] = {order_row(qv_packed_422::kUYVY), order_row(qv_packed_422::kYUY2),
+                                                  order_row(qv_packed_422::kYVYU)};
+
+} // namespace
+
+alignas(16) constinit const uint8_t qv_bgra_to_xyzy_sse3s_asm_constants[3][16] = {
+#define QV_ROW(i)                                                                                                      \
+    {kOrderRows[i][0], kOrderRows[i][1], kOrderRows[i][2],  kOrderRows[i][3],  kOrderRows[i][4],  kOrderRows[i][5],   \
+     kOrderRows[i][6], kOrderRows[i][7], kOrderRows[i][8],  kOrderRows[i][9],  kOrderRows[i][10], kOrderRows[i][11],  \
+     kOrderRows[i][12], kOrderRows[i][13], kOrderRows[i][14], kOrderRows[i][15]}
+    QV_ROW(0), QV_ROW(1), QV_ROW(2),
+#undef QV_ROW
+};
 
 const uint8_t* qv_get_bgr_to_yuv_constants_sse2_asm(const IMAGE_FORMAT* pFormat)
 {

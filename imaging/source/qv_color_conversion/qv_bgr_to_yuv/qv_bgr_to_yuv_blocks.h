@@ -69,3 +69,16 @@ extern const qv_bgr_to_yuv_block::avx2_block qv_conversion_bgr_to_yuv_grayscale_
 // colorSpace; never fails.
 const uint8_t* qv_get_bgr_to_yuv_constants_sse2_asm(const IMAGE_FORMAT* pFormat);
 const uint8_t* qv_get_bgr_to_yuv_constants_avx2_asm(const IMAGE_FORMAT* pFormat);
+
+// The mixing-buffer kernels' order rows, UYVY, YUY2, YVYU: each takes eight
+// converted pixels staged as bytes U0-U3, V0-V3, Y0-Y7 and gives their 16
+// destination bytes.
+alignas(16) extern const uint8_t qv_bgra_to_xyzy_sse3s_asm_constants[3][16];
+
+// The order row of a destination format: colorFormat - 7 for UYVY, YUY2 and
+// YVYU; every other code writes YUY2, as the reference does. Internal
+// linkage, so instruction-set units keep their own copy.
+static constexpr unsigned qv_bgra_to_xyzy_order_row(uint32_t colorFormat)
+{
+    return colorFormat >= QV_FORMAT_UYVY && colorFormat <= QV_FORMAT_YVYU ? colorFormat - QV_FORMAT_UYVY : 1;
+}

@@ -110,6 +110,8 @@ namespace qv_convert_bgra_to_xyzy_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_bgra_to_xyzy_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgra_to_xyzy_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgra_to_xyzy_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_bgra_to_qv10_8u16u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);

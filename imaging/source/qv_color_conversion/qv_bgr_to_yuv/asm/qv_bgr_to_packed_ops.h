@@ -23,7 +23,8 @@
 namespace {
 
 enum class Isa { sse2, ssse3, avx2 };
-enum class Order { uyvy, yuy2, yvyu };
+// table: the order row of the destination's format, read per call.
+enum class Order { uyvy, yuy2, yvyu, table };
 
 inline bool on(const void* p, uintptr_t bytes)
 {
@@ -69,6 +70,7 @@ struct rows128 {
 // B, G and R of eight pixels, each c * 256.
 struct bgr8 {
     __m128i b, g, r;
+    __m128i ra; // (R, fourth byte) words of 4-byte pixels
 };
 
 // Four 4-byte pixels to their (B, G) words in the low half and their
@@ -88,7 +90,8 @@ __m128i split4(const rows128& k, __m128i v)
 inline bgr8 widen(const rows128& k, __m128i lo, __m128i hi)
 {
     const __m128i bg = _mm_unpacklo_epi64(lo, hi);
-    return {_mm_slli_epi16(bg, 8), _mm_and_si128(bg, k.highByte), _mm_slli_epi16(_mm_unpackhi_epi64(lo, hi), 8)};
+    const __m128i ra = _mm_unpackhi_epi64(lo, hi);
+    return {_mm_slli_epi16(bg, 8), _mm_and_si128(bg, k.highByte), _mm_slli_epi16(ra, 8), ra};
 }
 
 // Four 3-byte pixels from bytes 0 to 11 of v as four 4-byte pixels (the
@@ -104,7 +107,7 @@ inline __m128i spread3(__m128i v)
 inline bgr8 widen3(const rows128& k, __m128i lo, __m128i hi)
 {
     const __m128i bg = _mm_unpacklo_epi64(lo, hi);
-    return {_mm_slli_epi16(bg, 8), _mm_and_si128(bg, k.highByte), _mm_unpackhi_epi64(lo, hi)};
+    return {_mm_slli_epi16(bg, 8), _mm_and_si128(bg, k.highByte), _mm_unpackhi_epi64(lo, hi), _mm_setzero_si128()};
 }
 
 inline __m128i luma(const rows128& k, const bgr8& p)
@@ -135,7 +138,7 @@ __m128i pair_sums(const rows128& k, __m128i a, __m128i b)
 // Sixteen pixels (b: pixels 8-15) to 32 destination bytes; with b equal to
 // a, the first 16 bytes are pixels 0-7.
 template <Isa Level, Order O>
-void convert16(const rows128& k, const bgr8& a, const bgr8& b, __m128i& out0, __m128i& out1)
+void convert16(const rows128& k, const bgr8& a, const bgr8& b, __m128i& out0, __m128i& out1, __m128i order)
 {
     const __m128i y = _mm_packus_epi16(luma(k, a), luma(k, b));
     const __m128i sb = pair_sums<Level>(k, a.b, b.b);
@@ -146,6 +149,13 @@ void convert16(const rows128& k, const bgr8& a, const bgr8& b, __m128i& out0, __
     __m128i v = _mm_add_epi16(_mm_mulhi_epu16(sr, k.bu), k.chroma); // b_for_u is r_for_v
     v = _mm_sub_epi16(_mm_sub_epi16(v, _mm_mulhi_epu16(sg, k.gv)), _mm_mulhi_epu16(sb, k.bv));
     const __m128i uv = _mm_packus_epi16(_mm_srai_epi16(u, 5), _mm_srai_epi16(v, 5));
+    if constexpr (O == Order::table) {
+        // Staged as U0-3, V0-3, Y0-7 for the order row.
+        const __m128i q = _mm_unpacklo_epi32(uv, _mm_srli_si128(uv, 8));
+        out0 = _mm_shuffle_epi8(_mm_unpacklo_epi64(q, y), order);
+        out1 = _mm_shuffle_epi8(_mm_unpackhi_epi64(q, y), order);
+        return;
+    }
     const __m128i c = O == Order::yvyu ? _mm_unpacklo_epi8(_mm_unpackhi_epi64(uv, uv), uv)
                                        : _mm_unpacklo_epi8(uv, _mm_unpackhi_epi64(uv, uv));
     if constexpr (O == Order::uyvy) {
@@ -190,16 +200,15 @@ __m256i load32(const uint8_t* p)
 }
 
 struct bgr16x2 {
-    __m256i b, g, r;
+    __m256i b, g, r, ra;
 };
 
 bgr16x2 widen256(const rows256& k, __m256i p0, __m256i p1)
 {
     p0 = _mm256_shuffle_epi8(p0, k.shuffle4);
     p1 = _mm256_shuffle_epi8(p1, k.shuffle4);
-    const __m256i bg = _mm256_unpacklo_epi64(p0, p1);
-    return {_mm256_slli_epi16(bg, 8), _mm256_and_si256(bg, k.highByte),
-            _mm256_slli_epi16(_mm256_unpackhi_epi64(p0, p1), 8)};
+    const __m256i bg = _mm256_unpacklo_epi64(p0, p1), ra = _mm256_unpackhi_epi64(p0, p1);
+    return {_mm256_slli_epi16(bg, 8), _mm256_and_si256(bg, k.highByte), _mm256_slli_epi16(ra, 8), ra};
 }
 
 __m256i luma256(const rows256& k, const bgr16x2& p)
@@ -210,7 +219,7 @@ __m256i luma256(const rows256& k, const bgr16x2& p)
 }
 
 template <Order O, bool Aligned>
-void convert32_avx2(const rows256& k, const uint8_t* s, __m256i& out0, __m256i& out1)
+void convert32_avx2(const rows256& k, const uint8_t* s, __m256i& out0, __m256i& out1, __m128i order, uint8_t* alpha)
 {
     const bgr16x2 a = widen256(k, load32<Aligned>(s), load32<Aligned>(s + 32));
     const bgr16x2 b = widen256(k, load32<Aligned>(s + 64), load32<Aligned>(s + 96));
@@ -222,15 +231,27 @@ void convert32_avx2(const rows256& k, const uint8_t* s, __m256i& out0, __m256i& 
     __m256i v = _mm256_add_epi16(_mm256_mulhi_epu16(sr, k.bu), k.chroma);
     v = _mm256_sub_epi16(_mm256_sub_epi16(v, _mm256_mulhi_epu16(sg, k.gv)), _mm256_mulhi_epu16(sb, k.bv));
     const __m256i uv = _mm256_packus_epi16(_mm256_srai_epi16(u, 5), _mm256_srai_epi16(v, 5));
+    __m256i o0, o1;
+    if constexpr (O == Order::table) {
+        const __m256i q = _mm256_unpacklo_epi32(uv, _mm256_srli_si256(uv, 8));
+        const __m256i row = _mm256_broadcastsi128_si256(order);
+        o0 = _mm256_shuffle_epi8(_mm256_unpacklo_epi64(q, y), row);
+        o1 = _mm256_shuffle_epi8(_mm256_unpackhi_epi64(q, y), row);
+        // Alpha bytes come out in 4-pixel dwords 0-3, 8-11, 16-19, 24-27,
+        // then 4-7, 12-15, ...
+        const __m256i alphas = _mm256_packus_epi16(_mm256_srli_epi16(a.ra, 8), _mm256_srli_epi16(b.ra, 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(alpha),
+                            _mm256_permutevar8x32_epi32(alphas, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)));
+    } else {
     const __m256i c = O == Order::yvyu ? _mm256_unpacklo_epi8(_mm256_unpackhi_epi64(uv, uv), uv)
                                        : _mm256_unpacklo_epi8(uv, _mm256_unpackhi_epi64(uv, uv));
-    __m256i o0, o1;
     if constexpr (O == Order::uyvy) {
         o0 = _mm256_unpacklo_epi8(c, y);
         o1 = _mm256_unpackhi_epi8(c, y);
     } else {
         o0 = _mm256_unpacklo_epi8(y, c);
         o1 = _mm256_unpackhi_epi8(y, c);
+    }
     }
     // Quarters hold pixels 0-3, 8-11, 4-7, 12-15: the only lane crossing.
     out0 = _mm256_permute4x64_epi64(o0, _MM_SHUFFLE(3, 1, 2, 0));
@@ -256,28 +277,51 @@ template <Isa Level, size_t Bytes, Order O>
 struct packed_kernel {
     static_assert(Bytes == 3 || Bytes == 4);
     static_assert(Level != Isa::avx2 || Bytes == 4);
+    static_assert(O != Order::table || (Bytes == 4 && Level != Isa::sse2));
 #if !defined(__AVX2__)
     static_assert(Level != Isa::avx2, "AVX2 rows live in units built for AVX2");
 #endif
-    static constexpr uintptr_t kLoadAlign = Level == Isa::avx2 ? 32 : 16;
+    // The mixing buffer writes alpha to plane 3 and always loads unaligned.
+    static constexpr bool kAlpha = O == Order::table;
+    static constexpr uintptr_t kLoadAlign = kAlpha ? 0 : Level == Isa::avx2 ? 32 : 16;
 
     const uint8_t* block;
     rows128 k;
+    __m128i order; // the destination's order row (mixing buffer only)
 
     explicit packed_kernel(const IMAGE* pDestination)
         : block(Level == Isa::avx2 ? qv_get_bgr_to_yuv_constants_avx2_asm(&pDestination->format)
                                    : qv_get_bgr_to_yuv_constants_sse2_asm(&pDestination->format)),
-          k(block, Level == Isa::avx2 ? qv_bgr_to_yuv_block::kAvx2 : qv_bgr_to_yuv_block::kSse2)
+          k(block, Level == Isa::avx2 ? qv_bgr_to_yuv_block::kAvx2 : qv_bgr_to_yuv_block::kSse2),
+          order(kAlpha ? _mm_load_si128(reinterpret_cast<const __m128i*>(
+                             qv_bgra_to_xyzy_sse3s_asm_constants[qv_bgra_to_xyzy_order_row(pDestination->format.colorFormat)]))
+                       : _mm_setzero_si128())
     {
     }
 
+    struct cursor {
+        uint8_t* d;
+        const uint8_t* s;
+        uint8_t* a; // alpha row position (mixing buffer only)
+        uint32_t n;
+        void advance(uint32_t pixels)
+        {
+            d += 2 * pixels;
+            s += Bytes * pixels;
+            if constexpr (kAlpha)
+                a += pixels;
+            n -= pixels;
+        }
+    };
+
     // One pair: lanes Y0, U, V, Y1, each from three inputs weighted by the
     // pair rows; the sign row subtracts the second and third in U and V.
-    void pair(uint8_t*& d, const uint8_t*& s, uint32_t& n) const
+    void pair(cursor& c) const
     {
+        const uint8_t* s = c.s;
         const int b0 = s[0], g0 = s[1], r0 = s[2], b1 = s[Bytes], g1 = s[Bytes + 1], r1 = s[Bytes + 2];
-        const auto w = [](int c) { return static_cast<short>(c << 8); };
-        const auto m = [](int c0, int c1) { return static_cast<short>((c0 + c1) << 7); };
+        const auto w = [](int v) { return static_cast<short>(v << 8); };
+        const auto m = [](int v0, int v1) { return static_cast<short>((v0 + v1) << 7); };
         const __m128i first = _mm_setr_epi16(w(b0), m(b0, b1), m(r0, r1), w(b1), 0, 0, 0, 0);
         const __m128i second = _mm_setr_epi16(w(g0), m(g0, g1), m(g0, g1), w(g1), 0, 0, 0, 0);
         const __m128i third = _mm_setr_epi16(w(r0), m(r0, r1), m(b0, b1), w(r1), 0, 0, 0, 0);
@@ -285,17 +329,27 @@ struct packed_kernel {
             _mm_add_epi16(_mm_mulhi_epu16(second, k.second), _mm_mulhi_epu16(third, k.third)), k.sign);
         __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epu16(first, k.first), k.pairOffsets), rest);
         x = _mm_srai_epi16(x, 5);
-        if constexpr (O == Order::uyvy)
-            x = _mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 2, 0, 1));
-        else if constexpr (O == Order::yuy2)
-            x = _mm_shufflelo_epi16(x, _MM_SHUFFLE(2, 3, 1, 0));
-        else
-            x = _mm_shufflelo_epi16(x, _MM_SHUFFLE(1, 3, 2, 0));
-        const int32_t out = _mm_cvtsi128_si32(_mm_packus_epi16(x, x));
-        std::memcpy(d, &out, 4);
-        d += 4;
-        s += 2 * Bytes;
-        n -= 2;
+        if constexpr (O == Order::table) {
+            // Lanes Y0, U, V, Y1 staged as U at byte 0, V at byte 4, Y at bytes 8 and 9.
+            x = _mm_packus_epi16(x, x);
+            const int32_t v = _mm_cvtsi128_si32(x);
+            const __m128i staged = _mm_setr_epi8(static_cast<char>(v >> 8), 0, 0, 0, static_cast<char>(v >> 16), 0, 0, 0,
+                                                 static_cast<char>(v), static_cast<char>(v >> 24), 0, 0, 0, 0, 0, 0);
+            const int32_t out = _mm_cvtsi128_si32(_mm_shuffle_epi8(staged, order));
+            std::memcpy(c.d, &out, 4);
+            c.a[0] = s[3];
+            c.a[1] = s[7];
+        } else {
+            if constexpr (O == Order::uyvy)
+                x = _mm_shufflelo_epi16(x, _MM_SHUFFLE(3, 2, 0, 1));
+            else if constexpr (O == Order::yuy2)
+                x = _mm_shufflelo_epi16(x, _MM_SHUFFLE(2, 3, 1, 0));
+            else
+                x = _mm_shufflelo_epi16(x, _MM_SHUFFLE(1, 3, 2, 0));
+            const int32_t out = _mm_cvtsi128_si32(_mm_packus_epi16(x, x));
+            std::memcpy(c.d, &out, 4);
+        }
+        c.advance(2);
     }
 
     // Eight pixels from exactly 8 * Bytes source bytes.
@@ -334,20 +388,26 @@ struct packed_kernel {
         }
     }
 
-    template <bool AlignedLoads, Store S>
-    void eight(uint8_t*& d, const uint8_t*& s, uint32_t& n) const
+    // The A bytes of pixels 0-7 of a, then of b.
+    static __m128i alphas(const bgr8& a, const bgr8& b)
     {
-        const bgr8 a = eight_in<AlignedLoads>(s);
-        __m128i o0, o1;
-        convert16<Level, O>(k, a, a, o0, o1);
-        store16<S>(d, o0);
-        d += 16;
-        s += 8 * Bytes;
-        n -= 8;
+        return _mm_packus_epi16(_mm_srli_epi16(a.ra, 8), _mm_srli_epi16(b.ra, 8));
     }
 
     template <bool AlignedLoads, Store S>
-    void sixteen(uint8_t* d, const uint8_t* s) const
+    void eight(cursor& c) const
+    {
+        const bgr8 a = eight_in<AlignedLoads>(c.s);
+        __m128i o0, o1;
+        convert16<Level, O>(k, a, a, o0, o1, order);
+        store16<S>(c.d, o0);
+        if constexpr (kAlpha)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(c.a), alphas(a, a));
+        c.advance(8);
+    }
+
+    template <bool AlignedLoads, Store S>
+    void sixteen(uint8_t* d, const uint8_t* s, uint8_t* alpha) const
     {
         bgr8 a, b;
         if constexpr (Bytes == 4) {
@@ -357,22 +417,29 @@ struct packed_kernel {
             sixteen3_in<AlignedLoads>(s, a, b);
         }
         __m128i o0, o1;
-        convert16<Level, O>(k, a, b, o0, o1);
+        convert16<Level, O>(k, a, b, o0, o1, order);
         store16<S>(d, o0);
         store16<S>(d + 16, o1);
+        if constexpr (kAlpha)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha), alphas(a, b));
     }
 
     template <bool AlignedLoads, Store S>
-    void thirty_two(uint8_t*& d, const uint8_t*& s, uint32_t& n) const
+    void thirty_two(cursor& c) const
     {
-        if constexpr (Bytes == 4) {
+        uint8_t* d = c.d;
+        const uint8_t* s = c.s;
+        // One prefetch per 16 pixels where a half is its own pass, two lines
+        // ahead per step otherwise.
+        constexpr bool perHalf = Bytes == 3 || (kAlpha && Level != Isa::avx2);
+        if constexpr (!perHalf) {
             _mm_prefetch(reinterpret_cast<const char*>(s + 256), _MM_HINT_NTA);
             _mm_prefetch(reinterpret_cast<const char*>(s + 320), _MM_HINT_NTA);
         }
         if constexpr (Level == Isa::avx2) {
 #if defined(__AVX2__)
             __m256i o0, o1;
-            convert32_avx2<O, AlignedLoads>(rows256(block), s, o0, o1);
+            convert32_avx2<O, AlignedLoads>(rows256(block), s, o0, o1, order, c.a);
             if constexpr (S == Store::stream) {
                 _mm256_stream_si256(reinterpret_cast<__m256i*>(d), o0);
                 _mm256_stream_si256(reinterpret_cast<__m256i*>(d + 32), o1);
@@ -383,48 +450,46 @@ struct packed_kernel {
 #endif
         } else {
             for (int h = 0; h < 2; ++h) {
-                if constexpr (Bytes == 3)
-                    _mm_prefetch(reinterpret_cast<const char*>(s + 48 * h + 256), _MM_HINT_NTA);
-                sixteen<AlignedLoads, S>(d + 32 * h, s + 16 * Bytes * h);
+                if constexpr (perHalf)
+                    _mm_prefetch(reinterpret_cast<const char*>(s + 16 * Bytes * h + 256), _MM_HINT_NTA);
+                sixteen<AlignedLoads, S>(d + 32 * h, s + 16 * Bytes * h, kAlpha ? c.a + 16 * h : nullptr);
             }
         }
-        d += 64;
-        s += 32 * Bytes;
-        n -= 32;
+        c.advance(32);
     }
 
-    void row(uint8_t* d, const uint8_t* s, uint32_t n) const
+    void row(cursor c) const
     {
-        if (!on(d, 4)) {
+        if (!on(c.d, 4)) {
             // No 4-byte step reaches an aligned position from here.
-            while (n >= 32)
-                thirty_two<false, Store::unaligned>(d, s, n);
-            while (n >= 8)
-                eight<false, Store::unaligned>(d, s, n);
-            while (n >= 2)
-                pair(d, s, n);
+            while (c.n >= 32)
+                thirty_two<false, Store::unaligned>(c);
+            while (c.n >= 8)
+                eight<false, Store::unaligned>(c);
+            while (c.n >= 2)
+                pair(c);
             return;
         }
-        if (!on(d, 64) && n >= 8) {
-            while (!on(d, 16))
-                pair(d, s, n);
-            while (n >= 8 && !on(d, 64))
-                eight<false, Store::aligned>(d, s, n);
+        if (!on(c.d, 64) && c.n >= 8) {
+            while (!on(c.d, 16))
+                pair(c);
+            while (c.n >= 8 && !on(c.d, 64))
+                eight<false, Store::aligned>(c);
         }
         // The head leaves d on a line whenever 32 pixels remain.
-        if (on(s, kLoadAlign)) {
-            while (n >= 32)
-                thirty_two<true, Store::stream>(d, s, n);
-            while (n >= 8)
-                eight<Bytes == 4, Store::aligned>(d, s, n);
+        if (kLoadAlign != 0 && on(c.s, kLoadAlign)) {
+            while (c.n >= 32)
+                thirty_two<true, Store::stream>(c);
+            while (c.n >= 8)
+                eight<Bytes == 4, Store::aligned>(c);
         } else {
-            while (n >= 32)
-                thirty_two<false, Store::stream>(d, s, n);
-            while (n >= 8)
-                eight<false, Store::aligned>(d, s, n);
+            while (c.n >= 32)
+                thirty_two<false, Store::stream>(c);
+            while (c.n >= 8)
+                eight<false, Store::aligned>(c);
         }
-        while (n >= 2)
-            pair(d, s, n);
+        while (c.n >= 2)
+            pair(c);
     }
 
     static void convert(const IMAGE* pDestination, const IMAGE* pSource)
@@ -434,18 +499,21 @@ struct packed_kernel {
         const uint32_t height = pDestination->format.dimension.height;
         if (width != 0 && height != 0) {
             const ptrdiff_t dstStride = pDestination->planeStride[0], srcStride = pSource->planeStride[0];
-            auto* d = static_cast<uint8_t*>(pDestination->pvPlane[0]) + static_cast<ptrdiff_t>(height - 1) * dstStride;
+            const ptrdiff_t alphaStride = kAlpha ? pDestination->planeStride[3] : 0;
+            const ptrdiff_t last = static_cast<ptrdiff_t>(height - 1);
+            auto* d = static_cast<uint8_t*>(pDestination->pvPlane[0]) + last * dstStride;
             auto* s = static_cast<const uint8_t*>(pSource->pvPlane[0]);
-            for (uint32_t y = 0; y < height; ++y, d -= dstStride, s += srcStride)
-                kernel.row(d, s, width);
+            uint8_t* a = kAlpha ? static_cast<uint8_t*>(pDestination->pvPlane[3]) + last * alphaStride : nullptr;
+            for (uint32_t y = 0; y < height; ++y, d -= dstStride, s += srcStride, a = kAlpha ? a - alphaStride : a)
+                kernel.row({d, s, a, width});
         }
         if constexpr (Level == Isa::avx2) {
 #if defined(__AVX2__)
             _mm256_zeroupper();
 #endif
-        }
-        else
+        } else {
             _mm_empty();
+        }
         _mm_sfence();
     }
 };

@@ -114,13 +114,16 @@ inline std::string compare(const char* what, const qvts::GuardedPlane& a, const 
 // alpha plane (one byte a pixel) in plane 3 when Alpha.
 template <size_t Bytes, size_t PairBytes, bool Alpha>
 struct checker {
-    eColorFormat destination;
+    // Destination codes, one per case in turn (the mixing buffer takes its
+    // order from the code).
+    std::vector<eColorFormat> destinations;
 
     template <class Check>
     void operator()(Check& check) const
     {
+        size_t i = 0;
         for (const Case& c : cases())
-            if (!run(check, c))
+            if (!run(check, c, destinations.at(i++ % destinations.size())))
                 return;
     }
 
@@ -132,9 +135,9 @@ struct checker {
     }
 
     template <class Check>
-    bool run(Check& check, const Case& c) const
+    bool run(Check& check, const Case& c, eColorFormat destination) const
     {
-        const std::string g = name(c);
+        const std::string g = name(c) + (destinations.size() > 1 ? "_fmt" + std::to_string(destination) : "");
         qvts::GuardedPlane srcA = plane(size_t{c.width} * Bytes, c.height, c.src);
         qvts::GuardedPlane srcB = plane(size_t{c.width} * Bytes, c.height, c.src);
         qvts::GuardedPlane dstA = plane(size_t{c.width} / 2 * PairBytes, c.height, c.dst);

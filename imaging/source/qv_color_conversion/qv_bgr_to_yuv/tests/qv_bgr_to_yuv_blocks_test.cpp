@@ -159,3 +159,27 @@ TEST(BgrToYuvBlocks, EveryColourSpaceCodeTakesItsRowsBlock)
 }
 
 } // namespace
+
+namespace {
+
+// The mixing buffer's order rows, staged U0-3, V0-3, Y0-7 in; any code but
+// the three packed ones takes the YUY2 row, never one past the table.
+TEST(BgrToYuvBlocks, MixingBufferOrderRows)
+{
+    const uint8_t kRows[3][16] = {
+        {0, 8, 4, 9, 1, 10, 5, 11, 2, 12, 6, 13, 3, 14, 7, 15},  // UYVY
+        {8, 0, 9, 4, 10, 1, 11, 5, 12, 2, 13, 6, 14, 3, 15, 7},  // YUY2
+        {8, 4, 9, 0, 10, 5, 11, 1, 12, 6, 13, 2, 14, 7, 15, 3},  // YVYU
+    };
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(qv_bgra_to_xyzy_sse3s_asm_constants) % 16, 0u);
+    for (int r = 0; r < 3; ++r)
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(qv_bgra_to_xyzy_sse3s_asm_constants[r][i], kRows[r][i]) << "row " << r << " byte " << i;
+    EXPECT_EQ(qv_bgra_to_xyzy_order_row(QV_FORMAT_UYVY), 0u);
+    EXPECT_EQ(qv_bgra_to_xyzy_order_row(QV_FORMAT_YUY2), 1u);
+    EXPECT_EQ(qv_bgra_to_xyzy_order_row(QV_FORMAT_YVYU), 2u);
+    for (uint32_t code : {0u, 3u, 4u, 6u, 10u, 16u, 43u, 0xFFFFFFFFu})
+        EXPECT_EQ(qv_bgra_to_xyzy_order_row(code), 1u) << code;
+}
+
+} // namespace

@@ -22,15 +22,15 @@ const std::vector<eColorSpace> kSpaces = {DEFAULT, ITUR_BT709_5, ITUR_BT601_5_FU
 QVTS_REGISTER_FAMILY(qv_convert_bgr_to_uyvy_8u_namespace::impl,
                      sweep::both{image_pair_checker{.destination = QV_FORMAT_UYVY, .source = QV_FORMAT_BGR, .widthStep = 2,
                                                      .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces},
-                                 sweep::checker<3, 4, false>{QV_FORMAT_UYVY}});
+                                 sweep::checker<3, 4, false>{{QV_FORMAT_UYVY}}});
 QVTS_REGISTER_FAMILY(qv_convert_bgr_to_yuy2_8u_namespace::impl,
                      sweep::both{image_pair_checker{.destination = QV_FORMAT_YUY2, .source = QV_FORMAT_BGR, .widthStep = 2,
                                                      .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces},
-                                 sweep::checker<3, 4, false>{QV_FORMAT_YUY2}});
+                                 sweep::checker<3, 4, false>{{QV_FORMAT_YUY2}}});
 QVTS_REGISTER_FAMILY(qv_convert_bgr_to_yvyu_8u_namespace::impl,
                      sweep::both{image_pair_checker{.destination = QV_FORMAT_YVYU, .source = QV_FORMAT_BGR, .widthStep = 2,
                                                      .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces},
-                                 sweep::checker<3, 4, false>{QV_FORMAT_YVYU}});
+                                 sweep::checker<3, 4, false>{{QV_FORMAT_YVYU}}});
 QVTS_REGISTER_FAMILY(qv_convert_bgr_to_y422_8u_namespace::impl,
                      image_pair_checker{.destination = QV_FORMAT_Y422, .source = QV_FORMAT_BGR, .widthStep = 2,
                                         .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
@@ -43,15 +43,15 @@ QVTS_REGISTER_FAMILY(qv_convert_bgr_to_nv12_8u_namespace::impl,
 QVTS_REGISTER_FAMILY(qv_convert_bgrx_to_uyvy_8u_namespace::impl,
                      sweep::both{image_pair_checker{.destination = QV_FORMAT_UYVY, .source = QV_FORMAT_BGRA, .widthStep = 2,
                                                      .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces},
-                                 sweep::checker<4, 4, false>{QV_FORMAT_UYVY}});
+                                 sweep::checker<4, 4, false>{{QV_FORMAT_UYVY}}});
 QVTS_REGISTER_FAMILY(qv_convert_bgrx_to_yuy2_8u_namespace::impl,
                      sweep::both{image_pair_checker{.destination = QV_FORMAT_YUY2, .source = QV_FORMAT_BGRA, .widthStep = 2,
                                                      .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces},
-                                 sweep::checker<4, 4, false>{QV_FORMAT_YUY2}});
+                                 sweep::checker<4, 4, false>{{QV_FORMAT_YUY2}}});
 QVTS_REGISTER_FAMILY(qv_convert_bgrx_to_yvyu_8u_namespace::impl,
                      sweep::both{image_pair_checker{.destination = QV_FORMAT_YVYU, .source = QV_FORMAT_BGRA, .widthStep = 2,
                                                      .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces},
-                                 sweep::checker<4, 4, false>{QV_FORMAT_YVYU}});
+                                 sweep::checker<4, 4, false>{{QV_FORMAT_YVYU}}});
 QVTS_REGISTER_FAMILY(qv_convert_bgrx_to_y422_8u_namespace::impl,
                      image_pair_checker{.destination = QV_FORMAT_Y422, .source = QV_FORMAT_BGRA, .widthStep = 2,
                                         .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
@@ -76,9 +76,14 @@ QVTS_REGISTER_FAMILY(qv_convert_bgr_to_y16x_8u_namespace::impl,
 QVTS_REGISTER_FAMILY(qv_convert_bgra_to_y16a_8u_namespace::impl,
                      image_pair_checker{.destination = QV_FORMAT_Y16A, .source = QV_FORMAT_BGRA, .widthStep = 16,
                                         .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+// The mixing buffer's order comes from the destination code; a code other
+// than the three packed ones writes YUY2.
 QVTS_REGISTER_FAMILY(qv_convert_bgra_to_xyzy_8u_namespace::impl,
-                     image_pair_checker{.destination = QV_FORMAT_UYVY, .source = QV_FORMAT_BGRA, .widthStep = 2,
-                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces, .destinationAlpha = true});
+                     sweep::both{image_pair_checker{.destination = QV_FORMAT_UYVY, .source = QV_FORMAT_BGRA,
+                                                    .widthStep = 2, .heightStep = 1, .vectorStep = 64,
+                                                    .colorSpaces = kSpaces, .destinationAlpha = true},
+                                 sweep::checker<4, 4, true>{{QV_FORMAT_UYVY, QV_FORMAT_YUY2, QV_FORMAT_YVYU,
+                                                             QV_FORMAT_Y422, QV_FORMAT_BGRA}}});
 QVTS_REGISTER_FAMILY(qv_convert_bgra_to_qv10_8u16u_namespace::impl,
                      image_pair_checker{.destination = QV_FORMAT_QV10, .source = QV_FORMAT_BGRA, .widthStep = 2,
                                         .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces, .destinationAlpha = true});
