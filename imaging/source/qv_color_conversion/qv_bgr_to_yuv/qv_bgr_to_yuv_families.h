@@ -113,6 +113,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgr_to_y16_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgr_to_y16_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_y16_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_y16_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgr_to_y16_8u_namespace
@@ -120,6 +122,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgrx_to_y16_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgrx_to_y16_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_y16_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_y16_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgrx_to_y16_8u_namespace
@@ -127,6 +131,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgr_to_y16x_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgr_to_y16x_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_y16x_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_y16x_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgr_to_y16x_8u_namespace
@@ -134,6 +140,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgra_to_y16a_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgra_to_y16a_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgra_to_y16a_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_bgra_to_y16a_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgra_to_y16a_8u_namespace

@@ -90,21 +90,29 @@ namespace qv_convert_bgr_to_y16_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_bgr_to_y16_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgr_to_y16_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgr_to_y16_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_bgrx_to_y16_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_bgrx_to_y16_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgrx_to_y16_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgrx_to_y16_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_bgr_to_y16x_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_bgr_to_y16x_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgr_to_y16x_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgr_to_y16x_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_bgra_to_y16a_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_bgra_to_y16a_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgra_to_y16a_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgra_to_y16a_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_bgra_to_xyzy_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);

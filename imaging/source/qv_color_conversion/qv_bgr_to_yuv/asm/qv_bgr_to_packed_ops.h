@@ -110,13 +110,6 @@ inline bgr8 widen3(const rows128& k, __m128i lo, __m128i hi)
     return {_mm_slli_epi16(bg, 8), _mm_and_si128(bg, k.highByte), _mm_unpackhi_epi64(lo, hi), _mm_setzero_si128()};
 }
 
-inline __m128i luma(const rows128& k, const bgr8& p)
-{
-    __m128i y = _mm_add_epi16(_mm_mulhi_epu16(p.b, k.by), _mm_mulhi_epu16(p.g, k.gy));
-    y = _mm_add_epi16(_mm_add_epi16(y, _mm_mulhi_epu16(p.r, k.ry)), k.luma);
-    return _mm_srai_epi16(y, 5);
-}
-
 // Pair sums (c0 + c1) * 128 of pixels 0-7 of a, then of b.
 template <Isa Level>
 __m128i pair_sums(const rows128& k, __m128i a, __m128i b)
@@ -135,20 +128,44 @@ __m128i pair_sums(const rows128& k, __m128i a, __m128i b)
     }
 }
 
-// Sixteen pixels (b: pixels 8-15) to 32 destination bytes; with b equal to
-// a, the first 16 bytes are pixels 0-7.
-template <Isa Level, Order O>
-void convert16(const rows128& k, const bgr8& a, const bgr8& b, __m128i& out0, __m128i& out1, __m128i order)
+// Sixteen pixels (b: pixels 8-15): Y of pixels 0-15 as bytes, and the U of
+// pairs 0-7 then their V as bytes. Before the shift the values are the
+// reference's in 1/32 (8-bit) or 1/8 (10-bit) steps.
+template <Isa Level>
+void compute16_words(const rows128& k, const bgr8& a, const bgr8& b, __m128i& ya, __m128i& yb, __m128i& u,
+                     __m128i& v)
 {
-    const __m128i y = _mm_packus_epi16(luma(k, a), luma(k, b));
+    auto luma_q = [&k](const bgr8& p) {
+        __m128i y = _mm_add_epi16(_mm_mulhi_epu16(p.b, k.by), _mm_mulhi_epu16(p.g, k.gy));
+        return _mm_add_epi16(_mm_add_epi16(y, _mm_mulhi_epu16(p.r, k.ry)), k.luma);
+    };
+    ya = luma_q(a);
+    yb = luma_q(b);
     const __m128i sb = pair_sums<Level>(k, a.b, b.b);
     const __m128i sg = pair_sums<Level>(k, a.g, b.g);
     const __m128i sr = pair_sums<Level>(k, a.r, b.r);
-    __m128i u = _mm_add_epi16(_mm_mulhi_epu16(sb, k.bu), k.chroma);
+    u = _mm_add_epi16(_mm_mulhi_epu16(sb, k.bu), k.chroma);
     u = _mm_sub_epi16(_mm_sub_epi16(u, _mm_mulhi_epu16(sg, k.gu)), _mm_mulhi_epu16(sr, k.ru));
-    __m128i v = _mm_add_epi16(_mm_mulhi_epu16(sr, k.bu), k.chroma); // b_for_u is r_for_v
+    v = _mm_add_epi16(_mm_mulhi_epu16(sr, k.bu), k.chroma); // b_for_u is r_for_v
     v = _mm_sub_epi16(_mm_sub_epi16(v, _mm_mulhi_epu16(sg, k.gv)), _mm_mulhi_epu16(sb, k.bv));
-    const __m128i uv = _mm_packus_epi16(_mm_srai_epi16(u, 5), _mm_srai_epi16(v, 5));
+}
+
+template <Isa Level>
+void compute16(const rows128& k, const bgr8& a, const bgr8& b, __m128i& y, __m128i& uv)
+{
+    __m128i ya, yb, u, v;
+    compute16_words<Level>(k, a, b, ya, yb, u, v);
+    y = _mm_packus_epi16(_mm_srai_epi16(ya, 5), _mm_srai_epi16(yb, 5));
+    uv = _mm_packus_epi16(_mm_srai_epi16(u, 5), _mm_srai_epi16(v, 5));
+}
+
+// Sixteen pixels to 32 destination bytes; with b equal to a, the first 16
+// bytes are pixels 0-7.
+template <Isa Level, Order O>
+void convert16(const rows128& k, const bgr8& a, const bgr8& b, __m128i& out0, __m128i& out1, __m128i order)
+{
+    __m128i y, uv;
+    compute16<Level>(k, a, b, y, uv);
     if constexpr (O == Order::table) {
         // Staged as U0-3, V0-3, Y0-7 for the order row.
         const __m128i q = _mm_unpacklo_epi32(uv, _mm_srli_si128(uv, 8));
@@ -373,6 +390,11 @@ struct packed_kernel {
     // 12, 24 and 36.
     template <bool AlignedLoads>
     void sixteen3_in(const uint8_t* s, bgr8& a, bgr8& b) const
+    {
+        sixteen3_of<AlignedLoads>(k, s, a, b);
+    }
+    template <bool AlignedLoads>
+    static void sixteen3_of(const rows128& k, const uint8_t* s, bgr8& a, bgr8& b)
     {
         const __m128i l0 = load16<AlignedLoads>(s), l1 = load16<AlignedLoads>(s + 16),
                       l2 = load16<AlignedLoads>(s + 32);

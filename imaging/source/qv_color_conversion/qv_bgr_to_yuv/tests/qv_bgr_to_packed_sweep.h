@@ -110,10 +110,21 @@ inline std::string compare(const char* what, const qvts::GuardedPlane& a, const 
     return {};
 }
 
-// Source pixels of Bytes bytes, destination bytes per pixel pair, and an
-// alpha plane (one byte a pixel) in plane 3 when Alpha.
-template <size_t Bytes, size_t PairBytes, bool Alpha>
+// Widths of the board blocks: the sweep's widths moved onto multiples of 16
+// up to 320 (a frame row stays).
+inline Case on_blocks(Case c)
+{
+    if (c.width % 16 != 0)
+        c.width = c.width / 2 % 21 * 16;
+    return c;
+}
+
+// Source pixels of Bytes bytes, destination bytes per pixel pair, an alpha
+// plane (one byte a pixel) in plane 3 when Alpha, widths a multiple of
+// WidthStep (2 or 16).
+template <size_t Bytes, size_t PairBytes, bool Alpha, uint32_t WidthStep = 2>
 struct checker {
+    static_assert(WidthStep == 2 || WidthStep == 16);
     // Destination codes, one per case in turn (the mixing buffer takes its
     // order from the code).
     std::vector<eColorFormat> destinations;
@@ -123,7 +134,7 @@ struct checker {
     {
         size_t i = 0;
         for (const Case& c : cases())
-            if (!run(check, c, destinations.at(i++ % destinations.size())))
+            if (!run(check, WidthStep == 16 ? on_blocks(c) : c, destinations.at(i++ % destinations.size())))
                 return;
     }
 

@@ -65,17 +65,25 @@ QVTS_REGISTER_FAMILY(qv_convert_bgr_to_y400_8u_namespace::impl,
                      image_pair_checker{.destination = QV_FORMAT_Y400, .source = QV_FORMAT_BGR, .widthStep = 1,
                                         .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
 QVTS_REGISTER_FAMILY(qv_convert_bgr_to_y16_8u_namespace::impl,
-                     image_pair_checker{.destination = QV_FORMAT_Y16, .source = QV_FORMAT_BGR, .widthStep = 16,
-                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+                     sweep::both{image_pair_checker{.destination = QV_FORMAT_Y16, .source = QV_FORMAT_BGR,
+                                                    .widthStep = 16, .heightStep = 1, .vectorStep = 64,
+                                                    .colorSpaces = kSpaces},
+                                 sweep::checker<3, 4, false, 16>{{QV_FORMAT_Y16}}});
 QVTS_REGISTER_FAMILY(qv_convert_bgrx_to_y16_8u_namespace::impl,
-                     image_pair_checker{.destination = QV_FORMAT_Y16, .source = QV_FORMAT_BGRA, .widthStep = 16,
-                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+                     sweep::both{image_pair_checker{.destination = QV_FORMAT_Y16, .source = QV_FORMAT_BGRA,
+                                                    .widthStep = 16, .heightStep = 1, .vectorStep = 64,
+                                                    .colorSpaces = kSpaces},
+                                 sweep::checker<4, 4, false, 16>{{QV_FORMAT_Y16}}});
 QVTS_REGISTER_FAMILY(qv_convert_bgr_to_y16x_8u_namespace::impl,
-                     image_pair_checker{.destination = QV_FORMAT_Y16A, .source = QV_FORMAT_BGR, .widthStep = 16,
-                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+                     sweep::both{image_pair_checker{.destination = QV_FORMAT_Y16A, .source = QV_FORMAT_BGR,
+                                                    .widthStep = 16, .heightStep = 1, .vectorStep = 64,
+                                                    .colorSpaces = kSpaces},
+                                 sweep::checker<3, 6, false, 16>{{QV_FORMAT_Y16A}}});
 QVTS_REGISTER_FAMILY(qv_convert_bgra_to_y16a_8u_namespace::impl,
-                     image_pair_checker{.destination = QV_FORMAT_Y16A, .source = QV_FORMAT_BGRA, .widthStep = 16,
-                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+                     sweep::both{image_pair_checker{.destination = QV_FORMAT_Y16A, .source = QV_FORMAT_BGRA,
+                                                    .widthStep = 16, .heightStep = 1, .vectorStep = 64,
+                                                    .colorSpaces = kSpaces},
+                                 sweep::checker<4, 6, false, 16>{{QV_FORMAT_Y16A}}});
 // The mixing buffer's order comes from the destination code; a code other
 // than the three packed ones writes YUY2.
 QVTS_REGISTER_FAMILY(qv_convert_bgra_to_xyzy_8u_namespace::impl,
