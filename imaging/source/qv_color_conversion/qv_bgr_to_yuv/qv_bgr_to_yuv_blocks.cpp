@@ -149,6 +149,63 @@ alignas(16) constinit const uint8_t qv_bgra_to_xyzy_sse3s_asm_constants[3][16] =
 #undef QV_ROW
 };
 
+namespace {
+
+using table_row = std::array<uint8_t, 16>;
+
+constexpr table_row word_row(std::array<uint16_t, 8> w)
+{
+    table_row r{};
+    for (size_t i = 0; i < 8; ++i) {
+        r[2 * i] = static_cast<uint8_t>(w[i]);
+        r[2 * i + 1] = static_cast<uint8_t>(w[i] >> 8);
+    }
+    return r;
+}
+
+// Group byte p of pair k (k = j / 5, p = j % 5) takes, of the multiplied
+// chroma words U, V * 16 (bytes 4k to 4k + 3): U low, U high, V*16 low,
+// V*16 high, nothing; of the luma words Y0 * 4, Y1 * 64: nothing, Y0*4 low,
+// Y0*4 high, Y1*64 low, Y1*64 high. The fields share no bit.
+constexpr table_row group_row(bool luma, size_t first)
+{
+    table_row r{};
+    for (size_t i = 0; i < 16; ++i) {
+        const size_t j = first + i;
+        const size_t k = j / 5, p = j % 5;
+        const bool none = j >= 20 || (luma ? p == 0 : p == 4);
+        r[i] = none ? Z : static_cast<uint8_t>(4 * k + (luma ? p - 1 : p));
+    }
+    return r;
+}
+
+constexpr table_row kQv10Rows[10] = {
+    word_row({4, 1, 16, 64, 0, 0, 0, 0}),
+    word_row({1, 16, 1, 16, 1, 16, 1, 16}),
+    group_row(false, 0),
+    group_row(true, 0),
+    group_row(false, 16),
+    group_row(true, 16),
+    // One pair's words Y0 * 4, U, V * 16, Y1 * 64: the first and the second
+    // source of each group byte.
+    {2, 3, 1, 5, 7, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z},
+    {Z, 0, 4, 6, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z, Z},
+    {0, 1, 4, 5, 2, 3, 6, 7, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 4, 1, 5, 2, 6, 3, 7, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
+} // namespace
+
+#define QV_ROW16(t, i)                                                                                                 \
+    {t[i][0], t[i][1], t[i][2],  t[i][3],  t[i][4],  t[i][5],  t[i][6],  t[i][7],                                      \
+     t[i][8], t[i][9], t[i][10], t[i][11], t[i][12], t[i][13], t[i][14], t[i][15]}
+alignas(16) constinit const uint8_t qv_convert_bgrx_to_qv10_8u16u_asm_constants[10][16] = {
+    QV_ROW16(kQv10Rows, 0), QV_ROW16(kQv10Rows, 1), QV_ROW16(kQv10Rows, 2), QV_ROW16(kQv10Rows, 3),
+    QV_ROW16(kQv10Rows, 4), QV_ROW16(kQv10Rows, 5), QV_ROW16(kQv10Rows, 6), QV_ROW16(kQv10Rows, 7),
+    QV_ROW16(kQv10Rows, 8), QV_ROW16(kQv10Rows, 9),
+};
+#undef QV_ROW16
+
 const uint8_t* qv_get_bgr_to_yuv_constants_sse2_asm(const IMAGE_FORMAT* pFormat)
 {
     // Indexed by coefficient row: DEFAULT and BT.601, BT.709 and BT.2020, full range, grey.

@@ -82,3 +82,12 @@ static constexpr unsigned qv_bgra_to_xyzy_order_row(uint32_t colorFormat)
 {
     return colorFormat >= QV_FORMAT_UYVY && colorFormat <= QV_FORMAT_YVYU ? colorFormat - QV_FORMAT_UYVY : 1;
 }
+
+// The QV10 rows' packing table, 16-byte rows: 0 the field multipliers of one
+// pair in lanes Y0, U, V, Y1 (4, 1, 16, 64); 1 those of the many-pixel
+// steps (1, 16 repeated: luma after a shift by 2, interleaved U and V);
+// 2-5 the byte shuffles that move the multiplied chroma (2, 4) and luma
+// (3, 5) words of four pairs into groups, bytes 0-15 (2, 3) and 16-19
+// (4, 5); 6-7 the same for one pair; 8-9 the 32-bit element orders that
+// put the AVX2 luma and chroma results back into pixel order.
+alignas(16) extern const uint8_t qv_convert_bgrx_to_qv10_8u16u_asm_constants[10][16];

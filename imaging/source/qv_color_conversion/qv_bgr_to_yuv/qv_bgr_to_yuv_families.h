@@ -158,6 +158,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgra_to_qv10_8u16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgra_to_qv10_8u16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgra_to_qv10_8u16u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_bgra_to_qv10_8u16u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgra_to_qv10_8u16u_namespace
@@ -165,6 +167,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgrx_to_qv10_8u16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgrx_to_qv10_8u16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_qv10_8u16u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_qv10_8u16u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgrx_to_qv10_8u16u_namespace

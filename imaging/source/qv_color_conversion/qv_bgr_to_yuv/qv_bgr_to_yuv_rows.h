@@ -125,8 +125,12 @@ namespace qv_convert_bgra_to_qv10_8u16u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_bgra_to_qv10_8u16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgra_to_qv10_8u16u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgra_to_qv10_8u16u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_bgrx_to_qv10_8u16u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_bgrx_to_qv10_8u16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgrx_to_qv10_8u16u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgrx_to_qv10_8u16u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);

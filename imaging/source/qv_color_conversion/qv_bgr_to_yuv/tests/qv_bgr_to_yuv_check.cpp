@@ -93,8 +93,12 @@ QVTS_REGISTER_FAMILY(qv_convert_bgra_to_xyzy_8u_namespace::impl,
                                  sweep::checker<4, 4, true>{{QV_FORMAT_UYVY, QV_FORMAT_YUY2, QV_FORMAT_YVYU,
                                                              QV_FORMAT_Y422, QV_FORMAT_BGRA}}});
 QVTS_REGISTER_FAMILY(qv_convert_bgra_to_qv10_8u16u_namespace::impl,
-                     image_pair_checker{.destination = QV_FORMAT_QV10, .source = QV_FORMAT_BGRA, .widthStep = 2,
-                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces, .destinationAlpha = true});
+                     sweep::both{image_pair_checker{.destination = QV_FORMAT_QV10, .source = QV_FORMAT_BGRA,
+                                                    .widthStep = 2, .heightStep = 1, .vectorStep = 64,
+                                                    .colorSpaces = kSpaces, .destinationAlpha = true},
+                                 sweep::checker<4, 5, true>{{QV_FORMAT_QV10}}});
 QVTS_REGISTER_FAMILY(qv_convert_bgrx_to_qv10_8u16u_namespace::impl,
-                     image_pair_checker{.destination = QV_FORMAT_QV10, .source = QV_FORMAT_BGRA, .widthStep = 2,
-                                        .heightStep = 1, .vectorStep = 64, .colorSpaces = kSpaces});
+                     sweep::both{image_pair_checker{.destination = QV_FORMAT_QV10, .source = QV_FORMAT_BGRA,
+                                                    .widthStep = 2, .heightStep = 1, .vectorStep = 64,
+                                                    .colorSpaces = kSpaces},
+                                 sweep::checker<4, 5, false>{{QV_FORMAT_QV10}}});
