@@ -11,10 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 
+// Constants here have internal linkage, so instruction-set units that read
+// them define nothing of their own.
 namespace qv_bgr_to_yuv_block {
 
-inline constexpr size_t kSse2Bytes = 512;
-inline constexpr size_t kAvx2Bytes = 800;
+constexpr size_t kSse2Bytes = 512;
+constexpr size_t kAvx2Bytes = 800;
 
 // Byte offsets of the rows; full-width rows unless marked 16.
 struct offsets {
@@ -27,16 +29,16 @@ struct offsets {
     size_t bounds;        // 16
     size_t bounds_split;  // 16, AVX2 block only
 };
-inline constexpr size_t kNone = ~size_t{0};
+constexpr size_t kNone = ~size_t{0};
 
-inline constexpr offsets kSse2{0x000, 0x010, 0x020, 0x030, 0x040, 0x050, 0x060, 0x070, 0x080, 0x090,
+constexpr offsets kSse2{0x000, 0x010, 0x020, 0x030, 0x040, 0x050, 0x060, 0x070, 0x080, 0x090,
                                0x0a0, 0x0b0, 0x0c0, 0x0d0, 0x0e0, 0x0f0,
                                0x100, 0x110, 0x120, 0x130,
                                0x140, 0x150,
                                {0x160, 0x170, 0x180, 0x190},
                                0x1a0, 0x1b0, 0x1c0, 0x1d0, 0x1e0,
                                0x1f0, kNone};
-inline constexpr offsets kAvx2{0x000, 0x020, 0x040, 0x060, 0x080, 0x0a0, 0x0c0, 0x0e0, 0x100, 0x120,
+constexpr offsets kAvx2{0x000, 0x020, 0x040, 0x060, 0x080, 0x0a0, 0x0c0, 0x0e0, 0x100, 0x120,
                                0x140, 0x150, 0x160, 0x170, 0x180, 0x190,
                                0x1a0, 0x1b0, 0x1c0, 0x1d0,
                                kNone, kNone,
