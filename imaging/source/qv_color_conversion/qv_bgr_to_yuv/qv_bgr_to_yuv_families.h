@@ -7,6 +7,8 @@
 namespace qv_convert_bgr_to_uyvy_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgr_to_uyvy_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_uyvy_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_uyvy_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgr_to_uyvy_8u_namespace
@@ -14,6 +16,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgr_to_yuy2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgr_to_yuy2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_yuy2_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_yuy2_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgr_to_yuy2_8u_namespace
@@ -21,6 +25,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgr_to_yvyu_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgr_to_yvyu_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_yvyu_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_yvyu_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgr_to_yvyu_8u_namespace
@@ -49,6 +55,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgrx_to_uyvy_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgrx_to_uyvy_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_uyvy_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_uyvy_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_uyvy_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgrx_to_uyvy_8u_namespace
@@ -56,6 +65,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgrx_to_yuy2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgrx_to_yuy2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_yuy2_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_yuy2_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_yuy2_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgrx_to_yuy2_8u_namespace
@@ -63,6 +75,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgrx_to_yvyu_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgrx_to_yvyu_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_yvyu_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_yvyu_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_yvyu_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgrx_to_yvyu_8u_namespace
@@ -98,6 +113,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgr_to_y16_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgr_to_y16_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_y16_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_y16_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgr_to_y16_8u_namespace
@@ -105,6 +122,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgrx_to_y16_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgrx_to_y16_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_y16_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_y16_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgrx_to_y16_8u_namespace
@@ -112,6 +131,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgr_to_y16x_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgr_to_y16x_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_y16x_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_y16x_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgr_to_y16x_8u_namespace
@@ -119,6 +140,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgra_to_y16a_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgra_to_y16a_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgra_to_y16a_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_bgra_to_y16a_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgra_to_y16a_8u_namespace
@@ -126,6 +149,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgra_to_xyzy_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgra_to_xyzy_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgra_to_xyzy_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_bgra_to_xyzy_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgra_to_xyzy_8u_namespace
@@ -133,6 +158,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgra_to_qv10_8u16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgra_to_qv10_8u16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgra_to_qv10_8u16u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_bgra_to_qv10_8u16u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgra_to_qv10_8u16u_namespace
@@ -140,6 +167,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_bgrx_to_qv10_8u16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgrx_to_qv10_8u16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_qv10_8u16u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_qv10_8u16u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgrx_to_qv10_8u16u_namespace

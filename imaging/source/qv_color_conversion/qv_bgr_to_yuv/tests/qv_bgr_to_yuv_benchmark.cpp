@@ -1,0 +1,261 @@
+// Speed of the RGB-to-YUV rows at 1080p on a smooth in-gamut picture, hot
+// and cold (the source evicted by reading a buffer larger than the
+// last-level cache before each call), in one process beside libyuv and
+// libswscale where they write the same format: each row's case prints its
+// Mpix/s, peer time over row time per peer (above 1: the row is faster),
+// its reference's time over its time, whether it equals the reference, and
+// the largest sample difference from each peer (our row H - 1 - r against
+// the peer's row r). Never run by ctest.
+#include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_families.h"
+
+#include "qv_test_system/kernel_benchmark.h"
+
+#include <benchmark/benchmark.h>
+#include <libyuv.h>
+
+extern "C" {
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kW = 1920, kH = 1080;
+
+struct Buffer {
+    std::vector<uint8_t> bytes;
+    uint8_t* data;
+    explicit Buffer(size_t n) : bytes(n + 64)
+    {
+        data = bytes.data() + (64 - reinterpret_cast<uintptr_t>(bytes.data()) % 64) % 64;
+    }
+};
+
+// Reading twice the last-level cache evicts the source.
+void evict()
+{
+    static std::vector<uint8_t> big = [] {
+        long l3 = sysconf(_SC_LEVEL3_CACHE_SIZE);
+        size_t n = std::clamp<size_t>(l3 > 0 ? 2 * size_t(l3) : size_t{64} << 20, size_t{32} << 20, size_t{512} << 20);
+        return std::vector<uint8_t>(n, 1);
+    }();
+    uint64_t sum = 0;
+    for (size_t i = 0; i < big.size(); i += 64)
+        sum += big[i];
+    benchmark::DoNotOptimize(sum);
+}
+
+double per_call(const std::function<void()>& f, bool cold, int calls = 10)
+{
+    double total = 0;
+    for (int i = 0; i < calls; ++i) {
+        if (cold)
+            evict();
+        const auto t = std::chrono::steady_clock::now();
+        f();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+    }
+    return total / calls;
+}
+
+void smooth_picture(uint8_t* p, size_t bytes)
+{
+    for (uint32_t y = 0; y < kH; ++y)
+        for (uint32_t x = 0; x < kW; ++x) {
+            uint8_t* q = p + bytes * (size_t{y} * kW + x);
+            q[0] = static_cast<uint8_t>(40 + 160 * x / kW);
+            q[1] = static_cast<uint8_t>(40 + 160 * y / kH);
+            q[2] = static_cast<uint8_t>(120 + 80 * std::sin(x * 0.01 + y * 0.02));
+            if (bytes == 4)
+                q[3] = static_cast<uint8_t>(x ^ y);
+        }
+}
+
+// A destination's planes: bytes of a row and rows, per plane.
+struct Plane {
+    size_t rowBytes, rows;
+};
+struct Target {
+    eColorFormat format;
+    std::vector<Plane> planes; // index = plane number; rowBytes 0: absent
+};
+
+struct Image {
+    std::vector<Buffer> planes;
+    IMAGE image{};
+    Image(const Target& t)
+    {
+        image.format = {t.format, {kW, kH}, 0, 0, ITUR_BT601_5};
+        for (size_t i = 0; i < t.planes.size(); ++i) {
+            planes.emplace_back(t.planes[i].rowBytes * t.planes[i].rows);
+            if (t.planes[i].rowBytes) {
+                image.pvPlane[i] = planes.back().data;
+                image.planeStride[i] = static_cast<ptrdiff_t>(t.planes[i].rowBytes);
+            }
+        }
+    }
+};
+
+// A peer writes the planes of a target top-down from a source of 4-byte
+// pixels.
+struct Peer {
+    std::string name;
+    std::function<void(const uint8_t* src, Image& out)> run;
+};
+
+int flipped_difference(const Target& t, const Image& ours, const Image& theirs)
+{
+    int worst = 0;
+    for (size_t i = 0; i < t.planes.size(); ++i) {
+        const Plane p = t.planes[i];
+        for (size_t r = 0; r < p.rows; ++r)
+            for (size_t x = 0; x < p.rowBytes; ++x)
+                worst = std::max(worst, std::abs(ours.planes[i].data[(p.rows - 1 - r) * p.rowBytes + x] -
+                                                 theirs.planes[i].data[r * p.rowBytes + x]));
+    }
+    return worst;
+}
+
+bool same(const Target& t, const Image& a, const Image& b)
+{
+    for (size_t i = 0; i < t.planes.size(); ++i)
+        if (std::memcmp(a.planes[i].data, b.planes[i].data, t.planes[i].rowBytes * t.planes[i].rows) != 0)
+            return false;
+    return true;
+}
+
+template <class Impl>
+void register_family(size_t srcBytes, Target target, std::vector<Peer> peers = {})
+{
+    for (bool cold : {false, true}) {
+        auto benchmarks = qvts::register_row_benchmarks<Impl>(
+            cold ? "1920x1080_cold" : "1920x1080_hot",
+            [=](benchmark::State& state, typename Impl::function_t row) {
+                Buffer src(srcBytes * kW * kH);
+                smooth_picture(src.data, srcBytes);
+                IMAGE s{};
+                s.format = {srcBytes == 3 ? QV_FORMAT_BGR : QV_FORMAT_BGRA, {kW, kH}, 0, 0, ITUR_BT601_5};
+                s.pvPlane[0] = src.data;
+                s.planeStride[0] = static_cast<ptrdiff_t>(srcBytes * kW);
+                Image ours(target), reference(target);
+                for (auto _ : state) {
+                    if (cold) {
+                        state.PauseTiming();
+                        evict();
+                        state.ResumeTiming();
+                    }
+                    row(&ours.image, &s);
+                    benchmark::ClobberMemory();
+                }
+                const double rowTime = per_call([&] { row(&ours.image, &s); }, cold);
+                const double refTime = per_call([&] { Impl::table[0].pFunction(&reference.image, &s); }, cold, 3);
+                state.counters["Mpix/s"] = double(kW) * kH / rowTime / 1e6;
+                state.counters["ref/row"] = refTime / rowTime;
+                state.counters["equals_ref"] = same(target, ours, reference);
+                for (const Peer& p : peers) {
+                    Image theirs(target);
+                    const double peerTime = per_call([&] { p.run(src.data, theirs); }, cold);
+                    state.counters[p.name + "/row"] = peerTime / rowTime;
+                    state.counters[p.name + "_maxdiff"] = flipped_difference(target, ours, theirs);
+                }
+            });
+        for (auto* b : benchmarks)
+            b->Iterations(cold ? 10 : 50)->Unit(benchmark::kMillisecond);
+    }
+}
+
+// libswscale in its accurate area mode with the chroma sited on the even
+// pixel (and row), as our kernels site it.
+Peer swscale(AVPixelFormat dst)
+{
+    return {"swscale", [dst](const uint8_t* src, Image& out) {
+                static SwsContext* ctx = nullptr;
+                static AVPixelFormat made = AV_PIX_FMT_NONE;
+                if (!ctx || made != dst) {
+                    if (ctx)
+                        sws_freeContext(ctx);
+                    ctx = sws_alloc_context();
+                    av_opt_set_int(ctx, "srcw", kW, 0);
+                    av_opt_set_int(ctx, "srch", kH, 0);
+                    av_opt_set_int(ctx, "dstw", kW, 0);
+                    av_opt_set_int(ctx, "dsth", kH, 0);
+                    av_opt_set_int(ctx, "src_format", AV_PIX_FMT_BGRA, 0);
+                    av_opt_set_int(ctx, "dst_format", dst, 0);
+                    av_opt_set_int(ctx, "sws_flags", SWS_AREA | SWS_ACCURATE_RND, 0);
+                    av_opt_set_int(ctx, "dst_h_chr_pos", 128, 0);
+                    av_opt_set_int(ctx, "dst_v_chr_pos", 128, 0);
+                    sws_init_context(ctx, nullptr, nullptr);
+                    made = dst;
+                }
+                const uint8_t* in[4] = {src};
+                const int inStride[4] = {int(4 * kW)};
+                uint8_t* o[4] = {};
+                int oStride[4] = {};
+                for (size_t i = 0; i < 3 && i < out.planes.size(); ++i) {
+                    o[i] = static_cast<uint8_t*>(out.image.pvPlane[i]);
+                    oStride[i] = int(out.image.planeStride[i]);
+                }
+                sws_scale(ctx, in, inStride, 0, kH, o, oStride);
+            }};
+}
+
+uint8_t* plane(Image& im, int i)
+{
+    return static_cast<uint8_t*>(im.image.pvPlane[i]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Target packed{QV_FORMAT_UYVY, {{2 * kW, kH}}};
+    const Target yuy2{QV_FORMAT_YUY2, {{2 * kW, kH}}};
+    const Target yvyu{QV_FORMAT_YVYU, {{2 * kW, kH}}};
+    const Target i420{QV_FORMAT_I420, {{kW, kH}, {kW / 2, kH / 2}, {kW / 2, kH / 2}}};
+    const Target nv12{QV_FORMAT_NV12, {{kW, kH}, {kW, kH / 2}}};
+    const Peer uyvyPeer{"libyuv", [](const uint8_t* s, Image& o) {
+                            libyuv::ARGBToUYVY(s, int(4 * kW), plane(o, 0), int(2 * kW), int(kW), int(kH));
+                        }};
+    const Peer yuy2Peer{"libyuv", [](const uint8_t* s, Image& o) {
+                            libyuv::ARGBToYUY2(s, int(4 * kW), plane(o, 0), int(2 * kW), int(kW), int(kH));
+                        }};
+    const Peer i420Peer{"libyuv", [](const uint8_t* s, Image& o) {
+                            libyuv::ARGBToI420(s, int(4 * kW), plane(o, 0), int(kW), plane(o, 1), int(kW / 2),
+                                               plane(o, 2), int(kW / 2), int(kW), int(kH));
+                        }};
+    const Peer nv12Peer{"libyuv", [](const uint8_t* s, Image& o) {
+                            libyuv::ARGBToNV12(s, int(4 * kW), plane(o, 0), int(kW), plane(o, 1), int(kW), int(kW),
+                                               int(kH));
+                        }};
+    register_family<qv_convert_bgrx_to_uyvy_8u_namespace::impl>(4, packed, {uyvyPeer, swscale(AV_PIX_FMT_UYVY422)});
+    register_family<qv_convert_bgrx_to_yuy2_8u_namespace::impl>(4, yuy2, {yuy2Peer, swscale(AV_PIX_FMT_YUYV422)});
+    register_family<qv_convert_bgrx_to_yvyu_8u_namespace::impl>(4, yvyu);
+    register_family<qv_convert_bgrx_to_i420_8u_namespace::impl>(4, i420, {i420Peer, swscale(AV_PIX_FMT_YUV420P)});
+    register_family<qv_convert_bgrx_to_nv12_8u_namespace::impl>(4, nv12, {nv12Peer, swscale(AV_PIX_FMT_NV12)});
+    register_family<qv_convert_bgra_to_xyzy_8u_namespace::impl>(4, {QV_FORMAT_UYVY, {{2 * kW, kH}, {}, {}, {kW, kH}}});
+    register_family<qv_convert_bgra_to_qv10_8u16u_namespace::impl>(
+        4, {QV_FORMAT_QV10, {{5 * kW / 2, kH}, {}, {}, {kW, kH}}});
+    register_family<qv_convert_bgrx_to_qv10_8u16u_namespace::impl>(4, {QV_FORMAT_QV10, {{5 * kW / 2, kH}}});
+    register_family<qv_convert_bgr_to_uyvy_8u_namespace::impl>(3, packed);
+    register_family<qv_convert_bgr_to_yuy2_8u_namespace::impl>(3, yuy2);
+    register_family<qv_convert_bgr_to_yvyu_8u_namespace::impl>(3, yvyu);
+    register_family<qv_convert_bgr_to_y16_8u_namespace::impl>(3, {QV_FORMAT_Y16, {{2 * kW, kH}}});
+    register_family<qv_convert_bgrx_to_y16_8u_namespace::impl>(4, {QV_FORMAT_Y16, {{2 * kW, kH}}});
+    register_family<qv_convert_bgr_to_y16x_8u_namespace::impl>(3, {QV_FORMAT_Y16A, {{3 * kW, kH}}});
+    register_family<qv_convert_bgra_to_y16a_8u_namespace::impl>(4, {QV_FORMAT_Y16A, {{3 * kW, kH}}});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
