@@ -7,6 +7,8 @@
 namespace qv_convert_nv12_to_uyvy_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_nv12_to_uyvy_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_nv12_to_uyvy_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_nv12_to_uyvy_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_nv12_to_uyvy_8u_namespace
@@ -14,6 +16,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_nv12_to_yuy2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_nv12_to_yuy2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_nv12_to_yuy2_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_nv12_to_yuy2_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_nv12_to_yuy2_8u_namespace
@@ -35,6 +39,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_i420_to_uyvy_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_i420_to_uyvy_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_i420_to_uyvy_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_i420_to_uyvy_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_i420_to_uyvy_8u_namespace
@@ -42,6 +48,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_i420_to_yuy2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_i420_to_yuy2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_i420_to_yuy2_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_i420_to_yuy2_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_i420_to_yuy2_8u_namespace
@@ -104,7 +112,10 @@ using impl = QuovantSoftware::kernel_family<variants>;
 
 namespace qv_convert_i420_to_p01x_chroma_8u16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_i420_to_p01x_chroma_8u16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_i420_to_p01x_chroma_8u16u_reference,       eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_i420_to_p01x_chroma_8u16u_sse2_asm,        eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_i420_to_p01x_chroma_8u16u_avx2_asm,        eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_convert_i420_to_p01x_chroma_8u16u_avx512bwvl_asm,  eCpu_avx512bwvl),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_i420_to_p01x_chroma_8u16u_namespace

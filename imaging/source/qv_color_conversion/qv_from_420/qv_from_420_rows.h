@@ -8,11 +8,15 @@ namespace qv_convert_nv12_to_uyvy_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_nv12_to_uyvy_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_nv12_to_uyvy_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_nv12_to_uyvy_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_nv12_to_yuy2_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_nv12_to_yuy2_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_nv12_to_yuy2_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_nv12_to_yuy2_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_nv12_to_yvyu_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
@@ -28,11 +32,15 @@ namespace qv_convert_i420_to_uyvy_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_i420_to_uyvy_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_i420_to_uyvy_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_i420_to_uyvy_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_i420_to_yuy2_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_i420_to_yuy2_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_i420_to_yuy2_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_i420_to_yuy2_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_i420_to_y16_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
@@ -78,3 +86,6 @@ namespace qv_convert_i420_to_p01x_chroma_8u16u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_i420_to_p01x_chroma_8u16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_i420_to_p01x_chroma_8u16u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_i420_to_p01x_chroma_8u16u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_i420_to_p01x_chroma_8u16u_avx512bwvl_asm(const IMAGE* pDestination, const IMAGE* pSource);

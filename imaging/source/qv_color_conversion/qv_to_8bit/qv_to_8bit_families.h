@@ -21,6 +21,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_s422_to_uyvy_16u8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_s422_to_uyvy_16u8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_s422_to_uyvy_16u8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_s422_to_uyvy_16u8u_namespace
@@ -28,6 +29,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_s422_to_yuy2_16u8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_s422_to_yuy2_16u8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_s422_to_yuy2_16u8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_s422_to_yuy2_16u8u_namespace

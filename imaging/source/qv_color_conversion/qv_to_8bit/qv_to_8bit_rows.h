@@ -18,11 +18,13 @@ namespace qv_convert_s422_to_uyvy_16u8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_s422_to_uyvy_16u8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_s422_to_uyvy_16u8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_s422_to_yuy2_16u8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_s422_to_yuy2_16u8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_s422_to_yuy2_16u8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_s422_to_y422_16u8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
