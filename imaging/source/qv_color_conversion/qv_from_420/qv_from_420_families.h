@@ -57,6 +57,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_i420_to_y16_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_i420_to_y16_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_i420_to_y16_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_i420_to_y16_8u_namespace
@@ -64,6 +65,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_i420_to_y16x_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_i420_to_y16x_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_i420_to_y16x_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_i420_to_y16x_8u_namespace
@@ -71,6 +73,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_dv12_to_uyvy_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_dv12_to_uyvy_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_dv12_to_uyvy_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_dv12_to_uyvy_8u_namespace
@@ -78,6 +81,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_dv12_to_yuy2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_dv12_to_yuy2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_dv12_to_yuy2_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_dv12_to_yuy2_8u_namespace
@@ -85,6 +89,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_dv12_to_yvyu_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_dv12_to_yvyu_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_dv12_to_yvyu_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_dv12_to_yvyu_8u_namespace
@@ -92,6 +97,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_dv12_to_y16_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_dv12_to_y16_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_dv12_to_y16_8u_sse2_asm,  eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_dv12_to_y16_8u_namespace

@@ -46,31 +46,37 @@ namespace qv_convert_i420_to_y16_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_i420_to_y16_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_i420_to_y16_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_i420_to_y16x_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_i420_to_y16x_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_i420_to_y16x_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_dv12_to_uyvy_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_dv12_to_uyvy_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_dv12_to_uyvy_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_dv12_to_yuy2_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_dv12_to_yuy2_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_dv12_to_yuy2_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_dv12_to_yvyu_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_dv12_to_yvyu_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_dv12_to_yvyu_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_dv12_to_y16_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_dv12_to_y16_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_dv12_to_y16_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_nv12_to_i420_chroma_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
