@@ -14,6 +14,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_s420_to_yxyz_16u8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_s420_to_yxyz_16u8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_s420_to_yxyz_16u8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_s420_to_yxyz_16u8u_namespace

@@ -13,6 +13,7 @@ namespace qv_convert_s420_to_yxyz_16u8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_s420_to_yxyz_16u8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_s420_to_yxyz_16u8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_s422_to_uyvy_16u8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);

@@ -712,6 +712,40 @@ TEST(SixteenBitKernels, ReductionsAgreeWithTheRealNumberModel)
     }
 }
 
+// The kernel check sweeps one depth for luma and chroma together; here the
+// two depths vary apart, with words in range and past it, through every row.
+TEST(SixteenBitKernels, EveryRowAtEveryPairOfLumaAndChromaDepths)
+{
+    std::mt19937_64 rng(5);
+    for (uint8_t sy = 0; sy <= 8; ++sy)
+        for (uint8_t sc = 0; sc <= 8; ++sc)
+            for (const uint32_t width : {2u, 6u, 40u, 98u}) {
+                SCOPED_TRACE(testing::Message() << "depths " << int(sy) << " " << int(sc) << " width " << width);
+                for (const eColorFormat source : {QV_FORMAT_S420, QV_FORMAT_S422}) {
+                    GuardedImage s(Format(source, width, 4, sy, sc), qvts::PlaneLayout{});
+                    for (size_t p = 0; p < 3; ++p)
+                        for (size_t y = 0; y < s.plane(p).height(); ++y)
+                            for (size_t x = 0; x + 1 < s.plane(p).width(); x += 2) {
+                                const uint32_t depth = 8 + (p == 0 ? sy : sc);
+                                const uint32_t v = rng() % 2 ? uint32_t(rng() % (1u << depth)) : uint32_t(rng() % 65536);
+                                s.plane(p).row(y)[x] = static_cast<uint8_t>(v);
+                                s.plane(p).row(y)[x + 1] = static_cast<uint8_t>(v >> 8);
+                            }
+                    if (source == QV_FORMAT_S420) {
+                        for (const eColorFormat f : {QV_FORMAT_UYVY, QV_FORMAT_YUY2, QV_FORMAT_YVYU}) {
+                            GuardedImage d(Format(f, width, 4), qvts::PlaneLayout{});
+                            RunEveryRow<qv_convert_s420_to_yxyz_16u8u_namespace::impl>(d, s);
+                        }
+                    } else {
+                        GuardedImage u(Format(QV_FORMAT_UYVY, width, 4), qvts::PlaneLayout{});
+                        RunEveryRow<qv_convert_s422_to_uyvy_16u8u_namespace::impl>(u, s);
+                        GuardedImage y(Format(QV_FORMAT_YUY2, width, 4), qvts::PlaneLayout{});
+                        RunEveryRow<qv_convert_s422_to_yuy2_16u8u_namespace::impl>(y, s);
+                    }
+                }
+            }
+}
+
 // ---- round trips ----------------------------------------------------------
 
 TEST(PlanarSourceDispatchers, RoundTripsAreIdentities)
