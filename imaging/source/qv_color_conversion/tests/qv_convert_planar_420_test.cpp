@@ -547,6 +547,50 @@ TEST(FourTwoZeroKernels, WorkedValues)
     }
 }
 
+// The placements the vector rows' paths turn on, every row against row 0:
+// a 2-pixel row at 16n + 4 (one pair step), 70 pixels at 64n + 4 (pair
+// steps to 16 bytes, 8-pixel steps to 64, one main step, a tail), and the
+// P01X chroma of 20 pairs at 64n + 8.
+TEST(FourTwoZeroKernels, VectorPathPlacements)
+{
+    const auto placed = [](eColorFormat f, uint32_t w, uint32_t h, size_t offset, size_t plane, size_t at) {
+        auto image = std::make_unique<GuardedImage>(Format(f, w, h), qvts::PlaneLayout{0, false, offset});
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(image->image()->pvPlane[plane]) % 64, at) << f << " " << w;
+        return image;
+    };
+    std::mt19937_64 rng(13);
+    for (const auto& [w, offset, at] : {std::tuple{2u, size_t{4}, size_t{4}}, std::tuple{70u, size_t{4}, size_t{4}},
+                                        std::tuple{2u, size_t{20}, size_t{20}}}) {
+        SCOPED_TRACE(testing::Message() << "width " << w << " at " << at);
+        for (const eColorFormat from : {QV_FORMAT_I420, QV_FORMAT_NV12}) {
+            GuardedImage s(Format(from, w, 4), qvts::PlaneLayout{});
+            s.fill_random(rng);
+            auto uyvy = placed(QV_FORMAT_UYVY, w, 4, offset, 0, at);
+            auto yuy2 = placed(QV_FORMAT_YUY2, w, 4, offset, 0, at);
+            if (from == QV_FORMAT_I420) {
+                RunEveryRow<qv_convert_i420_to_uyvy_8u_namespace::impl>(*uyvy, s);
+                RunEveryRow<qv_convert_i420_to_yuy2_8u_namespace::impl>(*yuy2, s);
+            } else {
+                RunEveryRow<qv_convert_nv12_to_uyvy_8u_namespace::impl>(*uyvy, s);
+                RunEveryRow<qv_convert_nv12_to_yuy2_8u_namespace::impl>(*yuy2, s);
+            }
+        }
+        GuardedImage s16(Format(QV_FORMAT_S422, w, 2, 2, 2), qvts::PlaneLayout{});
+        s16.fill_random(rng);
+        auto yuy2 = placed(QV_FORMAT_YUY2, w, 2, offset, 0, at);
+        RunEveryRow<qv_convert_s422_to_yuy2_16u8u_namespace::impl>(*yuy2, s16);
+        GuardedImage s420(Format(QV_FORMAT_S420, w, 4, 2, 2), qvts::PlaneLayout{});
+        s420.fill_random(rng);
+        auto uyvy = placed(QV_FORMAT_UYVY, w, 4, offset, 0, at);
+        RunEveryRow<qv_convert_s420_to_yxyz_16u8u_namespace::impl>(*uyvy, s420);
+    }
+    GuardedImage i420(Format(QV_FORMAT_I420, 40, 4), qvts::PlaneLayout{});
+    i420.fill_random(rng);
+    auto p010 = std::make_unique<GuardedImage>(Format(QV_FORMAT_P010, 40, 4), qvts::PlaneLayout{0, false, 8});
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p010->image()->pvPlane[1]) % 64, 8u);
+    RunEveryRow<qv_convert_i420_to_p01x_chroma_8u16u_namespace::impl>(*p010, i420);
+}
+
 // DV12: V sited on the upper row of a pair, U on the lower.
 TEST(FourTwoZeroKernels, Dv12WorkedImages)
 {
