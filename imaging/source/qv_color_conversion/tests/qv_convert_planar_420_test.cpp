@@ -721,6 +721,26 @@ TEST(SixteenBitKernels, WorkedValues)
     }
 }
 
+// I420 to S422 honours the destination's chroma depth (unlike S420): each
+// chroma row fills two destination rows, widened by bitDepthChromaMinus8.
+TEST(SixteenBitKernels, I420ToS422WidensChromaByTheChromaDepth)
+{
+    GuardedImage s(Format(QV_FORMAT_I420, 2, 4), qvts::PlaneLayout{});
+    s.plane(0).row(3)[1] = 255;
+    s.plane(1).row(0)[0] = 128, s.plane(1).row(1)[0] = 3;
+    s.plane(2).row(0)[0] = 1, s.plane(2).row(1)[0] = 255;
+    GuardedImage d(Format(QV_FORMAT_S422, 2, 4, 2, 4), qvts::PlaneLayout{});
+    ASSERT_EQ(qvConvertImage(d.image(), s.image()), QV_STATUS_OK);
+    const PixelAccess a(*d.image());
+    EXPECT_EQ(a.get(Sample::Y, 1, 3), 1020u);
+    const uint32_t wantU[] = {2048, 2048, 48, 48}, wantV[] = {16, 16, 4080, 4080};
+    for (uint32_t y = 0; y < 4; ++y) {
+        EXPECT_EQ(a.get(Sample::U, 0, y), wantU[y]) << y;
+        EXPECT_EQ(a.get(Sample::V, 0, y), wantV[y]) << y;
+    }
+    EXPECT_EQ(d.damage(), "");
+}
+
 // R and M against a double-precision model, for every 16-bit value at every
 // depth 8 to 16 (R), and for random pairs and the extremes (M).
 TEST(SixteenBitKernels, ReductionsAgreeWithTheRealNumberModel)
