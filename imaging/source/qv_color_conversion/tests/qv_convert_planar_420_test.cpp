@@ -591,6 +591,36 @@ TEST(FourTwoZeroKernels, VectorPathPlacements)
     RunEveryRow<qv_convert_i420_to_p01x_chroma_8u16u_namespace::impl>(*p010, i420);
 }
 
+// Width 0 writes nothing in any row (the registry's sweep starts at the
+// family's width step). Rows of no bytes get a byte of padding, so that the
+// guards have something to hold.
+TEST(FourTwoZeroKernels, WidthZeroWritesNothing)
+{
+    const qvts::PlaneLayout padded{1, false, 0};
+    const auto run = [&](eColorFormat from, eColorFormat to, auto impl, uint8_t depth = 0) {
+        SCOPED_TRACE(testing::Message() << from << " to " << to);
+        GuardedImage s(Format(from, 0, 4, depth, depth), padded);
+        GuardedImage d(Format(to, 0, 4), padded);
+        std::mt19937_64 rng(to);
+        d.fill_random(rng);
+        const auto before = Snapshot(d);
+        RunEveryRow<decltype(impl)>(d, s);
+        EXPECT_EQ(Snapshot(d), before);
+    };
+    run(QV_FORMAT_I420, QV_FORMAT_UYVY, qv_convert_i420_to_uyvy_8u_namespace::impl{});
+    run(QV_FORMAT_I420, QV_FORMAT_YUY2, qv_convert_i420_to_yuy2_8u_namespace::impl{});
+    run(QV_FORMAT_NV12, QV_FORMAT_UYVY, qv_convert_nv12_to_uyvy_8u_namespace::impl{});
+    run(QV_FORMAT_NV12, QV_FORMAT_YUY2, qv_convert_nv12_to_yuy2_8u_namespace::impl{});
+    run(QV_FORMAT_I420, QV_FORMAT_Y16, qv_convert_i420_to_y16_8u_namespace::impl{});
+    run(QV_FORMAT_I420, QV_FORMAT_Y16A, qv_convert_i420_to_y16x_8u_namespace::impl{});
+    run(QV_FORMAT_DV12, QV_FORMAT_UYVY, qv_convert_dv12_to_uyvy_8u_namespace::impl{});
+    run(QV_FORMAT_DV12, QV_FORMAT_Y16, qv_convert_dv12_to_y16_8u_namespace::impl{});
+    run(QV_FORMAT_I420, QV_FORMAT_P010, qv_convert_i420_to_p01x_chroma_8u16u_namespace::impl{});
+    run(QV_FORMAT_S422, QV_FORMAT_UYVY, qv_convert_s422_to_uyvy_16u8u_namespace::impl{}, 2);
+    run(QV_FORMAT_S422, QV_FORMAT_YUY2, qv_convert_s422_to_yuy2_16u8u_namespace::impl{}, 2);
+    run(QV_FORMAT_S420, QV_FORMAT_YVYU, qv_convert_s420_to_yxyz_16u8u_namespace::impl{}, 2);
+}
+
 // DV12: V sited on the upper row of a pair, U on the lower.
 TEST(FourTwoZeroKernels, Dv12WorkedImages)
 {
