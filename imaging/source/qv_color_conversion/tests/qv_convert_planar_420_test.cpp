@@ -476,7 +476,8 @@ void RunEveryRow(GuardedImage& destination, const GuardedImage& source)
         for (size_t p = 0; p < destination.planes(); ++p)
             if (destination.has_plane(p))
                 for (size_t y = 0; y < destination.plane(p).height(); ++y, ++k)
-                    std::memcpy(destination.plane(p).row(y), before[k].data(), before[k].size());
+                    if (!before[k].empty())
+                        std::memcpy(destination.plane(p).row(y), before[k].data(), before[k].size());
         Impl::table[i].pFunction(destination.image(), source.image());
         if (i == 0)
             first = Snapshot(destination);
