@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -27,6 +28,8 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+void qv_convert_i420_to_p01x_chroma_8u16u_avx512bwvl_emulated(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace {
 
@@ -620,6 +623,37 @@ TEST(FourTwoZeroKernels, WidthZeroWritesNothing)
     run(QV_FORMAT_S422, QV_FORMAT_UYVY, qv_convert_s422_to_uyvy_16u8u_namespace::impl{}, 2);
     run(QV_FORMAT_S422, QV_FORMAT_YUY2, qv_convert_s422_to_yuy2_16u8u_namespace::impl{}, 2);
     run(QV_FORMAT_S420, QV_FORMAT_YVYU, qv_convert_s420_to_yxyz_16u8u_namespace::impl{}, 2);
+}
+
+// The AVX-512 row over emulated instructions (qv_from_420_emulated_rows.cpp)
+// against row 0, on every processor: every even width to 130 and a frame
+// line, destinations at every 4-byte step of a 64-byte line and off 4.
+TEST(FourTwoZeroKernels, P01xAvx512RowOverEmulatedInstructions)
+{
+    using impl = qv_convert_i420_to_p01x_chroma_8u16u_namespace::impl;
+    std::mt19937_64 rng(17);
+    std::vector<uint32_t> widths;
+    for (uint32_t w = 0; w <= 130; w += 2)
+        widths.push_back(w);
+    widths.push_back(1920);
+    for (const uint32_t width : widths) {
+        for (const size_t offset : {size_t{0}, size_t{2}, size_t{4}, size_t{8}, size_t{36}, size_t{60}}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << " offset " << offset);
+            GuardedImage s(Format(QV_FORMAT_I420, width, 4), qvts::PlaneLayout{1, false, 0});
+            s.fill_random(rng);
+            GuardedImage a(Format(QV_FORMAT_P010, width, 4), qvts::PlaneLayout{1, false, offset});
+            a.fill_random(rng);
+            GuardedImage b(Format(QV_FORMAT_P010, width, 4), qvts::PlaneLayout{1, false, offset});
+            b.plane(1).copy_from(a.plane(1));
+            b.plane(0).copy_from(a.plane(0));
+            impl::table[0].pFunction(a.image(), s.image());
+            qv_convert_i420_to_p01x_chroma_8u16u_avx512bwvl_emulated(b.image(), s.image());
+            ASSERT_TRUE(a.same_pixels(b));
+            ASSERT_EQ(Snapshot(a), Snapshot(b));
+            ASSERT_EQ(b.damage(), "");
+        }
+    }
+    std::printf("[ rows     ] qv_convert_i420_to_p01x_chroma_8u16u: ran avx512bwvl emulated (not the native row)\n");
 }
 
 // DV12: V sited on the upper row of a pair, U on the lower.
