@@ -107,6 +107,49 @@ TEST(ConvertImagePlanar420, I420IntoNv12EqualsLibyuv)
     EXPECT_EQ(ouv, puv);
 }
 
+// Frames of every planar and semi-planar layout, given by plane 0 alone
+// (the component places the chroma planes), into UYVY through ConvertImage:
+// the luma lands in the packed bytes.
+TEST(ConvertImagePlanar420, EveryLayoutConvertsThroughConvertImage)
+{
+    qv::QVSmartPtr<qvcvi::IColorConversion> colour;
+    qvcvitest::CreateInProcess<qvcvi::IColorConversion>(&qvcvi::CreateConvertImageFactory, colour);
+    ASSERT_TRUE(colour.get() != nullptr);
+
+    constexpr int kWidth = 64, kHeight = 4, kPitch = 64;
+    const eColorFormat layouts[] = {QV_FORMAT_I420, QV_FORMAT_YV12, QV_FORMAT_NV12, QV_FORMAT_IMC2,
+                                    QV_FORMAT_IMC4, QV_FORMAT_Y422, QV_FORMAT_Y400};
+    int uyvyId = -1;
+    for (const COLOR_FORMAT_ID& id : ColorFormatTable)
+        if (id.colorFormat == QV_FORMAT_UYVY && uyvyId < 0)
+            uyvyId = static_cast<int>(id.formatId);
+    ASSERT_GE(uyvyId, 0);
+    for (const eColorFormat layout : layouts) {
+        const COLOR_FORMAT_ID* source = nullptr;
+        for (const COLOR_FORMAT_ID& id : ColorFormatTable)
+            if (id.colorFormat == layout && !source)
+                source = &id;
+        ASSERT_NE(source, nullptr) << layout;
+        std::vector<uint8_t> in(size_t{kPitch} * kHeight * 4, 128);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                in[size_t(y) * kPitch + size_t(x)] = static_cast<uint8_t>(3 * x + 50 * y);
+        std::vector<uint8_t> out(size_t{2 * kWidth} * kHeight, 0);
+        uint8_t* dstPlanes[4] = {out.data(), nullptr, nullptr, nullptr};
+        const int32_t dstPitches[4] = {2 * kWidth, 0, 0, 0};
+        const uint8_t* srcPlanes[4] = {in.data(), nullptr, nullptr, nullptr};
+        const int32_t srcPitches[4] = {kPitch, 0, 0, 0};
+        ASSERT_EQ(colour->ConvertImage(dstPlanes, dstPitches, srcPlanes, srcPitches, kWidth, kHeight,
+                                       static_cast<uint32_t>(uyvyId), source->formatId),
+                  S_OK)
+            << layout;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                ASSERT_EQ(out[size_t(y) * 2 * kWidth + 2 * size_t(x) + 1], in[size_t(y) * kPitch + size_t(x)])
+                    << layout << " at " << x << "," << y;
+    }
+}
+
 TEST(ConvertImagePlanar420, PlanarFourTwoTwoThereAndBackIsTheIdentity)
 {
     qv::QVSmartPtr<qvcvi::IConvertImageYUVPlanar> planar;
