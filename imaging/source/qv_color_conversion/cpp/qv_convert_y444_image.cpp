@@ -2,14 +2,22 @@
 #include "qv_color_conversion/qv_color_conversion.h"
 
 #include "qv_color_conversion/cpp/qv_conversion_forms.h"
+#include "qv_color_conversion/qv_convert_planar_420.h"
 
 using namespace QuovantSoftware::conversion;
 
 namespace {
 
-// Destinations come with the kernels of this source; until then every
-// check runs and the answer is QV_ERROR_NOT_IMPLEMENTED.
-constexpr source_dispatcher kY444{QV_FORMAT_Y444, nullptr};
+using namespace QuovantSoftware;
+
+constexpr destination_table kDestinations = make_destination_table({
+    {QV_FORMAT_BGR, &qvConvertY444ToBGR_8u},
+    {QV_FORMAT_BGRA, &qvConvertY444ToBGRX_8u},
+    {QV_FORMAT_Y444, &qvCopyImage_8u},
+    {QV_FORMAT_Y400, &qvConvertY444ToY400_8u},
+});
+
+constexpr source_dispatcher kY444{QV_FORMAT_Y444, &kDestinations};
 
 } // namespace
 

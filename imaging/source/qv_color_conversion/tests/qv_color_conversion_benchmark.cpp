@@ -7,6 +7,7 @@
 // difference, and a pair that disagrees is reported as an error. A memcpy
 // of the source frame gives the memory roof. Never run by ctest.
 #include "qv_color_conversion/qv_color_conversion.h"
+#include "qv_color_conversion/qv_to_8bit/qv_to_8bit_families.h"
 
 #include "qv_test_system/guarded_image.h"
 #include "qv_test_system/pixel_access.h"
@@ -90,6 +91,18 @@ struct Pair {
 int exact_difference(const GuardedImage& a, const GuardedImage& b)
 {
     return a.same_pixels(b) ? 0 : 256;
+}
+
+// libyuv repeats the upper chroma row where we average two: the rows that
+// repeat a chroma row (the even ones and the last) must agree exactly.
+int even_rows_difference(const GuardedImage& a, const GuardedImage& b)
+{
+    const auto& pa = a.plane(0);
+    const auto& pb = b.plane(0);
+    for (size_t y = 0; y < pa.height(); ++y)
+        if ((y % 2 == 0 || y + 1 == pa.height()) && std::memcmp(pa.row(y), pb.row(y), pa.width()) != 0)
+            return 256;
+    return 0;
 }
 
 void run_pair(benchmark::State& state, const Pair& pair, bool cold)
@@ -249,6 +262,25 @@ std::vector<Pair> pairs()
     // 1920 pixels are 320 whole blocks: the encoder's rows are ours in size.
     out_.push_back({"UYVY_to_V210", "libswscale yuv422p10le + libavcodec v210", QV_FORMAT_UYVY, QV_FORMAT_V210, 3,
                     v210_chain(), v210_difference});
+    // The 8-bit planar and semi-planar sources.
+    out_.push_back({"I420_to_UYVY", "libyuv I420ToUYVY (point-sampled chroma)", QV_FORMAT_I420, QV_FORMAT_UYVY, 0,
+                    [](GuardedImage& d, const GuardedImage& s) {
+                        libyuv::I420ToUYVY(in(s, 0), pitch(s, 0), in(s, 1), pitch(s, 1), in(s, 2), pitch(s, 2),
+                                           out(d, 0), pitch(d, 0), kWidth, kHeight);
+                    },
+                    even_rows_difference});
+    out_.push_back({"NV12_to_I420", "libyuv NV12ToI420", QV_FORMAT_NV12, QV_FORMAT_I420, 0,
+                    [](GuardedImage& d, const GuardedImage& s) {
+                        libyuv::NV12ToI420(in(s, 0), pitch(s, 0), in(s, 1), pitch(s, 1), out(d, 0), pitch(d, 0),
+                                           out(d, 1), pitch(d, 1), out(d, 2), pitch(d, 2), kWidth, kHeight);
+                    },
+                    exact_difference});
+    out_.push_back({"I420_to_NV12", "libyuv I420ToNV12", QV_FORMAT_I420, QV_FORMAT_NV12, 0,
+                    [](GuardedImage& d, const GuardedImage& s) {
+                        libyuv::I420ToNV12(in(s, 0), pitch(s, 0), in(s, 1), pitch(s, 1), in(s, 2), pitch(s, 2),
+                                           out(d, 0), pitch(d, 0), out(d, 1), pitch(d, 1), kWidth, kHeight);
+                    },
+                    exact_difference});
     return out_;
 }
 
@@ -276,12 +308,80 @@ void memory_roof(benchmark::State& state, bool cold)
     state.SetLabel("memcpy of one UYVY frame");
 }
 
+// 10-bit S420 into I420 beside libyuv's I010ToI420, which truncates where
+// we round: the two agree within 1. The S420 source has no dispatcher of its
+// own yet, so the family is called through its selector.
+void s420_to_i420(benchmark::State& state, bool cold)
+{
+    auto source = std::make_shared<GuardedImage>(IMAGE_FORMAT{QV_FORMAT_S420, {kWidth, kHeight}, 2, 2, ITUR_BT601_5},
+                                                 qvts::PlaneLayout{});
+    const qvts::PixelAccess a(*source->image());
+    for (uint32_t y = 0; y < kHeight; ++y)
+        for (uint32_t x = 0; x < kWidth; ++x) {
+            a.set(qvts::Sample::Y, x, y, 64 + (x + 2 * y) * 876 / (kWidth + 2 * kHeight));
+            a.set(qvts::Sample::U, x, y, 64 + x * 896 / kWidth);
+            a.set(qvts::Sample::V, x, y, 960 - y * 896 / kHeight);
+        }
+    const auto ours = make_image(QV_FORMAT_I420), theirs = make_image(QV_FORMAT_I420);
+    const auto peer = [&] {
+        const auto* s = source.get();
+        libyuv::I010ToI420(reinterpret_cast<const uint16_t*>(in(*s, 0)), pitch(*s, 0) / 2,
+                           reinterpret_cast<const uint16_t*>(in(*s, 1)), pitch(*s, 1) / 2,
+                           reinterpret_cast<const uint16_t*>(in(*s, 2)), pitch(*s, 2) / 2, out(*theirs, 0),
+                           pitch(*theirs, 0), out(*theirs, 1), pitch(*theirs, 1), out(*theirs, 2), pitch(*theirs, 2),
+                           kWidth, kHeight);
+    };
+    const auto convert = [&] { qv_convert_s420_to_i420_16u8u_namespace::impl::p(ours->image(), source->image()); };
+    convert();
+    peer();
+    int delta = 0;
+    for (size_t p = 0; p < 3; ++p)
+        for (size_t y = 0; y < ours->plane(p).height(); ++y)
+            for (size_t x = 0; x < ours->plane(p).width(); ++x)
+                delta = std::max(delta, std::abs(int(ours->plane(p).row(y)[x]) - int(theirs->plane(p).row(y)[x])));
+    state.counters["max_delta"] = delta;
+    if (delta > 1) {
+        state.SkipWithError("outputs disagree with libyuv I010ToI420");
+        return;
+    }
+    double oursSeconds = 0, peerSeconds = 0;
+    for (auto _ : state) {
+        if (cold) {
+            flush(*source);
+            flush(*ours);
+        }
+        auto start = clock_type::now();
+        convert();
+        benchmark::ClobberMemory();
+        const double o = std::chrono::duration<double>(clock_type::now() - start).count();
+        if (cold) {
+            flush(*source);
+            flush(*theirs);
+        }
+        start = clock_type::now();
+        peer();
+        benchmark::ClobberMemory();
+        peerSeconds += std::chrono::duration<double>(clock_type::now() - start).count();
+        oursSeconds += o;
+        state.SetIterationTime(o);
+    }
+    const double pixels = double(kWidth) * kHeight * double(state.iterations());
+    state.counters["ours_Mpix/s"] = pixels / oursSeconds / 1e6;
+    state.counters["peer_Mpix/s"] = pixels / peerSeconds / 1e6;
+    state.counters["ours/peer"] = peerSeconds / oursSeconds;
+    state.SetLabel("beside libyuv I010ToI420");
+}
+
 void register_all()
 {
     for (const bool cold : {false, true}) {
         const char* temperature = cold ? "cold" : "hot";
         benchmark::RegisterBenchmark((std::string("memcpy_1080p_uyvy/") + temperature).c_str(),
                                      [cold](benchmark::State& s) { memory_roof(s, cold); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("S420_10bit_to_I420/1920x1080/") + temperature).c_str(),
+                                     [cold](benchmark::State& s) { s420_to_i420(s, cold); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
         for (const Pair& p : pairs())

@@ -75,13 +75,17 @@ TEST_F(EntryPoints, RefusedSourceCodesAnswerBadFormat)
 // its checks and then answers QV_ERROR_NOT_IMPLEMENTED.
 bool built(eColorFormat source)
 {
-    return source == QV_FORMAT_UYVY || source == QV_FORMAT_YUY2 || source == QV_FORMAT_YVYU;
+    return source == QV_FORMAT_UYVY || source == QV_FORMAT_YUY2 || source == QV_FORMAT_YVYU ||
+           source == QV_FORMAT_I420 || source == QV_FORMAT_YV12 || source == QV_FORMAT_IMC1 ||
+           source == QV_FORMAT_IMC2 || source == QV_FORMAT_IMC3 || source == QV_FORMAT_IMC4 ||
+           source == QV_FORMAT_NV12 || source == QV_FORMAT_DV12 || source == QV_FORMAT_Y422 ||
+           source == QV_FORMAT_Y444 || source == QV_FORMAT_Y400;
 }
 
 TEST_F(EntryPoints, EveryAcceptedSourceReachesTheDispatcherOfItsFormat)
 {
-    // P010 is no destination of any built source: nothing is converted.
-    const IMAGE destination = Image(QV_FORMAT_P010, 16, 4, m_dst, 32);
+    // Y41P is no destination of any built source: nothing is converted.
+    const IMAGE destination = Image(QV_FORMAT_Y41P, 16, 4, m_dst, 32);
     const IMAGE shorter = Image(QV_FORMAT_UYVY, 16, 2, m_dst, 32);
     for (const Route& route : kRoutes) {
         SCOPED_TRACE(testing::Message() << "source " << route.source);
@@ -139,7 +143,8 @@ TEST_F(EntryPoints, RelabellingDispatchersCheckOnlyTheSource)
         EXPECT_EQ(r.dispatcher(nullptr, &i420), QV_ERROR_BAD_FORMAT) << r.format;
         // The target dispatcher makes every other check.
         EXPECT_EQ(r.dispatcher(nullptr, &source), QV_ERROR_NULL_POINTER) << r.format;
-        EXPECT_EQ(r.dispatcher(&destination, &source), QV_ERROR_NOT_IMPLEMENTED) << r.format;
+        EXPECT_EQ(r.dispatcher(&destination, &source), built(r.format) ? QV_STATUS_OK : QV_ERROR_NOT_IMPLEMENTED)
+            << r.format;
     }
 }
 
