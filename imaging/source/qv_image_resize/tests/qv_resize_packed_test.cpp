@@ -6,7 +6,9 @@
 #include "qv_image_resize/qv_resize_plane_families.h"
 #include "qv_image_resize/qv_scale_down_convert_image.h"
 #include "qv_image_resize/qv_scale_packed_families.h"
+#include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_image_resize/tests/qv_resize_failing_new.h"
+#include "qv_test_system/guarded_image.h"
 
 #include <gtest/gtest.h>
 
@@ -467,6 +469,59 @@ TEST(PackedRoutes, YvyuIntoNV12IsSwappedYuy2)
         ASSERT_EQ(qvResizeImage(&n2, &y), QV_STATUS_OK);
         EXPECT_EQ(n1.px, n2.px) << z.sw << "x" << z.sh << "->" << z.dw << "x" << z.dh;
     }
+}
+
+// The 1:1 to 3:1 vector rows on what the registry's sweep does not reach:
+// their tables (or only the re-laid one) failing to allocate, widths past
+// the 16-bit weight lanes, and a 32-pixel destination 4 bytes past a 64-byte
+// boundary from sources 34 to 44 wide flush against the guard page.
+TEST(PackedKernels, Till3RowsOffTheTablePath)
+{
+    using impl = qv_scale_yxyz_image_down_horz_1till3to1_8u_namespace::impl;
+    enum Fault { kNone, kAll, kRepacked };
+    struct Case {
+        uint32_t S, D, rows;
+        size_t dstOffset;
+        Fault fault;
+    };
+    std::vector<Case> cases;
+    for (uint32_t S = 34; S <= 44; S += 2)
+        cases.push_back({S, 32, 1, 4, kNone});
+    for (Fault f : {kAll, kRepacked})
+        for (uint32_t S : {34u, 200u, 1920u})
+            cases.push_back({S, S == 1920 ? 1280u : S / 2 + 2, 3, 0, f});
+    cases.push_back({65534, 32768, 1, 0, kNone});
+    cases.push_back({65534, 32766, 1, 0, kNone});
+    std::mt19937_64 rng(seed());
+    std::vector<std::string> skipped;
+    for (size_t r = 1; r < impl::tableSize; ++r) {
+        if ((impl::table[r].requiredCpu & ~static_cast<uint32_t>(qvGetCpuType())) != 0) {
+            skipped.emplace_back(impl::names[r]);
+            continue;
+        }
+        for (const Case& c : cases)
+            for (eColorFormat f : {QV_FORMAT_UYVY, QV_FORMAT_YUY2}) {
+                IMAGE_FORMAT sf{f, {c.S, c.rows}, 0, 0, {}}, df{f, {c.D, c.rows}, 0, 0, {}};
+                qvts::GuardedImage src(sf, {0, false, qvts::kEndAtGuard});
+                qvts::GuardedImage a(df, {0, false, c.dstOffset}), b(df, {0, false, c.dstOffset});
+                src.fill_random(rng);
+                a.fill(0x5a);
+                b.fill(0x5a);
+                impl::table[0].pFunction(a.image(), src.image());
+                if (c.fault == kAll)
+                    qv_resize_tests::fail_nothrow_arrays(true);
+                else if (c.fault == kRepacked)
+                    qv_resize_tests::fail_nth_nothrow_array(3); // increments, records, then the re-laid table
+                impl::table[r].pFunction(b.image(), src.image());
+                qv_resize_tests::fail_nothrow_arrays(false);
+                qv_resize_tests::fail_nth_nothrow_array(0);
+                EXPECT_TRUE(a.same_pixels(b)) << impl::names[r] << " s" << c.S << " d" << c.D << " fault "
+                                              << c.fault;
+                EXPECT_EQ(b.damage(), "") << impl::names[r];
+            }
+    }
+    for (const std::string& n : skipped)
+        std::printf("skipped %s: the processor lacks its features\n", n.c_str());
 }
 
 // --- libswscale's area filter, uyvy422 into nv12 ----------------------------
