@@ -37,6 +37,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_scale_yxyz_image_down_horz_1till3to1_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_scale_yxyz_image_down_horz_1till3to1_8u_sse3s_asm,  eCpu_sse3s),
     QV_KERNEL_VARIANT(qv_scale_yxyz_image_down_horz_1till3to1_8u_avx2_asm,   eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_scale_yxyz_image_down_horz_1till3to1_8u_avx512bwvl_asm, eCpu_avx512bwvl),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_scale_yxyz_image_down_horz_1till3to1_8u_namespace

@@ -39,6 +39,7 @@ QV_SCALE_PACKED_ROW(qv_scale_yxyz_image_down_horz_8u_reference);
 QV_SCALE_PACKED_ROW(qv_scale_yxyz_image_down_horz_1till3to1_8u_reference);
 QV_SCALE_PACKED_ROW(qv_scale_yxyz_image_down_horz_1till3to1_8u_sse3s_asm);
 QV_SCALE_PACKED_ROW(qv_scale_yxyz_image_down_horz_1till3to1_8u_avx2_asm);
+QV_SCALE_PACKED_ROW(qv_scale_yxyz_image_down_horz_1till3to1_8u_avx512bwvl_asm);
 // The middle of one row of the 1till3to1 avx2 row, 16 pixels a step from a
 // table re-laid by avx2::RepackConstants: at most count pixels from pDst,
 // pSrc (the window of the table's first record) advanced past the windows
@@ -46,6 +47,11 @@ QV_SCALE_PACKED_ROW(qv_scale_yxyz_image_down_horz_1till3to1_8u_avx2_asm);
 uint32_t qv_scale_yxyz_row_down_horz_1till3to1_8u_avx2_asm(uint16_t* pDst, const uint8_t*& pSrc, uint32_t srcWidth,
                                                            uint32_t count, const int8_t* pSrcInc,
                                                            const sse3s::const_t* pTable);
+// The same with a table re-laid by avx512bw::RepackConstants, 32 pixels a
+// step; returns count rounded down to 32.
+uint32_t qv_scale_yxyz_row_down_horz_1till3to1_8u_avx512bwvl_asm(uint16_t* pDst, const uint8_t*& pSrc,
+                                                                 uint32_t srcWidth, uint32_t count,
+                                                                 const int8_t* pSrcInc, const sse3s::const_t* pTable);
 QV_SCALE_PACKED_ROW(qv_scale_yxyz_image_up_1to2_8u_reference);
 QV_SCALE_PACKED_ROW(qv_scale_yxyz_image_up_horz_3to8_vert_1to2_8u_reference);
 QV_SCALE_PACKED_ROW(qv_scale_yxyz_image_up_1to3_8u_reference);

@@ -524,6 +524,28 @@ TEST(PackedKernels, Till3RowsOffTheTablePath)
         std::printf("skipped %s: the processor lacks its features\n", n.c_str());
 }
 
+// The AVX-512 row reads entry e of block k as one 64-byte load whose
+// quarter q must be record k + 4q's const_t e, so that its four 128-bit lanes
+// serve pairs k, k + 4, k + 8, k + 12 (a processor without AVX-512 cannot run
+// the row, but can hold its table to that layout).
+TEST(PackedKernels, Avx512TablesInterleaveFourRecordsALoad)
+{
+    constexpr size_t kRecords = 35; // two whole blocks and a partial one
+    std::vector<sse3s::const_t> records(4 * kRecords), laid(4 * 32);
+    for (size_t r = 0; r < kRecords; ++r)
+        for (size_t e = 0; e < 4; ++e)
+            for (size_t b = 0; b < 16; ++b)
+                records[4 * r + e].shuffle[b] = static_cast<int8_t>(r * 4 + e);
+    avx512bw::RepackConstants(kRecords, records.data(), laid.data());
+    for (size_t g = 0; g < 2; ++g)
+        for (size_t k = 0; k < 4; ++k)
+            for (size_t e = 0; e < 4; ++e)
+                for (size_t q = 0; q < 4; ++q)
+                    ASSERT_EQ(laid[g * 64 + k * 16 + e * 4 + q].shuffle[5],
+                              static_cast<int8_t>((g * 16 + k + 4 * q) * 4 + e))
+                        << "block " << g << " k " << k << " entry " << e << " quarter " << q;
+}
+
 // --- libswscale's area filter, uyvy422 into nv12 ----------------------------
 
 std::vector<uint8_t> swscale_nv12(const Img& s, uint32_t dw, uint32_t dh)
