@@ -8,6 +8,8 @@
 #include "qv_image_resize/asm/qv_scale_1till3to1_body.h"
 #include "qv_image_resize/qv_scale_packed_rows.h"
 
+#include <cstdint>
+
 namespace {
 namespace qv_till3_packed {
 
@@ -45,6 +47,25 @@ struct PackedCall {
             pos += static_cast<uint8_t>(t.inc[k]);
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), qv_till3::bytes16(v[0], v[1], v[2], v[3]));
+    }
+
+    // One pair, one 4-byte store.
+    void single(uint8_t* out, const uint8_t* in, uint32_t& k, uint32_t& pos) const
+    {
+        qv_till3::store4(out + 4 * k, qv_till3::bytes4(qv_till3::record(in + pos, rec(k), _mm_set1_ps(scale))));
+        pos += static_cast<uint8_t>(t.inc[k]);
+        ++k;
+    }
+
+    // Single pairs until the destination reaches a 64-byte boundary (at most
+    // 15, never past the guard), when its rows start on 4-byte boundaries and
+    // are wide enough for streaming to pay.
+    void align(uint8_t* out, const uint8_t* in, uint32_t& k, uint32_t& pos) const
+    {
+        if ((reinterpret_cast<uintptr_t>(out) & 3) != 0 || D <= 31)
+            return;
+        while ((reinterpret_cast<uintptr_t>(out + 4 * k) & 63) != 0 && 2 * k + 2 + guardPixels <= D)
+            single(out, in, k, pos);
     }
 
     // The reference's recurrence from pair k on, its state taken from record
@@ -95,6 +116,62 @@ struct PackedCall {
         return static_cast<uint8_t>(r >= 256 ? 255 : r);
     }
 };
+
+// Re-laid tables of one call, one per starting pair 0 ... 15 (the pairs the
+// alignment steps can leave), each built when a row first needs it; a slot
+// that could not be had stays empty and a later row tries again.
+template <uint32_t kPairsPerBlock, void (*Repack)(size_t, const sse3s::const_t*, sse3s::const_t*)>
+struct RelaidTables {
+    sse3s::const_t* slot[16] = {};
+    RelaidTables() = default;
+    ~RelaidTables()
+    {
+        for (sse3s::const_t* p : slot)
+            QuovantSoftware::qvFree(p);
+    }
+    RelaidTables(const RelaidTables&) = delete;
+    RelaidTables& operator=(const RelaidTables&) = delete;
+
+    const sse3s::const_t* get(const PackedCall& c, uint32_t k)
+    {
+        if (k >= 16)
+            return nullptr;
+        if (!slot[k]) {
+            const uint32_t records = (c.pairs - k) / kPairsPerBlock * kPairsPerBlock;
+            if (records == 0)
+                return nullptr;
+            slot[k] = QuovantSoftware::qvAlloc<sse3s::const_t>(records, 64);
+            if (slot[k])
+                Repack(records, c.rec(k), slot[k]);
+        }
+        return slot[k];
+    }
+};
+
+// The row of a wide variant: alignment steps, the row kernel on a table for
+// the pair they left, then 8-pixel steps and the recurrence.
+template <class Tables, class RowKernel>
+void wide_row(const PackedCall& call, Tables& tables, RowKernel kernel, uint32_t blockPixels, uint8_t* out,
+              const uint8_t* in)
+{
+    uint32_t k = 0, pos = 0;
+    call.align(out, in, k, pos);
+    if (2 * k + call.guardPixels < call.D) {
+        const uint32_t count = call.D - call.guardPixels - 2 * k;
+        if (count >= blockPixels) {
+            if (const sse3s::const_t* table = tables.get(call, k)) {
+                const uint8_t* w = in + pos;
+                const uint32_t done = kernel(reinterpret_cast<uint16_t*>(out + 4 * k), w, call.S, count,
+                                             call.t.inc + k, table);
+                k += done / 2;
+                pos = static_cast<uint32_t>(w - in);
+            }
+        }
+    }
+    while (2 * k + 8 + call.guardPixels <= call.D)
+        call.step8(out + 4 * k, in, k, pos);
+    call.finish(out, in, k, pos);
+}
 
 inline uint8_t* dst_row(const IMAGE* d, uint32_t y)
 {

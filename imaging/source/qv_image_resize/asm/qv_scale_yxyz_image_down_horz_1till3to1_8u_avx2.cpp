@@ -1,29 +1,11 @@
 // Packed 4:2:2 area reduction from 1:1 to 3:1, AVX2 row: the records re-laid
 // so that one 256-bit load serves pairs k and k + 4 of a block of 8, 16
-// pixels a step; then 8-pixel steps and the recurrence finish the row.
+// pixels a step (two blocks as streaming stores when the row is at a 64-byte
+// boundary); then 8-pixel steps and the recurrence finish the row.
 #include "qv_image_resize/asm/qv_scale_yxyz_1till3to1_body.h"
 
 #include <immintrin.h>
 
-namespace {
-
-struct Repacked {
-    sse3s::const_t* p = nullptr;
-    explicit Repacked(const qv_till3_packed::PackedCall& c)
-    {
-        const uint32_t blocks = c.pairs / 8;
-        if (blocks == 0)
-            return;
-        p = QuovantSoftware::qvAlloc<sse3s::const_t>(8 * blocks, 64);
-        if (p)
-            avx2::RepackConstants(8 * blocks, c.t.rec, p);
-    }
-    ~Repacked() { QuovantSoftware::qvFree(p); }
-    Repacked(const Repacked&) = delete;
-    Repacked& operator=(const Repacked&) = delete;
-};
-
-} // namespace
 
 // count pixels at most from pair 0 of the table (pSrc the window of its
 // first record); returns count rounded down to 16, the pixels written.
@@ -35,6 +17,7 @@ uint32_t qv_scale_yxyz_row_down_horz_1till3to1_8u_avx2_asm(uint16_t* pDst, const
     const __m256 half = _mm256_set1_ps(0.5f);
     uint8_t* out = reinterpret_cast<uint8_t*>(pDst);
     const uint32_t blocks = count / 16;
+    const bool stream = (reinterpret_cast<uintptr_t>(out) & 63) == 0;
     const uint8_t* src = pSrc;
     for (uint32_t b = 0; b < blocks; ++b) {
         const uint8_t* w[8];
@@ -58,7 +41,12 @@ uint32_t qv_scale_yxyz_row_down_horz_1till3to1_8u_avx2_asm(uint16_t* pDst, const
         }
         const __m256i lo = _mm256_packs_epi32(r[0], r[1]);
         const __m256i hi = _mm256_packs_epi32(r[2], r[3]);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * b), _mm256_packus_epi16(lo, hi));
+        const __m256i bytes = _mm256_packus_epi16(lo, hi);
+        // Pairs of blocks stream whole 64-byte lines; an odd last block does not.
+        if (stream && (b + 1 < blocks || (b & 1) != 0))
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(out + 32 * b), bytes);
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * b), bytes);
     }
     pSrc = src;
     return 16 * blocks;
@@ -76,20 +64,9 @@ QV_SCALE_PACKED_ROW(qv_scale_yxyz_image_down_horz_1till3to1_8u_avx2_asm)
         qv_scale_yxyz_image_down_horz_8u_reference(pDestination, pSource);
         return;
     }
-    const Repacked table(call);
-    for (uint32_t y = 0; y < call.H; ++y) {
-        uint8_t* out = dst_row(pDestination, y);
-        const uint8_t* in = src_row(pSource, y);
-        uint32_t k = 0, pos = 0;
-        if (table.p && call.guardPixels < call.D) {
-            const uint8_t* w = in;
-            const uint32_t done = qv_scale_yxyz_row_down_horz_1till3to1_8u_avx2_asm(
-                reinterpret_cast<uint16_t*>(out), w, call.S, call.D - call.guardPixels, call.t.inc, table.p);
-            k = done / 2;
-            pos = static_cast<uint32_t>(w - in);
-        }
-        while (2 * k + 8 + call.guardPixels <= call.D)
-            call.step8(out + 4 * k, in, k, pos);
-        call.finish(out, in, k, pos);
-    }
+    RelaidTables<8, avx2::RepackConstants> tables;
+    for (uint32_t y = 0; y < call.H; ++y)
+        wide_row(call, tables, qv_scale_yxyz_row_down_horz_1till3to1_8u_avx2_asm, 16, dst_row(pDestination, y),
+                 src_row(pSource, y));
+    _mm_sfence();
 }

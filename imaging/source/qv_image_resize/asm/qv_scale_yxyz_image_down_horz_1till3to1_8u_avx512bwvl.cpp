@@ -1,30 +1,11 @@
 // Packed 4:2:2 area reduction from 1:1 to 3:1, AVX-512 row: the records
 // re-laid so that one 512-bit load serves pairs k, k + 4, k + 8 and k + 12 of
-// a block of 16, 32 pixels a step; then 8-pixel steps and the recurrence
-// finish the row.
+// a block of 16, 32 pixels a step (streamed when the row is at a 64-byte
+// boundary); then 8-pixel steps and the recurrence finish the row.
 #include "qv_image_resize/asm/qv_scale_yxyz_1till3to1_body.h"
 
 #include <immintrin.h>
 
-namespace {
-
-struct Repacked512 {
-    sse3s::const_t* p = nullptr;
-    explicit Repacked512(const qv_till3_packed::PackedCall& c)
-    {
-        const uint32_t blocks = c.pairs / 16;
-        if (blocks == 0)
-            return;
-        p = QuovantSoftware::qvAlloc<sse3s::const_t>(16 * blocks, 64);
-        if (p)
-            avx512bw::RepackConstants(16 * blocks, c.t.rec, p);
-    }
-    ~Repacked512() { QuovantSoftware::qvFree(p); }
-    Repacked512(const Repacked512&) = delete;
-    Repacked512& operator=(const Repacked512&) = delete;
-};
-
-} // namespace
 
 // count pixels at most from pair 0 of the table (pSrc the window of its
 // first record); returns count rounded down to 32, the pixels written.
@@ -36,6 +17,7 @@ uint32_t qv_scale_yxyz_row_down_horz_1till3to1_8u_avx512bwvl_asm(uint16_t* pDst,
     const __m512 half = _mm512_set1_ps(0.5f);
     uint8_t* out = reinterpret_cast<uint8_t*>(pDst);
     const uint32_t blocks = count / 32;
+    const bool stream = (reinterpret_cast<uintptr_t>(out) & 63) == 0;
     const uint8_t* src = pSrc;
     for (uint32_t b = 0; b < blocks; ++b) {
         const uint8_t* w[16];
@@ -60,7 +42,11 @@ uint32_t qv_scale_yxyz_row_down_horz_1till3to1_8u_avx512bwvl_asm(uint16_t* pDst,
         }
         const __m512i lo = _mm512_packs_epi32(r[0], r[1]);
         const __m512i hi = _mm512_packs_epi32(r[2], r[3]);
-        _mm512_storeu_si512(out + 64 * b, _mm512_packus_epi16(lo, hi));
+        const __m512i bytes = _mm512_packus_epi16(lo, hi);
+        if (stream)
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(out + 64 * b), bytes);
+        else
+            _mm512_storeu_si512(out + 64 * b, bytes);
     }
     pSrc = src;
     return 32 * blocks;
@@ -78,20 +64,9 @@ QV_SCALE_PACKED_ROW(qv_scale_yxyz_image_down_horz_1till3to1_8u_avx512bwvl_asm)
         qv_scale_yxyz_image_down_horz_8u_reference(pDestination, pSource);
         return;
     }
-    const Repacked512 table(call);
-    for (uint32_t y = 0; y < call.H; ++y) {
-        uint8_t* out = dst_row(pDestination, y);
-        const uint8_t* in = src_row(pSource, y);
-        uint32_t k = 0, pos = 0;
-        if (table.p && call.guardPixels < call.D) {
-            const uint8_t* w = in;
-            const uint32_t done = qv_scale_yxyz_row_down_horz_1till3to1_8u_avx512bwvl_asm(
-                reinterpret_cast<uint16_t*>(out), w, call.S, call.D - call.guardPixels, call.t.inc, table.p);
-            k = done / 2;
-            pos = static_cast<uint32_t>(w - in);
-        }
-        while (2 * k + 8 + call.guardPixels <= call.D)
-            call.step8(out + 4 * k, in, k, pos);
-        call.finish(out, in, k, pos);
-    }
+    RelaidTables<16, avx512bw::RepackConstants> tables;
+    for (uint32_t y = 0; y < call.H; ++y)
+        wide_row(call, tables, qv_scale_yxyz_row_down_horz_1till3to1_8u_avx512bwvl_asm, 32,
+                 dst_row(pDestination, y), src_row(pSource, y));
+    _mm_sfence();
 }
