@@ -27,9 +27,11 @@ struct PackedCall {
     float scale;
     Tables t;
 
-    PackedCall(const IMAGE* d, const IMAGE* s)
+    // The layout is the destination's unless given (a packed source into
+    // NV12 gives its own).
+    PackedCall(const IMAGE* d, const IMAGE* s, eColorFormat layout = QV_FORMAT_NONE)
         : D(d->format.dimension.width), S(s->format.dimension.width), H(d->format.dimension.height),
-          uyvy(d->format.colorFormat == QV_FORMAT_UYVY), lo(uyvy ? 1 : 0), co(uyvy ? 0 : 1), pairs(D / 2),
+          uyvy((layout == QV_FORMAT_NONE ? d->format.colorFormat : layout) == QV_FORMAT_UYVY), lo(uyvy ? 1 : 0), co(uyvy ? 0 : 1), pairs(D / 2),
           guardPixels((S + 6 * D) / S), scale(1.0f / static_cast<float>(S)), t(pairs)
     {
         if (t.present())
@@ -71,8 +73,10 @@ struct PackedCall {
     // The reference's recurrence from pair k on, its state taken from record
     // k: the carried weights of its first luma and chroma terms, the window
     // pair holding the chroma term and the luma sample chosen as the records
-    // choose it.
-    void finish(uint8_t* out, const uint8_t* in, uint32_t k, uint32_t pos) const
+    // choose it. Hands each pair's four integer sums (luma A, luma B, U, V in
+    // the layout's chroma order) to out(q, sums).
+    template <class Out>
+    void tail_sums(const uint8_t* in, uint32_t k, uint32_t pos, Out&& out) const
     {
         if (k >= pairs)
             return;
@@ -83,6 +87,7 @@ struct PackedCall {
         uint32_t cp = pos / 4;
         uint32_t li = 2 * cp + (2 * cc < D ? 1 : 0);
         for (uint32_t q = k; q < pairs; ++q) {
+            int sums[4];
             for (uint32_t j = 0; j < 2; ++j) {
                 int sum = static_cast<int>(cl) * in[2 * li + lo];
                 uint32_t acc = cl;
@@ -92,7 +97,7 @@ struct PackedCall {
                     sum += static_cast<int>(D) * in[2 * li + lo];
                 }
                 cl = acc - S;
-                out[4 * q + 2 * j + lo] = byte(sum - static_cast<int>(cl) * in[2 * li + lo]);
+                sums[j] = sum - static_cast<int>(cl) * in[2 * li + lo];
             }
             int us = static_cast<int>(cc) * in[4 * cp + co];
             int vs = static_cast<int>(cc) * in[4 * cp + co + 2];
@@ -104,9 +109,20 @@ struct PackedCall {
                 vs += static_cast<int>(D) * in[4 * cp + co + 2];
             }
             cc = acc - S;
-            out[4 * q + co] = byte(us - static_cast<int>(cc) * in[4 * cp + co]);
-            out[4 * q + co + 2] = byte(vs - static_cast<int>(cc) * in[4 * cp + co + 2]);
+            sums[2] = us - static_cast<int>(cc) * in[4 * cp + co];
+            sums[3] = vs - static_cast<int>(cc) * in[4 * cp + co + 2];
+            out(q, sums);
         }
+    }
+
+    void finish(uint8_t* out, const uint8_t* in, uint32_t k, uint32_t pos) const
+    {
+        tail_sums(in, k, pos, [&](uint32_t q, const int* sums) {
+            out[4 * q + lo] = byte(sums[0]);
+            out[4 * q + 2 + lo] = byte(sums[1]);
+            out[4 * q + co] = byte(sums[2]);
+            out[4 * q + co + 2] = byte(sums[3]);
+        });
     }
 
     uint8_t byte(int v) const
