@@ -79,7 +79,7 @@ void add_family(eColorFormat df, std::initializer_list<std::pair<uint32_t, uint3
 
 const bool registered = [] {
     add_family<qv_scale_yxyz_image_down_horz_1till3to1_8u_namespace::impl>(QV_FORMAT_UYVY, {{1920, 1000}});
-    add_family<qv_scale_yxyz_image_down_horz_8u_namespace::impl>(QV_FORMAT_UYVY, {{1920, 600}});
+    add_family<qv_scale_yxyz_image_down_horz_8u_namespace::impl>(QV_FORMAT_UYVY, {{1920, 600}, {1920, 240}});
     add_family<qv_scale_xyzy_to_nv12_down_horz_2to1_8u_namespace::impl>(QV_FORMAT_NV12, {{1920, 960}});
     add_family<qv_scale_xyzy_to_nv12_down_horz_8u_namespace::impl>(QV_FORMAT_NV12, {{1920, 1280}});
     return true;
