@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <new>
 
 namespace {
@@ -24,9 +23,12 @@ alignas(16) constexpr int8_t kSplit[2][16] = {
     {0, 2, 4, 6, 8, 10, 12, 14, 1, 5, 9, 13, 3, 7, 11, 15}, // YUY2 layout
 };
 
+// A call's working array; no standard template, so nothing the unit
+// instantiates can leak out with its instruction set.
+template <class T>
 struct Scratch {
-    int32_t* p = nullptr;
-    explicit Scratch(size_t n) : p(new (std::nothrow) int32_t[n]) {}
+    T* p = nullptr;
+    explicit Scratch(size_t n) : p(new (std::nothrow) T[n]) {}
     ~Scratch() { delete[] p; }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
@@ -120,8 +122,9 @@ QV_SCALE_PACKED_ROW(qv_scale_yxyz_image_down_horz_8u_sse3s_asm)
     // the spans of every destination pair, which depend on the widths only.
     const size_t perRow = (S + 1) + 2 * (S / 2 + 1);
     const uint32_t pairs = D / 2;
-    Scratch scratch(2 * perRow);
-    std::unique_ptr<Span[]> spans(new (std::nothrow) Span[3 * size_t{pairs}]);
+    Scratch<int32_t> scratch(2 * perRow);
+    Scratch<Span> spanScratch(3 * size_t{pairs});
+    Span* spans = spanScratch.p;
     if (!scratch.p || !spans) {
         qv_scale_yxyz_image_down_horz_8u_reference(pDestination, pSource);
         return;
