@@ -524,6 +524,40 @@ TEST(PackedKernels, Till3RowsOffTheTablePath)
         std::printf("skipped %s: the processor lacks its features\n", n.c_str());
 }
 
+// Destinations past 32767 pixels do not fit the reducer rows' 16-bit weight
+// lanes: every row then gives row 0's bytes, and so does every ratio the
+// packed to NV12 row leaves to the reference arithmetic.
+template <class Impl>
+void expect_rows_equal_row0(eColorFormat sf, eColorFormat df, uint32_t S, uint32_t D, uint32_t H, uint64_t seed)
+{
+    std::mt19937_64 rng(seed);
+    for (size_t r = 1; r < Impl::tableSize; ++r) {
+        if ((Impl::table[r].requiredCpu & ~static_cast<uint32_t>(qvGetCpuType())) != 0)
+            continue;
+        IMAGE_FORMAT sfmt{sf, {S, H}, 0, 0, {}}, dfmt{df, {D, H}, 0, 0, {}};
+        qvts::GuardedImage src(sfmt, {0, false, qvts::kEndAtGuard});
+        qvts::GuardedImage a(dfmt, {0, false, 0}), b(dfmt, {0, false, 0});
+        src.fill_random(rng);
+        a.fill(0x5a);
+        b.fill(0x5a);
+        Impl::table[0].pFunction(a.image(), src.image());
+        Impl::table[r].pFunction(b.image(), src.image());
+        EXPECT_TRUE(a.same_pixels(b)) << Impl::names[r] << " s" << S << " d" << D;
+        EXPECT_EQ(b.damage(), "") << Impl::names[r];
+    }
+}
+
+TEST(PackedKernels, RowsPastTheirLimitsGiveRowZerosBytes)
+{
+    using reducer = qv_scale_yxyz_image_down_horz_8u_namespace::impl;
+    using nv12 = qv_scale_xyzy_to_nv12_down_horz_8u_namespace::impl;
+    expect_rows_equal_row0<reducer>(QV_FORMAT_UYVY, QV_FORMAT_UYVY, 65534, 32768, 1, seed());
+    expect_rows_equal_row0<reducer>(QV_FORMAT_YUY2, QV_FORMAT_YUY2, 65534, 32766, 1, seed());
+    expect_rows_equal_row0<nv12>(QV_FORMAT_YVYU, QV_FORMAT_NV12, 65534, 32768, 2, seed());
+    expect_rows_equal_row0<nv12>(QV_FORMAT_UYVY, QV_FORMAT_NV12, 65534, 32766, 2, seed());
+    expect_rows_equal_row0<nv12>(QV_FORMAT_YUY2, QV_FORMAT_NV12, 1920, 600, 4, seed()); // above 3:1
+}
+
 // The AVX-512 row reads entry e of block k as one 64-byte load whose
 // quarter q must be record k + 4q's const_t e, so that its four 128-bit lanes
 // serve pairs k, k + 4, k + 8, k + 12 (a processor without AVX-512 cannot run
