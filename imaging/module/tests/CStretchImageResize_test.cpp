@@ -149,4 +149,51 @@ TEST_F(StretchOverResize, Nv12TwoThirdsWidthIsTheAreaMean)
                              960, 640, 2, "chroma");
 }
 
+// UYVY rows: luma at byte 2x + 1, chroma pairs U at 4p, V at 4p + 2.
+TEST_F(StretchOverResize, UyvyDvcpro100WidthsByTheResizeAlone)
+{
+    std::vector<uint8_t> src(size_t{1920} * 2 * 1080), dst(size_t{1440} * 2 * 1080);
+    std::mt19937_64 rng(47);
+    for (auto& v : src)
+        v = static_cast<uint8_t>(rng());
+    ASSERT_EQ(m_stretch->StretchImage(dst.data(), src.data(), 1440, 1080, 1920, 1080, 1440 * 2, 1920 * 2,
+                                      qvFourcc("UYVY")),
+              S_OK);
+    EXPECT_EQ(FakeServices::Get().Count("qvCreateImageConverter.ConvertImage"), 0u);
+    // 8:6 is the area mean at 4:3 wherever that mean is not a half.
+    for (uint32_t y = 0; y < 1080; y += 7) {
+        const uint8_t* s = src.data() + size_t{y} * 1920 * 2;
+        const uint8_t* d = dst.data() + size_t{y} * 1440 * 2;
+        expect_area_mean(s + 1, d + 1, 1920, 1440, 2, "luma");
+        expect_area_mean(s, d, 960, 720, 4, "U");
+        expect_area_mean(s + 2, d + 2, 960, 720, 4, "V");
+    }
+
+    // 960 x 540 to 1920 x 1080 in one pass: even columns of even rows copy
+    // the source (both phases 0), odd ones average their two neighbours.
+    std::vector<uint8_t> small(size_t{960} * 2 * 540), big(size_t{1920} * 2 * 1080);
+    for (auto& v : small)
+        v = static_cast<uint8_t>(rng());
+    ASSERT_EQ(m_stretch->StretchImage(big.data(), small.data(), 1920, 1080, 960, 540, 1920 * 2, 960 * 2,
+                                      qvFourcc("UYVY")),
+              S_OK);
+    EXPECT_EQ(FakeServices::Get().Count("qvCreateImageConverter.ConvertImage"), 0u);
+    for (uint32_t y = 0; y < 539; y += 11) {
+        const uint8_t* s = small.data() + size_t{y} * 960 * 2;
+        const uint8_t* d = big.data() + size_t{2 * y} * 1920 * 2;
+        for (uint32_t x = 0; x + 1 < 960; ++x) {
+            ASSERT_EQ(d[2 * (2 * x) + 1], s[2 * x + 1]) << x << "," << y;
+            ASSERT_EQ(d[2 * (2 * x + 1) + 1], (s[2 * x + 1] + s[2 * x + 3] + 1) / 2) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(StretchOverResize, UyvyHalfBothWaysGoesToTheConverter)
+{
+    std::vector<uint8_t> src(size_t{720} * 2 * 576, 0x40), dst(size_t{360} * 2 * 288, 0x11);
+    ASSERT_EQ(m_stretch->StretchImage(dst.data(), src.data(), 360, 288, 720, 576, 360 * 2, 720 * 2, qvFourcc("UYVY")),
+              S_OK);
+    EXPECT_EQ(FakeServices::Get().Count("qvCreateImageConverter.ConvertImage"), 1u);
+}
+
 } // namespace

@@ -48,6 +48,19 @@ eQvStatus qvResizeBGRAImage(const IMAGE* pDestination, const IMAGE* pSource);
 eQvStatus qvResizeNV12ImageWidth(const IMAGE* pDestination, const IMAGE* pSource);
 eQvStatus qvResizeNV12ImageHeight(const IMAGE* pDestination, const IMAGE* pSource);
 eQvStatus qvResizeNV12Image(const IMAGE* pDestination, const IMAGE* pSource);
+// Packed 4:2:2. The three height entries are one function and take any of
+// the three packed sources; another destination format goes to the packed to
+// NV12 scaler. Sizes of 0 or of 65536 and up, and a one-row source whose
+// height grows, answer -4.
+eQvStatus qvResizeUYVYImageWidth(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvResizeUYVYImageHeight(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvResizeUYVYImage(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvResizeYUY2ImageWidth(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvResizeYUY2ImageHeight(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvResizeYUY2Image(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvResizeYVYUImageWidth(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvResizeYVYUImageHeight(const IMAGE* pDestination, const IMAGE* pSource);
+eQvStatus qvResizeYVYUImage(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace QuovantSoftware {
 // Names by direction (In reduces, Out enlarges); each passes the call on to
@@ -64,4 +77,21 @@ void qvResizePlaneImageHeightIn_16u(const IMAGE* pDestination, const IMAGE* pSou
                                     uint32_t planeIndex);
 void qvResizePlaneImageHeightOut_16u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t imageWidth,
                                      uint32_t planeIndex);
+
+namespace image_scaling {
+// Height only, any packed 4:2:2 source: null -2, not packed -3, unequal or
+// odd widths -4; equal heights copy (or -8 into another format).
+eQvStatus ScaleXYZYImageHeight(const IMAGE* pDestination, const IMAGE* pSource);
+// Packed 4:2:2 into a smaller NV12 image: the 2:1 width kernel at equal
+// heights, else whole factors in both directions through the 16-bit buffer,
+// else the area average of a narrower width at equal heights. Null -2,
+// formats -3, odd sizes, sizes of 0 or 65536 and up, and every other size
+// pair -4; -7 when the buffer cannot be had. Nothing is written on failure.
+eQvStatus ScaleConvertXYZYImage(const IMAGE* pDestination, const IMAGE* pSource);
+// Whole factors in both directions (totals up to 128), packed 4:2:2 into
+// NV12: -4 for sizes that do not shrink by whole factors, -13 for other
+// formats, -7 when the buffer cannot be had, before any pixel is written.
+eQvStatus ScaleDownConvertImage(const IMAGE* pDestination, const IMAGE* pSource);
+} // namespace image_scaling
+
 } // namespace QuovantSoftware

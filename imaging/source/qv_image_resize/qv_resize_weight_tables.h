@@ -81,6 +81,13 @@ namespace avx2 {
 void RepackConstants(size_t remain, const sse3s::const_t* pSrc, sse3s::const_t* pDst);
 } // namespace avx2
 
+namespace avx512bw {
+// Re-lays packed or BGRA records for 512-bit loads: for each whole group of
+// 16 records r ... r + 15, 1024 bytes at pDst: for k = 0 ... 3 four 64-byte
+// entries (rec[0] ... rec[3]) whose quarter q is from record r + k + 4q.
+void RepackConstants(size_t remain, const sse3s::const_t* pSrc, sse3s::const_t* pDst);
+} // namespace avx512bw
+
 namespace QuovantSoftware {
 
 // numItems records (64 bytes each) in a guarded block, the data aligned to

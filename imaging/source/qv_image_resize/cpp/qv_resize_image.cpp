@@ -5,13 +5,6 @@ namespace {
 
 using route_t = eQvStatus (*)(const IMAGE*, const IMAGE*);
 
-// Formats whose routes are not built yet answer -13, never a success; a
-// null image is still refused as every route refuses it.
-eQvStatus not_built(const IMAGE* pDestination, const IMAGE* pSource)
-{
-    return pDestination && pSource ? QV_ERROR_NOT_IMPLEMENTED : QV_ERROR_NULL_POINTER;
-}
-
 route_t width_route(eColorFormat f)
 {
     switch (f) {
@@ -32,9 +25,9 @@ route_t width_route(eColorFormat f)
     case QV_FORMAT_BGR: return qvResizeBGRImageWidth;
     case QV_FORMAT_BGRA: return qvResizeBGRAImageWidth;
     case QV_FORMAT_NV12: return qvResizeNV12ImageWidth;
-    case QV_FORMAT_UYVY:
-    case QV_FORMAT_YUY2:
-    case QV_FORMAT_YVYU: return not_built;
+    case QV_FORMAT_UYVY: return qvResizeUYVYImageWidth;
+    case QV_FORMAT_YUY2: return qvResizeYUY2ImageWidth;
+    case QV_FORMAT_YVYU: return qvResizeYVYUImageWidth;
     default: return nullptr;
     }
 }
@@ -59,9 +52,9 @@ route_t height_route(eColorFormat f)
     case QV_FORMAT_BGR: return qvResizeBGRImageHeight;
     case QV_FORMAT_BGRA: return qvResizeBGRAImageHeight;
     case QV_FORMAT_NV12: return qvResizeNV12ImageHeight;
-    case QV_FORMAT_UYVY:
-    case QV_FORMAT_YUY2:
-    case QV_FORMAT_YVYU: return not_built;
+    case QV_FORMAT_UYVY: return qvResizeUYVYImageHeight;
+    case QV_FORMAT_YUY2: return qvResizeYUY2ImageHeight;
+    case QV_FORMAT_YVYU: return qvResizeYVYUImageHeight;
     default: return nullptr;
     }
 }
@@ -102,6 +95,9 @@ eQvStatus qvResizeImage(const IMAGE* pDestination, const IMAGE* pSource)
     case QV_FORMAT_Y400: return qvResizeY400Image(pDestination, pSource);
     case QV_FORMAT_BGRA: return qvResizeBGRAImage(pDestination, pSource);
     case QV_FORMAT_NV12: return qvResizeNV12Image(pDestination, pSource);
+    case QV_FORMAT_UYVY: return qvResizeUYVYImage(pDestination, pSource);
+    case QV_FORMAT_YUY2: return qvResizeYUY2Image(pDestination, pSource);
+    case QV_FORMAT_YVYU: return qvResizeYVYUImage(pDestination, pSource);
     default: return QV_ERROR_NOT_IMPLEMENTED;
     }
 }

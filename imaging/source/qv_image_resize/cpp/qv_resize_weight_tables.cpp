@@ -189,6 +189,19 @@ void RepackConstants(size_t remain, const sse3s::const_t* pSrc, sse3s::const_t* 
 
 } // namespace avx2
 
+namespace avx512bw {
+
+void RepackConstants(size_t remain, const sse3s::const_t* pSrc, sse3s::const_t* pDst)
+{
+    for (size_t g = 0; g < remain / 16; ++g)
+        for (size_t k = 0; k < 4; ++k)
+            for (size_t e = 0; e < 4; ++e)
+                for (size_t q = 0; q < 4; ++q)
+                    pDst[g * 64 + k * 16 + e * 4 + q] = pSrc[(g * 16 + k + 4 * q) * 4 + e];
+}
+
+} // namespace avx512bw
+
 namespace QuovantSoftware {
 
 template <class T>

@@ -1,0 +1,280 @@
+// Registry lines of the packed 4:2:2 families: every row against row 0 on
+// guarded images over the ratios its route passes it. Families holding row 0
+// only are listed; their later rows are held against it with no more work.
+#include "qv_image_resize/qv_scale_packed_families.h"
+#include "qv_test_system/guarded_image.h"
+#include "qv_test_system/kernel_registry.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PackedCase {
+    uint32_t S, D; // widths in pixels, both even
+};
+
+// Every even ratio above 1:1 up to 3:1 on small rows, the guard-distance
+// cases (32 wide from 34 to 44), and wide rows past the 16-pixel blocks.
+std::vector<PackedCase> till3_cases()
+{
+    std::vector<PackedCase> out;
+    for (uint32_t D = 2; D <= 40; D += 2)
+        for (uint32_t S = D + 2; S <= 3 * D && S <= 120; S += 2)
+            out.push_back({S, D});
+    for (uint32_t D : {62u, 64u, 66u, 126u, 128u, 130u, 640u, 1280u, 1440u})
+        for (uint32_t S : {D + 2, D * 3 / 2 + (D * 3 / 2) % 2, 2 * D, 3 * D - 2, 3 * D})
+            out.push_back({S, D});
+    out.push_back({1920, 640});
+    out.push_back({1920, 1000});
+    return out;
+}
+
+// One call's geometry: formats and sizes of both sides.
+struct Geometry {
+    eColorFormat sf, df;
+    uint32_t sw, sh, dw, dh;
+};
+
+using cases_t = std::vector<Geometry> (*)();
+
+std::vector<Geometry> till3_geometry()
+{
+    std::vector<Geometry> out;
+    uint32_t n = 0;
+    for (const PackedCase& c : till3_cases())
+        for (eColorFormat f : {QV_FORMAT_UYVY, QV_FORMAT_YUY2}) {
+            const uint32_t h = 1 + n++ % 3;
+            out.push_back({f, f, c.S, h, c.D, h});
+        }
+    return out;
+}
+
+// Whole groups of the fixed ratio: in source pixels to out destination
+// pixels per group, widths up to a few hundred groups.
+template <uint32_t In, uint32_t Out, eColorFormat F>
+std::vector<Geometry> fixed_geometry()
+{
+    std::vector<Geometry> out;
+    const uint32_t unit = (In % 2 || Out % 2) ? 2 : 1;
+    for (uint32_t g : {1u, 2u, 3u, 5u, 8u, 17u, 40u, 240u})
+        out.push_back({F, F, In * g * unit, 1 + g % 3, Out * g * unit, 1 + g % 3});
+    return out;
+}
+
+template <eColorFormat F>
+std::vector<Geometry> enlarge_geometry()
+{
+    std::vector<Geometry> out;
+    for (uint32_t S = 2; S <= 24; S += 2)
+        for (uint32_t D = S + 2; D <= 3 * S + 8; D += 4)
+            out.push_back({F, F, S, 1 + D % 3, D, 1 + D % 3});
+    out.push_back({F, F, 720, 2, 1920, 2});
+    out.push_back({F, F, 121 * 2, 1, 242 * 2, 1});
+    return out;
+}
+
+std::vector<Geometry> reduce_geometry()
+{
+    std::vector<Geometry> out;
+    for (eColorFormat f : {QV_FORMAT_UYVY, QV_FORMAT_YUY2})
+        for (uint32_t D = 2; D <= 16; D += 2)
+            for (uint32_t S : {3 * D + 2, 4 * D, 7 * D + 2, 16 * D})
+                out.push_back({f, f, S, 1 + S % 3, D, 1 + S % 3});
+    out.push_back({QV_FORMAT_UYVY, QV_FORMAT_UYVY, 2000, 2, 600, 2});
+    return out;
+}
+
+// Destination sizes of a two-dimensional enlarger from its source.
+template <uint32_t HN, uint32_t HD, uint32_t VD>
+std::vector<Geometry> up2d_geometry()
+{
+    std::vector<Geometry> out;
+    for (eColorFormat f : {QV_FORMAT_UYVY, QV_FORMAT_YUY2})
+        for (uint32_t g : {1u, 2u, 3u, 7u, 40u}) {
+            const uint32_t sw = HN == 3 ? 6 * g : 2 * g;
+            out.push_back({f, f, sw, g % 4 + 1, sw * HD / HN, (g % 4 + 1) * VD});
+        }
+    return out;
+}
+
+std::vector<Geometry> nv12_2to1_geometry()
+{
+    std::vector<Geometry> out;
+    for (eColorFormat f : {QV_FORMAT_UYVY, QV_FORMAT_YUY2, QV_FORMAT_YVYU})
+        for (uint32_t dw : {2u, 16u, 30u, 32u, 34u, 64u, 66u, 130u, 960u})
+            out.push_back({f, QV_FORMAT_NV12, 2 * dw, 2 + dw % 6, dw, 2 + dw % 6});
+    return out;
+}
+
+std::vector<Geometry> nv12_area_geometry()
+{
+    std::vector<Geometry> out;
+    for (eColorFormat f : {QV_FORMAT_UYVY, QV_FORMAT_YUY2, QV_FORMAT_YVYU})
+        for (uint32_t dw : {2u, 4u, 10u, 32u, 64u, 66u, 1280u})
+            for (uint32_t sw : {dw + 2, 3 * dw / 2 + (3 * dw / 2) % 2, 3 * dw, 5 * dw + 2})
+                out.push_back({f, QV_FORMAT_NV12, sw, 2, dw, 2});
+    return out;
+}
+
+std::string difference(const qvts::GuardedImage& a, const qvts::GuardedImage& b)
+{
+    for (size_t p = 0; p < a.planes(); ++p) {
+        if (!a.has_plane(p))
+            continue;
+        const qvts::GuardedPlane::Damage d = a.plane(p).first_difference(b.plane(p));
+        if (d.y >= 0)
+            return "plane " + std::to_string(p) + " row " + std::to_string(d.y) + " byte " + std::to_string(d.x) +
+                   ": " + std::to_string(a.plane(p).row(d.y)[d.x]) + " vs " + std::to_string(b.plane(p).row(d.y)[d.x]);
+    }
+    return "destination bytes differ from row 0";
+}
+
+template <class Impl>
+struct packed_checker {
+    cases_t cases;
+
+    void operator()(qvts::RowCheck<Impl>& check) const
+    {
+        // Destination rows start at every offset 0-63 in turn; sources flush
+        // against the guard page (one-row sources, since only the last stored
+        // row meets it), padded, or stored bottom-up.
+        const qvts::PlaneLayout srcLayouts[] = {{0, false, qvts::kEndAtGuard}, {3, false, 1}, {0, true, 0},
+                                                {64, false, 7}};
+        size_t n = 0;
+        for (Geometry g : cases()) {
+            const qvts::PlaneLayout sl = srcLayouts[n % std::size(srcLayouts)];
+            if (sl.offset == qvts::kEndAtGuard && g.sh == g.dh && g.df != QV_FORMAT_NV12)
+                g.sh = g.dh = 1;
+            const qvts::PlaneLayout dl{n % 2 ? size_t{0} : size_t{5}, n % 7 == 3, n % 64};
+            IMAGE_FORMAT sf{g.sf, {g.sw, g.sh}, 0, 0, {}};
+            IMAGE_FORMAT df{g.df, {g.dw, g.dh}, 0, 0, {}};
+            qvts::GuardedImage src(sf, sl);
+            qvts::GuardedImage a(df, dl);
+            qvts::GuardedImage b(df, dl);
+            if (n % 4 == 1)
+                src.fill(0xff);
+            else
+                src.fill_random(check.rng());
+            a.fill(0x5a);
+            b.fill(0x5a);
+            const std::string geometry = std::to_string(g.sf) + "to" + std::to_string(g.df) + "_s" +
+                                         std::to_string(g.sw) + "x" + std::to_string(g.sh) + "_d" +
+                                         std::to_string(g.dw) + "x" + std::to_string(g.dh) + "_off" +
+                                         std::to_string(dl.offset);
+            check.begin_case(geometry);
+            check.reference(a.image(), src.image());
+            check.row(b.image(), src.image());
+            if (!a.same_pixels(b))
+                check.fail(geometry, difference(a, b));
+            if (const std::string d = b.damage(); !d.empty())
+                check.fail(geometry, d);
+            ++n;
+        }
+    }
+};
+
+// The buffer steps on 64-byte aligned buffer rows: the horizontal step adds
+// one source row into a pre-filled row of sums, the descale turns two rows
+// of sums into NV12.
+template <class Impl>
+struct buffer_checker {
+    int mode; // 0 the horizontal step, 1 the descale by division, 2 by shift
+
+    void operator()(qvts::RowCheck<Impl>& check) const
+    {
+        for (uint32_t f : {2u, 3u, 4u, 5u, 8u, 9u, 16u})
+            for (uint32_t dw : {2u, 16u, 30u, 64u, 66u, 130u})
+                for (eColorFormat sf : {QV_FORMAT_UYVY, QV_FORMAT_YUY2, QV_FORMAT_YVYU})
+                    run(check, f, dw, sf);
+    }
+
+    void run(qvts::RowCheck<Impl>& check, uint32_t f, uint32_t dw, eColorFormat sf) const
+    {
+        const size_t stride = (4 * size_t{dw} + 63) & ~size_t{63};
+        IMAGE_FORMAT bf{QV_FORMAT_Y400, {static_cast<uint32_t>(stride), 2}, 0, 0, {}};
+        qvts::GuardedImage buf(bf, {0, false, 0});
+        const std::string geometry = "f" + std::to_string(f) + "_d" + std::to_string(dw) + "_" + std::to_string(sf);
+        check.begin_case(geometry);
+        // Sums the descale may see: below 255 x total (a total up to 128).
+        const bool descale = mode != 0;
+        const uint32_t total = mode == 2 ? 1u << (f % 8) : mode == 1 ? (f * 8 > 128 ? 128 : f * 8) : f;
+        auto fill_sums = [&](qvts::GuardedImage& img) {
+            for (uint32_t y = 0; y < 2; ++y) {
+                auto* w = reinterpret_cast<uint16_t*>(img.plane(0).row(y));
+                for (size_t i = 0; i < 2 * size_t{dw}; ++i)
+                    w[i] = static_cast<uint16_t>(check.rng()() % (255 * total + 1));
+            }
+        };
+        if (descale) {
+            IMAGE_FORMAT nf{QV_FORMAT_NV12, {dw, 2}, 0, 0, {}};
+            qvts::GuardedImage a(nf, {0, false, 3}), b(nf, {0, false, 3});
+            fill_sums(buf);
+            a.fill(0x5a);
+            b.fill(0x5a);
+            for (int r = 0; r < 2; ++r) {
+                IMAGE tmp{};
+                tmp.format = {QV_FORMAT_YUY2, {dw, 2}, 0, 0, {}};
+                tmp.pvPlane[0] = buf.plane(0).row(0);
+                tmp.planeStride[0] = static_cast<ptrdiff_t>(stride);
+                IMAGE dst = *(r ? b : a).image();
+                (r ? check.row : check.reference)(&dst, &tmp, total);
+            }
+            if (!a.same_pixels(b))
+                check.fail(geometry, difference(a, b));
+            if (const std::string d = b.damage(); !d.empty())
+                check.fail(geometry, d);
+        } else {
+            IMAGE_FORMAT pf{sf, {f * dw, 1}, 0, 0, {}};
+            qvts::GuardedImage src(pf, {0, false, qvts::kEndAtGuard});
+            src.fill_random(check.rng());
+            qvts::GuardedImage a(bf, {0, false, 0}), b(bf, {0, false, 0});
+            fill_sums(a);
+            for (uint32_t y = 0; y < 2; ++y)
+                std::memcpy(b.plane(0).row(y), a.plane(0).row(y), stride);
+            for (int r = 0; r < 2; ++r) {
+                IMAGE tmp{};
+                tmp.format = {QV_FORMAT_YUY2, {dw, 2}, 0, 0, {}};
+                tmp.pvPlane[0] = (r ? b : a).plane(0).row(0);
+                tmp.planeStride[0] = static_cast<ptrdiff_t>(stride);
+                IMAGE s = *src.image();
+                (r ? check.row : check.reference)(&tmp, &s, f);
+            }
+            if (!a.same_pixels(b))
+                check.fail(geometry, difference(a, b));
+        }
+    }
+};
+
+} // namespace
+
+#define QV_PACKED_REGISTER(family, cases)                                                                      \
+    QVTS_REGISTER_FAMILY(family##_namespace::impl, (packed_checker<family##_namespace::impl>{cases}))
+#define QV_BUFFER_REGISTER(family, mode)                                                                    \
+    QVTS_REGISTER_FAMILY(family##_namespace::impl, (buffer_checker<family##_namespace::impl>{mode}))
+
+QV_PACKED_REGISTER(qv_scale_yxyz_image_down_horz_1till3to1_8u, till3_geometry);
+QV_PACKED_REGISTER(qv_scale_yxyz_image_down_horz_8u, reduce_geometry);
+QV_PACKED_REGISTER(qv_scale_uyvy_image_down_horz_8to6_8u, (fixed_geometry<8, 6, QV_FORMAT_UYVY>));
+QV_PACKED_REGISTER(qv_scale_yuy2_image_down_horz_8to6_8u, (fixed_geometry<8, 6, QV_FORMAT_YUY2>));
+QV_PACKED_REGISTER(qv_scale_uyvy_image_down_horz_6to4_8u, (fixed_geometry<6, 4, QV_FORMAT_UYVY>));
+QV_PACKED_REGISTER(qv_scale_yuy2_image_down_horz_6to4_8u, (fixed_geometry<6, 4, QV_FORMAT_YUY2>));
+QV_PACKED_REGISTER(qv_scale_uyvy_image_up_horz_6to8_8u, (fixed_geometry<6, 8, QV_FORMAT_UYVY>));
+QV_PACKED_REGISTER(qv_scale_yuy2_image_up_horz_6to8_8u, (fixed_geometry<6, 8, QV_FORMAT_YUY2>));
+QV_PACKED_REGISTER(qv_scale_uyvy_image_up_horz_4to6_8u, (fixed_geometry<4, 6, QV_FORMAT_UYVY>));
+QV_PACKED_REGISTER(qv_scale_yuy2_image_up_horz_4to6_8u, (fixed_geometry<4, 6, QV_FORMAT_YUY2>));
+QV_PACKED_REGISTER(qv_scale_uyvy_image_up_horz_8u, enlarge_geometry<QV_FORMAT_UYVY>);
+QV_PACKED_REGISTER(qv_scale_yuy2_image_up_horz_8u, enlarge_geometry<QV_FORMAT_YUY2>);
+QV_PACKED_REGISTER(qv_scale_yxyz_image_up_1to2_8u, (up2d_geometry<1, 2, 2>));
+QV_PACKED_REGISTER(qv_scale_yxyz_image_up_horz_3to8_vert_1to2_8u, (up2d_geometry<3, 8, 2>));
+QV_PACKED_REGISTER(qv_scale_yxyz_image_up_1to3_8u, (up2d_geometry<1, 3, 3>));
+QV_PACKED_REGISTER(qv_scale_xyzy_to_nv12_down_horz_2to1_8u, nv12_2to1_geometry);
+QV_PACKED_REGISTER(qv_scale_xyzy_to_nv12_down_horz_8u, nv12_area_geometry);
+QV_BUFFER_REGISTER(qv_scale_xyzy_to_buffer_down_horz_whole_factor_8u16u, 0);
+QV_BUFFER_REGISTER(qv_scale_xyzy_to_buffer_down_horz_whole_factor_2to1_8u16u, 0);
+QV_BUFFER_REGISTER(qv_scale_xyzy_to_buffer_down_horz_whole_factor_3or4to1_8u16u, 0);
+QV_BUFFER_REGISTER(qv_scale_xyzy_to_buffer_down_horz_whole_factor_5till8to1_8u16u, 0);
+QV_BUFFER_REGISTER(qv_convert_buffer_to_nv12_descale_16u8u, 1);
+QV_BUFFER_REGISTER(qv_convert_buffer_to_nv12_descale_log2_16u8u, 2);
