@@ -22,9 +22,11 @@ namespace qv_yuv_to_bgr_ops {
 
 using namespace qv_yuv_to_bgr_block;
 
-inline __m128i slot(const uint8_t* block, uint32_t k)
+// Slot k of a block of the 16-byte form, or the low half of slot k of the
+// 32-byte form (stride 32; slots 0-12 keep their numbers there).
+inline __m128i slot(const uint8_t* block, uint32_t k, size_t stride = 16)
 {
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(block + 16 * size_t{k}));
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(block + stride * k));
 }
 
 // B, G and R of eight pixels, saturated to 0..255 but still one per lane.
@@ -32,14 +34,15 @@ struct bgr8 {
     __m128i b, g, r;
 };
 
-inline bgr8 evaluate(const uint8_t* k, __m128i luma, __m128i u, __m128i v)
+inline bgr8 evaluate(const uint8_t* block, __m128i luma, __m128i u, __m128i v, size_t stride = 16)
 {
-    const __m128i t = _mm_mulhi_epu16(luma, slot(k, kY));
-    const __m128i b = _mm_subs_epi16(_mm_adds_epi16(t, _mm_mulhi_epu16(u, slot(k, kUForB))), slot(k, kBlue));
-    const __m128i r = _mm_subs_epi16(_mm_adds_epi16(t, _mm_mulhi_epu16(v, slot(k, kVForR))), slot(k, kRed));
+    auto k = [&](uint32_t i) { return slot(block, i, stride); };
+    const __m128i t = _mm_mulhi_epu16(luma, k(kY));
+    const __m128i b = _mm_subs_epi16(_mm_adds_epi16(t, _mm_mulhi_epu16(u, k(kUForB))), k(kBlue));
+    const __m128i r = _mm_subs_epi16(_mm_adds_epi16(t, _mm_mulhi_epu16(v, k(kVForR))), k(kRed));
     const __m128i g = _mm_adds_epi16(
-        _mm_subs_epi16(_mm_subs_epi16(t, _mm_mulhi_epu16(u, slot(k, kUForG))), _mm_mulhi_epu16(v, slot(k, kVForG))),
-        slot(k, kGreen));
+        _mm_subs_epi16(_mm_subs_epi16(t, _mm_mulhi_epu16(u, k(kUForG))), _mm_mulhi_epu16(v, k(kVForG))),
+        k(kGreen));
     return {_mm_srai_epi16(b, 5), _mm_srai_epi16(g, 5), _mm_srai_epi16(r, 5)};
 }
 
@@ -98,9 +101,9 @@ inline void interleave_bgr_ssse3(const uint8_t* k, const bgr16& c, __m128i out[3
 
 // Pair sums of gathered byte pairs: C·256 for a pair of equal bytes, the
 // exact mean ·256 otherwise.
-inline __m128i pair_lanes(const uint8_t* k, __m128i bytes, uint32_t gather)
+inline __m128i pair_lanes(const uint8_t* k, __m128i bytes, uint32_t gather, size_t stride = 16)
 {
-    return _mm_slli_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(bytes, slot(k, gather)), slot(k, kOnes)), 7);
+    return _mm_slli_epi16(_mm_maddubs_epi16(_mm_shuffle_epi8(bytes, slot(k, gather, stride)), slot(k, kOnes, stride)), 7);
 }
 #endif
 
