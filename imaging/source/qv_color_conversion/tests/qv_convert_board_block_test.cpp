@@ -10,6 +10,7 @@
 #include "qv_color_conversion/qv_block_to_bgr/qv_block_to_bgr_families.h"
 #include "qv_color_conversion/qv_board_block/qv_board_block_families.h"
 #include "qv_color_conversion/qv_y41p_to_422/qv_y41p_to_422_families.h"
+#include "qv_color_conversion/qv_y4xx_to_bgr/qv_y4xx_to_bgr_families.h"
 #include "qv_color_conversion/qv_yuv422_to_bgr/qv_yuv422_to_bgr_families.h"
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_test_system/guarded_image.h"
@@ -383,6 +384,72 @@ TEST(Y41PTo422Rows, Y16EqualsThroughUyvy)
             EXPECT_TRUE(direct->same_pixels(*via)) << w;
         });
     }
+}
+
+// No pixels, no writes: width 0 over three rows and 16 pixels over no row,
+// in every row of every family here (the shared sweep starts at one block).
+template <class Impl>
+void writes_nothing(eColorFormat source, eColorFormat destination, uint32_t minimum)
+{
+    for (auto [w, h] : {std::pair{0u, 3u}, std::pair{minimum, 0u}}) {
+        auto s = make(source, std::max(w, minimum), std::max(h, 1u));
+        auto d = make(destination, std::max(w, minimum), std::max(h, 1u));
+        std::mt19937_64 rng(w + h);
+        s->fill_random(rng);
+        d->fill_random(rng);
+        const std::string before = snapshot(*d);
+        s->image()->format.dimension = d->image()->format.dimension = {w, h};
+        for_each_row<Impl>([&](auto f) {
+            if constexpr (requires { f(d->image(), s->image(), 255u); })
+                f(d->image(), s->image(), 255u);
+            else
+                f(d->image(), s->image());
+            EXPECT_EQ(snapshot(*d), before) << "w" << w << " h" << h;
+        });
+    }
+}
+
+TEST(EveryRow, EmptyImagesWriteNothing)
+{
+    writes_nothing<qv_convert_y16_to_bgr_8u_namespace::impl>(QV_FORMAT_Y16, QV_FORMAT_BGR, 16);
+    writes_nothing<qv_convert_y16_to_bgrx_8u_namespace::impl>(QV_FORMAT_Y16, QV_FORMAT_BGRA, 16);
+    writes_nothing<qv_convert_y16a_to_bgra_8u_namespace::impl>(QV_FORMAT_Y16A, QV_FORMAT_BGRA, 16);
+    writes_nothing<qv_convert_y16x_to_bgr_8u_namespace::impl>(QV_FORMAT_Y16A, QV_FORMAT_BGR, 16);
+    writes_nothing<qv_convert_y32_to_bgr_8u_namespace::impl>(QV_FORMAT_Y32, QV_FORMAT_BGR, 16);
+    writes_nothing<qv_convert_y32_to_bgrx_8u_namespace::impl>(QV_FORMAT_Y32, QV_FORMAT_BGRA, 16);
+    writes_nothing<qv_convert_y32a_to_bgra_8u_namespace::impl>(QV_FORMAT_Y32A, QV_FORMAT_BGRA, 16);
+    writes_nothing<qv_convert_y32x_to_bgr_8u_namespace::impl>(QV_FORMAT_Y32A, QV_FORMAT_BGR, 16);
+    writes_nothing<qv_convert_y32x_to_bgrx_8u_namespace::impl>(QV_FORMAT_Y32A_2, QV_FORMAT_BGRA, 16);
+    writes_nothing<qv_convert_uyvy_to_bgr_8u_namespace::impl>(QV_FORMAT_UYVY, QV_FORMAT_BGR, 2);
+    writes_nothing<qv_convert_uyvy_to_bgra_8u_namespace::impl>(QV_FORMAT_UYVY, QV_FORMAT_BGRA, 2);
+    writes_nothing<qv_convert_yuy2_to_bgr_8u_namespace::impl>(QV_FORMAT_YUY2, QV_FORMAT_BGR, 2);
+    writes_nothing<qv_convert_yuy2_to_bgra_8u_namespace::impl>(QV_FORMAT_YUY2, QV_FORMAT_BGRA, 2);
+    writes_nothing<qv_convert_y41p_to_uyvy_8u_namespace::impl>(QV_FORMAT_Y41P, QV_FORMAT_UYVY, 8);
+    writes_nothing<qv_convert_y41p_to_yuy2_8u_namespace::impl>(QV_FORMAT_Y41P, QV_FORMAT_YUY2, 8);
+    writes_nothing<qv_convert_y41p_to_yvyu_8u_namespace::impl>(QV_FORMAT_Y41P, QV_FORMAT_YVYU, 8);
+    writes_nothing<qv_convert_y41p_to_y16_8u_namespace::impl>(QV_FORMAT_Y41P, QV_FORMAT_Y16, 16);
+    writes_nothing<qv_convert_y41p_to_bgr_8u_namespace::impl>(QV_FORMAT_Y41P, QV_FORMAT_BGR, 8);
+    writes_nothing<qv_convert_y41p_to_bgrx_8u_namespace::impl>(QV_FORMAT_Y41P, QV_FORMAT_BGRA, 8);
+}
+
+// A flat Y41P colour stays flat across groups, in every row.
+TEST(Y41PToBgrRows, FlatColourStaysFlat)
+{
+    auto s = make(QV_FORMAT_Y41P, 40, 2);
+    for (uint32_t y = 0; y < 2; ++y) {
+        uint8_t* r = s->plane(0).row(y);
+        for (uint32_t g = 0; g < 5; ++g) {
+            const uint8_t group[12] = {90, 150, 200, 150, 90, 150, 200, 150, 150, 150, 150, 150};
+            std::memcpy(r + 12 * g, group, 12);
+        }
+    }
+    for_each_row<qv_convert_y41p_to_bgrx_8u_namespace::impl>([&](auto f) {
+        auto d = make(QV_FORMAT_BGRA, 40, 2);
+        f(d->image(), s->image());
+        for (uint32_t y = 0; y < 2; ++y)
+            for (uint32_t x = 1; x < 40; ++x)
+                EXPECT_EQ(std::memcmp(d->plane(0).row(y) + 4 * x, d->plane(0).row(y), 4), 0) << x;
+    });
 }
 
 } // namespace
