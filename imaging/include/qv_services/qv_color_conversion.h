@@ -18,8 +18,8 @@ eQvStatus qvConvertImage(const IMAGE* destination, const IMAGE* source);
 
 // The converter of Y16 block sources (source format must be QV_FORMAT_Y16,
 // else -3), with the checks and codes of qvConvertImage; I420 is among its
-// destinations.
-eQvStatus qvConvertY16Image(IMAGE* destination, IMAGE* source);
+// destinations (width a multiple of 16 and height even, else -5).
+eQvStatus qvConvertY16Image(const IMAGE* destination, const IMAGE* source);
 
 // Copies every plane row by row into an image of the same dimension and
 // colour format: null -2, unequal dimension -4, unequal format -3, both

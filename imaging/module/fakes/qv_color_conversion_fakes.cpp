@@ -10,7 +10,7 @@ using qvfakes::FakeServices;
 using qvfakes::MakeCall;
 
 eQvStatus qvConvertImage(const IMAGE* d, const IMAGE* s) { return AnswerStatus(MakeCall("qvConvertImage", {d, s})); }
-eQvStatus qvConvertY16Image(IMAGE* d, IMAGE* s) { return AnswerStatus(MakeCall("qvConvertY16Image", {d, s})); }
+eQvStatus qvConvertY16Image(const IMAGE* d, const IMAGE* s) { return AnswerStatus(MakeCall("qvConvertY16Image", {d, s})); }
 eQvStatus qvCopyImage(const IMAGE* d, const IMAGE* s) { return AnswerStatus(MakeCall("qvCopyImage", {d, s})); }
 
 namespace {

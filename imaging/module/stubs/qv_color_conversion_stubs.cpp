@@ -3,5 +3,4 @@
 // qvConvertImage itself comes from imaging/source/qv_color_conversion.
 #include "qv_services/qv_color_conversion.h"
 
-eQvStatus qvConvertY16Image(IMAGE*, IMAGE*) { return QV_ERROR_NOT_IMPLEMENTED; }
 QuovantSoftware::IBasicInterface* qvCreateImageConverter() { return nullptr; }

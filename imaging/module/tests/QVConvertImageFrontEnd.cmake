@@ -11,3 +11,7 @@ qv_add_gtest(QVConvertImagePacked422_test LABEL imaging
 qv_add_gtest(QVConvertImagePlanar420_test LABEL imaging
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CConvertImagePlanar420_test.cpp
   LIBRARIES qvconvertimage_objects qv_image_resize qv_video_processing qv_color_conversion imaging_stubs qvtestsystem yuv)
+# ... with the board-block and Y41P sources, beside libyuv.
+qv_add_gtest(QVConvertImageBoardBlock_test LABEL imaging
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CConvertImageBoardBlock_test.cpp
+  LIBRARIES qvconvertimage_objects qv_image_resize qv_video_processing qv_color_conversion imaging_stubs qvtestsystem yuv)

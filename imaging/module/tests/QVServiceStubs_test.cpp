@@ -17,7 +17,6 @@ TEST(QVServiceStubs, EveryFunctionFailsAsNotImplemented)
         const char* name;
         eQvStatus status;
     } calls[] = {
-        {"qvConvertY16Image", qvConvertY16Image(&a, &b)},
         {"qvConvertImageToTitle", qvConvertImageToTitle(&a, &b, 255)},
         {"qvConvertImageToNPTitle", qvConvertImageToNPTitle(&a, &b, 255)},
         {"qvAddImageToTitle", qvAddImageToTitle(&a, &b, 255)},

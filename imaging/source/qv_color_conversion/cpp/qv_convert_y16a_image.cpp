@@ -1,15 +1,82 @@
-// Dispatcher of the Y16A board-block source.
+// Dispatcher and kernel wrappers of the Y16A board-block source: its alpha
+// goes only to BGRA and to Y16A; every other destination reads it as Y16X.
 #include "qv_color_conversion/qv_color_conversion.h"
+#include "qv_color_conversion/qv_convert_board_block.h"
 
 #include "qv_color_conversion/cpp/qv_conversion_forms.h"
+#include "qv_color_conversion/qv_block_to_bgr/qv_block_to_bgr_families.h"
+#include "qv_color_conversion/qv_board_block/qv_board_block_families.h"
+#include "qv_color_conversion/qv_to_420/qv_to_420_families.h"
 
 using namespace QuovantSoftware::conversion;
 
+namespace QuovantSoftware {
+
+eQvStatus qvConvertY16AToBGRA_8u(const IMAGE* d, const IMAGE* s)
+{
+    return run_kernel<blocks_of_16, qv_convert_y16a_to_bgra_8u_namespace::impl::p>(d, s);
+}
+
+eQvStatus qvConvertY16XToBGR_8u(const IMAGE* d, const IMAGE* s)
+{
+    return run_kernel<blocks_of_16, qv_convert_y16x_to_bgr_8u_namespace::impl::p>(d, s);
+}
+
+eQvStatus qvConvertY16XToUYVY_8u(const IMAGE* d, const IMAGE* s)
+{
+    return run_kernel<blocks_of_16, qv_convert_y16x_to_uyvy_8u_namespace::impl::p>(d, s);
+}
+
+eQvStatus qvConvertY16XToYUY2_8u(const IMAGE* d, const IMAGE* s)
+{
+    return run_kernel<blocks_of_16, qv_convert_y16x_to_yuy2_8u_namespace::impl::p>(d, s);
+}
+
+eQvStatus qvConvertY16XToYVYU_8u(const IMAGE* d, const IMAGE* s)
+{
+    return run_kernel<blocks_of_16, qv_convert_y16x_to_yvyu_8u_namespace::impl::p>(d, s);
+}
+
+eQvStatus qvConvertY16XToY16_8u(const IMAGE* d, const IMAGE* s)
+{
+    return run_kernel<blocks_of_16, qv_convert_y16x_to_y16_8u_namespace::impl::p>(d, s);
+}
+
+eQvStatus qvConvertY16XToY422_8u(const IMAGE* d, const IMAGE* s)
+{
+    return run_kernel<blocks_of_16, qv_convert_y16x_to_y422_8u_namespace::impl::p>(d, s);
+}
+
+eQvStatus qvConvertY16XToI420_8u(const IMAGE* d, const IMAGE* s)
+{
+    return run_kernel<blocks_of_16_even_height, qv_convert_y16x_to_i420_8u_namespace::impl::p>(d, s);
+}
+
+} // namespace QuovantSoftware
+
 namespace {
 
-// Destinations come with the kernels of this source; until then every
-// check runs and the answer is QV_ERROR_NOT_IMPLEMENTED.
-constexpr source_dispatcher kY16A{QV_FORMAT_Y16A, nullptr};
+using namespace QuovantSoftware;
+
+constexpr destination_table kDestinations = make_destination_table({
+    {QV_FORMAT_BGR, &qvConvertY16XToBGR_8u},
+    {QV_FORMAT_BGRA, &qvConvertY16AToBGRA_8u},
+    {QV_FORMAT_UYVY, &qvConvertY16XToUYVY_8u},
+    {QV_FORMAT_YUY2, &qvConvertY16XToYUY2_8u},
+    {QV_FORMAT_YVYU, &qvConvertY16XToYVYU_8u},
+    {QV_FORMAT_Y16, &qvConvertY16XToY16_8u},
+    {QV_FORMAT_Y16A, &qvCopyImage_8u},
+    {QV_FORMAT_Y422, &qvConvertY16XToY422_8u},
+    {QV_FORMAT_I420, &qvConvertY16XToI420_8u},
+    // V in plane 1.
+    {QV_FORMAT_YV12, &destination_as<QV_FORMAT_I420, planes::swapped, &qvConvertY16XToI420_8u>},
+    {QV_FORMAT_IMC1, &destination_as<QV_FORMAT_I420, planes::swapped, &qvConvertY16XToI420_8u>},
+    {QV_FORMAT_IMC2, &destination_as<QV_FORMAT_I420, planes::swapped, &qvConvertY16XToI420_8u>},
+    {QV_FORMAT_IMC3, &destination_as<QV_FORMAT_I420, planes::kept, &qvConvertY16XToI420_8u>},
+    {QV_FORMAT_IMC4, &destination_as<QV_FORMAT_I420, planes::kept, &qvConvertY16XToI420_8u>},
+});
+
+constexpr source_dispatcher kY16A{QV_FORMAT_Y16A, &kDestinations};
 
 } // namespace
 

@@ -7,6 +7,8 @@
 namespace qv_convert_y16_to_bgr_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_y16_to_bgr_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y16_to_bgr_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_y16_to_bgr_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y16_to_bgr_8u_namespace
@@ -14,6 +16,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_y16_to_bgrx_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_y16_to_bgrx_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y16_to_bgrx_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_y16_to_bgrx_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y16_to_bgrx_8u_namespace
@@ -21,6 +25,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_y16a_to_bgra_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_y16a_to_bgra_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y16a_to_bgra_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_y16a_to_bgra_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y16a_to_bgra_8u_namespace
@@ -28,6 +34,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_y16x_to_bgr_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_y16x_to_bgr_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y16x_to_bgr_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_y16x_to_bgr_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y16x_to_bgr_8u_namespace
@@ -35,6 +43,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_y32_to_bgr_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_y32_to_bgr_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y32_to_bgr_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_y32_to_bgr_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y32_to_bgr_8u_namespace
@@ -42,6 +52,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_y32_to_bgrx_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_y32_to_bgrx_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y32_to_bgrx_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_y32_to_bgrx_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y32_to_bgrx_8u_namespace
@@ -49,6 +61,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_y32a_to_bgra_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_y32a_to_bgra_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y32a_to_bgra_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_y32a_to_bgra_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y32a_to_bgra_8u_namespace
@@ -56,6 +70,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_y32x_to_bgr_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_y32x_to_bgr_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y32x_to_bgr_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_y32x_to_bgr_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y32x_to_bgr_8u_namespace
@@ -63,6 +79,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_y32x_to_bgrx_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_y32x_to_bgrx_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_y32x_to_bgrx_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_y32x_to_bgrx_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y32x_to_bgrx_8u_namespace

@@ -9,6 +9,8 @@
 #include "qv_color_conversion/qv_color_conversion.h"
 #include "qv_color_conversion/qv_to_8bit/qv_to_8bit_families.h"
 
+#include "qv_color_conversion/qv_yuv422_to_bgr/qv_yuv422_to_bgr_families.h"
+#include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_test_system/guarded_image.h"
 #include "qv_test_system/pixel_access.h"
 
@@ -223,6 +225,49 @@ int v210_difference(const GuardedImage& a, const GuardedImage& b)
     return worst;
 }
 
+// Bytes of two interleaved RGB images, the largest difference of one byte.
+int byte_difference(const GuardedImage& a, const GuardedImage& b)
+{
+    const auto& x = a.plane(0);
+    const auto& y = b.plane(0);
+    int worst = 0;
+    for (size_t r = 0; r < x.height(); ++r)
+        for (size_t c = 0; c < x.width(); ++c)
+            worst = std::max(worst, std::abs(int(x.row(r)[c]) - int(y.row(r)[c])));
+    return worst;
+}
+
+// libyuv's ARGB is B, G, R, A in memory; a negative height turns its
+// picture upside down, into our bottom-up order. BT.601 limited range, as
+// our source's colour space.
+std::function<void(GuardedImage&, const GuardedImage&)> libyuv_packed_to_argb(bool uyvy)
+{
+    return [uyvy](GuardedImage& d, const GuardedImage& s) {
+        const int h = -static_cast<int>(kHeight);
+        if (uyvy)
+            libyuv::UYVYToARGB(in(s, 0), pitch(s, 0), out(d, 0), pitch(d, 0), kWidth, h);
+        else
+            libyuv::YUY2ToARGB(in(s, 0), pitch(s, 0), out(d, 0), pitch(d, 0), kWidth, h);
+    };
+}
+
+// libswscale writes top-down: given the last row and a negative stride, its
+// rows land where ours do.
+std::function<void(GuardedImage&, const GuardedImage&)> swscale_to_bgr24(AVPixelFormat from)
+{
+    std::shared_ptr<SwsContext> context(sws_getContext(kWidth, kHeight, from, kWidth, kHeight, AV_PIX_FMT_BGR24,
+                                                       SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
+                                                       nullptr, nullptr),
+                                        sws_freeContext);
+    return [context](GuardedImage& d, const GuardedImage& s) {
+        const uint8_t* src[4] = {in(s, 0), nullptr, nullptr, nullptr};
+        const int srcStride[4] = {pitch(s, 0), 0, 0, 0};
+        uint8_t* dst[4] = {d.plane(0).row(kHeight - 1), nullptr, nullptr, nullptr};
+        const int dstStride[4] = {-pitch(d, 0), 0, 0, 0};
+        sws_scale(context.get(), src, srcStride, 0, kHeight, dst, dstStride);
+    };
+}
+
 std::vector<Pair> pairs()
 {
     std::vector<Pair> out_;
@@ -281,6 +326,13 @@ std::vector<Pair> pairs()
                                            out(d, 0), pitch(d, 0), out(d, 1), pitch(d, 1), kWidth, kHeight);
                     },
                     exact_difference});
+    // Fixed point of another design: within 4 of ours.
+    out_.push_back({"UYVY_to_BGRA", "libyuv UYVYToARGB", QV_FORMAT_UYVY, QV_FORMAT_BGRA, 4,
+                    libyuv_packed_to_argb(true), byte_difference});
+    out_.push_back({"YUY2_to_BGRA", "libyuv YUY2ToARGB", QV_FORMAT_YUY2, QV_FORMAT_BGRA, 4,
+                    libyuv_packed_to_argb(false), byte_difference});
+    out_.push_back({"UYVY_to_BGR", "libswscale uyvy422 to bgr24", QV_FORMAT_UYVY, QV_FORMAT_BGR, 4,
+                    swscale_to_bgr24(AV_PIX_FMT_UYVY422), byte_difference});
     return out_;
 }
 
@@ -372,8 +424,39 @@ void s420_to_i420(benchmark::State& state, bool cold)
     state.SetLabel("beside libyuv I010ToI420");
 }
 
+// Each row of the packed 4:2:2 to BGR and BGRA families on the pairs'
+// frames, hot; rows the processor lacks are named and skipped.
+template <class Impl, class... Alpha>
+void register_rows(const char* family, eColorFormat source, eColorFormat destination, Alpha... alpha)
+{
+    const uint32_t cpu = qvGetCpuType();
+    for (size_t i = 0; i < Impl::tableSize; ++i) {
+        const std::string name = std::string(family) + "/" + std::string(Impl::names[i]) + "/1920x1080/hot";
+        const auto f = Impl::table[i].pFunction;
+        const bool runnable = (Impl::table[i].requiredCpu & ~cpu) == 0;
+        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+            if (!runnable) {
+                state.SkipWithError("the processor lacks this row's instructions");
+                return;
+            }
+            const auto s = smooth_source(source);
+            const auto d = make_image(destination);
+            for (auto _ : state) {
+                f(d->image(), s->image(), alpha...);
+                benchmark::ClobberMemory();
+            }
+            state.counters["Mpix/s"] =
+                benchmark::Counter(double(kWidth) * kHeight * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+        })->Unit(benchmark::kMillisecond);
+    }
+}
+
 void register_all()
 {
+    register_rows<qv_convert_uyvy_to_bgra_8u_namespace::impl>("rows", QV_FORMAT_UYVY, QV_FORMAT_BGRA, 255u);
+    register_rows<qv_convert_yuy2_to_bgra_8u_namespace::impl>("rows", QV_FORMAT_YUY2, QV_FORMAT_BGRA, 255u);
+    register_rows<qv_convert_uyvy_to_bgr_8u_namespace::impl>("rows", QV_FORMAT_UYVY, QV_FORMAT_BGR);
+    register_rows<qv_convert_yuy2_to_bgr_8u_namespace::impl>("rows", QV_FORMAT_YUY2, QV_FORMAT_BGR);
     for (const bool cold : {false, true}) {
         const char* temperature = cold ? "cold" : "hot";
         benchmark::RegisterBenchmark((std::string("memcpy_1080p_uyvy/") + temperature).c_str(),

@@ -75,6 +75,9 @@ TEST_F(EntryPoints, RefusedSourceCodesAnswerBadFormat)
 // its checks and then answers QV_ERROR_NOT_IMPLEMENTED.
 bool built(eColorFormat source)
 {
+    if (source == QV_FORMAT_Y16 || source == QV_FORMAT_Y16A || source == QV_FORMAT_Y32 || source == QV_FORMAT_Y32_2 ||
+        source == QV_FORMAT_Y32A || source == QV_FORMAT_Y32A_2 || source == QV_FORMAT_Y41P)
+        return true;
     return source == QV_FORMAT_UYVY || source == QV_FORMAT_YUY2 || source == QV_FORMAT_YVYU ||
            source == QV_FORMAT_I420 || source == QV_FORMAT_YV12 || source == QV_FORMAT_IMC1 ||
            source == QV_FORMAT_IMC2 || source == QV_FORMAT_IMC3 || source == QV_FORMAT_IMC4 ||
@@ -143,7 +146,9 @@ TEST_F(EntryPoints, RelabellingDispatchersCheckOnlyTheSource)
         EXPECT_EQ(r.dispatcher(nullptr, &i420), QV_ERROR_BAD_FORMAT) << r.format;
         // The target dispatcher makes every other check.
         EXPECT_EQ(r.dispatcher(nullptr, &source), QV_ERROR_NULL_POINTER) << r.format;
-        EXPECT_EQ(r.dispatcher(&destination, &source), built(r.format) ? QV_STATUS_OK : QV_ERROR_NOT_IMPLEMENTED)
+        // Y32_2 converts, but into no UYVY: the other relabellings reach I420.
+        const eQvStatus built_status = r.format == QV_FORMAT_Y32_2 ? QV_ERROR_BAD_FORMAT : QV_STATUS_OK;
+        EXPECT_EQ(r.dispatcher(&destination, &source), built(r.format) ? built_status : QV_ERROR_NOT_IMPLEMENTED)
             << r.format;
     }
 }

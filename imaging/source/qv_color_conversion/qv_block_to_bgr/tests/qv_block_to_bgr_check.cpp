@@ -11,8 +11,17 @@ namespace {
 
 using qvts::image_pair_checker;
 
-// One of each coefficient row, and a code past the table's end.
-const std::vector<eColorSpace> kSpaces = {DEFAULT, ITUR_BT709_5, ITUR_BT601_5_FULL_RANGE, GRAYSCALE, UNKNOWN};
+// Every coefficient row, and codes past the table's end (6, 10 and UNKNOWN
+// wrap modulo 6 in the rows' block getter as in the reference's record).
+const std::vector<eColorSpace> kSpaces = {DEFAULT,
+                                          ITUR_BT601_5,
+                                          ITUR_BT709_5,
+                                          ITUR_BT2020,
+                                          ITUR_BT601_5_FULL_RANGE,
+                                          GRAYSCALE,
+                                          static_cast<eColorSpace>(6),
+                                          static_cast<eColorSpace>(10),
+                                          UNKNOWN};
 
 } // namespace
 

@@ -6,6 +6,10 @@
 
 #include "qv_test_system/kernel_registry.h"
 
+#include "qv_test_system/guarded_image.h"
+
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -14,23 +18,106 @@ using qvts::image_pair_checker;
 
 // One of each coefficient row, and a code past the table's end.
 const std::vector<eColorSpace> kSpaces = {DEFAULT, ITUR_BT709_5, ITUR_BT601_5_FULL_RANGE, GRAYSCALE, UNKNOWN};
-// Only the low byte reaches the image; the front end passes no more.
-const std::vector<std::vector<int64_t>> kAlphas = {{0}, {1}, {127}, {255}};
+// Only the low byte reaches the image, in every row; the front end passes
+// no more than 255, the values past it hold the rows to the reference's rule.
+const std::vector<std::vector<int64_t>> kAlphas = {{0}, {1}, {77}, {127}, {128}, {255}, {256}, {0x1FF}, {0xFFFFFFFF}};
+
+// The packed rows choose their store path per row from the destination's
+// address: each destination offset mod 64 that takes another way through
+// the BGRA prologue (none, one 2-pixel step, 4-pixel steps, unaligned), from
+// sources at every even offset, across widths that end in each step.
+struct packed_alignment_checker {
+    eColorFormat destination, source;
+
+    template <class Check>
+    void operator()(Check& check) const
+    {
+        static constexpr size_t kDestinationOffsets[] = {0, 4, 8, 16, 24, 40, 3, 60};
+        static constexpr size_t kSourceOffsets[] = {0, 2, 4, 8, 16, 32, 48, 62};
+        static constexpr uint32_t kAlphas[] = {0, 77, 255};
+        std::vector<uint32_t> widths;
+        for (uint32_t w = 2; w <= 160; w += 2)
+            widths.push_back(w);
+        widths.insert(widths.end(), {718, 1922});
+        size_t k = 0;
+        for (uint32_t w : widths)
+            for (size_t d : kDestinationOffsets) {
+                const size_t s = kSourceOffsets[k++ % std::size(kSourceOffsets)];
+                const uint32_t alpha = kAlphas[k % std::size(kAlphas)];
+                const bool negative = k % 5 == 0;
+                if (!run(check, w, k % 3 == 0 ? 3 : 1, d, s, negative, alpha))
+                    return;
+            }
+    }
+
+    template <class Check>
+    bool run(Check& check, uint32_t w, uint32_t h, size_t dOff, size_t sOff, bool negative, uint32_t alpha) const
+    {
+        char geometry[96];
+        std::snprintf(geometry, sizeof geometry, "w%u_h%u_doff%zu_soff%zu%s_a%u", w, h, dOff, sOff,
+                      negative ? "_neg" : "", alpha);
+        const IMAGE_FORMAT sf{source, {w, h}, 0, 0, DEFAULT};
+        const IMAGE_FORMAT df{destination, {w, h}, 0, 0, DEFAULT};
+        qvts::GuardedImage src(sf, {0, negative, sOff}), dstA(df, {4, negative, dOff}), dstB(df, {4, negative, dOff});
+        src.fill_random(check.rng());
+        std::mt19937_64 a(check.rng()());
+        std::mt19937_64 b = a;
+        dstA.fill_random(a);
+        dstB.fill_random(b);
+        check.begin_case(geometry);
+        if constexpr (requires { check.reference(dstA.image(), src.image(), alpha); }) {
+            check.reference(dstA.image(), src.image(), alpha);
+            check.row(dstB.image(), src.image(), alpha);
+        } else {
+            check.reference(dstA.image(), src.image());
+            check.row(dstB.image(), src.image());
+        }
+        if (!dstB.damage().empty()) {
+            check.fail(geometry, "canary: " + dstB.damage());
+            return false;
+        }
+        if (!dstA.same_pixels(dstB)) {
+            check.fail(geometry, "bytes differ from the reference");
+            return false;
+        }
+        return true;
+    }
+};
+
+// The shared sweep, then the alignment sweep.
+template <class First, class Second>
+struct both {
+    First first;
+    Second second;
+    template <class Check>
+    void operator()(Check& check) const
+    {
+        first(check);
+        if (!check.failed())
+            second(check);
+    }
+};
+template <class First, class Second>
+both(First, Second) -> both<First, Second>;
 
 } // namespace
 
 QVTS_REGISTER_FAMILY(qv_convert_uyvy_to_bgr_8u_namespace::impl,
-                     image_pair_checker{.destination = QV_FORMAT_BGR, .source = QV_FORMAT_UYVY, .widthStep = 2,
-                                        .heightStep = 1, .vectorStep = 48, .colorSpaces = kSpaces});
+                     both{image_pair_checker{.destination = QV_FORMAT_BGR, .source = QV_FORMAT_UYVY, .widthStep = 2,
+                                        .heightStep = 1, .vectorStep = 48, .colorSpaces = kSpaces},
+                          packed_alignment_checker{QV_FORMAT_BGR, QV_FORMAT_UYVY}});
 QVTS_REGISTER_FAMILY(qv_convert_uyvy_to_bgra_8u_namespace::impl,
-                     image_pair_checker{.destination = QV_FORMAT_BGRA, .source = QV_FORMAT_UYVY, .widthStep = 2,
-                                        .heightStep = 1, .vectorStep = 48, .extras = kAlphas, .colorSpaces = kSpaces});
+                     both{image_pair_checker{.destination = QV_FORMAT_BGRA, .source = QV_FORMAT_UYVY, .widthStep = 2,
+                                        .heightStep = 1, .vectorStep = 48, .extras = kAlphas, .colorSpaces = kSpaces},
+                          packed_alignment_checker{QV_FORMAT_BGRA, QV_FORMAT_UYVY}});
 QVTS_REGISTER_FAMILY(qv_convert_yuy2_to_bgr_8u_namespace::impl,
-                     image_pair_checker{.destination = QV_FORMAT_BGR, .source = QV_FORMAT_YUY2, .widthStep = 2,
-                                        .heightStep = 1, .vectorStep = 48, .colorSpaces = kSpaces});
+                     both{image_pair_checker{.destination = QV_FORMAT_BGR, .source = QV_FORMAT_YUY2, .widthStep = 2,
+                                        .heightStep = 1, .vectorStep = 48, .colorSpaces = kSpaces},
+                          packed_alignment_checker{QV_FORMAT_BGR, QV_FORMAT_YUY2}});
 QVTS_REGISTER_FAMILY(qv_convert_yuy2_to_bgra_8u_namespace::impl,
-                     image_pair_checker{.destination = QV_FORMAT_BGRA, .source = QV_FORMAT_YUY2, .widthStep = 2,
-                                        .heightStep = 1, .vectorStep = 48, .extras = kAlphas, .colorSpaces = kSpaces});
+                     both{image_pair_checker{.destination = QV_FORMAT_BGRA, .source = QV_FORMAT_YUY2, .widthStep = 2,
+                                        .heightStep = 1, .vectorStep = 48, .extras = kAlphas, .colorSpaces = kSpaces},
+                          packed_alignment_checker{QV_FORMAT_BGRA, QV_FORMAT_YUY2}});
 QVTS_REGISTER_FAMILY(qv_convert_yvyu_to_bgr_8u_namespace::impl,
                      image_pair_checker{.destination = QV_FORMAT_BGR, .source = QV_FORMAT_YVYU, .widthStep = 2,
                                         .heightStep = 1, .vectorStep = 48, .colorSpaces = kSpaces});
@@ -43,3 +130,4 @@ QVTS_REGISTER_FAMILY(qv_convert_y422_to_bgr_8u_namespace::impl,
 QVTS_REGISTER_FAMILY(qv_convert_y422_to_bgrx_8u_namespace::impl,
                      image_pair_checker{.destination = QV_FORMAT_BGRA, .source = QV_FORMAT_Y422, .widthStep = 2,
                                         .heightStep = 1, .vectorStep = 48, .colorSpaces = kSpaces});
+

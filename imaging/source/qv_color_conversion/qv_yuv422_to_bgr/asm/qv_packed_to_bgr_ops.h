@@ -1,0 +1,318 @@
+// The packed 4:2:2 (UYVY, YUY2) to BGR and BGRA rows, written once. Per
+// row: main steps of 16 pixels (32 with AVX2) while the next pair after the
+// step is still in the row, then 4-pixel and 2-pixel steps that each read
+// the pair after them, then the last pair alone with its own chroma, so that
+// nothing past the row is read. BGR rows stream their main steps when the
+// destination row is on 16 bytes; BGRA rows on 8 bytes first align the
+// destination to a cache line with 2- and 4-pixel steps, then stream whole
+// lines. The templates sit in an unnamed namespace: every unit compiles its
+// own copy for its own instruction set.
+#pragma once
+
+#include "qv_color_conversion/asm/qv_yuv_to_bgr_ops.h"
+
+#include <immintrin.h>
+
+namespace {
+namespace qv_packed_to_bgr_rows {
+
+using namespace qv_yuv_to_bgr_ops;
+
+enum class method { sse2, ssse3, avx2 };
+
+template <bool Yuy2, size_t Bytes, method M>
+struct packed_row {
+    // The 32-byte form keeps slots 0-12 under their numbers.
+    static constexpr size_t kStride = M == method::avx2 ? 32 : 16;
+    static constexpr uint32_t kGather = Yuy2 ? kYUY2PairGather : kUYVYPairGather;
+    static constexpr uint32_t kMainPixels = M == method::avx2 ? 32 : 16;
+
+    const uint8_t* k;
+    __m128i fourth; // the alpha byte in every byte (BGRA)
+
+    // Luma lanes Y·256 and chroma lanes C·256 (U, V, U, V ...) of four pairs.
+    __m128i luma(__m128i x) const
+    {
+        return Yuy2 ? _mm_slli_epi16(x, 8) : _mm_and_si128(x, slot(k, kHighByteMask, kStride));
+    }
+    __m128i chroma(__m128i x) const
+    {
+        return Yuy2 ? _mm_and_si128(x, slot(k, kHighByteMask, kStride)) : _mm_slli_epi16(x, 8);
+    }
+
+    // Eight pixels from four pairs x and the pair after them (low 4 bytes of
+    // n): the odd pixels take the rounding average of their pair's lane and
+    // the next pair's, exact since both are multiples of 256.
+    bgr8 eval_average(__m128i x, __m128i n) const
+    {
+        const __m128i c = chroma(x);
+        // U0 U1 U2 U3 V0 V1 V2 V3.
+        const __m128i own = _mm_shuffle_epi32(
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 1, 2, 0)), _MM_SHUFFLE(3, 1, 2, 0)),
+            _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128i nc = chroma(n);
+        __m128i next = _mm_srli_si128(own, 2);
+        next = _mm_insert_epi16(next, _mm_extract_epi16(nc, 0), 3);
+        next = _mm_insert_epi16(next, _mm_extract_epi16(nc, 1), 7);
+        const __m128i mean = _mm_avg_epu16(own, next);
+        return evaluate(k, luma(x), _mm_unpacklo_epi16(own, mean), _mm_unpackhi_epi16(own, mean), kStride);
+    }
+
+#if defined(__SSSE3__)
+    // The same through the block's pair gather and byte multiply-add.
+    bgr8 eval_pair_sum(__m128i x, __m128i n) const
+    {
+        const __m128i a = pair_lanes(k, x, kGather, kStride);
+        const __m128i b = pair_lanes(k, _mm_alignr_epi8(n, x, 8), kGather, kStride);
+        return evaluate(k, luma(x), _mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b), kStride);
+    }
+#endif
+
+    bgr8 eval(__m128i x, __m128i n) const
+    {
+        if constexpr (M == method::sse2) {
+            return eval_average(x, n);
+        } else {
+#if defined(__SSSE3__)
+            return eval_pair_sum(x, n);
+#endif
+        }
+    }
+
+    template <bool Stream>
+    void put16(uint8_t* d, const bgr16& c) const
+    {
+        if constexpr (Bytes == 3) {
+            __m128i out[3];
+            if constexpr (M == method::sse2) {
+                interleave_bgr_sse2(c, out);
+            } else {
+#if defined(__SSSE3__)
+                interleave_bgr_ssse3(k, c, out);
+#endif
+            }
+            for (int i = 0; i < 3; ++i)
+                store<Stream>(d + 16 * i, out[i]);
+        } else {
+            const bgra16 q = interleave_bgra(c, fourth);
+            for (int i = 0; i < 4; ++i)
+                store<Stream>(d + 16 * i, q.p[i]);
+        }
+    }
+
+    // The first four pixels of c as bytes 0-11 (BGR) or 0-15.
+    __m128i first_four(const bgr16& c) const
+    {
+        if constexpr (Bytes == 3) {
+            __m128i out[3];
+            interleave_bgr_sse2(c, out);
+            return out[0];
+        } else {
+            return interleave_bgra(c, fourth).p[0];
+        }
+    }
+
+    template <bool AlignedLoads, bool Stream>
+    void main16(uint8_t* d, const uint8_t* s) const
+    {
+        const __m128i x0 = load<AlignedLoads>(s), x1 = load<AlignedLoads>(s + 16);
+        put16<Stream>(d, bytes(eval(x0, x1), eval(x1, load32(s + 32))));
+    }
+
+#if defined(__AVX2__)
+    __m256i slot256(uint32_t i) const { return _mm256_load_si256(reinterpret_cast<const __m256i*>(k + 32 * size_t{i})); }
+
+    // Sixteen pixels: x holds pairs 0-3 | 4-7 of them, y pairs 2-5 | 6-9
+    // (each half's four pairs and the ones after); lanes in pixel order
+    // 0-7 | 8-15.
+    void eval16(__m256i x, __m256i y, __m256i& b, __m256i& g, __m256i& r) const
+    {
+        const __m256i mask = slot256(kHighByteMask), ones = slot256(kOnes), gather = slot256(kGather);
+        const __m256i l = Yuy2 ? _mm256_slli_epi16(x, 8) : _mm256_and_si256(x, mask);
+        const __m256i ca = _mm256_slli_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(x, gather), ones), 7);
+        const __m256i cb = _mm256_slli_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(y, gather), ones), 7);
+        const __m256i u = _mm256_unpacklo_epi64(ca, cb), v = _mm256_unpackhi_epi64(ca, cb);
+        const __m256i t = _mm256_mulhi_epu16(l, slot256(kY));
+        b = _mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(u, slot256(kUForB))), slot256(kBlue));
+        r = _mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(v, slot256(kVForR))), slot256(kRed));
+        g = _mm256_adds_epi16(_mm256_subs_epi16(_mm256_subs_epi16(t, _mm256_mulhi_epu16(u, slot256(kUForG))),
+                                                _mm256_mulhi_epu16(v, slot256(kVForG))),
+                              slot256(kGreen));
+        b = _mm256_srai_epi16(b, 5);
+        g = _mm256_srai_epi16(g, 5);
+        r = _mm256_srai_epi16(r, 5);
+    }
+
+    template <bool Stream>
+    static void store256(uint8_t* p, __m256i v)
+    {
+        if constexpr (Stream)
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v);
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    }
+
+    template <bool Stream>
+    void put16_avx2(uint8_t* d, __m256i b, __m256i g, __m256i r) const
+    {
+        const __m256i bg = _mm256_packus_epi16(b, g);
+        const __m256i ra = _mm256_packus_epi16(r, _mm256_unpacklo_epi8(_mm256_set_m128i(fourth, fourth), _mm256_setzero_si256()));
+        const __m256i bgi = _mm256_unpacklo_epi8(bg, _mm256_bsrli_epi128(bg, 8));
+        const __m256i rai = _mm256_unpacklo_epi8(ra, _mm256_bsrli_epi128(ra, 8));
+        const __m256i lo = _mm256_unpacklo_epi16(bgi, rai), hi = _mm256_unpackhi_epi16(bgi, rai);
+        store256<Stream>(d, _mm256_permute2x128_si256(lo, hi, 0x20));
+        store256<Stream>(d + 32, _mm256_permute2x128_si256(lo, hi, 0x31));
+    }
+
+    template <bool AlignedLoads, bool Stream>
+    void main32(uint8_t* d, const uint8_t* s) const
+    {
+        auto load256 = [](const uint8_t* p) {
+            return AlignedLoads ? _mm256_load_si256(reinterpret_cast<const __m256i*>(p))
+                                : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        };
+        const __m256i x0 = load256(s), x1 = load256(s + 32);
+        const __m256i n = _mm256_castsi128_si256(load32(s + 64));
+        const __m256i y0 = _mm256_alignr_epi8(_mm256_permute2x128_si256(x0, x1, 0x21), x0, 8);
+        const __m256i y1 = _mm256_alignr_epi8(_mm256_permute2x128_si256(x1, n, 0x21), x1, 8);
+        __m256i b, g, r;
+        eval16(x0, y0, b, g, r);
+        put16_avx2<Stream>(d, b, g, r);
+        eval16(x1, y1, b, g, r);
+        put16_avx2<Stream>(d + 64, b, g, r);
+    }
+#endif
+
+    template <bool AlignedLoads, bool Stream>
+    void main(uint8_t* d, const uint8_t* s) const
+    {
+        if constexpr (M == method::avx2) {
+#if defined(__AVX2__)
+            main32<AlignedLoads, Stream>(d, s);
+#endif
+        } else {
+            main16<AlignedLoads, Stream>(d, s);
+        }
+    }
+
+    // Two pairs and the one after them.
+    template <bool AlignedStore>
+    void step4(uint8_t* d, const uint8_t* s) const
+    {
+        const __m128i x = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)), load32(s + 8));
+        const bgr8 e = eval(x, _mm_setzero_si128());
+        const __m128i v = first_four(bytes(e, e));
+        if constexpr (Bytes == 3) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d), v);
+            store32(d + 8, _mm_srli_si128(v, 8));
+        } else if constexpr (AlignedStore) {
+            _mm_store_si128(reinterpret_cast<__m128i*>(d), v);
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+        }
+    }
+
+    // Two pixels from pairs x (the pair, then the one after it, or itself again).
+    void put2(uint8_t* d, __m128i x) const
+    {
+        const bgr8 e = eval_average(x, _mm_setzero_si128());
+        const __m128i v = first_four(bytes(e, e));
+        if constexpr (Bytes == 3) {
+            store32(d, v);
+            store32(d + 2, _mm_srli_si128(v, 2));
+        } else {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d), v);
+        }
+    }
+    void step2(uint8_t* d, const uint8_t* s) const { put2(d, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s))); }
+    void last_pair(uint8_t* d, const uint8_t* s) const
+    {
+        const __m128i x = load32(s);
+        put2(d, _mm_unpacklo_epi32(x, x));
+    }
+
+    template <bool AlignedLoads, bool Stream>
+    void run_main(uint8_t*& d, const uint8_t*& s, uint32_t& n) const
+    {
+        while (n >= kMainPixels + 2) {
+            prefetch(s + 256);
+            main<AlignedLoads, Stream>(d, s);
+            d += kMainPixels * Bytes;
+            s += 2 * kMainPixels;
+            n -= kMainPixels;
+        }
+    }
+
+    template <bool AlignedStore>
+    void run_rest(uint8_t* d, const uint8_t* s, uint32_t n) const
+    {
+        for (; n > 4; n -= 4, d += 4 * Bytes, s += 8)
+            step4<AlignedStore>(d, s);
+        for (; n > 2; n -= 2, d += 2 * Bytes, s += 4)
+            step2(d, s);
+        if (n == 2)
+            last_pair(d, s);
+    }
+
+    void row(uint8_t* d, const uint8_t* s, uint32_t n) const
+    {
+        constexpr uintptr_t kLoadAlignment = M == method::avx2 ? 32 : 16;
+        auto on = [](const void* p, uintptr_t a) { return (reinterpret_cast<uintptr_t>(p) & (a - 1)) == 0; };
+        if constexpr (Bytes == 3) {
+            if (!on(d, 16))
+                run_main<false, false>(d, s, n);
+            else if (on(s, kLoadAlignment))
+                run_main<true, true>(d, s, n);
+            else
+                run_main<false, true>(d, s, n);
+            run_rest<false>(d, s, n);
+        } else {
+            if (!on(d, 8)) {
+                run_main<false, false>(d, s, n);
+                run_rest<false>(d, s, n);
+                return;
+            }
+            if (!on(d, 64) && n >= 4) {
+                for (; !on(d, 16); n -= 2, d += 8, s += 4)
+                    step2(d, s);
+                for (; n >= 6 && !on(d, 64); n -= 4, d += 16, s += 8)
+                    step4<true>(d, s);
+            }
+            if (on(s, kLoadAlignment))
+                run_main<true, true>(d, s, n);
+            else
+                run_main<false, true>(d, s, n);
+            run_rest<true>(d, s, n);
+        }
+    }
+
+    static void convert(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha)
+    {
+        const packed_row r{M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
+                                             : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
+                           _mm_set1_epi8(static_cast<char>(alpha & 0xFF))};
+        const uint32_t width = pDestination->format.dimension.width;
+        const uint32_t height = pDestination->format.dimension.height;
+        const ptrdiff_t sStride = pSource->planeStride[0], dStride = pDestination->planeStride[0];
+        const uint8_t* s = static_cast<const uint8_t*>(pSource->pvPlane[0]);
+        uint8_t* d = static_cast<uint8_t*>(pDestination->pvPlane[0]);
+        if (height != 0)
+            d += static_cast<ptrdiff_t>(height - 1) * dStride;
+        for (uint32_t i = 0; i < height; ++i) {
+            r.row(d, s, width);
+            s += sStride;
+            d -= dStride;
+        }
+        if constexpr (M == method::avx2) {
+#if defined(__AVX2__)
+            _mm256_zeroupper();
+#endif
+        } else {
+            _mm_empty();
+        }
+        _mm_sfence();
+    }
+};
+
+} // namespace qv_packed_to_bgr_rows
+} // namespace
