@@ -87,12 +87,15 @@ bool built(eColorFormat source)
 
 TEST_F(EntryPoints, EveryAcceptedSourceReachesTheDispatcherOfItsFormat)
 {
-    // Y41P is no destination of any built source: nothing is converted.
-    const IMAGE destination = Image(QV_FORMAT_Y41P, 16, 4, m_dst, 32);
+    // Y41P is the destination of no built source but itself, and Y400 is
+    // none of Y41P's: nothing is converted.
+    const IMAGE intoY41P = Image(QV_FORMAT_Y41P, 16, 4, m_dst, 32);
+    const IMAGE intoY400 = Image(QV_FORMAT_Y400, 16, 4, m_dst, 32);
     const IMAGE shorter = Image(QV_FORMAT_UYVY, 16, 2, m_dst, 32);
     for (const Route& route : kRoutes) {
         SCOPED_TRACE(testing::Message() << "source " << route.source);
         const IMAGE source = Image(route.source, 16, 4, m_src, 128);
+        const IMAGE& destination = route.source == QV_FORMAT_Y41P ? intoY400 : intoY41P;
         // The dispatcher, not the entry point, refuses a null destination.
         EXPECT_EQ(qvConvertImage(nullptr, &source), QV_ERROR_NULL_POINTER);
         EXPECT_EQ(qvConvertImage(&shorter, &source), QV_ERROR_BAD_SIZE);
