@@ -25,6 +25,16 @@ V tag_load(const uint8_t* p)
     return load(p, static_cast<V*>(nullptr));
 }
 template <class V>
+V aligned_load(const uint8_t* p)
+{
+    if constexpr (sizeof(V) == 16)
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+#ifdef __AVX2__
+    else
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
+#endif
+}
+template <class V>
 V tag_bytes8(const uint8_t* p)
 {
     return bytes8(p, static_cast<V*>(nullptr));
@@ -83,9 +93,18 @@ struct xyzy_to_xyzy {
             return tag_load<R>(d);
     }
 
+    // After the prologue the 32-byte rows read a source on 32 bytes with
+    // aligned loads; the bytes are the same.
     template <bool Aligned, bool Stream>
     void main(const cursor& c) const
     {
+        if constexpr (Aligned && sizeof(V) == 32) {
+            if (on<32>(c.s)) {
+                for (size_t i = 0; i < 64; i += sizeof(V))
+                    store<Aligned, Stream>(c.d + i, block(buffer<V>(c.d + i), aligned_load<V>(c.s + i), wide));
+                return;
+            }
+        }
         for (size_t i = 0; i < 64; i += sizeof(V))
             store<Aligned, Stream>(c.d + i, block(buffer<V>(c.d + i), tag_load<V>(c.s + i), wide));
     }
