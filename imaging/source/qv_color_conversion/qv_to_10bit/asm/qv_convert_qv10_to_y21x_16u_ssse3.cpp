@@ -32,6 +32,17 @@ struct cursor : plane_cursor<0, 8> {
     }
 };
 
+// The fields of one group, here rather than through qv_qv10::unpack: an
+// inline function of a shared header, compiled in this unit, could be kept
+// for every caller.
+void words_of(const unsigned char* b, uint16_t* w)
+{
+    w[0] = static_cast<uint16_t>((b[1] >> 2 | (b[2] & 0x0F) << 6) << 6);
+    w[1] = static_cast<uint16_t>((b[0] | (b[1] & 0x03) << 8) << 6);
+    w[2] = static_cast<uint16_t>((b[3] >> 6 | b[4] << 2) << 6);
+    w[3] = static_cast<uint16_t>((b[2] >> 4 | (b[3] & 0x3F) << 4) << 6);
+}
+
 __m128i unpack(const cursor& c, __m128i v)
 {
     return _mm_and_si128(_mm_mullo_epi16(_mm_shuffle_epi8(v, c.gather), c.scale), c.mask);
@@ -80,9 +91,8 @@ struct ops {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(c.d), unpack(c, v));
         } else {
             static_assert(Pixels == 2);
-            const qv_qv10::group g = qv_qv10::unpack(c.s);
-            const uint16_t words[4] = {static_cast<uint16_t>(g.y0 << 6), static_cast<uint16_t>(g.u << 6),
-                                       static_cast<uint16_t>(g.y1 << 6), static_cast<uint16_t>(g.v << 6)};
+            uint16_t words[4];
+            words_of(c.s, words);
             std::memcpy(c.d, words, 8);
         }
     }
