@@ -52,6 +52,8 @@ eQvStatus qvConvertXYZYToY400_8u(const IMAGE* pDestination, const IMAGE* pSource
 eQvStatus qvConvertXYZYToY21X_8u16u(const IMAGE* pDestination, const IMAGE* pSource);
 eQvStatus qvConvertXYZYToQV10_8u16u(const IMAGE* pDestination, const IMAGE* pSource);
 eQvStatus qvConvertXYZYToV210_8u16u(const IMAGE* pDestination, const IMAGE* pSource);
+// QV10 into Y210 or Y216 (every sample v << 6); an odd width -5.
+eQvStatus qvConvertQV10ToY21X_16u(const IMAGE* pDestination, const IMAGE* pSource);
 eQvStatus qvConvertXYZYToXYZYGrayscale_8u(const IMAGE* pDestination, const IMAGE* pSource);
 
 } // namespace QuovantSoftware

@@ -37,3 +37,11 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_y21x_to_qv10_16u_namespace
+
+namespace qv_convert_qv10_to_y21x_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_convert_qv10_to_y21x_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_qv10_to_y21x_16u_sse3s_asm, eCpu_sse3s),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_convert_qv10_to_y21x_16u_namespace

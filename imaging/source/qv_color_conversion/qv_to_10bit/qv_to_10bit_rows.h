@@ -34,3 +34,11 @@ using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 void qv_convert_y21x_to_qv10_16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
 void qv_convert_y21x_to_qv10_16u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
 void qv_convert_y21x_to_qv10_16u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+
+// QV10 into Y210/Y216, written alike: every 10-bit sample v as v << 6. The
+// rows read exactly the 5 bytes of each pair.
+namespace qv_convert_qv10_to_y21x_16u_namespace {
+using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
+}
+void qv_convert_qv10_to_y21x_16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_qv10_to_y21x_16u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);

@@ -9,3 +9,4 @@ QVTS_REGISTER_FAMILY(qv_convert_xyzy_to_qv10_8u16u_namespace::impl, merged({pack
 QVTS_REGISTER_FAMILY(qv_convert_xyzy_to_v210_8u16u_namespace::impl, merged({packed_pair(QV_FORMAT_V210, QV_FORMAT_UYVY), packed_pair(QV_FORMAT_V210, QV_FORMAT_YUY2), packed_pair(QV_FORMAT_V210, QV_FORMAT_YVYU)}));
 QVTS_REGISTER_FAMILY(qv_convert_xyzy_to_y21x_8u16u_namespace::impl, merged({packed_pair(QV_FORMAT_Y210, QV_FORMAT_UYVY), packed_pair(QV_FORMAT_Y216, QV_FORMAT_YUY2), packed_pair(QV_FORMAT_Y210, QV_FORMAT_YVYU)}));
 QVTS_REGISTER_FAMILY(qv_convert_y21x_to_qv10_16u_namespace::impl, merged({packed_pair(QV_FORMAT_QV10, QV_FORMAT_Y210), packed_pair(QV_FORMAT_QV10, QV_FORMAT_Y216)}));
+QVTS_REGISTER_FAMILY(qv_convert_qv10_to_y21x_16u_namespace::impl, merged({packed_pair(QV_FORMAT_Y210, QV_FORMAT_QV10), packed_pair(QV_FORMAT_Y216, QV_FORMAT_QV10)}));

@@ -1,0 +1,242 @@
+// The per-sample rules of the mixing-buffer rows for one register width V
+// (__m128i, or __m256i in AVX2 units), on top of the row walk. Internal
+// linkage, see qv_mixing_buffer_row_walk.h.
+//
+// 8-bit buffers: d + mulhrs((s - d) * 128, w), w = alpha + 1, packed with
+// unsigned saturation; (x * 128 * w + 16384) >> 15 is ((x * w) + 128) >> 8
+// exactly, so this is the reference's cross-fade (moves put black for d).
+// Y216 buffers: image term s * w (8-bit) or mulhi(s, w << 8) (16-bit),
+// buffer term mulhi(d, (255 - alpha) << 8) or black * (255 - alpha), added
+// with unsigned saturation.
+#pragma once
+
+#include "qv_mixing_buffer_row_walk.h"
+
+// Register types as template arguments lose their alignment attribute in
+// the mangled name only; these templates never leave the unit.
+#pragma GCC diagnostic ignored "-Wignored-attributes"
+
+namespace {
+namespace qv_mixing {
+
+template <class V>
+V tag_load(const uint8_t* p)
+{
+    return load(p, static_cast<V*>(nullptr));
+}
+template <class V>
+V aligned_load(const uint8_t* p)
+{
+    if constexpr (sizeof(V) == 16)
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+#ifdef __AVX2__
+    else
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
+#endif
+}
+template <class V>
+V tag_bytes8(const uint8_t* p)
+{
+    return bytes8(p, static_cast<V*>(nullptr));
+}
+
+// Registers of one width holding the family's constants.
+template <class V>
+struct consts {
+    V pattern, w, black, inverse, inverseHigh, wideWeight, blackTerm;
+    consts(const qv_mixing_buffer_layout::byte_order_block& block, uint32_t sourceFormat, uint32_t regionAlpha)
+        : pattern(broadcast<V>(row_of(block, source_row(sourceFormat)))), w(broadcast<V>(weight(regionAlpha))),
+          black(broadcast<V>(row_of(block, 3))), inverse(broadcast<V>(inverse_weight(regionAlpha))),
+          inverseHigh(broadcast<V>(_mm_slli_epi16(inverse_weight(regionAlpha), 8))),
+          wideWeight(broadcast<V>(_mm_slli_epi16(weight(regionAlpha), 8))),
+          blackTerm(broadcast<V>(_mm_mullo_epi16(row_of(block, 3), inverse_weight(regionAlpha))))
+    {
+    }
+};
+
+// ---- 8-bit image into an 8-bit buffer: add (Move false) and move ----------
+
+template <class R>
+R fade(R d, R s, R w)
+{
+    return adds16(d, mulhrs(times128(sub16(s, d)), w));
+}
+
+template <class V, bool Move>
+struct xyzy_to_xyzy {
+    static constexpr uint32_t kBufferPixelBytes = 2, kSourcePixelBytes = 2, kPrologueMinimum = 6;
+    static constexpr bool kStream = Move, kPrefetchBuffer = true;
+    consts<V> wide;
+    consts<__m128i> narrow;
+
+    xyzy_to_xyzy(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
+        : wide(block_for(pDestination->format.colorFormat), pSource->format.colorFormat, regionAlpha),
+          narrow(block_for(pDestination->format.colorFormat), pSource->format.colorFormat, regionAlpha)
+    {
+    }
+
+    template <class R>
+    static R block(R d, R s, const consts<R>& k)
+    {
+        const R slo = shuffle(s, k.pattern), shi = shuffle(high_half(s), k.pattern);
+        if constexpr (Move)
+            return pack(fade(k.black, slo, k.w), fade(k.black, shi, k.w));
+        else
+            return pack(fade(widen_lo(d), slo, k.w), fade(widen_hi(d), shi, k.w));
+    }
+    template <class R>
+    static R buffer(const uint8_t* d)
+    {
+        if constexpr (Move)
+            return zero(static_cast<R*>(nullptr));
+        else
+            return tag_load<R>(d);
+    }
+
+    // After the prologue the 32-byte rows read a source on 32 bytes with
+    // aligned loads; the bytes are the same.
+    template <bool Aligned, bool Stream>
+    void main(const cursor& c) const
+    {
+        if constexpr (Aligned && sizeof(V) == 32) {
+            if (on<32>(c.s)) {
+                for (size_t i = 0; i < 64; i += sizeof(V))
+                    store<Aligned, Stream>(c.d + i, block(buffer<V>(c.d + i), aligned_load<V>(c.s + i), wide));
+                return;
+            }
+        }
+        for (size_t i = 0; i < 64; i += sizeof(V))
+            store<Aligned, Stream>(c.d + i, block(buffer<V>(c.d + i), tag_load<V>(c.s + i), wide));
+    }
+    template <bool Aligned, bool Stream>
+    void mid(const cursor& c) const
+    {
+        store<Aligned, Stream>(c.d, block(buffer<__m128i>(c.d), tag_load<__m128i>(c.s), narrow));
+    }
+    void pair(const cursor& c) const
+    {
+        pair_through_copies<4, 4>(c, !Move, [this](__m128i d, const uint8_t* s, const uint8_t*) {
+            return block(d, tag_load<__m128i>(s), narrow);
+        });
+    }
+};
+
+// ---- 8-bit image blended by its alpha plane into an 8-bit buffer ----------
+
+inline __m128i alpha_pairs(const uint8_t* a, __m128i*)
+{
+    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+    return _mm_unpacklo_epi8(v, v);
+}
+#ifdef __AVX2__
+// 16 alphas: pixels 0-7 doubled in the low lane, 8-15 in the high one.
+inline __m256i alpha_pairs(const uint8_t* a, __m256i*)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi8(v, v)), _mm_unpackhi_epi8(v, v), 1);
+}
+#endif
+
+// Alpha 0 weighs 0 (the buffer stays), any other alpha a weighs a + 1.
+template <class R>
+R plane_weight(R a)
+{
+    const R minusOne = is_zero16(zero(static_cast<R*>(nullptr)));
+    return and_not(is_zero16(a), sub16(a, minusOne));
+}
+
+template <class V>
+struct xyzy_to_xyzy_by_plane {
+    static constexpr uint32_t kBufferPixelBytes = 2, kSourcePixelBytes = 2, kPrologueMinimum = 6;
+    static constexpr bool kStream = false, kPrefetchBuffer = true;
+    V pattern;
+    __m128i narrow;
+
+    xyzy_to_xyzy_by_plane(const IMAGE* pDestination, const IMAGE* pSource)
+        : pattern(broadcast<V>(row_of(block_for(pDestination->format.colorFormat), source_row(pSource->format.colorFormat)))),
+          narrow(row_of(block_for(pDestination->format.colorFormat), source_row(pSource->format.colorFormat)))
+    {
+    }
+
+    template <class R>
+    static R block(R d, R s, const uint8_t* a, R pattern)
+    {
+        const R doubled = alpha_pairs(a, static_cast<R*>(nullptr));
+        const R wlo = plane_weight(widen_lo(doubled)), whi = plane_weight(widen_hi(doubled));
+        return pack(fade(widen_lo(d), shuffle(s, pattern), wlo), fade(widen_hi(d), shuffle(high_half(s), pattern), whi));
+    }
+
+    template <bool Aligned, bool Stream>
+    void main(const cursor& c) const
+    {
+        for (size_t i = 0; i < 64; i += sizeof(V))
+            store<Aligned, Stream>(c.d + i, block(tag_load<V>(c.d + i), tag_load<V>(c.s + i), c.a + i / 2, pattern));
+    }
+    template <bool Aligned, bool Stream>
+    void mid(const cursor& c) const
+    {
+        store<Aligned, Stream>(c.d, block(tag_load<__m128i>(c.d), tag_load<__m128i>(c.s), c.a, narrow));
+    }
+    void pair(const cursor& c) const
+    {
+        pair_through_copies<4, 4>(c, true, [this](__m128i d, const uint8_t* s, const uint8_t* a) {
+            return block(d, tag_load<__m128i>(s), a, narrow);
+        });
+    }
+};
+
+// ---- into a Y216 buffer: 8-bit or 16-bit images, add or move ---------------
+
+template <class V, bool Move, bool Words>
+struct into_y216 {
+    static constexpr uint32_t kBufferPixelBytes = 4, kSourcePixelBytes = Words ? 4 : 2, kPrologueMinimum = 2;
+    static constexpr bool kStream = Move, kPrefetchBuffer = !Move && Words;
+    consts<V> wide;
+    consts<__m128i> narrow;
+
+    into_y216(const IMAGE* pSource, uint32_t regionAlpha)
+        : wide(qv_add_xyzy_to_yuy2_buffer_8u_sse3s_asm_constants, pSource->format.colorFormat, regionAlpha),
+          narrow(qv_add_xyzy_to_yuy2_buffer_8u_sse3s_asm_constants, pSource->format.colorFormat, regionAlpha)
+    {
+    }
+
+    // One register of buffer words from the source bytes that feed it.
+    template <class R>
+    static R block(const uint8_t* d, const uint8_t* s, const consts<R>& k)
+    {
+        R image;
+        if constexpr (Words)
+            image = mulhiu(tag_load<R>(s), k.wideWeight);
+        else
+            image = mullo(shuffle(tag_bytes8<R>(s), k.pattern), k.w);
+        if constexpr (Move)
+            return addsu16(image, k.blackTerm);
+        else
+            return addsu16(image, mulhiu(tag_load<R>(d), k.inverseHigh));
+    }
+
+    template <bool Aligned, bool Stream>
+    void main(const cursor& c) const
+    {
+        constexpr size_t kSourceStep = sizeof(V) * kSourcePixelBytes / kBufferPixelBytes;
+        for (size_t i = 0, j = 0; i < 128; i += sizeof(V), j += kSourceStep)
+            store<Aligned, Stream>(c.d + i, block(c.d + i, c.s + j, wide));
+    }
+    template <bool Aligned, bool Stream>
+    void mid(const cursor& c) const
+    {
+        store<Aligned, Stream>(c.d, block(c.d, c.s, narrow));
+    }
+    void pair(const cursor& c) const
+    {
+        alignas(16) uint8_t d[16] = {}, s[16] = {};
+        if constexpr (!Move)
+            std::memcpy(d, c.d, 8);
+        std::memcpy(s, c.s, 2 * kSourcePixelBytes);
+        const __m128i r = block(d, s, narrow);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(c.d), r);
+    }
+};
+
+} // namespace qv_mixing
+} // namespace
