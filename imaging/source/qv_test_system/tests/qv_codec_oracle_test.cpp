@@ -163,6 +163,21 @@ TEST(CodecOracle, NativeGrids)
     EXPECT_EQ(p.planes[1].samples, (std::vector<uint8_t>{100, 101}));
     EXPECT_EQ(p.planes[2].samples, (std::vector<uint8_t>{200, 201}));
 
+    // DV12: a luma plane, then one row of U V pairs per two lines.
+    uint8_t luma[8] = {1, 2, 3, 4, 5, 6, 7, 8}, chroma[4] = {50, 60, 51, 61};
+    img.format.colorFormat = QV_FORMAT_DV12;
+    img.format.dimension = {4, 2};
+    img.pvPlane[0] = luma;
+    img.planeStride[0] = 4;
+    img.pvPlane[1] = chroma;
+    img.planeStride[1] = 4;
+    p = PlanesOfImage(img);
+    EXPECT_EQ(p.layout, "yuv420p");
+    EXPECT_EQ(p.planes[0].samples, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(p.planes[1].samples, (std::vector<uint8_t>{50, 51}));
+    EXPECT_EQ(p.planes[2].samples, (std::vector<uint8_t>{60, 61}));
+
+    img = IMAGE{};
     img.format.colorFormat = QV_FORMAT_BGR;
     EXPECT_THROW(PlanesOfImage(img), std::invalid_argument);
 }
