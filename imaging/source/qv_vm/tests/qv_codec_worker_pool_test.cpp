@@ -229,6 +229,22 @@ TEST(CodecWorkerPool, FirstFailureInThreadOrderWins)
     }
 }
 
+TEST(CodecWorkerPool, ScratchThatCannotBeHadFailsInitialize)
+{
+    ToyCodec codec;
+    ASSERT_EQ(codec.Initialize(4), QV_STATUS_OK);
+    ASSERT_EQ(codec.Picture(12), QV_STATUS_OK);
+    EXPECT_EQ(codec.m_workers.Initialize(codec, 4, SIZE_MAX / 8, nullptr), QV_ERROR_ALLOCATION);
+    EXPECT_EQ(codec.m_workers.Threads(), 0u) << "record 0 failed: no share can run";
+    EXPECT_EQ(codec.m_workers.Run(4, [](Context&) { return QV_STATUS_OK; }), QV_ERROR_NOT_INITIALIZED);
+    // The records not reached stay until the next Initialize or the teardown.
+    EXPECT_EQ(codec.m_running.load(), 4);
+    // The next Initialize makes a working pool again, and priorities stay as they were.
+    ASSERT_EQ(codec.Initialize(4), QV_STATUS_OK);
+    ASSERT_EQ(codec.Picture(12), QV_STATUS_OK);
+    EXPECT_EQ(codec.m_workers.LastPriority(), QV_VM_PRIORITY_NORMAL);
+}
+
 TEST(CodecWorkerPool, ThreadCountRule)
 {
     struct Case {
