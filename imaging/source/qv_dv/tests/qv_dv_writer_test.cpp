@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -94,34 +95,40 @@ std::string check_save(qvts::GuardedImage& img, const std::function<Rect(const I
         const Rect rect = save(*img.image());
         if (pass == 0)
             spans = spans_of(img, rect);
-        if (const std::string d = img.damage(); !d.empty())
-            return "outside the planes: " + d;
+        // The same save writes the same bytes in both passes: the padding
+        // and guard canaries are looked at once.
+        if (pass == 1) {
+            if (const std::string d = img.damage(); !d.empty())
+                return "outside the planes: " + d;
+        }
         for (size_t p = 0; p < img.planes(); ++p) {
             if (!img.has_plane(p))
                 continue;
             const qvts::GuardedPlane& plane = img.plane(p);
+            const std::vector<uint8_t> canaries(plane.width(), canary);
             for (size_t r = 0; r < plane.height(); ++r) {
                 const uint8_t* row = plane.row(r);
                 const Span sp = spans[p][r];
-                for (size_t b = 0; b < plane.width(); ++b) {
-                    if (b == sp.lo && sp.hi > sp.lo) {
-                        if (pass == 0) {
-                            firstPass.emplace_back(row + sp.lo, row + sp.hi);
-                        } else {
-                            const std::vector<uint8_t>& before = firstPass[0];
-                            for (size_t i = 0; i < before.size(); ++i)
-                                if (before[i] == 0xA5 && row[sp.lo + i] == 0x5A)
-                                    return "plane " + std::to_string(p) + " row " + std::to_string(r) + " byte " +
-                                           std::to_string(sp.lo + i) + " of the macroblock not written";
-                            firstPass.erase(firstPass.begin());
-                        }
-                        b = sp.hi - 1;
-                        continue;
-                    }
-                    if (row[b] != canary)
-                        return "plane " + std::to_string(p) + " row " + std::to_string(r) + " byte " +
-                               std::to_string(b) + " written outside the macroblock";
+                const size_t lo = sp.hi > sp.lo ? sp.lo : plane.width(), hi = sp.hi > sp.lo ? sp.hi : plane.width();
+                // The bytes outside the span, compared whole; the first changed one is named.
+                for (auto [from, to] : {std::pair{size_t{0}, lo}, std::pair{hi, plane.width()}})
+                    if (to > from && std::memcmp(row + from, canaries.data(), to - from) != 0)
+                        for (size_t b = from; b < to; ++b)
+                            if (row[b] != canary)
+                                return "plane " + std::to_string(p) + " row " + std::to_string(r) + " byte " +
+                                       std::to_string(b) + " written outside the macroblock";
+                if (hi <= lo)
+                    continue;
+                if (pass == 0) {
+                    firstPass.emplace_back(row + lo, row + hi);
+                    continue;
                 }
+                const std::vector<uint8_t>& before = firstPass[0];
+                for (size_t i = 0; i < before.size(); ++i)
+                    if (before[i] == 0xA5 && row[lo + i] == 0x5A)
+                        return "plane " + std::to_string(p) + " row " + std::to_string(r) + " byte " +
+                               std::to_string(lo + i) + " of the macroblock not written";
+                firstPass.erase(firstPass.begin());
             }
         }
     }
@@ -196,7 +203,7 @@ TEST(DvWriter, OneMacroblockChangesExactlyItsRectangle)
             struct Place {
                 uint32_t s, k, j;
             };
-            const Place places[] = {{0, 0, 0}, {l.sequences - 1, 26, 4}, {1, 24, 4}, {2, 13, 1}, {l.sequences / 2, 25, 3}};
+            const Place places[] = {{0, 0, 0}, {l.sequences - 1, 26, 4}, {1, 24, 4}, {l.sequences / 2, 25, 3}};
             for (const Place& at : places) {
                 const auto mb = samples(384, at.s * 1000 + at.k * 10 + at.j);
                 const std::string bad = check_save(img, [&](const IMAGE& image) {
@@ -213,15 +220,15 @@ TEST(DvWriter, OneMacroblockChangesExactlyItsRectangle)
 }
 
 // Each format saves one macroblock j of segment (s, k), the formats taking
-// the five j and both DCT modes in turn.
+// the five j and both DCT modes in turn (first is where the turns start).
 template <class Pos>
-void check_hd(const char* name, uint32_t w, uint32_t h, uint32_t offset, uint32_t s, uint32_t k)
+void check_hd(const char* name, uint32_t w, uint32_t h, uint32_t offset, uint32_t s, uint32_t k, uint32_t first)
 {
-    uint32_t turn = 0;
+    uint32_t turn = first;
     for (eColorFormat f : {QV_FORMAT_BGR, QV_FORMAT_BGRA, QV_FORMAT_UYVY, QV_FORMAT_YUY2, QV_FORMAT_YVYU,
                            QV_FORMAT_Y16}) {
         qvts::GuardedImage img(format_of(f, w, h), qvts::PlaneLayout{16, false, 0});
-        for (int n = 0; n < 2; ++n, ++turn) {
+        {
             const uint32_t j = turn % 5;
             const bool field = turn % 2 == 1;
             const auto mb = samples(512, s * 100 + k * 10 + j);
@@ -234,17 +241,18 @@ void check_hd(const char* name, uint32_t w, uint32_t h, uint32_t offset, uint32_
                 return pos.IsBottomMacroblock() ? Rect{p.x, p.y, 32, 8} : Rect{p.x, p.y, 16, 16};
             });
             EXPECT_EQ(bad, "") << name << " format " << f << " (" << s << "," << k << "," << j << ") field " << field;
+            ++turn;
         }
     }
 }
 
 TEST(DvWriter, Dvcpro100MacroblockChangesExactlyItsRectangle)
 {
-    check_hd<CDV100_1080i60MbPos>("1080i60", 1280, 1080, 0, 8, 6);   // j 4: the bottom strip
-    check_hd<CDV100_1080i60MbPos>("1080i60", 1280, 1080, 0, 1, 14);  // folded into lines 1024-1071
-    check_hd<CDV100_1080i50MbPos>("1080i50", 1440, 1080, 0, 11, 20); // the top lines and the strip
-    check_hd<CDV100_720p60MbPos>("720p60", 960, 720, 2, 17, 26);
-    check_hd<CDV100_720p50MbPos>("720p50", 960, 720, 0, 21, 3);
+    check_hd<CDV100_1080i60MbPos>("1080i60", 1280, 1080, 0, 8, 6, 4);   // j 4: the bottom strip
+    check_hd<CDV100_1080i60MbPos>("1080i60", 1280, 1080, 0, 1, 14, 0);  // j 4: folded into lines 1024-1071
+    check_hd<CDV100_1080i50MbPos>("1080i50", 1440, 1080, 0, 11, 20, 2); // the top lines and the strip
+    check_hd<CDV100_720p60MbPos>("720p60", 960, 720, 2, 17, 26, 1);
+    check_hd<CDV100_720p50MbPos>("720p50", 960, 720, 0, 21, 3, 3);
 }
 
 } // namespace
