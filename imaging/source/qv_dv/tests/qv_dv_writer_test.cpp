@@ -82,8 +82,10 @@ std::vector<std::vector<Span>> spans_of(const qvts::GuardedImage& img, Rect q)
     return spans;
 }
 
-// Saves twice, over two canary fills of the same picture: no byte outside
-// the rectangle may change, every byte inside must change in one of them.
+// Saves twice, over two canary fills of the same picture: no byte of a row
+// outside the rectangle may change, every byte inside must change in one of
+// them. The canaries around the rows are not refilled: the caller looks at
+// them once all its saves are done.
 // save(image) saves the macroblock and returns its rectangle.
 std::string check_save(qvts::GuardedImage& img, const std::function<Rect(const IMAGE&)>& save)
 {
@@ -95,12 +97,6 @@ std::string check_save(qvts::GuardedImage& img, const std::function<Rect(const I
         const Rect rect = save(*img.image());
         if (pass == 0)
             spans = spans_of(img, rect);
-        // The same save writes the same bytes in both passes: the padding
-        // and guard canaries are looked at once.
-        if (pass == 1) {
-            if (const std::string d = img.damage(); !d.empty())
-                return "outside the planes: " + d;
-        }
         for (size_t p = 0; p < img.planes(); ++p) {
             if (!img.has_plane(p))
                 continue;
@@ -216,6 +212,7 @@ TEST(DvWriter, OneMacroblockChangesExactlyItsRectangle)
                 });
                 EXPECT_EQ(bad, "") << l.name << " format " << f << " (" << at.s << "," << at.k << "," << at.j << ")";
             }
+            EXPECT_EQ(img.damage(), "") << l.name << " format " << f;
         }
 }
 
@@ -243,6 +240,7 @@ void check_hd(const char* name, uint32_t w, uint32_t h, uint32_t offset, uint32_
             EXPECT_EQ(bad, "") << name << " format " << f << " (" << s << "," << k << "," << j << ") field " << field;
             ++turn;
         }
+        EXPECT_EQ(img.damage(), "") << name << " format " << f;
     }
 }
 
