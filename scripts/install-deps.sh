@@ -24,6 +24,8 @@ packages=(
   # module links none of them)
   libyuv-dev libavfilter-dev libavcodec-dev libturbojpeg0-dev libjpeg62-turbo-dev
   libpixman-1-dev
+  # second decoders of the intra-frame codecs' oracle tests
+  libavformat-dev libdv4-dev libdv-bin mpeg2dec libmpeg2-4-dev
   # portable stand-ins of instruction sets this machine may lack, so their
   # rows are checked everywhere
   libsimde-dev

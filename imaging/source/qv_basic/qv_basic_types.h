@@ -66,6 +66,12 @@ struct qvPoint {
 };
 static_assert(sizeof(qvPoint) == 8);
 
+struct qvPoint16u {
+    uint16_t x;
+    uint16_t y;
+};
+static_assert(sizeof(qvPoint16u) == 4);
+
 struct qvRegion {
     int32_t x;
     int32_t y;

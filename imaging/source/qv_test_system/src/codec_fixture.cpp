@@ -102,6 +102,68 @@ CodecFixture MakeFfmpegX264Fixture(const TempDir& dir, const std::string& name, 
     return Finish(std::move(f), cmd);
 }
 
+std::string FfmpegFixtureCommand(const FfmpegFixtureRequest& r, const std::filesystem::path& out) {
+    std::ostringstream cmd;
+    cmd << "ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i " << r.source << "=size=" << r.width << "x"
+        << r.height << ":rate=" << r.rate << " -frames:v " << r.frames;
+    if (!r.filters.empty())
+        cmd << " -vf " << ShellQuote(r.filters);
+    cmd << " -pix_fmt " << r.pixelFormat << " " << r.encoderOptions << " -y " << ShellQuote(out.string());
+    return cmd.str();
+}
+
+std::filesystem::path FixtureCacheDir() {
+    if (const char* dir = std::getenv("QV_FIXTURE_CACHE_DIR"); dir && *dir)
+        return dir;
+#ifdef QV_FIXTURE_CACHE_DIR
+    return QV_FIXTURE_CACHE_DIR;
+#else
+    return std::filesystem::temp_directory_path() / "qv_test_fixtures";
+#endif
+}
+
+CodecFixture MakeFfmpegFixture(const FfmpegFixtureRequest& request) {
+    CodecFixture f;
+    // The key leaves the output path out: the same request always names the same file.
+    const std::string key = FfmpegFixtureCommand(request, "OUT");
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char c : key)
+        hash = (hash ^ c) * 1099511628211ull;
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+    const std::filesystem::path dir = FixtureCacheDir();
+    f.file = dir / (std::string(name) + "." + request.extension);
+    std::error_code ec;
+    if (!std::filesystem::exists(f.file, ec)) {
+        if (!HaveProgram("ffmpeg")) {
+            f.error = "ffmpeg is not installed";
+            return f;
+        }
+        std::filesystem::create_directories(dir, ec);
+        const std::filesystem::path temp =
+            dir / (std::string(name) + ".tmp" + std::to_string(getpid()) + "." + request.extension);
+        const std::string cmd = FfmpegFixtureCommand(request, temp);
+        const CommandResult r = RunCommand(cmd + " 2>&1");
+        if (r.exitCode != 0) {
+            std::filesystem::remove(temp, ec);
+            f.error = cmd + ": " + r.output;
+            return f;
+        }
+        std::filesystem::rename(temp, f.file, ec);
+        if (ec) {
+            f.error = "cannot keep " + temp.string() + ": " + ec.message();
+            return f;
+        }
+    }
+    std::ifstream in(f.file, std::ios::binary);
+    f.stream.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (f.stream.empty())
+        f.error = f.file.string() + " is empty";
+    else if (request.packets)
+        f.packetSizes = FfmpegPacketSizes(f.file);
+    return f;
+}
+
 std::vector<size_t> FfmpegPacketSizes(const std::filesystem::path& file) {
     const CommandResult r = RunCommand("ffmpeg -nostdin -hide_banner -loglevel error -i " + ShellQuote(file.string()) +
                                        " -c copy -f framecrc - 2>/dev/null");

@@ -64,6 +64,33 @@ CodecFixture MakeX264Fixture(const TempDir& dir, const std::string& name, const 
 CodecFixture MakeFfmpegX264Fixture(const TempDir& dir, const std::string& name, const FixtureSource& source,
                                    const std::string& x264Params);
 
+// One ffmpeg command line: a lavfi source (testsrc2, mandelbrot, cellauto), optional filters,
+// the pixel format handed to the encoder, the encoder and muxer options, the file's extension.
+struct FfmpegFixtureRequest {
+    std::string source = "testsrc2";
+    int width = 176;
+    int height = 144;
+    std::string rate = "25";
+    int frames = 1;
+    std::string filters;         // a -vf chain applied after the source, or empty
+    std::string pixelFormat = "yuv420p";
+    std::string encoderOptions;  // e.g. "-c:v dvvideo -f dv"
+    std::string extension = "bin";
+    bool packets = false;        // also find ffmpeg's packet sizes
+};
+
+// The command line that makes the request's file at out.
+std::string FfmpegFixtureCommand(const FfmpegFixtureRequest& request, const std::filesystem::path& out);
+
+// The folder where MakeFfmpegFixture keeps its files: $QV_FIXTURE_CACHE_DIR, else the build
+// tree's test_fixtures folder.
+std::filesystem::path FixtureCacheDir();
+
+// The request's file, made once per distinct command line and then read from the cache folder
+// (named by a hash of the command line, written under a temporary name and renamed, so that
+// tests running at once never see half a file). A missing ffmpeg gives an error that says so.
+CodecFixture MakeFfmpegFixture(const FfmpegFixtureRequest& request);
+
 // Packet sizes ffmpeg finds in a stream file, in order; empty on failure.
 std::vector<size_t> FfmpegPacketSizes(const std::filesystem::path& file);
 
