@@ -173,7 +173,11 @@ TEST(VideoModes, GeneratorFieldsArriveAtTheProgrammedPeriod) {
     auto fields = s.board->generator_fields(0);
     ASSERT_GE(fields.size(), 20u);
     std::vector<uint64_t> frames, seconds;
-    for (auto& f : fields) (f.second ? seconds : frames).push_back(f.ns - t0);
+    // The generator has run since function 4 started it: count from its first frame.
+    (void)t0;
+    const uint64_t first = fields.front().ns;
+    for (auto& f : fields) (f.second ? seconds : frames).push_back(f.ns - first);
+    ASSERT_FALSE(fields.front().second);
     for (size_t i = 0; i < frames.size(); ++i) {
       // within a nanosecond of rounding, never drifting
       EXPECT_LE(std::max(frames[i], i * c.frameNs) - std::min(frames[i], i * c.frameNs), i + 1) << i;

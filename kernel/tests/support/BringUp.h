@@ -1,11 +1,11 @@
-// Test-only bring-up: calls the board set-up members in the order function 4
-// will, until function 4 exists. The only white-box access of the client
-// cases; it goes when board initialisation lands.
+// Test-only helpers of the client cases: the board brought up by function 4
+// and the white-box steps a few cases still need.
 #pragma once
 
 #include <string.h>
 
 #include "CKX460ML_DEVICE.h"
+#include "KernelClient.h"
 
 namespace kxtest {
 
@@ -27,39 +27,16 @@ inline _tag_C460BoardInitParams default_params() {
   return p;
 }
 
-// The board in service for the record's standard: the record copied in, the
-// firmware recognised, the DMA table built and pointed at, the clock family
-// chosen and the clock chip in free run for it, every generator and channel
-// set up, both interrupt groups enabled and the timer started. Answers
-// InitDMATable's status.
+// The board in service for the record's standard through function 4, from
+// no file: no close tears it down before the last one. Answers its status.
 inline int32_t bring_up_standard(void* memory, const _tag_C460BoardInitParams& params) {
-  CKX460ML_DEVICE& d = device_of(memory);
-  d.m_InitParams = params;
-  d.RecogniseFirmware();
-  d.ConfigureInterrupts();
-  int32_t status = d.InitDMATable();
-  if (status != 0) return status;
-  d.SetupMixerAndDMA();
-  d.SetVideoClockFamily();
-  d.ResetPLL();
-  // The clock chip holds the video clock until it has locked again; the
-  // board is in service once it has (a bound, not a measurement).
-  for (int ms = 0; ms < 1000 && !d.IsVideoClockValid(false); ++ms) qv_sleep_us(1000);
-  for (uint32_t g = 0; g < CKX460ML_DEVICE::kSyncGenerators; ++g)
-    d.SetVideoStandartSyncGenerator(g);
-  d.m_AsiLayout.SetVideoMode(1000, 0, 0, 0, 0, 0, 4096);
-  d.XWriteReg(0x330, 0);
-  for (uint32_t k = 0; k < CKX460ML_DEVICE::kChannels; ++k) d.ResetChannelRecords(k);
-  d.XWriteReg(0x330, params.m_OutputsMask & 0xFF);
-  for (uint32_t k = 0; k < CKX460ML_DEVICE::kChannels; ++k) {
-    if (params.m_OutputsMask >> k & 1)
-      d.SetVideoStandartOutput(k);
-    else
-      d.SetVideoStandartInput(k);
-  }
-  d.EnableInterrupts(3, true);
-  d.StartTimer();
-  return 0;
+  _tag_C460BoardInitParams p = params;
+  // Any page-aligned address passes: the table itself is the kernel's.
+  if (p.m_DmaTableAddress == 0) p.m_DmaTableAddress = 0x7f0000000000ull;
+  if (p.m_DmaTableSize == 0) p.m_DmaTableSize = CKX460ML_DEVICE::kSgDmaTableSize;
+  const qv_uaddr_t record = User::alloc(sizeof p);
+  User::write(record, p);
+  return device_of(memory).rpc_init_board(nullptr, 0, 0, record);
 }
 
 // Moves generator g's frame count, which its outputs play by and its next
