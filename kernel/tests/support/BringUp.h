@@ -13,6 +13,8 @@ inline CKX460ML_DEVICE& device_of(void* memory) {
   return *static_cast<CKX460ML_DEVICE*>(static_cast<Device*>(memory));
 }
 
+// Only the firmware recognised: for the register cases, which look at the
+// board before anything else touches it.
 inline void bring_up(void* memory) { device_of(memory).RecogniseFirmware(); }
 
 // A record with the construction defaults: generator 0 at mode 7, parity 1,
@@ -47,57 +49,6 @@ inline void set_generator_frame(void* memory, uint32_t g, uint64_t frame) {
   CKX460ML_DEVICE& d = device_of(memory);
   d.m_Lock.Lock();
   d.m_SyncGen[g].m_FrameNumber = frame;
-  d.m_Lock.Unlock();
-}
-
-// Stands in for the periodic worker (function 17), not built yet: its
-// dummy-frame pass over the capture FIFOs, under the lock as it runs.
-inline void periodic_dummy_pass(void* memory) {
-  CKX460ML_DEVICE& d = device_of(memory);
-  d.m_Lock.Lock();
-  const uint64_t now = qv_time_get(nullptr);
-  for (uint32_t fifo = 1; fifo <= 16; ++fifo) d.CheckInputCaptureFifoInsertDummy(fifo, now);
-  d.m_Lock.Unlock();
-}
-
-// Stands in for the periodic worker (function 17), not built yet: its
-// half-second genlock checks, outside the lock as it runs them.
-inline void periodic_genlock_checks(void* memory) {
-  CKX460ML_DEVICE& d = device_of(memory);
-  uint64_t perSecond = 0;
-  const uint64_t now = qv_time_get(&perSecond);
-  d.m_Lock.Lock();
-  d.m_PerfFreq = perSecond;
-  d.m_Lock.Unlock();
-  d.CheckRefClockState(int64_t(now));
-  d.CheckGenlockState();
-}
-
-// ... its half-second input checks, under the lock.
-inline void periodic_input_checks(void* memory) {
-  CKX460ML_DEVICE& d = device_of(memory);
-  d.m_Lock.Lock();
-  for (uint32_t k = 0; k < CKX460ML_DEVICE::kChannels; ++k)
-    if (!(d.m_InitParams.m_OutputsMask >> k & 1)) d.CheckInputMode(k);
-  d.m_Lock.Unlock();
-}
-
-// ... and its five-second field rates of the timing records, from the
-// interval sums the field processing keeps.
-inline void periodic_rates_pass(void* memory) {
-  CKX460ML_DEVICE& d = device_of(memory);
-  uint64_t perSecond = 0;
-  qv_time_get(&perSecond);
-  auto rate = [&](CSourceTiming& t) {
-    t.m_FieldRate1000 = 0;
-    if (t.m_IntervalSum == 0) return;
-    t.m_FieldRate1000 = t.m_IntervalCount * perSecond * 1000 / t.m_IntervalSum;
-    t.m_IntervalCount = t.m_IntervalSum = 0;
-  };
-  d.m_Lock.Lock();
-  for (CSyncGenerator& g : d.m_SyncGen) rate(g);
-  for (CInput& in : d.m_Input) rate(in);
-  for (CSourceTiming& t : d.m_OutputTiming) rate(t);
   d.m_Lock.Unlock();
 }
 
