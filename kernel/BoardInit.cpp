@@ -175,11 +175,13 @@ void CKX460ML_DEVICE::SetTestPCIEOnIOs(const uint32_t* inputs, uint32_t na,
 void CKX460ML_DEVICE::TestPCIE() {
   uint32_t in[kChannels], out[kChannels];
   uint32_t ni = 0, no = 0;
+  // A channel that is bound to nothing carries no traffic to measure.
   for (uint32_t k = 0; k < kChannels; ++k) {
-    if (m_InitParams.m_OutputsMask >> k & 1)
-      out[no++] = Control(k);
-    else
+    if (m_InitParams.m_OutputsMask >> k & 1) {
+      if (m_InitParams.m_OutputModeMapping[k] != 0) out[no++] = Control(k);
+    } else if (m_InitParams.m_InputModeMapping[k] != 0) {
       in[ni++] = Control(k);
+    }
   }
   const uint64_t scale = (m_FirmwareVersion >> 16) == 0x7301 ? 8 : 4;
   struct Counts {
