@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "BringUp.h"
 #include "FifoClient.h"
@@ -421,6 +424,81 @@ TEST(SoundOutput, DetachPointsTheWindowAtTheIdlePage) {
     ASSERT_EQ(r.board->entry_frame(e), idle) << e;
   shim().advance_ns(500'000'000);
   EXPECT_TRUE(r.board->violations().empty()) << r.board->violations().front();
+}
+
+// ---- Threads -------------------------------------------------------------------
+
+// The Si5342's writes of 0xC0 to 0x0B24 (the start of every programming
+// sequence) in the SPI frames from frame `from` on, the page followed.
+size_t ProgrammingsSince(const kx460sim::Board& board, size_t from) {
+  size_t n = 0;
+  uint32_t page = 0;
+  const std::vector<kx460sim::SpiFrame> frames = board.spi_journal();
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const auto& b = frames[i].sent;
+    if (frames[i].device != 2 || b.size() < 4 || b[0] != 0x00 || (b[2] != 0x60 && b[2] != 0x40))
+      continue;
+    if (b[1] == 0x01 && b[2] == 0x40) {
+      page = b[3];
+      continue;
+    }
+    if (i >= from && (page << 8 | b[1]) == 0x0B24 && b[3] == 0xC0) ++n;
+  }
+  return n;
+}
+
+// Two clients call function 17 as fast as they like while fields run, the
+// board locks to a reference and a third client closes with a FIFO
+// attached: each half second's work runs once, and the chip is programmed
+// once for the one change of source.
+TEST(Threaded, TwoWorkersBesideFieldsAndAClose) {
+  Rig r(0x72010001);
+  ASSERT_EQ(r.Init(Params()), 0);
+  kx460sim::AnalogueReference ref;
+  ref.lineTicks13 = 480; // 1080i50 tri-level sync: 480 ticks of 13.5 MHz a line
+  ref.fieldTicks13 = 270000;
+  ref.frameNs = 40'000'000;
+  r.board->set_analogue_reference(ref);
+  r.board->set_input_signal(1, Sdi1080i50(0x01)); // never locked: pulsed at each run
+  ASSERT_EQ(r.Worker(), 0);
+  const size_t mark = r.board->spi_journal().size();
+  const uint64_t pulses = r.board->resync_pulses(1);
+  ASSERT_EQ(r.node->call(KX460ML_FN_ENABLE_GENLOCK, {100, 0}), 0);
+
+  r.board->set_threaded(true);
+  const uint64_t from = shim().now_ns();
+  const uint64_t until = from + 8'000'000'000; // ten fitting checks lock it
+  shim().start_clock_thread(2'000'000, 50);
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 2; ++t) {
+    threads.emplace_back([&] {
+      Node node;
+      while (shim().now_ns() < until) {
+        if (node.call(KX460ML_FN_PERIODIC_WORKER) != 0) ++failures;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+    });
+  }
+  threads.emplace_back([&] {
+    Node node;
+    FifoClient f(node, 9, {0, 8192, 4, 3});
+    uint32_t status = 0;
+    if (f.attach(&status) != 0 || status != 1) ++failures;
+    while (shim().now_ns() < from + 1'000'000'000) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }); // closes with the FIFO attached
+  for (auto& t : threads) t.join();
+  shim().stop_clock_thread();
+  r.board->drain();
+  r.board->set_threaded(false);
+  const uint64_t elapsed = shim().now_ns() - from;
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_FALSE(r.dev().m_Fifo[9].IsAttached());
+  EXPECT_EQ(r.dev().m_GenlockLocked, 1u);
+  EXPECT_EQ(ProgrammingsSince(*r.board, mark), 1u);
+  const uint64_t runs = r.board->resync_pulses(1) - pulses;
+  EXPECT_GE(runs, 2u);
+  EXPECT_LE(runs, elapsed / kHalfSecond + 1) << "a half-second run done twice";
 }
 
 } // namespace
