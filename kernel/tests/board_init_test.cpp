@@ -365,21 +365,47 @@ TEST(PeriodicWorker, CaptureHeaderCarriesTheSignal) {
   auto p = Params();
   p.m_InputModeMapping[0] = 1;
   ASSERT_EQ(r.Init(p), 0);
-  FifoClient capture(*r.node, 9, {0, 8 << 20, 8, 3});
+  // Every field reports 3 line CRC errors.
+  r.board->set_input_field_script(0, [](uint64_t) {
+    kx460sim::InputFieldWords w;
+    w.quality = 3;
+    return w;
+  });
+  FifoClient capture(*r.node, 9, {0, 8 << 20, 8, 7});
   uint32_t status = 0;
   ASSERT_EQ(capture.attach(&status), 0);
   ASSERT_EQ(capture.stream(true, &status), 0);
   ASSERT_EQ(r.Worker(), 0);
   EXPECT_EQ(capture.read().header.m_FramesQueued, 0u) << "no signal yet";
   r.board->set_input_signal(0, Sdi1080i50());
+  // The client takes every frame as it comes; the newest tells the format.
+  std::vector<int32_t> formats;
   for (int i = 0; i < 21; ++i) {
     shim().advance_ns(kHalfSecond);
     ASSERT_EQ(r.Worker(), 0);
+    const kxtest::FifoView v = capture.read();
+    const uint32_t s = v.header.m_SlotCount, w = v.header.m_WriteIndex;
+    if (w != v.header.m_ReadIndex) formats.push_back(v.slots[(w + s - 1) % s].m_FormatWord);
+    capture.set_read_index(w);
   }
   const kxtest::FifoView v = capture.read();
   EXPECT_EQ(v.header.m_FramesQueued, 1u);
   EXPECT_EQ(v.header.m_FrameCounter, 25000u) << "50 fields a second, halved to frames";
-  EXPECT_EQ(r.dev().m_Fifo[9].m_FormatWord, 0) << "HD";
+  tag_CInputSignalStats stats;
+  memcpy(&stats, v.header.m_InputStats, sizeof stats);
+  EXPECT_EQ(stats.m_SignalPresent, 1u);
+  EXPECT_GT(stats.m_LineCrcFields, 200u);
+  EXPECT_EQ(stats.m_LineCrcSum, 3 * stats.m_LineCrcFields);
+  ASSERT_FALSE(formats.empty());
+  EXPECT_EQ(formats.back(), 0) << "HD";
+  // The signal goes: the frames the worker still inserts say so.
+  r.board->set_input_signal(0, kx460sim::InputSignal{});
+  for (int i = 0; i < 4; ++i) {
+    shim().advance_ns(kHalfSecond);
+    ASSERT_EQ(r.Worker(), 0);
+  }
+  EXPECT_EQ(capture.read().header.m_FramesQueued, 0u);
+  EXPECT_EQ(r.dev().m_Fifo[9].m_FormatWord, -1);
   ASSERT_EQ(capture.detach(), 0);
 }
 
