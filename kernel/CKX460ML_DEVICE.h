@@ -342,6 +342,7 @@ public:
   // Periodic maintenance; the check times are claimed by compare-exchange.
   Atomic<int64_t> m_LastQuickCheck{0};
   Atomic<int64_t> m_LastSlowCheck{0};
+  Atomic<uint32_t> m_QuickRunBusy{0};
   uint64_t m_InpRsts[kChannels] = {};
   uint64_t m_QuadInpMask = 0, m_DualInpMask01 = 0, m_DualInpMask23 = 0;
   uint64_t m_FieldFreq1000 = 0;

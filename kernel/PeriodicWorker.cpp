@@ -33,7 +33,10 @@ int32_t CKX460ML_DEVICE::rpc_periodic_worker() {
   const int64_t half = int64_t(perSecond / 2);
   const _tag_C460BoardInitParams& p = m_InitParams;
 
-  if (Claim(m_LastQuickCheck, now, half)) {
+  // A run that outlasts its half second (the chip programming sleeps)
+  // keeps the next one out rather than racing it.
+  uint32_t idle = 0;
+  if (Claim(m_LastQuickCheck, now, half) && m_QuickRunBusy.compare_exchange(idle, 1)) {
     // Both may program the clock chip, which sleeps.
     CheckRefClockState(now);
     CheckGenlockState();
@@ -188,6 +191,7 @@ int32_t CKX460ML_DEVICE::rpc_periodic_worker() {
     if (p.m_DualLinkInputs01) m_DualInpMask01 = dual(0, 0, 9, 25);
     if (p.m_DualLinkInputs23) m_DualInpMask23 = dual(2, 8, 11, 27);
     m_Lock.Unlock();
+    m_QuickRunBusy.store(0);
   }
 
   if (Claim(m_LastSlowCheck, now, 5 * int64_t(perSecond))) {
