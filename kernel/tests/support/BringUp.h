@@ -29,8 +29,9 @@ inline _tag_C460BoardInitParams default_params() {
   return p;
 }
 
-// The board in service for the record's standard through function 4, from
-// no file: no close tears it down before the last one. Answers its status.
+// The board in service for the record's standard: function 4 through the
+// node's call entry, from no file, so that no case's close but the last
+// tears it down. Answers its status.
 inline int32_t bring_up_standard(void* memory, const _tag_C460BoardInitParams& params) {
   _tag_C460BoardInitParams p = params;
   // Any page-aligned address passes: the table itself is the kernel's.
@@ -38,7 +39,10 @@ inline int32_t bring_up_standard(void* memory, const _tag_C460BoardInitParams& p
   if (p.m_DmaTableSize == 0) p.m_DmaTableSize = CKX460ML_DEVICE::kSgDmaTableSize;
   const qv_uaddr_t record = User::alloc(sizeof p);
   User::write(record, p);
-  return device_of(memory).rpc_init_board(nullptr, 0, 0, record);
+  const Call_Context c = make_context(KX460ML_FN_INIT_BOARD, {0, 0, record});
+  const qv_uaddr_t at = User::alloc(sizeof c);
+  User::write(at, c);
+  return int32_t(device_of(memory).IoControl(nullptr, KX460ML_IOCTL_CALL, at));
 }
 
 // Moves generator g's frame count, which its outputs play by and its next
