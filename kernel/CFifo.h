@@ -63,6 +63,8 @@ struct CFifo {
   uint64_t m_FieldRate1000;
   uint64_t m_FramesQueued;
   int32_t m_FormatWord;
+  uint32_t m_LinkKind; // 1 single link, 2 SD over a 3 Gb/s link, 11 dual link
+  uint64_t m_SizeSum, m_SizeCount, m_AverageSize;
   uint8_t m_RawReconnect;
   uint64_t m_FifoEvent; // kept across attach and detach
   uint8_t m_RawFrameCompleted;

@@ -10,9 +10,9 @@ CKX460ML_DEVICE::CKX460ML_DEVICE(qv_pci_dev_t* pciDevice) : COMMON_DEVICE(pciDev
 }
 
 void CKX460ML_DEVICE::Release() {
-  // The hardware reset arrives with board initialisation. The DMA table
-  // goes back here at the latest, so that no coherent page outlives the
-  // device, and no armed timer outlives it either.
+  // The DMA table goes back here at the latest, so that no coherent page
+  // outlives the device, and no armed timer outlives it either.
+  KX460MLHardwareReset();
   StopTimer();
   DeinitDMATable();
 }

@@ -79,6 +79,19 @@ public:
   // and the flash kind from the type in FIRMWARE_VERSION.
   void RecogniseFirmware();
 
+  // Board initialisation (function 4) and what it is built from. The record
+  // is read into a copy and committed only once it has passed its checks.
+  int32_t rpc_init_board(qv_file_t* file, qv_uaddr_t buffer, uint32_t size, qv_uaddr_t params);
+  void SetVideoStandart();
+  void ResetHardware();
+  void KX460MLHardwareReset();
+  void TestPCIE();
+  void SetTestPCIEOnIOs(const uint32_t* inputs, uint32_t na, const uint32_t* outputs, uint32_t nb,
+                        bool on);
+  // Function 17: the half-second and five-second upkeep. Several callers
+  // may race; each period's work is claimed by one of them.
+  int32_t rpc_periodic_worker();
+
   // Register access. The raw forms reach any BAR and count their time; the
   // guarded ones reach BAR 0, keep registers up to 0x2FF closed until the
   // firmware is recognised, and record writes in m_RegCache.
@@ -322,6 +335,17 @@ public:
   uint32_t m_SoundAreaSize = 0;
   uint64_t m_PcieB2H22 = 0, m_PcieB2H11 = 0, m_PcieB2H10 = 0;
   uint64_t m_PcieH2B22 = 0, m_PcieH2B11 = 0, m_PcieH2B01 = 0;
+  // The file whose function 4 brought the board up: its close tears the
+  // board down, whoever else still has the node open.
+  qv_file_t* m_InitOwner = nullptr;
+
+  // Periodic maintenance; the check times are claimed by compare-exchange.
+  Atomic<int64_t> m_LastQuickCheck{0};
+  Atomic<int64_t> m_LastSlowCheck{0};
+  Atomic<uint32_t> m_QuickRunBusy{0};
+  uint64_t m_InpRsts[kChannels] = {};
+  uint64_t m_QuadInpMask = 0, m_DualInpMask01 = 0, m_DualInpMask23 = 0;
+  uint64_t m_FieldFreq1000 = 0;
 
   // Register access
   uint32_t m_RegCache[kRegCacheWords] = {};

@@ -88,6 +88,11 @@ int32_t CompensateGenlockOffset(CKX460ML_DEVICE& d, const Call_Context& c) {
 int32_t GetGenlockInputStats(CKX460ML_DEVICE& d, const Call_Context& c) {
   return d.rpc_get_genlock_input_stats(SlotU32(c, 0), SlotPtr<tag_CHardGenlockInputStats>(c, 1));
 }
+int32_t InitBoard(CKX460ML_DEVICE& d, const KernelCallContext& k) {
+  const Call_Context& c = k.m_Context;
+  return d.rpc_init_board(k.m_File, SlotU64(c, 0), SlotU32(c, 1), SlotU64(c, 2));
+}
+int32_t PeriodicWorker(CKX460ML_DEVICE& d, const Call_Context&) { return d.rpc_periodic_worker(); }
 int32_t GetSgDmaTableSize(CKX460ML_DEVICE& d, const Call_Context& c) {
   return d.rpc_get_sgdma_table_size(SlotPtr<uint32_t>(c, 0));
 }
@@ -104,7 +109,7 @@ constexpr Entry kFunctions[KX460ML_FUNCTION_COUNT] = {
     {GetStatus, false},      // 1
     {GetCompVersion, false}, // 2
     {Testing, true},         // 3 register and bus testing
-    {NotBuilt, false},       // 4 board initialisation
+    {nullptr, false, InitBoard}, // 4 board initialisation
     {NotBuilt, false},       // 5 statistics lines
     {NotBuilt, false},       // 6 board time
     {nullptr, false, SetFifoBuff}, // 7 FIFO attach
@@ -117,7 +122,7 @@ constexpr Entry kFunctions[KX460ML_FUNCTION_COUNT] = {
     {NotBuilt, true},        // 14 identity rewrite
     {EnableGenlock, false},  // 15 genlock
     {GetSignalStatus, false}, // 16 signal status
-    {NotBuilt, false},       // 17 periodic worker
+    {PeriodicWorker, false}, // 17 periodic worker
     {NotBuilt, false},       // 18 frame interval
     {ReconnectRawSdi, false}, // 19 raw reconnect
     {SetFifoEvent, false}, // 20 FIFO event

@@ -239,6 +239,11 @@ int32_t CKX460ML_DEVICE::rpc_reset_board_fifo_buff(uint32_t fifo) {
   }
 
   m_Lock.Lock();
+  // The board keeps reading a sound output's window whether or not the FIFO
+  // streams: it must not read the pages given back below.
+  uint32_t picture = 0, window = 0;
+  if (fifo >= 17 && fifo <= 24 && GetDmaWindow(fifo, 0, &picture, &window))
+    InitMap_DMA(256, window, m_DmaDummyFrames[kDummyZ]);
   FifoResources res = {f.m_Header,     f.m_PageList, f.m_DataPages, f.m_HeaderPages,
                        f.m_HeaderSize, f.m_DataSize, f.m_Pages,     f.m_Direction};
   const uint64_t event = f.m_FifoEvent;
@@ -421,7 +426,9 @@ int32_t CKX460ML_DEVICE::rpc_set_board_fifo_atc_options(uint32_t fifo, int64_t o
 }
 
 void CKX460ML_DEVICE::CloseCleanUp(qv_file_t* file) {
-  if (m_OpenFiles.load() != 0) {
+  // The file that brought the board up owns it: its close ends the board's
+  // service even while other files hold FIFOs.
+  if (m_OpenFiles.load() != 0 && (file == nullptr || file != m_InitOwner)) {
     // Others still have the node open: only what this file attached goes.
     for (uint32_t fifo = 1; fifo <= kFifos; ++fifo) {
       m_Lock.Lock();
@@ -456,4 +463,5 @@ void CKX460ML_DEVICE::CloseCleanUp(qv_file_t* file) {
   m_DmaMapCount = 0;
   m_Lock.Unlock();
   DeinitDMATable();
+  m_InitOwner = nullptr;
 }

@@ -333,12 +333,13 @@ void CKX460ML_DEVICE::CheckInputMode(uint32_t k) {
   in.m_LinkNumber = link;
 }
 
-uint64_t CKX460ML_DEVICE::FifoFieldRate1000(uint32_t) const {
-  // The FIFOs measure their field rates once transfers run; until then none.
-  return 0;
+uint64_t CKX460ML_DEVICE::FifoFieldRate1000(uint32_t fifo) const {
+  return fifo >= 1 && fifo <= kFifos ? m_Fifo[fifo].m_FieldRate1000 : 0;
 }
 
-uint8_t CKX460ML_DEVICE::FifoProgressive(uint32_t) const { return 0; }
+uint8_t CKX460ML_DEVICE::FifoProgressive(uint32_t fifo) const {
+  return fifo >= 1 && fifo <= kFifos ? m_Fifo[fifo].m_Progressive : 0;
+}
 
 void CKX460ML_DEVICE::get_signal_status_internal(uint32_t input, uint32_t* present,
                                                  uint32_t* rate) {

@@ -283,11 +283,16 @@ TEST_F(Table, AnIdleBoardRunsWithoutViolation) {
   sig.period27 = 1080000;
   sig.fieldBytes = 1920 * 2 * 540;
   for (uint32_t k = 4; k < 8; ++k) board->set_input_signal(k, sig);
+  // The generators have run since function 4 enabled the interrupts.
+  kx460sim::DmaChannelStats before[8];
+  for (uint32_t k = 0; k < 8; ++k) before[k] = board->dma_stats(k);
   shim().advance_ns(10'000'000'000ull);
   EXPECT_TRUE(board->violations().empty()) << board->violations().front();
   for (uint32_t k = 0; k < 8; ++k) {
     SCOPED_TRACE(k);
     kx460sim::DmaChannelStats st = board->dma_stats(k);
+    st.fields -= before[k].fields;
+    st.pages -= before[k].pages;
     EXPECT_GE(st.fields, 499u);
     EXPECT_LE(st.fields, 501u);
     EXPECT_EQ(st.pages, st.fields * 507); // 1920 × 2 × 540 bytes a field, in pages

@@ -134,6 +134,10 @@ TEST(Fields, LevelBResyncsAndLostSignalsChangeNothing) {
   EXPECT_EQ(dev().m_Input[0].m_RestartCountdown, 10);
 
   // Field number 3 is field value 0 of the FIFO; 2 then 0 is out of sequence.
+  // The board re-acquires the input at the worker's resynchronisation
+  // pulse; the input then starts again at field number 3.
+  board->set_input_signal(0, Signal1080i50());
+  ASSERT_EQ(node->call(KX460ML_FN_PERIODIC_WORKER), 0);
   board->set_next_field(0, 3);
   board->set_input_signal(0, Signal1080i50());
   shim().advance_ns(0);

@@ -74,16 +74,21 @@ struct Rig {
     node = std::make_unique<Node>();
   }
   CKX460ML_DEVICE& dev() { return device_of(memory); }
-  // Half a second as the periodic worker spends it, its rates every fifth second.
+  // Half a second, then the periodic worker: its checks every half second,
+  // its rates every fifth.
   void HalfSecond() {
     shim().advance_ns(kHalfSecond);
-    if (++halves % 10 == 1) kxtest::periodic_rates_pass(memory);
-    kxtest::periodic_genlock_checks(memory);
+    ++halves;
+    ASSERT_EQ(node->call(KX460ML_FN_PERIODIC_WORKER), 0);
   }
   // Fields on the inputs, then the rates they give.
   void Settle() {
-    shim().advance_ns(200'000'000);
-    kxtest::periodic_rates_pass(memory);
+    // Half a second for the worker to find the signal (and re-acquire one
+    // that had been lost), then five seconds of its fields for the rate.
+    shim().advance_ns(600'000'000);
+    ASSERT_EQ(node->call(KX460ML_FN_PERIODIC_WORKER), 0);
+    shim().advance_ns(5'000'000'000);
+    ASSERT_EQ(node->call(KX460ML_FN_PERIODIC_WORKER), 0);
   }
   int64_t Stats(uint32_t input, tag_CHardGenlockInputStats* out) {
     qv_uaddr_t at = User::alloc(sizeof *out);
@@ -336,7 +341,6 @@ TEST(GenlockInputs, InputModesFollowTheSignal) {
     r.Up(p);
     r.board->set_input_signal(0, c.signal);
     r.Settle();
-    kxtest::periodic_input_checks(r.memory);
     const CInput& in = r.dev().m_Input[0];
     EXPECT_EQ(in.m_Layout.m_Mode, c.mode);
     EXPECT_EQ(in.m_Layout.m_TotalLines, c.lines);
@@ -346,7 +350,8 @@ TEST(GenlockInputs, InputModesFollowTheSignal) {
     }
     // The signal goes: no mode, the link number kept.
     r.board->set_input_signal(0, kx460sim::InputSignal{});
-    kxtest::periodic_input_checks(r.memory);
+    shim().advance_ns(kHalfSecond);
+    ASSERT_EQ(r.node->call(KX460ML_FN_PERIODIC_WORKER), 0);
     EXPECT_EQ(in.m_Layout.m_Mode, 65535u);
     EXPECT_EQ(in.m_Layout.m_TotalLines, 0u);
     EXPECT_EQ(in.m_LinkNumber, c.link);
@@ -481,7 +486,6 @@ TEST_F(History, NoSignalSamples) {
   Field0();
   dev().m_GenlockSource = 1;
   board->set_input_signal(0, Sdi1080i5994(Blanking(21, 3, 20, 2)));
-  kxtest::periodic_rates_pass(memory);
   dev().m_Input[0].m_FieldRate1000 = 59940000;
   Field0();
   const std::vector<int64_t> v = Read(2);
@@ -820,8 +824,8 @@ TEST(GenlockThreaded, OffsetsBesideFieldsAndChecks) {
         continue;
       }
       last = shim().now_ns();
-      if (++halves % 10 == 1) kxtest::periodic_rates_pass(memory);
-      kxtest::periodic_genlock_checks(memory);
+      ++halves;
+      if (keeper->call(KX460ML_FN_PERIODIC_WORKER) != 0) failures++;
     }
     done = true;
   });

@@ -21,6 +21,14 @@ struct Interrupts : testing::Test {
     p.m_SyncGenModes[0] = 0; // stopped below: the cases raise their own statuses
     ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
     board->poke(0x20, 0); // no generator fields
+    // Function 4 has run the generator since its interrupts went on: the
+    // cases count from here.
+    dev().m_Lock.Lock();
+    for (uint64_t& n : dev().m_FieldsDispatched) n = 0;
+    dev().m_AllIntEvent = 0;
+    dev().m_SyncDpcRequests = 0;
+    dev().m_IntsWithNoPLL = 0;
+    dev().m_Lock.Unlock();
   }
   int last_claim() {
     auto d = shim().deliveries(board->dev());

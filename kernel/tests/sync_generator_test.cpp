@@ -230,6 +230,7 @@ TEST_F(Timer, StatesAndTicks) {
 // 0x324 (one each 29 s), and over a change of the video clock on the way.
 TEST_F(Timer, BoardClockExtendedAcrossWraps) {
   dev().EnableInterrupts(3, false);
+  const uint64_t eventsBefore = dev().m_AllIntEvent; // from function 4's own run
   board->run_board_clock(true);
   Node node;
   shim().set_capabilities(shim().cap(21));
@@ -248,7 +249,7 @@ TEST_F(Timer, BoardClockExtendedAcrossWraps) {
     ASSERT_EQ(dev().m_RefClock64, int64_t(board->board_clock64())) << s;
   }
   EXPECT_GT(board->board_clock64(), 2ull << 32);
-  EXPECT_EQ(dev().m_AllIntEvent, 0u);
+  EXPECT_EQ(dev().m_AllIntEvent, eventsBefore);
 }
 
 TEST_F(Timer, ReleaseLeavesNoTimer) {

@@ -448,7 +448,7 @@ TEST(Capture, DummyFramesWhileTheInputIsLost) {
   auto run = [&](int steps) {
     for (int i = 0; i < steps; ++i) {
       for (int f = 0; f < 5; ++f) shim().advance_ns(kFieldNs);
-      kxtest::periodic_dummy_pass(w.memory);
+      ASSERT_EQ(w.node->call(KX460ML_FN_PERIODIC_WORKER), 0);
       drain();
     }
   };

@@ -168,12 +168,14 @@ TEST(VideoModes, GeneratorFieldsArriveAtTheProgrammedPeriod) {
     auto p = kxtest::default_params();
     p.m_SyncGenModes[0] = c.mode;
     Standard s(p);
-    const uint64_t t0 = shim().now_ns();
     shim().advance_ns(1000000000);
     auto fields = s.board->generator_fields(0);
     ASSERT_GE(fields.size(), 20u);
     std::vector<uint64_t> frames, seconds;
-    for (auto& f : fields) (f.second ? seconds : frames).push_back(f.ns - t0);
+    // The generator has run since function 4 started it: count from its first frame.
+    const uint64_t first = fields.front().ns;
+    for (auto& f : fields) (f.second ? seconds : frames).push_back(f.ns - first);
+    ASSERT_FALSE(fields.front().second);
     for (size_t i = 0; i < frames.size(); ++i) {
       // within a nanosecond of rounding, never drifting
       EXPECT_LE(std::max(frames[i], i * c.frameNs) - std::min(frames[i], i * c.frameNs), i + 1) << i;

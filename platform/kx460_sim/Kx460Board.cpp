@@ -21,7 +21,8 @@ constexpr uint32_t kPageAddr = 0x04;
 constexpr uint32_t kDmaOn = 1u << 31;
 constexpr size_t kPlayedKept = 1024;
 constexpr uint32_t kNoSecondField = 0x7FFFFF;
-constexpr uint32_t kSignalServed = 0x1DF; // status bits 0-4 and 6-8
+constexpr uint32_t kSignalServed = 0x80001DF; // status bits 0-4, 6-8 and 27
+constexpr uint32_t kLocked = 0x42;
 constexpr uint32_t kSignalValid = 0x43;
 constexpr uint32_t kEntriesPerPage = 1024;
 constexpr uint32_t kEntries = 0x40000;
@@ -104,7 +105,12 @@ uint32_t Board::read32(int bar, uint32_t offset) {
   if (offset >= 0x100 && offset < 0x300 && !is_output((offset - 0x100) / 0x40)) {
     const InputSignal& in = m_Ch[(offset - 0x100) / 0x40].signal;
     switch (offset & 0x3F) {
-    case 0x00: v = (v & ~kSignalServed) | (in.status & kSignalServed); break;
+    case 0x00: {
+      uint32_t s = in.status & kSignalServed;
+      if (m_Ch[(offset - 0x100) / 0x40].lost) s &= ~kLocked;
+      v = (v & ~kSignalServed) | s;
+      break;
+    }
     case 0x04: v = in.lines; break;
     case 0x08: v = in.samples; break;
     case 0x14: v = in.blanking; break;
@@ -119,6 +125,7 @@ uint32_t Board::read32(int bar, uint32_t offset) {
   if (offset == 0x324 && m_BoardClock) v = board_clock();
   if (offset == 0x18 && m_Analogue.setup.frameNs)
     v = (m_Analogue.setup.lineTicks13 & 0x7FF) | (m_Analogue.setup.fieldTicks13 & 0xFFFFF) << 11;
+  if (offset == 0x60) v = pcie_counts();
   if (offset == 0x328) v = m_MeasuredKHz ? m_MeasuredKHz : uint32_t(m_VideoClock / 1000);
   if (m_ReadHooks[offset / 4]) v = m_ReadHooks[offset / 4](v);
   m_Journal.push_back({qvshim::shim().now_ns(), offset, v, false, qvshim::shim().context()});
@@ -129,6 +136,7 @@ void Board::write32(int bar, uint32_t offset, uint32_t value) {
   if (bar != 0 || offset >= kBar0Bytes || offset % 4) board_fault("write outside BAR 0", offset);
   std::lock_guard<std::recursive_mutex> g(m_Mu);
   uint32_t stored = value;
+  const uint32_t before = m_Regs[offset / 4];
   if (offset == 0x14) stored = m_Regs[offset / 4] & ~value; // write 1 to clear
   if (m_WriteHooks[offset / 4]) stored = m_WriteHooks[offset / 4](m_Regs[offset / 4], value);
   m_Regs[offset / 4] = stored;
@@ -141,6 +149,23 @@ void Board::write32(int bar, uint32_t offset, uint32_t value) {
   if (offset >= 0x100 && offset < 0x300) {
     const uint32_t k = (offset - 0x100) / 0x40;
     Channel& ch = m_Ch[k];
+    if ((offset & 0x3F) == 0) {
+      const uint64_t now = qvshim::shim().now_ns();
+      const bool on = stored >> 31 & 1;
+      if (on && !ch.traffic) {
+        ch.traffic = true;
+        ch.trafficStartNs = now;
+        m_Traffic.push_back({k, now, 0});
+      } else if (!on && ch.traffic) {
+        ch.traffic = false;
+        for (auto& w : m_Traffic)
+          if (w.channel == k && w.endNs == 0) w.endNs = now;
+      }
+      if (!is_output(k) && (stored & 0x20) && !(before & 0x20)) {
+        ch.resyncs += 1;
+        if ((ch.signal.status & kLocked) == kLocked) ch.lost = false;
+      }
+    }
     if ((offset & 0x3F) == 0x24 && !is_output(k)) {
       if (value == 0x80000000) {
         ch.lutAddress = 0;
@@ -708,8 +733,41 @@ void Board::generator_field(uint32_t g, uint64_t generation, uint64_t field) {
 
 void Board::set_input_signal(uint32_t k, const InputSignal& signal) {
   std::lock_guard<std::recursive_mutex> l(m_Mu);
-  m_Ch[k & 7].signal = signal;
+  Channel& ch = m_Ch[k & 7];
+  const bool hadLock = (ch.signal.status & kLocked) == kLocked;
+  if (hadLock && (signal.status & kLocked) != kLocked) ch.lost = true;
+  ch.signal = signal;
   restart_input(k & 7);
+}
+
+uint64_t Board::resync_pulses(uint32_t k) const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Ch[k & 7].resyncs;
+}
+
+void Board::set_pcie_rates(uint32_t b2hPerMs, uint32_t h2bPerMs) {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  m_PcieB2H = b2hPerMs;
+  m_PcieH2B = h2bPerMs;
+}
+
+std::vector<TrafficWindow> Board::traffic_windows() const {
+  std::lock_guard<std::recursive_mutex> l(m_Mu);
+  return m_Traffic;
+}
+
+uint32_t Board::pcie_counts() const {
+  const uint64_t now = qvshim::shim().now_ns();
+  uint64_t b2h = 0, h2b = 0;
+  for (uint32_t k = 0; k < 8; ++k) {
+    const Channel& ch = m_Ch[k];
+    if (!ch.traffic) continue;
+    const uint64_t counts = (now - ch.trafficStartNs) / 1000000 * (is_output(k) ? m_PcieH2B : m_PcieB2H);
+    (is_output(k) ? h2b : b2h) += counts;
+  }
+  if (b2h > 0xFFFF) b2h = 0xFFFF;
+  if (h2b > 0xFFFF) h2b = 0xFFFF;
+  return uint32_t(h2b << 16 | b2h);
 }
 
 void Board::restart_input(uint32_t k) {

@@ -37,7 +37,7 @@ struct I2cSwitches {
 // register, its measured geometry and payload identifier, its frame period
 // in 27 MHz ticks, and the bytes of one field the board captures.
 struct InputSignal {
-  uint32_t status = 0;    // 0x43 | ...: present and locked
+  uint32_t status = 0;    // 0x43 | ...: present and locked; bit 27 link status
   uint32_t lines = 0;     // +0x04: total lines 0-11, active 16-27
   uint32_t samples = 0;   // +0x08: total samples 0-12, active 16-28
   uint32_t blanking = 0;  // +0x14: blank and post lines, bytes 0-3
@@ -78,6 +78,12 @@ struct OutputRaster {
   uint32_t generator; // bits 17-18
   bool active;        // bit 10
   bool repeat;        // bit 30
+};
+
+// A span of PCIe test traffic (bit 31 of a channel's control word).
+struct TrafficWindow {
+  uint32_t channel;
+  uint64_t startNs, endNs; // endNs 0 while it runs
 };
 
 // What the DMA engine did for one channel.
@@ -232,6 +238,16 @@ public:
   OutputRaster output_raster(uint32_t k) const;
   void set_input_signal(uint32_t k, const InputSignal& signal);
   void set_input_field_script(uint32_t k, InputFieldScript script);
+  // An input that lost lock reads unlocked (status bits 1 and 6 clear)
+  // until the core pulses bit 5 of its control word once the script has
+  // restored the signal; the pulses (0 to 1 edges) are counted.
+  uint64_t resync_pulses(uint32_t k) const;
+  // PCIe test traffic: while bit 31 of a channel's control word is set the
+  // channel moves this many counts a millisecond, inputs board to host,
+  // outputs host to board; 0x60 reads the sums (bits 0-15 and 16-31,
+  // saturated) of the traffic running at the read.
+  void set_pcie_rates(uint32_t b2hPerMs, uint32_t h2bPerMs);
+  std::vector<TrafficWindow> traffic_windows() const;
   // The field number the channel's next field gets (0-3).
   void set_next_field(uint32_t k, uint32_t field);
   // The board clock: 0x324 counts the video clock from the board's start,
@@ -348,7 +364,14 @@ private:
     uint64_t soundStartNs = 0, soundPos = 0;
     int64_t soundDrift = 0;
     std::vector<uint32_t> soundRead;
+    bool lost = false; // lock lost: waits for a resync pulse
+    uint64_t resyncs = 0;
+    uint64_t trafficStartNs = 0;
+    bool traffic = false;
   };
+  uint32_t m_PcieB2H = 0, m_PcieH2B = 0;
+  std::vector<TrafficWindow> m_Traffic;
+  uint32_t pcie_counts() const;
   void advance_sound(uint32_t k);
   std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
   uint64_t m_VideoClock = 148500000;

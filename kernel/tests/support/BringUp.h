@@ -1,11 +1,11 @@
-// Test-only bring-up: calls the board set-up members in the order function 4
-// will, until function 4 exists. The only white-box access of the client
-// cases; it goes when board initialisation lands.
+// Test-only helpers of the client cases: the board brought up by function 4
+// and the white-box steps a few cases still need.
 #pragma once
 
 #include <string.h>
 
 #include "CKX460ML_DEVICE.h"
+#include "KernelClient.h"
 
 namespace kxtest {
 
@@ -13,6 +13,8 @@ inline CKX460ML_DEVICE& device_of(void* memory) {
   return *static_cast<CKX460ML_DEVICE*>(static_cast<Device*>(memory));
 }
 
+// Only the firmware recognised: for the register cases, which look at the
+// board before anything else touches it.
 inline void bring_up(void* memory) { device_of(memory).RecogniseFirmware(); }
 
 // A record with the construction defaults: generator 0 at mode 7, parity 1,
@@ -27,39 +29,20 @@ inline _tag_C460BoardInitParams default_params() {
   return p;
 }
 
-// The board in service for the record's standard: the record copied in, the
-// firmware recognised, the DMA table built and pointed at, the clock family
-// chosen and the clock chip in free run for it, every generator and channel
-// set up, both interrupt groups enabled and the timer started. Answers
-// InitDMATable's status.
+// The board in service for the record's standard: function 4 through the
+// node's call entry, from no file, so that no case's close but the last
+// tears it down. Answers its status.
 inline int32_t bring_up_standard(void* memory, const _tag_C460BoardInitParams& params) {
-  CKX460ML_DEVICE& d = device_of(memory);
-  d.m_InitParams = params;
-  d.RecogniseFirmware();
-  d.ConfigureInterrupts();
-  int32_t status = d.InitDMATable();
-  if (status != 0) return status;
-  d.SetupMixerAndDMA();
-  d.SetVideoClockFamily();
-  d.ResetPLL();
-  // The clock chip holds the video clock until it has locked again; the
-  // board is in service once it has (a bound, not a measurement).
-  for (int ms = 0; ms < 1000 && !d.IsVideoClockValid(false); ++ms) qv_sleep_us(1000);
-  for (uint32_t g = 0; g < CKX460ML_DEVICE::kSyncGenerators; ++g)
-    d.SetVideoStandartSyncGenerator(g);
-  d.m_AsiLayout.SetVideoMode(1000, 0, 0, 0, 0, 0, 4096);
-  d.XWriteReg(0x330, 0);
-  for (uint32_t k = 0; k < CKX460ML_DEVICE::kChannels; ++k) d.ResetChannelRecords(k);
-  d.XWriteReg(0x330, params.m_OutputsMask & 0xFF);
-  for (uint32_t k = 0; k < CKX460ML_DEVICE::kChannels; ++k) {
-    if (params.m_OutputsMask >> k & 1)
-      d.SetVideoStandartOutput(k);
-    else
-      d.SetVideoStandartInput(k);
-  }
-  d.EnableInterrupts(3, true);
-  d.StartTimer();
-  return 0;
+  _tag_C460BoardInitParams p = params;
+  // Any page-aligned address passes: the table itself is the kernel's.
+  if (p.m_DmaTableAddress == 0) p.m_DmaTableAddress = 0x7f0000000000ull;
+  if (p.m_DmaTableSize == 0) p.m_DmaTableSize = CKX460ML_DEVICE::kSgDmaTableSize;
+  const qv_uaddr_t record = User::alloc(sizeof p);
+  User::write(record, p);
+  const Call_Context c = make_context(KX460ML_FN_INIT_BOARD, {0, 0, record});
+  const qv_uaddr_t at = User::alloc(sizeof c);
+  User::write(at, c);
+  return int32_t(device_of(memory).IoControl(nullptr, KX460ML_IOCTL_CALL, at));
 }
 
 // Moves generator g's frame count, which its outputs play by and its next
@@ -70,57 +53,6 @@ inline void set_generator_frame(void* memory, uint32_t g, uint64_t frame) {
   CKX460ML_DEVICE& d = device_of(memory);
   d.m_Lock.Lock();
   d.m_SyncGen[g].m_FrameNumber = frame;
-  d.m_Lock.Unlock();
-}
-
-// Stands in for the periodic worker (function 17), not built yet: its
-// dummy-frame pass over the capture FIFOs, under the lock as it runs.
-inline void periodic_dummy_pass(void* memory) {
-  CKX460ML_DEVICE& d = device_of(memory);
-  d.m_Lock.Lock();
-  const uint64_t now = qv_time_get(nullptr);
-  for (uint32_t fifo = 1; fifo <= 16; ++fifo) d.CheckInputCaptureFifoInsertDummy(fifo, now);
-  d.m_Lock.Unlock();
-}
-
-// Stands in for the periodic worker (function 17), not built yet: its
-// half-second genlock checks, outside the lock as it runs them.
-inline void periodic_genlock_checks(void* memory) {
-  CKX460ML_DEVICE& d = device_of(memory);
-  uint64_t perSecond = 0;
-  const uint64_t now = qv_time_get(&perSecond);
-  d.m_Lock.Lock();
-  d.m_PerfFreq = perSecond;
-  d.m_Lock.Unlock();
-  d.CheckRefClockState(int64_t(now));
-  d.CheckGenlockState();
-}
-
-// ... its half-second input checks, under the lock.
-inline void periodic_input_checks(void* memory) {
-  CKX460ML_DEVICE& d = device_of(memory);
-  d.m_Lock.Lock();
-  for (uint32_t k = 0; k < CKX460ML_DEVICE::kChannels; ++k)
-    if (!(d.m_InitParams.m_OutputsMask >> k & 1)) d.CheckInputMode(k);
-  d.m_Lock.Unlock();
-}
-
-// ... and its five-second field rates of the timing records, from the
-// interval sums the field processing keeps.
-inline void periodic_rates_pass(void* memory) {
-  CKX460ML_DEVICE& d = device_of(memory);
-  uint64_t perSecond = 0;
-  qv_time_get(&perSecond);
-  auto rate = [&](CSourceTiming& t) {
-    t.m_FieldRate1000 = 0;
-    if (t.m_IntervalSum == 0) return;
-    t.m_FieldRate1000 = t.m_IntervalCount * perSecond * 1000 / t.m_IntervalSum;
-    t.m_IntervalCount = t.m_IntervalSum = 0;
-  };
-  d.m_Lock.Lock();
-  for (CSyncGenerator& g : d.m_SyncGen) rate(g);
-  for (CInput& in : d.m_Input) rate(in);
-  for (CSourceTiming& t : d.m_OutputTiming) rate(t);
   d.m_Lock.Unlock();
 }
 
