@@ -264,7 +264,7 @@ TEST_F(ResourceHolder, KeepsOneApplicationCallbackAndLetsTheOldOneGo) {
 
 // What FreeAllResources wrote, and the number in it.
 struct Report {
-    HRESULT hr;
+    HRESULT hr = S_OK;
     std::string text;
 };
 
@@ -291,10 +291,18 @@ TEST_F(ResourceHolder, FreesAtOnceWhenItHasNoLocksOrTheServersDropThemAtOnce) {
 }
 
 TEST_F(ResourceHolder, SaysWhenTheServersTookTheirTime) {
-    Owned<FakeServer> server(new FakeServer(FakeServer::Drops::Late));
-    server->Grant(holder);
-    const Report late = FreeAll(holder);
-    EXPECT_EQ(late.hr, S_OK);
+    // The holder times the servers from after its last request. A thread
+    // held off the processor for longer than the server's delay sees the
+    // locks already gone and rightly says nothing; only that silence is
+    // tried again, never a wrong text.
+    Report late;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        Owned<FakeServer> server(new FakeServer(FakeServer::Drops::Late));
+        server->Grant(holder);
+        late = FreeAll(holder);
+        ASSERT_EQ(late.hr, S_OK);
+        if (!late.text.empty()) break;
+    }
     std::smatch number;
     ASSERT_TRUE(std::regex_match(late.text, number,
                                  std::regex("\n!!! Warning\\. CQVResourceHolder::FreeAllResources\\(\\) -- Server Does "
