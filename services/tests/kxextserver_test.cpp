@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -250,6 +251,11 @@ TEST_F(KXExtServer, HandsItsSchedulingToTheBoardManager) {
         {{"chrt", "-f", "50"}, {"QV_PROCESS_BASE_PRI=garbage"}, "1:50"},
         {{"chrt", "-R", "-f", "50"}, {}, "1:50"},  // falls back in children, still FIFO here
     };
+    // The launchers' nice values are relative: they mean what the cases say
+    // only from niceness 0, so a run started under nice first returns there.
+    errno = 0;
+    if (getpriority(PRIO_PROCESS, 0) != 0 && setpriority(PRIO_PROCESS, 0, 0) != 0)
+        GTEST_SKIP() << "running niced and not allowed to return to niceness 0";
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.launcher) + testing::PrintToString(c.env));
         std::filesystem::remove(report);
