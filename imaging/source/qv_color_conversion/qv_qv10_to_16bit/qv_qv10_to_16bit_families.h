@@ -7,6 +7,7 @@
 namespace qv_convert_qv10_to_p01x_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_qv10_to_p01x_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_qv10_to_p01x_16u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_qv10_to_p01x_16u_namespace
@@ -14,6 +15,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_qv10_to_p21x_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_qv10_to_p21x_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_qv10_to_p21x_16u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_qv10_to_p21x_16u_namespace
