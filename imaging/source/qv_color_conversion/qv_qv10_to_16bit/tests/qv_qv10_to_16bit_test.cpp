@@ -1,7 +1,8 @@
 // QV10 to P01X, P21X and V210: the worked group, the P010/P016 chroma
 // masks, every V210 component read back through the sample accessors at
 // widths 2 to 26, a width-6 row reading exactly 15 bytes, and the bits a
-// partial block keeps; V210 through the reference and the selected row.
+// partial block keeps, whole blocks against libavcodec's V210 encoder; V210
+// through the reference and the selected row.
 #include "qv_color_conversion/qv_qv10_to_16bit/qv_qv10_to_16bit_families.h"
 
 #include "qv_test_system/guarded_image.h"
@@ -9,11 +10,17 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
+}
+
 #include <array>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,6 +129,66 @@ TEST(Qv10To16bit, V210PartialBlockKeepsBits)
         EXPECT_EQ(words[1], 0x3FFFFC00u | 0x107u);
         EXPECT_EQ(words[2], 0xFFFFFFFFu);
         EXPECT_EQ(words[3], 0xFFFFFFFFu);
+    }
+}
+
+// libavcodec's V210 of one frame of planar 10-bit samples; empty when the
+// encoder is missing or refuses.
+std::vector<uint8_t> encode_v210(const PixelAccess& in, uint32_t w, uint32_t h)
+{
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_V210);
+    if (!codec)
+        return {};
+    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> context(
+        avcodec_alloc_context3(codec), [](AVCodecContext* c) { avcodec_free_context(&c); });
+    context->width = static_cast<int>(w);
+    context->height = static_cast<int>(h);
+    context->pix_fmt = AV_PIX_FMT_YUV422P10LE;
+    context->time_base = {1, 25};
+    if (avcodec_open2(context.get(), codec, nullptr) < 0)
+        return {};
+    std::unique_ptr<AVFrame, void (*)(AVFrame*)> frame(av_frame_alloc(), [](AVFrame* f) { av_frame_free(&f); });
+    frame->format = AV_PIX_FMT_YUV422P10LE;
+    frame->width = context->width;
+    frame->height = context->height;
+    if (av_frame_get_buffer(frame.get(), 0) < 0)
+        return {};
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            reinterpret_cast<uint16_t*>(frame->data[0] + y * frame->linesize[0])[x] = static_cast<uint16_t>(in.get(Sample::Y, x, y));
+            if (x % 2 == 0) {
+                reinterpret_cast<uint16_t*>(frame->data[1] + y * frame->linesize[1])[x / 2] = static_cast<uint16_t>(in.get(Sample::U, x, y));
+                reinterpret_cast<uint16_t*>(frame->data[2] + y * frame->linesize[2])[x / 2] = static_cast<uint16_t>(in.get(Sample::V, x, y));
+            }
+        }
+    std::unique_ptr<AVPacket, void (*)(AVPacket*)> packet(av_packet_alloc(), [](AVPacket* k) { av_packet_free(&k); });
+    if (avcodec_send_frame(context.get(), frame.get()) < 0 || avcodec_receive_packet(context.get(), packet.get()) < 0)
+        return {};
+    return std::vector<uint8_t>(packet->data, packet->data + packet->size);
+}
+
+// Whole blocks only: the encoder pads its rows to 48 pixels. Samples 4 to
+// 1019 stay clear of the codes it reserves.
+TEST(Qv10To16bit, V210BlocksEqualTheV210Encoder)
+{
+    std::mt19937_64 rng(0xA210);
+    for (const uint32_t w : {48u, 66u, 96u}) {
+        auto src = image_of(QV_FORMAT_QV10, w, 3);
+        const PixelAccess in(*src->image());
+        for (uint32_t y = 0; y < 3; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                for (const Sample s : {Sample::Y, Sample::U, Sample::V})
+                    in.set(s, x, y, static_cast<uint32_t>(4 + rng() % 1016));
+        const std::vector<uint8_t> encoded = encode_v210(in, w, 3);
+        const size_t pitch = (w + 47) / 48 * 128;
+        ASSERT_EQ(encoded.size(), pitch * 3) << "no V210 encoder, or another row padding";
+        for (const kernel_t k : kV210) {
+            auto dst = image_of(QV_FORMAT_V210, w, 3);
+            k(dst->image(), src->image());
+            for (uint32_t y = 0; y < 3; ++y)
+                EXPECT_EQ(std::memcmp(dst->plane(0).row(y), encoded.data() + y * pitch, w / 6 * 16), 0)
+                    << "row " << y << " width " << w << (k == kV210[0] ? " reference" : " selected");
+        }
     }
 }
 
