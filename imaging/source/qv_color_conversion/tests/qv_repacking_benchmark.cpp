@@ -64,6 +64,11 @@ bool add_peers()
     peers["qv_convert_xyzy_to_y400_8u"] = {"libyuv_UYVYToY", [](const IMAGE* d, const IMAGE* s) {
         libyuv::UYVYToY(in(s, 0), stride(s, 0), out(d, 0), stride(d, 0), width(d), height(d));
     }};
+    peers["qv_convert_p010_to_nv12_16u8u"] = {"libyuv_Convert16To8Plane", [](const IMAGE* d, const IMAGE* s) {
+        for (size_t plane = 0; plane < 2; ++plane)
+            libyuv::Convert16To8Plane(reinterpret_cast<const uint16_t*>(in(s, plane)), stride(s, plane) / 2, out(d, plane),
+                                      stride(d, plane), 256, width(d), plane == 0 ? height(d) : height(d) / 2);
+    }};
     return true;
 }
 // Before main: the registry's benchmarks are made in main.

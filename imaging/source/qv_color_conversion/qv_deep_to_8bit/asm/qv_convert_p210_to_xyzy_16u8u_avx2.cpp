@@ -1,0 +1,9 @@
+// P210 TO UYVY/YUY2/YVYU, AVX2 row: the SSSE3 row's lanes, 32 bytes at a time.
+#include "qv_color_conversion/qv_deep_to_8bit/qv_deep_to_8bit_rows.h"
+
+#include "qv_color_conversion/qv_deep_to_8bit/asm/qv_deep_to_8bit_ops.h"
+
+void qv_convert_p210_to_xyzy_16u8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    qv_deep_to_8bit_rows::p210_to_xyzy<qv_vectors::v256, qv_deep_to_8bit_rows::avx_finish>(pDestination, pSource);
+}
