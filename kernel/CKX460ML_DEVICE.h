@@ -211,6 +211,12 @@ public:
                                 CUserSpacePtr<uint32_t> rate);
   int32_t rpc_set_input_lut(uint32_t input, qv_uaddr_t t0, qv_uaddr_t t1, qv_uaddr_t t2);
 
+  // Function 5: the statistics lines from the caller's index on, into at
+  // most count records (count at most 4096). 0, -22 for a refused count or
+  // array, -14 when the index cannot be read or written back.
+  int32_t rpc_get_stats_cnts(qv_uaddr_t lines, uint32_t count, CUserSpacePtr<uint32_t> index);
+  void EmitStatsLines(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index);
+
   // Board time and clock queries: functions 6, 18, 21 and 37 (33 is the
   // family layer's). Channels 0-3 are the generators, 4-11 the inputs and
   // 12-19 the outputs of video channels 0-7.
@@ -396,6 +402,8 @@ public:
   uint64_t m_ChipId = kSoftNumberMarker;
   uint64_t m_BoardId = kSoftNumberMarker;
   uint64_t m_UniqueId[2] = {};
+  // Shown by the statistics; nothing sets it.
+  uint64_t m_PllId = 0;
 
   int64_t m_ClockDeviation = 0;
   uint8_t m_PllFreeRunning = 1;

@@ -84,3 +84,70 @@ void COMMON_DEVICE::ReleaseSharedClockInfo(qv_file_t* file) {
   qv_unmap_user(mapped);
   qv_unlock_pages(pages, sizeof(tag_CSharedClockInfo));
 }
+
+char* COMMON_DEVICE::qv_strncpy(char* destination, const char* source, uint32_t n) {
+  uint32_t i = 0;
+  for (; i < n && source[i] != 0; ++i) destination[i] = source[i];
+  for (; i < n; ++i) destination[i] = 0;
+  return destination;
+}
+
+void COMMON_DEVICE::put_cnts_line(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index,
+                                  const int64_t* values, int count, const char* format,
+                                  bool flag, int64_t attention) {
+  if (index >= capacity) return;
+  tag_CStatsCnt& line = lines[index];
+  // The values a format does not use, and the reserved word, keep the
+  // caller's bytes.
+  for (int i = 0; i < count; ++i) line.m_Values[i] = values[i];
+  line.m_Attention = attention;
+  qv_strncpy(line.m_Format, format, sizeof line.m_Format);
+  line.m_Flag = flag ? 1 : 0;
+  index += 1;
+}
+
+void COMMON_DEVICE::set_cnts_line(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index,
+                                  int64_t v1, const char* format, bool flag, int64_t attention) {
+  const int64_t v[] = {v1};
+  put_cnts_line(lines, capacity, index, v, 1, format, flag, attention);
+}
+
+void COMMON_DEVICE::set_cnts_line(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index,
+                                  int64_t v1, int64_t v2, const char* format, bool flag,
+                                  int64_t attention) {
+  const int64_t v[] = {v1, v2};
+  put_cnts_line(lines, capacity, index, v, 2, format, flag, attention);
+}
+
+void COMMON_DEVICE::set_cnts_line(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index,
+                                  int64_t v1, int64_t v2, int64_t v3, const char* format,
+                                  bool flag, int64_t attention) {
+  const int64_t v[] = {v1, v2, v3};
+  put_cnts_line(lines, capacity, index, v, 3, format, flag, attention);
+}
+
+void COMMON_DEVICE::set_cnts_line(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index,
+                                  int64_t v1, int64_t v2, int64_t v3, int64_t v4,
+                                  const char* format, bool flag, int64_t attention) {
+  const int64_t v[] = {v1, v2, v3, v4};
+  put_cnts_line(lines, capacity, index, v, 4, format, flag, attention);
+}
+
+void COMMON_DEVICE::set_cnts_line(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index,
+                                  int64_t v1, int64_t v2, int64_t v3, int64_t v4, int64_t v5,
+                                  const char* format, bool flag, int64_t attention) {
+  const int64_t v[] = {v1, v2, v3, v4, v5};
+  put_cnts_line(lines, capacity, index, v, 5, format, flag, attention);
+}
+
+void COMMON_DEVICE::set_cnts_line(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index,
+                                  int64_t v1, int64_t v2, int64_t v3, int64_t v4, int64_t v5,
+                                  int64_t v6, const char* format, bool flag, int64_t attention) {
+  const int64_t v[] = {v1, v2, v3, v4, v5, v6};
+  put_cnts_line(lines, capacity, index, v, 6, format, flag, attention);
+}
+
+void COMMON_DEVICE::set_cnts_text(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index,
+                                  const char* format) {
+  put_cnts_line(lines, capacity, index, nullptr, 0, format, false, 0);
+}

@@ -97,6 +97,9 @@ int32_t GetSgDmaTableSize(CKX460ML_DEVICE& d, const Call_Context& c) {
   return d.rpc_get_sgdma_table_size(SlotPtr<uint32_t>(c, 0));
 }
 
+int32_t GetStatsCnts(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_get_stats_cnts(SlotU64(c, 0), SlotU32(c, 1), SlotPtr<uint32_t>(c, 2));
+}
 int32_t GetBoardTime(CKX460ML_DEVICE& d, const Call_Context& c) {
   return d.rpc_get_board_time(SlotU32(c, 0), SlotPtr<uint64_t>(c, 1), SlotPtr<uint64_t>(c, 2),
                               SlotPtr<uint64_t>(c, 3), SlotPtr<uint64_t>(c, 4),
@@ -132,7 +135,7 @@ constexpr Entry kFunctions[KX460ML_FUNCTION_COUNT] = {
     {GetCompVersion, false}, // 2
     {Testing, true},         // 3 register and bus testing
     {nullptr, false, InitBoard}, // 4 board initialisation
-    {NotBuilt, false},       // 5 statistics lines
+    {GetStatsCnts, false},   // 5 statistics lines
     {GetBoardTime, false},   // 6 board time
     {nullptr, false, SetFifoBuff}, // 7 FIFO attach
     {ResetFifoBuff, false}, // 8 FIFO detach

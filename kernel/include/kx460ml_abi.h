@@ -291,6 +291,17 @@ typedef struct tag_CPerfRefClockPair {
   uint32_t m_Fractional;
 } tag_CPerfRefClockPair;
 
+/* One statistics line (function 5): the values of a printf-style format
+ * the caller formats, an attention flag and value. */
+typedef struct tag_CStatsCnt {
+  int64_t m_Values[6];
+  uint64_t m_Reserved;
+  int64_t m_Attention;
+  char m_Format[64];
+  uint64_t m_Flag;
+} tag_CStatsCnt;
+#define KX460ML_STATS_MAX_LINES 4096u
+
 #define KX460ML_FIFO_HEADER_BYTES 592u
 #define KX460ML_FIFO_DESCR_BYTES 424u
 
@@ -396,5 +407,9 @@ KX460ML_STATIC_ASSERT(sizeof(tag_CPerfRefClockPair) == 128, "the refclock pair i
 KX460ML_STATIC_ASSERT(offsetof(tag_CPerfRefClockPair, m_TickFrequency) == 88, "");
 KX460ML_STATIC_ASSERT(offsetof(tag_CPerfRefClockPair, m_FrameRefClock) == 112, "");
 KX460ML_STATIC_ASSERT(offsetof(tag_CPerfRefClockPair, m_Fractional) == 124, "");
+KX460ML_STATIC_ASSERT(sizeof(tag_CStatsCnt) == 136, "a statistics line is 136 bytes");
+KX460ML_STATIC_ASSERT(offsetof(tag_CStatsCnt, m_Attention) == 56, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CStatsCnt, m_Format) == 64, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CStatsCnt, m_Flag) == 128, "");
 
 #endif /* KX460ML_ABI_H */
