@@ -216,6 +216,7 @@ public:
   // array, -14 when the index cannot be read or written back.
   int32_t rpc_get_stats_cnts(qv_uaddr_t lines, uint32_t count, CUserSpacePtr<uint32_t> index);
   void EmitStatsLines(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index);
+  void EmitGenlockCandidateLines(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index);
 
   // Board time and clock queries: functions 6, 18, 21 and 37 (33 is the
   // family layer's). Channels 0-3 are the generators, 4-11 the inputs and
@@ -404,6 +405,9 @@ public:
   uint64_t m_UniqueId[2] = {};
   // Shown by the statistics; nothing sets it.
   uint64_t m_PllId = 0;
+  // Interrupt re-read counters: shown by the statistics, zeroed by board
+  // initialisation, counted by nothing else.
+  uint64_t m_RereadIrqN = 0, m_RereadIrqL = 0, m_RereadIrqR1 = 0, m_RereadIrqR2 = 0;
 
   int64_t m_ClockDeviation = 0;
   uint8_t m_PllFreeRunning = 1;

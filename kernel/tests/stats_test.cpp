@@ -219,4 +219,107 @@ TEST_F(Stats, SharedTimeWithABlock) {
   EXPECT_EQ(l->m_Values[0], 0);
 }
 
+// With every channel an output and no reference, only the analogue
+// candidate is listed, unknown.
+TEST_F(Stats, GenlockCandidatesWithoutInputs) {
+  dev().XWriteReg(0x330, 0xFF);
+  ASSERT_EQ(Call(200, 0), 0);
+  int genlockLines = 0;
+  for (uint32_t i = 0; i < index; ++i)
+    if (Text(lines[i]).rfind("Genlock %d signal", 0) == 0) ++genlockLines;
+  EXPECT_EQ(genlockLines, 1);
+  const tag_CStatsCnt* g = Find("Genlock %d signal = Syncable %d  Unknown");
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->m_Values[0], 100);
+  EXPECT_EQ(g->m_Values[1], 0);
+  EXPECT_EQ(g->m_Flag, 1u);
+  EXPECT_EQ(Text(g[1]), " = Bad  H %d  V %d");
+  // Inputs on every channel: one candidate each, in channel order.
+  dev().XWriteReg(0x330, 0x00);
+  ASSERT_EQ(Call(200, 0), 0);
+  std::vector<int64_t> sources;
+  for (uint32_t i = 0; i < index; ++i)
+    if (Text(lines[i]).rfind("Genlock %d signal", 0) == 0) {
+      sources.push_back(lines[i].m_Values[0]);
+      EXPECT_EQ(Text(lines[i + 1]).rfind(lines[i].m_Values[0] == 100 ? " = Bad" : "= Video Mode", 0), 0u);
+    }
+  EXPECT_EQ(sources, (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 100}));
+}
+
+TEST_F(Stats, GeneratorAndCounterLines) {
+  dev().m_SyncGen[0].m_OutputDelta[0] = 11;
+  dev().m_SyncGen[0].m_OutputDelta[1] = -12;
+  dev().m_SyncGen[1].m_OutputDelta[0] = 13;
+  dev().m_SyncGen[1].m_OutputDelta[1] = 14;
+  dev().m_SyncGen[2].m_FrameNumber = 77;
+  dev().m_RereadIrqR1 = 0xF0;
+  dev().m_RereadIrqR2 = 0x3C;
+  dev().m_InpRsts[5] = 4;
+  dev().m_InitParams.m_InputModeMapping[7] = 102;
+  dev().m_InitParams.m_OutputsMask = 0xA5;
+  ASSERT_EQ(Call(200, 0), 0);
+  const tag_CStatsCnt* d = Find("OutputDelta   = %d / %d / %d / %d");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(std::vector<int64_t>(d->m_Values, d->m_Values + 4), (std::vector<int64_t>{11, -12, 13, 14}));
+  const tag_CStatsCnt* f = Find("MFrameNumber       = %d / %d / %d / %d");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->m_Values[2], 77);
+  const tag_CStatsCnt* r = Find("RereadIRQ     = N %d L %d R1 %X R2 %X Xor %X");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->m_Values[4], 0xCC);
+  const tag_CStatsCnt* rst = Find("InpRsts = %d / %d / %d / %d");
+  ASSERT_NE(rst, nullptr);
+  EXPECT_EQ(Text(rst[1]), "= %d / %d / %d / %d");
+  EXPECT_EQ(rst[1].m_Values[1], 4);
+  const tag_CStatsCnt* map = Find("InputModeMapping = %d / %d / %d / %d");
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map[1].m_Values[3], 102);
+  const tag_CStatsCnt* mask = Find("OutputsMask = %x");
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(mask->m_Values[0], 0xA5);
+}
+
+// Counters whose lines call for attention: the flag past the first
+// threshold, the attention value past the second.
+TEST_F(Stats, AttentionThresholds) {
+  struct Case {
+    uint64_t count;
+    uint64_t flag;
+    int64_t attention;
+  };
+  const Case noSeq[] = {{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {10, 1, 0}, {11, 1, 11}};
+  for (const Case& c : noSeq) {
+    SCOPED_TRACE(c.count);
+    dev().m_NoSeqFilds = c.count;
+    dev().m_NoSeqFildsLast = 5;
+    dev().m_NoSeqFildsRawSDI = c.count;
+    dev().m_NoSeqFildsOut = c.count;
+    ASSERT_EQ(Call(200, 0), 0);
+    for (const char* f : {"NoSeqFildsOut = %d / %d / %d", "NoSeqFilds = %d / %d / %d",
+                          "NoSeqFildsRawSDI = %d / %d / %d"}) {
+      const tag_CStatsCnt* l = Find(f);
+      ASSERT_NE(l, nullptr) << f;
+      EXPECT_EQ(l->m_Values[0], int64_t(c.count)) << f;
+      EXPECT_EQ(l->m_Flag, c.flag) << f;
+      EXPECT_EQ(l->m_Attention, c.attention) << f;
+    }
+    EXPECT_EQ(Find("NoSeqFilds = %d / %d / %d")->m_Values[1], 5);
+  }
+  const Case resets[] = {{0, 0, 0}, {2, 1, 0}, {3, 1, 1}};
+  for (const Case& c : resets) {
+    SCOPED_TRACE(c.count);
+    dev().m_ForceResetPLLCnt = c.count;
+    dev().m_BadRefClockTime = 9;
+    ASSERT_EQ(Call(200, 0), 0);
+    const tag_CStatsCnt* a = Find("ForceResetPLLCnt = %d");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(Text(a[1]), "BadRefClockTime = %d");
+    EXPECT_EQ(a[1].m_Values[0], 9);
+    for (const tag_CStatsCnt* l : {a, a + 1}) {
+      EXPECT_EQ(l->m_Flag, c.flag);
+      EXPECT_EQ(l->m_Attention, c.attention);
+    }
+  }
+}
+
 } // namespace
