@@ -61,6 +61,7 @@ int32_t CKX460ML_DEVICE::rpc_init_board(qv_file_t* file, qv_uaddr_t buffer, uint
   m_PcieH2B22 = m_PcieH2B11 = m_PcieH2B01 = 0;
   m_BadRefClockTime = 0;
   m_ForceResetPLLCnt = 0;
+  m_RereadIrqN = m_RereadIrqL = m_RereadIrqR1 = m_RereadIrqR2 = 0;
   m_LastGoodRefTime = 0;
   __builtin_memset(m_InpRsts, 0, sizeof m_InpRsts);
   m_LastQuickCheck.store(0);

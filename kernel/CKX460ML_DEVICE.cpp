@@ -15,6 +15,7 @@ void CKX460ML_DEVICE::Release() {
   KX460MLHardwareReset();
   StopTimer();
   DeinitDMATable();
+  ReleaseSharedClockInfo(nullptr);
 }
 
 void CKX460ML_DEVICE::ReadSoftNumber() {

@@ -211,6 +211,41 @@ public:
                                 CUserSpacePtr<uint32_t> rate);
   int32_t rpc_set_input_lut(uint32_t input, qv_uaddr_t t0, qv_uaddr_t t1, qv_uaddr_t t2);
 
+  // Function 5: the statistics lines from the caller's index on, into at
+  // most count records (count at most 4096). 0, -22 for a refused count or
+  // array, -14 when the index cannot be read or written back.
+  int32_t rpc_get_stats_cnts(qv_uaddr_t lines, uint32_t count, CUserSpacePtr<uint32_t> index);
+  void EmitStatsLines(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index);
+  void EmitGenlockCandidateLines(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index);
+
+  // Board time and clock queries: functions 6, 18, 21 and 37 (33 is the
+  // family layer's). Channels 0-3 are the generators, 4-11 the inputs and
+  // 12-19 the outputs of video channels 0-7.
+  CSourceTiming* TimingRecord(uint32_t channel);
+  // Extends a raw board-clock reading and keeps it as the new reference;
+  // the caller holds the lock. GetFullRefClock extends without keeping.
+  int64_t GetFullRefClockPlus(uint32_t raw);
+  int64_t GetFullRefClock(uint32_t raw) const { return ExtendLatch(raw); }
+  int32_t rpc_get_board_time(uint32_t channel, CUserSpacePtr<uint64_t> frameNumber,
+                             CUserSpacePtr<uint64_t> frameSystemTime,
+                             CUserSpacePtr<uint64_t> fieldNumber,
+                             CUserSpacePtr<uint64_t> fieldSystemTime,
+                             CUserSpacePtr<uint64_t> frameStartTicks,
+                             CUserSpacePtr<uint64_t> fieldTicks);
+  // The spans of a record's history; -22 for a channel above 19, spans 0
+  // while fewer than two frames are known.
+  int32_t get_board_frame_interval_internal(uint32_t channel, uint64_t* tickSpan,
+                                            uint64_t* frameSpan, uint64_t* tickFrequency);
+  int32_t rpc_get_board_frame_interval(uint32_t channel, CUserSpacePtr<uint64_t> tickSpan,
+                                       CUserSpacePtr<uint64_t> frameSpan,
+                                       CUserSpacePtr<uint64_t> tickFrequency);
+  int32_t rpc_get_board_frames_stats(uint32_t channel, qv_uaddr_t records, uint32_t maxCount,
+                                     CUserSpacePtr<uint32_t> countOut,
+                                     CUserSpacePtr<uint64_t> tickFrequencyOut,
+                                     CUserSpacePtr<uint64_t> clockFrequencyOut,
+                                     CUserSpacePtr<uint32_t> fractionalOut);
+  int32_t rpc_get_refclock_perf_pair(CUserSpacePtr<tag_CPerfRefClockPair> out);
+
   // The DMA page table in kernel pages, the channel windows and the map log.
   // InitDMATable answers 0, or -12 with nothing held.
   int32_t InitDMATable();
@@ -368,6 +403,11 @@ public:
   uint64_t m_ChipId = kSoftNumberMarker;
   uint64_t m_BoardId = kSoftNumberMarker;
   uint64_t m_UniqueId[2] = {};
+  // Shown by the statistics; nothing sets it.
+  uint64_t m_PllId = 0;
+  // Interrupt re-read counters: shown by the statistics, zeroed by board
+  // initialisation, counted by nothing else.
+  uint64_t m_RereadIrqN = 0, m_RereadIrqL = 0, m_RereadIrqR1 = 0, m_RereadIrqR2 = 0;
 
   int64_t m_ClockDeviation = 0;
   uint8_t m_PllFreeRunning = 1;

@@ -97,6 +97,31 @@ int32_t GetSgDmaTableSize(CKX460ML_DEVICE& d, const Call_Context& c) {
   return d.rpc_get_sgdma_table_size(SlotPtr<uint32_t>(c, 0));
 }
 
+int32_t GetStatsCnts(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_get_stats_cnts(SlotU64(c, 0), SlotU32(c, 1), SlotPtr<uint32_t>(c, 2));
+}
+int32_t GetBoardTime(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_get_board_time(SlotU32(c, 0), SlotPtr<uint64_t>(c, 1), SlotPtr<uint64_t>(c, 2),
+                              SlotPtr<uint64_t>(c, 3), SlotPtr<uint64_t>(c, 4),
+                              SlotPtr<uint64_t>(c, 5), SlotPtr<uint64_t>(c, 6));
+}
+int32_t GetFrameInterval(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_get_board_frame_interval(SlotU32(c, 0), SlotPtr<uint64_t>(c, 1),
+                                        SlotPtr<uint64_t>(c, 2), SlotPtr<uint64_t>(c, 3));
+}
+int32_t GetFramesStats(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_get_board_frames_stats(SlotU32(c, 0), SlotU64(c, 1), SlotU32(c, 2),
+                                      SlotPtr<uint32_t>(c, 3), SlotPtr<uint64_t>(c, 4),
+                                      SlotPtr<uint64_t>(c, 5), SlotPtr<uint32_t>(c, 6));
+}
+int32_t SetSharedClockInfo(CKX460ML_DEVICE& d, const KernelCallContext& k) {
+  const Call_Context& c = k.m_Context;
+  return d.rpc_set_shared_clock_info(k.m_File, SlotU64(c, 0), SlotU32(c, 1));
+}
+int32_t GetRefClockPair(CKX460ML_DEVICE& d, const Call_Context& c) {
+  return d.rpc_get_refclock_perf_pair(SlotPtr<tag_CPerfRefClockPair>(c, 0));
+}
+
 struct Entry {
   Handler handler;
   // Raw registers, clock chips, flash and the identity: CAP_SYS_ADMIN only.
@@ -110,8 +135,8 @@ constexpr Entry kFunctions[KX460ML_FUNCTION_COUNT] = {
     {GetCompVersion, false}, // 2
     {Testing, true},         // 3 register and bus testing
     {nullptr, false, InitBoard}, // 4 board initialisation
-    {NotBuilt, false},       // 5 statistics lines
-    {NotBuilt, false},       // 6 board time
+    {GetStatsCnts, false},   // 5 statistics lines
+    {GetBoardTime, false},   // 6 board time
     {nullptr, false, SetFifoBuff}, // 7 FIFO attach
     {ResetFifoBuff, false}, // 8 FIFO detach
     {GetFifoFrameBuff, false}, // 9 FIFO frame room
@@ -123,10 +148,10 @@ constexpr Entry kFunctions[KX460ML_FUNCTION_COUNT] = {
     {EnableGenlock, false},  // 15 genlock
     {GetSignalStatus, false}, // 16 signal status
     {PeriodicWorker, false}, // 17 periodic worker
-    {NotBuilt, false},       // 18 frame interval
+    {GetFrameInterval, false}, // 18 frame interval
     {ReconnectRawSdi, false}, // 19 raw reconnect
     {SetFifoEvent, false}, // 20 FIFO event
-    {NotBuilt, false},       // 21 frame statistics
+    {GetFramesStats, false}, // 21 frame statistics
     {GetFifoHeaderCopy, false}, // 22 FIFO header copy
     {SetFifoAtcOptions, false}, // 23 FIFO time-code options
     {NotBuilt, true},        // 24 flash chip select
@@ -138,11 +163,11 @@ constexpr Entry kFunctions[KX460ML_FUNCTION_COUNT] = {
     {NotBuilt, true},        // 30 flash secured read
     {NotBuilt, true},        // 31 flash unlock
     {NotBuilt, true},        // 32 flash protect
-    {NotBuilt, false},       // 33 shared clock block
+    {nullptr, false, SetSharedClockInfo}, // 33 shared clock block
     {GetGenlockOffsetsStats, false}, // 34 genlock offsets
     {CompensateGenlockOffset, false}, // 35 genlock compensation
     {SetInputLut, false},   // 36 input LUT
-    {NotBuilt, false},       // 37 refclock pair
+    {GetRefClockPair, false}, // 37 refclock pair
     {GetSgDmaTableSize, false}, // 38 DMA table size
     {GetGenlockInputStats, false}, // 39 genlock input statistics
 };

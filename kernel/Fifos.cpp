@@ -426,6 +426,8 @@ int32_t CKX460ML_DEVICE::rpc_set_board_fifo_atc_options(uint32_t fifo, int64_t o
 }
 
 void CKX460ML_DEVICE::CloseCleanUp(qv_file_t* file) {
+  // The clock block goes with the file that attached it, whoever else stays.
+  ReleaseSharedClockInfo(file);
   // The file that brought the board up owns it: its close ends the board's
   // service even while other files hold FIFOs.
   if (m_OpenFiles.load() != 0 && (file == nullptr || file != m_InitOwner)) {
@@ -438,8 +440,7 @@ void CKX460ML_DEVICE::CloseCleanUp(qv_file_t* file) {
     }
     return;
   }
-  // The last close: the board stops and gives everything back. The shared
-  // clock block is stopped here once it exists.
+  // The last close: the board stops and gives everything back.
   EnableInterrupts(0xFFFFFFFF, false);
   XWriteReg(kChannelDirections, 0xFF);
   uint32_t directions = XReadReg(kChannelDirections);

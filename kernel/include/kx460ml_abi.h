@@ -248,6 +248,60 @@ typedef struct tag_CHardGenlockInputStats {
   uint32_t m_FrameRateScale;
 } tag_CHardGenlockInputStats;
 
+/* The clock-conversion block a client keeps for the core (function 33):
+ * entry m_Current converts tick counts while m_Current < m_Limit. */
+typedef struct tag_CSharedClockEntry {
+  uint64_t m_Seconds;
+  uint64_t m_RefTicks;
+  uint8_t m_Reserved[24];
+  uint64_t m_Fraction;
+  uint64_t m_Multiplier;
+  uint64_t m_Shift;
+} tag_CSharedClockEntry;
+
+#define KX460ML_CLOCK_ENTRIES 1000
+typedef struct tag_CSharedClockInfo {
+  int32_t m_Current;
+  int32_t m_Limit;
+  tag_CSharedClockEntry m_Entries[KX460ML_CLOCK_ENTRIES];
+} tag_CSharedClockInfo;
+
+/* One entry of a timing record's frame history (function 21). */
+typedef struct tag_CTimerFrameStats {
+  uint64_t m_FrameNumber;
+  uint64_t m_SystemTime;
+  int64_t m_FrameStartTicks;
+  int64_t m_RefClock;
+  uint64_t m_IrqTicks;
+  int64_t m_IrqRefClock;
+} tag_CTimerFrameStats;
+
+/* Five board-clock readings between tick counts (function 37). */
+typedef struct tag_CPerfRefClockPair {
+  uint64_t m_TicksBefore;
+  struct {
+    uint64_t m_RefClock;
+    uint64_t m_TicksAfter;
+  } m_Readings[5];
+  uint64_t m_TickFrequency;
+  uint64_t m_RefClockFrequency;
+  uint64_t m_GeneratorPeriod;
+  int64_t m_FrameRefClock;
+  uint32_t m_Eleven;
+  uint32_t m_Fractional;
+} tag_CPerfRefClockPair;
+
+/* One statistics line (function 5): the values of a printf-style format
+ * the caller formats, an attention flag and value. */
+typedef struct tag_CStatsCnt {
+  int64_t m_Values[6];
+  uint64_t m_Reserved;
+  int64_t m_Attention;
+  char m_Format[64];
+  uint64_t m_Flag;
+} tag_CStatsCnt;
+#define KX460ML_STATS_MAX_LINES 4096u
+
 #define KX460ML_FIFO_HEADER_BYTES 592u
 #define KX460ML_FIFO_DESCR_BYTES 424u
 
@@ -342,5 +396,20 @@ KX460ML_STATIC_ASSERT(sizeof(tag_CHardGenlockInputStats) == 64, "genlock input s
 KX460ML_STATIC_ASSERT(offsetof(tag_CHardGenlockInputStats, m_FractionalRate) == 24, "");
 KX460ML_STATIC_ASSERT(offsetof(tag_CHardGenlockInputStats, m_Mode) == 32, "");
 KX460ML_STATIC_ASSERT(offsetof(tag_CHardGenlockInputStats, m_FrameRateScale) == 60, "");
+
+KX460ML_STATIC_ASSERT(sizeof(tag_CSharedClockEntry) == 64, "a conversion entry is 64 bytes");
+KX460ML_STATIC_ASSERT(offsetof(tag_CSharedClockEntry, m_Fraction) == 40, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CSharedClockEntry, m_Shift) == 56, "");
+KX460ML_STATIC_ASSERT(sizeof(tag_CSharedClockInfo) == 64008, "the clock block is 64008 bytes");
+KX460ML_STATIC_ASSERT(offsetof(tag_CSharedClockInfo, m_Entries) == 8, "");
+KX460ML_STATIC_ASSERT(sizeof(tag_CTimerFrameStats) == 48, "a frame record is 48 bytes");
+KX460ML_STATIC_ASSERT(sizeof(tag_CPerfRefClockPair) == 128, "the refclock pair is 128 bytes");
+KX460ML_STATIC_ASSERT(offsetof(tag_CPerfRefClockPair, m_TickFrequency) == 88, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CPerfRefClockPair, m_FrameRefClock) == 112, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CPerfRefClockPair, m_Fractional) == 124, "");
+KX460ML_STATIC_ASSERT(sizeof(tag_CStatsCnt) == 136, "a statistics line is 136 bytes");
+KX460ML_STATIC_ASSERT(offsetof(tag_CStatsCnt, m_Attention) == 56, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CStatsCnt, m_Format) == 64, "");
+KX460ML_STATIC_ASSERT(offsetof(tag_CStatsCnt, m_Flag) == 128, "");
 
 #endif /* KX460ML_ABI_H */

@@ -145,7 +145,7 @@ TEST_F(Dispatcher, AdminFunctionsNeedCapSysAdmin) {
 }
 
 TEST_F(Dispatcher, FunctionsNotBuiltYetAnswerMinus95ForAnyCaller) {
-  const int64_t open[] = {5, 6, 13, 18, 21, 33, 37};
+  const int64_t open[] = {13};
   for (int64_t n : open) {
     shim().set_capabilities(0);
     EXPECT_EQ(node->call(n, {out}), -95) << n;

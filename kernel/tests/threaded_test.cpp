@@ -206,6 +206,24 @@ TEST(Threaded, TransfersBesideClients) {
       while (shim().now_ns() < until && index(576) == index(580)) std::this_thread::yield();
     } // closed with the FIFO attached and capturing
   });
+  // The statistics, the upkeep and the time queries beside the capture.
+  std::atomic<uint64_t> statsCalls{0};
+  clients.emplace_back([&] {
+    Node node;
+    const qv_uaddr_t lines = User::alloc(400 * sizeof(tag_CStatsCnt));
+    const qv_uaddr_t index = User::alloc(4);
+    const qv_uaddr_t recs = User::alloc(64 * sizeof(tag_CTimerFrameStats));
+    const qv_uaddr_t outs = User::alloc(sizeof(tag_CPerfRefClockPair));
+    for (int round = 0; more(round); ++round) {
+      User::write(index, uint32_t(0));
+      if (node.call(KX460ML_FN_GET_STATS_CNTS, {lines, 400, index}) != 0) ++failures;
+      ++statsCalls;
+      if (node.call(KX460ML_FN_PERIODIC_WORKER) != 0) ++failures;
+      if (node.call(KX460ML_FN_GET_BOARD_FRAMES_STATS, {8, recs, 64, outs, outs + 8, outs + 16, outs + 24}) != 0)
+        ++failures;
+      if (node.call(KX460ML_FN_GET_REFCLOCK_PERF_PAIR, {outs}) != 0) ++failures;
+    }
+  });
   for (auto& t : clients) t.join();
   shim().stop_clock_thread();
   board.drain();
@@ -213,6 +231,7 @@ TEST(Threaded, TransfersBesideClients) {
   EXPECT_EQ(failures.load(), 0);
   EXPECT_GT(captured.load(), 0u);
   EXPECT_GT(shown.load(), 0u);
+  EXPECT_GT(statsCalls.load(), 0u);
   EXPECT_TRUE(board.violations().empty());
   keeper.reset();
   qvshim::Ledgers l = shim().ledgers();
