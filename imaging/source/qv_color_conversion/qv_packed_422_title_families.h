@@ -57,3 +57,30 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
+
+namespace qv_add_uyvy_to_title_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_add_uyvy_to_title_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_add_uyvy_to_title_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_add_uyvy_to_title_8u_sse3s_asm, eCpu_sse3s),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_add_yuy2_to_title_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_add_yuy2_to_title_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_add_yuy2_to_title_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_add_yuy2_to_title_8u_sse3s_asm, eCpu_sse3s),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_add_yvyu_to_title_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_add_yvyu_to_title_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_add_yvyu_to_title_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_add_yvyu_to_title_8u_sse3s_asm, eCpu_sse3s),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}

@@ -33,6 +33,12 @@ eQvStatus qvConvertYVYUToTitle(const IMAGE* pDestination, const IMAGE* pSource, 
 eQvStatus qvConvertUYVYToNPTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
 eQvStatus qvConvertYUY2ToNPTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
 eQvStatus qvConvertYVYUToNPTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+// Opaque packed 4:2:2 images behind the title, source row y behind title
+// row h - 1 - y: source not of the entry's order -3, sizes -4, title not
+// BGRA -3, odd width -5.
+eQvStatus qvAddUYVYToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvAddYUY2ToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvAddYVYUToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
 }
 
 namespace QuovantSoftware {
@@ -49,5 +55,9 @@ eQvStatus qvConvertTitleToBGRA_8u(const IMAGE* pDestination, const IMAGE* pSourc
 eQvStatus qvConvertUYVYToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
 eQvStatus qvConvertYUY2ToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
 eQvStatus qvConvertYVYUToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+// Packed 4:2:2 behind titles: an odd width -5 and nothing written, else 0.
+eQvStatus qvAddUYVYToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvAddYUY2ToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvAddYVYUToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
 
 } // namespace QuovantSoftware

@@ -1,7 +1,7 @@
 // The packed 4:2:2 to title rows, written once over the byte orders: the
 // 4:2:2 to BGR core evaluates the pixels, each colour byte is then weighted
 // by (r + 1) / 256 as the high half of (c * 256) * (r + 1), exact for r up
-// to 255. Rows on 8 bytes align the destination to a cache line with 2- and
+// to 255; the adds composite the pixels behind a title instead. Rows on 8 bytes align the destination to a cache line with 2- and
 // 4-pixel steps, then write whole lines, streamed in the non-temporal
 // build; the 4- and 2-pixel steps read the pair after them, the last pair
 // takes its own chroma, so nothing past the row is read. Everything sits in
@@ -21,7 +21,9 @@ using qv_packed_to_bgr_rows::method;
 
 enum class order { uyvy, yuy2, yvyu };
 
-template <order O, bool Stream, method M>
+// Add: composite behind the title instead of writing it (ordinary stores,
+// region alpha 0..256).
+template <order O, bool Stream, method M, bool Add = false>
 struct title_row {
     // YVYU is YUY2 with the chroma bytes of each pair swapped.
     using core_t = qv_packed_to_bgr_rows::packed_row<O != order::uyvy, 4, M>;
@@ -49,34 +51,60 @@ struct title_row {
                                 _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, c), weight));
     }
 
-    bgra16 title(const bgr16& c) const
+    // Title conversion: weighted colour, alpha r. Add: the colour as it is
+    // and a zero fourth byte, for composite.
+    bgra16 pixels(const bgr16& c) const
     {
-        return interleave_bgra({weigh(c.b), weigh(c.g), weigh(c.r)}, core.fourth);
+        if constexpr (Add)
+            return interleave_bgra(c, _mm_setzero_si128());
+        else
+            return interleave_bgra({weigh(c.b), weigh(c.g), weigh(c.r)}, core.fourth);
     }
 
-    template <bool AlignedLoads, bool StreamStores>
+    // Four source pixels s (alpha bytes 0) behind four title pixels t: each
+    // pixel's a = (255 - At)(r + 1) fits 16 bits up to r = 256, so colour
+    // gains (Cs a) >> 16 and alpha a >> 8; the byte sums saturate at 255.
+    __m128i composite(__m128i t, __m128i s) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+        auto half = [&](__m128i t16, __m128i s16) {
+            const __m128i at = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t16, 0xFF), 0xFF);
+            const __m128i a = _mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), at), weight);
+            return _mm_or_si128(_mm_mulhi_epu16(s16, a), _mm_and_si128(_mm_srli_epi16(a, 8), alphaLanes));
+        };
+        const __m128i lo = half(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(s, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(s, zero));
+        return _mm_adds_epu8(t, _mm_packus_epi16(lo, hi));
+    }
+
+    // One 16-byte output vector at d: aligned (streamed when the build
+    // streams) or not.
+    template <bool Aligned, bool StreamStores>
+    void put(uint8_t* d, __m128i v) const
+    {
+        if constexpr (Add)
+            v = composite(load<Aligned>(d), v);
+        if constexpr (StreamStores)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(d), v);
+        else if constexpr (Aligned)
+            _mm_store_si128(reinterpret_cast<__m128i*>(d), v);
+        else
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+    }
+
+    template <bool AlignedLoads, bool AlignedTitle, bool StreamStores>
     void main16(uint8_t* d, const uint8_t* s) const
     {
         const __m128i x0 = source(load<AlignedLoads>(s)), x1 = source(load<AlignedLoads>(s + 16));
         const __m128i n = source(load32(s + 32));
-        const bgra16 q = title(bytes(core.eval(x0, x1), core.eval(x1, n)));
-        for (int i = 0; i < 4; ++i) {
-            if constexpr (StreamStores)
-                _mm_stream_si128(reinterpret_cast<__m128i*>(d + 16 * i), q.p[i]);
-            else
-                _mm_store_si128(reinterpret_cast<__m128i*>(d + 16 * i), q.p[i]);
-        }
+        const bgra16 q = pixels(bytes(core.eval(x0, x1), core.eval(x1, n)));
+        for (int i = 0; i < 4; ++i)
+            put<AlignedTitle, StreamStores>(d + 16 * i, q.p[i]);
     }
 
     // Unaligned rows: the same pixels through unaligned loads and stores.
-    void main16_unaligned(uint8_t* d, const uint8_t* s) const
-    {
-        const __m128i x0 = source(load<false>(s)), x1 = source(load<false>(s + 16));
-        const __m128i n = source(load32(s + 32));
-        const bgra16 q = title(bytes(core.eval(x0, x1), core.eval(x1, n)));
-        for (int i = 0; i < 4; ++i)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * i), q.p[i]);
-    }
+    void main16_unaligned(uint8_t* d, const uint8_t* s) const { main16<false, false, false>(d, s); }
 
     // Two pairs and the one after them.
     template <bool AlignedStore>
@@ -85,18 +113,17 @@ struct title_row {
         const __m128i x =
             source(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)), load32(s + 8)));
         const bgr8 e = core.eval(x, _mm_setzero_si128());
-        const __m128i v = title(bytes(e, e)).p[0];
-        if constexpr (AlignedStore)
-            _mm_store_si128(reinterpret_cast<__m128i*>(d), v);
-        else
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+        put<AlignedStore, false>(d, pixels(bytes(e, e)).p[0]);
     }
 
     // Two pixels from pairs x (the pair, then the one after it, or itself again).
     void put2(uint8_t* d, __m128i x) const
     {
         const bgr8 e = core.eval_average(source(x), _mm_setzero_si128());
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), title(bytes(e, e)).p[0]);
+        __m128i v = pixels(bytes(e, e)).p[0];
+        if constexpr (Add)
+            v = composite(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)), v);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), v);
     }
     void step2(uint8_t* d, const uint8_t* s) const { put2(d, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s))); }
     void last_pair(uint8_t* d, const uint8_t* s) const
@@ -121,7 +148,7 @@ struct title_row {
     {
         for (; n >= 18; n -= 16, d += 64, s += 32) {
             prefetch(s + 256);
-            main16<AlignedLoads, Stream>(d, s);
+            main16<AlignedLoads, true, Stream>(d, s);
         }
     }
 

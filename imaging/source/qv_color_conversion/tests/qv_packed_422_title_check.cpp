@@ -1,4 +1,4 @@
-// The packed 4:2:2 to title families in the kernel check: the shared image
+// The packed 4:2:2 to title and add families in the kernel check: the shared image
 // pair sweep over region alphas and every colour-space row, then a sweep of
 // every destination offset in a cache line (the prologue's paths), source
 // offsets, widths around the main step and a frame width, guard pages after
@@ -46,13 +46,14 @@ void fill(qvts::GuardedImage& image, Fill kind, std::mt19937_64& rng)
 
 struct title_alignment_checker {
     eColorFormat source;
+    bool add = false; // reads the title: both start from the same one, r up to 256
 
     template <class Check>
     void operator()(Check& check) const
     {
         static constexpr size_t kSourceOffsets[] = {0, 1, 2, 3, 4, 8, 12, 16, 32, 60};
         static constexpr uint32_t kWidths[] = {2, 4, 6, 18, 20, 34, 36, 126, 128, 130};
-        static constexpr uint32_t kRegionAlphas[] = {0, 255, 127, 1, 254};
+        const uint32_t kRegionAlphas[] = {0, 255, 127, 1, add ? 256u : 254u};
         size_t k = 0;
         for (uint32_t w : kWidths)
             for (size_t d = 0; d < 64; d += 4 + (w & 4)) {
@@ -94,10 +95,14 @@ struct title_alignment_checker {
             b(df, {pad, c.negative, c.dOff});
         std::mt19937_64 gen(check.rng()());
         fill(src, c.values, gen);
-        // Moves run over different garbage: the result may not depend on it.
+        // Conversions run over different garbage: the result may not depend
+        // on it. Adds start from one title.
         std::mt19937_64 ga(check.rng()()), gb(check.rng()());
         a.fill_random(ga);
-        b.fill_random(gb);
+        if (add)
+            b.plane(0).copy_from(a.plane(0));
+        else
+            b.fill_random(gb);
         check.begin_case(geometry);
         check.reference(a.image(), src.image(), c.alpha);
         check.row(b.image(), src.image(), c.alpha);
@@ -128,11 +133,14 @@ struct both {
 template <class First, class Second>
 both(First, Second) -> both<First, Second>;
 
-auto title_checker(eColorFormat source)
+const std::vector<std::vector<int64_t>> kAddAlphas = {{255}, {0}, {1}, {127}, {128}, {254}, {256}};
+
+auto title_checker(eColorFormat source, bool add = false)
 {
     return both{qvts::image_pair_checker{.destination = QV_FORMAT_BGRA, .source = source, .widthStep = 2,
-                                         .heightStep = 1, .vectorStep = 16, .extras = kAlphas, .colorSpaces = kSpaces},
-                title_alignment_checker{source}};
+                                         .heightStep = 1, .vectorStep = 16, .extras = add ? kAddAlphas : kAlphas,
+                                         .colorSpaces = kSpaces},
+                title_alignment_checker{source, add}};
 }
 
 } // namespace
@@ -143,3 +151,6 @@ QVTS_REGISTER_FAMILY(qv_convert_yuy2_to_title_temporal_8u_namespace::impl, title
 QVTS_REGISTER_FAMILY(qv_convert_yuy2_to_title_non_temporal_8u_namespace::impl, title_checker(QV_FORMAT_YUY2));
 QVTS_REGISTER_FAMILY(qv_convert_yvyu_to_title_temporal_8u_namespace::impl, title_checker(QV_FORMAT_YVYU));
 QVTS_REGISTER_FAMILY(qv_convert_yvyu_to_title_non_temporal_8u_namespace::impl, title_checker(QV_FORMAT_YVYU));
+QVTS_REGISTER_FAMILY(qv_add_uyvy_to_title_8u_namespace::impl, title_checker(QV_FORMAT_UYVY, true));
+QVTS_REGISTER_FAMILY(qv_add_yuy2_to_title_8u_namespace::impl, title_checker(QV_FORMAT_YUY2, true));
+QVTS_REGISTER_FAMILY(qv_add_yvyu_to_title_8u_namespace::impl, title_checker(QV_FORMAT_YVYU, true));

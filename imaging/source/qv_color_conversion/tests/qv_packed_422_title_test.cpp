@@ -1,9 +1,11 @@
 // Packed 4:2:2 images into titles: the worked values through every row of
 // every family, the colour-space rows against a real-number model of the
 // matrices, the look-ahead chroma and the row order, the entries' checks in
-// their order with nothing written, the catch-all and the temporal rule.
+// their order with nothing written, the catch-all and the temporal rule;
+// the adds against the closed form of their composite.
 #include <gtest/gtest.h>
 
+#include "qv_color_conversion/qv_convert_packed_422.h"
 #include "qv_color_conversion/qv_packed_422_title_families.h"
 #include "qv_color_conversion/qv_title_compositing.h"
 #include "qv_cpu_features/qv_cpu_type.h"
@@ -59,6 +61,15 @@ std::vector<Row> all_rows()
     add_rows<qv_convert_yuy2_to_title_non_temporal_8u_namespace::impl>(rows, "yuy2_nt", QV_FORMAT_YUY2);
     add_rows<qv_convert_yvyu_to_title_temporal_8u_namespace::impl>(rows, "yvyu_t", QV_FORMAT_YVYU);
     add_rows<qv_convert_yvyu_to_title_non_temporal_8u_namespace::impl>(rows, "yvyu_nt", QV_FORMAT_YVYU);
+    return rows;
+}
+
+std::vector<Row> add_rows()
+{
+    std::vector<Row> rows;
+    add_rows<qv_add_uyvy_to_title_8u_namespace::impl>(rows, "add_uyvy", QV_FORMAT_UYVY);
+    add_rows<qv_add_yuy2_to_title_8u_namespace::impl>(rows, "add_yuy2", QV_FORMAT_YUY2);
+    add_rows<qv_add_yvyu_to_title_8u_namespace::impl>(rows, "add_yvyu", QV_FORMAT_YVYU);
     return rows;
 }
 
@@ -364,6 +375,167 @@ TEST(PackedTitleEntries, TemporalWhileSixBytesAPixelFitHalfTheL2)
         EXPECT_EQ(qvConvertYVYUToTitle(&di, &si, 255), QV_STATUS_OK);
         EXPECT_EQ(g_temporal + g_streaming, 1);
         EXPECT_EQ(g_temporal == 1, c.temporal) << c.width << "x" << c.height;
+    }
+}
+
+// ---- adds -----------------------------------------------------------------------
+
+// Every add row against the closed form of the composite, computed here in
+// 64 bits over the straight colour the BGRA conversion gives for the same
+// source: Ct + (Cs (255 - At)(r + 1)) >> 16 and At + ((255 - At)(r + 1)) >> 8,
+// each clamped, over random titles (colour above alpha too) and r up to 256.
+TEST(PackedTitleAdds, EveryRowIsTheCompositeOfTheConvertedColour)
+{
+    const struct {
+        eColorFormat format;
+        eQvStatus (*straight)(const IMAGE*, const IMAGE*, uint32_t);
+    } orders[] = {{QV_FORMAT_UYVY, QuovantSoftware::qvConvertUYVYToBGRA_8u},
+                  {QV_FORMAT_YUY2, QuovantSoftware::qvConvertYUY2ToBGRA_8u},
+                  {QV_FORMAT_YVYU, QuovantSoftware::qvConvertYVYUToBGRA_8u}};
+    constexpr uint32_t w = 70, h = 3;
+    std::mt19937 rng(50);
+    for (const Row& row : add_rows())
+        for (uint32_t r : {0u, 1u, 127u, 128u, 254u, 255u, 256u})
+            for (eColorSpace space : {DEFAULT, ITUR_BT709_5, ITUR_BT601_5_FULL_RANGE, GRAYSCALE}) {
+                std::vector<uint8_t> src(2 * w * h), title(4 * w * h), straight(4 * w * h);
+                for (auto& b : src)
+                    b = static_cast<uint8_t>(rng());
+                for (size_t i = 0; i < title.size(); i += 4) {
+                    const uint32_t kind = rng() % 4;
+                    const auto a = static_cast<uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : rng());
+                    for (int c = 0; c < 3; ++c)
+                        title[i + c] = static_cast<uint8_t>(kind == 3 ? rng() : a == 0 ? 0 : rng() % (a + 1u));
+                    title[i + 3] = a;
+                }
+                const IMAGE si = Image(row.format, src.data(), w, h, 2 * w, space);
+                const IMAGE bi = Image(QV_FORMAT_BGRA, straight.data(), w, h, 4 * w);
+                for (const auto& o : orders)
+                    if (o.format == row.format)
+                        ASSERT_EQ(o.straight(&bi, &si, 0), QV_STATUS_OK);
+                std::vector<uint8_t> want = title;
+                for (size_t i = 0; i < want.size(); i += 4) {
+                    const uint64_t alpha = uint64_t{255u - title[i + 3]} * (r + 1);
+                    for (int c = 0; c < 3; ++c)
+                        want[i + c] = static_cast<uint8_t>(std::min<uint64_t>(255, title[i + c] + ((straight[i + c] * alpha) >> 16)));
+                    want[i + 3] = static_cast<uint8_t>(std::min<uint64_t>(255, title[i + 3] + (alpha >> 8)));
+                }
+                const IMAGE ti = Image(QV_FORMAT_BGRA, title.data(), w, h, 4 * w);
+                row.f(&ti, &si, r);
+                ASSERT_EQ(title, want) << row.name << ", r " << r << ", colour space " << space;
+            }
+}
+
+TEST(PackedTitleAdds, EveryRowGivesTheWorkedValues)
+{
+    const struct {
+        const char* name;
+        Pair pair;
+        Pixel title;
+        uint32_t r;
+        Pixel want;
+    } cases[] = {
+        {"white behind clear at r 255", {235, 128, 235, 128}, {0, 0, 0, 0}, 255, {254, 254, 254, 255}},
+        {"grey behind clear at r 255", {128, 128, 128, 128}, {0, 0, 0, 0}, 255, {129, 129, 129, 255}},
+        {"r 0 leaves the title", {235, 128, 235, 128}, {10, 20, 30, 100}, 0, {10, 20, 30, 100}},
+        {"an opaque title stays", {235, 128, 235, 128}, {10, 20, 30, 255}, 255, {10, 20, 30, 255}},
+        {"white behind half", {235, 128, 235, 128}, {60, 60, 60, 128}, 255, {186, 186, 186, 255}},
+        {"sums clamp", {235, 128, 235, 128}, {250, 250, 250, 200}, 255, {255, 255, 255, 255}},
+        {"r 256 over clear", {235, 128, 235, 128}, {0, 0, 0, 0}, 256, {254, 254, 254, 255}}, // 255 x 65535 >> 16,
+    };
+    for (const Row& row : add_rows())
+        for (const auto& c : cases)
+            for (size_t pairs : {size_t{1}, size_t{21}}) {
+                std::vector<uint8_t> src(4 * pairs + 1);
+                alignas(64) uint8_t dst[4 * 64 + 8];
+                for (size_t k = 0; k < pairs; ++k) {
+                    put_pair(&src[1 + 4 * k], row.format, c.pair.y0, c.pair.u, c.pair.y1, c.pair.v);
+                    std::memcpy(dst + 4 + 8 * k, c.title.data(), 4);
+                    std::memcpy(dst + 8 + 8 * k, c.title.data(), 4);
+                }
+                const auto w = static_cast<uint32_t>(2 * pairs);
+                const IMAGE si = Image(row.format, &src[1], w, 1, static_cast<int32_t>(2 * w));
+                const IMAGE di = Image(QV_FORMAT_BGRA, dst + 4, w, 1, static_cast<int32_t>(4 * w));
+                row.f(&di, &si, c.r);
+                for (uint32_t x = 0; x < w; ++x) {
+                    Pixel p;
+                    std::memcpy(p.data(), dst + 4 + 4 * x, 4);
+                    ASSERT_EQ(p, c.want) << row.name << ", " << c.name << ", pixel " << x;
+                }
+            }
+}
+
+// The first source row goes behind the last title row.
+TEST(PackedTitleAdds, TheFirstSourceRowGoesBehindTheLastTitleRow)
+{
+    for (const Row& row : add_rows()) {
+        uint8_t src[16], dst[32] = {};
+        put_pair(src, row.format, 235, 128, 235, 128);
+        put_pair(src + 4, row.format, 235, 128, 235, 128);
+        put_pair(src + 8, row.format, 16, 128, 16, 128);
+        put_pair(src + 12, row.format, 16, 128, 16, 128);
+        const IMAGE si = Image(row.format, src, 4, 2, 8);
+        const IMAGE di = Image(QV_FORMAT_BGRA, dst, 4, 2, 16);
+        row.f(&di, &si, 255);
+        EXPECT_EQ(dst[0], 0) << row.name;
+        EXPECT_EQ(dst[16], 254) << row.name;
+    }
+}
+
+TEST(PackedTitleAdds, EntriesCheckInOrderAndNothingWritten)
+{
+    const struct {
+        const char* name;
+        Entry entry;
+        eColorFormat format;
+    } entries[] = {{"uyvy", qvAddUYVYToTitle, QV_FORMAT_UYVY},
+                   {"yuy2", qvAddYUY2ToTitle, QV_FORMAT_YUY2},
+                   {"yvyu", qvAddYVYUToTitle, QV_FORMAT_YVYU}};
+    struct Case {
+        const char* name;
+        bool nullDestination, nullSource;
+        int sourceFormat;
+        eColorFormat destinationFormat;
+        uint32_t sw, sh, dw, dh;
+        eQvStatus want;
+    };
+    const Case cases[] = {
+        {"null destination", true, false, -1, QV_FORMAT_BGRA, 4, 2, 4, 2, QV_ERROR_NULL_POINTER},
+        {"null source", false, true, -1, QV_FORMAT_BGRA, 4, 2, 4, 2, QV_ERROR_NULL_POINTER},
+        {"source of another order", false, false, QV_FORMAT_BGRA, QV_FORMAT_BGRA, 4, 2, 4, 2, QV_ERROR_BAD_FORMAT},
+        {"sizes before the title's format", false, false, -1, QV_FORMAT_BGR, 4, 2, 6, 2, QV_ERROR_BAD_SIZE},
+        {"heights differ", false, false, -1, QV_FORMAT_BGRA, 4, 2, 4, 3, QV_ERROR_BAD_SIZE},
+        {"title not BGRA at equal sizes", false, false, -1, QV_FORMAT_BGR, 4, 2, 4, 2, QV_ERROR_BAD_FORMAT},
+        {"title format before the odd width", false, false, -1, QV_FORMAT_BGR, 5, 2, 5, 2, QV_ERROR_BAD_FORMAT},
+        {"odd width", false, false, -1, QV_FORMAT_BGRA, 5, 2, 5, 2, QV_ERROR_BAD_SIZE_ALIGN},
+        {"height 0", false, false, -1, QV_FORMAT_BGRA, 4, 0, 4, 0, QV_STATUS_OK},
+    };
+    for (const auto& e : entries)
+        for (const Case& c : cases) {
+            std::vector<uint8_t> s(64, 128), d(128, 0x5A);
+            const std::vector<uint8_t> before = d;
+            const IMAGE si = Image(c.sourceFormat < 0 ? e.format : static_cast<eColorFormat>(c.sourceFormat),
+                                   s.data(), c.sw, c.sh, 2 * c.sw);
+            const IMAGE di = Image(c.destinationFormat, d.data(), c.dw, c.dh, 4 * c.dw);
+            EXPECT_EQ(e.entry(c.nullDestination ? nullptr : &di, c.nullSource ? nullptr : &si, 200), c.want)
+                << e.name << ", " << c.name;
+            EXPECT_EQ(d, before) << e.name << ", " << c.name << ": written";
+        }
+    std::vector<uint8_t> d(64), s(64);
+    const IMAGE di = Image(QV_FORMAT_BGRA, d.data(), 2, 2, 16);
+    {
+        Swapped<qv_add_uyvy_to_title_8u_namespace::impl> x(&throwing);
+        const IMAGE si = Image(QV_FORMAT_UYVY, s.data(), 2, 2, 8);
+        EXPECT_EQ(qvAddUYVYToTitle(&di, &si, 255), QV_ERROR_EXCEPTION_OCCURED);
+    }
+    {
+        Swapped<qv_add_yuy2_to_title_8u_namespace::impl> x(&throwing);
+        const IMAGE si = Image(QV_FORMAT_YUY2, s.data(), 2, 2, 8);
+        EXPECT_EQ(qvAddYUY2ToTitle(&di, &si, 255), QV_ERROR_EXCEPTION_OCCURED);
+    }
+    {
+        Swapped<qv_add_yvyu_to_title_8u_namespace::impl> x(&throwing);
+        const IMAGE si = Image(QV_FORMAT_YVYU, s.data(), 2, 2, 8);
+        EXPECT_EQ(qvAddYVYUToTitle(&di, &si, 255), QV_ERROR_EXCEPTION_OCCURED);
     }
 }
 
