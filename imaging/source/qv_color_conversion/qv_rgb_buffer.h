@@ -1,4 +1,4 @@
-// BGRA and BGR images laid over mixing buffers (UYVY, YUY2 or Y216), source
+// BGRA and BGR images laid over, or moved into, mixing buffers (UYVY, YUY2 or Y216), source
 // row y over buffer row h - 1 - y, converted with the buffer's colour space.
 // The title mixers reach these through the buffer entry points.
 #pragma once
@@ -13,6 +13,13 @@ extern "C" {
 // included); odd width -5; an exception -6. Nothing is written when it fails.
 eQvStatus qvAddBGRAToXYZYBuffer(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
 eQvStatus qvAddBGRToXYZYBuffer(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+// Moves over black (luma 0 in a full-range buffer, else 16; chroma 128),
+// the buffer never read; the same checks and statuses.
+eQvStatus qvMoveBGRAToXYZYBuffer(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvMoveBGRToXYZYBuffer(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+// Null -2; source not BGRA or destination not BGR -3; sizes -4; else -13.
+// Writes nothing.
+eQvStatus qvMoveBGRAToBGRBuffer(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
 }
 
 namespace QuovantSoftware {
@@ -23,5 +30,9 @@ eQvStatus qvAddBGRAToXYZYBuffer_8u(const IMAGE* pDestination, const IMAGE* pSour
 eQvStatus qvAddBGRAToY216Buffer_8u16u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
 eQvStatus qvAddBGRToXYZYBuffer_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
 eQvStatus qvAddBGRToY216Buffer_8u16u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvMoveBGRAToXYZYBuffer_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvMoveBGRAToY216Buffer_8u16u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvMoveBGRToXYZYBuffer_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvMoveBGRToY216Buffer_8u16u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
 
 } // namespace QuovantSoftware

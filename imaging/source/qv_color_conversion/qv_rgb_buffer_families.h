@@ -46,3 +46,45 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
+
+namespace qv_move_bgra_to_xyzy_buffer_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_move_bgra_to_xyzy_buffer_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_move_bgra_to_xyzy_buffer_a255_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_move_bgra_to_xyzy_buffer_a255_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_move_bgra_to_y216_buffer_8u16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_move_bgra_to_y216_buffer_8u16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_move_bgra_to_y216_buffer_a255_8u16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_move_bgra_to_y216_buffer_a255_8u16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_move_bgr_to_xyzy_buffer_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_move_bgr_to_xyzy_buffer_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_move_bgr_to_y216_buffer_8u16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_move_bgr_to_y216_buffer_8u16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}

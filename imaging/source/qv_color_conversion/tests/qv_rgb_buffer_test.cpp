@@ -262,4 +262,140 @@ TEST(RgbBufferEntries, RoutingByRegionAlphaAndTheCatchAll)
     }
 }
 
+// ---- moves ----------------------------------------------------------------------
+
+TEST(RgbBufferMoves, EntriesGiveTheWorkedValuesOverAnyGarbage)
+{
+    using P = std::array<uint8_t, 4>;
+    using S = std::array<uint32_t, 4>;
+    const P red{0, 0, 255, 255}, white{255, 255, 255, 255}, black{0, 0, 0, 255};
+    const P clearWhite{255, 255, 255, 0}, clearBlack{0, 0, 0, 0}, halfWhite{255, 255, 255, 127};
+    const struct {
+        const char* name;
+        bool bgra;
+        eColorFormat buffer;
+        eColorSpace space;
+        P p;
+        uint32_t r;
+        S want;
+    } cases[] = {
+        {"opaque red", true, QV_FORMAT_UYVY, DEFAULT, red, 255, {82, 90, 82, 240}},
+        {"clear white is not black", true, QV_FORMAT_YUY2, DEFAULT, clearWhite, 255, {17, 128, 17, 128}},
+        {"white at r 127", true, QV_FORMAT_UYVY, DEFAULT, white, 127, {126, 128, 126, 128}},
+        {"red at r 127", true, QV_FORMAT_UYVY, DEFAULT, red, 127, {49, 109, 49, 184}},
+        {"full-range black", true, QV_FORMAT_UYVY, ITUR_BT601_5_FULL_RANGE, black, 127, {0, 128, 0, 128}},
+        {"709 red", true, QV_FORMAT_UYVY, ITUR_BT709_5, red, 255, {63, 102, 63, 240}},
+        {"y216 white", true, QV_FORMAT_Y216, DEFAULT, white, 255, {60160, 32768, 60160, 32768}},
+        {"y216 white at r 127", true, QV_FORMAT_Y216, DEFAULT, white, 127, {32128, 32768, 32128, 32768}},
+        {"y216 clear white", true, QV_FORMAT_Y216, DEFAULT, clearWhite, 255, {4315, 32768, 4315, 32768}},
+        {"y216 half white", true, QV_FORMAT_Y216, DEFAULT, halfWhite, 255, {32128, 32768, 32128, 32768}},
+        {"y216 clear black at r 0", true, QV_FORMAT_Y216, DEFAULT, clearBlack, 0, {4095, 32767, 4095, 32767}},
+        {"y216 red at r 127", true, QV_FORMAT_Y216, DEFAULT, red, 127, {12544, 27904, 12544, 47104}},
+        {"y216 full-range black", true, QV_FORMAT_Y216, ITUR_BT601_5_FULL_RANGE, black, 255, {0, 32768, 0, 32768}},
+        {"bgr white at r 127", false, QV_FORMAT_UYVY, DEFAULT, white, 127, {126, 128, 126, 128}},
+        {"bgr white at r 0", false, QV_FORMAT_YUY2, DEFAULT, white, 0, {17, 128, 17, 128}},
+        {"bgr red at r 127", false, QV_FORMAT_UYVY, DEFAULT, red, 127, {49, 109, 49, 184}},
+        {"bgr full-range black", false, QV_FORMAT_UYVY, ITUR_BT601_5_FULL_RANGE, black, 0, {0, 128, 0, 128}},
+        {"bgr y216 white at r 127", false, QV_FORMAT_Y216, DEFAULT, white, 127, {32128, 32768, 32128, 32768}},
+        {"bgr y216 white at r 0", false, QV_FORMAT_Y216, DEFAULT, white, 0, {4315, 32768, 4315, 32768}},
+        {"bgr y216 white at r 255", false, QV_FORMAT_Y216, DEFAULT, white, 255, {60160, 32768, 60160, 32768}},
+        {"bgr y216 black at r 37", false, QV_FORMAT_Y216, DEFAULT, black, 37, {4096, 32768, 4096, 32768}},
+        {"bgr y216 full-range black", false, QV_FORMAT_Y216, ITUR_BT601_5_FULL_RANGE, black, 99, {0, 32768, 0, 32768}},
+    };
+    for (const auto& c : cases)
+        for (const S& garbage : {S{0, 0, 0, 0}, S{255, 1, 77, 200}}) {
+            S before = garbage;
+            if (c.buffer == QV_FORMAT_Y216)
+                for (auto& v : before)
+                    v *= 257;
+            const S got = lay(c.bgra ? qvMoveBGRAToXYZYBuffer : qvMoveBGRToXYZYBuffer, c.buffer, c.space, c.p, c.p,
+                              c.bgra, before, c.r);
+            EXPECT_EQ(got, c.want) << c.name;
+        }
+}
+
+TEST(RgbBufferMoves, EntriesCheckInOrderAndNothingWritten)
+{
+    const struct {
+        const char* name;
+        Entry entry;
+        eColorFormat format;
+    } entries[] = {{"bgra", qvMoveBGRAToXYZYBuffer, QV_FORMAT_BGRA}, {"bgr", qvMoveBGRToXYZYBuffer, QV_FORMAT_BGR}};
+    struct Case {
+        const char* name;
+        int sourceFormat;
+        eColorFormat buffer;
+        uint32_t sw, bw, bh;
+        eQvStatus want;
+    };
+    const Case cases[] = {
+        {"source of another format", QV_FORMAT_UYVY, QV_FORMAT_UYVY, 4, 4, 2, QV_ERROR_BAD_FORMAT},
+        {"wrong buffer format and size", -1, QV_FORMAT_Y210, 4, 6, 2, QV_ERROR_BAD_SIZE},
+        {"heights differ", -1, QV_FORMAT_UYVY, 4, 4, 3, QV_ERROR_BAD_SIZE},
+        {"yvyu buffer", -1, QV_FORMAT_YVYU, 4, 4, 2, QV_ERROR_BAD_FORMAT},
+        {"y210 buffer", -1, QV_FORMAT_Y210, 4, 4, 2, QV_ERROR_BAD_FORMAT},
+        {"odd width, 8-bit", -1, QV_FORMAT_UYVY, 5, 5, 2, QV_ERROR_BAD_SIZE_ALIGN},
+        {"odd width, y216", -1, QV_FORMAT_Y216, 5, 5, 2, QV_ERROR_BAD_SIZE_ALIGN},
+    };
+    for (const auto& e : entries) {
+        std::vector<uint8_t> s(64, 200), d(128, 0x5A);
+        const IMAGE si = Image(e.format, s.data(), 4, 2, 16), bi = Image(QV_FORMAT_UYVY, d.data(), 4, 2, 8);
+        EXPECT_EQ(e.entry(nullptr, &si, 255), QV_ERROR_NULL_POINTER);
+        EXPECT_EQ(e.entry(&bi, nullptr, 255), QV_ERROR_NULL_POINTER);
+        for (const Case& c : cases)
+            for (uint32_t r : {254u, 255u}) {
+                const std::vector<uint8_t> before = d;
+                const IMAGE sc = Image(c.sourceFormat < 0 ? e.format : static_cast<eColorFormat>(c.sourceFormat),
+                                       s.data(), c.sw, 2, 4 * c.sw);
+                const IMAGE bc = Image(c.buffer, d.data(), c.bw, c.bh, 8 * c.bw);
+                EXPECT_EQ(e.entry(&bc, &sc, r), c.want) << e.name << ", " << c.name;
+                EXPECT_EQ(d, before) << e.name << ", " << c.name << ": written";
+            }
+    }
+    // Not implemented, after its own checks; never written.
+    std::vector<uint8_t> s(64, 200), d(64, 0x5A);
+    const std::vector<uint8_t> before = d;
+    const IMAGE bgra = Image(QV_FORMAT_BGRA, s.data(), 2, 2, 8), bgr = Image(QV_FORMAT_BGR, d.data(), 2, 2, 6);
+    const IMAGE small = Image(QV_FORMAT_BGR, d.data(), 2, 1, 6), uyvy = Image(QV_FORMAT_UYVY, d.data(), 2, 2, 4);
+    EXPECT_EQ(qvMoveBGRAToBGRBuffer(nullptr, &bgra, 255), QV_ERROR_NULL_POINTER);
+    EXPECT_EQ(qvMoveBGRAToBGRBuffer(&bgr, nullptr, 255), QV_ERROR_NULL_POINTER);
+    EXPECT_EQ(qvMoveBGRAToBGRBuffer(&uyvy, &bgra, 255), QV_ERROR_BAD_FORMAT);
+    EXPECT_EQ(qvMoveBGRAToBGRBuffer(&bgr, &bgr, 255), QV_ERROR_BAD_FORMAT);
+    EXPECT_EQ(qvMoveBGRAToBGRBuffer(&small, &bgra, 255), QV_ERROR_BAD_SIZE);
+    EXPECT_EQ(qvMoveBGRAToBGRBuffer(&bgr, &bgra, 255), QV_ERROR_NOT_IMPLEMENTED);
+    EXPECT_EQ(d, before);
+}
+
+TEST(RgbBufferMoves, RoutingByRegionAlphaAndTheCatchAll)
+{
+    uint8_t s[32] = {}, d[32] = {};
+    const IMAGE si = Image(QV_FORMAT_BGRA, s, 2, 1, 8);
+    const IMAGE b8 = Image(QV_FORMAT_YUY2, d, 2, 1, 4), b16 = Image(QV_FORMAT_Y216, d, 2, 1, 8);
+    auto general = +[](const IMAGE*, const IMAGE*, uint32_t) { ++g_general; };
+    auto a255 = +[](const IMAGE*, const IMAGE*, uint32_t) { ++g_a255; };
+    {
+        Swapped<qv_move_bgra_to_xyzy_buffer_8u_namespace::impl> g(general);
+        Swapped<qv_move_bgra_to_xyzy_buffer_a255_8u_namespace::impl> a(a255);
+        Swapped<qv_move_bgra_to_y216_buffer_8u16u_namespace::impl> g16(general);
+        Swapped<qv_move_bgra_to_y216_buffer_a255_8u16u_namespace::impl> a16(a255);
+        for (const IMAGE* b : {&b8, &b16})
+            for (uint32_t r : {255u, 254u}) {
+                g_general = g_a255 = 0;
+                EXPECT_EQ(qvMoveBGRAToXYZYBuffer(b, &si, r), QV_STATUS_OK);
+                EXPECT_EQ(g_a255, r == 255 ? 1 : 0);
+                EXPECT_EQ(g_general, r == 255 ? 0 : 1);
+            }
+    }
+    auto throwing = +[](const IMAGE*, const IMAGE*, uint32_t) { throw std::runtime_error("kernel"); };
+    const IMAGE s3 = Image(QV_FORMAT_BGR, s, 2, 1, 6);
+    {
+        Swapped<qv_move_bgra_to_y216_buffer_a255_8u16u_namespace::impl> x(throwing);
+        EXPECT_EQ(qvMoveBGRAToXYZYBuffer(&b16, &si, 255), QV_ERROR_EXCEPTION_OCCURED);
+    }
+    {
+        Swapped<qv_move_bgr_to_xyzy_buffer_8u_namespace::impl> x(throwing);
+        EXPECT_EQ(qvMoveBGRToXYZYBuffer(&b8, &s3, 3), QV_ERROR_EXCEPTION_OCCURED);
+    }
+}
+
 } // namespace
