@@ -22,6 +22,23 @@ eQvStatus qvConvertBGRToTitle(const IMAGE* pDestination, const IMAGE* pSource, u
 eQvStatus qvAddBGRToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
 // Title back to straight BGRA (in place allowed): either not BGRA -3.
 eQvStatus qvConvertTitleToBGRA(const IMAGE* pDestination, const IMAGE* pSource);
+// Packed 4:2:2 images into titles of one size, source row y into title row
+// h - 1 - y: source not of the entry's order or title not BGRA -3, sizes
+// -4, odd width -5.
+eQvStatus qvConvertUYVYToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvConvertYUY2ToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvConvertYVYUToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+// ... and into non-premultiplied titles: colour unscaled, alpha r; the
+// same checks, the odd width reported by the BGRA conversion.
+eQvStatus qvConvertUYVYToNPTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvConvertYUY2ToNPTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvConvertYVYUToNPTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+// Opaque packed 4:2:2 images behind the title, source row y behind title
+// row h - 1 - y: source not of the entry's order -3, sizes -4, title not
+// BGRA -3, odd width -5.
+eQvStatus qvAddUYVYToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvAddYUY2ToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvAddYVYUToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
 }
 
 namespace QuovantSoftware {
@@ -34,5 +51,13 @@ eQvStatus qvConvertBGRToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource
 eQvStatus qvAddBGRAToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
 eQvStatus qvAddBGRToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
 eQvStatus qvConvertTitleToBGRA_8u(const IMAGE* pDestination, const IMAGE* pSource);
+// Packed 4:2:2 into titles at 6 bytes a pixel; never in place. Return 0.
+eQvStatus qvConvertUYVYToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvConvertYUY2ToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvConvertYVYUToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+// Packed 4:2:2 behind titles: an odd width -5 and nothing written, else 0.
+eQvStatus qvAddUYVYToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvAddYUY2ToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
+eQvStatus qvAddYVYUToTitle_8u(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha);
 
 } // namespace QuovantSoftware

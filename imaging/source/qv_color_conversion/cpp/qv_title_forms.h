@@ -45,6 +45,21 @@ eQvStatus convert_entry(const IMAGE* pDestination, const IMAGE* pSource, eColorF
     return guarded(call);
 }
 
+// Packed 4:2:2 into titles: as convert_entry, then an odd width -5.
+template <class Call>
+eQvStatus convert_pairs_entry(const IMAGE* pDestination, const IMAGE* pSource, eColorFormat source, Call call)
+{
+    if (pDestination == nullptr || pSource == nullptr)
+        return QV_ERROR_NULL_POINTER;
+    if (!is(pSource, source) || !is(pDestination, QV_FORMAT_BGRA))
+        return QV_ERROR_BAD_FORMAT;
+    if (!same_size(pDestination, pSource))
+        return QV_ERROR_BAD_SIZE;
+    if (pSource->format.dimension.width % 2 != 0)
+        return QV_ERROR_BAD_SIZE_ALIGN;
+    return guarded(call);
+}
+
 // Adds: the title's format is checked after the sizes.
 template <class Call>
 eQvStatus add_entry(const IMAGE* pDestination, const IMAGE* pSource, eColorFormat source, Call call)

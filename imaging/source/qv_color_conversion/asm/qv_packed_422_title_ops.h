@@ -1,0 +1,207 @@
+// The packed 4:2:2 to title rows, written once over the byte orders: the
+// 4:2:2 to BGR core evaluates the pixels, each colour byte is then weighted
+// by (r + 1) / 256 as the high half of (c * 256) * (r + 1), exact for r up
+// to 255; the adds composite the pixels behind a title instead. Rows on 8 bytes align the destination to a cache line with 2- and
+// 4-pixel steps, then write whole lines, streamed in the non-temporal
+// build; the 4- and 2-pixel steps read the pair after them, the last pair
+// takes its own chroma, so nothing past the row is read. Everything sits in
+// an unnamed namespace: each unit compiles its own copy for its own
+// instruction set.
+#pragma once
+
+#include "qv_color_conversion/qv_yuv422_to_bgr/asm/qv_packed_to_bgr_ops.h"
+
+#include <immintrin.h>
+
+namespace {
+namespace qv_packed_422_title_rows {
+
+using namespace qv_yuv_to_bgr_ops;
+using qv_packed_to_bgr_rows::method;
+
+enum class order { uyvy, yuy2, yvyu };
+
+// Add: composite behind the title instead of writing it (ordinary stores,
+// region alpha 0..256).
+template <order O, bool Stream, method M, bool Add = false>
+struct title_row {
+    // YVYU is YUY2 with the chroma bytes of each pair swapped.
+    using core_t = qv_packed_to_bgr_rows::packed_row<O != order::uyvy, 4, M>;
+
+    core_t core;
+    __m128i weight; // r + 1 in every 16-bit lane
+
+    static __m128i source(__m128i x)
+    {
+        if constexpr (O == order::yvyu) {
+            const __m128i mask = _mm_set1_epi32(0x00FF00FF);
+            const __m128i c = _mm_andnot_si128(mask, x);
+            return _mm_or_si128(_mm_and_si128(x, mask),
+                                _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(2, 3, 0, 1)),
+                                                    _MM_SHUFFLE(2, 3, 0, 1)));
+        } else {
+            return x;
+        }
+    }
+
+    __m128i weigh(__m128i c) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(zero, c), weight),
+                                _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, c), weight));
+    }
+
+    // Title conversion: weighted colour, alpha r. Add: the colour as it is
+    // and a zero fourth byte, for composite.
+    bgra16 pixels(const bgr16& c) const
+    {
+        if constexpr (Add)
+            return interleave_bgra(c, _mm_setzero_si128());
+        else
+            return interleave_bgra({weigh(c.b), weigh(c.g), weigh(c.r)}, core.fourth);
+    }
+
+    // Four source pixels s (alpha bytes 0) behind four title pixels t: each
+    // pixel's a = (255 - At)(r + 1) fits 16 bits up to r = 256, so colour
+    // gains (Cs a) >> 16 and alpha a >> 8; the byte sums saturate at 255.
+    __m128i composite(__m128i t, __m128i s) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+        auto half = [&](__m128i t16, __m128i s16) {
+            const __m128i at = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t16, 0xFF), 0xFF);
+            const __m128i a = _mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), at), weight);
+            return _mm_or_si128(_mm_mulhi_epu16(s16, a), _mm_and_si128(_mm_srli_epi16(a, 8), alphaLanes));
+        };
+        const __m128i lo = half(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(s, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(s, zero));
+        return _mm_adds_epu8(t, _mm_packus_epi16(lo, hi));
+    }
+
+    // One 16-byte output vector at d: aligned (streamed when the build
+    // streams) or not.
+    template <bool Aligned, bool StreamStores>
+    void put(uint8_t* d, __m128i v) const
+    {
+        if constexpr (Add)
+            v = composite(load<Aligned>(d), v);
+        if constexpr (StreamStores)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(d), v);
+        else if constexpr (Aligned)
+            _mm_store_si128(reinterpret_cast<__m128i*>(d), v);
+        else
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+    }
+
+    template <bool AlignedLoads, bool AlignedTitle, bool StreamStores>
+    void main16(uint8_t* d, const uint8_t* s) const
+    {
+        const __m128i x0 = source(load<AlignedLoads>(s)), x1 = source(load<AlignedLoads>(s + 16));
+        const __m128i n = source(load32(s + 32));
+        const bgra16 q = pixels(bytes(core.eval(x0, x1), core.eval(x1, n)));
+        for (int i = 0; i < 4; ++i)
+            put<AlignedTitle, StreamStores>(d + 16 * i, q.p[i]);
+    }
+
+    // Unaligned rows: the same pixels through unaligned loads and stores.
+    void main16_unaligned(uint8_t* d, const uint8_t* s) const { main16<false, false, false>(d, s); }
+
+    // Two pairs and the one after them.
+    template <bool AlignedStore>
+    void step4(uint8_t* d, const uint8_t* s) const
+    {
+        const __m128i x =
+            source(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)), load32(s + 8)));
+        const bgr8 e = core.eval(x, _mm_setzero_si128());
+        put<AlignedStore, false>(d, pixels(bytes(e, e)).p[0]);
+    }
+
+    // Two pixels from pairs x (the pair, then the one after it, or itself again).
+    void put2(uint8_t* d, __m128i x) const
+    {
+        const bgr8 e = core.eval_average(source(x), _mm_setzero_si128());
+        __m128i v = pixels(bytes(e, e)).p[0];
+        if constexpr (Add)
+            v = composite(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d)), v);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), v);
+    }
+    void step2(uint8_t* d, const uint8_t* s) const { put2(d, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s))); }
+    void last_pair(uint8_t* d, const uint8_t* s) const
+    {
+        const __m128i x = load32(s);
+        put2(d, _mm_unpacklo_epi32(x, x));
+    }
+
+    template <bool AlignedStore>
+    void run_rest(uint8_t* d, const uint8_t* s, uint32_t n) const
+    {
+        for (; n > 4; n -= 4, d += 16, s += 8)
+            step4<AlignedStore>(d, s);
+        for (; n > 2; n -= 2, d += 8, s += 4)
+            step2(d, s);
+        if (n == 2)
+            last_pair(d, s);
+    }
+
+    template <bool AlignedLoads>
+    void run_main(uint8_t*& d, const uint8_t*& s, uint32_t& n) const
+    {
+        for (; n >= 18; n -= 16, d += 64, s += 32) {
+            prefetch(s + 256);
+            main16<AlignedLoads, true, Stream>(d, s);
+        }
+    }
+
+    void row(uint8_t* d, const uint8_t* s, uint32_t n) const
+    {
+        auto on = [](const void* p, uintptr_t a) { return (reinterpret_cast<uintptr_t>(p) & (a - 1)) == 0; };
+        if (!on(d, 8)) {
+            for (; n >= 18; n -= 16, d += 64, s += 32) {
+                prefetch(s + 256);
+                main16_unaligned(d, s);
+            }
+            run_rest<false>(d, s, n);
+            return;
+        }
+        if (!on(d, 64) && n >= 4) {
+            if (!on(d, 16)) {
+                step2(d, s);
+                n -= 2, d += 8, s += 4;
+            }
+            for (; n >= 6 && !on(d, 64); n -= 4, d += 16, s += 8)
+                step4<true>(d, s);
+        }
+        // The prologue leaves fewer than 18 pixels whenever the destination
+        // is still off a cache line, so the main steps store aligned.
+        if (on(s, 16))
+            run_main<true>(d, s, n);
+        else
+            run_main<false>(d, s, n);
+        run_rest<false>(d, s, n);
+    }
+
+    static void convert(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
+    {
+        const uint32_t low = regionAlpha & 0xFFFF;
+        const title_row r{{qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
+                           _mm_set1_epi8(static_cast<char>(low > 255 ? 255 : low))},
+                          _mm_set1_epi16(static_cast<short>(low + 1))};
+        const uint32_t width = pDestination->format.dimension.width;
+        const uint32_t height = pDestination->format.dimension.height;
+        const ptrdiff_t sStride = pSource->planeStride[0], dStride = pDestination->planeStride[0];
+        const uint8_t* s = static_cast<const uint8_t*>(pSource->pvPlane[0]);
+        uint8_t* d = static_cast<uint8_t*>(pDestination->pvPlane[0]);
+        if (height != 0)
+            d += static_cast<ptrdiff_t>(height - 1) * dStride;
+        for (uint32_t i = 0; i < height; ++i) {
+            r.row(d, s, width);
+            s += sStride;
+            d -= dStride;
+        }
+        _mm_empty();
+        _mm_sfence();
+    }
+};
+
+} // namespace qv_packed_422_title_rows
+} // namespace

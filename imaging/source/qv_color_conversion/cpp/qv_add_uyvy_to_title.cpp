@@ -1,0 +1,11 @@
+// Entry point qvAddUYVYToTitle.
+#include "qv_color_conversion/qv_title_compositing.h"
+
+#include "qv_color_conversion/cpp/qv_title_forms.h"
+
+eQvStatus qvAddUYVYToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
+{
+    return QuovantSoftware::title_forms::add_entry(pDestination, pSource, QV_FORMAT_UYVY, [&] {
+        return QuovantSoftware::qvAddUYVYToTitle_8u(pDestination, pSource, regionAlpha);
+    });
+}

@@ -1,0 +1,11 @@
+// Entry point qvAddYUY2ToTitle.
+#include "qv_color_conversion/qv_title_compositing.h"
+
+#include "qv_color_conversion/cpp/qv_title_forms.h"
+
+eQvStatus qvAddYUY2ToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
+{
+    return QuovantSoftware::title_forms::add_entry(pDestination, pSource, QV_FORMAT_YUY2, [&] {
+        return QuovantSoftware::qvAddYUY2ToTitle_8u(pDestination, pSource, regionAlpha);
+    });
+}

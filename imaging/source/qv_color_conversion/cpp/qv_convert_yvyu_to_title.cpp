@@ -1,0 +1,11 @@
+// Entry point qvConvertYVYUToTitle.
+#include "qv_color_conversion/qv_title_compositing.h"
+
+#include "qv_color_conversion/cpp/qv_title_forms.h"
+
+eQvStatus qvConvertYVYUToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
+{
+    return QuovantSoftware::title_forms::convert_pairs_entry(pDestination, pSource, QV_FORMAT_YVYU, [&] {
+        return QuovantSoftware::qvConvertYVYUToTitle_8u(pDestination, pSource, regionAlpha);
+    });
+}
