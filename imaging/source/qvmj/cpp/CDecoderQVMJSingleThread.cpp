@@ -163,9 +163,17 @@ HRESULT CDecoderQVMJSingleThread::Decompress(const ICDECOMPRESS* pIc, eVideoDeco
         return E_FAIL;
     if (ObtainFieldsInfo(static_cast<const uint8_t*>(pIc->lpInput), m_srcFormat.biSizeImage) != QV_STATUS_OK)
         return E_FAIL;
-    for (FIELD_INFO& f : m_DecFieldsInfo) {
+    // The tables as the inverse quantiser takes them, filled before any
+    // thread starts: luma and chroma of picture 0, then of picture 1.
+    int16_t* tables = static_cast<int16_t*>(m_qTableBuffer);
+    for (size_t p = 0; p < 2; ++p) {
+        FIELD_INFO& f = m_DecFieldsInfo[p];
         f.pImage = static_cast<uint8_t*>(pIc->lpOutput);
         f.imageSize = bufferSize;
+        for (int i = 0; i < 64; ++i) {
+            tables[128 * p + i] = int16_t(f._lpwLumaQT[i]);
+            tables[128 * p + 64 + i] = int16_t(f._lpwChromaQT[i]);
+        }
     }
     if (!Progressive()) {
         if (flags & QV_VIDEO_DECODE_CHANGE_FIELDS_ORDER_SPATIAL)
@@ -238,13 +246,8 @@ eQvStatus CDecoderQVMJSingleThread::DecodeEntry(const FIELD_INFO& field, uint32_
     c.mbY = e.startMbRow;
     c.mbRowCount = e.mbRowCount;
     c.numLumaBlocks = uint32_t(field.header.V[0]) * field.header.H[0];
-    // The reader's 8-bit tables as the 16-bit signed tables the inverse quantiser takes.
     const size_t slot = (&field == &m_DecFieldsInfo[0]) ? 0 : 1;
-    int16_t* tables = static_cast<int16_t*>(m_qTableBuffer) + 128 * slot;
-    for (int i = 0; i < 64; ++i) {
-        tables[i] = int16_t(field._lpwLumaQT[i]);
-        tables[64 + i] = int16_t(field._lpwChromaQT[i]);
-    }
+    const int16_t* tables = static_cast<const int16_t*>(m_qTableBuffer) + 128 * slot;
     c.pLumaQuantTable = tables;
     c.pChromaQuantTable = tables + 64;
     c.psMCU = m_pMCU[j]->m_lpsMCUData;

@@ -1,10 +1,12 @@
 // The decoder core against TurboJPEG on cjpeg and ffmpeg pictures made at
 // test time: progressive frames and two-field frames, on the native grid.
-#include "qvmj/CDecoderQVMJSingleThread.h"
+#include "qvmj/CDecoderQVMJMultiThreads.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -32,9 +34,15 @@ struct Output {
     std::vector<uint8_t> uyvy; // W x H, pitch 2W (padding removed)
 };
 
-Output Decode(const uint8_t* data, size_t size, uint32_t W, uint32_t H, ptrdiff_t pitch = 0, uint32_t flags = 0)
+Output Decode(const uint8_t* data, size_t size, uint32_t W, uint32_t H, ptrdiff_t pitch = 0, uint32_t flags = 0,
+              size_t threads = 0)
 {
-    CDecoderQVMJSingleThread dec;
+    std::unique_ptr<CDecoderQVMJSingleThread> owned;
+    if (threads == 0)
+        owned = std::make_unique<CDecoderQVMJSingleThread>();
+    else
+        owned = std::make_unique<CDecoderQVMJMultiThreads>(threads);
+    CDecoderQVMJSingleThread& dec = *owned;
     EXPECT_EQ(dec.Init(nullptr, nullptr), S_OK);
     BITMAPINFOHEADER in{40, int32_t(W), int32_t(H), 1, 16, FourCC("QVMJ"), uint32_t(size), 0, 0, 0, 0};
     const size_t stride = pitch ? size_t(pitch) : size_t(W) * 2;
@@ -51,9 +59,10 @@ Output Decode(const uint8_t* data, size_t size, uint32_t W, uint32_t H, ptrdiff_
     return o;
 }
 
-Output Decode(const std::vector<uint8_t>& frame, uint32_t W, uint32_t H, ptrdiff_t pitch = 0, uint32_t flags = 0)
+Output Decode(const std::vector<uint8_t>& frame, uint32_t W, uint32_t H, ptrdiff_t pitch = 0, uint32_t flags = 0,
+              size_t threads = 0)
 {
-    return Decode(frame.data(), frame.size(), W, H, pitch, flags);
+    return Decode(frame.data(), frame.size(), W, H, pitch, flags, threads);
 }
 
 // The oracle's planes against our UYVY lines: line `line0 + k * step` of ours
@@ -172,6 +181,27 @@ TEST_F(QvmjDecoderOracle, TwoFieldFramesInterleave)
     ASSERT_EQ(f420.hr, S_OK);
     ExpectClose(rc.pictures[0], f420.uyvy, 720, 0, 2, "4:2:0 field 0");
     ExpectClose(rc.pictures[0], f420.uyvy, 720, 1, 2, "4:2:0 field 1");
+}
+
+TEST_F(QvmjDecoderOracle, ThreadCountsGiveIdenticalBytes)
+{
+    const auto a = Cjpeg(720, 40, "-sample 2x1 -quality 85");
+    const auto b = Cjpeg(720, 40, "-sample 2x1 -quality 85", "mandelbrot");
+    std::vector<uint8_t> frame(a);
+    frame.insert(frame.end(), b.begin(), b.end());
+    const auto c = Cjpeg(1000, 48, "-sample 2x2 -quality 85");
+    const Output serial = Decode(frame, 720, 80);
+    const Output serial420 = Decode(c, 1000, 48);
+    ASSERT_EQ(serial.hr, S_OK);
+    ASSERT_EQ(serial420.hr, S_OK);
+    for (size_t threads : {1, 2, 8}) {
+        const Output o = Decode(frame, 720, 80, 0, 0, threads);
+        ASSERT_EQ(o.hr, S_OK) << threads;
+        EXPECT_TRUE(o.uyvy == serial.uyvy) << threads << " threads, two fields";
+        const Output p = Decode(c, 1000, 48, 0, 0, threads);
+        ASSERT_EQ(p.hr, S_OK) << threads;
+        EXPECT_TRUE(p.uyvy == serial420.uyvy) << threads << " threads, progressive 4:2:0";
+    }
 }
 
 TEST_F(QvmjDecoderOracle, RefusedFrames)
