@@ -204,6 +204,44 @@ TEST_F(QvmjDecoderOracle, ThreadCountsGiveIdenticalBytes)
     }
 }
 
+// A "QVTH" APP1 of the given entries, right after the SOI.
+std::vector<uint8_t> WithSegmentTable(const std::vector<uint8_t>& jpeg, const std::vector<APP1_ENTRY>& entries)
+{
+    std::vector<uint8_t> seg = {0xFF, 0xE1, 0, uint8_t(8 + 16 * entries.size()), 'Q', 'V', 'T', 'H',
+                                uint8_t(entries.size()), 0};
+    for (const APP1_ENTRY& e : entries) {
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(&e); // the stored layout is this record, little-endian
+        seg.insert(seg.end(), p, p + sizeof e);
+    }
+    std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
+    out.insert(out.end(), seg.begin(), seg.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+TEST_F(QvmjDecoderOracle, UnsoundSegmentTablesDecodeLikeNone)
+{
+    const auto jpeg = Cjpeg(720, 48, "-sample 2x1 -quality 85"); // 6 MCU rows
+    const Output plain = Decode(jpeg, 720, 48);
+    ASSERT_EQ(plain.hr, S_OK);
+    struct Case {
+        std::vector<APP1_ENTRY> entries;
+        const char* why;
+    };
+    const Case kCases[] = {
+        {{{0, 8, {0, 0, 0}, 0, 3}, {40, 3, {0, 0, 0}, 2, 4}}, "second entry overlaps the first"},
+        {{{0, 8, {0, 0, 0}, 0, 2}, {40, 3, {0, 0, 0}, 3, 3}}, "a row skipped"},
+        {{{0, 8, {0, 0, 0}, 0, 3}, {40, 3, {0, 0, 0}, 3, 9}}, "runs past the picture"},
+        {{{0, 8, {0, 0, 0}, 0, 3}, {0xFFFFFF, 3, {0, 0, 0}, 3, 3}}, "byte offset past the data"},
+        {{{5, 8, {0, 0, 0}, 0, 6}}, "first entry not at the start"},
+    };
+    for (const Case& c : kCases) {
+        const Output o = Decode(WithSegmentTable(jpeg, c.entries), 720, 48, 0, 0, 8);
+        ASSERT_EQ(o.hr, S_OK) << c.why;
+        EXPECT_TRUE(o.uyvy == plain.uyvy) << c.why;
+    }
+}
+
 TEST_F(QvmjDecoderOracle, RefusedFrames)
 {
     const auto ok = Cjpeg(720, 32, "-sample 2x1 -quality 90");
