@@ -204,6 +204,18 @@ TEST_F(QvmjDecoderOracle, ThreadCountsGiveIdenticalBytes)
     }
 }
 
+TEST_F(QvmjDecoderOracle, FullHdOnEightThreadsWithPaddedPitch)
+{
+    const auto jpeg = Cjpeg(1920, 1080, "-sample 2x1 -quality 90");
+    const auto ref = qvts::DecodeWithTurboJpeg(jpeg);
+    if (!ref.available)
+        GTEST_SKIP() << ref.error;
+    ASSERT_TRUE(ref.ok()) << ref.error;
+    const Output o = Decode(jpeg, 1920, 1080, 1920 * 2 + 192, 0, 8);
+    ASSERT_EQ(o.hr, S_OK);
+    ExpectClose(ref.pictures[0], o.uyvy, 1920, 0, 1, "1920x1080 4:2:2, 8 threads");
+}
+
 // A "QVTH" APP1 of the given entries, right after the SOI.
 std::vector<uint8_t> WithSegmentTable(const std::vector<uint8_t>& jpeg, const std::vector<APP1_ENTRY>& entries)
 {
