@@ -52,18 +52,6 @@ std::vector<Geometry> till3_geometry()
     return out;
 }
 
-// Whole groups of the fixed ratio: in source pixels to out destination
-// pixels per group, widths up to a few hundred groups.
-template <uint32_t In, uint32_t Out, eColorFormat F>
-std::vector<Geometry> fixed_geometry()
-{
-    std::vector<Geometry> out;
-    const uint32_t unit = (In % 2 || Out % 2) ? 2 : 1;
-    for (uint32_t g : {1u, 2u, 3u, 5u, 8u, 17u, 40u, 240u})
-        out.push_back({F, F, In * g * unit, 1 + g % 3, Out * g * unit, 1 + g % 3});
-    return out;
-}
-
 template <eColorFormat F>
 std::vector<Geometry> enlarge_geometry()
 {
@@ -248,23 +236,92 @@ struct buffer_checker {
     }
 };
 
+// The fixed ratios on every admitted destination width up to 1920 (a
+// multiple of Out pixels), each row start 0, 2, 4 or 6 bytes past a 64-byte
+// boundary on both sides, strides on and off multiples of 16 and 64,
+// bottom-up images, one, two and three rows, and a height of 0 that must
+// leave the destination untouched.
+template <class Impl, uint32_t In, uint32_t Out, eColorFormat F>
+struct fixed_checker {
+    void operator()(qvts::RowCheck<Impl>& check) const
+    {
+        uint32_t n = 0;
+        for (uint32_t d = Out; d <= 1920; d += Out, ++n) {
+            const uint32_t s = d / Out * In;
+            const uint32_t h = n % 7 == 5 ? 0 : 1 + n % 3;
+            run(check, s, d, h, n);
+        }
+        // Flush against the guard page on a one-row source, the widths the
+        // DV codecs use.
+        for (uint32_t d : {1920u, 1440u, 1280u, 960u})
+            if (d % Out == 0)
+                run(check, d / Out * In, d, 1, 0, true);
+    }
+
+    static size_t padding(uint32_t bytes, uint32_t k)
+    {
+        switch (k % 4) {
+        case 0: return 0;
+        case 1: return (16 - bytes % 16) % 16 + 16; // a multiple of 16
+        case 2: return (64 - bytes % 64) % 64;      // a multiple of 64
+        default: return 3;
+        }
+    }
+
+    void run(qvts::RowCheck<Impl>& check, uint32_t s, uint32_t d, uint32_t h, uint32_t n, bool atGuard = false) const
+    {
+        const uint32_t hh = h ? h : 1;
+        const qvts::PlaneLayout sl{atGuard ? 0 : padding(2 * s, n / 2), n % 5 == 2,
+                                   atGuard ? qvts::kEndAtGuard : size_t{2} * ((n / 4) % 4)};
+        const qvts::PlaneLayout dl{padding(2 * d, n + 1), n % 6 == 1, size_t{2} * (n % 4)};
+        IMAGE_FORMAT sf{F, {s, hh}, 0, 0, {}}, df{F, {d, hh}, 0, 0, {}};
+        qvts::GuardedImage src(sf, sl), a(df, dl), b(df, dl);
+        if (n % 4 == 3)
+            src.fill(0xff);
+        else
+            src.fill_random(check.rng());
+        a.fill(0x5a);
+        b.fill(0x5a);
+        IMAGE si = *src.image(), ai = *a.image(), bi = *b.image();
+        si.format.dimension.height = ai.format.dimension.height = bi.format.dimension.height = h;
+        const std::string geometry = "s" + std::to_string(s) + "_d" + std::to_string(d) + "x" + std::to_string(h) +
+                                     "_off" + std::to_string(dl.offset) + "_" + std::to_string(sl.offset) +
+                                     (dl.negativeStride ? "_neg" : "") + "_pad" + std::to_string(dl.padding);
+        check.begin_case(geometry);
+        check.reference(&ai, &si);
+        check.row(&bi, &si);
+        if (!a.same_pixels(b))
+            check.fail(geometry, difference(a, b));
+        if (const std::string dmg = b.damage(); !dmg.empty())
+            check.fail(geometry, dmg);
+        if (h == 0) {
+            qvts::GuardedImage untouched(df, dl);
+            untouched.fill(0x5a);
+            if (!b.same_pixels(untouched))
+                check.fail(geometry, "a height of 0 wrote pixels");
+        }
+    }
+};
+
 } // namespace
 
 #define QV_PACKED_REGISTER(family, cases)                                                                      \
     QVTS_REGISTER_FAMILY(family##_namespace::impl, (packed_checker<family##_namespace::impl>{cases}))
+#define QV_FIXED_REGISTER(family, in, out, format)                                                          \
+    QVTS_REGISTER_FAMILY(family##_namespace::impl, (fixed_checker<family##_namespace::impl, in, out, format>{}))
 #define QV_BUFFER_REGISTER(family, mode)                                                                    \
     QVTS_REGISTER_FAMILY(family##_namespace::impl, (buffer_checker<family##_namespace::impl>{mode}))
 
 QV_PACKED_REGISTER(qv_scale_yxyz_image_down_horz_1till3to1_8u, till3_geometry);
 QV_PACKED_REGISTER(qv_scale_yxyz_image_down_horz_8u, reduce_geometry);
-QV_PACKED_REGISTER(qv_scale_uyvy_image_down_horz_8to6_8u, (fixed_geometry<8, 6, QV_FORMAT_UYVY>));
-QV_PACKED_REGISTER(qv_scale_yuy2_image_down_horz_8to6_8u, (fixed_geometry<8, 6, QV_FORMAT_YUY2>));
-QV_PACKED_REGISTER(qv_scale_uyvy_image_down_horz_6to4_8u, (fixed_geometry<6, 4, QV_FORMAT_UYVY>));
-QV_PACKED_REGISTER(qv_scale_yuy2_image_down_horz_6to4_8u, (fixed_geometry<6, 4, QV_FORMAT_YUY2>));
-QV_PACKED_REGISTER(qv_scale_uyvy_image_up_horz_6to8_8u, (fixed_geometry<6, 8, QV_FORMAT_UYVY>));
-QV_PACKED_REGISTER(qv_scale_yuy2_image_up_horz_6to8_8u, (fixed_geometry<6, 8, QV_FORMAT_YUY2>));
-QV_PACKED_REGISTER(qv_scale_uyvy_image_up_horz_4to6_8u, (fixed_geometry<4, 6, QV_FORMAT_UYVY>));
-QV_PACKED_REGISTER(qv_scale_yuy2_image_up_horz_4to6_8u, (fixed_geometry<4, 6, QV_FORMAT_YUY2>));
+QV_FIXED_REGISTER(qv_scale_uyvy_image_down_horz_8to6_8u, 8, 6, QV_FORMAT_UYVY);
+QV_FIXED_REGISTER(qv_scale_yuy2_image_down_horz_8to6_8u, 8, 6, QV_FORMAT_YUY2);
+QV_FIXED_REGISTER(qv_scale_uyvy_image_down_horz_6to4_8u, 6, 4, QV_FORMAT_UYVY);
+QV_FIXED_REGISTER(qv_scale_yuy2_image_down_horz_6to4_8u, 6, 4, QV_FORMAT_YUY2);
+QV_FIXED_REGISTER(qv_scale_uyvy_image_up_horz_6to8_8u, 6, 8, QV_FORMAT_UYVY);
+QV_FIXED_REGISTER(qv_scale_yuy2_image_up_horz_6to8_8u, 6, 8, QV_FORMAT_YUY2);
+QV_FIXED_REGISTER(qv_scale_uyvy_image_up_horz_4to6_8u, 4, 6, QV_FORMAT_UYVY);
+QV_FIXED_REGISTER(qv_scale_yuy2_image_up_horz_4to6_8u, 4, 6, QV_FORMAT_YUY2);
 QV_PACKED_REGISTER(qv_scale_uyvy_image_up_horz_8u, enlarge_geometry<QV_FORMAT_UYVY>);
 QV_PACKED_REGISTER(qv_scale_yuy2_image_up_horz_8u, enlarge_geometry<QV_FORMAT_YUY2>);
 QV_PACKED_REGISTER(qv_scale_yxyz_image_up_1to2_8u, (up2d_geometry<1, 2, 2>));
