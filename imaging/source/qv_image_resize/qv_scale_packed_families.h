@@ -79,8 +79,24 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_scale_yuy2_image_up_horz_4to6_8u_namespace
-QV_PACKED_FAMILY_0(qv_scale_uyvy_image_up_horz_8u, qv_scale_packed)
-QV_PACKED_FAMILY_0(qv_scale_yuy2_image_up_horz_8u, qv_scale_packed)
+namespace qv_scale_uyvy_image_up_horz_8u_namespace {
+using function_t = qv_scale_packed_namespace::function_t;
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_scale_uyvy_image_up_horz_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_scale_uyvy_image_up_horz_8u_sse2_asm,   eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_scale_uyvy_image_up_horz_8u_sse3s_asm,  eCpu_sse3s),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_scale_uyvy_image_up_horz_8u_namespace
+namespace qv_scale_yuy2_image_up_horz_8u_namespace {
+using function_t = qv_scale_packed_namespace::function_t;
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_scale_yuy2_image_up_horz_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_scale_yuy2_image_up_horz_8u_sse2_asm,   eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_scale_yuy2_image_up_horz_8u_sse3s_asm,  eCpu_sse3s),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_scale_yuy2_image_up_horz_8u_namespace
 namespace qv_scale_yxyz_image_down_horz_8u_namespace {
 using function_t = qv_scale_packed_namespace::function_t;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {

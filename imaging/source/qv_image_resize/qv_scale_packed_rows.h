@@ -41,7 +41,11 @@ QV_SCALE_PACKED_ROW(qv_scale_uyvy_image_up_horz_4to6_8u_sse3s_asm);
 QV_SCALE_PACKED_ROW(qv_scale_yuy2_image_up_horz_4to6_8u_reference);
 QV_SCALE_PACKED_ROW(qv_scale_yuy2_image_up_horz_4to6_8u_sse3s_asm);
 QV_SCALE_PACKED_ROW(qv_scale_uyvy_image_up_horz_8u_reference);
+QV_SCALE_PACKED_ROW(qv_scale_uyvy_image_up_horz_8u_sse2_asm);
+QV_SCALE_PACKED_ROW(qv_scale_uyvy_image_up_horz_8u_sse3s_asm);
 QV_SCALE_PACKED_ROW(qv_scale_yuy2_image_up_horz_8u_reference);
+QV_SCALE_PACKED_ROW(qv_scale_yuy2_image_up_horz_8u_sse2_asm);
+QV_SCALE_PACKED_ROW(qv_scale_yuy2_image_up_horz_8u_sse3s_asm);
 QV_SCALE_PACKED_ROW(qv_scale_yxyz_image_down_horz_8u_reference);
 QV_SCALE_PACKED_ROW(qv_scale_yxyz_image_down_horz_8u_sse3s_asm);
 // Row 0 of the 1:1 to 3:1 reducer: the general reducer itself.

@@ -155,6 +155,134 @@ TEST(PackedKernels, WorkedValues)
                 EXPECT_EQ(luma_through(c.f, f, c.in, c.dstW), c.expected) << c.name;
 }
 
+// Every row of a family this processor runs, row 0 first.
+template <class Impl, class Fn>
+void each_runnable_row(Fn&& fn)
+{
+    for (size_t r = 0; r < Impl::tableSize; ++r) {
+        if ((Impl::table[r].requiredCpu & ~static_cast<uint32_t>(qvGetCpuType())) != 0) {
+            std::printf("skipped %s: the processor lacks its features\n", Impl::names[r]);
+            continue;
+        }
+        fn(Impl::table[r].pFunction, std::string(Impl::names[r]));
+    }
+}
+
+template <class Impl>
+void expect_vector_rows_are_their_own()
+{
+    for (size_t r = 1; r < Impl::tableSize; ++r)
+        EXPECT_NE(Impl::table[r].pFunction, Impl::table[0].pFunction) << Impl::names[r];
+}
+
+static_assert(qv_scale_uyvy_image_down_horz_6to4_8u_namespace::impl::tableSize == 2);
+static_assert(qv_scale_yuy2_image_down_horz_6to4_8u_namespace::impl::tableSize == 2);
+static_assert(qv_scale_uyvy_image_down_horz_8to6_8u_namespace::impl::tableSize == 2);
+static_assert(qv_scale_yuy2_image_down_horz_8to6_8u_namespace::impl::tableSize == 2);
+static_assert(qv_scale_uyvy_image_up_horz_6to8_8u_namespace::impl::tableSize == 2);
+static_assert(qv_scale_yuy2_image_up_horz_6to8_8u_namespace::impl::tableSize == 2);
+static_assert(qv_scale_uyvy_image_up_horz_4to6_8u_namespace::impl::tableSize == 2);
+static_assert(qv_scale_yuy2_image_up_horz_4to6_8u_namespace::impl::tableSize == 2);
+static_assert(qv_scale_uyvy_image_up_horz_8u_namespace::impl::tableSize == 3);
+static_assert(qv_scale_yuy2_image_up_horz_8u_namespace::impl::tableSize == 3);
+
+// The worked groups repeated past the widest vector step, through every row:
+// T(255, 0) 170, T(0, 255) 85, T(255, 255) 255 on 6:4 and 6:8, and the 8:6
+// group 0 40 ... 255.
+TEST(PackedKernels, FixedRatioWorkedValuesOnEveryRow)
+{
+    using V = std::vector<int>;
+    auto repeat = [](const V& v, int n) {
+        V out;
+        for (int i = 0; i < n; ++i)
+            out.insert(out.end(), v.begin(), v.end());
+        return out;
+    };
+    auto check = [&](auto impl, eColorFormat f, const V& group, const V& expected) {
+        using Impl = decltype(impl);
+        expect_vector_rows_are_their_own<Impl>();
+        const int n = 9; // a main step and then single groups
+        const V in = repeat(group, n), want = repeat(expected, n);
+        each_runnable_row<Impl>([&](qv_scale_packed_namespace::function_t fn, const std::string& name) {
+            EXPECT_EQ(luma_through(fn, f, in, static_cast<uint32_t>(want.size())), want) << name;
+        });
+    };
+    for (eColorFormat f : {QV_FORMAT_UYVY, QV_FORMAT_YUY2}) {
+        const bool u = f == QV_FORMAT_UYVY;
+        const V g86{0, 40, 80, 120, 160, 200, 240, 255}, e86{10, 60, 110, 170, 220, 251};
+        const V g64{255, 0, 0, 0, 255, 255}, e64{170, 0, 85, 255};
+        const V g68{255, 0, 255, 0, 255, 255}, e68{255, 85, 85, 255, 0, 170, 255, 255};
+        if (u) {
+            check(qv_scale_uyvy_image_down_horz_8to6_8u_namespace::impl{}, f, g86, e86);
+            check(qv_scale_uyvy_image_down_horz_6to4_8u_namespace::impl{}, f, g64, e64);
+            check(qv_scale_uyvy_image_up_horz_6to8_8u_namespace::impl{}, f, g68, e68);
+            check(qv_scale_uyvy_image_up_horz_4to6_8u_namespace::impl{}, f, V{0, 3, 10, 20}, V{0, 2, 3, 10, 15, 20});
+        } else {
+            check(qv_scale_yuy2_image_down_horz_8to6_8u_namespace::impl{}, f, g86, e86);
+            check(qv_scale_yuy2_image_down_horz_6to4_8u_namespace::impl{}, f, g64, e64);
+            check(qv_scale_yuy2_image_up_horz_6to8_8u_namespace::impl{}, f, g68, e68);
+            check(qv_scale_yuy2_image_up_horz_4to6_8u_namespace::impl{}, f, V{0, 3, 10, 20}, V{0, 2, 3, 10, 15, 20});
+        }
+    }
+}
+
+// dstWeight 241 (242 wide) and remainWeight 226: the product 30728.5 is a
+// tie above an even integer. On left 250, right 17 row 0 writes 236 and the
+// vector rows 235; at that weight only left - right of +-233 and +-249
+// differ, and the SSE2 and SSSE3 rows of a layout agree everywhere.
+TEST(PackedKernels, EnlargerTieRoundsToEvenInTheVectorRows)
+{
+    const uint32_t D = 242;
+    // The first even source width whose luma walk meets remainWeight 226.
+    uint32_t S = 0, col = 0, left = 0;
+    for (uint32_t s = 4; s < D && !S; s += 2) {
+        uint32_t remain = D - 1, l = 0;
+        for (uint32_t j = 0; j < D; ++j) {
+            if (remain == 226) {
+                S = s, col = j, left = l;
+                break;
+            }
+            if (s - 1 < remain) {
+                remain -= s - 1;
+            } else {
+                remain += D - s;
+                ++l;
+            }
+        }
+    }
+    ASSERT_NE(S, 0u);
+    auto run_all = [&](auto impl, eColorFormat f) {
+        using Impl = decltype(impl);
+        expect_vector_rows_are_their_own<Impl>();
+        for (int l = 0; l < 256; l += 1)
+            for (int r : {0, 17, 255 - (l % 7)}) {
+                std::vector<int> in(S, 128);
+                in[left] = l;
+                in[left + 1] = r;
+                std::vector<std::vector<int>> outs;
+                each_runnable_row<Impl>([&](qv_scale_packed_namespace::function_t fn, const std::string&) {
+                    outs.push_back(luma_through(fn, f, in, D));
+                });
+                const int d = l - r;
+                const bool differs = d == 233 || d == -233 || d == 249 || d == -249;
+                for (size_t k = 1; k < outs.size(); ++k) {
+                    EXPECT_EQ(outs[k], outs[1]) << "the SSE2 and SSSE3 rows disagree";
+                    if (differs)
+                        EXPECT_EQ(outs[0][col] - outs[k][col], d > 0 ? 1 : -1) << "l " << l << " r " << r;
+                    else
+                        EXPECT_EQ(outs[0][col], outs[k][col]) << "l " << l << " r " << r;
+                }
+                if (l == 250 && r == 17) {
+                    EXPECT_EQ(outs[0][col], 236);
+                    for (size_t k = 1; k < outs.size(); ++k)
+                        EXPECT_EQ(outs[k][col], 235);
+                }
+            }
+    };
+    run_all(qv_scale_uyvy_image_up_horz_8u_namespace::impl{}, QV_FORMAT_UYVY);
+    run_all(qv_scale_yuy2_image_up_horz_8u_namespace::impl{}, QV_FORMAT_YUY2);
+}
+
 TEST(PackedKernels, TwoDimensionalWorkedValues)
 {
     // 1:2, source 0 100 above 50 150: the first row repeats the last column,

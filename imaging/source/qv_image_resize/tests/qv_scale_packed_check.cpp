@@ -2,6 +2,7 @@
 // guarded images over the ratios its route passes it. Families holding row 0
 // only are listed; their later rows are held against it with no more work.
 #include "qv_image_resize/qv_scale_packed_families.h"
+#include "qv_image_resize/tests/qv_resize_plane_checkers.h"
 #include "qv_test_system/guarded_image.h"
 #include "qv_test_system/kernel_registry.h"
 
@@ -49,18 +50,6 @@ std::vector<Geometry> till3_geometry()
             const uint32_t h = 1 + n++ % 3;
             out.push_back({f, f, c.S, h, c.D, h});
         }
-    return out;
-}
-
-template <eColorFormat F>
-std::vector<Geometry> enlarge_geometry()
-{
-    std::vector<Geometry> out;
-    for (uint32_t S = 2; S <= 24; S += 2)
-        for (uint32_t D = S + 2; D <= 3 * S + 8; D += 4)
-            out.push_back({F, F, S, 1 + D % 3, D, 1 + D % 3});
-    out.push_back({F, F, 720, 2, 1920, 2});
-    out.push_back({F, F, 121 * 2, 1, 242 * 2, 1});
     return out;
 }
 
@@ -303,6 +292,85 @@ struct fixed_checker {
     }
 };
 
+// The any-ratio enlargers: every row equals row 0 except, by one level, at
+// the luma and chroma samples whose single-precision weight product is an
+// exact half above an even integer (the vector rows round ties to even).
+// Widths past the 32-pixel staged blocks, row starts on and off 4 and 64
+// bytes, strides on and off multiples of 64 (the row-pair staged path),
+// bottom-up images, odd heights, a 2-pixel source and a height of 0.
+template <class Impl, eColorFormat F>
+struct enlarge_checker {
+    void operator()(qvts::RowCheck<Impl>& check) const
+    {
+        uint32_t n = 0;
+        for (uint32_t S = 2; S <= 24; S += 2)
+            for (uint32_t D = S + 2; D <= 3 * S + 8; D += 4)
+                run(check, S, D, n++);
+        for (uint32_t D : {32u, 34u, 62u, 64u, 66u, 96u, 130u, 500u})
+            for (uint32_t S : {2u, 4u, 30u, D / 2 + D / 2 % 2, D - 2})
+                if (S < D)
+                    run(check, S, D, n++);
+        for (uint32_t S : {720u, 960u, 1280u, 1440u, 1918u})
+            run(check, S, 1920, n++);
+        run(check, 121 * 2, 242 * 2, n++);
+    }
+
+    static size_t padding(uint32_t bytes, uint32_t k)
+    {
+        switch (k % 4) {
+        case 0: return 0;
+        case 1: return (64 - bytes % 64) % 64; // stride a multiple of 64
+        case 2: return (64 - bytes % 64) % 64 + 4;
+        default: return 2;
+        }
+    }
+
+    void run(qvts::RowCheck<Impl>& check, uint32_t S, uint32_t D, uint32_t n) const
+    {
+        constexpr uint32_t lb = F == QV_FORMAT_UYVY ? 1 : 0;
+        const uint32_t h = n % 9 == 4 ? 0 : 1 + n % 4;
+        const uint32_t hh = h ? h : 1;
+        const qvts::PlaneLayout sl{size_t{n % 3}, n % 5 == 3, n % 7 == 0 && hh == 1 ? qvts::kEndAtGuard : size_t{n % 16}};
+        const size_t offsets[] = {0, 2, 4, 6, 8, 20, 60};
+        const qvts::PlaneLayout dl{padding(2 * D, n), n % 6 == 2, offsets[n % 7]};
+        IMAGE_FORMAT sf{F, {S, hh}, 0, 0, {}}, df{F, {D, hh}, 0, 0, {}};
+        qvts::GuardedImage src(sf, sl), a(df, dl), b(df, dl);
+        if (n % 5 == 1)
+            src.fill(0xff);
+        else
+            src.fill_random(check.rng());
+        a.fill(0x5a);
+        b.fill(0x5a);
+        IMAGE si = *src.image(), ai = *a.image(), bi = *b.image();
+        si.format.dimension.height = ai.format.dimension.height = bi.format.dimension.height = h;
+        const std::string geometry = "s" + std::to_string(S) + "_d" + std::to_string(D) + "x" + std::to_string(h) +
+                                     "_off" + std::to_string(dl.offset) + (dl.negativeStride ? "_neg" : "") +
+                                     "_pad" + std::to_string(dl.padding);
+        check.begin_case(geometry);
+        check.reference(&ai, &si);
+        check.row(&bi, &si);
+        if (const std::string dmg = b.damage(); !dmg.empty())
+            check.fail(geometry, dmg);
+        const std::vector<bool> tiesY = qv_resize_tests::tie_columns(S, D);
+        const std::vector<bool> tiesC = qv_resize_tests::tie_columns(S / 2, D / 2);
+        for (uint32_t y = 0; y < hh; ++y) {
+            const uint8_t* ra = a.plane(0).row(y);
+            const uint8_t* rb = b.plane(0).row(y);
+            for (uint32_t x = 0; x < 2 * D; ++x) {
+                const bool luma = x % 2 == lb;
+                const bool tie = luma ? tiesY[x / 2] : tiesC[x / 4];
+                const int diff = int{ra[x]} - int{rb[x]};
+                if (diff != 0 && !(tie && (diff == 1 || diff == -1) && h != 0)) {
+                    check.fail(geometry, "row " + std::to_string(y) + " byte " + std::to_string(x) + ": " +
+                                             std::to_string(ra[x]) + " vs " + std::to_string(rb[x]) +
+                                             (tie ? " (a tie)" : ""));
+                    return;
+                }
+            }
+        }
+    }
+};
+
 } // namespace
 
 #define QV_PACKED_REGISTER(family, cases)                                                                      \
@@ -322,8 +390,10 @@ QV_FIXED_REGISTER(qv_scale_uyvy_image_up_horz_6to8_8u, 6, 8, QV_FORMAT_UYVY);
 QV_FIXED_REGISTER(qv_scale_yuy2_image_up_horz_6to8_8u, 6, 8, QV_FORMAT_YUY2);
 QV_FIXED_REGISTER(qv_scale_uyvy_image_up_horz_4to6_8u, 4, 6, QV_FORMAT_UYVY);
 QV_FIXED_REGISTER(qv_scale_yuy2_image_up_horz_4to6_8u, 4, 6, QV_FORMAT_YUY2);
-QV_PACKED_REGISTER(qv_scale_uyvy_image_up_horz_8u, enlarge_geometry<QV_FORMAT_UYVY>);
-QV_PACKED_REGISTER(qv_scale_yuy2_image_up_horz_8u, enlarge_geometry<QV_FORMAT_YUY2>);
+QVTS_REGISTER_FAMILY(qv_scale_uyvy_image_up_horz_8u_namespace::impl,
+                     (enlarge_checker<qv_scale_uyvy_image_up_horz_8u_namespace::impl, QV_FORMAT_UYVY>{}));
+QVTS_REGISTER_FAMILY(qv_scale_yuy2_image_up_horz_8u_namespace::impl,
+                     (enlarge_checker<qv_scale_yuy2_image_up_horz_8u_namespace::impl, QV_FORMAT_YUY2>{}));
 QV_PACKED_REGISTER(qv_scale_yxyz_image_up_1to2_8u, (up2d_geometry<1, 2, 2>));
 QV_PACKED_REGISTER(qv_scale_yxyz_image_up_horz_3to8_vert_1to2_8u, (up2d_geometry<3, 8, 2>));
 QV_PACKED_REGISTER(qv_scale_yxyz_image_up_1to3_8u, (up2d_geometry<1, 3, 3>));
