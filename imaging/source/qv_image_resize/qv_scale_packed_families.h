@@ -105,9 +105,30 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_scale_yxyz_image_down_horz_8u_namespace
-QV_PACKED_FAMILY_0(qv_scale_yxyz_image_up_1to2_8u, qv_scale_packed)
-QV_PACKED_FAMILY_0(qv_scale_yxyz_image_up_horz_3to8_vert_1to2_8u, qv_scale_packed)
-QV_PACKED_FAMILY_0(qv_scale_yxyz_image_up_1to3_8u, qv_scale_packed)
+namespace qv_scale_yxyz_image_up_1to2_8u_namespace {
+using function_t = qv_scale_packed_namespace::function_t;
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_scale_yxyz_image_up_1to2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_scale_yxyz_image_up_1to2_8u_sse3s_asm,  eCpu_sse3s),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_scale_yxyz_image_up_1to2_8u_namespace
+namespace qv_scale_yxyz_image_up_horz_3to8_vert_1to2_8u_namespace {
+using function_t = qv_scale_packed_namespace::function_t;
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_scale_yxyz_image_up_horz_3to8_vert_1to2_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_scale_yxyz_image_up_horz_3to8_vert_1to2_8u_sse3s_asm,  eCpu_sse3s),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_scale_yxyz_image_up_horz_3to8_vert_1to2_8u_namespace
+namespace qv_scale_yxyz_image_up_1to3_8u_namespace {
+using function_t = qv_scale_packed_namespace::function_t;
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_scale_yxyz_image_up_1to3_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_scale_yxyz_image_up_1to3_8u_sse3s_asm,  eCpu_sse3s),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_scale_yxyz_image_up_1to3_8u_namespace
 
 namespace qv_scale_yxyz_image_down_horz_1till3to1_8u_namespace {
 using function_t = qv_scale_packed_namespace::function_t;

@@ -64,19 +64,6 @@ std::vector<Geometry> reduce_geometry()
     return out;
 }
 
-// Destination sizes of a two-dimensional enlarger from its source.
-template <uint32_t HN, uint32_t HD, uint32_t VD>
-std::vector<Geometry> up2d_geometry()
-{
-    std::vector<Geometry> out;
-    for (eColorFormat f : {QV_FORMAT_UYVY, QV_FORMAT_YUY2})
-        for (uint32_t g : {1u, 2u, 3u, 7u, 40u}) {
-            const uint32_t sw = HN == 3 ? 6 * g : 2 * g;
-            out.push_back({f, f, sw, g % 4 + 1, sw * HD / HN, (g % 4 + 1) * VD});
-        }
-    return out;
-}
-
 std::vector<Geometry> nv12_2to1_geometry()
 {
     std::vector<Geometry> out;
@@ -371,6 +358,72 @@ struct enlarge_checker {
     }
 };
 
+// The two-dimensional enlargers: UYVY, YUY2 and YVYU; source widths from
+// the smallest (only the last block runs) past several periods; plane starts
+// 0, 2, 4, 6 and 8 bytes past a 64-byte boundary; strides on and off
+// multiples of 16 and 32; bottom-up images; one-row sources (every band the
+// last); a destination height of 0 that must leave it untouched.
+template <class Impl, uint32_t HN, uint32_t HD, uint32_t VD>
+struct up2d_checker {
+    void operator()(qvts::RowCheck<Impl>& check) const
+    {
+        const uint32_t unit = HN == 3 ? 6 : 2;
+        uint32_t n = 0;
+        for (eColorFormat f : {QV_FORMAT_UYVY, QV_FORMAT_YUY2, QV_FORMAT_YVYU})
+            for (uint32_t g : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 12u, 13u, 16u, 17u, 33u, 64u, 161u})
+                for (uint32_t sh : {1u, 2u, 3u}) {
+                    run(check, f, unit * g, sh, n);
+                    ++n;
+                }
+    }
+
+    static size_t padding(uint32_t bytes, uint32_t k)
+    {
+        switch (k % 4) {
+        case 0: return 0;
+        case 1: return (16 - bytes % 16) % 16 + 16; // a multiple of 16, not always of 32
+        case 2: return (32 - bytes % 32) % 32;      // a multiple of 32
+        default: return 6;
+        }
+    }
+
+    void run(qvts::RowCheck<Impl>& check, eColorFormat f, uint32_t sw, uint32_t sh, uint32_t n) const
+    {
+        const uint32_t dw = sw * HD / HN, dh = n % 11 == 7 ? 0 : sh * VD;
+        const size_t offsets[] = {0, 2, 4, 6, 8};
+        const qvts::PlaneLayout sl{padding(2 * sw, n / 3), n % 5 == 4,
+                                   sh == 1 && n % 2 ? qvts::kEndAtGuard : offsets[(n / 2) % 5]};
+        const qvts::PlaneLayout dl{padding(2 * dw, n), n % 7 == 3, offsets[n % 5]};
+        IMAGE_FORMAT sf{f, {sw, sh}, 0, 0, {}}, df{f, {dw, dh ? dh : VD}, 0, 0, {}};
+        qvts::GuardedImage src(sf, sl), a(df, dl), b(df, dl);
+        if (n % 6 == 5)
+            src.fill(0xff);
+        else
+            src.fill_random(check.rng());
+        a.fill(0x5a);
+        b.fill(0x5a);
+        IMAGE si = *src.image(), ai = *a.image(), bi = *b.image();
+        ai.format.dimension.height = bi.format.dimension.height = dh;
+        const std::string geometry = std::to_string(f) + "_s" + std::to_string(sw) + "x" + std::to_string(sh) + "_d" +
+                                     std::to_string(dw) + "x" + std::to_string(dh) + "_off" +
+                                     std::to_string(dl.offset) + "_" + std::to_string(sl.offset) +
+                                     (dl.negativeStride ? "_neg" : "") + "_pad" + std::to_string(dl.padding);
+        check.begin_case(geometry);
+        check.reference(&ai, &si);
+        check.row(&bi, &si);
+        if (!a.same_pixels(b))
+            check.fail(geometry, difference(a, b));
+        if (const std::string dmg = b.damage(); !dmg.empty())
+            check.fail(geometry, dmg);
+        if (dh == 0) {
+            qvts::GuardedImage untouched(df, dl);
+            untouched.fill(0x5a);
+            if (!b.same_pixels(untouched))
+                check.fail(geometry, "a height of 0 wrote pixels");
+        }
+    }
+};
+
 } // namespace
 
 #define QV_PACKED_REGISTER(family, cases)                                                                      \
@@ -394,9 +447,9 @@ QVTS_REGISTER_FAMILY(qv_scale_uyvy_image_up_horz_8u_namespace::impl,
                      (enlarge_checker<qv_scale_uyvy_image_up_horz_8u_namespace::impl, QV_FORMAT_UYVY>{}));
 QVTS_REGISTER_FAMILY(qv_scale_yuy2_image_up_horz_8u_namespace::impl,
                      (enlarge_checker<qv_scale_yuy2_image_up_horz_8u_namespace::impl, QV_FORMAT_YUY2>{}));
-QV_PACKED_REGISTER(qv_scale_yxyz_image_up_1to2_8u, (up2d_geometry<1, 2, 2>));
-QV_PACKED_REGISTER(qv_scale_yxyz_image_up_horz_3to8_vert_1to2_8u, (up2d_geometry<3, 8, 2>));
-QV_PACKED_REGISTER(qv_scale_yxyz_image_up_1to3_8u, (up2d_geometry<1, 3, 3>));
+QVTS_REGISTER_FAMILY(qv_scale_yxyz_image_up_1to2_8u_namespace::impl, (up2d_checker<qv_scale_yxyz_image_up_1to2_8u_namespace::impl, 1, 2, 2>{}));
+QVTS_REGISTER_FAMILY(qv_scale_yxyz_image_up_horz_3to8_vert_1to2_8u_namespace::impl, (up2d_checker<qv_scale_yxyz_image_up_horz_3to8_vert_1to2_8u_namespace::impl, 3, 8, 2>{}));
+QVTS_REGISTER_FAMILY(qv_scale_yxyz_image_up_1to3_8u_namespace::impl, (up2d_checker<qv_scale_yxyz_image_up_1to3_8u_namespace::impl, 1, 3, 3>{}));
 QV_PACKED_REGISTER(qv_scale_xyzy_to_nv12_down_horz_2to1_8u, nv12_2to1_geometry);
 QV_PACKED_REGISTER(qv_scale_xyzy_to_nv12_down_horz_8u, nv12_area_geometry);
 QV_BUFFER_REGISTER(qv_scale_xyzy_to_buffer_down_horz_whole_factor_8u16u, 0);
