@@ -146,13 +146,17 @@ struct packed_checker {
 template <class Impl>
 struct buffer_checker {
     int mode; // 0 the horizontal step, 1 the descale by division, 2 by shift
+    uint32_t lowest = 2, highest = 16; // the factors the family's route hands it
 
     void operator()(qvts::RowCheck<Impl>& check) const
     {
-        for (uint32_t f : {2u, 3u, 4u, 5u, 8u, 9u, 16u})
+        for (uint32_t f : {2u, 3u, 4u, 5u, 8u, 9u, 16u}) {
+            if (f < lowest || f > highest)
+                continue;
             for (uint32_t dw : {2u, 16u, 30u, 64u, 66u, 130u})
                 for (eColorFormat sf : {QV_FORMAT_UYVY, QV_FORMAT_YUY2, QV_FORMAT_YVYU})
                     run(check, f, dw, sf);
+        }
     }
 
     void run(qvts::RowCheck<Impl>& check, uint32_t f, uint32_t dw, eColorFormat sf) const
@@ -453,7 +457,9 @@ QVTS_REGISTER_FAMILY(qv_scale_yxyz_image_up_1to3_8u_namespace::impl, (up2d_check
 QV_PACKED_REGISTER(qv_scale_xyzy_to_nv12_down_horz_2to1_8u, nv12_2to1_geometry);
 QV_PACKED_REGISTER(qv_scale_xyzy_to_nv12_down_horz_8u, nv12_area_geometry);
 QV_BUFFER_REGISTER(qv_scale_xyzy_to_buffer_down_horz_whole_factor_8u16u, 0);
-QV_BUFFER_REGISTER(qv_scale_xyzy_to_buffer_down_horz_whole_factor_2to1_8u16u, 0);
+QVTS_REGISTER_FAMILY(qv_scale_xyzy_to_buffer_down_horz_whole_factor_2to1_8u16u_namespace::impl,
+                     (buffer_checker<qv_scale_xyzy_to_buffer_down_horz_whole_factor_2to1_8u16u_namespace::impl>{0, 2,
+                                                                                                             2}));
 QV_BUFFER_REGISTER(qv_scale_xyzy_to_buffer_down_horz_whole_factor_3or4to1_8u16u, 0);
 QV_BUFFER_REGISTER(qv_scale_xyzy_to_buffer_down_horz_whole_factor_5till8to1_8u16u, 0);
 QV_BUFFER_REGISTER(qv_convert_buffer_to_nv12_descale_16u8u, 1);
