@@ -84,6 +84,7 @@ QV_SCALE_BUFFER_ROW(qv_scale_xyzy_to_buffer_down_horz_whole_factor_3or4to1_8u16u
 QV_SCALE_BUFFER_ROW(qv_scale_xyzy_to_buffer_down_horz_whole_factor_5till8to1_8u16u_reference);
 QV_SCALE_BUFFER_ROW(qv_convert_buffer_to_nv12_descale_16u8u_reference);
 QV_SCALE_BUFFER_ROW(qv_convert_buffer_to_nv12_descale_log2_16u8u_reference);
+QV_SCALE_BUFFER_ROW(qv_convert_buffer_to_nv12_descale_log2_16u8u_sse3s_asm);
 
 namespace UYVY {
 // One destination component of a two-dimensional enlarger row: width

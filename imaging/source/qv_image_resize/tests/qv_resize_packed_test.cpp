@@ -16,6 +16,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -281,6 +282,42 @@ TEST(PackedKernels, EnlargerTieRoundsToEvenInTheVectorRows)
     };
     run_all(qv_scale_uyvy_image_up_horz_8u_namespace::impl{}, QV_FORMAT_UYVY);
     run_all(qv_scale_yuy2_image_up_horz_8u_namespace::impl{}, QV_FORMAT_YUY2);
+}
+
+// The shift descale on every power-of-two total 4-128, random sums and the
+// largest sums a total allows: at 128 on all-255 input the luma sums are
+// 32640 and the chroma sums 65280, and every byte must come out 255.
+TEST(PackedKernels, ShiftDescaleOnEveryRowAndTotal)
+{
+    using impl = qv_convert_buffer_to_nv12_descale_log2_16u8u_namespace::impl;
+    expect_vector_rows_are_their_own<impl>();
+    std::mt19937_64 rng(seed());
+    for (uint32_t total = 4; total <= 128; total *= 2)
+        for (uint32_t dw : {2u, 8u, 14u, 16u, 130u})
+            for (bool extreme : {false, true}) {
+                const size_t stride = (4 * size_t{dw} + 63) & ~size_t{63};
+                alignas(64) static uint16_t sums[2 * 576 / 2];
+                for (size_t i = 0; i < 2 * stride / 2; ++i)
+                    sums[i] = static_cast<uint16_t>(extreme ? 255 * total : rng() % (255 * total + 1));
+                std::vector<std::vector<uint8_t>> outs;
+                each_runnable_row<impl>([&](qv_scale_buffer_namespace::function_t fn, const std::string&) {
+                    Img d(QV_FORMAT_NV12, dw, 2);
+                    std::fill(d.px.begin(), d.px.end(), uint8_t{0x5a});
+                    IMAGE tmp{};
+                    tmp.format = {QV_FORMAT_YUY2, {dw, 2}, 0, 0, {}};
+                    tmp.pvPlane[0] = sums;
+                    tmp.planeStride[0] = static_cast<ptrdiff_t>(stride);
+                    IMAGE dst = d.image;
+                    fn(&dst, &tmp, total);
+                    outs.push_back(d.px);
+                });
+                for (size_t k = 1; k < outs.size(); ++k)
+                    EXPECT_EQ(outs[k], outs[0]) << "total " << total << " width " << dw;
+                if (extreme)
+                    for (size_t i = 0; i < outs[0].size(); ++i)
+                        if (outs[0][i] != 0x5a)
+                            ASSERT_EQ(outs[0][i], 255) << "total " << total << " byte " << i;
+            }
 }
 
 TEST(PackedKernels, TwoDimensionalWorkedValues)
