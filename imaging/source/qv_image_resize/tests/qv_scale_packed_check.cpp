@@ -221,6 +221,9 @@ struct buffer_checker {
 // boundary on both sides, strides on and off multiples of 16 and 64,
 // bottom-up images, one, two and three rows, and a height of 0 that must
 // leave the destination untouched.
+// A layout's offset as a failure names it.
+std::string offset_name(size_t offset) { return offset == qvts::kEndAtGuard ? "guard" : std::to_string(offset); }
+
 template <class Impl, uint32_t In, uint32_t Out, eColorFormat F>
 struct fixed_checker {
     void operator()(qvts::RowCheck<Impl>& check) const
@@ -265,7 +268,7 @@ struct fixed_checker {
         IMAGE si = *src.image(), ai = *a.image(), bi = *b.image();
         si.format.dimension.height = ai.format.dimension.height = bi.format.dimension.height = h;
         const std::string geometry = "s" + std::to_string(s) + "_d" + std::to_string(d) + "x" + std::to_string(h) +
-                                     "_off" + std::to_string(dl.offset) + "_" + std::to_string(sl.offset) +
+                                     "_off" + std::to_string(dl.offset) + "_" + offset_name(sl.offset) +
                                      (dl.negativeStride ? "_neg" : "") + "_pad" + std::to_string(dl.padding);
         check.begin_case(geometry);
         check.reference(&ai, &si);
@@ -410,7 +413,7 @@ struct up2d_checker {
         ai.format.dimension.height = bi.format.dimension.height = dh;
         const std::string geometry = std::to_string(f) + "_s" + std::to_string(sw) + "x" + std::to_string(sh) + "_d" +
                                      std::to_string(dw) + "x" + std::to_string(dh) + "_off" +
-                                     std::to_string(dl.offset) + "_" + std::to_string(sl.offset) +
+                                     std::to_string(dl.offset) + "_" + offset_name(sl.offset) +
                                      (dl.negativeStride ? "_neg" : "") + "_pad" + std::to_string(dl.padding);
         check.begin_case(geometry);
         check.reference(&ai, &si);
