@@ -16,6 +16,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -153,6 +154,170 @@ TEST(PackedKernels, WorkedValues)
         for (eColorFormat f : {QV_FORMAT_UYVY, QV_FORMAT_YUY2})
             if (c.fmt == QV_FORMAT_NONE || c.fmt == f)
                 EXPECT_EQ(luma_through(c.f, f, c.in, c.dstW), c.expected) << c.name;
+}
+
+// Every row of a family this processor runs, row 0 first.
+template <class Impl, class Fn>
+void each_runnable_row(Fn&& fn)
+{
+    for (size_t r = 0; r < Impl::tableSize; ++r) {
+        if ((Impl::table[r].requiredCpu & ~static_cast<uint32_t>(qvGetCpuType())) != 0) {
+            std::printf("skipped %s: the processor lacks its features\n", Impl::names[r]);
+            continue;
+        }
+        fn(Impl::table[r].pFunction, std::string(Impl::names[r]));
+    }
+}
+
+template <class Impl>
+void expect_vector_rows_are_their_own()
+{
+    for (size_t r = 1; r < Impl::tableSize; ++r)
+        EXPECT_NE(Impl::table[r].pFunction, Impl::table[0].pFunction) << Impl::names[r];
+}
+
+static_assert(qv_scale_uyvy_image_down_horz_6to4_8u_namespace::impl::tableSize == 2);
+static_assert(qv_scale_yuy2_image_down_horz_6to4_8u_namespace::impl::tableSize == 2);
+static_assert(qv_scale_uyvy_image_down_horz_8to6_8u_namespace::impl::tableSize == 2);
+static_assert(qv_scale_yuy2_image_down_horz_8to6_8u_namespace::impl::tableSize == 2);
+static_assert(qv_scale_uyvy_image_up_horz_6to8_8u_namespace::impl::tableSize == 2);
+static_assert(qv_scale_yuy2_image_up_horz_6to8_8u_namespace::impl::tableSize == 2);
+static_assert(qv_scale_uyvy_image_up_horz_4to6_8u_namespace::impl::tableSize == 2);
+static_assert(qv_scale_yuy2_image_up_horz_4to6_8u_namespace::impl::tableSize == 2);
+static_assert(qv_scale_uyvy_image_up_horz_8u_namespace::impl::tableSize == 3);
+static_assert(qv_scale_yuy2_image_up_horz_8u_namespace::impl::tableSize == 3);
+
+// The worked groups repeated past the widest vector step, through every row:
+// T(255, 0) 170, T(0, 255) 85, T(255, 255) 255 on 6:4 and 6:8, and the 8:6
+// group 0 40 ... 255.
+TEST(PackedKernels, FixedRatioWorkedValuesOnEveryRow)
+{
+    using V = std::vector<int>;
+    auto repeat = [](const V& v, int n) {
+        V out;
+        for (int i = 0; i < n; ++i)
+            out.insert(out.end(), v.begin(), v.end());
+        return out;
+    };
+    auto check = [&](auto impl, eColorFormat f, const V& group, const V& expected) {
+        using Impl = decltype(impl);
+        expect_vector_rows_are_their_own<Impl>();
+        const int n = 9; // a main step and then single groups
+        const V in = repeat(group, n), want = repeat(expected, n);
+        each_runnable_row<Impl>([&](qv_scale_packed_namespace::function_t fn, const std::string& name) {
+            EXPECT_EQ(luma_through(fn, f, in, static_cast<uint32_t>(want.size())), want) << name;
+        });
+    };
+    for (eColorFormat f : {QV_FORMAT_UYVY, QV_FORMAT_YUY2}) {
+        const bool u = f == QV_FORMAT_UYVY;
+        const V g86{0, 40, 80, 120, 160, 200, 240, 255}, e86{10, 60, 110, 170, 220, 251};
+        const V g64{255, 0, 0, 0, 255, 255}, e64{170, 0, 85, 255};
+        const V g68{255, 0, 255, 0, 255, 255}, e68{255, 85, 85, 255, 0, 170, 255, 255};
+        if (u) {
+            check(qv_scale_uyvy_image_down_horz_8to6_8u_namespace::impl{}, f, g86, e86);
+            check(qv_scale_uyvy_image_down_horz_6to4_8u_namespace::impl{}, f, g64, e64);
+            check(qv_scale_uyvy_image_up_horz_6to8_8u_namespace::impl{}, f, g68, e68);
+            check(qv_scale_uyvy_image_up_horz_4to6_8u_namespace::impl{}, f, V{0, 3, 10, 20}, V{0, 2, 3, 10, 15, 20});
+        } else {
+            check(qv_scale_yuy2_image_down_horz_8to6_8u_namespace::impl{}, f, g86, e86);
+            check(qv_scale_yuy2_image_down_horz_6to4_8u_namespace::impl{}, f, g64, e64);
+            check(qv_scale_yuy2_image_up_horz_6to8_8u_namespace::impl{}, f, g68, e68);
+            check(qv_scale_yuy2_image_up_horz_4to6_8u_namespace::impl{}, f, V{0, 3, 10, 20}, V{0, 2, 3, 10, 15, 20});
+        }
+    }
+}
+
+// dstWeight 241 (242 wide) and remainWeight 226: the product 30728.5 is a
+// tie above an even integer. On left 250, right 17 row 0 writes 236 and the
+// vector rows 235; at that weight only left - right of +-233 and +-249
+// differ, and the SSE2 and SSSE3 rows of a layout agree everywhere.
+TEST(PackedKernels, EnlargerTieRoundsToEvenInTheVectorRows)
+{
+    const uint32_t D = 242;
+    // The first even source width whose luma walk meets remainWeight 226.
+    uint32_t S = 0, col = 0, left = 0;
+    for (uint32_t s = 4; s < D && !S; s += 2) {
+        uint32_t remain = D - 1, l = 0;
+        for (uint32_t j = 0; j < D; ++j) {
+            if (remain == 226) {
+                S = s, col = j, left = l;
+                break;
+            }
+            if (s - 1 < remain) {
+                remain -= s - 1;
+            } else {
+                remain += D - s;
+                ++l;
+            }
+        }
+    }
+    ASSERT_NE(S, 0u);
+    auto run_all = [&](auto impl, eColorFormat f) {
+        using Impl = decltype(impl);
+        expect_vector_rows_are_their_own<Impl>();
+        for (int l = 0; l < 256; l += 1)
+            for (int r : {0, 17, 255 - (l % 7)}) {
+                std::vector<int> in(S, 128);
+                in[left] = l;
+                in[left + 1] = r;
+                std::vector<std::vector<int>> outs;
+                each_runnable_row<Impl>([&](qv_scale_packed_namespace::function_t fn, const std::string&) {
+                    outs.push_back(luma_through(fn, f, in, D));
+                });
+                const int d = l - r;
+                const bool differs = d == 233 || d == -233 || d == 249 || d == -249;
+                for (size_t k = 1; k < outs.size(); ++k) {
+                    EXPECT_EQ(outs[k], outs[1]) << "the SSE2 and SSSE3 rows disagree";
+                    if (differs)
+                        EXPECT_EQ(outs[0][col] - outs[k][col], d > 0 ? 1 : -1) << "l " << l << " r " << r;
+                    else
+                        EXPECT_EQ(outs[0][col], outs[k][col]) << "l " << l << " r " << r;
+                }
+                if (l == 250 && r == 17) {
+                    EXPECT_EQ(outs[0][col], 236);
+                    for (size_t k = 1; k < outs.size(); ++k)
+                        EXPECT_EQ(outs[k][col], 235);
+                }
+            }
+    };
+    run_all(qv_scale_uyvy_image_up_horz_8u_namespace::impl{}, QV_FORMAT_UYVY);
+    run_all(qv_scale_yuy2_image_up_horz_8u_namespace::impl{}, QV_FORMAT_YUY2);
+}
+
+// The shift descale on every power-of-two total 4-128, random sums and the
+// largest sums a total allows: at 128 on all-255 input the luma sums are
+// 32640 and the chroma sums 65280, and every byte must come out 255.
+TEST(PackedKernels, ShiftDescaleOnEveryRowAndTotal)
+{
+    using impl = qv_convert_buffer_to_nv12_descale_log2_16u8u_namespace::impl;
+    expect_vector_rows_are_their_own<impl>();
+    std::mt19937_64 rng(seed());
+    for (uint32_t total = 4; total <= 128; total *= 2)
+        for (uint32_t dw : {2u, 8u, 14u, 16u, 130u})
+            for (bool extreme : {false, true}) {
+                const size_t stride = (4 * size_t{dw} + 63) & ~size_t{63};
+                alignas(64) static uint16_t sums[2 * 576 / 2];
+                for (size_t i = 0; i < 2 * stride / 2; ++i)
+                    sums[i] = static_cast<uint16_t>(extreme ? 255 * total : rng() % (255 * total + 1));
+                std::vector<std::vector<uint8_t>> outs;
+                each_runnable_row<impl>([&](qv_scale_buffer_namespace::function_t fn, const std::string&) {
+                    Img d(QV_FORMAT_NV12, dw, 2);
+                    std::fill(d.px.begin(), d.px.end(), uint8_t{0x5a});
+                    IMAGE tmp{};
+                    tmp.format = {QV_FORMAT_YUY2, {dw, 2}, 0, 0, {}};
+                    tmp.pvPlane[0] = sums;
+                    tmp.planeStride[0] = static_cast<ptrdiff_t>(stride);
+                    IMAGE dst = d.image;
+                    fn(&dst, &tmp, total);
+                    outs.push_back(d.px);
+                });
+                for (size_t k = 1; k < outs.size(); ++k)
+                    EXPECT_EQ(outs[k], outs[0]) << "total " << total << " width " << dw;
+                if (extreme)
+                    for (size_t i = 0; i < outs[0].size(); ++i)
+                        if (outs[0][i] != 0x5a)
+                            ASSERT_EQ(outs[0][i], 255) << "total " << total << " byte " << i;
+            }
 }
 
 TEST(PackedKernels, TwoDimensionalWorkedValues)

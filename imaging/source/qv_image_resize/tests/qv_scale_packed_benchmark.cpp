@@ -1,7 +1,7 @@
-// Every row of the packed 4:2:2 area reducers and the packed to NV12 families
-// on 1920x1080 UYVY frames (width -> 1000 and -> 600; into NV12 960x1080 and
-// 1280x1080), hot (one frame) and cold (frames rotated beyond the last-level
-// cache), each row next to row 0. Rows are taken from their tables, never
+// Every row of the packed 4:2:2 area reducers, the packed to NV12 families,
+// the fixed-ratio width families at the DV codecs' ratios and the any-ratio
+// enlarger on 1080-row UYVY frames, hot (one frame) and cold (frames rotated
+// beyond the last-level cache), each row next to row 0. Rows are taken from their tables, never
 // through the dispatch pointer; rows this processor lacks are left out.
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_image_resize/qv_scale_packed_families.h"
@@ -82,6 +82,12 @@ const bool registered = [] {
     add_family<qv_scale_yxyz_image_down_horz_8u_namespace::impl>(QV_FORMAT_UYVY, {{1920, 600}, {1920, 240}});
     add_family<qv_scale_xyzy_to_nv12_down_horz_2to1_8u_namespace::impl>(QV_FORMAT_NV12, {{1920, 960}});
     add_family<qv_scale_xyzy_to_nv12_down_horz_8u_namespace::impl>(QV_FORMAT_NV12, {{1920, 1280}});
+    // The DV codecs' width ratios, and an any-ratio enlargement.
+    add_family<qv_scale_uyvy_image_down_horz_8to6_8u_namespace::impl>(QV_FORMAT_UYVY, {{1920, 1440}});
+    add_family<qv_scale_uyvy_image_down_horz_6to4_8u_namespace::impl>(QV_FORMAT_UYVY, {{1920, 1280}});
+    add_family<qv_scale_uyvy_image_up_horz_6to8_8u_namespace::impl>(QV_FORMAT_UYVY, {{1440, 1920}, {960, 1280}});
+    add_family<qv_scale_uyvy_image_up_horz_4to6_8u_namespace::impl>(QV_FORMAT_UYVY, {{1280, 1920}});
+    add_family<qv_scale_uyvy_image_up_horz_8u_namespace::impl>(QV_FORMAT_UYVY, {{720, 1920}});
     return true;
 }();
 
