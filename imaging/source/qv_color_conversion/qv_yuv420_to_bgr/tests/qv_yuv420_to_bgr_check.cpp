@@ -20,14 +20,18 @@ using qvts::image_pair_checker;
 // One of each coefficient row, and a code past the table's end.
 const std::vector<eColorSpace> kSpaces = {DEFAULT, ITUR_BT709_5, ITUR_BT601_5_FULL_RANGE, GRAYSCALE, UNKNOWN};
 
-// I420 to BGRX with each plane laid out on its own: the rows pick their
-// store path from the destination's offset mod 64 and their luma loads
-// from the luma pointer's, and their wide steps read a chroma column ahead,
-// so every destination offset, each source plane moved alone (or ending at
-// an inaccessible page), padded and negative strides per plane, widths
-// straddling every step from 0 to 160 and 1920, heights 0 to 6, every
-// colour-space code, depth fields set, and extreme and legal-range values.
-struct i420_plane_checker {
+// I420 and DV12 with each plane laid out on its own. The I420 rows pick
+// their store path from the destination's offset mod 64 and their luma
+// loads from the luma pointer's, and their wide steps read a chroma column
+// ahead: every destination offset, each source plane moved alone (or ending
+// at an inaccessible page), widths straddling every step from 0 to 160 and
+// 1920. The DV12 rows pick one path per call from six addresses and
+// strides: each moved off 16 alone, widths of 0 to 320 by 16. Both: padded
+// and negative strides per plane, heights 0 to 6, every colour-space code,
+// depth fields set, and extreme and legal-range values.
+struct planar_checker {
+    eColorFormat source, destination;
+
     struct Case {
         uint32_t w, h;
         size_t dOff, off[3];
@@ -53,6 +57,32 @@ struct i420_plane_checker {
                              k % 5 == 0, {k % 3 == 0, k % 7 == 0, k % 4 == 0}, kCodes[k % 9],
                              static_cast<uint8_t>(k % 11 == 0 ? 2 : 0), static_cast<int>(k % 3)});
         };
+        if (source == QV_FORMAT_DV12) {
+            for (uint32_t w = 0; w <= 320; w += 16)
+                add(w, kHeights[k % 4], (16 * k) % 64, kOffsets[k % 8], kOffsets[(k + 3) % 8], 0);
+            for (uint32_t w : {16u, 32u, 48u, 320u})
+                for (uint32_t h : kHeights)
+                    for (int moved = 0; moved <= 6; ++moved) {
+                        Case c{w, h, 0, {0, 0, 0}, 0, {0, 0, 0}, (k + moved) % 2 == 0, {moved % 3 == 0, moved % 2 == 0, false},
+                               kCodes[(k + moved) % 9], 0, moved % 3};
+                        ++k;
+                        switch (moved) {
+                        case 1: c.dOff = 4; break;
+                        case 2: c.dPad = 4; break;
+                        case 3: c.off[0] = 8; break;
+                        case 4: c.off[1] = 4; break;
+                        case 5: c.pad[0] = 1; break;
+                        case 6: c.pad[1] = 8; break;
+                        }
+                        cases.push_back(c);
+                    }
+            for (uint32_t w : {16u, 64u})
+                cases.push_back({w, 4, 0, {qvts::kEndAtGuard, qvts::kEndAtGuard, 0}, 0, {0, 0, 0}, false, {}, 0, 0, 0});
+            for (const Case& c : cases)
+                if (!run(check, c))
+                    return;
+            return;
+        }
         std::vector<uint32_t> widths;
         for (uint32_t w = 0; w <= 160; w += 2)
             widths.push_back(w);
@@ -86,12 +116,16 @@ struct i420_plane_checker {
         // Planes of zero rows or zero-byte rows get one spare row or byte
         // that no row may touch.
         const size_t rows = std::max<size_t>(c.h, 1), cRows = std::max<size_t>(c.h / 2, 1);
-        const size_t widths[3] = {std::max<size_t>(c.w, 1), std::max<size_t>(c.w / 2, 1), std::max<size_t>(c.w / 2, 1)};
+        const bool dv12 = source == QV_FORMAT_DV12;
+        const int planes = dv12 ? 2 : 3;
+        const size_t chroma = dv12 ? c.w : c.w / 2;
+        const size_t widths[3] = {std::max<size_t>(c.w, 1), std::max<size_t>(chroma, 1), std::max<size_t>(chroma, 1)};
+        const size_t bpp = destination == QV_FORMAT_BGR ? 3 : 4;
         std::unique_ptr<qvts::GuardedPlane> src[3];
-        for (int p = 0; p < 3; ++p)
+        for (int p = 0; p < planes; ++p)
             src[p] = std::make_unique<qvts::GuardedPlane>(widths[p], p ? cRows : rows, c.pad[p], c.neg[p], c.off[p]);
         std::mt19937_64& rng = check.rng();
-        for (int p = 0; p < 3; ++p) {
+        for (int p = 0; p < planes; ++p) {
             src[p]->fill_random(rng);
             if (c.fill == 0)
                 continue;
@@ -102,17 +136,17 @@ struct i420_plane_checker {
                     src[p]->row(y)[x] = c.fill == 1 ? kBytes[r % 2] : p ? kChroma[r % 3] : kLuma[r % 2];
                 }
         }
-        qvts::GuardedPlane dstA(std::max<size_t>(4 * size_t{c.w}, 4), rows, c.dPad, c.dNeg, c.dOff);
+        qvts::GuardedPlane dstA(std::max<size_t>(bpp * c.w, bpp), rows, c.dPad, c.dNeg, c.dOff);
         qvts::GuardedPlane dstB(dstA.width(), rows, c.dPad, c.dNeg, c.dOff);
         dstA.fill_random(rng);
         dstB.copy_from(dstA);
         IMAGE s{}, a{}, b{};
-        s.format = {QV_FORMAT_I420, {c.w, c.h}, c.depth, c.depth, static_cast<eColorSpace>(c.space)};
-        for (int p = 0; p < 3; ++p) {
+        s.format = {source, {c.w, c.h}, c.depth, c.depth, static_cast<eColorSpace>(c.space)};
+        for (int p = 0; p < planes; ++p) {
             s.pvPlane[p] = src[p]->origin();
             s.planeStride[p] = src[p]->stride();
         }
-        a.format = {QV_FORMAT_BGRA, {c.w, c.h}, 0, 0, DEFAULT};
+        a.format = {destination, {c.w, c.h}, 0, 0, DEFAULT};
         a.pvPlane[0] = dstA.origin();
         a.planeStride[0] = dstA.stride();
         b = a;
@@ -164,10 +198,12 @@ QVTS_REGISTER_FAMILY(qv_convert_i420_to_bgr_8u_namespace::impl,
 QVTS_REGISTER_FAMILY(qv_convert_i420_to_bgrx_8u_namespace::impl,
                      both{image_pair_checker{.destination = QV_FORMAT_BGRA, .source = QV_FORMAT_I420, .widthStep = 2,
                                              .heightStep = 2, .vectorStep = 48, .colorSpaces = kSpaces},
-                          i420_plane_checker{}});
+                          planar_checker{QV_FORMAT_I420, QV_FORMAT_BGRA}});
 QVTS_REGISTER_FAMILY(qv_convert_dv12_to_bgr_8u_namespace::impl,
-                     image_pair_checker{.destination = QV_FORMAT_BGR, .source = QV_FORMAT_DV12, .widthStep = 16,
-                                        .heightStep = 2, .vectorStep = 48, .colorSpaces = kSpaces});
+                     both{image_pair_checker{.destination = QV_FORMAT_BGR, .source = QV_FORMAT_DV12, .widthStep = 16,
+                                             .heightStep = 2, .vectorStep = 48, .colorSpaces = kSpaces},
+                          planar_checker{QV_FORMAT_DV12, QV_FORMAT_BGR}});
 QVTS_REGISTER_FAMILY(qv_convert_dv12_to_bgrx_8u_namespace::impl,
-                     image_pair_checker{.destination = QV_FORMAT_BGRA, .source = QV_FORMAT_DV12, .widthStep = 16,
-                                        .heightStep = 2, .vectorStep = 48, .colorSpaces = kSpaces});
+                     both{image_pair_checker{.destination = QV_FORMAT_BGRA, .source = QV_FORMAT_DV12, .widthStep = 16,
+                                             .heightStep = 2, .vectorStep = 48, .colorSpaces = kSpaces},
+                          planar_checker{QV_FORMAT_DV12, QV_FORMAT_BGRA}});
