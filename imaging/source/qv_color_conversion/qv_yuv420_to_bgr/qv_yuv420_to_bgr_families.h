@@ -28,6 +28,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_i420_to_bgrx_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_i420_to_bgrx_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_i420_to_bgrx_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_i420_to_bgrx_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_i420_to_bgrx_8u_namespace
@@ -35,6 +37,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_dv12_to_bgr_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_dv12_to_bgr_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_dv12_to_bgr_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_dv12_to_bgr_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_dv12_to_bgr_8u_namespace
@@ -42,6 +46,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_dv12_to_bgrx_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_dv12_to_bgrx_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_dv12_to_bgrx_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_dv12_to_bgrx_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_dv12_to_bgrx_8u_namespace

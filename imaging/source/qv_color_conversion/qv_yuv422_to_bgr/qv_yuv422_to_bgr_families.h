@@ -46,6 +46,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_yvyu_to_bgr_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_yvyu_to_bgr_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_yvyu_to_bgr_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_yvyu_to_bgr_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_yvyu_to_bgr_8u_namespace
@@ -53,6 +55,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_yvyu_to_bgra_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_yvyu_to_bgra_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_yvyu_to_bgra_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_convert_yvyu_to_bgra_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_yvyu_to_bgra_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_yvyu_to_bgra_8u_namespace

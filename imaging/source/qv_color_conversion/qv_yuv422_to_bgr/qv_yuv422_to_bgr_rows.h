@@ -40,11 +40,16 @@ namespace qv_convert_yvyu_to_bgr_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_yvyu_to_bgr_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_yvyu_to_bgr_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_yvyu_to_bgr_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_yvyu_to_bgra_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha);
 }
 void qv_convert_yvyu_to_bgra_8u_reference(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha);
+void qv_convert_yvyu_to_bgra_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha);
+void qv_convert_yvyu_to_bgra_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha);
+void qv_convert_yvyu_to_bgra_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha);
 
 namespace qv_convert_y422_to_bgr_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);

@@ -129,6 +129,23 @@ void register_all()
             libyuv::NV12ToARGBMatrix(plane(s, 0), stride(s, 0), plane(s, 1), stride(s, 1), out_plane(d, 0),
                                      stride(d, 0), &libyuv::kYuvI601Constants, width(s), height(s));
         });
+    // Formats libyuv lacks beside its path of equal volume on the same
+    // bytes: DV12 with flat chroma equals NV12; YVYU read as YUY2 swaps the
+    // flat U and V, so its max_diff says nothing.
+    rows_beside<qv_convert_dv12_to_bgrx_8u_namespace::impl>(
+        "NV12ToARGBMatrix", QV_FORMAT_DV12, QV_FORMAT_BGRA, plain, [](const IMAGE* d, const IMAGE* s) {
+            libyuv::NV12ToARGBMatrix(plane(s, 0), stride(s, 0), plane(s, 1), stride(s, 1), out_plane(d, 0),
+                                     stride(d, 0), &libyuv::kYuvI601Constants, width(s), height(s));
+        });
+    rows_beside<qv_convert_dv12_to_bgr_8u_namespace::impl>(
+        "NV12ToRGB24Matrix", QV_FORMAT_DV12, QV_FORMAT_BGR, plain, [](const IMAGE* d, const IMAGE* s) {
+            libyuv::NV12ToRGB24Matrix(plane(s, 0), stride(s, 0), plane(s, 1), stride(s, 1), out_plane(d, 0),
+                                      stride(d, 0), &libyuv::kYuvI601Constants, width(s), height(s));
+        });
+    rows_beside<qv_convert_yvyu_to_bgra_8u_namespace::impl>(
+        "YUY2ToARGB", QV_FORMAT_YVYU, QV_FORMAT_BGRA, opaque, [](const IMAGE* d, const IMAGE* s) {
+            libyuv::YUY2ToARGB(plane(s, 0), stride(s, 0), out_plane(d, 0), stride(d, 0), width(s), height(s));
+        });
     rows_beside<qv_convert_bgrx_to_uyvy_8u_namespace::impl>(
         "ARGBToUYVY", QV_FORMAT_BGRA, QV_FORMAT_UYVY, plain, [](const IMAGE* d, const IMAGE* s) {
             libyuv::ARGBToUYVY(plane(s, 0), stride(s, 0), out_plane(d, 0), stride(d, 0), width(s), height(s));

@@ -1,4 +1,4 @@
-// The packed 4:2:2 (UYVY, YUY2) to BGR and BGRA rows, written once. Per
+// The packed 4:2:2 (UYVY, YUY2, YVYU) to BGR and BGRA rows, written once. Per
 // row: main steps of 16 pixels (32 with AVX2) while the next pair after the
 // step is still in the row, then 4-pixel and 2-pixel steps that each read
 // the pair after them, then the last pair alone with its own chroma, so that
@@ -20,11 +20,12 @@ using namespace qv_yuv_to_bgr_ops;
 
 enum class method { sse2, ssse3, avx2 };
 
-template <bool Yuy2, size_t Bytes, method M>
+// Yvyu (with Yuy2): luma in the even bytes, V before U in each pair.
+template <bool Yuy2, size_t Bytes, method M, bool Yvyu = false>
 struct packed_row {
     // The 32-byte form keeps slots 0-12 under their numbers.
     static constexpr size_t kStride = M == method::avx2 ? 32 : 16;
-    static constexpr uint32_t kGather = Yuy2 ? kYUY2PairGather : kUYVYPairGather;
+    static constexpr uint32_t kGather = Yvyu ? kYVYUPairGather : Yuy2 ? kYUY2PairGather : kUYVYPairGather;
     static constexpr uint32_t kMainPixels = M == method::avx2 ? 32 : 16;
 
     const uint8_t* k;
@@ -46,14 +47,15 @@ struct packed_row {
     bgr8 eval_average(__m128i x, __m128i n) const
     {
         const __m128i c = chroma(x);
-        // U0 U1 U2 U3 V0 V1 V2 V3.
+        // U0 U1 U2 U3 V0 V1 V2 V3 (YVYU pairs give V0 V1 U0 U1 V2 V3 U2 U3
+        // after the word shuffles, so their dwords go the other way).
         const __m128i own = _mm_shuffle_epi32(
             _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 1, 2, 0)), _MM_SHUFFLE(3, 1, 2, 0)),
-            _MM_SHUFFLE(3, 1, 2, 0));
+            Yvyu ? _MM_SHUFFLE(2, 0, 3, 1) : _MM_SHUFFLE(3, 1, 2, 0));
         const __m128i nc = chroma(n);
         __m128i next = _mm_srli_si128(own, 2);
-        next = _mm_insert_epi16(next, _mm_extract_epi16(nc, 0), 3);
-        next = _mm_insert_epi16(next, _mm_extract_epi16(nc, 1), 7);
+        next = _mm_insert_epi16(next, _mm_extract_epi16(nc, Yvyu ? 1 : 0), 3);
+        next = _mm_insert_epi16(next, _mm_extract_epi16(nc, Yvyu ? 0 : 1), 7);
         const __m128i mean = _mm_avg_epu16(own, next);
         return evaluate(k, luma(x), _mm_unpacklo_epi16(own, mean), _mm_unpackhi_epi16(own, mean), kStride);
     }
@@ -286,11 +288,24 @@ struct packed_row {
         }
     }
 
+    // The YVYU SSE2 row reads alpha as a signed word saturated to a byte;
+    // the others take its low byte. Both agree on 0..255, all the front end
+    // passes.
+    static __m128i fourth_byte(uint32_t alpha)
+    {
+        if constexpr (Yvyu && M == method::sse2) {
+            const __m128i w = _mm_set1_epi16(static_cast<int16_t>(static_cast<uint16_t>(alpha & 0xFFFF)));
+            return _mm_packus_epi16(w, w);
+        } else {
+            return _mm_set1_epi8(static_cast<char>(alpha & 0xFF));
+        }
+    }
+
     static void convert(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha)
     {
         const packed_row r{M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
                                              : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
-                           _mm_set1_epi8(static_cast<char>(alpha & 0xFF))};
+                           fourth_byte(alpha)};
         const uint32_t width = pDestination->format.dimension.width;
         const uint32_t height = pDestination->format.dimension.height;
         const ptrdiff_t sStride = pSource->planeStride[0], dStride = pDestination->planeStride[0];

@@ -1,0 +1,320 @@
+// The I420 to BGRX rows, written once for SSSE3 and AVX2. The driver picks
+// a worker per destination row: an even row reads one chroma row, an odd
+// row the mean of two, and the last row of the image its own chroma row
+// alone, so no pixel decides its own vertical rule. Each worker walks its
+// row in wide steps (16 or 32 pixels) while a pair is left after the step,
+// then 4- and 2-pixel steps that read the chroma column after them, then
+// the last pair with its own column: nothing past a plane's row is read.
+// On destinations on 8 bytes the row is first brought to a cache line and
+// the wide steps stream; elsewhere every store is an ordinary one. The
+// templates sit in an unnamed namespace: each unit compiles its own copy.
+#pragma once
+
+#include "qv_color_conversion/asm/qv_yuv_to_bgr_ops.h"
+
+#include <immintrin.h>
+
+#include <cstring>
+
+namespace {
+namespace qv_i420_to_bgrx_rows {
+
+using namespace qv_yuv_to_bgr_ops;
+
+enum class method { ssse3, avx2 };
+
+template <method M>
+struct i420_row {
+    static constexpr size_t kStride = M == method::avx2 ? 32 : 16;
+    static constexpr uint32_t kWide = M == method::avx2 ? 32 : 16;
+
+    // m + 1 chroma bytes (m = 2 or 1 columns of its own and the next), or
+    // with last, one column read once and used twice; as lanes C·256 for
+    // the even pixels and the exact pair mean ·256 for the odd ones.
+    static __m128i narrow_lanes(const uint8_t* c, uint32_t m, bool last)
+    {
+        uint8_t b[8] = {};
+        std::memcpy(b, c, last ? 1 : m + 1);
+        if (last)
+            b[1] = b[0];
+        const __m128i own = _mm_unpacklo_epi8(_mm_setzero_si128(), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+        const __m128i mean = _mm_avg_epu16(own, _mm_srli_si128(own, 2));
+        return _mm_unpacklo_epi16(own, mean);
+    }
+
+    // Nine chroma bytes c0..c8 as the gathers want them: c0..c7 in bytes
+    // 0-7, c7 and c8 in bytes 8 and 9.
+    static __m128i group(const uint8_t* c)
+    {
+        const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c));
+        return _mm_insert_epi16(lo, c[7] | (c[8] << 8), 4);
+    }
+
+    const uint8_t* k;
+
+    // Pixels 0-7 and 8-15 of a 16-pixel group, chroma lanes of one row.
+    void wide_lanes(const uint8_t* c, __m128i& lo, __m128i& hi) const
+    {
+        const __m128i g = group(c);
+        lo = pair_lanes(k, g, kPlanarPairGather);
+        hi = pair_lanes(k, g, kPlanarPairGatherHigh);
+    }
+
+    template <bool Odd>
+    struct chroma_rows {
+        const uint8_t* u;
+        const uint8_t* v;
+        ptrdiff_t uNext, vNext; // to the chroma row below (odd rows only)
+    };
+
+    // B, G, R, 255 for m pixels (2 or 4) from luma y and lanes u, v.
+    __m128i narrow_pixels(__m128i y, __m128i u, __m128i v) const
+    {
+        const bgr8 e = evaluate(k, _mm_unpacklo_epi8(_mm_setzero_si128(), y), u, v, kStride);
+        return interleave_bgra(bytes(e, e), _mm_set1_epi8(-1)).p[0];
+    }
+
+    template <bool Odd>
+    void narrow_chroma(const chroma_rows<Odd>& c, const uint8_t* u, const uint8_t* v, uint32_t m, bool last,
+                       __m128i& lu, __m128i& lv) const
+    {
+        lu = narrow_lanes(u, m, last);
+        lv = narrow_lanes(v, m, last);
+        if constexpr (Odd) {
+            lu = _mm_avg_epu16(lu, narrow_lanes(u + c.uNext, m, last));
+            lv = _mm_avg_epu16(lv, narrow_lanes(v + c.vNext, m, last));
+        }
+    }
+
+    template <bool Odd, bool AlignedStore>
+    void step4(uint8_t* d, const uint8_t* y, const chroma_rows<Odd>& c, const uint8_t* u, const uint8_t* v) const
+    {
+        __m128i lu, lv;
+        narrow_chroma(c, u, v, 2, false, lu, lv);
+        const __m128i p = narrow_pixels(load32(y), lu, lv);
+        if constexpr (AlignedStore)
+            _mm_store_si128(reinterpret_cast<__m128i*>(d), p);
+        else
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), p);
+    }
+
+    template <bool Odd>
+    void step2(uint8_t* d, const uint8_t* y, const chroma_rows<Odd>& c, const uint8_t* u, const uint8_t* v,
+               bool last) const
+    {
+        __m128i lu, lv;
+        narrow_chroma(c, u, v, 1, last, lu, lv);
+        uint16_t yy;
+        std::memcpy(&yy, y, 2);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), narrow_pixels(_mm_cvtsi32_si128(yy), lu, lv));
+    }
+
+    template <bool Odd, bool AlignedLuma, bool Stream>
+    void wide16(uint8_t* d, const uint8_t* y, const chroma_rows<Odd>& c, const uint8_t* u, const uint8_t* v) const
+    {
+        __m128i ulo, uhi, vlo, vhi;
+        wide_lanes(u, ulo, uhi);
+        wide_lanes(v, vlo, vhi);
+        if constexpr (Odd) {
+            __m128i a, b;
+            wide_lanes(u + c.uNext, a, b);
+            ulo = _mm_avg_epu16(ulo, a);
+            uhi = _mm_avg_epu16(uhi, b);
+            wide_lanes(v + c.vNext, a, b);
+            vlo = _mm_avg_epu16(vlo, a);
+            vhi = _mm_avg_epu16(vhi, b);
+        }
+        const __m128i l = load<AlignedLuma>(y), z = _mm_setzero_si128();
+        const bgr16 px = bytes(evaluate(k, _mm_unpacklo_epi8(z, l), ulo, vlo),
+                               evaluate(k, _mm_unpackhi_epi8(z, l), uhi, vhi));
+        const bgra16 q = interleave_bgra(px, _mm_set1_epi8(-1));
+        for (int i = 0; i < 4; ++i)
+            store<Stream>(d + 16 * i, q.p[i]);
+    }
+
+#if defined(__AVX2__)
+    __m256i slot256(uint32_t i) const { return _mm256_load_si256(reinterpret_cast<const __m256i*>(k + 32 * size_t{i})); }
+
+    // Lanes of pixels 0-7 | 16-23 (a) and 8-15 | 24-31 (b) of one chroma row.
+    void wide_lanes256(const uint8_t* c, __m256i& a, __m256i& b) const
+    {
+        const __m256i g = _mm256_set_m128i(group(c + 8), group(c));
+        const __m256i ones = slot256(kOnes);
+        a = _mm256_slli_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(g, slot256(kPlanarPairGather32)), ones), 7);
+        b = _mm256_slli_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(g, slot256(kPlanarPairGatherHigh32)), ones), 7);
+    }
+
+    void eval256(__m256i l, __m256i u, __m256i v, __m256i& b, __m256i& g, __m256i& r) const
+    {
+        const __m256i t = _mm256_mulhi_epu16(l, slot256(kY));
+        b = _mm256_srai_epi16(_mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(u, slot256(kUForB))), slot256(kBlue)), 5);
+        r = _mm256_srai_epi16(_mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(v, slot256(kVForR))), slot256(kRed)), 5);
+        g = _mm256_srai_epi16(
+            _mm256_adds_epi16(_mm256_subs_epi16(_mm256_subs_epi16(t, _mm256_mulhi_epu16(u, slot256(kUForG))),
+                                                _mm256_mulhi_epu16(v, slot256(kVForG))),
+                              slot256(kGreen)),
+            5);
+    }
+
+    template <bool Stream>
+    static void store256(uint8_t* p, __m256i v)
+    {
+        if constexpr (Stream)
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v);
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    }
+
+    template <bool Odd, bool AlignedLuma, bool Stream>
+    void wide32(uint8_t* d, const uint8_t* y, const chroma_rows<Odd>& c, const uint8_t* u, const uint8_t* v) const
+    {
+        __m256i ua, ub, va, vb;
+        wide_lanes256(u, ua, ub);
+        wide_lanes256(v, va, vb);
+        if constexpr (Odd) {
+            __m256i a, b;
+            wide_lanes256(u + c.uNext, a, b);
+            ua = _mm256_avg_epu16(ua, a);
+            ub = _mm256_avg_epu16(ub, b);
+            wide_lanes256(v + c.vNext, a, b);
+            va = _mm256_avg_epu16(va, a);
+            vb = _mm256_avg_epu16(vb, b);
+        }
+        const __m256i l = AlignedLuma ? _mm256_load_si256(reinterpret_cast<const __m256i*>(y))
+                                      : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y));
+        const __m256i z = _mm256_setzero_si256();
+        __m256i ba, ga, ra, bb, gb, rb;
+        eval256(_mm256_unpacklo_epi8(z, l), ua, va, ba, ga, ra);
+        eval256(_mm256_unpackhi_epi8(z, l), ub, vb, bb, gb, rb);
+        // Bytes of pixels 0-15 | 16-31 in order within each half.
+        const __m256i b = _mm256_packus_epi16(ba, bb), g = _mm256_packus_epi16(ga, gb), r = _mm256_packus_epi16(ra, rb);
+        const __m256i ff = _mm256_set1_epi8(-1);
+        const __m256i bgLo = _mm256_unpacklo_epi8(b, g), bgHi = _mm256_unpackhi_epi8(b, g);
+        const __m256i raLo = _mm256_unpacklo_epi8(r, ff), raHi = _mm256_unpackhi_epi8(r, ff);
+        const __m256i q0 = _mm256_unpacklo_epi16(bgLo, raLo), q1 = _mm256_unpackhi_epi16(bgLo, raLo);
+        const __m256i q2 = _mm256_unpacklo_epi16(bgHi, raHi), q3 = _mm256_unpackhi_epi16(bgHi, raHi);
+        store256<Stream>(d, _mm256_permute2x128_si256(q0, q1, 0x20));
+        store256<Stream>(d + 32, _mm256_permute2x128_si256(q2, q3, 0x20));
+        store256<Stream>(d + 64, _mm256_permute2x128_si256(q0, q1, 0x31));
+        store256<Stream>(d + 96, _mm256_permute2x128_si256(q2, q3, 0x31));
+    }
+#endif
+
+    template <bool Odd, bool AlignedLuma, bool Stream>
+    void wide(uint8_t* d, const uint8_t* y, const chroma_rows<Odd>& c, const uint8_t* u, const uint8_t* v) const
+    {
+        if constexpr (M == method::avx2) {
+#if defined(__AVX2__)
+            wide32<Odd, AlignedLuma, Stream>(d, y, c, u, v);
+#endif
+        } else {
+            wide16<Odd, AlignedLuma, Stream>(d, y, c, u, v);
+        }
+    }
+
+    template <bool Odd, bool AlignedLuma, bool Stream>
+    static void run_wide(const i420_row& r, const chroma_rows<Odd>& c, uint8_t*& d, const uint8_t*& y,
+                         const uint8_t*& u, const uint8_t*& v, uint32_t& n)
+    {
+        while (n >= kWide + 2) {
+            prefetch(y + 256);
+            prefetch(u + 256);
+            r.wide<Odd, AlignedLuma, Stream>(d, y, c, u, v);
+            d += 4 * kWide;
+            y += kWide;
+            u += kWide / 2;
+            v += kWide / 2;
+            n -= kWide;
+        }
+    }
+
+    template <bool Odd, bool AlignedStore>
+    void run_rest(const chroma_rows<Odd>& c, uint8_t*& d, const uint8_t*& y, const uint8_t*& u, const uint8_t*& v,
+                  uint32_t& n) const
+    {
+        for (; n > 4; n -= 4, d += 16, y += 4, u += 2, v += 2)
+            step4<Odd, AlignedStore>(d, y, c, u, v);
+        for (; n > 2; n -= 2, d += 8, y += 2, ++u, ++v)
+            step2<Odd>(d, y, c, u, v, false);
+        if (n == 2) {
+            step2<Odd>(d, y, c, u, v, true);
+            d += 8, y += 2, ++u, ++v;
+        }
+    }
+
+    // One row of n pixels; d, y, u and v end 4n, n, n/2 and n/2 further.
+    template <bool Odd>
+    void row(uint8_t*& d, const uint8_t*& y, const uint8_t*& u, const uint8_t*& v, uint32_t n,
+             const chroma_rows<Odd>& c) const
+    {
+        constexpr uintptr_t kLumaAlignment = M == method::avx2 ? 32 : 16;
+        auto on = [](const void* p, uintptr_t a) { return (reinterpret_cast<uintptr_t>(p) & (a - 1)) == 0; };
+        if (!on(d, 8)) {
+            run_wide<Odd, false, false>(*this, c, d, y, u, v, n);
+            run_rest<Odd, false>(c, d, y, u, v, n);
+            return;
+        }
+        if (n >= 4 && !on(d, 64)) {
+            if (!on(d, 16)) {
+                step2<Odd>(d, y, c, u, v, false);
+                n -= 2, d += 8, y += 2, ++u, ++v;
+            }
+            for (; n >= 6 && !on(d, 64); n -= 4, d += 16, y += 4, u += 2, v += 2)
+                step4<Odd, true>(d, y, c, u, v);
+        }
+        if (on(y, kLumaAlignment))
+            run_wide<Odd, true, true>(*this, c, d, y, u, v, n);
+        else
+            run_wide<Odd, false, true>(*this, c, d, y, u, v, n);
+        run_rest<Odd, true>(c, d, y, u, v, n);
+    }
+};
+
+// The driver: row pairs top to bottom into destination rows bottom to top;
+// the last pair takes its chroma row for both rows. Workers move the
+// pointers past the row; the driver moves them on to the next row.
+template <method M, class Even, class Odd>
+void convert(const IMAGE* pDestination, const IMAGE* pSource, Even even, Odd odd)
+{
+    const uint8_t* k = M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
+                                         : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format);
+    const uint32_t w = pDestination->format.dimension.width;
+    const uint32_t h = pDestination->format.dimension.height;
+    if (h >= 2) {
+        const ptrdiff_t dStride = pDestination->planeStride[0], yStride = pSource->planeStride[0];
+        const ptrdiff_t uStride = pSource->planeStride[1], vStride = pSource->planeStride[2];
+        const ptrdiff_t half = w / 2;
+        uint8_t* d = static_cast<uint8_t*>(pDestination->pvPlane[0]) + static_cast<ptrdiff_t>(h - 1) * dStride;
+        const uint8_t* y = static_cast<const uint8_t*>(pSource->pvPlane[0]);
+        const uint8_t* u = static_cast<const uint8_t*>(pSource->pvPlane[1]);
+        const uint8_t* v = static_cast<const uint8_t*>(pSource->pvPlane[2]);
+        auto next_row = [&] {
+            d -= dStride + 4 * static_cast<ptrdiff_t>(w);
+            y += yStride - static_cast<ptrdiff_t>(w);
+        };
+        for (uint32_t r = 0; r + 2 < h; r += 2) {
+            even(d, y, u, v, w, k);
+            next_row();
+            u -= half;
+            v -= half;
+            odd(d, y, u, v, w, k, uStride, vStride);
+            next_row();
+            u += uStride - half;
+            v += vStride - half;
+        }
+        even(d, y, u, v, w, k);
+        next_row();
+        u -= half;
+        v -= half;
+        even(d, y, u, v, w, k);
+    }
+    if constexpr (M == method::avx2) {
+#if defined(__AVX2__)
+        _mm256_zeroupper();
+#endif
+    }
+    _mm_sfence();
+}
+
+} // namespace qv_i420_to_bgrx_rows
+} // namespace

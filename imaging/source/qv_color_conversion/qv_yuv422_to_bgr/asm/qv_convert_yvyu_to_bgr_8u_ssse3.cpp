@@ -1,0 +1,10 @@
+// YVYU to BGR, SSSE3 row.
+#include "qv_color_conversion/qv_yuv422_to_bgr/qv_yuv422_to_bgr_rows.h"
+
+#include "qv_color_conversion/qv_yuv422_to_bgr/asm/qv_packed_to_bgr_ops.h"
+
+void qv_convert_yvyu_to_bgr_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    using namespace qv_packed_to_bgr_rows;
+    packed_row<true, 3, method::ssse3, true>::convert(pDestination, pSource, 0);
+}
