@@ -7,7 +7,6 @@
 
 #include "qv_color_conversion/qv_from_420/asm/qv_row_pairs.h"
 
-#include <algorithm>
 #include <immintrin.h>
 
 namespace {
@@ -29,7 +28,10 @@ inline uint8_t reduce(const uint8_t* p, uint32_t s)
 {
     const uint32_t v = uint32_t{p[0]} | uint32_t{p[1]} << 8;
     const uint32_t r = s == 0 ? 0 : 1u << (s - 1);
-    return static_cast<uint8_t>(std::min<uint32_t>(255, (v + r) >> s));
+    // No std::min: its instantiation here would be a weak symbol built with
+    // this unit's instruction set, which the linker may pick for every unit.
+    const uint32_t x = (v + r) >> s;
+    return static_cast<uint8_t>(x > 255 ? 255 : x);
 }
 
 inline __m128i reduce(__m128i v, __m128i round, __m128i shift)
