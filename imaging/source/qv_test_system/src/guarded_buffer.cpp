@@ -168,7 +168,8 @@ GuardedPlane::Damage GuardedPlane::damaged_canary() const
     for (const unsigned char* p = begin; p < end; ++p) {
         const ptrdiff_t fromLowest = p - m_lowest;
         // Inside a row's data?
-        if (fromLowest >= 0 && m_height > 0) {
+        // Rows of no bytes and no padding hold no data: every byte is a canary.
+        if (fromLowest >= 0 && m_height > 0 && m_pitch > 0) {
             const auto memRow = static_cast<size_t>(fromLowest) / m_pitch;
             const auto col = static_cast<size_t>(fromLowest) % m_pitch;
             if (memRow < m_height && col < m_width)
@@ -177,7 +178,7 @@ GuardedPlane::Damage GuardedPlane::damaged_canary() const
         if (*p == canary_at(p))
             continue;
         // Name the damage by the nearest row in memory, as the kernel counts rows.
-        ptrdiff_t memRow = fromLowest < 0 ? 0 : fromLowest / static_cast<ptrdiff_t>(m_pitch);
+        ptrdiff_t memRow = fromLowest < 0 || m_pitch == 0 ? 0 : fromLowest / static_cast<ptrdiff_t>(m_pitch);
         if (memRow >= static_cast<ptrdiff_t>(m_height))
             memRow = static_cast<ptrdiff_t>(m_height) - 1;
         const ptrdiff_t x = fromLowest - memRow * static_cast<ptrdiff_t>(m_pitch);

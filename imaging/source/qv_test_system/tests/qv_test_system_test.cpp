@@ -133,6 +133,18 @@ TEST(GuardedBuffer, PlacesAtTheLineOffsetAndSeesEveryCanary)
     }
 }
 
+TEST(GuardedPlane, EmptyRowsWithoutPaddingAreAllCanary)
+{
+    // Width 0 and no padding: a pitch of 0, which once divided by zero.
+    qvts::GuardedPlane plane(0, 3, 0, false, 0);
+    EXPECT_TRUE(plane.canaries_intact());
+    EXPECT_LT(plane.damaged_canary().y, 0);
+    plane.row(0)[0] ^= 1;
+    const auto d = plane.damaged_canary();
+    EXPECT_EQ(d.y, 0);
+    EXPECT_EQ(d.x, 0);
+}
+
 TEST(GuardedBufferDeathTest, ReadingPastABlockAtTheGuardFaults)
 {
     qvts::GuardedBuffer buffer(100);
