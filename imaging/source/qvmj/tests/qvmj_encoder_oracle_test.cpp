@@ -342,6 +342,7 @@ TEST(QvmjEncoderOracle, LibjpegReadsTheQuantisedBlocksAndTheLayoutHolds)
         {1920, 1080, QV_FORMAT_Y16, Frame, Frame, 1000, 0, 0, false},
         {728, 570, QV_FORMAT_BGR, Fields, Fields, 9000, kSwap, 2, false},
         {728, 570, QV_FORMAT_YUY2, Frame, Fields, 7000, kShift | kSwap, 0, false},
+        {96, 40, QV_FORMAT_Y16, Fields, Fields, 6000, kSwap, 0, false},
         {64, 12, QV_FORMAT_YUY2, Frame, Frame, 10000, 0, 2, false},
         {720, 48, QV_FORMAT_UYVY, Frame, Fields, 10000, 0, 4, true},
     };
