@@ -1,3 +1,4 @@
+// Test-only: the encoder tests' sources, one-call encodes and decodes, line maps.
 #include "qvmj_encoder_support.h"
 
 #include <gtest/gtest.h>
