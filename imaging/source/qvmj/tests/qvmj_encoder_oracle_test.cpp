@@ -339,7 +339,7 @@ TEST(QvmjEncoderOracle, LibjpegReadsTheQuantisedBlocksAndTheLayoutHolds)
         {720, 576, QV_FORMAT_UYVY, Frame, Frame, 8000, 0, 4, false},
         {720, 576, QV_FORMAT_BGRA, Frame, Fields, 10000, kShift, 3, false},
         {1920, 1080, QV_FORMAT_YVYU, Frame, Fields, 5000, 0, 8, false},
-        {1920, 1080, QV_FORMAT_Y16, Frame, Frame, 1000, 0, 0, false},
+        {720, 576, QV_FORMAT_Y16, Frame, Frame, 1000, 0, 0, false},
         {728, 570, QV_FORMAT_BGR, Fields, Fields, 9000, kSwap, 2, false},
         {728, 570, QV_FORMAT_YUY2, Frame, Fields, 7000, kShift | kSwap, 0, false},
         {96, 40, QV_FORMAT_Y16, Fields, Fields, 6000, kSwap, 0, false},

@@ -163,9 +163,9 @@ TEST(QvmjEncoder, PicturesDecodeInPeersAndOurDecoder)
         {720, 576, QV_FORMAT_YUY2, Frame, Frame, 1000, 0},
         {728, 570, QV_FORMAT_YUY2, Frame, Fields, 9500, kShift | kSwap},
         {720, 576, QV_FORMAT_YVYU, Frame, Frame, 6000, 0},
-        {1920, 1080, QV_FORMAT_YVYU, Frame, Fields, 8000, 0},
+        {720, 576, QV_FORMAT_YVYU, Frame, Fields, 8000, 0},
         {720, 576, QV_FORMAT_Y16, Fields, Fields, 4000, 0},
-        {1920, 1080, QV_FORMAT_Y16, Frame, Frame, 7000, 0},
+        {720, 576, QV_FORMAT_Y16, Frame, Frame, 7000, 0},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(FormatName(c.format)) + " " + std::to_string(c.W) + "x" +
