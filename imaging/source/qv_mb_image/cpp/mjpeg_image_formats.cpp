@@ -1,5 +1,7 @@
 // The colour formats of the JPEG MCU readers and writers, with their kernels
 // and the bytes one MCU column takes in a line.
+#include <cstring>
+
 #include "qv_codec/qv_codec_load_mcu.h"
 #include "qv_codec/qv_codec_save_mcu.h"
 #include "qv_mb_image/MJPEGImageReaders.h"
@@ -34,6 +36,20 @@ constexpr FormatRow<save_mcu_t> kSave420[] = {
     {QV_FORMAT_UYVY, qvSave420MCUToUYVYImage_MJPG, 32}, {QV_FORMAT_YUY2, qvSave420MCUToYUY2Image_MJPG, 32},
     {QV_FORMAT_YVYU, qvSave420MCUToYVYUImage_MJPG, 32},
 };
+
+// The load kernels fill `rows` lines of each of the four blocks and leave the
+// others as they were: stale samples there would reach the transform, cost
+// bits and, once quantised, bleed into the picture's own lines.
+void RepeatLastLine(int16_t* psMCU, uint32_t rows)
+{
+    if (rows == 0 || rows >= 8)
+        return;
+    for (int b = 0; b < 4; ++b) {
+        int16_t* block = psMCU + 64 * b;
+        for (uint32_t r = rows; r < 8; ++r)
+            std::memcpy(block + 8 * r, block + 8 * (rows - 1), 8 * sizeof(int16_t));
+    }
+}
 
 template <typename Fn, size_t N>
 const FormatRow<Fn>* FindFormat(const FormatRow<Fn> (&rows)[N], eColorFormat format)
@@ -96,6 +112,22 @@ eQvStatus CFieldReader::SetSource(const IMAGE& source, uint32_t, uint32_t)
     const auto* row = FindFormat(kLoad422, source.format.colorFormat);
     m_pLoadFunc = row ? row->kernel : nullptr;
     return Complete(row != nullptr, row ? row->mbStep : 0);
+}
+
+void CImageReader::LoadMb(int16_t* psMCU)
+{
+    const bool loads = m_mcu.height != 0 && m_pLoadFunc && m_mbX < m_mbWidth;
+    QuovantSoftware::CImageReader<8, 0>::LoadMb(psMCU);
+    if (loads)
+        RepeatLastLine(psMCU, m_mcu.height);
+}
+
+void CFieldReader::LoadMb(int16_t* psMCU)
+{
+    const bool loads = m_mcu.height != 0 && m_pLoadFunc && m_mbX < m_mbWidth;
+    QuovantSoftware::CImageReader<8, 1>::LoadMb(psMCU);
+    if (loads)
+        RepeatLastLine(psMCU, m_mcu.height);
 }
 
 } // namespace MJPEG

@@ -3,9 +3,11 @@
 // clipping, refused formats, and no byte outside the picture changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "qv_codec/qv_codec_save_mcu.h"
@@ -341,3 +343,47 @@ TEST(MbImageReader, FieldReaderIgnoresFieldAndFlag)
 }
 
 } // namespace
+
+namespace {
+
+// A short last MCU row leaves nothing of what the MCU buffer held before:
+// its lines below the picture repeat the picture's last line in all four
+// blocks, for both readers and every MCU of the row, the narrow last one too.
+template <typename Reader>
+void ShortRowRepeatsLastLine(uint32_t W, uint32_t H, uint32_t field)
+{
+    qvts::GuardedPlane plane(RowBytes(QV_FORMAT_UYVY, W), H, 8, false, 0);
+    for (uint32_t y = 0; y < H; ++y)
+        for (uint32_t b = 0; b < RowBytes(QV_FORMAT_UYVY, W); ++b)
+            plane.row(y)[b] = uint8_t(y * 29 + b * 3);
+    IMAGE image{};
+    image.format.colorFormat = QV_FORMAT_UYVY;
+    image.format.dimension = qvSize{W, H};
+    image.pvPlane[0] = plane.origin();
+    image.planeStride[0] = plane.stride();
+    Reader reader;
+    ASSERT_EQ(reader.SetSource(image, field, 0), QV_STATUS_OK);
+    const uint32_t last = reader.MbHeight() - 1;
+    const uint32_t coded = std::is_same_v<Reader, MJPEG::CFieldReader> ? H : H / 2;
+    const uint32_t rows = coded - 8 * last;
+    ASSERT_LT(rows, 8u);
+    reader.BeginMbRow(last);
+    for (uint32_t x = 0; x < reader.MbWidth(); ++x) {
+        alignas(64) int16_t mcu[4 * 64];
+        std::fill(std::begin(mcu), std::end(mcu), int16_t(0x7777));
+        reader.LoadMb(mcu);
+        for (int b = 0; b < 4; ++b)
+            for (uint32_t r = rows; r < 8; ++r)
+                ASSERT_EQ(std::memcmp(mcu + 64 * b + 8 * r, mcu + 64 * b + 8 * (rows - 1), 16), 0)
+                    << W << "x" << H << " MCU " << x << " block " << b << " row " << r;
+    }
+}
+
+} // namespace
+
+TEST(MbImageReader, ShortLastRowRepeatsTheLastLine)
+{
+    ShortRowRepeatsLastLine<MJPEG::CFieldReader>(40, 13, 0);
+    ShortRowRepeatsLastLine<MJPEG::CImageReader>(40, 26, 1);
+    ShortRowRepeatsLastLine<MJPEG::CImageReader>(24, 2, 0);
+}

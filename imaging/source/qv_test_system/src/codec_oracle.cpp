@@ -5,8 +5,11 @@
 #include "qv_test_system/pixel_access.h"
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 
 #ifdef QV_HAVE_LIBAVCODEC
@@ -51,12 +54,41 @@ OraclePlane copy_plane(const uint8_t* src, ptrdiff_t pitch, uint32_t width, uint
     return p;
 }
 
+#ifdef QV_HAVE_LIBAVCODEC
+// libavcodec logs through one process-wide callback: the decode in hand
+// collects what it says.
+std::mutex g_avLogLock;
+std::vector<std::string>* g_avLog = nullptr;
+
+void collect_av_log(void*, int level, const char* format, va_list args)
+{
+    if (level > AV_LOG_WARNING || !g_avLog)
+        return;
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    std::string line = (level <= AV_LOG_ERROR ? "error: " : "warning: ") + std::string(text);
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    g_avLog->push_back(std::move(line));
+}
+#endif
+
 } // namespace
 
 PeerOutput DecodeWithLibavcodec(const std::string& decoder, const std::vector<std::vector<uint8_t>>& packets)
 {
 #ifdef QV_HAVE_LIBAVCODEC
     PeerOutput out;
+    const std::lock_guard<std::mutex> logLock(g_avLogLock);
+    g_avLog = &out.messages;
+    av_log_set_callback(collect_av_log);
+    struct LogReset {
+        ~LogReset()
+        {
+            av_log_set_callback(av_log_default_callback);
+            g_avLog = nullptr;
+        }
+    } logReset;
     const AVCodec* codec = avcodec_find_decoder_by_name(decoder.c_str());
     if (!codec) {
         out.available = false;
@@ -163,10 +195,13 @@ PeerOutput DecodeWithTurboJpeg(const std::vector<uint8_t>& jpeg)
         dst[c] = pic.planes[c].samples.data();
     // A warning (the padding some writers leave before EOI) still gives planes.
     if (tjDecompressToYUVPlanes(h, src, static_cast<unsigned long>(jpeg.size()), dst.data(), width, strides, height,
-                                TJFLAG_ACCURATEDCT) != 0 &&
-        tjGetErrorCode(h) != TJERR_WARNING)
-        out.error = std::string("tjDecompressToYUVPlanes: ") + tjGetErrorStr2(h);
-    else
+                                TJFLAG_ACCURATEDCT) != 0) {
+        if (tjGetErrorCode(h) != TJERR_WARNING)
+            out.error = std::string("tjDecompressToYUVPlanes: ") + tjGetErrorStr2(h);
+        else
+            out.messages.push_back(tjGetErrorStr2(h));
+    }
+    if (out.error.empty())
         out.pictures.push_back(std::move(pic));
     tjDestroy(h);
     return out;

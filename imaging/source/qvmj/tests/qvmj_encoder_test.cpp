@@ -12,13 +12,17 @@
 
 #include "qv_test_system/codec_oracle.h"
 #include "qv_test_system/guarded_buffer.h"
+#include "qvmj_encoder_support.h"
 
 namespace {
 
 using namespace QuovantSoftware;
 using namespace QuovantSoftware::qvmj;
+using namespace qvmjtest;
 
 constexpr uint32_t kUYVY = FourCC('U', 'Y', 'V', 'Y');
+
+bool IsRgb(eColorFormat f) { return f == QV_FORMAT_BGR || f == QV_FORMAT_BGRA; }
 
 struct Table {
     std::vector<int> luma, chroma, iluma, ichroma;
@@ -71,72 +75,6 @@ TEST(QvmjEncoder, QualityTables)
     EXPECT_EQ(t.luma[63], 160);
     EXPECT_EQ(t.chroma[1], 32);
     EXPECT_EQ(t.chroma[62], 255); // 638 clamped
-}
-
-// A smooth picture with some detail, as UYVY lines.
-std::vector<uint8_t> MakeUyvy(uint32_t W, uint32_t H)
-{
-    std::vector<uint8_t> p(size_t(W) * H * 2);
-    for (uint32_t y = 0; y < H; ++y)
-        for (uint32_t x = 0; x < W; x += 2) {
-            uint8_t* q = &p[(size_t(y) * W + x) * 2];
-            auto luma = [&](uint32_t xx) {
-                return uint8_t(std::lround(128 + 70 * std::sin(xx / 23.0) * std::cos(y / 17.0) + 20 * std::sin((xx + 3 * y) / 5.0)));
-            };
-            q[0] = uint8_t(std::lround(128 + 50 * std::sin((x + y) / 41.0)));
-            q[1] = luma(x);
-            q[2] = uint8_t(std::lround(128 + 50 * std::cos((double(x) - y) / 37.0)));
-            q[3] = luma(x + 1);
-        }
-    return p;
-}
-
-struct Encoded {
-    HRESULT hr = E_FAIL;
-    std::vector<uint8_t> frame;
-    size_t sizes[2] = {};
-    uint32_t entries[2] = {};
-    std::vector<APP1_ENTRY> table[2];
-};
-
-// threads 0: the serial coder; otherwise the threaded core.
-Encoded Encode(const std::vector<uint8_t>& uyvy, uint32_t W, uint32_t H, eMode encMode, uint32_t quality,
-               size_t capacity = 0, size_t threads = 0)
-{
-    std::unique_ptr<CEncoderQVMJSingleThread> owned;
-    if (threads == 0)
-        owned = std::make_unique<CEncoderQVMJSingleThread>();
-    else
-        owned = std::make_unique<CEncoderQVMJMultiThreads>(threads);
-    CEncoderQVMJSingleThread& enc = *owned;
-    EXPECT_EQ(enc.Init(nullptr, nullptr), S_OK);
-    BITMAPINFOHEADER in{40, int32_t(W), int32_t(H), 1, 16, kUYVY, uint32_t(uyvy.size()), 0, 0, 0, 0};
-    const size_t cap = capacity ? capacity : size_t(W) * H * 4 + 65536;
-    BITMAPINFOHEADER out{40, int32_t(W), int32_t(H), 1, 16, FourCC('Q', 'V', 'M', 'J'), uint32_t(cap), 0, 0, 0, 0};
-    Encoded e;
-    e.frame.assign(cap, 0xA5);
-    uint32_t flags = 0;
-    ICCOMPRESS ic{};
-    ic.lpbiOutput = &out;
-    ic.lpOutput = e.frame.data();
-    ic.lpbiInput = &in;
-    ic.lpInput = const_cast<uint8_t*>(uyvy.data());
-    ic.lpdwFlags = &flags;
-    ic.dwQuality = quality;
-    uint8_t* planes[2] = {const_cast<uint8_t*>(uyvy.data()), nullptr};
-    const ptrdiff_t pitches[2] = {ptrdiff_t(W) * 2, 0};
-    e.hr = enc.Compress(&ic, planes, pitches, QV_VIDEO_ENCODE_NO_FLAGS, Frame, encMode);
-    if (e.hr != S_OK)
-        return e;
-    EXPECT_EQ(flags, 0x10u);
-    for (int i = 0; i < 2; ++i) {
-        e.sizes[i] = enc.Field(i).dataSize;
-        e.entries[i] = enc.Field(i).app1Params.numEntries;
-        e.table[i].assign(enc.Field(i).app1Params.entries, enc.Field(i).app1Params.entries + e.entries[i]);
-    }
-    EXPECT_EQ(out.biSizeImage, e.sizes[0] + e.sizes[1]);
-    e.frame.resize(out.biSizeImage);
-    return e;
 }
 
 TEST(QvmjEncoder, SegmentTables)
@@ -197,102 +135,86 @@ TEST(QvmjEncoder, FieldSourceWithFrameCodingIsRefused)
     EXPECT_EQ(out.biSizeImage, 65536u);
 }
 
-// Our decoder core's UYVY output of a frame.
-std::vector<uint8_t> DecodeOurs(const std::vector<uint8_t>& frame, uint32_t W, uint32_t H, size_t threads)
-{
-    std::unique_ptr<CDecoderQVMJSingleThread> dec;
-    if (threads == 0)
-        dec = std::make_unique<CDecoderQVMJSingleThread>();
-    else
-        dec = std::make_unique<CDecoderQVMJMultiThreads>(threads);
-    EXPECT_EQ(dec->Init(nullptr, nullptr), S_OK);
-    BITMAPINFOHEADER in{40, int32_t(W), int32_t(H), 1, 16, FourCC('Q', 'V', 'M', 'J'), uint32_t(frame.size()), 0, 0, 0, 0};
-    BITMAPINFOHEADER out{40, int32_t(W), int32_t(H), 1, 16, kUYVY, W * H * 2, 0, 0, 0, 0};
-    std::vector<uint8_t> uyvy(size_t(W) * H * 2, 0);
-    ICDECOMPRESS ic{0, &in, const_cast<uint8_t*>(frame.data()), &out, uyvy.data(), 0};
-    EXPECT_EQ(dec->Decompress(&ic, QV_VIDEO_DECODE_NO_FLAGS), S_OK);
-    return uyvy;
-}
-
-// Y, Cb, Cr planes (4:2:2) of the UYVY lines line0, line0 + step, ...
-qvts::OraclePicture PlanesOfUyvy(const std::vector<uint8_t>& uyvy, uint32_t W, uint32_t lines, uint32_t line0,
-                                 uint32_t step)
-{
-    qvts::OraclePicture p;
-    p.layout = "yuv422p";
-    p.planes.resize(3);
-    p.planes[0] = {W, lines, std::vector<uint8_t>(size_t(W) * lines)};
-    p.planes[1] = {W / 2, lines, std::vector<uint8_t>(size_t(W / 2) * lines)};
-    p.planes[2] = p.planes[1];
-    for (uint32_t y = 0; y < lines; ++y) {
-        const uint8_t* row = uyvy.data() + size_t(line0 + y * step) * 2 * W;
-        for (uint32_t x = 0; x < W; ++x)
-            p.planes[0].at(x, y) = row[2 * x + 1];
-        for (uint32_t x = 0; x < W / 2; ++x) {
-            p.planes[1].at(x, y) = row[4 * x];
-            p.planes[2].at(x, y) = row[4 * x + 2];
-        }
-    }
-    return p;
-}
-
-void ExpectWithin(const qvts::OraclePicture& a, const qvts::OraclePicture& b, int maxDiff, double minPsnr,
-                  const std::string& what)
-{
-    ASSERT_EQ(a.planes.size(), 3u) << what;
-    ASSERT_EQ(b.planes.size(), 3u) << what;
-    for (int c = 0; c < 3; ++c) {
-        ASSERT_EQ(a.planes[c].width, b.planes[c].width) << what << " plane " << c;
-        ASSERT_EQ(a.planes[c].height, b.planes[c].height) << what << " plane " << c;
-        const qvts::PlaneComparison r = qvts::ComparePlanes(a.planes[c], b.planes[c]);
-        EXPECT_LE(r.maxAbsDiff, maxDiff) << what << " plane " << c << " at " << r.worstX << "," << r.worstY;
-        EXPECT_GE(r.psnr, minPsnr) << what << " plane " << c;
-    }
-}
-
+// Every source format the core reads, progressive and as two fields (from a
+// frame or from two field images), across the qualities: each picture is a
+// baseline JPEG that TurboJPEG and libavcodec decode cleanly to what our
+// decoder makes of it, and it shows the source's lines.
 TEST(QvmjEncoder, PicturesDecodeInPeersAndOurDecoder)
 {
+    constexpr uint32_t kSwap = QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER_SPATIAL;
+    constexpr uint32_t kShift = QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER_TEMPORAL;
     struct Case {
         uint32_t W, H;
-        eMode mode;
+        eColorFormat format;
+        eMode readMode, encMode;
         uint32_t quality;
+        uint32_t flags;
     };
-    const Case cases[] = {{720, 576, Frame, 8000}, {720, 576, Fields, 5000}, {1920, 1080, Frame, 10000},
-                          {1920, 1080, Fields, 1000}, {96, 40, Frame, 9000}};
+    const Case cases[] = {
+        {720, 576, QV_FORMAT_UYVY, Frame, Frame, 8000, 0},
+        {720, 576, QV_FORMAT_UYVY, Frame, Fields, 5000, 0},
+        {1920, 1080, QV_FORMAT_UYVY, Frame, Frame, 10000, 0},
+        {1920, 1080, QV_FORMAT_UYVY, Frame, Fields, 1000, 0},
+        {96, 40, QV_FORMAT_UYVY, Frame, Frame, 9000, 0},
+        {720, 576, QV_FORMAT_BGR, Frame, Frame, 3000, 0},
+        {720, 576, QV_FORMAT_BGR, Frame, Fields, 9000, kShift},
+        {720, 576, QV_FORMAT_BGRA, Frame, Frame, 10000, 0},
+        {720, 576, QV_FORMAT_BGRA, Fields, Fields, 2000, kSwap},
+        {720, 576, QV_FORMAT_YUY2, Frame, Frame, 1000, 0},
+        {728, 570, QV_FORMAT_YUY2, Frame, Fields, 9500, kShift | kSwap},
+        {720, 576, QV_FORMAT_YVYU, Frame, Frame, 6000, 0},
+        {720, 576, QV_FORMAT_YVYU, Frame, Fields, 8000, 0},
+        {720, 576, QV_FORMAT_Y16, Fields, Fields, 4000, 0},
+        {720, 576, QV_FORMAT_Y16, Frame, Frame, 7000, 0},
+    };
     for (const Case& c : cases) {
-        const std::string what = std::to_string(c.W) + "x" + std::to_string(c.H) +
-                                 (c.mode == Fields ? " fields" : "") + " q" + std::to_string(c.quality);
-        const std::vector<uint8_t> src = MakeUyvy(c.W, c.H);
-        const Encoded e = Encode(src, c.W, c.H, c.mode, c.quality);
-        ASSERT_EQ(e.hr, S_OK) << what;
+        const std::string what = std::string(FormatName(c.format)) + " " + std::to_string(c.W) + "x" +
+                                 std::to_string(c.H) + (c.encMode == Fields ? " fields" : "") +
+                                 (c.readMode == Fields ? " from field images" : "") + " flags " +
+                                 std::to_string(c.flags) + " q" + std::to_string(c.quality);
+        SCOPED_TRACE(what);
+        const Picture uyvy = UyvyPicture(c.W, c.H);
+        const Picture src = Converted(uyvy, c.format);
+        EncodeOptions o;
+        o.readMode = c.readMode;
+        o.encMode = c.encMode;
+        o.quality = c.quality;
+        o.flags = c.flags;
+        o.threads = 4;
+        const Encoded e = Encode(src, o);
+        ASSERT_EQ(e.hr, S_OK);
         const std::vector<uint8_t> ours = DecodeOurs(e.frame, c.W, c.H, 0);
-        EXPECT_EQ(DecodeOurs(e.frame, c.W, c.H, 4), ours) << what;
-        const int pictures = c.mode == Fields ? 2 : 1;
+        EXPECT_EQ(DecodeOurs(e.frame, c.W, c.H, 4), ours);
+        const uint32_t pictures = c.encMode == Fields ? 2 : 1;
         const uint32_t lines = c.H / pictures;
-        size_t offset = 0;
-        for (int p = 0; p < pictures; ++p) {
-            const std::vector<uint8_t> jpeg(e.frame.begin() + ptrdiff_t(offset),
-                                            e.frame.begin() + ptrdiff_t(offset + e.sizes[p]));
-            offset += e.sizes[p];
-            const qvts::OraclePicture mine = PlanesOfUyvy(ours, c.W, lines, uint32_t(p), uint32_t(pictures));
+        for (uint32_t p = 0; p < pictures; ++p) {
+            const std::string pic = " picture " + std::to_string(p);
+            const std::vector<uint8_t> jpeg = PictureBytes(e, int(p));
+            const qvts::OraclePicture mine = PlanesOfUyvy(ours, c.W, lines, p, pictures);
             const qvts::PeerOutput tj = qvts::DecodeWithTurboJpeg(jpeg);
-            ASSERT_TRUE(tj.ok()) << what << ": " << tj.error;
+            ASSERT_TRUE(tj.ok()) << tj.error;
             ASSERT_EQ(tj.pictures.size(), 1u);
-            ExpectWithin(tj.pictures[0], mine, 3, 45.0, what + " TurboJPEG picture " + std::to_string(p));
+            // Only the zero bytes before the EOI may draw a word from it.
+            for (const std::string& m : tj.messages)
+                EXPECT_NE(m.find("extraneous bytes before marker 0xd9"), std::string::npos) << m;
+            ExpectWithin(tj.pictures[0], mine, 3, 45.0, "TurboJPEG" + pic);
             const qvts::PeerOutput av = qvts::DecodeWithLibavcodec("mjpeg", {jpeg});
             if (!av.available) {
                 ADD_FAILURE() << "libavcodec mjpeg: " << av.error;
             } else {
-                ASSERT_TRUE(av.ok()) << what << ": " << av.error;
+                ASSERT_TRUE(av.ok()) << av.error;
                 ASSERT_EQ(av.pictures.size(), 1u);
-                ExpectWithin(av.pictures[0], mine, 3, 45.0, what + " libavcodec picture " + std::to_string(p));
+                for (const std::string& m : av.messages)
+                    EXPECT_EQ(m.rfind("error", 0), std::string::npos) << m;
+                ExpectWithin(av.pictures[0], mine, 3, 45.0, "libavcodec" + pic);
             }
-            // The picture is the source's, not just a valid stream.
-            const qvts::OraclePicture source = PlanesOfUyvy(src, c.W, lines, uint32_t(p), uint32_t(pictures));
-            ExpectWithin(tj.pictures[0], source, 255, c.quality >= 8000 ? 38.0 : 28.0,
-                         what + " against the source, picture " + std::to_string(p));
+            // The picture is the source's lines, not just a valid stream: the
+            // RGB sources add the colour conversion's losses both ways.
+            const double floor = IsRgb(c.format) ? 30.0 : c.quality >= 8000 ? 38.0 : 28.0;
+            ExpectWithin(tj.pictures[0], SourcePlanes(uyvy, p, pictures, c.flags, c.readMode), 255, floor,
+                         "against the source" + pic);
         }
-        EXPECT_EQ(offset, e.frame.size());
+        EXPECT_EQ(e.sizes[0] + e.sizes[1], e.frame.size());
     }
 }
 
@@ -368,20 +290,46 @@ std::vector<uint8_t> Noise(size_t n)
     return v;
 }
 
+// Content of a join case: smooth, noise everywhere (every slot overflows),
+// or noise on the lines of one segment of the middle only.
+enum class Content { Smooth, Noise, Band };
+
+std::vector<uint8_t> Source(Content content, uint32_t W, uint32_t H, uint32_t bandFrom, uint32_t bandTo)
+{
+    if (content == Content::Noise)
+        return Noise(size_t(W) * H * 2);
+    std::vector<uint8_t> v = MakeUyvy(W, H);
+    if (content == Content::Band) {
+        const std::vector<uint8_t> noise = Noise(size_t(W) * H * 2);
+        std::copy(noise.begin() + ptrdiff_t(size_t(bandFrom) * W * 2), noise.begin() + ptrdiff_t(size_t(bandTo) * W * 2),
+                  v.begin() + ptrdiff_t(size_t(bandFrom) * W * 2));
+    }
+    return v;
+}
+
 TEST(QvmjEncoderThreads, JoinedScansEqualTheSerialScanOnEveryThreadCount)
 {
     struct Case {
         uint32_t W, H;
         eMode mode;
         uint32_t quality;
-        bool noise;
+        Content content;
+        uint32_t bandFrom = 0, bandTo = 0; // lines
     };
-    const Case cases[] = {{720, 576, Fields, 8000, false}, {1920, 1080, Frame, 9000, false},
-                          {720, 576, Frame, 10000, true}, {1920, 1080, Fields, 10000, true}};
+    // 64 x 12 and 64 x 20 as fields: two segments of one row each, the
+    // second a short last row.
+    const Case cases[] = {{720, 576, Fields, 8000, Content::Smooth},
+                          {1920, 1080, Frame, 9000, Content::Smooth},
+                          {720, 576, Frame, 10000, Content::Noise},
+                          {1920, 1080, Fields, 10000, Content::Noise},
+                          {720, 576, Frame, 10000, Content::Band, 296, 424},
+                          {64, 12, Frame, 10000, Content::Smooth},
+                          {64, 20, Fields, 3000, Content::Smooth}};
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.W) + "x" + std::to_string(c.H) +
-                                 (c.mode == Fields ? " fields" : "") + (c.noise ? " noise" : "");
-        const std::vector<uint8_t> src = c.noise ? Noise(size_t(c.W) * c.H * 2) : MakeUyvy(c.W, c.H);
+                                 (c.mode == Fields ? " fields" : "") +
+                                 (c.content == Content::Noise ? " noise" : c.content == Content::Band ? " band" : "");
+        const std::vector<uint8_t> src = Source(c.content, c.W, c.H, c.bandFrom, c.bandTo);
         const size_t cap = size_t(c.W) * c.H * 8;
         const Encoded serial = Encode(src, c.W, c.H, c.mode, c.quality, cap);
         ASSERT_EQ(serial.hr, S_OK) << what;
@@ -463,3 +411,66 @@ TEST(QvmjEncoderThreads, SmallOutputsFailInside)
 }
 
 } // namespace
+
+// Every capacity from 0 upward, the last byte against an inaccessible page,
+// through one core: too small fails with E_FAIL and leaves every byte past
+// the end alone; once a capacity suffices every larger one does, with the
+// frame of a roomy buffer.
+TEST(QvmjEncoderThreads, CapacitiesFromZeroUpward)
+{
+    constexpr uint32_t W = 96, H = 32;
+    Picture src(QV_FORMAT_UYVY, W, H);
+    src.buffer = Noise(src.buffer.size());
+    src.image.pvPlane[0] = src.buffer.data();
+    for (size_t threads : {size_t(0), size_t(4)}) {
+        SCOPED_TRACE(threads ? "threaded core" : "serial coder");
+        std::unique_ptr<CEncoderQVMJSingleThread> enc;
+        if (threads)
+            enc = std::make_unique<CEncoderQVMJMultiThreads>(threads);
+        else
+            enc = std::make_unique<CEncoderQVMJSingleThread>();
+        ASSERT_EQ(enc->Init(nullptr, nullptr), S_OK);
+        EncodeOptions o;
+        o.encMode = Fields;
+        o.quality = 10000;
+        o.encoder = enc.get();
+        const Encoded full = Encode(src, o);
+        ASSERT_EQ(full.hr, S_OK);
+        const size_t F = full.frame.size();
+        const size_t top = 2 * F + 8192;
+        // Every capacity through the headers and the first rows, then a
+        // stride that lands on every byte offset modulo 8.
+        std::vector<size_t> caps;
+        for (size_t cap = 0; cap < 600; ++cap)
+            caps.push_back(cap);
+        for (size_t cap = 600; cap < top; cap += 37)
+            caps.push_back(cap);
+        caps.push_back(top);
+        qvts::GuardedBuffer guard(top);
+        size_t firstFit = 0;
+        for (size_t cap : caps) {
+            o.capacity = cap;
+            o.output = guard.place(cap, qvts::kEndAtGuard, 0x77);
+            const Encoded e = Encode(src, o);
+            ASSERT_TRUE(guard.canaries_intact()) << "capacity " << cap;
+            if (cap < F || (firstFit == 0 && e.hr != S_OK)) {
+                ASSERT_EQ(e.hr, E_FAIL) << "capacity " << cap;
+                continue;
+            }
+            ASSERT_EQ(e.hr, S_OK) << "capacity " << cap << ", first fit " << firstFit;
+            if (firstFit == 0)
+                firstFit = cap;
+            // The serial coder's flush pads by the output's address, so only
+            // its scans compare.
+            if (threads) {
+                ASSERT_EQ(e.frame, full.frame) << "capacity " << cap;
+            } else {
+                for (int p = 0; p < 2; ++p)
+                    ASSERT_EQ(ScanOf(e, p), ScanOf(full, p)) << "capacity " << cap;
+            }
+        }
+        // A buffer twice the frame's size and a little more always does.
+        EXPECT_NE(firstFit, 0u) << "frame of " << F << " bytes";
+        EXPECT_LE(firstFit, 2 * F + 4096) << "frame of " << F << " bytes";
+    }
+}

@@ -71,11 +71,20 @@ inline uint16_t BE16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
 
 } // namespace detail
 
+// Where the scan's last bit lies: `byte` (from the first byte of the scan) is
+// the first byte that holds no scan bit when `used` is 0, else the byte whose
+// high `used` bits end the scan.
+struct ScanEnd {
+    size_t byte = 0;
+    int used = 0;
+};
+
 // The table of `entries` segments (rows shared out evenly) of a baseline
 // 4:2:2 or 4:2:0 picture, or nothing when the picture is not one the walker
-// understands.
+// understands; `end`, when given, receives where the scan ends.
 inline std::optional<std::vector<QuovantSoftware::qvmj::APP1_ENTRY>> SegmentTableOf(const std::vector<uint8_t>& jpeg,
-                                                                                    uint32_t entries)
+                                                                                    uint32_t entries,
+                                                                                    ScanEnd* end = nullptr)
 {
     using namespace detail;
     Huffman tables[2][4]; // [class][id]
@@ -180,6 +189,9 @@ inline std::optional<std::vector<QuovantSoftware::qvmj::APP1_ENTRY>> SegmentTabl
         if (w.overrun)
             return std::nullopt;
     }
+    w.Normalize();
+    if (end)
+        *end = ScanEnd{w.byte, w.used};
     return table;
 }
 

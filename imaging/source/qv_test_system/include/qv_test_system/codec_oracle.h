@@ -37,6 +37,10 @@ struct PeerOutput {
     bool available = true;
     std::string error;
     std::vector<OraclePicture> pictures;
+    // What the peer said on the way, success or not: libavcodec's log lines
+    // of warning level and worse as "error: ..." or "warning: ...", and
+    // TurboJPEG's warning.
+    std::vector<std::string> messages;
     bool ok() const { return available && error.empty(); }
 };
 
