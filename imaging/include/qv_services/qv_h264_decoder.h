@@ -5,6 +5,13 @@
 // window, is converted into the destination's format and resized when the
 // destination's size differs; a destination the converter cannot produce is
 // refused with a failure status.
+//
+// A destination whose QueryInterface answers IH264VideoSample_GUID also
+// receives the frame type, profile_idc and level_idc; one answering
+// IH264VideoSample2_GUID with a buffer receives the per-macroblock records of
+// the cropping window (version 100) and their size. When the records do not
+// fit (or a macroblock has no record), Decode returns that failure; the
+// picture, already written into the image, is not handed over again.
 #pragma once
 
 #include "qv_basic/IBasicInterface.h"

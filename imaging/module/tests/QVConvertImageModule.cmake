@@ -111,3 +111,11 @@ qv_test(NAME QVMmesModule_test SANDBOX LABEL oracle
 target_compile_definitions(QVMmesModule_test PRIVATE
   QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
 add_dependencies(QVMmesModule_test QVConvertImage)
+
+# The AVC1 row of the built module's video codec, x264 streams judged by libavcodec.
+qv_test(NAME QVAvcCodecModule_test SANDBOX LABEL oracle
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/QVAvcCodecModule_test.cpp
+  DEPS qvimagebase qvruntime qvcodecoracle)
+target_compile_definitions(QVAvcCodecModule_test PRIVATE
+  QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
+add_dependencies(QVAvcCodecModule_test QVConvertImage)

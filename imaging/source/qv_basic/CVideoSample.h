@@ -6,7 +6,7 @@
 
 namespace QuovantSoftware {
 
-class CVideoSample final : public TMediaSample<IVideoSample> {
+class CVideoSample : public TMediaSample<IVideoSample> {
 public:
     CVideoSample() = default;
     virtual ~CVideoSample() = default;

@@ -1,6 +1,8 @@
 // The output conversion unit of worker 0: once the frame due for output is ready, its cropped
 // planes are converted (and resized when the sizes differ) into the destination's image, and
-// the destination learns the picture's time, structure and aspect ratio.
+// the destination learns the picture's time, structure and aspect ratio; a destination offering
+// the H.264 sample interfaces also gets the frame type, profile, level and the per-macroblock
+// description.
 #pragma once
 
 #include <memory>

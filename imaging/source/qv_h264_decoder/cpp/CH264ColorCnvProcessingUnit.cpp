@@ -5,6 +5,10 @@
 #include "qv_basic/qv_basic_image.h"
 #include "qv_color_conversion/qv_color_conversion.h"
 #include "qv_h264_decoder/CH264Frame.h"
+#include "qv_h264_decoder/CH264Slice.h"
+#include "qv_h264_decoder/IH264VideoSample.h"
+#include "qv_h264_decoder/IH264VideoSample2.h"
+#include "qv_h264_decoder/qv_h264_frame_info.h"
 #include "qv_h264_decoder/qv_h264_param_sets.h"
 #include "qv_h264_decoder/qv_h264_stream_info.h"
 
@@ -67,6 +71,24 @@ ePictureStructure OutputStructure(const CH264Frame& f) {
     return QV_PIC_PROGRESSIVE;
 }
 
+// By the most recently completed slice of the frame, or of its top field for a field pair.
+eH264FrameType FrameType(const CH264Frame& f) {
+    const CH264Picture& pic = f.m_picStructure == H264_PIC_FRAME ? f : f.m_fields[H264_TOP_FIELD];
+    if (pic.m_usedSlices.empty())
+        return H264_B_FRAME;
+    switch (pic.m_usedSlices.front()->m_slcHeader.slice_type) {
+        case P_SLICE: return H264_P_FRAME;
+        case B_SLICE: return H264_B_FRAME;
+        default: return H264_I_FRAME;
+    }
+}
+
+template <typename T>
+T* Offered(IVideoSample& d) {
+    void* p = nullptr;
+    return d.QueryInterface(T::GetGuid(), &p) == QV_STATUS_OK ? static_cast<T*>(p) : nullptr;
+}
+
 }  // namespace
 
 eQvStatus CH264ColorCnvProcessingUnit::Convert() {
@@ -114,7 +136,24 @@ eQvStatus CH264ColorCnvProcessingUnit::Convert() {
     d.SetTime(f.m_dPicTime);
     d.SetPictureStructure(OutputStructure(f));
     d.SetAspectRatio(dar);
-    return d.IncreaseDataSize(d.GetRemainBufferSize());
+    if ((r = d.IncreaseDataSize(d.GetRemainBufferSize())) != QV_STATUS_OK)
+        return r;
+    if (IH264VideoSample* h264 = Offered<IH264VideoSample>(d)) {
+        const H264_SEQ_PARAM_SET& top = f.m_picStructure == H264_PIC_FRAME ? f.m_seqParamSet : f.m_fields[H264_TOP_FIELD].m_seqParamSet;
+        h264->SetFrameType(FrameType(f));
+        h264->SetProfile(top.profile_idc);
+        h264->SetLevel(top.level_idc);
+    }
+    if (IH264VideoSample2* info = Offered<IH264VideoSample2>(d)) {
+        size_t bufferSize = 0;
+        if (void* buffer = info->GetFrameInfoBuffer(bufferSize)) {
+            size_t written = 0;
+            if ((r = qvH264FillFrameInfo(buffer, written, bufferSize, f.m_pMbInfo, f.m_mbInfoStride, sps)) != QV_STATUS_OK)
+                return r;
+            info->SetFrameInfoSize(written);
+        }
+    }
+    return QV_STATUS_OK;
 }
 
 int CH264ColorCnvProcessingUnit::DoJob() {

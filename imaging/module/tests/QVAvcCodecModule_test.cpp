@@ -1,0 +1,157 @@
+// The "AVC1" row of the video codec component in the built module, created by class identifier:
+// x264 streams decoded into I420 one sample a call, nothing due after the first, each picture
+// handed over equal to libavcodec's in order, the pictures held back drained by empty samples.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "qv/IQVUnknown.h"
+#include "qv/QVBSTR.h"
+#include "qv/QVModule.h"
+#include "qv_basic/qv_basic_fourcc.h"
+#include "qv_test_system/codec_fixture.h"
+#include "qv_test_system/codec_oracle.h"
+#include "qvcvi/IVideoCodec.h"
+#include "qvcvi/QVConvertImage.h"
+
+namespace {
+
+constexpr HRESULT kFail = HRESULT(0x80004005);  // E_FAIL
+// The component's FourCC of I420 pictures (format id 11).
+const uint32_t kI420 = qvFourcc("IYUV");
+
+class AvcCodecModule : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_handle = dlopen(QV_CONVERT_IMAGE_MODULE, RTLD_NOW);
+        ASSERT_NE(m_handle, nullptr) << dlerror();
+        auto* getClassObject = reinterpret_cast<qv::DllGetClassObjectFn*>(dlsym(m_handle, "DllGetClassObject"));
+        ASSERT_NE(getClassObject, nullptr);
+        qv::IQVClassFactory* factory = nullptr;
+        ASSERT_EQ(getClassObject(qvcvi::CLSID_VideoCodec, qv::IID_IQVClassFactory, reinterpret_cast<void**>(&factory)),
+                  S_OK);
+        ASSERT_EQ(factory->CreateInstance(nullptr, qvcvi::IVideoCodecEnum::__uuid, reinterpret_cast<void**>(&m_enum)),
+                  S_OK);
+        factory->Release();
+        ASSERT_EQ(m_enum->QueryInterface(qvcvi::IVideoDecoder::__uuid, reinterpret_cast<void**>(&m_decoder)), S_OK);
+    }
+    void TearDown() override
+    {
+        if (m_decoder)
+            m_decoder->Release();
+        if (m_enum)
+            m_enum->Release();
+    }
+
+    int AvcRow()
+    {
+        int count = 0;
+        EXPECT_EQ(m_enum->Count(&count), S_OK);
+        for (int i = 0; i < count; ++i) {
+            uint32_t code = 0;
+            qv::QVBSTR name = nullptr;
+            EXPECT_EQ(m_enum->Info(&code, &name, i), S_OK);
+            qv::QVSysFreeString(name);
+            if (m_enum->IsEqual(code, qvGetIntegerFourccANSI("AVC1")) == S_OK)
+                return i;
+        }
+        ADD_FAILURE() << "no row AVC1";
+        return -1;
+    }
+
+    void* m_handle = nullptr;
+    qvcvi::IVideoCodecEnum* m_enum = nullptr;
+    qvcvi::IVideoDecoder* m_decoder = nullptr;
+};
+
+struct Case {
+    const char* name;
+    int width, height;
+    const char* options;
+};
+
+// libavcodec's picture as one I420 buffer.
+std::vector<uint8_t> I420(const qvts::OraclePicture& p)
+{
+    std::vector<uint8_t> out;
+    for (const qvts::OraclePlane& plane : p.planes)
+        out.insert(out.end(), plane.samples.begin(), plane.samples.end());
+    return out;
+}
+
+TEST_F(AvcCodecModule, DeliversEveryPictureOfLibavcodecInOrder)
+{
+    if (!qvts::HaveProgram("x264") || !qvts::HaveProgram("ffmpeg"))
+        GTEST_SKIP() << "x264 and ffmpeg are needed (scripts/install-deps.sh)";
+    const Case kCases[] = {
+        {"plain", 176, 144, ""},
+        {"cropped", 200, 120, "--slices 3"},  // coded 208 x 128
+        {"slice_mbs", 64, 48, "--slice-max-mbs 5"},
+    };
+    const int row = AvcRow();
+    ASSERT_GE(row, 0);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        qvts::TempDir dir;
+        qvts::FixtureSource src;
+        src.width = c.width;
+        src.height = c.height;
+        src.frames = 4;
+        const std::string options = std::string("--no-cabac --no-8x8dct --no-deblock --keyint 1 --profile main ") + c.options;
+        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, options);
+        ASSERT_TRUE(fx.ok()) << fx.error;
+        std::vector<std::vector<uint8_t>> packets;
+        size_t offset = 0;
+        for (size_t size : fx.packetSizes) {
+            packets.emplace_back(fx.stream.begin() + std::ptrdiff_t(offset),
+                                 fx.stream.begin() + std::ptrdiff_t(offset + size));
+            offset += size;
+        }
+        const qvts::PeerOutput lav = qvts::DecodeWithLibavcodec("h264", packets);
+        if (!lav.available)
+            GTEST_SKIP() << lav.error;
+        ASSERT_TRUE(lav.ok()) << lav.error;
+        ASSERT_EQ(lav.pictures.size(), packets.size());
+
+        ASSERT_EQ(m_decoder->DecSetFormat(row, c.width, c.height), S_OK);
+        const size_t bytes = size_t(c.width) * c.height * 3 / 2;
+        std::vector<uint8_t> picture(bytes + 64);
+        uint8_t* planes[4] = {picture.data(), nullptr, nullptr, nullptr};
+        const int pitches[4] = {c.width, 0, 0, 0};
+        std::memset(picture.data(), 0xA5, picture.size());
+        ASSERT_EQ(m_decoder->Decode(planes, pitches, kI420, packets[0].data(), int(packets[0].size())), kFail)
+            << "nothing is due after the first sample";
+        ASSERT_EQ(std::count(picture.begin(), picture.end(), 0xA5), std::ptrdiff_t(picture.size()));
+        // A call hands over the next picture due, or none while the decoder may still recycle a
+        // frame it has shown: then E_FAIL and nothing written. Empty samples drain the rest.
+        std::vector<std::vector<uint8_t>> delivered;
+        for (size_t k = 1; k < packets.size() + lav.pictures.size() + 1; ++k) {
+            std::memset(picture.data(), 0xA5, picture.size());
+            const bool drain = k >= packets.size();
+            const HRESULT r = m_decoder->Decode(planes, pitches, kI420, drain ? nullptr : packets[k].data(),
+                                                drain ? 0 : int(packets[k].size()));
+            for (size_t i = bytes; i < picture.size(); ++i)
+                ASSERT_EQ(picture[i], 0xA5) << "written past the picture, call " << k + 1;
+            if (r == S_OK) {
+                delivered.emplace_back(picture.begin(), picture.begin() + std::ptrdiff_t(bytes));
+                continue;
+            }
+            EXPECT_EQ(r, kFail) << "call " << k + 1;
+            EXPECT_EQ(std::count(picture.begin(), picture.end(), 0xA5), std::ptrdiff_t(picture.size()))
+                << "call " << k + 1 << " failed but wrote a picture";
+            if (drain)
+                break;
+        }
+        ASSERT_EQ(delivered.size(), lav.pictures.size());
+        for (size_t i = 0; i < delivered.size(); ++i)
+            EXPECT_TRUE(delivered[i] == I420(lav.pictures[i])) << "picture " << i << " differs from libavcodec's";
+    }
+}
+
+} // namespace
