@@ -128,8 +128,9 @@ TEST_F(AvcCodecModule, DeliversEveryPictureOfLibavcodecInOrder)
         ASSERT_EQ(m_decoder->Decode(planes, pitches, kI420, packets[0].data(), int(packets[0].size())), kFail)
             << "nothing is due after the first sample";
         ASSERT_EQ(std::count(picture.begin(), picture.end(), 0xA5), std::ptrdiff_t(picture.size()));
-        // A call hands over the next picture due, or none while the decoder may still recycle a
-        // frame it has shown: then E_FAIL and nothing written. Empty samples drain the rest.
+        // Intra-only pictures are due as soon as the next one arrives: call k + 1 hands over
+        // picture k. Empty samples drain the rest; a call with nothing to hand over answers
+        // E_FAIL and writes nothing.
         std::vector<std::vector<uint8_t>> delivered;
         for (size_t k = 1; k < packets.size() + lav.pictures.size() + 1; ++k) {
             std::memset(picture.data(), 0xA5, picture.size());
@@ -138,6 +139,8 @@ TEST_F(AvcCodecModule, DeliversEveryPictureOfLibavcodecInOrder)
                                                 drain ? 0 : int(packets[k].size()));
             for (size_t i = bytes; i < picture.size(); ++i)
                 ASSERT_EQ(picture[i], 0xA5) << "written past the picture, call " << k + 1;
+            if (!drain)
+                EXPECT_EQ(r, S_OK) << "call " << k + 1 << " should hand over picture " << k;
             if (r == S_OK) {
                 delivered.emplace_back(picture.begin(), picture.begin() + std::ptrdiff_t(bytes));
                 continue;

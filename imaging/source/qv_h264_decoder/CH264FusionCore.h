@@ -181,6 +181,9 @@ protected:
 
 private:
     bool OrdinalInUse(uint32_t n) const;
+    // Moves the first shown frame of the DPB window that is unused for reference and
+    // unreferenced to the free list; false when there is none.
+    bool RecycleShownFrame();
     void ResetPictureOrderState();
     // Releases buffered frames while more frames are references than the SPS allows.
     void BoundReferenceFrames(const H264_SEQ_PARAM_SET& sps);

@@ -480,6 +480,29 @@ void CH264FusionCore::SetDPBSize(const H264_SEQ_PARAM_SET_EXT& sps) {
     m_dpbExtra = uint32_t(extra);
 }
 
+bool CH264FusionCore::RecycleShownFrame() {
+    std::lock_guard<std::mutex> lock(m_guard);
+    auto found = m_dpb.end();
+    uint32_t inspected = 0;
+    for (auto it = m_dpb.begin(); it != m_dpb.end() && inspected < m_dpbSize + 1; ++it, ++inspected) {
+        const CH264Frame& f = **it;
+        if (f.m_isShown && f.m_refType == UNUSED_FOR_REFERENCE && f.m_fields[0].m_refType == UNUSED_FOR_REFERENCE &&
+            f.m_fields[1].m_refType == UNUSED_FOR_REFERENCE) {
+            found = it;
+            break;
+        }
+    }
+    if (found == m_dpb.end())
+        return false;
+    CH264Frame* f = found->get();
+    if (f->m_numRefs || f->m_fields[0].m_numRefs || f->m_fields[1].m_numRefs)
+        return false;  // a slice still reads it: a new frame does instead
+    PurgeFrame(f);
+    m_freeFrames.splice(m_freeFrames.begin(), m_dpb, found);
+    f->Reset();
+    return true;
+}
+
 bool CH264FusionCore::OrdinalInUse(uint32_t n) const {
     const uint32_t k = n % 128;
     for (const auto* list : {&m_freeFrames, &m_dpb})
@@ -493,6 +516,12 @@ eQvStatus CH264FusionCore::PrepareDPB() {
     if (!m_freeFrames.empty())
         return QV_STATUS_OK;
     if (m_dpbAllocated < m_dpbSize + m_dpbExtra) {
+        // A shown frame nothing refers to is taken back before another is made. While such a
+        // frame stands in the DPB no picture is handed out (SetDestination waits for it to be
+        // recycled), so making new frames first would hold every picture back until the pool
+        // is full: an intra-only stream shorter than the DPB would leave nothing before its end.
+        if (RecycleShownFrame())
+            return QV_STATUS_OK;
         auto frame = std::unique_ptr<CH264Frame>(new (std::nothrow) CH264Frame);
         if (!frame)
             return QV_ERROR_ALLOCATION;
