@@ -404,6 +404,30 @@ TEST_F(MjpgCodecs, DecodeKeepsTheDestinationPitch)
     EXPECT_TRUE(upwards.same_pixels(untouched));
     EXPECT_TRUE(upwards.canaries_intact());
 
+    // The decode describes nothing: the destination sample's own fields
+    // stay as the caller set them.
+    {
+        CVideoSample destination;
+        IMAGE& image = destination.GetImage();
+        image.format.colorFormat = QV_FORMAT_UYVY;
+        image.format.dimension = {W, H};
+        image.pvPlane[0] = packed.data();
+        image.planeStride[0] = W * 2;
+        destination.SetPictureStructure(QV_PIC_INTERLACED_BFF);
+        destination.SetAspectRatio({7, 5});
+        destination.SetTime({1.5, 2.5});
+        CMediaSample source;
+        source.SetBufferPointer(const_cast<uint8_t*>(frame.data()), frame.size());
+        source.IncreaseDataSize(frame.size());
+        ASSERT_EQ(dec->Decode(&destination, &source), QV_STATUS_OK);
+        EXPECT_EQ(destination.GetPictureStructure(), QV_PIC_INTERLACED_BFF);
+        EXPECT_EQ(destination.GetAspectRatio().width, 7);
+        EXPECT_EQ(destination.GetAspectRatio().height, 5);
+        EXPECT_EQ(destination.GetTime().beginning, 1.5);
+        EXPECT_EQ(destination.GetDataSize(), 0u);
+        EXPECT_EQ(source.GetDataSize(), frame.size()) << "the source was consumed";
+    }
+
     // V210 has no FourCC in the library's table.
     std::vector<uint8_t> v210(size_t(W) * H * 4, 0x55);
     EXPECT_EQ(Decode(*dec, frame, QV_FORMAT_V210, W, H, v210.data(), ptrdiff_t(W) * 8 / 3 * 2), QV_ERROR_FAILED);
