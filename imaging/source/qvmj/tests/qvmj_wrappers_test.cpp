@@ -239,6 +239,9 @@ TEST_F(MjpgCodecs, ThreadsFollowTheAvailableCores)
         {0, 3, 1},  // a platform that cannot tell
     };
     std::vector<uint8_t> uyvy = MakeUyvy(128, 64);
+    // Some runtimes (ThreadSanitizer's) start a helper thread of their own
+    // with the first thread a program makes: let it exist before counting.
+    std::thread([] {}).join();
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.cores) + " cores, " + std::to_string(c.requested) + " asked";
         g_fakeCores = c.cores;
