@@ -12,5 +12,3 @@ IBasicInterface* qvCreateDVCPROEncoder() { return nullptr; }
 IBasicInterface* qvCreateDVCPRO50Encoder() { return nullptr; }
 IBasicInterface* qvCreateDVCPRO100Encoder50Hz() { return nullptr; }
 IBasicInterface* qvCreateDVCPRO100Encoder60Hz() { return nullptr; }
-IBasicInterface* qvCreateMJPGDecoder() { return nullptr; }
-IBasicInterface* qvCreateMJPGEncoder() { return nullptr; }

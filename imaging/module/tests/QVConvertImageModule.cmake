@@ -119,3 +119,11 @@ qv_test(NAME QVAvcCodecModule_test SANDBOX LABEL oracle
 target_compile_definitions(QVAvcCodecModule_test PRIVATE
   QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
 add_dependencies(QVAvcCodecModule_test QVConvertImage)
+
+# The motion-JPEG row of the built module's video codec, judged by TurboJPEG.
+qv_test(NAME QVMjpegModule_test SANDBOX LABEL oracle THREADS
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/QVMjpegModule_test.cpp
+  DEPS qvimagebase qvruntime qvcodecoracle)
+target_compile_definitions(QVMjpegModule_test PRIVATE
+  QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
+add_dependencies(QVMjpegModule_test QVConvertImage)

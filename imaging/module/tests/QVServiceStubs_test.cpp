@@ -23,8 +23,6 @@ TEST(QVServiceStubs, EveryCreatorGivesNothing)
         {"qvCreateDVCPRO50Encoder", &qvCreateDVCPRO50Encoder},
         {"qvCreateDVCPRO100Encoder50Hz", &qvCreateDVCPRO100Encoder50Hz},
         {"qvCreateDVCPRO100Encoder60Hz", &qvCreateDVCPRO100Encoder60Hz},
-        {"qvCreateMJPGDecoder", &qvCreateMJPGDecoder},
-        {"qvCreateMJPGEncoder", &qvCreateMJPGEncoder},
     };
     for (const auto& creator : creators)
         EXPECT_EQ(creator.create(), nullptr) << creator.name;

@@ -80,6 +80,10 @@ public:
     // frame that does not fit gives E_FAIL and writes nothing past it.
     HRESULT Compress(ICCOMPRESS* pIc, uint8_t* const planes[2], const ptrdiff_t pitches[2], eVideoEncodingFlags flags,
                      eMode readMode, eMode encMode) override;
+    // Why the last Compress ended as it did: QV_STATUS_OK,
+    // QV_STATUS_BUFFER_ISNT_ENOUGH when the frame did not fit the output,
+    // else another failure.
+    eQvStatus LastStatus() const { return m_lastStatus; }
     // Codes the pictures one after the other on the calling thread.
     virtual eQvStatus EncodeFrame();
     virtual eQvStatus TransformField(FIELD_INFO& field);
@@ -118,6 +122,7 @@ protected:
     eMode m_encMode = Frame;
     // End of the output buffer for the frame in hand.
     uint8_t* m_pOutputEnd = nullptr;
+    eQvStatus m_lastStatus = QV_STATUS_OK;
 };
 
 } // namespace QuovantSoftware::qvmj

@@ -98,6 +98,7 @@ size_t CEncoderQVMJSingleThread::WorstRowBytes() const
 HRESULT CEncoderQVMJSingleThread::Compress(ICCOMPRESS* pIc, uint8_t* const planes[2], const ptrdiff_t pitches[2],
                                            eVideoEncodingFlags flags, eMode readMode, eMode encMode)
 {
+    m_lastStatus = QV_ERROR_FAILED;
     if (readMode == Fields && encMode == Frame)
         return E_FAIL;
     if (!pIc || !pIc->lpbiInput || !pIc->lpbiOutput || !pIc->lpOutput || !planes || !pitches || m_pMCU.empty())
@@ -168,6 +169,7 @@ HRESULT CEncoderQVMJSingleThread::Compress(ICCOMPRESS* pIc, uint8_t* const plane
         r = QV_ERROR_EXCEPTION_OCCURED;
     }
     qvResetCpuState();
+    m_lastStatus = r;
     if (r != QV_STATUS_OK)
         return E_FAIL;
     pIc->lpbiOutput->biSizeImage = uint32_t(f0.dataSize + (encMode == Fields ? m_EncFieldsInfo[1].dataSize : 0));
