@@ -276,13 +276,13 @@ struct Fixture {
 };
 
 Fixture MakeFixture(const qvts::TempDir& dir, const char* name, int width, int height, int frames,
-                    const std::string& options, const std::string& ffmpegInput = "") {
+                    const std::string& options, const std::string& ffmpegInput = "", bool noise = false) {
     qvts::FixtureSource src;
     src.width = width;
     src.height = height;
     src.frames = frames;
     Fixture f;
-    f.fx = qvts::MakeX264Fixture(dir, name, src, options);
+    f.fx = MakeX264Stream(dir, name, src, options, noise);
     if (f.fx.ok())
         f.peer = FfmpegFrames(dir, f.fx.file, width, height, ffmpegInput);
     return f;
@@ -377,6 +377,27 @@ TEST(H264IntraDamage, TruncationsAndBitFlipsDecodeSafely) {
         const Decoded ours = DecodeAll(s, f.fx.packetSizes, 1 + trial % 3);
         if (!ours.pictures.empty())
             EXPECT_EQ(ours.pictures.back(), f.peer.back()) << "trial " << trial;
+    }
+}
+
+// I_PCM samples cut short: every truncation of a picture of I_PCM macroblocks reads its samples
+// from the padding at the most, and the next picture is exact.
+TEST(H264IntraDamage, TruncatedPcmSamplesDecodeSafely) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    const Fixture f = MakeFixture(dir, "pcm_damage", 32, 16, 2, std::string(kIntraOnly) + "--qp 14 --no-psy", "", true);
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    ASSERT_EQ(f.peer.size(), 2u);
+    const std::string letters = MbTypeLetters(f.fx.file);
+    ASSERT_NE(letters.find('P'), std::string::npos) << "no I_PCM macroblock: " << letters;
+    const size_t first = f.fx.packetSizes.front();
+    for (size_t cut = 0; cut < first; ++cut) {
+        std::vector<uint8_t> s(f.fx.stream.begin(), f.fx.stream.begin() + ptrdiff_t(cut));
+        s.insert(s.end(), f.fx.stream.begin() + ptrdiff_t(first), f.fx.stream.end());
+        const Decoded ours = DecodeAll(s, {cut, f.fx.stream.size() - first});
+        ASSERT_FALSE(ours.pictures.empty()) << "cut at " << cut;
+        ASSERT_EQ(ours.pictures.back(), f.peer.back()) << "cut at " << cut;
     }
 }
 
