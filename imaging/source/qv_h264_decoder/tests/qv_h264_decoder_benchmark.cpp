@@ -2,8 +2,10 @@
 // stream of noisy testsrc2, made by x264 at start-up, decoded from memory at 1, 2, 4 and 8
 // threads (ours into an I420 picture, libavcodec into its frames). Both decodes are checked
 // first, frame by frame by MD5; the frames/s of both sides and their ratio are printed only once
-// they agree, with our scaling against one worker.
+// they agree, with our scaling against one worker and the share of the threads' time each side
+// leaves idle (process CPU time against threads x wall time).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -37,6 +39,14 @@ constexpr size_t kPictureBytes = size_t(kW) * kH * 3 / 2;
 std::vector<uint8_t> g_stream;
 std::vector<size_t> g_packets;
 std::map<std::string, double> g_fps;
+std::map<std::string, double> g_idle;
+
+// User and system time of the whole process: our workers and libavcodec's threads alike.
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
 
 using Md5 = std::array<uint8_t, 16>;
 
@@ -171,12 +181,21 @@ void DecodeBench(benchmark::State& state, const std::string& side, uint32_t thre
         state.SkipWithError("initialisation failed");
         return;
     }
+    // One untimed pass first: frame buffers, processors and worker start-up belong to the
+    // decoder's set-up, not to its steady speed.
+    if (decoder.DecodeStream(nullptr) != kFrames) {
+        state.SkipWithError("a picture went missing");
+        return;
+    }
     double seconds = 0;
+    double cpu = 0;
     int64_t frames = 0;
     for (auto _ : state) {
+        const double c0 = ProcessCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         const int n = decoder.DecodeStream(nullptr);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpu += ProcessCpuSeconds() - c0;
         if (n != kFrames) {
             state.SkipWithError("a picture went missing");
             return;
@@ -184,8 +203,11 @@ void DecodeBench(benchmark::State& state, const std::string& side, uint32_t thre
         frames += n;
     }
     const double fps = double(frames) / seconds;
+    const double idle = 100.0 * (1.0 - cpu / (double(threads) * seconds));
     state.counters["frames/s"] = fps;
+    state.counters["idle %"] = idle;
     g_fps[side + " " + std::to_string(threads)] = fps;
+    g_idle[side + " " + std::to_string(threads)] = idle;
 }
 
 }  // namespace
@@ -254,17 +276,21 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-10s %12s %12s %14s %16s\n", "threads", "ours f/s", "peer f/s", "ours / peer", "ours / ours@1");
+    std::printf("\n%-10s %12s %12s %14s %16s %12s %12s\n", "threads", "ours f/s", "peer f/s", "ours / peer",
+                "ours / ours@1", "ours idle %", "peer idle %");
     const double one = g_fps["ours 1"];
     for (uint32_t t : kThreads) {
         const std::string tag = std::to_string(t);
         const double ours = g_fps["ours " + tag];
         const double peer = g_fps["peer " + tag];
+        const double idleOurs = g_idle["ours " + tag];
+        const double idlePeer = g_idle["peer " + tag];
         if (!agree || ours == 0 || peer == 0) {
-            std::printf("%-10u %12.1f %12.1f %14s %16s\n", t, ours, peer, "-", "-");
+            std::printf("%-10u %12.1f %12.1f %14s %16s %12.0f %12.0f\n", t, ours, peer, "-", "-", idleOurs, idlePeer);
             continue;
         }
-        std::printf("%-10u %12.1f %12.1f %14.2f %16.2f\n", t, ours, peer, ours / peer, one > 0 ? ours / one : 0.0);
+        std::printf("%-10u %12.1f %12.1f %14.2f %16.2f %12.0f %12.0f\n", t, ours, peer, ours / peer,
+                    one > 0 ? ours / one : 0.0, idleOurs, idlePeer);
     }
     if (!agree)
         std::printf("no ratio: the outputs differ\n");
