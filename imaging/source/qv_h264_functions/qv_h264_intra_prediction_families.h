@@ -1,5 +1,9 @@
 // The intra prediction ladders and the outer tables of the entry points,
 // one slot per mode, each patched with its family's row on its first call.
+//
+// The outer tables are plain arrays: each slot's selector names its table as
+// a template argument, and clang accepts the address of an array's first
+// element there but not one inside a std::array.
 #pragma once
 
 #include "qv_cpu_features/qv_kernel_dispatch.h"
@@ -73,16 +77,16 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_4x4_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit std::array<slot_t, INTRA_PRED_LUMA_NUM> table = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_vertical_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_VERTICAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_horizontal_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_HORIZONTAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_dc_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_DC>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_DIAGONAL_DOWN_LEFT>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_DIAGONAL_DOWN_RIGHT>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_vertical_right_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_VERTICAL_RIGHT>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_horizontal_down_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_HORIZONTAL_DOWN>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_vertical_left_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_VERTICAL_LEFT>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_horizontal_up_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_HORIZONTAL_UP>},
+inline constinit slot_t table[INTRA_PRED_LUMA_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_vertical_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_VERTICAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_horizontal_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_HORIZONTAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_dc_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_DC>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_DIAGONAL_DOWN_LEFT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_DIAGONAL_DOWN_RIGHT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_vertical_right_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_VERTICAL_RIGHT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_horizontal_down_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_HORIZONTAL_DOWN>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_vertical_left_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_VERTICAL_LEFT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_horizontal_up_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_HORIZONTAL_UP>},
 };
 }
 
@@ -152,16 +156,16 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_4x4_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit std::array<slot_t, INTRA_PRED_LUMA_NUM> table = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_vertical_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_VERTICAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_horizontal_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_HORIZONTAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_dc_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_DC>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_DIAGONAL_DOWN_LEFT>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_DIAGONAL_DOWN_RIGHT>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_vertical_right_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_VERTICAL_RIGHT>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_horizontal_down_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_HORIZONTAL_DOWN>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_vertical_left_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_VERTICAL_LEFT>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_horizontal_up_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_HORIZONTAL_UP>},
+inline constinit slot_t table[INTRA_PRED_LUMA_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_vertical_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_VERTICAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_horizontal_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_HORIZONTAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_dc_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_DC>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_DIAGONAL_DOWN_LEFT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_DIAGONAL_DOWN_RIGHT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_vertical_right_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_VERTICAL_RIGHT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_horizontal_down_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_HORIZONTAL_DOWN>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_vertical_left_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_VERTICAL_LEFT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_4x4_horizontal_up_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_HORIZONTAL_UP>},
 };
 }
 
@@ -231,16 +235,16 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit std::array<slot_t, INTRA_PRED_LUMA_NUM> table = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_vertical_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_VERTICAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_horizontal_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_HORIZONTAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_dc_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_DC>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_DIAGONAL_DOWN_LEFT>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_DIAGONAL_DOWN_RIGHT>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_vertical_right_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_VERTICAL_RIGHT>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_horizontal_down_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_HORIZONTAL_DOWN>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_vertical_left_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_VERTICAL_LEFT>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_horizontal_up_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_HORIZONTAL_UP>},
+inline constinit slot_t table[INTRA_PRED_LUMA_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_vertical_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_VERTICAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_horizontal_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_HORIZONTAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_dc_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_DC>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_DIAGONAL_DOWN_LEFT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_DIAGONAL_DOWN_RIGHT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_vertical_right_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_VERTICAL_RIGHT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_horizontal_down_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_HORIZONTAL_DOWN>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_vertical_left_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_VERTICAL_LEFT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_horizontal_up_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_HORIZONTAL_UP>},
 };
 }
 
@@ -310,16 +314,16 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit std::array<slot_t, INTRA_PRED_LUMA_NUM> table = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_vertical_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_VERTICAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_horizontal_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_HORIZONTAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_dc_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_DC>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_DIAGONAL_DOWN_LEFT>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_DIAGONAL_DOWN_RIGHT>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_vertical_right_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_VERTICAL_RIGHT>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_horizontal_down_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_HORIZONTAL_DOWN>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_vertical_left_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_VERTICAL_LEFT>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_horizontal_up_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_HORIZONTAL_UP>},
+inline constinit slot_t table[INTRA_PRED_LUMA_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_vertical_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_VERTICAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_horizontal_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_HORIZONTAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_dc_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_DC>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_DIAGONAL_DOWN_LEFT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_DIAGONAL_DOWN_RIGHT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_vertical_right_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_VERTICAL_RIGHT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_horizontal_down_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_HORIZONTAL_DOWN>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_vertical_left_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_VERTICAL_LEFT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_8x8_horizontal_up_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_HORIZONTAL_UP>},
 };
 }
 
@@ -354,11 +358,11 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_16x16_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit std::array<slot_t, 4> table = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_vertical_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_VERTICAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_horizontal_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_HORIZONTAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_dc_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_DC>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_plane_h264_8u_namespace::impl, table.data(), INTRA_PRED_LUMA_PLANE>},
+inline constinit slot_t table[4] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_vertical_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_VERTICAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_horizontal_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_HORIZONTAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_dc_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_DC>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_plane_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_PLANE>},
 };
 }
 
@@ -393,11 +397,11 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_16x16_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit std::array<slot_t, 4> table = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_vertical_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_VERTICAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_horizontal_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_HORIZONTAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_dc_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_DC>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_plane_h264_16u_namespace::impl, table.data(), INTRA_PRED_LUMA_PLANE>},
+inline constinit slot_t table[4] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_vertical_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_VERTICAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_horizontal_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_HORIZONTAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_dc_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_DC>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_plane_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_PLANE>},
 };
 }
 
@@ -432,11 +436,11 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_chroma_420_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit std::array<slot_t, INTRA_PRED_CHROMA_NUM> table = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_420_dc_h264_8u_namespace::impl, table.data(), INTRA_PRED_CHROMA_DC>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_420_horizontal_h264_8u_namespace::impl, table.data(), INTRA_PRED_CHROMA_HORIZONTAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_420_vertical_h264_8u_namespace::impl, table.data(), INTRA_PRED_CHROMA_VERTICAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_420_plane_h264_8u_namespace::impl, table.data(), INTRA_PRED_CHROMA_PLANE>},
+inline constinit slot_t table[INTRA_PRED_CHROMA_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_420_dc_h264_8u_namespace::impl, table, INTRA_PRED_CHROMA_DC>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_420_horizontal_h264_8u_namespace::impl, table, INTRA_PRED_CHROMA_HORIZONTAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_420_vertical_h264_8u_namespace::impl, table, INTRA_PRED_CHROMA_VERTICAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_420_plane_h264_8u_namespace::impl, table, INTRA_PRED_CHROMA_PLANE>},
 };
 }
 
@@ -471,11 +475,11 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_chroma_420_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit std::array<slot_t, INTRA_PRED_CHROMA_NUM> table = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_420_dc_h264_16u_namespace::impl, table.data(), INTRA_PRED_CHROMA_DC>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_420_horizontal_h264_16u_namespace::impl, table.data(), INTRA_PRED_CHROMA_HORIZONTAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_420_vertical_h264_16u_namespace::impl, table.data(), INTRA_PRED_CHROMA_VERTICAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_420_plane_h264_16u_namespace::impl, table.data(), INTRA_PRED_CHROMA_PLANE>},
+inline constinit slot_t table[INTRA_PRED_CHROMA_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_420_dc_h264_16u_namespace::impl, table, INTRA_PRED_CHROMA_DC>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_420_horizontal_h264_16u_namespace::impl, table, INTRA_PRED_CHROMA_HORIZONTAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_420_vertical_h264_16u_namespace::impl, table, INTRA_PRED_CHROMA_VERTICAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_420_plane_h264_16u_namespace::impl, table, INTRA_PRED_CHROMA_PLANE>},
 };
 }
 
@@ -510,11 +514,11 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_chroma_422_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit std::array<slot_t, INTRA_PRED_CHROMA_NUM> table = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_422_dc_h264_8u_namespace::impl, table.data(), INTRA_PRED_CHROMA_DC>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_422_horizontal_h264_8u_namespace::impl, table.data(), INTRA_PRED_CHROMA_HORIZONTAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_422_vertical_h264_8u_namespace::impl, table.data(), INTRA_PRED_CHROMA_VERTICAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_422_plane_h264_8u_namespace::impl, table.data(), INTRA_PRED_CHROMA_PLANE>},
+inline constinit slot_t table[INTRA_PRED_CHROMA_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_422_dc_h264_8u_namespace::impl, table, INTRA_PRED_CHROMA_DC>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_422_horizontal_h264_8u_namespace::impl, table, INTRA_PRED_CHROMA_HORIZONTAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_422_vertical_h264_8u_namespace::impl, table, INTRA_PRED_CHROMA_VERTICAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_422_plane_h264_8u_namespace::impl, table, INTRA_PRED_CHROMA_PLANE>},
 };
 }
 
@@ -549,10 +553,10 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_chroma_422_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit std::array<slot_t, INTRA_PRED_CHROMA_NUM> table = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_422_dc_h264_16u_namespace::impl, table.data(), INTRA_PRED_CHROMA_DC>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_422_horizontal_h264_16u_namespace::impl, table.data(), INTRA_PRED_CHROMA_HORIZONTAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_422_vertical_h264_16u_namespace::impl, table.data(), INTRA_PRED_CHROMA_VERTICAL>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_422_plane_h264_16u_namespace::impl, table.data(), INTRA_PRED_CHROMA_PLANE>},
+inline constinit slot_t table[INTRA_PRED_CHROMA_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_422_dc_h264_16u_namespace::impl, table, INTRA_PRED_CHROMA_DC>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_422_horizontal_h264_16u_namespace::impl, table, INTRA_PRED_CHROMA_HORIZONTAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_422_vertical_h264_16u_namespace::impl, table, INTRA_PRED_CHROMA_VERTICAL>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_chroma_422_plane_h264_16u_namespace::impl, table, INTRA_PRED_CHROMA_PLANE>},
 };
 }

@@ -2,11 +2,16 @@
 // decode of the same x264 stream, byte for byte; damaged streams decode without a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
+#include <sstream>
 
+#include "h264_cavlc_encoder.h"
+#include "h264_header_writer.h"
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
 #include "qv_h264_decoder/CH264FusionCore.h"
@@ -150,7 +155,66 @@ struct GateCase {
     int width;
     int height;
     const char* options;
+    bool noise = false;  // testsrc2 under strong noise instead of the plain pattern
+    char pcm = 0;        // 'a': every macroblock I_PCM, 'm': I_PCM beside coded ones
 };
+
+// Strong temporal and uniform noise: the content no prediction helps, where x264 turns to
+// I_PCM at low QPs.
+const char* const kNoiseFilter = "noise=alls=100:allf=t+u";
+
+// An x264 stream of testsrc2, or of testsrc2 under kNoiseFilter, cut at ffmpeg's packets.
+qvts::CodecFixture MakeX264Stream(const qvts::TempDir& dir, const std::string& name, const qvts::FixtureSource& src,
+                                  const std::string& options, bool noise) {
+    if (!noise)
+        return qvts::MakeX264Fixture(dir, name, src, options);
+    qvts::CodecFixture f;
+    f.file = dir.path() / (name + ".264");
+    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i testsrc2=size=" +
+                            std::to_string(src.width) + "x" + std::to_string(src.height) + ":rate=" + src.rate +
+                            " -vf " + kNoiseFilter + " -frames:v " + std::to_string(src.frames) +
+                            " -pix_fmt yuv420p -f yuv4mpegpipe - | x264 --quiet --no-progress --threads 1 --demuxer "
+                            "y4m " + options + " -o " + qvts::ShellQuote(f.file.string()) + " - 2>&1";
+    const qvts::CommandResult r = qvts::RunCommand(cmd);
+    if (r.exitCode != 0) {
+        f.error = cmd + ": " + r.output;
+        return f;
+    }
+    std::ifstream in(f.file, std::ios::binary);
+    f.stream.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    f.packetSizes = qvts::FfmpegPacketSizes(f.file);
+    size_t total = 0;
+    for (size_t p : f.packetSizes)
+        total += p;
+    if (f.stream.empty() || total != f.stream.size())
+        f.error = "packet sizes of " + f.file.string() + " do not add up to the stream size";
+    return f;
+}
+
+// The macroblock classes ffmpeg reports for a stream (-debug mb_type): 'P' I_PCM, 'I' I_16x16,
+// 'i' I_4x4, one letter per macroblock.
+std::string MbTypeLetters(const std::filesystem::path& file) {
+    const qvts::CommandResult r = qvts::RunCommand("ffmpeg -threads 1 -debug mb_type -i " +
+                                                   qvts::ShellQuote(file.string()) + " -f null - 2>&1");
+    std::string letters;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t close = line.find("] ");
+        if (line.rfind("[h264", 0) != 0 || close == std::string::npos)
+            continue;
+        std::istringstream words(line.substr(close + 2));
+        std::string row;
+        for (std::string w; words >> w;) {
+            if (w.size() != 1 || std::string("PIi").find(w[0]) == std::string::npos) {
+                row.clear();
+                break;
+            }
+            row += w;
+        }
+        letters += row;
+    }
+    return letters;
+}
 
 const char* const kIntraOnly = "--no-cabac --no-8x8dct --no-deblock --keyint 1 --profile main ";
 
@@ -167,8 +231,18 @@ TEST_P(H264IntraGate, FramesEqualFfmpeg) {
     src.width = c.width;
     src.height = c.height;
     src.frames = 3;
-    const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, std::string(kIntraOnly) + c.options);
+    const qvts::CodecFixture fx = MakeX264Stream(dir, c.name, src, std::string(kIntraOnly) + c.options, c.noise);
     ASSERT_TRUE(fx.ok()) << fx.error;
+    if (c.pcm) {
+        // The row is there for its I_PCM macroblocks: the stream must hold them as named.
+        const std::string letters = MbTypeLetters(fx.file);
+        ASSERT_FALSE(letters.empty());
+        const size_t pcm = size_t(std::count(letters.begin(), letters.end(), 'P'));
+        if (c.pcm == 'a')
+            EXPECT_EQ(pcm, letters.size()) << letters;
+        else
+            EXPECT_TRUE(pcm > 0 && pcm < letters.size()) << letters;
+    }
     const std::vector<Picture> peer = FfmpegFrames(dir, fx.file, c.width, c.height);
     ASSERT_EQ(peer.size(), 3u);
     const Decoded ours = DecodeAll(fx.stream, fx.packetSizes);
@@ -186,7 +260,12 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"chroma_plus", 176, 144, "--chroma-qp-offset 12"},
                       GateCase{"i16", 176, 144, "--partitions none"}, GateCase{"i4", 176, 144, "--partitions i4x4"},
                       GateCase{"slices", 176, 144, "--slices 4"}, GateCase{"slice_mbs", 176, 144, "--slice-max-mbs 7"},
-                      GateCase{"pcm", 176, 144, "--qp 1 --no-psy"}),
+                      GateCase{"pcm", 176, 144, "--qp 1 --no-psy"},
+                      GateCase{"fake_interlaced", 176, 144, "--fake-interlaced"},
+                      GateCase{"noise_plain", 176, 144, "", true}, GateCase{"noise_cif", 352, 288, "", true},
+                      GateCase{"noise_cropped", 200, 120, "", true}, GateCase{"noise_narrow", 16, 64, "", true},
+                      GateCase{"noise_pcm_alone", 176, 144, "--qp 1 --no-psy", true, 'a'},
+                      GateCase{"noise_pcm_mixed", 176, 144, "--qp 14 --no-psy --subme 7", true, 'm'}),
     [](const ::testing::TestParamInfo<GateCase>& i) { return std::string(i.param.name); });
 
 namespace {
@@ -197,13 +276,13 @@ struct Fixture {
 };
 
 Fixture MakeFixture(const qvts::TempDir& dir, const char* name, int width, int height, int frames,
-                    const std::string& options, const std::string& ffmpegInput = "") {
+                    const std::string& options, const std::string& ffmpegInput = "", bool noise = false) {
     qvts::FixtureSource src;
     src.width = width;
     src.height = height;
     src.frames = frames;
     Fixture f;
-    f.fx = qvts::MakeX264Fixture(dir, name, src, options);
+    f.fx = MakeX264Stream(dir, name, src, options, noise);
     if (f.fx.ok())
         f.peer = FfmpegFrames(dir, f.fx.file, width, height, ffmpegInput);
     return f;
@@ -301,6 +380,27 @@ TEST(H264IntraDamage, TruncationsAndBitFlipsDecodeSafely) {
     }
 }
 
+// I_PCM samples cut short: every truncation of a picture of I_PCM macroblocks reads its samples
+// from the padding at the most, and the next picture is exact.
+TEST(H264IntraDamage, TruncatedPcmSamplesDecodeSafely) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    const Fixture f = MakeFixture(dir, "pcm_damage", 32, 16, 2, std::string(kIntraOnly) + "--qp 14 --no-psy", "", true);
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    ASSERT_EQ(f.peer.size(), 2u);
+    const std::string letters = MbTypeLetters(f.fx.file);
+    ASSERT_NE(letters.find('P'), std::string::npos) << "no I_PCM macroblock: " << letters;
+    const size_t first = f.fx.packetSizes.front();
+    for (size_t cut = 0; cut < first; ++cut) {
+        std::vector<uint8_t> s(f.fx.stream.begin(), f.fx.stream.begin() + ptrdiff_t(cut));
+        s.insert(s.end(), f.fx.stream.begin() + ptrdiff_t(first), f.fx.stream.end());
+        const Decoded ours = DecodeAll(s, {cut, f.fx.stream.size() - first});
+        ASSERT_FALSE(ours.pictures.empty()) << "cut at " << cut;
+        ASSERT_EQ(ours.pictures.back(), f.peer.back()) << "cut at " << cut;
+    }
+}
+
 // The core's own units: the conversion unit writes the cropped picture into an I420
 // destination of its size, as ffmpeg decodes it; a destination of another size is filled by
 // resizing, within its planes.
@@ -348,5 +448,341 @@ TEST(H264IntraOutput, ConversionUnitGivesFfmpegsPictures) {
         ASSERT_EQ(got.size(), 3u);
         if (size.width == 200)
             ExpectSamePictures(got, f.peer, 200);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crafted CAVLC I pictures: macroblocks of chosen types and codes, written from the standard's
+// macroblock layer (7.3.5) with residual blocks through the test-side block writer over
+// libavcodec's code tables. Valid pictures must decode as ffmpeg decodes them; an invalid code
+// must leave the macroblocks before it as ffmpeg decodes the valid picture, the rest of its
+// slice concealed (the frame's mid-grey), the next slice and the next picture exact.
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+const h264test::CavlcCodeTables* CodeTables(std::string* why) {
+    static std::string reason;
+    static const std::optional<h264test::CavlcCodeTables> tables = h264test::LoadLibavcodecCavlcTables(&reason);
+    *why = reason;
+    return tables ? &*tables : nullptr;
+}
+
+// One macroblock as written. kind: 'N' I_NxN, 'I' I_16x16, 'P' I_PCM (code 25, or another code
+// the decoder reads as I_PCM).
+struct CraftedMb {
+    char kind;
+    uint32_t code;            // mb_type as written
+    uint32_t chromaMode = 0;  // intra_chroma_pred_mode as written
+    uint32_t cbpCodeNum = 3;  // I_NxN: coded_block_pattern codeNum as written
+    uint32_t cbp = 0;         // I_NxN: the pattern that codeNum stands for (Table 9-4)
+    bool firstBlockVertical = false;  // I_NxN: block 0 takes rem_intra4x4_pred_mode 0 (vertical)
+};
+
+// The pattern of an I_16x16 mb_type (Table 7-11): chroma (m / 4) % 3, luma 15 from code 13 on.
+uint32_t Intra16x16Cbp(uint32_t code) { return 16 * (((code - 1) / 4) % 3) + (code >= 13 ? 15 : 0); }
+
+constexpr uint8_t kBlkIdxToRaster[16] = {0, 1, 4, 5, 2, 3, 6, 7, 8, 9, 12, 13, 10, 11, 14, 15};
+
+class CraftedPictureWriter {
+public:
+    CraftedPictureWriter(const h264test::CavlcCodeTables& t, uint32_t mbWidth, uint32_t mbHeight, uint32_t seed)
+        : m_t(t), m_mbWidth(mbWidth), m_totals(size_t(mbWidth) * mbHeight), m_seed(seed) {
+        m_sps.profile_idc = 77;
+        m_sps.pic_width_in_mbs_minus1 = mbWidth - 1;
+        m_sps.pic_height_in_map_units_minus1 = mbHeight - 1;
+        m_pps.entropy_coding_mode_flag = false;
+    }
+
+    // One IDR picture of slices, each a list of macroblocks from its first_mb_in_slice.
+    std::vector<uint8_t> Picture(const std::vector<std::pair<uint32_t, std::vector<CraftedMb>>>& slices,
+                                 uint32_t idrPicId) {
+        std::vector<uint8_t> out = h264test::JoinUnits({h264test::WriteSps(m_sps), h264test::WritePps(m_pps)});
+        for (const auto& [first, mbs] : slices) {
+            h264test::SliceFields f;
+            f.first_mb_in_slice = first;
+            f.idr_pic_id = idrPicId;
+            f.disable_deblocking_filter_idc = 1;
+            f.slice_qp_delta = -10;  // SliceQPY 16
+            f.slice_data = false;
+            size_t headerBits = 0;
+            const std::vector<uint8_t> header = h264test::WriteSliceHeader(f, m_sps, m_pps, &headerBits);
+            h264test::BitWriter w;
+            for (size_t i = 0; i < headerBits; ++i)
+                w.Bits((header[4 + i / 8] >> (7 - i % 8)) & 1, 1);
+            // Each slice draws its own values, so a change in one slice leaves the others alone.
+            m_rng.seed(m_seed + first);
+            m_first = first;
+            m_qp = 16;
+            for (size_t i = 0; i < mbs.size(); ++i)
+                Macroblock(w, first + uint32_t(i), mbs[i]);
+            w.TrailingBits();
+            std::vector<uint8_t> unit(header.begin(), header.begin() + 4);
+            unit.insert(unit.end(), w.Bytes().begin(), w.Bytes().end());
+            const std::vector<uint8_t> joined = h264test::JoinUnits({unit});
+            out.insert(out.end(), joined.begin(), joined.end());
+        }
+        return out;
+    }
+
+private:
+    struct Totals {
+        uint8_t luma[16] = {};      // raster
+        uint8_t chroma[2][4] = {};  // raster of the 2x2 blocks
+    };
+
+    const Totals* Left(uint32_t addr) const {
+        return addr % m_mbWidth && addr - 1 >= m_first ? &m_totals[addr - 1] : nullptr;
+    }
+    const Totals* Above(uint32_t addr) const {
+        return addr >= m_mbWidth && addr - m_mbWidth >= m_first ? &m_totals[addr - m_mbWidth] : nullptr;
+    }
+    // nC of clause 9.2.1 from the two neighbouring blocks' totals.
+    static int Nc(const uint8_t* a, const uint8_t* b) {
+        if (a && b)
+            return (*a + *b + 1) >> 1;
+        return a ? *a : b ? *b : 0;
+    }
+    int LumaNc(uint32_t addr, const Totals& cur, uint32_t raster) const {
+        const uint32_t x = raster % 4, y = raster / 4;
+        const Totals* left = Left(addr);
+        const Totals* above = Above(addr);
+        const uint8_t* a = x ? &cur.luma[raster - 1] : left ? &left->luma[4 * y + 3] : nullptr;
+        const uint8_t* b = y ? &cur.luma[raster - 4] : above ? &above->luma[12 + x] : nullptr;
+        return Nc(a, b);
+    }
+    int ChromaNc(uint32_t addr, const Totals& cur, int c, uint32_t blk) const {
+        const uint32_t x = blk % 2, y = blk / 2;
+        const Totals* left = Left(addr);
+        const Totals* above = Above(addr);
+        const uint8_t* a = x ? &cur.chroma[c][blk - 1] : left ? &left->chroma[c][2 * y + 1] : nullptr;
+        const uint8_t* b = y ? &cur.chroma[c][blk - 2] : above ? &above->chroma[c][2 + x] : nullptr;
+        return Nc(a, b);
+    }
+
+    // A block of random levels, mostly small, now and then one that needs the level escape.
+    // With the QPs below they keep every intermediate value within the 16 bits a conforming
+    // stream keeps to, where decoders agree.
+    uint8_t Block(h264test::BitWriter& w, unsigned maxNumCoeff, int nC) {
+        std::vector<int32_t> c(maxNumCoeff, 0);
+        const unsigned count = m_rng() % (maxNumCoeff + 1);
+        uint8_t total = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            const unsigned at = m_rng() % maxNumCoeff;
+            const int32_t v = int32_t(i == 0 && m_rng() % 4 == 0 ? 14 + m_rng() % 8 : 1 + m_rng() % 3);
+            c[at] = (m_rng() & 1) ? v : -v;
+        }
+        for (int32_t v : c)
+            total = uint8_t(total + (v != 0));
+        h264test::WriteCavlcBlock(w, m_t, c.data(), maxNumCoeff, nC);
+        return total;
+    }
+
+    void Chroma(h264test::BitWriter& w, uint32_t addr, Totals& cur, uint32_t chromaCbp) {
+        if (chromaCbp == 0)
+            return;
+        for (int c = 0; c < 2; ++c)
+            Block(w, 4, -1);
+        if (chromaCbp != 2)
+            return;
+        for (int c = 0; c < 2; ++c)
+            for (uint32_t blk = 0; blk < 4; ++blk)
+                cur.chroma[c][blk] = Block(w, 15, ChromaNc(addr, cur, c, blk));
+    }
+
+    void QpDelta(h264test::BitWriter& w) {
+        const int32_t d = int32_t(m_rng() % 7) - 3;
+        const int32_t qp = std::clamp(m_qp + d, 10, 22);
+        w.SE(qp - m_qp);
+        m_qp = qp;
+    }
+
+    void Macroblock(h264test::BitWriter& w, uint32_t addr, const CraftedMb& mb) {
+        Totals& cur = m_totals[addr];
+        cur = {};
+        w.UE(mb.code);
+        if (mb.kind == 'P') {
+            w.AlignZero();
+            for (int i = 0; i < 384; ++i)
+                w.Bits(1 + m_rng() % 255, 8);
+            std::memset(cur.luma, 16, sizeof(cur.luma));
+            std::memset(cur.chroma, 16, sizeof(cur.chroma));
+            return;
+        }
+        if (mb.kind == 'N') {
+            for (int b = 0; b < 16; ++b) {
+                // The predicted mode, or for block 0 rem_intra4x4_pred_mode 0 (below the
+                // predicted DC, so vertical).
+                const bool vertical = b == 0 && mb.firstBlockVertical;
+                w.Flag(!vertical);
+                if (vertical)
+                    w.Bits(0, 3);
+            }
+        }
+        w.UE(mb.chromaMode);
+        if (mb.kind == 'N') {
+            w.UE(mb.cbpCodeNum);
+            if (mb.cbp == 0)
+                return;
+            QpDelta(w);
+            for (uint32_t blkIdx = 0; blkIdx < 16; ++blkIdx) {
+                const uint32_t raster = kBlkIdxToRaster[blkIdx];
+                if (mb.cbp & (1u << (blkIdx / 4)))
+                    cur.luma[raster] = Block(w, 16, LumaNc(addr, cur, raster));
+            }
+            Chroma(w, addr, cur, mb.cbp >> 4);
+            return;
+        }
+        const uint32_t cbp = Intra16x16Cbp(mb.code);
+        QpDelta(w);
+        Block(w, 16, LumaNc(addr, cur, 0));  // Intra16x16DCLevel
+        if (cbp & 15)
+            for (uint32_t blkIdx = 0; blkIdx < 16; ++blkIdx) {
+                const uint32_t raster = kBlkIdxToRaster[blkIdx];
+                cur.luma[raster] = Block(w, 15, LumaNc(addr, cur, raster));
+            }
+        Chroma(w, addr, cur, cbp >> 4);
+    }
+
+    const h264test::CavlcCodeTables& m_t;
+    h264test::SpsFields m_sps;
+    h264test::PpsFields m_pps;
+    uint32_t m_mbWidth;
+    std::vector<Totals> m_totals;
+    uint32_t m_seed;
+    std::mt19937 m_rng;
+    uint32_t m_first = 0;
+    int32_t m_qp = 16;
+};
+
+// 4 x 3 macroblocks: slice A rows 0 and 1, slice B row 2. Every mb_type code class of an I
+// slice (0, 1, 12, 13, 24, 25) and the I_NxN patterns 47, 16, 15, 32 and 0; modes that read only
+// neighbours the slice has.
+constexpr uint32_t kCraftedMbWidth = 4, kCraftedMbHeight = 3, kSliceB = 8;
+std::vector<CraftedMb> CraftedSliceA() {
+    return {
+        {'N', 0, 0, 0, 47},  {'P', 25},       {'N', 0, 1, 16, 16}, {'P', 25},
+        {'I', 13, 2},        {'I', 12, 3},    {'I', 24, 3},        {'I', 1, 0},
+    };
+}
+std::vector<CraftedMb> CraftedSliceB() {
+    return {{'N', 0, 0, 41, 32}, {'I', 2, 1}, {'N', 0, 1, 2, 15}, {'N', 0, 0, 3, 0}};
+}
+
+using SliceList = std::vector<std::pair<uint32_t, std::vector<CraftedMb>>>;
+
+// ffmpeg's decode of a crafted stream.
+std::vector<Picture> FfmpegFramesOf(const qvts::TempDir& dir, const std::vector<uint8_t>& stream, const char* name) {
+    const std::filesystem::path file = dir.path() / (std::string(name) + ".264");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
+    return FfmpegFrames(dir, file, 16 * kCraftedMbWidth, 16 * kCraftedMbHeight);
+}
+
+// The samples of macroblock addr in a yuv420p picture, Y then Cb then Cr.
+std::vector<uint8_t> MacroblockSamples(const Picture& p, uint32_t addr) {
+    const uint32_t w = 16 * kCraftedMbWidth, h = 16 * kCraftedMbHeight;
+    const uint32_t x = 16 * (addr % kCraftedMbWidth), y = 16 * (addr / kCraftedMbWidth);
+    std::vector<uint8_t> s;
+    for (uint32_t r = 0; r < 16; ++r)
+        s.insert(s.end(), p.begin() + (y + r) * w + x, p.begin() + (y + r) * w + x + 16);
+    for (uint32_t c = 0; c < 2; ++c) {
+        const size_t base = size_t(w) * h + c * size_t(w / 2) * (h / 2);
+        for (uint32_t r = 0; r < 8; ++r) {
+            const size_t o = base + (y / 2 + r) * (w / 2) + x / 2;
+            s.insert(s.end(), p.begin() + ptrdiff_t(o), p.begin() + ptrdiff_t(o + 8));
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(H264IntraCrafted, MbTypeCodesDecodeAsFfmpegDecodesThem) {
+    if (!qvts::HaveProgram("ffmpeg"))
+        GTEST_SKIP() << "ffmpeg is needed";
+    std::string why;
+    const h264test::CavlcCodeTables* tables = CodeTables(&why);
+    if (tables == nullptr)
+        GTEST_SKIP() << why;
+    qvts::TempDir dir;
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::vector<CraftedMb> a = CraftedSliceA();
+        const SliceList slices = {{0, a}, {kSliceB, CraftedSliceB()}};
+        const std::vector<uint8_t> stream = CraftedPictureWriter(*tables, kCraftedMbWidth, kCraftedMbHeight, seed)
+                                                .Picture(slices, 0);
+        const std::vector<Picture> peer = FfmpegFramesOf(dir, stream, "crafted");
+        ASSERT_EQ(peer.size(), 1u);
+        for (uint32_t workers : {1u, 3u}) {
+            const Decoded ours = DecodeAll(stream, {stream.size()}, workers);
+            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+            ExpectSamePictures(ours.pictures, peer, 16 * kCraftedMbWidth);
+        }
+        // mb_type 40 names no I-slice type; it reads as I_PCM, as ffmpeg reads code 25 there.
+        a[3].code = 40;
+        const std::vector<uint8_t> code40 = CraftedPictureWriter(*tables, kCraftedMbWidth, kCraftedMbHeight, seed)
+                                                .Picture({{0, a}, {kSliceB, CraftedSliceB()}}, 0);
+        const Decoded ours = DecodeAll(code40, {code40.size()});
+        ExpectSamePictures(ours.pictures, peer, 16 * kCraftedMbWidth);
+    }
+}
+
+TEST(H264IntraCrafted, AnInvalidCodeConcealsTheRestOfItsSlice) {
+    if (!qvts::HaveProgram("ffmpeg"))
+        GTEST_SKIP() << "ffmpeg is needed";
+    std::string why;
+    const h264test::CavlcCodeTables* tables = CodeTables(&why);
+    if (tables == nullptr)
+        GTEST_SKIP() << why;
+    struct Case {
+        const char* name;
+        uint32_t at;  // the macroblock of slice A replaced
+        CraftedMb mb;
+    };
+    const Case cases[] = {
+        {"cbp_codenum_48", 5, {'N', 0, 0, 48, 0}},
+        {"chroma_mode_4", 5, {'I', 12, 4}},
+        {"chroma_mode_4_nxn", 2, {'N', 0, 4, 3, 0}},
+        // Modes that read a neighbour row 0 lacks: 16x16 vertical, chroma vertical, and a 4x4
+        // block's vertical.
+        {"luma_16x16_vertical_no_above", 2, {'I', 1, 0}},
+        {"chroma_vertical_no_above", 1, {'I', 3, 2}},
+        {"luma_4x4_vertical_no_above", 1, {'N', 0, 0, 3, 0, true}},
+        // Plane needs the left neighbour too: the first macroblock of row 1 has none.
+        {"luma_16x16_plane_no_left", 4, {'I', 4, 0}},
+    };
+    qvts::TempDir dir;
+    const uint32_t seed = 11;
+    const SliceList good = {{0, CraftedSliceA()}, {kSliceB, CraftedSliceB()}};
+    // Two pictures: the damage in the first, the second must be exact again.
+    std::vector<uint8_t> goodStream = CraftedPictureWriter(*tables, kCraftedMbWidth, kCraftedMbHeight, seed).Picture(good, 0);
+    const std::vector<uint8_t> second =
+        CraftedPictureWriter(*tables, kCraftedMbWidth, kCraftedMbHeight, seed + 1).Picture(good, 1);
+    goodStream.insert(goodStream.end(), second.begin(), second.end());
+    const std::vector<Picture> peer = FfmpegFramesOf(dir, goodStream, "good");
+    ASSERT_EQ(peer.size(), 2u);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CraftedMb> a = CraftedSliceA();
+        a[c.at] = c.mb;
+        std::vector<uint8_t> bad = CraftedPictureWriter(*tables, kCraftedMbWidth, kCraftedMbHeight, seed)
+                                       .Picture({{0, a}, {kSliceB, CraftedSliceB()}}, 0);
+        const size_t firstSize = bad.size();
+        bad.insert(bad.end(), second.begin(), second.end());
+        for (uint32_t workers : {1u, 3u}) {
+            SCOPED_TRACE("workers " + std::to_string(workers));
+            const Decoded ours = DecodeAll(bad, {firstSize, second.size()}, workers);
+            ASSERT_EQ(ours.pictures.size(), 2u);
+            const std::vector<uint8_t> grey(384, 128);
+            for (uint32_t mb = 0; mb < kCraftedMbWidth * kCraftedMbHeight; ++mb) {
+                const std::vector<uint8_t> got = MacroblockSamples(ours.pictures[0], mb);
+                if (mb < c.at || mb >= kSliceB)
+                    EXPECT_EQ(got, MacroblockSamples(peer[0], mb)) << "macroblock " << mb << " not as ffmpeg's";
+                else
+                    EXPECT_EQ(got, grey) << "macroblock " << mb << " not concealed";
+            }
+            EXPECT_EQ(ours.pictures[1], peer[1]) << "the next picture";
+        }
     }
 }

@@ -75,7 +75,7 @@ constexpr eCpuType kLaterType = eCpu_plain;
 template <class Impl, auto& Table, size_t I, class... A>
 void check_slot(A... args)
 {
-    constexpr auto selector = QuovantSoftware::init_pointer_of<Impl, Table.data(), I>;
+    constexpr auto selector = QuovantSoftware::init_pointer_of<Impl, Table, I>;
     const std::string name = std::string(Impl::names[0]) + " in slot " + std::to_string(I);
     // The race test may have patched its slot already.
     if (Table[I].load() != selected_row<Impl>()) {

@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Rebuilds the H.264 decoder fuzz seeds: small x264 CAVLC I-only streams of
+ffmpeg's testsrc2, each behind the target's pick byte (bit 0 three workers,
+bits 1-2 the destination size), its packets cut by 2-byte big-endian length
+prefixes."""
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "qv_h264_decoder_fuzz_seeds")
+INTRA = "--no-cabac --no-8x8dct --keyint 1 --profile main"
+
+SEEDS = [
+    # name, pick byte, size, frames, x264 options
+    ("plain_64x48", 0x00, "64x48", 2, "--no-deblock"),
+    ("slices_threads", 0x01, "96x64", 2, "--slices 3 --no-deblock"),
+    ("slice_max_mbs_resize", 0x03, "64x48", 2, "--slice-max-mbs 5"),
+    ("pcm_qp1", 0x04, "32x32", 1, "--qp 1 --no-psy --no-deblock"),
+    ("aq_chroma_offset_threads", 0x07, "48x32", 2, "--aq-mode 2 --aq-strength 2.0 --chroma-qp-offset 6"),
+    ("cropped_qp51", 0x02, "40x24", 2, "--qp 51 --no-deblock"),
+]
+
+
+def packet_sizes(path):
+    out = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "packet=size", "-of", "csv=p=0", path],
+                         check=True, capture_output=True, text=True).stdout
+    return [int(line) for line in out.split() if line.strip()]
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, pick, size, frames, options in SEEDS:
+            path = os.path.join(tmp, name + ".264")
+            cmd = ("ffmpeg -v error -f lavfi -i testsrc2=size=%s:rate=25 -frames:v %d -pix_fmt yuv420p "
+                   "-f yuv4mpegpipe - | x264 --quiet --no-progress --threads 1 --demuxer y4m %s %s -o %s -"
+                   % (size, frames, INTRA, options, path))
+            subprocess.run(cmd, shell=True, check=True)
+            with open(path, "rb") as f:
+                data = f.read()
+            sizes = packet_sizes(path)
+            if sum(sizes) != len(data):
+                sizes = [len(data)]
+            seed = bytearray([pick])
+            offset = 0
+            for n in sizes:
+                seed += n.to_bytes(2, "big") + data[offset:offset + n]
+                offset += n
+            with open(os.path.join(OUT, name), "wb") as f:
+                f.write(seed)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

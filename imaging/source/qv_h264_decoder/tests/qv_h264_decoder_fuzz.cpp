@@ -1,0 +1,79 @@
+// Fuzz target: the whole H.264 decoder (loader, slices, decoding and conversion units, output)
+// on inputs cut into samples by 2-byte big-endian length prefixes, then drained. Byte 0 picks one
+// or three workers and the destination's size, so the conversion unit crops and resizes too.
+// Every sample and the destination end right before an inaccessible page.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "qv_basic/CMediaSample.h"
+#include "qv_basic/CVideoSample.h"
+#include "qv_h264_decoder/CH264Decoder.h"
+#include "qv_test_system/fuzz_guarded_bytes.h"
+
+using namespace QuovantSoftware;
+
+namespace {
+
+constexpr qvSize kDestinationSizes[4] = {{64, 48}, {176, 144}, {32, 16}, {200, 120}};
+
+// An exception that escapes the core is a fault; every stream error must end inside it.
+void CheckStatus(eQvStatus status) {
+    if (status == QV_ERROR_EXCEPTION_OCCURED)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    const uint8_t pick = data[0];
+    const uint32_t workers = (pick & 1) ? 3 : 1;
+    const qvSize dimension = kDestinationSizes[(pick >> 1) & 3];
+
+    std::unique_ptr<CH264Decoder> decoder(new CH264Decoder);
+    QV_VIDEO_STREAM_INFO info{};
+    info.compression = QV_VIDEO_AVC;
+    info.nativeFormat.colorFormat = QV_FORMAT_I420;
+    info.nativeFormat.dimension = dimension;
+    VIDEO_DECODER_PARAMETERS params{};
+    params.numThreads = workers;
+    if (decoder->Initialize(info, &params) != QV_STATUS_OK)
+        std::abort();
+
+    const size_t pictureBytes = size_t(dimension.width) * dimension.height * 3 / 2;
+    FuzzGuardedBytes picture(pictureBytes);
+    auto decode = [&](IMediaSample* source) {
+        CVideoSample destination;
+        IMAGE_FORMAT format{};
+        format.colorFormat = QV_FORMAT_I420;
+        format.dimension = dimension;
+        destination.SetImageFormat(format);
+        destination.SetBufferPointer(picture.data(), pictureBytes);
+        const eQvStatus status = decoder->Decode(&destination, source);
+        CheckStatus(status);
+        return status;
+    };
+
+    size_t pos = 1;
+    while (pos + 2 <= size) {
+        const size_t n = std::min<size_t>((size_t(data[pos]) << 8) | data[pos + 1], size - pos - 2);
+        pos += 2;
+        FuzzGuardedBytes bytes(n);
+        std::memcpy(bytes.data(), data + pos, n);
+        pos += n;
+        CMediaSample sample;
+        sample.SetBufferPointer(bytes.data(), n);
+        sample.IncreaseDataSize(n);
+        // A sample may hold more than one picture; each call takes at most one.
+        for (int call = 0; call < 40 && sample.GetDataSize() != 0; ++call)
+            if (decode(&sample) < 0)
+                break;
+    }
+    for (int call = 0; call < 64 && decode(nullptr) == QV_STATUS_OK; ++call) {
+    }
+    return 0;
+}
