@@ -47,10 +47,13 @@ IH264Processor* NewH264Processor() {
     return new (std::nothrow) typename H264DecodingProcessorOf<index>::type();
 }
 
-// The factories of the instance units, each over the indices of one structure and coder.
-IH264Processor* qvCreateH264ProcessorFrameCAVLC(uint32_t index);
+// The factories of the instance units, each over the indices of one structure and coder (and
+// sample size, for the CAVLC frame and field processors, which hold the only rows built).
+IH264Processor* qvCreateH264ProcessorFrameCAVLC8(uint32_t index);
+IH264Processor* qvCreateH264ProcessorFrameCAVLC16(uint32_t index);
 IH264Processor* qvCreateH264ProcessorFrameCABAC(uint32_t index);
-IH264Processor* qvCreateH264ProcessorFieldCAVLC(uint32_t index);
+IH264Processor* qvCreateH264ProcessorFieldCAVLC8(uint32_t index);
+IH264Processor* qvCreateH264ProcessorFieldCAVLC16(uint32_t index);
 IH264Processor* qvCreateH264ProcessorFieldCABAC(uint32_t index);
 IH264Processor* qvCreateH264ProcessorMBAFFCAVLC(uint32_t index);
 IH264Processor* qvCreateH264ProcessorMBAFFCABAC(uint32_t index);

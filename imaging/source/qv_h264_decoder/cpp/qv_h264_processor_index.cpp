@@ -64,11 +64,17 @@ IH264Processor* qvCreateH264Processor(uint32_t index, bool* pNamed) {
     if (!named)
         return nullptr;
     const bool cabac = index & CABAC_FLAG;
-    if (index & FIELD_FLAG)
-        return cabac ? qvCreateH264ProcessorFieldCABAC(index) : qvCreateH264ProcessorFieldCAVLC(index);
+    const bool wide = index & DATA_16_BITS;
+    if (index & FIELD_FLAG) {
+        if (cabac)
+            return qvCreateH264ProcessorFieldCABAC(index);
+        return wide ? qvCreateH264ProcessorFieldCAVLC16(index) : qvCreateH264ProcessorFieldCAVLC8(index);
+    }
     if (index & MBAFF_FLAG)
         return cabac ? qvCreateH264ProcessorMBAFFCABAC(index) : qvCreateH264ProcessorMBAFFCAVLC(index);
-    return cabac ? qvCreateH264ProcessorFrameCABAC(index) : qvCreateH264ProcessorFrameCAVLC(index);
+    if (cabac)
+        return qvCreateH264ProcessorFrameCABAC(index);
+    return wide ? qvCreateH264ProcessorFrameCAVLC16(index) : qvCreateH264ProcessorFrameCAVLC8(index);
 }
 
 }  // namespace QuovantSoftware
