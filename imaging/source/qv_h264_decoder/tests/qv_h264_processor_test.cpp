@@ -85,33 +85,40 @@ using DeblockingInstances = std::tuple<
 
 }  // namespace
 
+namespace {
+
+struct Expected {
+    uint32_t index;
+    const std::type_info* type;
+};
+
+template <class... R>
+std::vector<Expected> ExpectedTypes(std::tuple<R...>) {
+    return {Expected{R::index, &typeid(typename R::type)}...};
+}
+
+}  // namespace
+
 TEST(H264ProcessorInstances, EveryIndexNamesItsInstanceAndNoOtherIndexNamesOne) {
     bool listed[256] = {};
-    std::apply(
-        [&](auto... rows) {
-            auto check = [&](auto row) {
-                using R = decltype(row);
-                listed[R::index] = true;
-                bool named = false;
-                std::unique_ptr<IH264Processor> p(qvCreateH264Processor(R::index, &named));
-                ASSERT_TRUE(named) << R::index;
-                ASSERT_NE(p, nullptr) << R::index;
-                EXPECT_TRUE(typeid(*p) == typeid(typename R::type)) << R::index << ": " << typeid(*p).name();
-                EXPECT_EQ(p->Initialize(), QV_STATUS_OK) << R::index;
-            };
-            (check(rows), ...);
-        },
-        Instances{});
-    int count = 0;
+    const std::vector<Expected> rows = ExpectedTypes(Instances{});
+    ASSERT_EQ(rows.size(), 54u);
+    for (const Expected& row : rows) {
+        listed[row.index] = true;
+        bool named = false;
+        std::unique_ptr<IH264Processor> p(qvCreateH264Processor(row.index, &named));
+        ASSERT_TRUE(named) << row.index;
+        ASSERT_NE(p, nullptr) << row.index;
+        EXPECT_TRUE(typeid(*p) == *row.type) << row.index << ": " << typeid(*p).name();
+        EXPECT_EQ(p->Initialize(), QV_STATUS_OK) << row.index;
+    }
     for (uint32_t i = 0; i < 256; ++i) {
-        count += listed[i];
         if (listed[i])
             continue;
         bool named = true;
         EXPECT_EQ(qvCreateH264Processor(i, &named), nullptr) << i;
         EXPECT_FALSE(named) << i;
     }
-    EXPECT_EQ(count, 54);
 }
 
 TEST(H264ProcessorInstances, DeblockingIndicesNameTheirInstancesWithTheirStrengths) {
@@ -384,8 +391,9 @@ TEST(H264ProcessorCache, DeblockingProcessorsAreSharedAcrossCodersAndScaling) {
 
 TEST(H264ProcessorBase, BufferAndForcedSkipState) {
     using Cavlc = H264DecodingProcessorOf<HIGH_FRAME_422_16BITS>::type;
-    using Cabac = H264DecodingProcessorOf<MAIN_FIELD_CABAC>::type;
-    std::unique_ptr<Cavlc> cavlc(new Cavlc());
+    std::unique_ptr<IH264Processor> cavlcOwner(qvCreateH264Processor(HIGH_FRAME_422_16BITS, nullptr));
+    auto* cavlc = dynamic_cast<Cavlc*>(cavlcOwner.get());
+    ASSERT_NE(cavlc, nullptr);
     ASSERT_EQ(cavlc->Initialize(), QV_STATUS_OK);
     const int32_t* first = cavlc->m_pCoeffsBuffer.get();
     ASSERT_NE(first, nullptr);
@@ -404,7 +412,8 @@ TEST(H264ProcessorBase, BufferAndForcedSkipState) {
 
     // Under CABAC every mb_skip_flag then decodes as 1 without consuming the stream; when
     // end_of_slice_flag comes out 1, the rows load the same state again and go on.
-    std::unique_ptr<Cabac> cabac(new Cabac());
+    std::unique_ptr<IH264Processor> cabac(qvCreateH264Processor(MAIN_FIELD_CABAC, nullptr));
+    ASSERT_NE(cabac, nullptr);
     ASSERT_EQ(cabac->Initialize(), QV_STATUS_OK);
     std::vector<uint8_t> data(64 + SOURCE_SAFE_GUARD, 0x00);
     H264_DECODING_CONTEXT cctx{};
