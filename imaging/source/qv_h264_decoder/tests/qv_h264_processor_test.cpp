@@ -10,6 +10,7 @@
 #include "qv_h264_decoder/CH264DebProcessingUnit.h"
 #include "qv_h264_decoder/CH264DecRecProcessingUnit.h"
 #include "qv_h264_decoder/CH264Frame.h"
+#include "qv_h264_decoder/CH264FusionCore.h"
 #include "qv_h264_decoder/TH264DeblockingProcessor.h"
 #include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
 #include "qv_h264_decoder/qv_h264_processor_chain.h"
@@ -17,6 +18,10 @@
 using namespace QuovantSoftware;
 
 namespace {
+
+// The chain's own enumerations, not the library-wide ones of the same names.
+using QuovantSoftware::eChromaFormat;
+using QuovantSoftware::eProfile;
 
 // One row of the instance table: an index and the parameters its instance has, as the table of
 // instances lists them.
@@ -535,5 +540,37 @@ TEST(H264ProcessorFailure, SliceWithoutProcessorIsConcealedAndFinished) {
         EXPECT_FALSE(deb.LoadJob(f.dpb));
         EXPECT_TRUE(f.Done());
         f.ExpectPlaceholders();
+    }
+}
+
+// Only pictures of MAIN_FRAME with I slices are taken yet; a High tool in a Main stream counts
+// as High.
+TEST(H264ProcessorSetUp, OnlyMainFrameIPicturesAreDecodable) {
+    struct Case {
+        const char* what;
+        Stream stream;
+        eH264SliceType type;
+        eQvStatus expected;
+    };
+    const Case cases[] = {
+        {"main CAVLC I frame", {.profile = 77}, I_SLICE, QV_STATUS_OK},
+        {"baseline CAVLC I frame", {.profile = 66}, I_SLICE, QV_STATUS_OK},
+        {"P slice", {.profile = 77}, P_SLICE, QV_ERROR_UNSUPPORTED},
+        {"B slice", {.profile = 77}, B_SLICE, QV_ERROR_UNSUPPORTED},
+        {"CABAC", {.profile = 77, .cabac = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
+        {"field", {.profile = 77, .field = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
+        {"MBAFF", {.profile = 77, .mbaff = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
+        {"high", {.profile = 100}, I_SLICE, QV_ERROR_UNSUPPORTED},
+        {"main with 8x8 transform", {.profile = 77, .transform8x8 = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
+        {"main with picture matrices", {.profile = 77, .picScaling = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
+        {"main with unequal chroma offsets", {.profile = 77, .cbOffset = 1}, I_SLICE, QV_ERROR_UNSUPPORTED},
+    };
+    CH264FusionCore core(1);
+    for (const Case& c : cases) {
+        PictureAndSlice ps(c.stream);
+        ps.slice.m_slcHeader.slice_type = c.type;
+        ps.slice.m_slcHeader.field_pic_flag = c.stream.field;
+        ps.slice.m_slcHeader.mbaff_pic_flag = c.stream.mbaff;
+        EXPECT_EQ(core.CheckSliceDecodable(ps.pic, ps.slice), c.expected) << c.what;
     }
 }
