@@ -51,6 +51,9 @@ public:
     CH264Picture* m_pPic;
     H264_SLICE_HEADER m_slcHeader;
     H264_SLICE_HEADER m_fieldSlcHeader[2];
+    // Failed attempts to make the slice's decoding and deblocking processors.
+    uint32_t m_decProcessorFailures = 0;
+    uint32_t m_debProcessorFailures = 0;
 
 private:
     void ChangeRefCounters(int delta);

@@ -2,11 +2,13 @@
 #include "qv_h264_decoder/CH264DecRecProcessingUnit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_h264_decoder/CH264DebProcessingUnit.h"
 #include "qv_h264_decoder/CH264Frame.h"
+#include "qv_h264_decoder/qv_h264_decompressor.h"
 
 using namespace QuovantSoftware;
 
@@ -58,11 +60,69 @@ void CompleteSliceIfDone(CH264Slice& s) {
     }
 }
 
+// A processor that names no instance never will; one that failed to be made twice is taken as
+// impossible too, so that its slice cannot hold up the picture for ever.
+bool ProcessorFailureIsFinal(eQvStatus r, uint32_t& failures) {
+    return r == QV_ERROR_NOT_IMPLEMENTED || ++failures >= 2;
+}
+
 }  // namespace
 
-eQvStatus CH264DecRecProcessingUnit::Initialize() {
-    m_processor.reset(new (std::nothrow) CH264IntraProcessorCAVLC);
-    return m_processor ? QV_STATUS_OK : QV_ERROR_ALLOCATION;
+// Slots from the last down to the first.
+CH264DecRecProcessingUnit::~CH264DecRecProcessingUnit() {
+    for (size_t i = m_processors.size(); i-- > 0;)
+        m_processors[i].reset();
+}
+
+IH264Processor* CH264DecRecProcessingUnit::CreateProcessor(uint32_t index) { return qvCreateH264Processor(index, nullptr); }
+
+eQvStatus CH264DecRecProcessingUnit::SetProcessor(const CH264Slice& slice) {
+    const uint32_t index = H264DecodingProcessorIndex(*slice.m_pPic);
+    bool named = false;
+    if (index < NUMBER_OF_DECODING_PROCESSORS) {
+        if (IH264Processor* p = m_processors[index].get()) {
+            m_pProcessor = p;
+            return QV_STATUS_OK;
+        }
+        named = H264DecodingProcessorNamed(index);
+    }
+    if (!named)
+        return QV_ERROR_NOT_IMPLEMENTED;
+    std::unique_ptr<IH264Processor> p(CreateProcessor(index));
+    if (!p)
+        return QV_ERROR_ALLOCATION;
+    if (p->Initialize() != QV_STATUS_OK)
+        return QV_ERROR_FAILED;
+    m_processors[index] = std::move(p);
+    m_pProcessor = m_processors[index].get();
+    return QV_STATUS_OK;
+}
+
+void CH264DecRecProcessingUnit::AbandonSlice(CH264Slice& s) {
+    H264_DECODING_CONTEXT& dec = s.m_decCtx;
+    const CH264Picture& pic = *s.m_pPic;
+    const uint32_t width = dec.mbWidth;
+    for (uint32_t a = dec.mbAddr; a < dec.mbLast; ++a) {
+        const uint32_t x = a % width;
+        const uint32_t y = a / width;
+        // In an MBAFF frame an address of an even row stands for a pair.
+        if (dec.mbUnit == 2 && (y & 1))
+            continue;
+        for (uint32_t k = 0; k < dec.mbUnit; ++k) {
+            H264_MB_INFO& mb = pic.m_pMbInfo[pic.m_mbInfoStride * ptrdiff_t(y + k) + x];
+            std::memset(&mb, 0, sizeof(mb));
+            mb.QPy = dec.QPyPrev;
+            CH264Decompressor::FillSkipIMacroBlock(mb);
+        }
+    }
+    dec.error = H264_ERROR_EXCEPTION;
+    for (H264_BASE_CONTEXT* ctx : {static_cast<H264_BASE_CONTEXT*>(&dec), static_cast<H264_BASE_CONTEXT*>(&s.m_recCtx)}) {
+        ctx->mbAddr = ctx->mbLast;
+        ctx->mbX = ctx->mbLast % width;
+        ctx->mbY = ctx->mbLast / width;
+    }
+    s.m_bDecVacant = true;
+    CompleteSliceIfDone(s);
 }
 
 bool CH264DecRecProcessingUnit::Eligible(const CH264Slice& s, uint32_t readiness, uint32_t reach) const {
@@ -83,12 +143,20 @@ bool CH264DecRecProcessingUnit::LoadJob(const H264FrameList& dpb) {
         if (p.m_slices.empty())
             return false;
         const uint32_t reach = ReferenceReach(p.m_seqParamSet);
-        for (auto& s : p.m_slices) {
-            if (Eligible(*s, field ? fieldReadiness : frameReadiness, reach)) {
-                s->m_bDecVacant = false;
-                m_pSlice = s.get();
-                return true;
+        for (auto it = p.m_slices.begin(); it != p.m_slices.end();) {
+            CH264Slice& s = **it++;  // an abandoned slice may leave the list
+            if (!Eligible(s, field ? fieldReadiness : frameReadiness, reach))
+                continue;
+            if (const eQvStatus r = SetProcessor(s); r != QV_STATUS_OK) {
+                if (ProcessorFailureIsFinal(r, s.m_decProcessorFailures))
+                    AbandonSlice(s);
+                continue;
             }
+            m_pProcessor->SetDecodingContext(s.m_decCtx);
+            m_pProcessor->SetReconstructingContext(s.m_recCtx);
+            s.m_bDecVacant = false;
+            m_pSlice = &s;
+            return true;
         }
         const uint32_t ready = p.GetReadiness();
         if (field) {
@@ -109,7 +177,19 @@ bool CH264DecRecProcessingUnit::LoadJob(const H264FrameList& dpb) {
 }
 
 int CH264DecRecProcessingUnit::DoJob() {
-    m_processor->DecompressIMacroBlocksRow(*m_pSlice);
+    const CH264Slice& s = *m_pProcessor->GetDecodingContext().pSlice;
+    const bool cabac = s.m_pPic->m_picParamSet.entropy_coding_mode_flag != 0;
+    switch (s.m_slcHeader.slice_type) {
+        case P_SLICE:
+            cabac ? m_pProcessor->DecompressPMacroBlocksRowCABAC() : m_pProcessor->DecompressPMacroBlocksRow();
+            break;
+        case I_SLICE:
+            cabac ? m_pProcessor->DecompressIMacroBlocksRowCABAC() : m_pProcessor->DecompressIMacroBlocksRow();
+            break;
+        default:
+            cabac ? m_pProcessor->DecompressBMacroBlocksRowCABAC() : m_pProcessor->DecompressBMacroBlocksRow();
+            break;
+    }
     qvResetCpuState();
     UnloadJob();
     return 1;
@@ -120,7 +200,17 @@ void CH264DecRecProcessingUnit::HandleError() {
     std::lock_guard<std::mutex> lock(m_guard);
     if (m_pSlice == nullptr)
         return;
-    // The contexts still stand at the failed row's start: it runs again, concealed.
+    // The rest of a P or B slice decodes as skipped macroblocks; I rows see the error and fill
+    // placeholder records.
+    const eH264SliceType type = m_pSlice->m_slcHeader.slice_type;
+    if (type == P_SLICE)
+        m_pProcessor->SkipRestOfSlicePSlice();
+    else if (type != I_SLICE)
+        m_pProcessor->SkipRestOfSliceBSlice();
+    // The saved position still stands at the failed row's start: it runs again, concealed.
+    const H264_DECODING_CONTEXT& ctx = m_pProcessor->GetDecodingContext();
+    m_pSlice->m_decCtx.bitStream = ctx.bitStream;
+    m_pSlice->m_decCtx.mb_skip_run = ctx.mb_skip_run;
     m_pSlice->m_decCtx.error = H264_ERROR_EXCEPTION;
     m_pSlice->m_bDecVacant = true;
     m_pSlice = nullptr;
@@ -128,17 +218,55 @@ void CH264DecRecProcessingUnit::HandleError() {
 
 void CH264DecRecProcessingUnit::UnloadJob() {
     std::lock_guard<std::mutex> lock(m_guard);
-    m_pSlice->m_decCtx = m_processor->m_decCtx;
-    m_pSlice->m_recCtx = m_processor->m_recCtx;
+    m_pSlice->m_decCtx = m_pProcessor->GetDecodingContext();
+    m_pSlice->m_recCtx = m_pProcessor->GetReconstructingContext();
     m_pSlice->m_bDecVacant = true;
     CompleteSliceIfDone(*m_pSlice);
     m_pSlice = nullptr;
 }
 
+// Slots in ascending order.
+CH264DebProcessingUnit::~CH264DebProcessingUnit() {
+    for (auto& p : m_processors)
+        p.reset();
+}
+
+eQvStatus CH264DebProcessingUnit::Initialize() {
+    try {
+        m_processors.resize(deblocking::NUMBER_OF_DEBLOCKING_PROCESSORS);
+    } catch (const std::bad_alloc&) {
+        return QV_ERROR_ALLOCATION;
+    }
+    return QV_STATUS_OK;
+}
+
+IH264DeblockingProcessor* CH264DebProcessingUnit::CreateProcessor(uint32_t index) {
+    return qvCreateH264DeblockingProcessor(index, nullptr);
+}
+
+eQvStatus CH264DebProcessingUnit::SetProcessor(const CH264Slice& slice) {
+    const uint32_t index = H264DeblockingProcessorIndex(*slice.m_pPic);
+    if (index >= m_processors.size())
+        return QV_ERROR_NOT_IMPLEMENTED;
+    if (IH264DeblockingProcessor* p = m_processors[index].get()) {
+        m_pProcessor = p;
+        return QV_STATUS_OK;
+    }
+    if (!H264DeblockingProcessorNamed(index))
+        return QV_ERROR_NOT_IMPLEMENTED;
+    std::unique_ptr<IH264DeblockingProcessor> p(CreateProcessor(index));
+    if (!p)
+        return QV_ERROR_ALLOCATION;
+    m_processors[index] = std::move(p);
+    m_pProcessor = m_processors[index].get();
+    return QV_STATUS_OK;
+}
+
 bool CH264DebProcessingUnit::LoadJob(const H264FrameList& dpb) {
     return ForEachPicture(dpb, [&](const CH264Frame&, CH264Picture& p, bool) {
         bool first = true;
-        for (auto& s : p.m_slices) {
+        for (auto it = p.m_slices.begin(); it != p.m_slices.end();) {
+            const std::unique_ptr<CH264Slice>& s = *it++;  // a finished slice may leave the list
             const uint32_t idc = s->m_slcHeader.disable_deblocking_filter_idc;
             const bool allowed = s->m_bDebVacant && ((idc == 0 && first) || idc == 2);
             first = false;
@@ -147,6 +275,15 @@ bool CH264DebProcessingUnit::LoadJob(const H264FrameList& dpb) {
             const uint32_t ahead = s->m_recCtx.mbAddr - s->m_debCtx.mbAddr;
             const bool reconstructed = s->m_recCtx.mbAddr >= s->m_recCtx.mbLast;
             if (reconstructed || ahead > s->m_recCtx.mbWidth * s->m_recCtx.mbUnit * m_mbRowDecodeAhead) {
+                if (const eQvStatus r = SetProcessor(*s); r != QV_STATUS_OK) {
+                    // Without a deblocker the slice stays as reconstructed.
+                    if (ProcessorFailureIsFinal(r, s->m_debProcessorFailures)) {
+                        s->m_debCtx.mbAddr = s->m_debCtx.mbLast;
+                        CompleteSliceIfDone(*s);
+                    }
+                    continue;
+                }
+                m_pProcessor->SetDeblockingContext(s->m_debCtx);
                 s->m_bDebVacant = false;
                 m_pSlice = s.get();
                 return true;
@@ -157,7 +294,13 @@ bool CH264DebProcessingUnit::LoadJob(const H264FrameList& dpb) {
 }
 
 int CH264DebProcessingUnit::DoJob() {
-    // One row: to the next row start, or to the slice's end.
+    const eH264SliceType type = m_pSlice->m_slcHeader.slice_type;
+    if (type == P_SLICE)
+        m_pProcessor->DeblockPMacroBlocksRow();
+    else if (type == I_SLICE)
+        m_pProcessor->DeblockIMacroBlocksRow();
+    else
+        m_pProcessor->DeblockBMacroBlocksRow();
     UnloadJob();
     return 1;
 }
@@ -171,12 +314,7 @@ void CH264DebProcessingUnit::HandleError() {
 
 void CH264DebProcessingUnit::UnloadJob() {
     std::lock_guard<std::mutex> lock(m_guard);
-    // The filter is not applied yet: the context moves on by one row, published under the lock.
-    H264_DEBLOCKING_CONTEXT& deb = m_pSlice->m_debCtx;
-    const uint32_t rowStart = deb.mbAddr - deb.mbAddr % deb.mbWidth;
-    deb.mbAddr = std::min(deb.mbLast, rowStart + deb.mbWidth * deb.mbUnit);
-    deb.mbX = deb.mbAddr % deb.mbWidth;
-    deb.mbY = deb.mbAddr / deb.mbWidth;
+    m_pSlice->m_debCtx = m_pProcessor->GetDeblockingContext();
     m_pSlice->m_bDebVacant = true;
     CompleteSliceIfDone(*m_pSlice);
     m_pSlice = nullptr;

@@ -3,7 +3,7 @@
 #include "qv_h264_decoder/CH264DebProcessingUnit.h"
 #include "qv_h264_decoder/CH264DecRecProcessingUnit.h"
 #include "qv_h264_decoder/CH264FusionCore.h"
-#include "qv_h264_decoder/qv_h264_decompressor.h"
+#include "qv_h264_decoder/IH264Processor.h"
 
 eQvStatus CH264FusionCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) {
     if (t == MAIN_THREAD) {
@@ -21,6 +21,13 @@ eQvStatus CH264FusionCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264P
     return QV_STATUS_OK;
 }
 
+// Only the CAVLC I rows of Main frame pictures decode yet; every other picture is refused here
+// rather than concealed row by row.
 eQvStatus CH264FusionCore::CheckSliceDecodable(const CH264Picture& picture, const CH264Slice& slice) const {
-    return QuovantSoftware::CheckIntraProcessorCAVLC(picture.m_seqParamSet, picture.m_picParamSet, slice.m_slcHeader);
+    const H264_SLICE_HEADER& h = slice.m_slcHeader;
+    const uint32_t index = QuovantSoftware::H264DecodingProcessorIndex(picture.m_seqParamSet, picture.m_picParamSet,
+                                                                       h.field_pic_flag, h.mbaff_pic_flag);
+    if (index != QuovantSoftware::MAIN_FRAME || h.slice_type != I_SLICE)
+        return QV_ERROR_UNSUPPORTED;
+    return QV_STATUS_OK;
 }

@@ -1,0 +1,225 @@
+// Construction of Main-profile macroblocks: which neighbours intra prediction may read, the
+// quantisers, and the kernels that predict and add the residual into the picture.
+#pragma once
+
+#include <algorithm>
+
+#include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_functions/qv_h264_functions.h"
+
+namespace QuovantSoftware {
+
+// The kernels by sample type.
+namespace construct {
+inline void IntraLuma4x4(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructIntraLuma4x4_H264_8u(p); }
+inline void IntraLuma4x4(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructIntraLuma4x4_H264_16u(p); }
+inline void IntraLuma4x4Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructIntraLuma4x4Scale_H264_8u(p); }
+inline void IntraLuma4x4Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructIntraLuma4x4Scale_H264_16u(p); }
+inline void IntraLuma8x8(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructIntraLuma8x8_H264_8u(p); }
+inline void IntraLuma8x8(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructIntraLuma8x8_H264_16u(p); }
+inline void IntraLuma8x8Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructIntraLuma8x8Scale_H264_8u(p); }
+inline void IntraLuma8x8Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructIntraLuma8x8Scale_H264_16u(p); }
+inline void IntraLuma16x16(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructIntraLuma16x16_H264_8u(p); }
+inline void IntraLuma16x16(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructIntraLuma16x16_H264_16u(p); }
+inline void IntraLuma16x16Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructIntraLuma16x16Scale_H264_8u(p); }
+inline void IntraLuma16x16Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructIntraLuma16x16Scale_H264_16u(p); }
+inline void IntraChroma420(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* p) { qvConstructIntraChroma420_H264_8u(p); }
+inline void IntraChroma420(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* p) { qvConstructIntraChroma420_H264_16u(p); }
+inline void IntraChroma420Scale(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* p) { qvConstructIntraChroma420Scale_H264_8u(p); }
+inline void IntraChroma420Scale(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* p) { qvConstructIntraChroma420Scale_H264_16u(p); }
+inline void IntraChroma422(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* p) { qvConstructIntraChroma422_H264_8u(p); }
+inline void IntraChroma422(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* p) { qvConstructIntraChroma422_H264_16u(p); }
+inline void IntraChroma422Scale(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* p) { qvConstructIntraChroma422Scale_H264_8u(p); }
+inline void IntraChroma422Scale(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* p) { qvConstructIntraChroma422Scale_H264_16u(p); }
+
+// Whether a luma 4x4 or 8x8 block's mode finds the samples it reads: left, above and the corner
+// by the block's position (x, y in 4x4 blocks) from the macroblock's mask. Above-right samples
+// are substituted when missing, so no mode needs them.
+inline bool LumaBlockModeAvailable(uint32_t mode, uint32_t x, uint32_t y, uint32_t mask) {
+    const bool left = x > 0 || (mask & (y < 2 ? H264_LEFT_TOP : H264_LEFT_BOTTOM));
+    const bool above = y > 0 || (mask & H264_ABOVE);
+    bool corner;
+    if (x > 0 && y > 0)
+        corner = true;
+    else if (x == 0 && y == 0)
+        corner = mask & H264_ABOVE_LEFT;
+    else if (y == 0)
+        corner = mask & H264_ABOVE;
+    else
+        corner = mask & (y <= 2 ? H264_LEFT_TOP : H264_LEFT_BOTTOM);  // the sample left of row 4y - 1
+    switch (mode) {
+        case INTRA_PRED_LUMA_VERTICAL:
+        case INTRA_PRED_LUMA_DIAGONAL_DOWN_LEFT:
+        case INTRA_PRED_LUMA_VERTICAL_LEFT: return above;
+        case INTRA_PRED_LUMA_HORIZONTAL:
+        case INTRA_PRED_LUMA_HORIZONTAL_UP: return left;
+        case INTRA_PRED_LUMA_DC: return true;
+        default: return above && left && corner;  // DDR, VR, HD
+    }
+}
+
+// 16x16 luma and chroma modes: vertical needs above, horizontal left, plane all three.
+inline bool MacroblockModeAvailable(uint32_t vertical, uint32_t horizontal, uint32_t plane, uint32_t mode,
+                                    uint32_t mask) {
+    const bool left = (mask & H264_LEFT) == H264_LEFT;
+    const bool above = mask & H264_ABOVE;
+    if (mode == vertical)
+        return above;
+    if (mode == horizontal)
+        return left;
+    if (mode == plane)
+        return above && left && (mask & H264_ABOVE_LEFT);
+    return true;
+}
+}  // namespace construct
+
+template <eProfile profile, ePicStructure pic_structure, class datatypes_t, class mc_t>
+class CH264Constructor : public mc_t {
+public:
+    using data_t = typename datatypes_t::data_t;
+    using residual_t = typename datatypes_t::residual_t;
+    using luma_record_t = QV_CONSTRUCT_LUMA_BLOCK_H264<data_t, residual_t>;
+    using chroma_record_t = QV_CONSTRUCT_CHROMA_BLOCK_H264<data_t, residual_t>;
+    static constexpr bool wide = sizeof(data_t) > 1;
+
+    // The neighbours intra prediction may read (with constrained_intra_pred_flag, intra ones only).
+    uint32_t GetAvailableNeighbourMask() const {
+        const bool constrained = this->m_pPicParamSet->constrained_intra_pred_flag != 0;
+        auto intra = [](const H264_MB_INFO* p) { return (p->mb_type & INTRA_MB) != 0; };
+        auto usable = [&](const H264_MB_INFO* p) { return p != nullptr && (!constrained || intra(p)); };
+        uint32_t mask = 0;
+        const H264_MB_INFO* left = this->m_pLeftMb[0];
+        if constexpr (pic_structure == MBAFF) {
+            if (left != nullptr) {
+                if (!constrained) {
+                    mask |= H264_LEFT;
+                } else if (!this->m_pMbInfo->isField && left->isField) {
+                    // Every left row comes from both macroblocks of the field pair.
+                    if (intra(left) && intra(left + this->m_mbInfoStride))
+                        mask |= H264_LEFT;
+                } else {
+                    if (intra(left))
+                        mask |= H264_LEFT_TOP;
+                    if (this->m_pLeftMb[2] != nullptr && intra(this->m_pLeftMb[2]))
+                        mask |= H264_LEFT_BOTTOM;
+                }
+            }
+        } else if (usable(left)) {
+            mask |= H264_LEFT;
+        }
+        if (usable(this->m_pAboveMb))
+            mask |= H264_ABOVE;
+        if (usable(this->m_pAboveRightMb))
+            mask |= H264_ABOVE_RIGHT;
+        if (usable(this->m_pAboveLeftMb[0]))
+            mask |= H264_ABOVE_LEFT;
+        if (usable(this->m_pAboveLeftMb[2]))
+            mask |= H264_ABOVE_LEFT_AUX;
+        return mask;
+    }
+
+    // QP'Y; 8-bit streams have no offset.
+    uint32_t LumaQp() const {
+        if constexpr (wide)
+            return uint32_t(this->m_pMbInfo->QPy + this->QpBdOffsetY);
+        return uint32_t(this->m_pMbInfo->QPy);
+    }
+
+    // QP'C of plane k (0 Cb, 1 Cr) from the offset in force.
+    uint32_t ChromaQp(int32_t offset) const {
+        const int32_t low = wide ? -this->QpBdOffsetC : 0;
+        const int32_t qpi = std::max(std::min(this->m_pMbInfo->QPy + offset, 51), low);
+        const int32_t qpc = qpi < 30 ? qpi : int32_t(H264ChromaQPTable[qpi]);
+        return uint32_t(wide ? qpc + this->QpBdOffsetC : qpc);
+    }
+    // Main takes the Cb offset for both planes.
+    uint32_t MainChromaQp() const { return ChromaQp(this->m_pPicParamSet->chroma_qp_index_offset[0]); }
+
+    // The modes against the mask: a mode whose neighbours are missing would read outside the
+    // picture or into another slice, so the stream is damaged.
+    void CheckLumaModes(uint32_t blockSize, uint32_t mask) const {
+        const H264_MB_INFO& mb = *this->m_pMbInfo;
+        if (blockSize == 16) {
+            if (!construct::MacroblockModeAvailable(INTRA_PRED_LUMA_VERTICAL, INTRA_PRED_LUMA_HORIZONTAL,
+                                                    INTRA_PRED_LUMA_PLANE, mb.lumaIntraPredModes[0], mask))
+                throw 0;
+            return;
+        }
+        const uint32_t step = blockSize / 4;
+        for (uint32_t y = 0; y < 4; y += step)
+            for (uint32_t x = 0; x < 4; x += step)
+                if (!construct::LumaBlockModeAvailable(mb.lumaIntraPredModes[4 * y + x], x, y, mask))
+                    throw 0;
+    }
+    void CheckChromaMode(uint32_t mask) const {
+        if (!construct::MacroblockModeAvailable(INTRA_PRED_CHROMA_VERTICAL, INTRA_PRED_CHROMA_HORIZONTAL,
+                                                INTRA_PRED_CHROMA_PLANE, this->m_pMbInfo->chromaIntraPredMode, mask))
+            throw 0;
+    }
+
+    luma_record_t LumaRecord(uint32_t mask) const {
+        const H264_MB_INFO& mb = *this->m_pMbInfo;
+        return luma_record_t{this->m_recCtx.pPlanes[0],
+                             int64_t(this->m_recCtx.planeStride),
+                             this->m_pReadCoeffsLuma,
+                             mb.lumaCBP,
+                             LumaQp(),
+                             mask,
+                             mb.lumaIntraPredModes,
+                             nullptr,
+                             wide ? this->bit_depth_luma : 8};
+    }
+    chroma_record_t ChromaRecord(uint32_t mask, const uint32_t (&qp)[2]) const {
+        const H264_MB_INFO& mb = *this->m_pMbInfo;
+        return chroma_record_t{{this->m_recCtx.pPlanes[1], this->m_recCtx.pPlanes[2]},
+                               int64_t(this->m_recCtx.planeStride),
+                               this->m_pReadCoeffsChroma,
+                               {qp[0], qp[1]},
+                               {mb.chromaCBP[0], mb.chromaCBP[1]},
+                               mask,
+                               eH264IntraPredChromaMode(mb.chromaIntraPredMode),
+                               {nullptr, nullptr},
+                               {nullptr, nullptr},
+                               wide ? this->bit_depth_chroma : 8};
+    }
+
+    void ConstructLumaIntra16x16(uint32_t mask) {
+        const luma_record_t r = LumaRecord(mask);
+        construct::IntraLuma16x16(&r);
+    }
+    void ConstructLumaIntra4x4(uint32_t mask) {
+        const luma_record_t r = LumaRecord(mask);
+        construct::IntraLuma4x4(&r);
+    }
+    void ConstructChroma420Intra(uint32_t mask) const {
+        const uint32_t qp[2] = {MainChromaQp(), MainChromaQp()};
+        const chroma_record_t r = ChromaRecord(mask, qp);
+        construct::IntraChroma420(&r);
+    }
+
+    // I_NxN with the 4x4 transform.
+    void ConstructIMacroBlock() {
+        const uint32_t mask = GetAvailableNeighbourMask();
+        CheckLumaModes(4, mask);
+        CheckChromaMode(mask);
+        ConstructLumaIntra4x4(mask);
+        ConstructChroma420Intra(mask);
+    }
+    void ConstructI16x16MacroBlock() {
+        const uint32_t mask = GetAvailableNeighbourMask();
+        CheckLumaModes(16, mask);
+        CheckChromaMode(mask);
+        ConstructLumaIntra16x16(mask);
+        ConstructChroma420Intra(mask);
+    }
+    // The 8x8 transform is a High tool: the Main processors never see it.
+    void ConstructI8x8MacroBlock() { throw 0; }
+
+    // The inter half comes with the P rows.
+    void ConstructPMacroBlock() const { throw 0; }
+    void ConstructBMacroBlock() const { throw 0; }
+    void ConstructLumaInter4x4() { throw 0; }
+    void ConstructChroma420Inter() { throw 0; }
+};
+
+}  // namespace QuovantSoftware

@@ -1,0 +1,154 @@
+// Construction of High-profile macroblocks: each plane's own chroma offset, 4:2:2 chroma, the
+// 8x8 intra transform, deeper samples and, in the Yes instances, the scaling matrices.
+#pragma once
+
+#include "qv_h264_decoder/CH264Constructor.h"
+
+namespace QuovantSoftware {
+
+// Lists of the picture's level-scale tables.
+enum : uint32_t {
+    Qv_4x4_Intra_Y = 0,
+    Qv_4x4_Intra_Cb = 1,
+    Qv_4x4_Intra_Cr = 2,
+    Qv_4x4_Inter_Y = 3,
+    Qv_4x4_Inter_Cb = 4,
+    Qv_4x4_Inter_Cr = 5,
+    Qv_8x8_Intra_Y = 0,
+    Qv_8x8_Inter_Y = 1,
+};
+
+template <ePicStructure pic_structure, eChromaFormat chroma_format, eBinary binary, class datatypes_t, class mc_t>
+class CH264ConstructorHigh : public CH264Constructor<High, pic_structure, datatypes_t, mc_t> {
+    using base_t = CH264Constructor<High, pic_structure, datatypes_t, mc_t>;
+
+public:
+    using typename base_t::chroma_record_t;
+    using typename base_t::luma_record_t;
+
+    void ChromaQps(uint32_t (&qp)[2]) const {
+        for (int k = 0; k < 2; ++k)
+            qp[k] = this->ChromaQp(this->m_pPicParamSet->chroma_qp_index_offset[k]);
+    }
+
+    // A level-scale matrix of the picture; a picture that has none cannot be decoded with
+    // matrices, which is a stream fault rather than a reason to read a null table.
+    const uint16_t* Matrix4x4(uint32_t list, uint32_t qp) const {
+        if (this->m_pPic->m_pScaleMatrices4x4.get() == nullptr)
+            throw 0;
+        return reinterpret_cast<const uint16_t*>(this->m_pPic->GetScaleMatrix4x4(list, int32_t(qp)));
+    }
+    const uint16_t* Matrix8x8(uint32_t list, uint32_t qp) const {
+        const int16_t* m = this->m_pPic->GetLumaScaleMatrix8x8(list, int32_t(qp));
+        if (m == nullptr)
+            throw 0;
+        return reinterpret_cast<const uint16_t*>(m);
+    }
+
+    void ConstructLumaIntra16x16Scale(uint32_t mask) {
+        luma_record_t r = this->LumaRecord(mask);
+        r.pScaleMatrix = Matrix4x4(Qv_4x4_Intra_Y, r.Qp);
+        construct::IntraLuma16x16Scale(&r);
+    }
+    void ConstructLumaIntra4x4Scale(uint32_t mask) {
+        luma_record_t r = this->LumaRecord(mask);
+        r.pScaleMatrix = Matrix4x4(Qv_4x4_Intra_Y, r.Qp);
+        construct::IntraLuma4x4Scale(&r);
+    }
+    void ConstructLumaIntra8x8(uint32_t mask) {
+        const luma_record_t r = this->LumaRecord(mask);
+        construct::IntraLuma8x8(&r);
+    }
+    void ConstructLumaIntra8x8Scale(uint32_t mask) {
+        luma_record_t r = this->LumaRecord(mask);
+        r.pScaleMatrix = Matrix8x8(Qv_8x8_Intra_Y, r.Qp);
+        construct::IntraLuma8x8Scale(&r);
+    }
+
+    void ConstructChroma420Intra(uint32_t mask) const {
+        uint32_t qp[2];
+        ChromaQps(qp);
+        const chroma_record_t r = this->ChromaRecord(mask, qp);
+        construct::IntraChroma420(&r);
+    }
+    void ConstructChroma420IntraScale(uint32_t mask) const {
+        uint32_t qp[2];
+        ChromaQps(qp);
+        chroma_record_t r = this->ChromaRecord(mask, qp);
+        r.pScaleMatrix[0] = Matrix4x4(Qv_4x4_Intra_Cb, qp[0]);
+        r.pScaleMatrix[1] = Matrix4x4(Qv_4x4_Intra_Cr, qp[1]);
+        construct::IntraChroma420Scale(&r);
+    }
+    void ConstructChroma422Intra(uint32_t mask) const {
+        uint32_t qp[2];
+        ChromaQps(qp);
+        const chroma_record_t r = this->ChromaRecord(mask, qp);
+        construct::IntraChroma422(&r);
+    }
+    // The 4:2:2 chroma DC is scaled at QP'C + 3.
+    void ConstructChroma422IntraScale(uint32_t mask) const {
+        uint32_t qp[2];
+        ChromaQps(qp);
+        chroma_record_t r = this->ChromaRecord(mask, qp);
+        r.pScaleMatrix[0] = Matrix4x4(Qv_4x4_Intra_Cb, qp[0]);
+        r.pScaleMatrix[1] = Matrix4x4(Qv_4x4_Intra_Cr, qp[1]);
+        r.pScaleMatrixDC[0] = Matrix4x4(Qv_4x4_Intra_Cb, qp[0] + 3);
+        r.pScaleMatrixDC[1] = Matrix4x4(Qv_4x4_Intra_Cr, qp[1] + 3);
+        construct::IntraChroma422Scale(&r);
+    }
+    void ConstructChromaIntra(uint32_t mask) const {
+        if constexpr (chroma_format == Chroma422) {
+            if constexpr (binary == Yes)
+                ConstructChroma422IntraScale(mask);
+            else
+                ConstructChroma422Intra(mask);
+        } else {
+            if constexpr (binary == Yes)
+                ConstructChroma420IntraScale(mask);
+            else
+                ConstructChroma420Intra(mask);
+        }
+    }
+
+    void ConstructIMacroBlock() {
+        const uint32_t mask = this->GetAvailableNeighbourMask();
+        this->CheckLumaModes(4, mask);
+        this->CheckChromaMode(mask);
+        if constexpr (binary == Yes)
+            ConstructLumaIntra4x4Scale(mask);
+        else
+            this->ConstructLumaIntra4x4(mask);
+        ConstructChromaIntra(mask);
+    }
+    void ConstructI16x16MacroBlock() {
+        const uint32_t mask = this->GetAvailableNeighbourMask();
+        this->CheckLumaModes(16, mask);
+        this->CheckChromaMode(mask);
+        if constexpr (binary == Yes)
+            ConstructLumaIntra16x16Scale(mask);
+        else
+            this->ConstructLumaIntra16x16(mask);
+        ConstructChromaIntra(mask);
+    }
+    void ConstructI8x8MacroBlock() {
+        const uint32_t mask = this->GetAvailableNeighbourMask();
+        this->CheckLumaModes(8, mask);
+        this->CheckChromaMode(mask);
+        if constexpr (binary == Yes)
+            ConstructLumaIntra8x8Scale(mask);
+        else
+            ConstructLumaIntra8x8(mask);
+        ConstructChromaIntra(mask);
+    }
+
+    // The inter half comes with the P rows.
+    void ConstructPMacroBlock() const { throw 0; }
+    void ConstructBMacroBlock() const { throw 0; }
+    void ConstructLumaInter4x4Scale() { throw 0; }
+    void ConstructChromaInter() { throw 0; }
+    void ConstructChroma420InterScale() { throw 0; }
+    void ConstructChroma422Inter() { throw 0; }
+    void ConstructChroma422InterScale() { throw 0; }
+};
+
+}  // namespace QuovantSoftware

@@ -1,0 +1,99 @@
+// The row processor of frame and field pictures: the row frame shared by every row kind and the
+// I rows under CAVLC. The P and B rows and the rows under CABAC come later and raise the
+// bitstream error until then.
+#pragma once
+
+#include <algorithm>
+
+#include "qv_h264_decoder/TH264ProcessorBase.h"
+
+namespace QuovantSoftware {
+
+template <eProfile profile, class datatypes_t, class baseclass_t>
+class TH264Processor final : public TH264ProcessorBase<profile, baseclass_t> {
+public:
+    ~TH264Processor() override = default;
+
+    void DecompressIMacroBlocksRow() override {
+        if constexpr (baseclass_t::entropy_coding == CAVLC)
+            DecompressIMacroBlocksRowCAVLC();
+        else
+            throw 0;
+    }
+    void DecompressPMacroBlocksRow() override { throw 0; }
+    void DecompressBMacroBlocksRow() override { throw 0; }
+    // A CAVLC instance reads CAVLC syntax whichever I row is called.
+    void DecompressIMacroBlocksRowCABAC() override { DecompressIMacroBlocksRow(); }
+    void DecompressPMacroBlocksRowCABAC() override { throw 0; }
+    void DecompressBMacroBlocksRowCABAC() override { throw 0; }
+
+private:
+    using data_t = typename datatypes_t::data_t;
+
+    // One row of an I slice from the contexts' position, or to the slice's end. Once the data
+    // has ended, or the slice was marked after a failed row, the rest of the slice gets
+    // placeholder records. A syntax error throws int 0 and leaves both contexts at the row's
+    // start.
+    void DecompressIMacroBlocksRowCAVLC() {
+        this->PrepareDecoding();
+        PrepareReconstruction();
+        H264_DECODING_CONTEXT& dec = this->m_decCtx;
+        const uint8_t isField = this->m_pSlcHeader->field_pic_flag;
+        while (this->mbNum < this->mbToProcess) {
+            this->ResetMacroBlock();
+            this->m_pMbInfo->isField = isField;
+            this->SetNeighbouringMb();
+            if (dec.error != H264_NO_ERROR) {
+                this->DecodeSkipIMacroBlock();
+            } else {
+                this->DecodeIntraMacroBlockType(GetUExpGolombCode(this->bitStream));
+                this->ProcessIntraMacroBlock();
+            }
+            this->AdvanceMacroBlock();
+            this->AdvanceNeighbours(dec);
+            this->AdvanceDecoding();
+            AdvanceReconstruction();
+            if (dec.error == H264_NO_ERROR && !this->IsThereMoreData())
+                dec.error = H264_ERROR_END_OF_SLICE;
+        }
+        this->FinalizeDecoding();
+        FinalizeReconstruction();
+    }
+
+    void PrepareReconstruction() {
+        if (this->m_pSlcHeader->slice_type != I_SLICE) {
+            this->BindReferences();
+            for (int i = 0; i < 3; ++i)
+                this->m_pImagePlanes[i] = static_cast<data_t*>(this->m_pPic->GetPlane(size_t(i)));
+            this->m_imageStride = this->m_pPic->GetPlaneStride();
+        }
+        this->m_pReadCoeffsLuma = this->m_pCoeffsBuffer.get();
+        this->m_pReadCoeffsChroma = this->m_pCoeffsBuffer.get() + H264_CHROMA_COEFFS_OFFSET;
+    }
+
+    void AdvanceReconstruction() {
+        H264_RECONSTRUCTING_CONTEXT_T<data_t>& rec = this->m_recCtx;
+        rec.pPlanes[0] += 16;
+        rec.pPlanes[1] += this->m_chromaBlockSize.width;
+        rec.pPlanes[2] += this->m_chromaBlockSize.width;
+    }
+
+    // From the end of a row to the first macroblock of the next one.
+    void FinalizeReconstruction() {
+        H264_RECONSTRUCTING_CONTEXT_T<data_t>& rec = this->m_recCtx;
+        const ptrdiff_t stride = rec.planeStride;
+        const ptrdiff_t width = rec.mbWidth;
+        const ptrdiff_t cw = this->m_chromaBlockSize.width;
+        const ptrdiff_t ch = this->m_chromaBlockSize.height;
+        rec.pPlanes[0] += 16 * stride - 16 * width;
+        rec.pPlanes[1] += ch * stride - cw * width;
+        rec.pPlanes[2] += ch * stride - cw * width;
+        const uint32_t mbX = rec.mbX;
+        rec.mbAddr = std::min(rec.mbAddr + this->m_mbWidth - mbX, rec.mbLast);
+        rec.pMBInfo += rec.mbInfoStride - ptrdiff_t(mbX);
+        rec.mbX = 0;
+        rec.mbY += 1;
+    }
+};
+
+}  // namespace QuovantSoftware

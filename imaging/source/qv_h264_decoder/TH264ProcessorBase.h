@@ -1,0 +1,92 @@
+// The processor interface's context exchange, initialisation and forced skip, written once over
+// either parser; and the row set-up and end that every row operation shares.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+
+#include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
+#include "qv_h264_decoder/qv_h264_decompressor.h"
+
+namespace QuovantSoftware {
+
+template <eProfile profile, class parser_t>
+class TH264ProcessorBase : public parser_t, public IH264Processor {
+public:
+    ~TH264ProcessorBase() override = default;
+
+    eQvStatus Initialize() override { return parser_t::Initialize(); }
+
+    void SetDecodingContext(const H264_DECODING_CONTEXT& ctx) override { this->m_decCtx = ctx; }
+    const H264_DECODING_CONTEXT& GetDecodingContext() const override { return this->m_decCtx; }
+    // The processor holds the same record over its sample type; the untyped view is a copy.
+    void SetReconstructingContext(const H264_RECONSTRUCTING_CONTEXT& ctx) override {
+        static_assert(sizeof(this->m_recCtx) == sizeof(ctx));
+        std::memcpy(static_cast<void*>(&this->m_recCtx), &ctx, sizeof(ctx));
+    }
+    const H264_RECONSTRUCTING_CONTEXT& GetReconstructingContext() const override {
+        std::memcpy(static_cast<void*>(&m_recCtxView), &this->m_recCtx, sizeof(m_recCtxView));
+        return m_recCtxView;
+    }
+
+    // Every later macroblock of the slice decodes as skipped without reading the stream.
+    void SkipRestOfSlicePSlice() override { ForceSkip(P_MB_SKIP_FLAG_CTX); }
+    void SkipRestOfSliceBSlice() override { ForceSkip(B_MB_SKIP_FLAG_CTX); }
+
+protected:
+    // Row set-up: the walk on the context's row, the reference set, the working reader, QP and
+    // the coefficient write pointers.
+    void PrepareDecoding() {
+        H264_DECODING_CONTEXT& ctx = this->m_decCtx;
+        this->PrepareMacroBlock(ctx);
+        this->PrepareNeighbours(ctx);
+        if (this->m_pSlcHeader->slice_type != I_SLICE)
+            BindReferences();
+        static_cast<typename parser_t::bit_stream_t&>(this->bitStream) =
+            static_cast<const typename parser_t::bit_stream_t&>(ctx.bitStream);
+        this->QPyPrev = ctx.QPyPrev;
+        this->m_pWriteCoeffsLuma = this->m_pCoeffsBuffer.get();
+        this->m_pWriteCoeffsChroma = this->m_pCoeffsBuffer.get() + H264_CHROMA_COEFFS_OFFSET;
+    }
+
+    // Row end: the context stands at the start of the next row (or at the slice's end).
+    void FinalizeDecoding() {
+        H264_DECODING_CONTEXT& ctx = this->m_decCtx;
+        const uint32_t mbX = ctx.mbX;
+        ctx.mbAddr = std::min(ctx.mbAddr + this->m_mbWidth * this->m_mbUnit - mbX, ctx.mbLast);
+        ctx.pMBInfo += ptrdiff_t(this->m_mbUnit) * ctx.mbInfoStride - ptrdiff_t(mbX);
+        ctx.mbX = 0;
+        ctx.mbY += this->m_mbUnit;
+        static_cast<typename parser_t::bit_stream_t&>(ctx.bitStream) =
+            static_cast<const typename parser_t::bit_stream_t&>(this->bitStream);
+        ctx.QPyPrev = this->QPyPrev;
+    }
+
+    void BindReferences() {
+        H264_REFERENCE_SET& refs = this->m_pSlice->m_refs;
+        this->m_pRefs = refs.pRefs;
+        this->m_pRefTypes = refs.refTypes;
+        this->m_pDistScaleFactorsMV = refs.distScaleFactorsMV;
+        this->m_pDistScaleFactorsIW = refs.distScaleFactorsIW;
+    }
+
+private:
+    mutable H264_RECONSTRUCTING_CONTEXT m_recCtxView{};
+
+    void ForceSkip(uint32_t firstSkipContext) {
+        H264_DECODING_CONTEXT& ctx = this->m_decCtx;
+        if constexpr (parser_t::entropy_coding == CABAC) {
+            // State 63 with MPS 1 has an LPS range of 2 at any range: every mb_skip_flag is 1.
+            ctx.bitStream.codIRange = 510;
+            ctx.bitStream.codIOffset = cabac_t(258) << 32;
+            for (uint32_t i = 0; i < 3; ++i)
+                ctx.bitStream.context[firstSkipContext + i] = 0x7F;
+        } else {
+            // At least as many macroblocks as the slice has left.
+            ctx.mb_skip_run = (ctx.mbLast - ctx.mbFirst) * ctx.mbUnit;
+        }
+    }
+};
+
+}  // namespace QuovantSoftware

@@ -1,0 +1,24 @@
+// The decoding processors of field pictures under CABAC: one unit per
+// structure and coder keeps each unit's build small.
+#include <new>
+
+#include "qv_h264_decoder/qv_h264_processor_chain.h"
+
+namespace QuovantSoftware {
+
+IH264Processor* qvCreateH264ProcessorFieldCABAC(uint32_t index) {
+    switch (index) {
+        case MAIN_FIELD_CABAC: return NewH264Processor<MAIN_FIELD_CABAC>();
+        case HIGH_FIELD_420_CABAC: return NewH264Processor<HIGH_FIELD_420_CABAC>();
+        case HIGH_FIELD_422_CABAC: return NewH264Processor<HIGH_FIELD_422_CABAC>();
+        case HIGH_FIELD_420_SCALING_CABAC: return NewH264Processor<HIGH_FIELD_420_SCALING_CABAC>();
+        case HIGH_FIELD_422_SCALING_CABAC: return NewH264Processor<HIGH_FIELD_422_SCALING_CABAC>();
+        case HIGH_FIELD_420_16BITS_CABAC: return NewH264Processor<HIGH_FIELD_420_16BITS_CABAC>();
+        case HIGH_FIELD_422_16BITS_CABAC: return NewH264Processor<HIGH_FIELD_422_16BITS_CABAC>();
+        case HIGH_FIELD_420_SCALING_16BITS_CABAC: return NewH264Processor<HIGH_FIELD_420_SCALING_16BITS_CABAC>();
+        case HIGH_FIELD_422_SCALING_16BITS_CABAC: return NewH264Processor<HIGH_FIELD_422_SCALING_16BITS_CABAC>();
+        default: return nullptr;
+    }
+}
+
+}  // namespace QuovantSoftware

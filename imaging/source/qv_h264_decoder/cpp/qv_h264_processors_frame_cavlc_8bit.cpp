@@ -1,0 +1,20 @@
+// The decoding processors of frame pictures under CAVLC with 8-bit samples: one unit per
+// structure, coder and sample size keeps each unit's build small.
+#include <new>
+
+#include "qv_h264_decoder/qv_h264_processor_chain.h"
+
+namespace QuovantSoftware {
+
+IH264Processor* qvCreateH264ProcessorFrameCAVLC8(uint32_t index) {
+    switch (index) {
+        case MAIN_FRAME: return NewH264Processor<MAIN_FRAME>();
+        case HIGH_FRAME_420: return NewH264Processor<HIGH_FRAME_420>();
+        case HIGH_FRAME_422: return NewH264Processor<HIGH_FRAME_422>();
+        case HIGH_FRAME_420_SCALING: return NewH264Processor<HIGH_FRAME_420_SCALING>();
+        case HIGH_FRAME_422_SCALING: return NewH264Processor<HIGH_FRAME_422_SCALING>();
+        default: return nullptr;
+    }
+}
+
+}  // namespace QuovantSoftware
