@@ -115,6 +115,12 @@ eQvStatus CH264ColorCnvProcessingUnit::Convert() {
         }
         const ptrdiff_t pitches[3] = {pitch, pitch, pitch};
         r = qvSetUpImageByPitchs(&source, f.GetPlanes(), pitches);
+        // That call only checks its arguments: the planes are laid out here, or the
+        // converter would be handed null planes.
+        for (int i = 0; i < 3; ++i) {
+            source.pvPlane[i] = f.GetPlanes()[i];
+            source.planeStride[i] = pitches[i];
+        }
     } else {
         return QV_ERROR_UNSUPPORTED;
     }

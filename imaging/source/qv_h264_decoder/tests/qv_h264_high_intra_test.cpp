@@ -23,7 +23,9 @@ using Picture = std::vector<uint8_t>;  // cropped Y, Cb, Cr in ffmpeg's planar l
 // check, and a conversion unit copies each due frame's cropped planes.
 class HighCore : public CH264FusionCore {
 public:
-    explicit HighCore(uint32_t workers) : CH264FusionCore(workers) {}
+    // copy: a test unit copies each due frame's planes; otherwise the decoder's own conversion
+    // unit writes it into the destination.
+    explicit HighCore(uint32_t workers, bool copy = true) : CH264FusionCore(workers), m_copy(copy) {}
     std::vector<Picture> pictures;
     mutable std::vector<uint32_t> indices;  // the processor index of each picture's first slice
 
@@ -84,10 +86,13 @@ public:
 
 protected:
     eQvStatus BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) override {
-        if (t == MAIN_THREAD)
+        if (t == MAIN_THREAD && m_copy)
             units.push_back(std::make_unique<CopyUnit>(m_guard, t, *this));
         return CH264FusionCore::BuildUnits(t, units);
     }
+
+private:
+    const bool m_copy;
 };
 
 struct Decoded {
@@ -216,3 +221,57 @@ INSTANTIATE_TEST_SUITE_P(
                       HighCase{"deep_c422_matrices", 176, 144, "--output-csp i422 --output-depth 10 --cqm jvt",
                                HIGH_FRAME_422_SCALING_16BITS}),
     [](const ::testing::TestParamInfo<HighCase>& i) { return std::string(i.param.name); });
+
+// The conversion unit on 4:2:2 frames: the decoded planes reach a planar 4:2:2 destination of
+// the same size as ffmpeg decodes them, with nothing written past the destination.
+TEST(H264HighIntraConversion, Frames422ReachAPlanarDestination) {
+    if (!qvts::HaveProgram("x264") || !qvts::HaveProgram("ffmpeg"))
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    const qvSize size{176, 144};
+    const size_t bytes = size_t(size.width) * size.height * 2;
+    qvts::TempDir dir;
+    qvts::FixtureSource src;
+    src.width = int(size.width);
+    src.height = int(size.height);
+    src.frames = 3;
+    const qvts::CodecFixture fx =
+        qvts::MakeX264Fixture(dir, "c422_out", src, "--no-cabac --no-8x8dct --no-deblock --keyint 1 --output-csp i422");
+    ASSERT_TRUE(fx.ok()) << fx.error;
+    const std::vector<Picture> peer = FfmpegFrames(dir, fx.file, "yuv422p", bytes);
+    ASSERT_EQ(peer.size(), 3u);
+
+    HighCore core(2, false);
+    VIDEO_DECODER_PARAMETERS params{};
+    params.numThreads = 2;
+    ASSERT_EQ(core.Initialize(params), QV_STATUS_OK);
+    std::vector<Picture> got;
+    auto deliver = [&](IMediaSample* source) {
+        std::vector<uint8_t> buffer(bytes + 64, 0xA5);
+        CVideoSample destination;
+        IMAGE_FORMAT format{};
+        format.colorFormat = QV_FORMAT_Y422;
+        format.dimension = size;
+        destination.SetImageFormat(format);
+        destination.SetBufferPointer(buffer.data(), bytes);
+        const eQvStatus r = core.DecodeFrame(&destination, source);
+        for (size_t i = bytes; i < buffer.size(); ++i)
+            EXPECT_EQ(buffer[i], 0xA5) << "written beyond the destination";
+        if (r == QV_STATUS_OK)
+            got.emplace_back(buffer.begin(), buffer.begin() + ptrdiff_t(bytes));
+        return r;
+    };
+    size_t offset = 0;
+    for (size_t packet : fx.packetSizes) {
+        CMediaSample sample;
+        sample.SetBufferPointer(const_cast<uint8_t*>(fx.stream.data() + offset), packet);
+        sample.IncreaseDataSize(packet);
+        for (int call = 0; call < 8 && sample.GetDataSize() != 0; ++call)
+            ASSERT_GE(deliver(&sample), 0);
+        offset += packet;
+    }
+    for (int call = 0; call < 8 && deliver(nullptr) == QV_STATUS_OK; ++call) {
+    }
+    ASSERT_EQ(got.size(), peer.size());
+    for (size_t i = 0; i < peer.size(); ++i)
+        EXPECT_TRUE(got[i] == peer[i]) << "frame " << i << " differs from ffmpeg's";
+}
