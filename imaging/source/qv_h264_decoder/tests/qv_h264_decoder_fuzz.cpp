@@ -1,7 +1,8 @@
 // Fuzz target: the whole H.264 decoder (loader, slices, decoding and conversion units, output)
 // on inputs cut into samples by 2-byte big-endian length prefixes, then drained. Byte 0 picks one
 // or three workers and the destination's size, so the conversion unit crops and resizes too.
-// Every sample and the destination end right before an inaccessible page.
+// Every sample and the destination end right before an inaccessible page. The image converter
+// and colour dispatchers are the stand-ins of h264_fuzz_converter_standin.cpp.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
