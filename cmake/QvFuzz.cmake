@@ -171,6 +171,7 @@ function(qv_add_fuzzer target)
     add_test(NAME fuzz.${target}
              COMMAND ${output} -max_total_time=${ARG_SECONDS} -timeout=${ARG_INPUT_TIMEOUT} -rss_limit_mb=2048
                      -print_final_stats=1 ${corpus} ${seeds})
-    set_tests_properties(fuzz.${target} PROPERTIES LABELS fuzz TIMEOUT 120)
+    # Started among the first, so that a parallel run does not end on one.
+    set_tests_properties(fuzz.${target} PROPERTIES LABELS fuzz TIMEOUT 120 COST ${ARG_SECONDS})
   endif()
 endfunction()
