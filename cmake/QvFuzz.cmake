@@ -4,8 +4,8 @@
 #
 # A libFuzzer target under AddressSanitizer and UndefinedBehaviorSanitizer.
 # libFuzzer needs clang, while the tree builds with the default compiler, so
-# the target is compiled from its sources by clang++ in one step, whatever
-# the preset; without clang++ it is left out. SOURCES are the fuzz entry
+# the target is compiled from its sources by clang++, whatever the preset;
+# without clang++ it is left out. SOURCES are the fuzz entry
 # point and every library source it needs, INCLUDES their include folders,
 # LINK extra linker arguments (-lfmt). The ctest case fuzz.<target>, label
 # "fuzz", runs it for SECONDS (15 unless told) from the SEEDS corpus, failing
@@ -18,8 +18,9 @@
 # Each of their units is compiled by clang++ on its own, an asm/ unit with
 # the instruction-set options its name gives (as qv_simd_sources does), and
 # the objects go into one archive, so the link keeps only what the entry
-# point reaches and ninja compiles the units in parallel. UNITS, a regular
-# expression over the units' paths, keeps only the units it matches.
+# point reaches. UNITS, a regular expression over the units' paths, keeps
+# only the units it matches. A unit, whether from SOURCES or TARGETS, is
+# compiled once for every fuzz target that needs it with the same flags.
 find_program(QV_FUZZ_CXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 
 # A clang++ without its fuzzer and sanitizer runtimes would break the build
@@ -46,11 +47,34 @@ elseif(NOT QV_FUZZ_WORKS)
   qv_tool_missing("libFuzzer with the sanitizer runtimes for ${QV_FUZZ_CXX}" "the fuzz targets are left out")
 endif()
 
+# The object of the unit <abs> compiled by clang++ with <flags> (linking
+# left out), path into <out_var>. Objects are kept per unit and set of flags
+# for the whole tree, so a unit several fuzz targets need is compiled once
+# for all of them; only targets whose include folders differ get their own.
+function(qv_fuzz_object abs flags out_var)
+  list(REMOVE_ITEM flags "")
+  string(SHA1 key "${flags}")
+  string(SUBSTRING ${key} 0 12 key)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${abs})
+  set(obj ${CMAKE_BINARY_DIR}/fuzz-objects/${key}/${rel}.o)
+  get_property(known GLOBAL PROPERTY QV_FUZZ_OBJECTS)
+  if(NOT obj IN_LIST known)
+    get_filename_component(dir ${obj} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    add_custom_command(OUTPUT ${obj}
+      COMMAND ${CMAKE_CXX_COMPILER_LAUNCHER} ${QV_FUZZ_CXX} ${flags} -MD -MF ${obj}.d -c ${abs} -o ${obj}
+      DEPENDS ${abs}
+      DEPFILE ${obj}.d
+      VERBATIM)
+    set_property(GLOBAL APPEND PROPERTY QV_FUZZ_OBJECTS ${obj})
+  endif()
+  set(${out_var} ${obj} PARENT_SCOPE)
+endfunction()
+
 # The units of the libraries <targets> (those matching <units_regex>, if
 # given), each compiled alone with <flags> (the fuzzer's, linking left out),
 # in one archive whose path goes into <out_var>.
 function(qv_fuzz_archive target out_var targets units_regex flags)
-  string(REPLACE "-fsanitize=fuzzer," "-fsanitize=fuzzer-no-link," flags "${flags}")
   set(units "")
   foreach(t ${targets})
     get_target_property(tsources ${t} SOURCES)
@@ -67,7 +91,6 @@ function(qv_fuzz_archive target out_var targets units_regex flags)
     endforeach()
   endforeach()
   list(REMOVE_DUPLICATES units)
-  set(objdir ${CMAKE_CURRENT_BINARY_DIR}/${target}.objects)
   set(objects "")
   foreach(abs ${units})
     set(isa_flags "")
@@ -76,18 +99,12 @@ function(qv_fuzz_archive target out_var targets units_regex flags)
         set(isa_flags ${QV_ISA_FLAGS_${CMAKE_MATCH_1}})
       endif()
     endif()
-    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${abs})
-    set(obj ${objdir}/${rel}.o)
-    get_filename_component(dir ${obj} DIRECTORY)
-    file(MAKE_DIRECTORY ${dir})
-    add_custom_command(OUTPUT ${obj}
-      COMMAND ${CMAKE_CXX_COMPILER_LAUNCHER} ${QV_FUZZ_CXX} ${flags} ${isa_flags} -MD -MF ${obj}.d -c ${abs} -o ${obj}
-      DEPENDS ${abs}
-      DEPFILE ${obj}.d
-      VERBATIM)
+    qv_fuzz_object(${abs} "${flags};${isa_flags}" obj)
     list(APPEND objects ${obj})
   endforeach()
-  set(lib ${objdir}/lib${target}_units.a)
+  set(lib ${CMAKE_CURRENT_BINARY_DIR}/${target}.objects/lib${target}_units.a)
+  get_filename_component(dir ${lib} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
   add_custom_command(OUTPUT ${lib}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${lib}
     COMMAND ${CMAKE_AR} qcs ${lib} ${objects}
@@ -120,23 +137,27 @@ function(qv_add_fuzzer target)
   endforeach()
   set(flags -std=c++20 -g -O1 -fno-omit-frame-pointer
             -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
-  set(depends ${sources})
   foreach(dir ${ARG_INCLUDES})
     get_filename_component(abs ${dir} ABSOLUTE)
     list(APPEND flags -I${abs})
-    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${abs}/*.h)
-    list(APPEND depends ${headers})
+  endforeach()
+  # Every unit is compiled on its own (in parallel, through the compiler
+  # cache, shared with the other targets); only the link pulls in libFuzzer.
+  string(REPLACE "-fsanitize=fuzzer," "-fsanitize=fuzzer-no-link," compile_flags "${flags}")
+  set(objects "")
+  foreach(abs ${sources})
+    qv_fuzz_object(${abs} "${compile_flags}" obj)
+    list(APPEND objects ${obj})
   endforeach()
   set(output ${CMAKE_BINARY_DIR}/bin/${target})
   set(archive "")
   if(ARG_TARGETS)
-    qv_fuzz_archive(${target} archive "${ARG_TARGETS}" "${ARG_UNITS}" "${flags}")
-    list(APPEND depends ${archive})
+    qv_fuzz_archive(${target} archive "${ARG_TARGETS}" "${ARG_UNITS}" "${compile_flags}")
   endif()
   add_custom_command(OUTPUT ${output}
-    COMMAND ${QV_FUZZ_CXX} ${flags} ${sources} ${archive} ${ARG_LINK} -o ${output}
-    DEPENDS ${depends}
-    COMMENT "Building fuzz target ${target} with clang"
+    COMMAND ${QV_FUZZ_CXX} ${flags} ${objects} ${archive} ${ARG_LINK} -o ${output}
+    DEPENDS ${objects} ${archive}
+    COMMENT "Linking fuzz target ${target} with clang"
     VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${output})
 
@@ -150,6 +171,7 @@ function(qv_add_fuzzer target)
     add_test(NAME fuzz.${target}
              COMMAND ${output} -max_total_time=${ARG_SECONDS} -timeout=${ARG_INPUT_TIMEOUT} -rss_limit_mb=2048
                      -print_final_stats=1 ${corpus} ${seeds})
-    set_tests_properties(fuzz.${target} PROPERTIES LABELS fuzz TIMEOUT 120)
+    # Started among the first, so that a parallel run does not end on one.
+    set_tests_properties(fuzz.${target} PROPERTIES LABELS fuzz TIMEOUT 120 COST ${ARG_SECONDS})
   endif()
 endfunction()

@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <mutex>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace qvts {
 namespace {
@@ -45,19 +49,80 @@ unsigned char* first_damaged(const unsigned char* from, const unsigned char* to)
     return nullptr;
 }
 
+// Checks make and drop a guarded mapping per case, and the mmap, mprotect
+// and munmap behind each (an munmap flushes TLBs) cost more than most cases.
+// Dropped mappings are kept here, guard page and all, and handed out again
+// for the same size, zeroed as a fresh mapping is.
+class MappingCache {
+public:
+    unsigned char* take(size_t mapSize)
+    {
+        std::lock_guard<std::mutex> lock(m_guard);
+        for (auto it = m_free.rbegin(); it != m_free.rend(); ++it) {
+            if (it->second != mapSize)
+                continue;
+            unsigned char* map = it->first;
+            m_free.erase(std::next(it).base());
+            m_bytes -= mapSize;
+            std::memset(map, 0, mapSize - page_size());
+            return map;
+        }
+        return nullptr;
+    }
+
+    void give(unsigned char* map, size_t mapSize)
+    {
+        std::lock_guard<std::mutex> lock(m_guard);
+        if (mapSize > kMaxBytes) {
+            munmap(map, mapSize);
+            return;
+        }
+        while (m_bytes + mapSize > kMaxBytes) {
+            munmap(m_free.front().first, m_free.front().second);
+            m_bytes -= m_free.front().second;
+            m_free.erase(m_free.begin());
+        }
+        m_free.emplace_back(map, mapSize);
+        m_bytes += mapSize;
+    }
+
+private:
+    static constexpr size_t kMaxBytes = size_t{64} << 20;
+    std::mutex m_guard;
+    std::vector<std::pair<unsigned char*, size_t>> m_free; // oldest first
+    size_t m_bytes = 0;
+};
+
+// Never destroyed: buffers may outlive static destruction.
+MappingCache& mapping_cache()
+{
+    static MappingCache* cache = new MappingCache;
+    return *cache;
+}
+
 // Maps bytes + one page, the last page inaccessible; returns the page start.
 unsigned char* map_with_guard(size_t bytes, unsigned char*& map, size_t& mapSize)
 {
     const size_t usable = round_up(bytes, page_size());
     mapSize = usable + page_size();
+    map = mapping_cache().take(mapSize);
+    if (map)
+        return map + usable;
     void* m = mmap(nullptr, mapSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED)
         throw std::runtime_error("guarded buffer: mmap failed");
     map = static_cast<unsigned char*>(m);
     unsigned char* guard = map + usable;
-    if (mprotect(guard, page_size(), PROT_NONE) != 0)
+    if (mprotect(guard, page_size(), PROT_NONE) != 0) {
+        munmap(m, mapSize);
         throw std::runtime_error("guarded buffer: mprotect failed");
+    }
     return guard;
+}
+
+void unmap_with_guard(unsigned char* map, size_t mapSize)
+{
+    mapping_cache().give(map, mapSize);
 }
 
 } // namespace
@@ -70,7 +135,7 @@ GuardedBuffer::GuardedBuffer(size_t capacity) : m_capacity(capacity)
 
 GuardedBuffer::~GuardedBuffer()
 {
-    munmap(m_map, m_mapSize);
+    unmap_with_guard(m_map, m_mapSize);
 }
 
 unsigned char* GuardedBuffer::place(size_t n, size_t offset, uint8_t fill)
@@ -122,7 +187,7 @@ GuardedPlane::GuardedPlane(size_t widthBytes, size_t height, size_t padding, boo
 
 GuardedPlane::~GuardedPlane()
 {
-    munmap(m_map, m_mapSize);
+    unmap_with_guard(m_map, m_mapSize);
 }
 
 void GuardedPlane::fill(uint8_t value)

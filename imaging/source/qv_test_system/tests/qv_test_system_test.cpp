@@ -8,6 +8,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -150,6 +152,24 @@ TEST(GuardedBufferDeathTest, ReadingPastABlockAtTheGuardFaults)
     qvts::GuardedBuffer buffer(100);
     unsigned char* p = buffer.place(100, qvts::kEndAtGuard, 1);
     EXPECT_EQ(p[99], 1);
+    EXPECT_DEATH({ [[maybe_unused]] volatile unsigned char c = p[100]; }, "");
+}
+
+TEST(GuardedBufferDeathTest, ADroppedBufferLeavesNothingToTheNextOfItsSize)
+{
+    // Mappings go from one case to the next; what a case scribbled over its
+    // whole page must not show through, and the guard must hold.
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    {
+        qvts::GuardedBuffer dirty(100);
+        unsigned char* p = dirty.place(100, qvts::kEndAtGuard, 0xEE);
+        std::memset(p + 100 - page, 0xEE, page);
+    }
+    qvts::GuardedBuffer buffer(100);
+    unsigned char* p = buffer.place(100, qvts::kEndAtGuard, 1);
+    EXPECT_TRUE(buffer.canaries_intact());
+    for (const unsigned char* q = p + 100 - page; q < p - qvts::GuardedBuffer::kCanary; ++q)
+        ASSERT_EQ(*q, 0) << "byte " << (p - q) << " before the block";
     EXPECT_DEATH({ [[maybe_unused]] volatile unsigned char c = p[100]; }, "");
 }
 
