@@ -22,7 +22,9 @@ public:
     eQvStatus Initialize();
     // Stops and joins the thread.
     void Close();
-    void WakeUp() { m_wait.notify_one(); }
+    // Kept until the worker next waits, so a job that appears between its look and its wait
+    // still wakes it.
+    void WakeUp();
     // The task loop; 0 when a unit ended it (worker 0) or the worker is being stopped.
     int DoJob();
 
@@ -35,4 +37,5 @@ private:
     std::thread m_thread;
     std::condition_variable m_wait;
     std::mutex m_waitMutex;
+    bool m_bSignalled = false;  // under m_waitMutex
 };

@@ -87,7 +87,10 @@ void CH264FusionCore::StopThreads() {
 }
 
 void CH264FusionCore::WakeUpThreads(size_t threadIdx) {
-    for (size_t t = 1; t < m_threads.size(); ++t)
+    // Worker 0 too: inside Decode it waits for the due frame like any other idle worker.
+    if (m_threads.size() < 2)
+        return;
+    for (size_t t = 0; t < m_threads.size(); ++t)
         if (t != threadIdx)
             m_threads[t]->WakeUp();
 }

@@ -19,6 +19,19 @@ eQvStatus CH264Thread::Initialize() {
     return QV_STATUS_OK;
 }
 
+namespace {
+// Every new job wakes the idle workers, so the timed wait only bounds how long a worker could
+// sleep through a change no job announces; polling far faster than rows finish only takes the
+// core's lock away from the workers doing real work.
+constexpr auto kIdleBackstop = std::chrono::microseconds(500);
+}  // namespace
+
+void CH264Thread::WakeUp() {
+    std::lock_guard<std::mutex> lock(m_waitMutex);
+    m_bSignalled = true;
+    m_wait.notify_one();
+}
+
 void CH264Thread::Close() {
     if (!m_thread.joinable())
         return;
@@ -38,10 +51,9 @@ int CH264Thread::DoJob() {
             // Worker 0 without helpers has nothing to wait for.
             if (m_threadIdx == MAIN_THREAD && m_core.m_numThreads == 1)
                 return 0;
-            // A signal given before the wait starts is not kept: the timed wait bounds the loss.
             std::unique_lock<std::mutex> lock(m_waitMutex);
-            if (!m_bQuit)
-                m_wait.wait_for(lock, std::chrono::microseconds(1));
+            m_wait.wait_for(lock, kIdleBackstop, [this] { return m_bSignalled || m_bQuit; });
+            m_bSignalled = false;
             continue;
         }
         int r;
