@@ -179,6 +179,19 @@ Fixture MakeFixture(const qvts::TempDir& dir, const char* name, int width, int h
     return f;
 }
 
+// The first picture's packet cut short at every length, the second whole: a picture comes out,
+// and the last one is ffmpeg's.
+void ExpectEveryCutOfTheFirstPacketDecodes(const Fixture& f) {
+    const size_t first = f.fx.packetSizes.front();
+    for (size_t cut = 0; cut < first; ++cut) {
+        std::vector<uint8_t> s(f.fx.stream.begin(), f.fx.stream.begin() + ptrdiff_t(cut));
+        s.insert(s.end(), f.fx.stream.begin() + ptrdiff_t(first), f.fx.stream.end());
+        const Decoded ours = DecodeAll(s, {cut, f.fx.stream.size() - first});
+        ASSERT_FALSE(ours.pictures.empty()) << "cut at " << cut;
+        ASSERT_EQ(ours.pictures.back(), f.peer.back()) << "cut at " << cut;
+    }
+}
+
 }  // namespace
 
 // Rows of one picture and slices of one picture go to different workers: the pictures must not
@@ -248,15 +261,8 @@ TEST(H264IntraDamage, TruncationsAndBitFlipsDecodeSafely) {
     const Fixture f = MakeFixture(dir, "damage", 64, 48, 2, std::string(kIntraOnly) + "--slices 2");
     ASSERT_TRUE(f.fx.ok()) << f.fx.error;
     ASSERT_EQ(f.peer.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryCutOfTheFirstPacketDecodes(f));
     const size_t first = f.fx.packetSizes.front();
-    for (size_t cut = 0; cut < first; ++cut) {
-        // The first picture's packet cut short; the second whole.
-        std::vector<uint8_t> s(f.fx.stream.begin(), f.fx.stream.begin() + ptrdiff_t(cut));
-        s.insert(s.end(), f.fx.stream.begin() + ptrdiff_t(first), f.fx.stream.end());
-        const Decoded ours = DecodeAll(s, {cut, f.fx.stream.size() - first});
-        ASSERT_FALSE(ours.pictures.empty()) << "cut at " << cut;
-        ASSERT_EQ(ours.pictures.back(), f.peer.back()) << "cut at " << cut;
-    }
     std::mt19937 rng(7);
     for (int trial = 0; trial < 300; ++trial) {
         std::vector<uint8_t> s = f.fx.stream;
@@ -282,14 +288,7 @@ TEST(H264IntraDamage, TruncatedPcmSamplesDecodeSafely) {
     ASSERT_EQ(f.peer.size(), 2u);
     const std::string letters = MbTypeLetters(f.fx.file);
     ASSERT_NE(letters.find('P'), std::string::npos) << "no I_PCM macroblock: " << letters;
-    const size_t first = f.fx.packetSizes.front();
-    for (size_t cut = 0; cut < first; ++cut) {
-        std::vector<uint8_t> s(f.fx.stream.begin(), f.fx.stream.begin() + ptrdiff_t(cut));
-        s.insert(s.end(), f.fx.stream.begin() + ptrdiff_t(first), f.fx.stream.end());
-        const Decoded ours = DecodeAll(s, {cut, f.fx.stream.size() - first});
-        ASSERT_FALSE(ours.pictures.empty()) << "cut at " << cut;
-        ASSERT_EQ(ours.pictures.back(), f.peer.back()) << "cut at " << cut;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryCutOfTheFirstPacketDecodes(f));
 }
 
 // The core's own units: the conversion unit writes the cropped picture into an I420
