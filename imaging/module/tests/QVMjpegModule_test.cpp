@@ -4,17 +4,14 @@
 // destination and judged against TurboJPEG's decode of the same pictures.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "QVModuleTestSupport.h"
 #include "qv/IQVUnknown.h"
-#include "qv/QVBSTR.h"
-#include "qv/QVModule.h"
 #include "qv_basic/qv_basic_fourcc.h"
 #include "qv_test_system/codec_oracle.h"
 #include "qvcvi/IVideoCodec.h"
@@ -30,29 +27,11 @@ class MjpegModule : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_handle = dlopen(QV_CONVERT_IMAGE_MODULE, RTLD_NOW);
-        ASSERT_NE(m_handle, nullptr) << dlerror();
-        auto* getClassObject = reinterpret_cast<qv::DllGetClassObjectFn*>(dlsym(m_handle, "DllGetClassObject"));
-        ASSERT_NE(getClassObject, nullptr);
-        qv::IQVClassFactory* factory = nullptr;
-        ASSERT_EQ(getClassObject(qvcvi::CLSID_VideoCodec, qv::IID_IQVClassFactory, reinterpret_cast<void**>(&factory)),
-                  S_OK);
-        ASSERT_EQ(factory->CreateInstance(nullptr, qvcvi::IVideoCodecEnum::__uuid, reinterpret_cast<void**>(&m_enum)),
-                  S_OK);
-        factory->Release();
+        ASSERT_NO_FATAL_FAILURE(qvcvitest::CreateVideoCodecEnum(QV_CONVERT_IMAGE_MODULE, m_enum));
         ASSERT_EQ(m_enum->QueryInterface(qvcvi::IVideoEncoder::__uuid, reinterpret_cast<void**>(&m_encoder)), S_OK);
         ASSERT_EQ(m_enum->QueryInterface(qvcvi::IVideoDecoder::__uuid, reinterpret_cast<void**>(&m_decoder)), S_OK);
-        int count = 0;
-        ASSERT_EQ(m_enum->Count(&count), S_OK);
-        for (int i = 0; i < count; ++i) {
-            uint32_t code = 0;
-            qv::QVBSTR name = nullptr;
-            ASSERT_EQ(m_enum->Info(&code, &name, i), S_OK);
-            qv::QVSysFreeString(name);
-            if (m_enum->IsEqual(code, qvFourcc("QVMJ")) == S_OK)
-                m_row = i;
-        }
-        ASSERT_GE(m_row, 0) << "no row QVMJ";
+        m_row = qvcvitest::FindCodecRow(m_enum, "QVMJ");
+        ASSERT_GE(m_row, 0);
     }
     void TearDown() override
     {
@@ -76,7 +55,6 @@ protected:
         return out;
     }
 
-    void* m_handle = nullptr;
     qvcvi::IVideoCodecEnum* m_enum = nullptr;
     qvcvi::IVideoEncoder* m_encoder = nullptr;
     qvcvi::IVideoDecoder* m_decoder = nullptr;
