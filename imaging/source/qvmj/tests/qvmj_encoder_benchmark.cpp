@@ -183,21 +183,7 @@ struct TurboDecoder {
 
 qvts::OraclePicture PlanesOfUyvy(const std::vector<uint8_t>& uyvy)
 {
-    qvts::OraclePicture p;
-    p.layout = "yuv422p";
-    p.planes.resize(3);
-    p.planes[0] = {kW, kH, std::vector<uint8_t>(size_t(kW) * kH)};
-    p.planes[1] = {kW / 2, kH, std::vector<uint8_t>(size_t(kW / 2) * kH)};
-    p.planes[2] = p.planes[1];
-    for (uint32_t r = 0; r < kH; ++r)
-        for (uint32_t x = 0; x < kW; x += 2) {
-            const uint8_t* q = uyvy.data() + (size_t(r) * kW + x) * 2;
-            p.planes[1].at(x / 2, r) = q[0];
-            p.planes[0].at(x, r) = q[1];
-            p.planes[2].at(x / 2, r) = q[2];
-            p.planes[0].at(x + 1, r) = q[3];
-        }
-    return p;
+    return qvts::PlanesOfUyvy(uyvy.data(), ptrdiff_t(kW) * 2, kW, kH);
 }
 
 // Our decoder core's UYVY of a baseline picture.
