@@ -3,16 +3,13 @@
 // handed over equal to libavcodec's in order, the pictures held back drained by empty samples.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "QVModuleTestSupport.h"
 #include "qv/IQVUnknown.h"
-#include "qv/QVBSTR.h"
-#include "qv/QVModule.h"
 #include "qv_basic/qv_basic_fourcc.h"
 #include "qv_test_system/codec_fixture.h"
 #include "qv_test_system/codec_oracle.h"
@@ -29,16 +26,7 @@ class AvcCodecModule : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_handle = dlopen(QV_CONVERT_IMAGE_MODULE, RTLD_NOW);
-        ASSERT_NE(m_handle, nullptr) << dlerror();
-        auto* getClassObject = reinterpret_cast<qv::DllGetClassObjectFn*>(dlsym(m_handle, "DllGetClassObject"));
-        ASSERT_NE(getClassObject, nullptr);
-        qv::IQVClassFactory* factory = nullptr;
-        ASSERT_EQ(getClassObject(qvcvi::CLSID_VideoCodec, qv::IID_IQVClassFactory, reinterpret_cast<void**>(&factory)),
-                  S_OK);
-        ASSERT_EQ(factory->CreateInstance(nullptr, qvcvi::IVideoCodecEnum::__uuid, reinterpret_cast<void**>(&m_enum)),
-                  S_OK);
-        factory->Release();
+        ASSERT_NO_FATAL_FAILURE(qvcvitest::CreateVideoCodecEnum(QV_CONVERT_IMAGE_MODULE, m_enum));
         ASSERT_EQ(m_enum->QueryInterface(qvcvi::IVideoDecoder::__uuid, reinterpret_cast<void**>(&m_decoder)), S_OK);
     }
     void TearDown() override
@@ -49,23 +37,8 @@ protected:
             m_enum->Release();
     }
 
-    int AvcRow()
-    {
-        int count = 0;
-        EXPECT_EQ(m_enum->Count(&count), S_OK);
-        for (int i = 0; i < count; ++i) {
-            uint32_t code = 0;
-            qv::QVBSTR name = nullptr;
-            EXPECT_EQ(m_enum->Info(&code, &name, i), S_OK);
-            qv::QVSysFreeString(name);
-            if (m_enum->IsEqual(code, qvGetIntegerFourccANSI("AVC1")) == S_OK)
-                return i;
-        }
-        ADD_FAILURE() << "no row AVC1";
-        return -1;
-    }
+    int AvcRow() { return qvcvitest::FindCodecRow(m_enum, "AVC1"); }
 
-    void* m_handle = nullptr;
     qvcvi::IVideoCodecEnum* m_enum = nullptr;
     qvcvi::IVideoDecoder* m_decoder = nullptr;
 };

@@ -3,16 +3,13 @@
 // same frame from one and two encoder threads, alpha exact through KSXT.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "QVModuleTestSupport.h"
 #include "qv/IQVUnknown.h"
-#include "qv/QVBSTR.h"
-#include "qv/QVModule.h"
 #include "qv_basic/qv_basic_fourcc.h"
 #include "qvcvi/IVideoCodec.h"
 #include "qvcvi/QVConvertImage.h"
@@ -25,16 +22,7 @@ class KsxdCodecModule : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_handle = dlopen(QV_CONVERT_IMAGE_MODULE, RTLD_NOW);
-        ASSERT_NE(m_handle, nullptr) << dlerror();
-        auto* getClassObject = reinterpret_cast<qv::DllGetClassObjectFn*>(dlsym(m_handle, "DllGetClassObject"));
-        ASSERT_NE(getClassObject, nullptr);
-        qv::IQVClassFactory* factory = nullptr;
-        ASSERT_EQ(getClassObject(qvcvi::CLSID_VideoCodec, qv::IID_IQVClassFactory, reinterpret_cast<void**>(&factory)),
-                  S_OK);
-        ASSERT_EQ(factory->CreateInstance(nullptr, qvcvi::IVideoCodecEnum::__uuid, reinterpret_cast<void**>(&m_enum)),
-                  S_OK);
-        factory->Release();
+        ASSERT_NO_FATAL_FAILURE(qvcvitest::CreateVideoCodecEnum(QV_CONVERT_IMAGE_MODULE, m_enum));
         ASSERT_EQ(m_enum->QueryInterface(qvcvi::IVideoEncoder::__uuid, reinterpret_cast<void**>(&m_encoder)), S_OK);
         ASSERT_EQ(m_enum->QueryInterface(qvcvi::IVideoDecoder::__uuid, reinterpret_cast<void**>(&m_decoder)), S_OK);
     }
@@ -48,21 +36,7 @@ protected:
             m_enum->Release();
     }
 
-    int Row(const char* fourcc)
-    {
-        int count = 0;
-        EXPECT_EQ(m_enum->Count(&count), S_OK);
-        for (int i = 0; i < count; ++i) {
-            uint32_t code = 0;
-            qv::QVBSTR name = nullptr;
-            EXPECT_EQ(m_enum->Info(&code, &name, i), S_OK);
-            qv::QVSysFreeString(name);
-            if (m_enum->IsEqual(code, qvGetIntegerFourccANSI(fourcc)) == S_OK)
-                return i;
-        }
-        ADD_FAILURE() << "no row " << fourcc;
-        return -1;
-    }
+    int Row(const char* fourcc) { return qvcvitest::FindCodecRow(m_enum, fourcc); }
 
     std::vector<uint8_t> Encode(int row, int threads, std::vector<uint8_t>& picture)
     {
@@ -87,7 +61,6 @@ protected:
         return picture;
     }
 
-    void* m_handle = nullptr;
     qvcvi::IVideoCodecEnum* m_enum = nullptr;
     qvcvi::IVideoEncoder* m_encoder = nullptr;
     qvcvi::IVideoDecoder* m_decoder = nullptr;

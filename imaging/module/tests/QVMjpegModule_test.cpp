@@ -4,17 +4,14 @@
 // destination and judged against TurboJPEG's decode of the same pictures.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "QVModuleTestSupport.h"
 #include "qv/IQVUnknown.h"
-#include "qv/QVBSTR.h"
-#include "qv/QVModule.h"
 #include "qv_basic/qv_basic_fourcc.h"
 #include "qv_test_system/codec_oracle.h"
 #include "qvcvi/IVideoCodec.h"
@@ -30,29 +27,11 @@ class MjpegModule : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_handle = dlopen(QV_CONVERT_IMAGE_MODULE, RTLD_NOW);
-        ASSERT_NE(m_handle, nullptr) << dlerror();
-        auto* getClassObject = reinterpret_cast<qv::DllGetClassObjectFn*>(dlsym(m_handle, "DllGetClassObject"));
-        ASSERT_NE(getClassObject, nullptr);
-        qv::IQVClassFactory* factory = nullptr;
-        ASSERT_EQ(getClassObject(qvcvi::CLSID_VideoCodec, qv::IID_IQVClassFactory, reinterpret_cast<void**>(&factory)),
-                  S_OK);
-        ASSERT_EQ(factory->CreateInstance(nullptr, qvcvi::IVideoCodecEnum::__uuid, reinterpret_cast<void**>(&m_enum)),
-                  S_OK);
-        factory->Release();
+        ASSERT_NO_FATAL_FAILURE(qvcvitest::CreateVideoCodecEnum(QV_CONVERT_IMAGE_MODULE, m_enum));
         ASSERT_EQ(m_enum->QueryInterface(qvcvi::IVideoEncoder::__uuid, reinterpret_cast<void**>(&m_encoder)), S_OK);
         ASSERT_EQ(m_enum->QueryInterface(qvcvi::IVideoDecoder::__uuid, reinterpret_cast<void**>(&m_decoder)), S_OK);
-        int count = 0;
-        ASSERT_EQ(m_enum->Count(&count), S_OK);
-        for (int i = 0; i < count; ++i) {
-            uint32_t code = 0;
-            qv::QVBSTR name = nullptr;
-            ASSERT_EQ(m_enum->Info(&code, &name, i), S_OK);
-            qv::QVSysFreeString(name);
-            if (m_enum->IsEqual(code, qvFourcc("QVMJ")) == S_OK)
-                m_row = i;
-        }
-        ASSERT_GE(m_row, 0) << "no row QVMJ";
+        m_row = qvcvitest::FindCodecRow(m_enum, "QVMJ");
+        ASSERT_GE(m_row, 0);
     }
     void TearDown() override
     {
@@ -76,7 +55,6 @@ protected:
         return out;
     }
 
-    void* m_handle = nullptr;
     qvcvi::IVideoCodecEnum* m_enum = nullptr;
     qvcvi::IVideoEncoder* m_encoder = nullptr;
     qvcvi::IVideoDecoder* m_decoder = nullptr;
@@ -102,56 +80,6 @@ std::vector<uint8_t> Picture()
     return p;
 }
 
-// Y, Cb, Cr of `lines` UYVY rows starting at `first`, `pitch` bytes apart.
-qvts::OraclePicture Planes(const uint8_t* first, ptrdiff_t pitch, int lines)
-{
-    qvts::OraclePicture p;
-    p.layout = "yuv422p";
-    p.planes.resize(3);
-    p.planes[0] = {uint32_t(W), uint32_t(lines), std::vector<uint8_t>(size_t(W) * lines)};
-    p.planes[1] = {uint32_t(W / 2), uint32_t(lines), std::vector<uint8_t>(size_t(W / 2) * lines)};
-    p.planes[2] = p.planes[1];
-    for (int y = 0; y < lines; ++y) {
-        const uint8_t* row = first + ptrdiff_t(y) * pitch;
-        for (int x = 0; x < W; ++x)
-            p.planes[0].at(uint32_t(x), uint32_t(y)) = row[2 * x + 1];
-        for (int x = 0; x < W / 2; ++x) {
-            p.planes[1].at(uint32_t(x), uint32_t(y)) = row[4 * x];
-            p.planes[2].at(uint32_t(x), uint32_t(y)) = row[4 * x + 2];
-        }
-    }
-    return p;
-}
-
-// The pictures of a frame, cut where each one's scan meets its EOI; header
-// segments are stepped over by their lengths.
-std::vector<std::vector<uint8_t>> PicturesOf(const std::vector<uint8_t>& f)
-{
-    std::vector<std::vector<uint8_t>> pictures;
-    size_t i = 0;
-    while (i + 1 < f.size() && f[i] == 0xFF && f[i + 1] == 0xD8) {
-        const size_t start = i;
-        i += 2;
-        for (;;) {
-            if (i + 4 > f.size() || f[i] != 0xFF)
-                return {};
-            const uint8_t marker = f[i + 1];
-            i += 2 + (size_t(f[i + 2]) << 8 | f[i + 3]);
-            if (marker == 0xDA)
-                break;
-        }
-        while (i + 1 < f.size() && !(f[i] == 0xFF && f[i + 1] != 0x00 && (f[i + 1] < 0xD0 || f[i + 1] > 0xD7)))
-            ++i;
-        if (i + 1 >= f.size() || f[i + 1] != 0xD9)
-            return {};
-        i += 2;
-        pictures.emplace_back(f.begin() + ptrdiff_t(start), f.begin() + ptrdiff_t(i));
-    }
-    if (i != f.size())
-        return {};
-    return pictures;
-}
-
 TEST_F(MjpegModule, EncodeAtTwoQualitiesThenDecodeIntoPaddedRows)
 {
     std::vector<uint8_t> source = Picture();
@@ -168,7 +96,7 @@ TEST_F(MjpegModule, EncodeAtTwoQualitiesThenDecodeIntoPaddedRows)
 
         for (const std::vector<uint8_t>* frame : {&low, &high}) {
             const std::string what = form + (frame == &low ? ", quality 5000" : ", quality 9000");
-            const std::vector<std::vector<uint8_t>> pictures = PicturesOf(*frame);
+            const std::vector<std::vector<uint8_t>> pictures = qvts::JpegPicturesOf(*frame);
             ASSERT_EQ(pictures.size(), fields ? 2u : 1u) << what;
 
             std::vector<uint8_t> decoded(size_t(kPaddedPitch) * H, 0x5A);
@@ -185,8 +113,10 @@ TEST_F(MjpegModule, EncodeAtTwoQualitiesThenDecodeIntoPaddedRows)
             for (size_t p = 0; p < pictures.size(); ++p) {
                 const qvts::PeerOutput tj = qvts::DecodeWithTurboJpeg(pictures[p]);
                 ASSERT_TRUE(tj.ok()) << what << ": " << tj.error;
-                const qvts::OraclePicture ours = Planes(decoded.data() + p * kPaddedPitch, kPaddedPitch * step, lines);
-                const qvts::OraclePicture original = Planes(source.data() + p * W * 2, W * 2 * step, lines);
+                const qvts::OraclePicture ours =
+                    qvts::PlanesOfUyvy(decoded.data() + p * kPaddedPitch, kPaddedPitch * step, W, lines);
+                const qvts::OraclePicture original =
+                    qvts::PlanesOfUyvy(source.data() + p * W * 2, W * 2 * step, W, lines);
                 ASSERT_EQ(tj.pictures[0].planes[0].height, uint32_t(lines)) << what;
                 for (int c = 0; c < 3; ++c) {
                     const qvts::PlaneComparison r = qvts::ComparePlanes(tj.pictures[0].planes[c], ours.planes[c]);

@@ -5,16 +5,14 @@
 // the resize linked into the test.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "QVModuleTestSupport.h"
 #include "qv/IQVUnknown.h"
-#include "qv/QVModule.h"
 #include "qv_basic/qv_basic_fourcc.h"
 #include "qv_basic/qv_basic_image.h"
 #include "qv_services/qv_image_resize.h"
@@ -27,14 +25,9 @@ class StretchImageModule : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_handle = dlopen(QV_CONVERT_IMAGE_MODULE, RTLD_NOW);
-        ASSERT_NE(m_handle, nullptr) << dlerror();
-        auto* getClassObject = reinterpret_cast<qv::DllGetClassObjectFn*>(dlsym(m_handle, "DllGetClassObject"));
-        ASSERT_NE(getClassObject, nullptr);
         qv::IQVClassFactory* factory = nullptr;
-        ASSERT_EQ(getClassObject(qvcvi::CLSID_StretchImage, qv::IID_IQVClassFactory,
-                                 reinterpret_cast<void**>(&factory)),
-                  S_OK);
+        ASSERT_NO_FATAL_FAILURE(
+            qvcvitest::GetModuleClassFactory(QV_CONVERT_IMAGE_MODULE, qvcvi::CLSID_StretchImage, factory));
         ASSERT_NE(factory, nullptr);
         EXPECT_EQ(factory->CreateInstance(nullptr, qvcvi::IStretchImage::__uuid, reinterpret_cast<void**>(&m_stretch)),
                   S_OK);
@@ -47,7 +40,6 @@ protected:
             m_stretch->Release();
     }
 
-    void* m_handle = nullptr;
     qvcvi::IStretchImage* m_stretch = nullptr;
 };
 

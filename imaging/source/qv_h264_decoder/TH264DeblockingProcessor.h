@@ -56,10 +56,9 @@ template <eProfile profile, ePicStructure pic_structure, eChromaFormat chroma_fo
           class deblocker_t>
 using TH264DeblockingTemplateMBAFF = TH264DeblockingTemplate<profile, pic_structure, chroma_format, datatypes_t, deblocker_t>;
 
-template <eProfile profile, ePicStructure pic_structure, eChromaFormat chroma_format, class datatypes_t>
-class TH264DeblockingProcessor final
-    : public TH264DeblockingTemplate<profile, pic_structure, chroma_format, datatypes_t, CH264Deblocker>,
-      public IH264DeblockingProcessor {
+// The deblocking interface over a deblocking template, the same for frames, fields and MBAFF.
+template <class deblocking_t>
+class TH264DeblockingInterface : public deblocking_t, public IH264DeblockingProcessor {
 public:
     void SetDeblockingContext(const H264_DEBLOCKING_CONTEXT& ctx) override {
         std::memcpy(static_cast<void*>(&this->m_debCtx), &ctx, sizeof(ctx));
@@ -75,26 +74,16 @@ public:
 private:
     mutable H264_DEBLOCKING_CONTEXT m_debCtxView{};
 };
+
+template <eProfile profile, ePicStructure pic_structure, eChromaFormat chroma_format, class datatypes_t>
+class TH264DeblockingProcessor final
+    : public TH264DeblockingInterface<
+          TH264DeblockingTemplate<profile, pic_structure, chroma_format, datatypes_t, CH264Deblocker>> {};
 
 template <eProfile profile, eChromaFormat chroma_format, class datatypes_t>
 class TH264DeblockingProcessorMBAFF final
-    : public TH264DeblockingTemplateMBAFF<profile, MBAFF, chroma_format, datatypes_t, CH264DeblockerMBAFF>,
-      public IH264DeblockingProcessor {
-public:
-    void SetDeblockingContext(const H264_DEBLOCKING_CONTEXT& ctx) override {
-        std::memcpy(static_cast<void*>(&this->m_debCtx), &ctx, sizeof(ctx));
-    }
-    const H264_DEBLOCKING_CONTEXT& GetDeblockingContext() const override {
-        std::memcpy(static_cast<void*>(&m_debCtxView), &this->m_debCtx, sizeof(m_debCtxView));
-        return m_debCtxView;
-    }
-    void DeblockIMacroBlocksRow() override { this->DeblockMacroBlocksRow(); }
-    void DeblockPMacroBlocksRow() override { this->DeblockMacroBlocksRow(); }
-    void DeblockBMacroBlocksRow() override { this->DeblockMacroBlocksRow(); }
-
-private:
-    mutable H264_DEBLOCKING_CONTEXT m_debCtxView{};
-};
+    : public TH264DeblockingInterface<
+          TH264DeblockingTemplateMBAFF<profile, MBAFF, chroma_format, datatypes_t, CH264DeblockerMBAFF>> {};
 
 // The deblocking processor of a named index.
 template <uint32_t index>

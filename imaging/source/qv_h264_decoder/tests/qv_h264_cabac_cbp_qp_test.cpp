@@ -5,8 +5,6 @@
 // context index off by one anywhere shows as a context left untouched and another one moved.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -15,24 +13,16 @@
 
 #include "cabac_encoder.h"
 #include "h264_bit_writer.h"
+#include "h264_test_seed.h"
 #include "qv_h264_decoder/qv_h264_decode_cabac_cbp_qp.h"
 #include "qv_h264_decoder/qv_h264_decompressor.h"
 
 using namespace QuovantSoftware;
 using h264test::BitWriter;
 using h264test::CabacEncoder;
+using h264test::TestSeed;
 
 namespace {
-
-uint32_t TestSeed() {
-    static const uint32_t seed = [] {
-        const char* s = std::getenv("QV_TEST_SEED");
-        const uint32_t v = s ? uint32_t(std::strtoul(s, nullptr, 0)) : std::random_device{}();
-        std::printf("CABAC macroblock syntax test seed %u (QV_TEST_SEED repeats it)\n", v);
-        return v;
-    }();
-    return seed;
-}
 
 // The members the readers work on, with the walk's own types.
 struct TestParser : CH264Decompressor {

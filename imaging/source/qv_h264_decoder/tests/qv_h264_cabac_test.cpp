@@ -7,24 +7,16 @@
 
 #include "cabac_encoder.h"
 #include "h264_bit_writer.h"
+#include "h264_test_seed.h"
 #include "libavcodec_tables.h"
 #include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
 
 using namespace QuovantSoftware;
 using h264test::BitWriter;
 using h264test::CabacEncoder;
+using h264test::TestSeed;
 
 namespace {
-
-uint32_t TestSeed() {
-    static const uint32_t seed = [] {
-        const char* s = std::getenv("QV_TEST_SEED");
-        const uint32_t v = s ? uint32_t(std::strtoul(s, nullptr, 0)) : std::random_device{}();
-        std::printf("CABAC test seed %u (QV_TEST_SEED repeats it)\n", v);
-        return v;
-    }();
-    return seed;
-}
 
 // A slice buffer as the decoder stores it: the data, then exactly SOURCE_SAFE_GUARD bytes of
 // 0xFF and nothing more, so ASan sees any read beyond.

@@ -10,24 +10,16 @@
 
 #include "h264_bit_writer.h"
 #include "h264_cavlc_encoder.h"
+#include "h264_test_seed.h"
 #include "qv_h264_decoder/qv_h264_decode_coeffs_cavlc.h"
 #include "qv_h264_decoder/qv_h264_param_sets.h"
 
 using namespace QuovantSoftware;
 using h264test::BitWriter;
 using h264test::CavlcCodeTables;
+using h264test::TestSeed;
 
 namespace {
-
-uint32_t TestSeed() {
-    static const uint32_t seed = [] {
-        const char* s = std::getenv("QV_TEST_SEED");
-        const uint32_t v = s ? uint32_t(std::strtoul(s, nullptr, 0)) : std::random_device{}();
-        std::printf("CAVLC test seed %u (QV_TEST_SEED repeats it)\n", v);
-        return v;
-    }();
-    return seed;
-}
 
 const CavlcCodeTables* Tables(std::string* why) {
     static std::string reason;

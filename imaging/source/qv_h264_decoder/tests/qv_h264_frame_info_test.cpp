@@ -12,6 +12,7 @@
 
 #include "h264_bit_writer.h"
 #include "h264_header_writer.h"
+#include "h264_intra_support.h"
 
 #include "qv_basic/CMediaSample.h"
 #include "qv_h264_decoder/CH264Decoder.h"
@@ -499,23 +500,11 @@ const char* const kIntraOnly = "--no-cabac --no-8x8dct --keyint 1 --profile main
 // testsrc2 under heavy noise, through x264: I_PCM beside other macroblocks at the right QP.
 qvts::CodecFixture NoiseFixture(const qvts::TempDir& dir, const std::string& name, int width, int height,
                                 const std::string& options) {
-    qvts::CodecFixture f;
-    f.file = dir.path() / (name + ".264");
-    const std::string cmd = "ffmpeg -v error -f lavfi -i testsrc2=size=" + std::to_string(width) + "x" +
-                            std::to_string(height) + ":rate=25 -vf noise=alls=60:allf=t -frames:v 2 -pix_fmt yuv420p " +
-                            "-f yuv4mpegpipe - | x264 --threads 1 --quiet --demuxer y4m " + options + " -o " +
-                            qvts::ShellQuote(f.file.string()) + " - 2>&1";
-    const qvts::CommandResult r = qvts::RunCommand(cmd);
-    if (r.exitCode != 0) {
-        f.error = cmd + ": " + r.output;
-        return f;
-    }
-    std::ifstream in(f.file, std::ios::binary);
-    f.stream.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    f.packetSizes = qvts::FfmpegPacketSizes(f.file);
-    if (f.packetSizes.empty())
-        f.error = "no packets in " + f.file.string();
-    return f;
+    qvts::FixtureSource src;
+    src.width = width;
+    src.height = height;
+    src.frames = 2;
+    return h264test::MakeFilteredX264Stream(dir, name, src, "noise=alls=60:allf=t", options);
 }
 
 struct StreamCase {

@@ -3,12 +3,11 @@
 // of the same x264 stream, byte for byte.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 
+#include "h264_intra_support.h"
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
-#include "qv_h264_decoder/CH264FusionCore.h"
 #include "qv_h264_decoder/IH264Processor.h"
 #include "qv_h264_decoder/qv_h264_param_sets.h"
 #include "qv_test_system/codec_fixture.h"
@@ -17,82 +16,43 @@ using namespace QuovantSoftware;
 
 namespace {
 
-using Picture = std::vector<uint8_t>;  // cropped Y, Cb, Cr in ffmpeg's planar layout
+using h264test::Picture;
 
-// The real core and units; the CAVLC I rows of High frame pictures are let through the set-up
-// check, and a conversion unit copies each due frame's cropped planes.
-class HighCore : public CH264FusionCore {
+// The set-up check opened to the CAVLC I rows of High frame pictures; the processor index of
+// each picture's first slice goes into indices.
+eQvStatus HighFrameCavlcDecodable(const CH264Picture& picture, const CH264Slice& slice, std::vector<uint32_t>& indices) {
+    const H264_SLICE_HEADER& h = slice.m_slcHeader;
+    const uint32_t index =
+        H264DecodingProcessorIndex(picture.m_seqParamSet, picture.m_picParamSet, h.field_pic_flag, h.mbaff_pic_flag);
+    const bool highFrameCavlc = (index & (HIGH_PROFILE_FLAG | FIELD_FLAG | MBAFF_FLAG | CABAC_FLAG)) == HIGH_PROFILE_FLAG;
+    if (!highFrameCavlc || h.slice_type != I_SLICE || picture.m_picParamSet.transform_8x8_mode_flag)
+        return QV_ERROR_UNSUPPORTED;
+    if (h.first_mb_in_slice == 0)
+        indices.push_back(index);
+    return QV_STATUS_OK;
+}
+
+// The real core and units with that check; the copying unit keeps each due frame's cropped
+// planes.
+class HighCore : public h264test::CopyingCore {
 public:
-    // copy: a test unit copies each due frame's planes; otherwise the decoder's own conversion
-    // unit writes it into the destination.
-    explicit HighCore(uint32_t workers, bool copy = true) : CH264FusionCore(workers), m_copy(copy) {}
-    std::vector<Picture> pictures;
+    explicit HighCore(uint32_t workers) : CopyingCore(workers) {}
     mutable std::vector<uint32_t> indices;  // the processor index of each picture's first slice
 
     eQvStatus CheckSliceDecodable(const CH264Picture& picture, const CH264Slice& slice) const override {
-        const H264_SLICE_HEADER& h = slice.m_slcHeader;
-        const uint32_t index =
-            H264DecodingProcessorIndex(picture.m_seqParamSet, picture.m_picParamSet, h.field_pic_flag, h.mbaff_pic_flag);
-        const bool highFrameCavlc = (index & (HIGH_PROFILE_FLAG | FIELD_FLAG | MBAFF_FLAG | CABAC_FLAG)) == HIGH_PROFILE_FLAG;
-        if (!highFrameCavlc || h.slice_type != I_SLICE || picture.m_picParamSet.transform_8x8_mode_flag)
-            return QV_ERROR_UNSUPPORTED;
-        if (h.first_mb_in_slice == 0)
-            indices.push_back(index);
-        return QV_STATUS_OK;
+        return HighFrameCavlcDecodable(picture, slice, indices);
     }
+};
 
-    class CopyUnit : public CH264ProcessingUnit {
-    public:
-        CopyUnit(std::mutex& guard, size_t t, HighCore& core) : CH264ProcessingUnit(guard, t), m_core(core) {}
-        bool LoadJob(const H264FrameList& dpb) override {
-            for (const auto& f : dpb)
-                if (f->m_cnvCtx.pPicDst && f->IsReady()) {
-                    m_frame = f.get();
-                    return true;
-                }
-            return false;
-        }
-        int DoJob() override {
-            const H264_SEQ_PARAM_SET& sps = m_frame->m_seqParamSet;
-            qvRegion r{};
-            qvGetImageRegion(r, sps);
-            const size_t bytes = (sps.bit_depth_luma_minus8 || sps.bit_depth_chroma_minus8) ? 2 : 1;
-            const int ySub = sps.chroma_format_idc == H264_CHROMA_FORMAT_IDC_420 ? 1 : 0;
-            Picture pic;
-            const ptrdiff_t stride = m_frame->GetPlaneStride();
-            for (int p = 0; p < 3; ++p) {
-                const int xs = p ? 1 : 0;
-                const int ys = p ? ySub : 0;
-                const auto* base = static_cast<const uint8_t*>(m_frame->GetPlane(size_t(p)));
-                for (int32_t y = int32_t(r.y) >> ys; y < int32_t(r.y + r.height) >> ys; ++y) {
-                    const uint8_t* row = base + (stride * y + (int32_t(r.x) >> xs)) * ptrdiff_t(bytes);
-                    pic.insert(pic.end(), row, row + (int32_t(r.width) >> xs) * ptrdiff_t(bytes));
-                }
-            }
-            UnloadJob();
-            m_core.pictures.push_back(std::move(pic));
-            return 0;
-        }
-        void UnloadJob() override {
-            std::lock_guard<std::mutex> lock(m_guard);
-            m_frame->m_cnvCtx = {};
-            m_frame->m_isShown = 1;
-        }
+// The same check over the decoder's own conversion unit.
+class HighConvertingCore : public CH264FusionCore {
+public:
+    explicit HighConvertingCore(uint32_t workers) : CH264FusionCore(workers) {}
+    mutable std::vector<uint32_t> indices;
 
-    private:
-        HighCore& m_core;
-        CH264Frame* m_frame = nullptr;
-    };
-
-protected:
-    eQvStatus BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) override {
-        if (t == MAIN_THREAD && m_copy)
-            units.push_back(std::make_unique<CopyUnit>(m_guard, t, *this));
-        return CH264FusionCore::BuildUnits(t, units);
+    eQvStatus CheckSliceDecodable(const CH264Picture& picture, const CH264Slice& slice) const override {
+        return HighFrameCavlcDecodable(picture, slice, indices);
     }
-
-private:
-    const bool m_copy;
 };
 
 struct Decoded {
@@ -103,52 +63,11 @@ struct Decoded {
 
 Decoded DecodeAll(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets, uint32_t workers) {
     HighCore core(workers);
-    VIDEO_DECODER_PARAMETERS params{};
-    params.numThreads = workers;
     Decoded out;
-    if (core.Initialize(params) != QV_STATUS_OK) {
-        out.firstError = QV_ERROR_NOT_INITIALIZED;
-        return out;
-    }
-    size_t offset = 0;
-    for (size_t size : packets) {
-        CMediaSample sample;
-        sample.SetBufferPointer(const_cast<uint8_t*>(stream.data() + offset), size);
-        sample.IncreaseDataSize(size);
-        CVideoSample destination;
-        for (int call = 0; call < 40 && sample.GetDataSize() != 0; ++call) {
-            const eQvStatus r = core.DecodeFrame(&destination, &sample);
-            if (r < 0) {
-                if (out.firstError == QV_STATUS_OK)
-                    out.firstError = r;
-                break;
-            }
-        }
-        offset += size;
-    }
-    CVideoSample destination;
-    for (int call = 0; call < 64 && core.DecodeFrame(&destination, nullptr) == QV_STATUS_OK; ++call) {
-    }
+    out.firstError = h264test::DecodePackets(core, stream, packets, workers);
     out.pictures = std::move(core.pictures);
     out.indices = std::move(core.indices);
     return out;
-}
-
-// ffmpeg's decode in the stream's own planar format.
-std::vector<Picture> FfmpegFrames(const qvts::TempDir& dir, const std::filesystem::path& file, const char* pixFmt,
-                                  size_t frameBytes) {
-    const std::string out = (dir.path() / (file.stem().string() + ".yuv")).string();
-    const qvts::CommandResult r =
-        qvts::RunCommand("ffmpeg -v error -threads 1 -i " + qvts::ShellQuote(file.string()) +
-                         " -fps_mode passthrough -f rawvideo -pix_fmt " + pixFmt + " -y " + qvts::ShellQuote(out) + " 2>&1");
-    std::vector<Picture> frames;
-    if (r.exitCode != 0)
-        return frames;
-    std::ifstream in(out, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (size_t o = 0; o + frameBytes <= bytes.size(); o += frameBytes)
-        frames.emplace_back(bytes.begin() + ptrdiff_t(o), bytes.begin() + ptrdiff_t(o + frameBytes));
-    return frames;
 }
 
 struct HighCase {
@@ -182,7 +101,7 @@ TEST_P(H264HighIntra, FramesEqualFfmpeg) {
     const qvts::CodecFixture fx = qvts::MakeX264Fixture(
         dir, c.name, src, std::string("--no-cabac --no-8x8dct --no-deblock --keyint 1 ") + c.options);
     ASSERT_TRUE(fx.ok()) << fx.error;
-    const std::vector<Picture> peer = FfmpegFrames(dir, fx.file, pixFmt, frameBytes);
+    const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, pixFmt, frameBytes);
     ASSERT_EQ(peer.size(), 3u);
     for (uint32_t workers : {1u, 3u}) {
         SCOPED_TRACE("workers " + std::to_string(workers));
@@ -237,10 +156,10 @@ TEST(H264HighIntraConversion, Frames422ReachAPlanarDestination) {
     const qvts::CodecFixture fx =
         qvts::MakeX264Fixture(dir, "c422_out", src, "--no-cabac --no-8x8dct --no-deblock --keyint 1 --output-csp i422");
     ASSERT_TRUE(fx.ok()) << fx.error;
-    const std::vector<Picture> peer = FfmpegFrames(dir, fx.file, "yuv422p", bytes);
+    const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, "yuv422p", bytes);
     ASSERT_EQ(peer.size(), 3u);
 
-    HighCore core(2, false);
+    HighConvertingCore core(2);
     VIDEO_DECODER_PARAMETERS params{};
     params.numThreads = 2;
     ASSERT_EQ(core.Initialize(params), QV_STATUS_OK);
@@ -271,6 +190,7 @@ TEST(H264HighIntraConversion, Frames422ReachAPlanarDestination) {
     }
     for (int call = 0; call < 8 && deliver(nullptr) == QV_STATUS_OK; ++call) {
     }
+    EXPECT_FALSE(core.indices.empty());
     ASSERT_EQ(got.size(), peer.size());
     for (size_t i = 0; i < peer.size(); ++i)
         EXPECT_TRUE(got[i] == peer[i]) << "frame " << i << " differs from ffmpeg's";

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
 
 #include "h264_cavlc_encoder.h"
 #include "h264_header_writer.h"
+#include "h264_intra_support.h"
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
 #include "qv_h264_decoder/CH264FusionCore.h"
@@ -22,60 +22,7 @@ using namespace QuovantSoftware;
 
 namespace {
 
-using Picture = std::vector<uint8_t>;  // cropped Y, then Cb, then Cr: ffmpeg's yuv420p frame
-
-// The real core and decoding unit; a conversion unit that copies each due frame's cropped planes.
-class DecodingCore : public CH264FusionCore {
-public:
-    explicit DecodingCore(uint32_t workers) : CH264FusionCore(workers) {}
-    std::vector<Picture> pictures;
-
-    class CopyUnit : public CH264ProcessingUnit {
-    public:
-        CopyUnit(std::mutex& guard, size_t t, DecodingCore& core) : CH264ProcessingUnit(guard, t), m_core(core) {}
-        bool LoadJob(const H264FrameList& dpb) override {
-            for (const auto& f : dpb)
-                if (f->m_cnvCtx.pPicDst && f->IsReady()) {
-                    m_frame = f.get();
-                    return true;
-                }
-            return false;
-        }
-        int DoJob() override {
-            qvRegion r{};
-            qvGetImageRegion(r, m_frame->m_seqParamSet);
-            Picture pic;
-            const ptrdiff_t stride = m_frame->GetPlaneStride();
-            for (int p = 0; p < 3; ++p) {
-                const int shift = p ? 1 : 0;
-                const auto* base = static_cast<const uint8_t*>(m_frame->GetPlane(size_t(p)));
-                for (int32_t y = int32_t(r.y) >> shift; y < int32_t(r.y + r.height) >> shift; ++y) {
-                    const uint8_t* row = base + stride * y + (int32_t(r.x) >> shift);
-                    pic.insert(pic.end(), row, row + (int32_t(r.width) >> shift));
-                }
-            }
-            UnloadJob();
-            m_core.pictures.push_back(std::move(pic));
-            return 0;
-        }
-        void UnloadJob() override {
-            std::lock_guard<std::mutex> lock(m_guard);
-            m_frame->m_cnvCtx = {};
-            m_frame->m_isShown = 1;
-        }
-
-    private:
-        DecodingCore& m_core;
-        CH264Frame* m_frame = nullptr;
-    };
-
-protected:
-    eQvStatus BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) override {
-        if (t == MAIN_THREAD)
-            units.push_back(std::make_unique<CopyUnit>(m_guard, t, *this));
-        return CH264FusionCore::BuildUnits(t, units);
-    }
-};
+using h264test::Picture;  // cropped Y, then Cb, then Cr: ffmpeg's yuv420p frame
 
 struct Decoded {
     std::vector<Picture> pictures;
@@ -84,33 +31,9 @@ struct Decoded {
 
 // Every packet as one sample, then the drain.
 Decoded DecodeAll(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets, uint32_t workers = 1) {
-    DecodingCore core(workers);
-    VIDEO_DECODER_PARAMETERS params{};
-    params.numThreads = workers;
+    h264test::CopyingCore core(workers);
     Decoded out;
-    if (core.Initialize(params) != QV_STATUS_OK) {
-        out.firstError = QV_ERROR_NOT_INITIALIZED;
-        return out;
-    }
-    size_t offset = 0;
-    for (size_t size : packets) {
-        CMediaSample sample;
-        sample.SetBufferPointer(const_cast<uint8_t*>(stream.data() + offset), size);
-        sample.IncreaseDataSize(size);
-        CVideoSample destination;
-        for (int call = 0; call < 40 && sample.GetDataSize() != 0; ++call) {
-            const eQvStatus r = core.DecodeFrame(&destination, &sample);
-            if (r < 0) {
-                if (out.firstError == QV_STATUS_OK)
-                    out.firstError = r;
-                break;
-            }
-        }
-        offset += size;
-    }
-    CVideoSample destination;
-    for (int call = 0; call < 64 && core.DecodeFrame(&destination, nullptr) == QV_STATUS_OK; ++call) {
-    }
+    out.firstError = h264test::DecodePackets(core, stream, packets, workers);
     out.pictures = std::move(core.pictures);
     return out;
 }
@@ -118,19 +41,7 @@ Decoded DecodeAll(const std::vector<uint8_t>& stream, const std::vector<size_t>&
 // ffmpeg's decode of a stream as yuv420p frames of the cropped size.
 std::vector<Picture> FfmpegFrames(const qvts::TempDir& dir, const std::filesystem::path& file, int width, int height,
                                   const std::string& inputOptions = "") {
-    const std::string out = (dir.path() / (file.stem().string() + ".yuv")).string();
-    const qvts::CommandResult r =
-        qvts::RunCommand("ffmpeg -v error -threads 1 " + inputOptions + " -i " + qvts::ShellQuote(file.string()) +
-                         " -fps_mode passthrough -f rawvideo -pix_fmt yuv420p -y " + qvts::ShellQuote(out) + " 2>&1");
-    std::vector<Picture> frames;
-    if (r.exitCode != 0)
-        return frames;
-    std::ifstream in(out, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t frameBytes = size_t(width) * height * 3 / 2;
-    for (size_t o = 0; o + frameBytes <= bytes.size(); o += frameBytes)
-        frames.emplace_back(bytes.begin() + ptrdiff_t(o), bytes.begin() + ptrdiff_t(o + frameBytes));
-    return frames;
+    return h264test::FfmpegRawFrames(dir, file, "yuv420p", size_t(width) * height * 3 / 2, inputOptions);
 }
 
 bool HavePeers() { return qvts::HaveProgram("x264") && qvts::HaveProgram("ffmpeg"); }
@@ -168,27 +79,7 @@ qvts::CodecFixture MakeX264Stream(const qvts::TempDir& dir, const std::string& n
                                   const std::string& options, bool noise) {
     if (!noise)
         return qvts::MakeX264Fixture(dir, name, src, options);
-    qvts::CodecFixture f;
-    f.file = dir.path() / (name + ".264");
-    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i testsrc2=size=" +
-                            std::to_string(src.width) + "x" + std::to_string(src.height) + ":rate=" + src.rate +
-                            " -vf " + kNoiseFilter + " -frames:v " + std::to_string(src.frames) +
-                            " -pix_fmt yuv420p -f yuv4mpegpipe - | x264 --quiet --no-progress --threads 1 --demuxer "
-                            "y4m " + options + " -o " + qvts::ShellQuote(f.file.string()) + " - 2>&1";
-    const qvts::CommandResult r = qvts::RunCommand(cmd);
-    if (r.exitCode != 0) {
-        f.error = cmd + ": " + r.output;
-        return f;
-    }
-    std::ifstream in(f.file, std::ios::binary);
-    f.stream.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    f.packetSizes = qvts::FfmpegPacketSizes(f.file);
-    size_t total = 0;
-    for (size_t p : f.packetSizes)
-        total += p;
-    if (f.stream.empty() || total != f.stream.size())
-        f.error = "packet sizes of " + f.file.string() + " do not add up to the stream size";
-    return f;
+    return h264test::MakeFilteredX264Stream(dir, name, src, kNoiseFilter, options);
 }
 
 // The macroblock classes ffmpeg reports for a stream (-debug mb_type): 'P' I_PCM, 'I' I_16x16,
@@ -288,6 +179,19 @@ Fixture MakeFixture(const qvts::TempDir& dir, const char* name, int width, int h
     return f;
 }
 
+// The first picture's packet cut short at every length, the second whole: a picture comes out,
+// and the last one is ffmpeg's.
+void ExpectEveryCutOfTheFirstPacketDecodes(const Fixture& f) {
+    const size_t first = f.fx.packetSizes.front();
+    for (size_t cut = 0; cut < first; ++cut) {
+        std::vector<uint8_t> s(f.fx.stream.begin(), f.fx.stream.begin() + ptrdiff_t(cut));
+        s.insert(s.end(), f.fx.stream.begin() + ptrdiff_t(first), f.fx.stream.end());
+        const Decoded ours = DecodeAll(s, {cut, f.fx.stream.size() - first});
+        ASSERT_FALSE(ours.pictures.empty()) << "cut at " << cut;
+        ASSERT_EQ(ours.pictures.back(), f.peer.back()) << "cut at " << cut;
+    }
+}
+
 }  // namespace
 
 // Rows of one picture and slices of one picture go to different workers: the pictures must not
@@ -357,15 +261,8 @@ TEST(H264IntraDamage, TruncationsAndBitFlipsDecodeSafely) {
     const Fixture f = MakeFixture(dir, "damage", 64, 48, 2, std::string(kIntraOnly) + "--slices 2");
     ASSERT_TRUE(f.fx.ok()) << f.fx.error;
     ASSERT_EQ(f.peer.size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryCutOfTheFirstPacketDecodes(f));
     const size_t first = f.fx.packetSizes.front();
-    for (size_t cut = 0; cut < first; ++cut) {
-        // The first picture's packet cut short; the second whole.
-        std::vector<uint8_t> s(f.fx.stream.begin(), f.fx.stream.begin() + ptrdiff_t(cut));
-        s.insert(s.end(), f.fx.stream.begin() + ptrdiff_t(first), f.fx.stream.end());
-        const Decoded ours = DecodeAll(s, {cut, f.fx.stream.size() - first});
-        ASSERT_FALSE(ours.pictures.empty()) << "cut at " << cut;
-        ASSERT_EQ(ours.pictures.back(), f.peer.back()) << "cut at " << cut;
-    }
     std::mt19937 rng(7);
     for (int trial = 0; trial < 300; ++trial) {
         std::vector<uint8_t> s = f.fx.stream;
@@ -391,14 +288,7 @@ TEST(H264IntraDamage, TruncatedPcmSamplesDecodeSafely) {
     ASSERT_EQ(f.peer.size(), 2u);
     const std::string letters = MbTypeLetters(f.fx.file);
     ASSERT_NE(letters.find('P'), std::string::npos) << "no I_PCM macroblock: " << letters;
-    const size_t first = f.fx.packetSizes.front();
-    for (size_t cut = 0; cut < first; ++cut) {
-        std::vector<uint8_t> s(f.fx.stream.begin(), f.fx.stream.begin() + ptrdiff_t(cut));
-        s.insert(s.end(), f.fx.stream.begin() + ptrdiff_t(first), f.fx.stream.end());
-        const Decoded ours = DecodeAll(s, {cut, f.fx.stream.size() - first});
-        ASSERT_FALSE(ours.pictures.empty()) << "cut at " << cut;
-        ASSERT_EQ(ours.pictures.back(), f.peer.back()) << "cut at " << cut;
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryCutOfTheFirstPacketDecodes(f));
 }
 
 // The core's own units: the conversion unit writes the cropped picture into an I420

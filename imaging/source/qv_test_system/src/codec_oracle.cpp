@@ -353,6 +353,43 @@ OraclePicture PlanesOfImage(const IMAGE& image)
     return pic;
 }
 
+OraclePicture PlanesOfUyvy(const uint8_t* first, ptrdiff_t pitch, uint32_t width, uint32_t lines)
+{
+    IMAGE image{};
+    image.format.colorFormat = QV_FORMAT_UYVY;
+    image.format.dimension = {width, lines};
+    image.pvPlane[0] = const_cast<uint8_t*>(first);
+    image.planeStride[0] = pitch;
+    return PlanesOfImage(image);
+}
+
+std::vector<std::vector<uint8_t>> JpegPicturesOf(const std::vector<uint8_t>& f)
+{
+    std::vector<std::vector<uint8_t>> pictures;
+    size_t i = 0;
+    while (i + 1 < f.size() && f[i] == 0xFF && f[i + 1] == 0xD8) {
+        const size_t start = i;
+        i += 2;
+        for (;;) {
+            if (i + 4 > f.size() || f[i] != 0xFF)
+                return {};
+            const uint8_t marker = f[i + 1];
+            i += 2 + (size_t(f[i + 2]) << 8 | f[i + 3]);
+            if (marker == 0xDA)
+                break;
+        }
+        while (i + 1 < f.size() && !(f[i] == 0xFF && f[i + 1] != 0x00 && (f[i + 1] < 0xD0 || f[i + 1] > 0xD7)))
+            ++i;
+        if (i + 1 >= f.size() || f[i + 1] != 0xD9)
+            return {};
+        i += 2;
+        pictures.emplace_back(f.begin() + ptrdiff_t(start), f.begin() + ptrdiff_t(i));
+    }
+    if (i != f.size())
+        return {};
+    return pictures;
+}
+
 PlaneComparison ComparePlanes(const OraclePlane& a, const OraclePlane& b)
 {
     if (a.width != b.width || a.height != b.height || a.samples.size() != b.samples.size())

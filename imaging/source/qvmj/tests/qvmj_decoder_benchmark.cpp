@@ -34,9 +34,12 @@ extern "C" {
 #include "qv_basic/qv_basic_fourcc.h"
 #include "qv_test_system/codec_fixture.h"
 #include "qvmj/CDecoderQVMJMultiThreads.h"
+#include "qvmj_benchmark_pairs.h"
 #include "qvmj_segment_table.h"
 
 namespace {
+
+using namespace qvmj_bench;
 
 using namespace QuovantSoftware;
 using namespace QuovantSoftware::qvmj;
@@ -46,14 +49,6 @@ constexpr double kMpix = double(kW) * kH / 1e6;
 
 std::vector<uint8_t> g_jpeg;   // the cjpeg picture
 std::vector<uint8_t> g_tabled; // the same with an 8-entry segment table
-
-void Flush(const void* p, size_t n)
-{
-    const auto* b = static_cast<const uint8_t*>(p);
-    for (size_t i = 0; i < n; i += 64)
-        _mm_clflush(b + i);
-    _mm_mfence();
-}
 
 // Our core into one output format, the buffer owned here.
 class Ours {
@@ -180,49 +175,6 @@ Agreement UyvyAgreement(const std::vector<uint8_t>& uyvy, const uint8_t* y, ptrd
     return Agreement(d);
 }
 
-struct Row {
-    double ours = 0, peer = 0; // median seconds per frame
-    std::string agreement;
-};
-std::map<std::string, Row> g_rows; // "<pair>|<threads>|<cache>"
-
-template <class F, class C>
-void Side(const std::string& key, bool ours, bool cold, F decode, C flush)
-{
-    benchmark::RegisterBenchmark((key + (ours ? "|ours" : "|peer")).c_str(),
-                                 [decode, flush, cold](benchmark::State& s) {
-                                     for (auto _ : s) {
-                                         if (cold) {
-                                             s.PauseTiming();
-                                             flush();
-                                             s.ResumeTiming();
-                                         }
-                                         if (!decode())
-                                             s.SkipWithError("decode failed");
-                                     }
-                                 })
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-}
-
-class Collect : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.aggregate_name != "median")
-                continue;
-            const std::string name = r.run_name.function_name;
-            const size_t bar = name.rfind('|');
-            Row& row = g_rows[name.substr(0, bar)];
-            (name.substr(bar + 1) == "ours" ? row.ours : row.peer) = r.GetAdjustedRealTime() / 1e3;
-        }
-    }
-};
-
 bool MakePicture()
 {
     qvts::TempDir dir;
@@ -313,15 +265,6 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     std::printf("\n1920x1080 4:2:2, cjpeg q90 (%zu bytes); threads: ours (peers always 1)\n", g_jpeg.size());
-    std::printf("%-32s %7s %5s %10s %10s %7s  %s\n", "pair", "threads", "cache", "ours Mpx/s", "peer Mpx/s",
-                "ratio", "agreement");
-    for (const auto& [key, r] : g_rows) {
-        if (r.ours <= 0 || r.peer <= 0)
-            continue;
-        const size_t a = key.find('|'), b = key.rfind('|');
-        std::printf("%-32s %7s %5s %10.1f %10.1f %7.2f  %s\n", key.substr(0, a).c_str(),
-                    key.substr(a + 1, b - a - 1).c_str(), key.substr(b + 1).c_str(), kMpix / r.ours, kMpix / r.peer,
-                    r.peer / r.ours, r.agreement.c_str());
-    }
+    PrintRows(32, kMpix);
     return 0;
 }

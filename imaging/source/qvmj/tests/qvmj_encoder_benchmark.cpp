@@ -36,8 +36,11 @@
 #include "qv_test_system/codec_oracle.h"
 #include "qvmj/CDecoderQVMJMultiThreads.h"
 #include "qvmj/CEncoderQVMJMultiThreads.h"
+#include "qvmj_benchmark_pairs.h"
 
 namespace {
+
+using namespace qvmj_bench;
 
 using namespace QuovantSoftware;
 using namespace QuovantSoftware::qvmj;
@@ -48,14 +51,6 @@ constexpr uint32_t kOurQuality = 8000;
 
 std::vector<uint8_t> g_uyvy;             // the source picture
 std::vector<uint8_t> g_y, g_cb, g_cr;    // the same as 4:2:2 planes
-
-void Flush(const void* p, size_t n)
-{
-    const auto* b = static_cast<const uint8_t*>(p);
-    for (size_t i = 0; i < n; i += 64)
-        _mm_clflush(b + i);
-    _mm_mfence();
-}
 
 // Our core, one frame of the UYVY source per call into a buffer owned here.
 class OurEncoder {
@@ -188,21 +183,7 @@ struct TurboDecoder {
 
 qvts::OraclePicture PlanesOfUyvy(const std::vector<uint8_t>& uyvy)
 {
-    qvts::OraclePicture p;
-    p.layout = "yuv422p";
-    p.planes.resize(3);
-    p.planes[0] = {kW, kH, std::vector<uint8_t>(size_t(kW) * kH)};
-    p.planes[1] = {kW / 2, kH, std::vector<uint8_t>(size_t(kW / 2) * kH)};
-    p.planes[2] = p.planes[1];
-    for (uint32_t r = 0; r < kH; ++r)
-        for (uint32_t x = 0; x < kW; x += 2) {
-            const uint8_t* q = uyvy.data() + (size_t(r) * kW + x) * 2;
-            p.planes[1].at(x / 2, r) = q[0];
-            p.planes[0].at(x, r) = q[1];
-            p.planes[2].at(x / 2, r) = q[2];
-            p.planes[0].at(x + 1, r) = q[3];
-        }
-    return p;
+    return qvts::PlanesOfUyvy(uyvy.data(), ptrdiff_t(kW) * 2, kW, kH);
 }
 
 // Our decoder core's UYVY of a baseline picture.
@@ -243,49 +224,6 @@ Agreement Agree(const std::vector<uint8_t>& jpeg)
     std::snprintf(t, sizeof t, "max |d| %d, %.1f dB", worst, std::min(psnr, 99.0));
     return {worst <= 3 && psnr >= 45, t};
 }
-
-struct Row {
-    double ours = 0, peer = 0; // median seconds per frame
-    std::string agreement;
-};
-std::map<std::string, Row> g_rows; // "<pair>|<threads>|<cache>"
-
-template <class F, class C>
-void Side(const std::string& key, bool ours, bool cold, F run, C flush)
-{
-    benchmark::RegisterBenchmark((key + (ours ? "|ours" : "|peer")).c_str(),
-                                 [run, flush, cold](benchmark::State& s) {
-                                     for (auto _ : s) {
-                                         if (cold) {
-                                             s.PauseTiming();
-                                             flush();
-                                             s.ResumeTiming();
-                                         }
-                                         if (!run())
-                                             s.SkipWithError("coding failed");
-                                     }
-                                 })
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-}
-
-class Collect : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.aggregate_name != "median")
-                continue;
-            const std::string name = r.run_name.function_name;
-            const size_t bar = name.rfind('|');
-            Row& row = g_rows[name.substr(0, bar)];
-            (name.substr(bar + 1) == "ours" ? row.ours : row.peer) = r.GetAdjustedRealTime() / 1e3;
-        }
-    }
-};
 
 bool MakePicture()
 {
@@ -399,15 +337,6 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     std::printf("\n1920x1080 4:2:2 testsrc2; threads: ours (peer always 1)\n");
-    std::printf("%-42s %7s %5s %10s %10s %7s  %s\n", "pair", "threads", "cache", "ours Mpx/s", "peer Mpx/s", "ratio",
-                "agreement");
-    for (const auto& [key, r] : g_rows) {
-        if (r.ours <= 0 || r.peer <= 0)
-            continue;
-        const size_t a = key.find('|'), b = key.rfind('|');
-        std::printf("%-42s %7s %5s %10.1f %10.1f %7.2f  %s\n", key.substr(0, a).c_str(),
-                    key.substr(a + 1, b - a - 1).c_str(), key.substr(b + 1).c_str(), kMpix / r.ours, kMpix / r.peer,
-                    r.peer / r.ours, r.agreement.c_str());
-    }
+    PrintRows(42, kMpix);
     return 0;
 }

@@ -225,24 +225,8 @@ std::vector<uint8_t> DecodeOurs(const std::vector<uint8_t>& frame, uint32_t W, u
 qvts::OraclePicture PlanesOfUyvy(const std::vector<uint8_t>& uyvy, uint32_t W, uint32_t lines, uint32_t line0,
                                  uint32_t step)
 {
-    qvts::OraclePicture p;
-    p.layout = "yuv422p";
-    p.planes.resize(3);
-    const uint32_t cw = W / 2;
-    p.planes[0] = {W, lines, std::vector<uint8_t>(size_t(W) * lines)};
-    p.planes[1] = {cw, lines, std::vector<uint8_t>(size_t(cw) * lines)};
-    p.planes[2] = p.planes[1];
     const size_t pitch = size_t(W) * 2;
-    for (uint32_t y = 0; y < lines; ++y) {
-        const uint8_t* row = uyvy.data() + size_t(line0 + y * step) * pitch;
-        for (uint32_t x = 0; x < W; ++x)
-            p.planes[0].at(x, y) = row[2 * x + 1];
-        for (uint32_t x = 0; x < cw; ++x) {
-            p.planes[1].at(x, y) = row[4 * x];
-            p.planes[2].at(x, y) = row[4 * x + 2];
-        }
-    }
-    return p;
+    return qvts::PlanesOfUyvy(uyvy.data() + line0 * pitch, ptrdiff_t(step * pitch), W, lines);
 }
 
 qvts::OraclePicture SourcePlanes(const Picture& yuv, uint32_t p, uint32_t pictures, uint32_t flags, eMode readMode)

@@ -98,62 +98,12 @@ std::vector<uint8_t> MakeUyvy(uint32_t W, uint32_t H, double phase = 0)
     return p;
 }
 
-// Y, Cb, Cr (4:2:2) of `lines` UYVY rows, `pitch` bytes apart.
-qvts::OraclePicture PlanesOfUyvy(const uint8_t* first, ptrdiff_t pitch, uint32_t W, uint32_t lines)
-{
-    qvts::OraclePicture p;
-    p.layout = "yuv422p";
-    p.planes.resize(3);
-    p.planes[0] = {W, lines, std::vector<uint8_t>(size_t(W) * lines)};
-    p.planes[1] = {W / 2, lines, std::vector<uint8_t>(size_t(W / 2) * lines)};
-    p.planes[2] = p.planes[1];
-    for (uint32_t y = 0; y < lines; ++y) {
-        const uint8_t* row = first + ptrdiff_t(y) * pitch;
-        for (uint32_t x = 0; x < W; ++x)
-            p.planes[0].at(x, y) = row[2 * x + 1];
-        for (uint32_t x = 0; x < W / 2; ++x) {
-            p.planes[1].at(x, y) = row[4 * x];
-            p.planes[2].at(x, y) = row[4 * x + 2];
-        }
-    }
-    return p;
-}
-
 double WorstPsnr(const qvts::OraclePicture& a, const qvts::OraclePicture& b)
 {
     double worst = 1e9;
     for (size_t c = 0; c < 3; ++c)
         worst = std::min(worst, qvts::ComparePlanes(a.planes[c], b.planes[c]).psnr);
     return worst;
-}
-
-// The baseline pictures of a frame, found by walking its markers: the
-// header segments by their lengths, then the scan up to its EOI.
-std::vector<std::vector<uint8_t>> PicturesOf(const std::vector<uint8_t>& f)
-{
-    std::vector<std::vector<uint8_t>> pictures;
-    size_t i = 0;
-    while (i + 1 < f.size() && f[i] == 0xFF && f[i + 1] == 0xD8) {
-        const size_t start = i;
-        i += 2;
-        for (;;) {
-            if (i + 4 > f.size() || f[i] != 0xFF)
-                return {};
-            const uint8_t marker = f[i + 1];
-            i += 2 + (size_t(f[i + 2]) << 8 | f[i + 3]);
-            if (marker == 0xDA)
-                break;
-        }
-        while (i + 1 < f.size() && !(f[i] == 0xFF && f[i + 1] != 0x00 && (f[i + 1] < 0xD0 || f[i + 1] > 0xD7)))
-            ++i;
-        if (i + 1 >= f.size() || f[i + 1] != 0xD9)
-            return {};
-        i += 2;
-        pictures.emplace_back(f.begin() + ptrdiff_t(start), f.begin() + ptrdiff_t(i));
-    }
-    if (i != f.size())
-        return {};
-    return pictures;
 }
 
 class MjpgCodecs : public ::testing::Test {
@@ -339,12 +289,12 @@ TEST_F(MjpgCodecs, OnePlaneOnePictureTwoPlanesTwoFields)
 
     std::vector<uint8_t> whole = MakeUyvy(W, H), frame;
     ASSERT_EQ(Encode(*enc, W, H, whole.data(), W * 2, nullptr, 0, out.data(), out.size(), &frame), QV_STATUS_OK);
-    std::vector<std::vector<uint8_t>> pictures = PicturesOf(frame);
+    std::vector<std::vector<uint8_t>> pictures = qvts::JpegPicturesOf(frame);
     ASSERT_EQ(pictures.size(), 1u);
     qvts::PeerOutput tj = qvts::DecodeWithTurboJpeg(pictures[0]);
     ASSERT_TRUE(tj.ok()) << tj.error;
     ASSERT_EQ(tj.pictures[0].planes[0].height, H);
-    EXPECT_GE(WorstPsnr(tj.pictures[0], PlanesOfUyvy(whole.data(), W * 2, W, H)), 33.0);
+    EXPECT_GE(WorstPsnr(tj.pictures[0], qvts::PlanesOfUyvy(whole.data(), W * 2, W, H)), 33.0);
 
     // Fields of different content, each with a padded pitch of its own.
     const uint32_t lines = H / 2;
@@ -357,15 +307,15 @@ TEST_F(MjpgCodecs, OnePlaneOnePictureTwoPlanesTwoFields)
     }
     ASSERT_EQ(Encode(*enc, W, H, top.data(), pitch0, bottom.data(), pitch1, out.data(), out.size(), &frame),
               QV_STATUS_OK);
-    pictures = PicturesOf(frame);
+    pictures = qvts::JpegPicturesOf(frame);
     ASSERT_EQ(pictures.size(), 2u);
     const std::vector<uint8_t>* sources[2] = {&a, &b};
     for (int p = 0; p < 2; ++p) {
         tj = qvts::DecodeWithTurboJpeg(pictures[size_t(p)]);
         ASSERT_TRUE(tj.ok()) << "field " << p << ": " << tj.error;
         ASSERT_EQ(tj.pictures[0].planes[0].height, lines);
-        const qvts::OraclePicture mine = PlanesOfUyvy(sources[p]->data(), W * 2, W, lines);
-        const qvts::OraclePicture other = PlanesOfUyvy(sources[1 - p]->data(), W * 2, W, lines);
+        const qvts::OraclePicture mine = qvts::PlanesOfUyvy(sources[p]->data(), W * 2, W, lines);
+        const qvts::OraclePicture other = qvts::PlanesOfUyvy(sources[1 - p]->data(), W * 2, W, lines);
         EXPECT_GE(WorstPsnr(tj.pictures[0], mine), 33.0) << "field " << p;
         EXPECT_LT(WorstPsnr(tj.pictures[0], other), 25.0) << "field " << p << " looks like the other field";
     }
@@ -387,7 +337,8 @@ TEST_F(MjpgCodecs, DecodeKeepsTheDestinationPitch)
 
     std::vector<uint8_t> packed(size_t(W) * H * 2, 0);
     ASSERT_EQ(Decode(*dec, frame, QV_FORMAT_UYVY, W, H, packed.data(), W * 2), QV_STATUS_OK);
-    EXPECT_GE(WorstPsnr(PlanesOfUyvy(packed.data(), W * 2, W, H), PlanesOfUyvy(uyvy.data(), W * 2, W, H)), 30.0);
+    EXPECT_GE(WorstPsnr(qvts::PlanesOfUyvy(packed.data(), W * 2, W, H), qvts::PlanesOfUyvy(uyvy.data(), W * 2, W, H)),
+              30.0);
 
     for (size_t padding : {size_t(2), size_t(64), size_t(1000)}) {
         qvts::GuardedPlane plane(W * 2, H, padding, false, qvts::kEndAtGuard);

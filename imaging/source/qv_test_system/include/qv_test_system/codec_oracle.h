@@ -63,6 +63,15 @@ PeerOutput DecodeWithLibmpeg2(const std::vector<uint8_t>& stream);
 // std::invalid_argument for another format.
 OraclePicture PlanesOfImage(const IMAGE& image);
 
+// The Y, Cb, Cr planes (4:2:2) of `lines` UYVY rows of `width` pixels, the
+// first at `first` and each next one `pitch` bytes on.
+OraclePicture PlanesOfUyvy(const uint8_t* first, ptrdiff_t pitch, uint32_t width, uint32_t lines);
+
+// The baseline JPEG pictures of a frame of pictures back to back, found by
+// walking their markers: the header segments by their lengths, then the scan
+// up to its EOI. Empty unless the frame is whole pictures and nothing else.
+std::vector<std::vector<uint8_t>> JpegPicturesOf(const std::vector<uint8_t>& frame);
+
 struct PlaneComparison {
     double psnr = 0;     // dB against 255; infinity when equal
     int maxAbsDiff = 0;

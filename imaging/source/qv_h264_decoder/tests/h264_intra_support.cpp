@@ -1,0 +1,139 @@
+// Test-only: the copying core, the packet feed and the peers' side of the decoded-picture tests.
+#include "h264_intra_support.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "qv_basic/CMediaSample.h"
+#include "qv_basic/CVideoSample.h"
+#include "qv_h264_decoder/qv_h264_param_sets.h"
+
+using namespace QuovantSoftware;
+
+namespace h264test {
+
+namespace {
+
+class CopyUnit : public CH264ProcessingUnit {
+public:
+    CopyUnit(std::mutex& guard, size_t t, CopyingCore& core) : CH264ProcessingUnit(guard, t), m_core(core) {}
+    bool LoadJob(const H264FrameList& dpb) override {
+        for (const auto& f : dpb)
+            if (f->m_cnvCtx.pPicDst && f->IsReady()) {
+                m_frame = f.get();
+                return true;
+            }
+        return false;
+    }
+    int DoJob() override {
+        const H264_SEQ_PARAM_SET& sps = m_frame->m_seqParamSet;
+        qvRegion r{};
+        qvGetImageRegion(r, sps);
+        const size_t bytes = (sps.bit_depth_luma_minus8 || sps.bit_depth_chroma_minus8) ? 2 : 1;
+        const int ySub = sps.chroma_format_idc == H264_CHROMA_FORMAT_IDC_420 ? 1 : 0;
+        Picture pic;
+        const ptrdiff_t stride = m_frame->GetPlaneStride();
+        for (int p = 0; p < 3; ++p) {
+            const int xs = p ? 1 : 0;
+            const int ys = p ? ySub : 0;
+            const auto* base = static_cast<const uint8_t*>(m_frame->GetPlane(size_t(p)));
+            for (int32_t y = int32_t(r.y) >> ys; y < int32_t(r.y + r.height) >> ys; ++y) {
+                const uint8_t* row = base + (stride * y + (int32_t(r.x) >> xs)) * ptrdiff_t(bytes);
+                pic.insert(pic.end(), row, row + (int32_t(r.width) >> xs) * ptrdiff_t(bytes));
+            }
+        }
+        UnloadJob();
+        m_core.pictures.push_back(std::move(pic));
+        return 0;
+    }
+    void UnloadJob() override {
+        std::lock_guard<std::mutex> lock(m_guard);
+        m_frame->m_cnvCtx = {};
+        m_frame->m_isShown = 1;
+    }
+
+private:
+    CopyingCore& m_core;
+    CH264Frame* m_frame = nullptr;
+};
+
+}  // namespace
+
+eQvStatus CopyingCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) {
+    if (t == MAIN_THREAD)
+        units.push_back(std::make_unique<CopyUnit>(m_guard, t, *this));
+    return CH264FusionCore::BuildUnits(t, units);
+}
+
+eQvStatus DecodePackets(CH264FusionCore& core, const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
+                        uint32_t workers) {
+    VIDEO_DECODER_PARAMETERS params{};
+    params.numThreads = workers;
+    if (core.Initialize(params) != QV_STATUS_OK)
+        return QV_ERROR_NOT_INITIALIZED;
+    eQvStatus firstError = QV_STATUS_OK;
+    size_t offset = 0;
+    for (size_t size : packets) {
+        CMediaSample sample;
+        sample.SetBufferPointer(const_cast<uint8_t*>(stream.data() + offset), size);
+        sample.IncreaseDataSize(size);
+        CVideoSample destination;
+        for (int call = 0; call < 40 && sample.GetDataSize() != 0; ++call) {
+            const eQvStatus r = core.DecodeFrame(&destination, &sample);
+            if (r < 0) {
+                if (firstError == QV_STATUS_OK)
+                    firstError = r;
+                break;
+            }
+        }
+        offset += size;
+    }
+    CVideoSample destination;
+    for (int call = 0; call < 64 && core.DecodeFrame(&destination, nullptr) == QV_STATUS_OK; ++call) {
+    }
+    return firstError;
+}
+
+std::vector<Picture> FfmpegRawFrames(const qvts::TempDir& dir, const std::filesystem::path& file, const std::string& pixFmt,
+                                     size_t frameBytes, const std::string& inputOptions) {
+    const std::string out = (dir.path() / (file.stem().string() + ".yuv")).string();
+    const qvts::CommandResult r =
+        qvts::RunCommand("ffmpeg -v error -threads 1 " + inputOptions + " -i " + qvts::ShellQuote(file.string()) +
+                         " -fps_mode passthrough -f rawvideo -pix_fmt " + pixFmt + " -y " + qvts::ShellQuote(out) + " 2>&1");
+    std::vector<Picture> frames;
+    if (r.exitCode != 0)
+        return frames;
+    std::ifstream in(out, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t o = 0; o + frameBytes <= bytes.size(); o += frameBytes)
+        frames.emplace_back(bytes.begin() + ptrdiff_t(o), bytes.begin() + ptrdiff_t(o + frameBytes));
+    return frames;
+}
+
+qvts::CodecFixture MakeFilteredX264Stream(const qvts::TempDir& dir, const std::string& name,
+                                          const qvts::FixtureSource& src, const std::string& filter,
+                                          const std::string& x264Options) {
+    qvts::CodecFixture f;
+    f.file = dir.path() / (name + ".264");
+    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i testsrc2=size=" +
+                            std::to_string(src.width) + "x" + std::to_string(src.height) + ":rate=" + src.rate +
+                            " -vf " + filter + " -frames:v " + std::to_string(src.frames) +
+                            " -pix_fmt yuv420p -f yuv4mpegpipe - | x264 --quiet --no-progress --threads 1 --demuxer "
+                            "y4m " + x264Options + " -o " + qvts::ShellQuote(f.file.string()) + " - 2>&1";
+    const qvts::CommandResult r = qvts::RunCommand(cmd);
+    if (r.exitCode != 0) {
+        f.error = cmd + ": " + r.output;
+        return f;
+    }
+    std::ifstream in(f.file, std::ios::binary);
+    f.stream.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    f.packetSizes = qvts::FfmpegPacketSizes(f.file);
+    size_t total = 0;
+    for (size_t p : f.packetSizes)
+        total += p;
+    if (f.stream.empty() || total != f.stream.size())
+        f.error = "packet sizes of " + f.file.string() + " do not add up to the stream size";
+    return f;
+}
+
+}  // namespace h264test

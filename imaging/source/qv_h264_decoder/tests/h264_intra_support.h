@@ -1,0 +1,46 @@
+// Test-only: what the tests of whole decoded pictures share: a core whose conversion unit copies
+// each due frame's cropped planes, the feed of a stream one packet at a time, and the peers' side
+// (x264 streams of a filtered source, ffmpeg's decode as raw planar frames).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_test_system/codec_fixture.h"
+
+namespace h264test {
+
+using Picture = std::vector<uint8_t>;  // cropped Y, Cb, Cr in ffmpeg's planar layout
+
+// The real core and units, with a conversion unit on the main thread that copies each due
+// frame's cropped planes (one or two bytes a sample, as the stream's depth asks) into pictures.
+class CopyingCore : public CH264FusionCore {
+public:
+    explicit CopyingCore(uint32_t workers) : CH264FusionCore(workers) {}
+    std::vector<Picture> pictures;
+
+protected:
+    eQvStatus BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) override;
+};
+
+// Initializes the core for workers, hands it every packet as one sample, then drains it. Gives
+// the first error a call returned, QV_ERROR_NOT_INITIALIZED when the core would not start.
+eQvStatus DecodePackets(CH264FusionCore& core, const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
+                        uint32_t workers);
+
+// ffmpeg's single-threaded decode of file as raw frames of frameBytes in pixFmt; inputOptions go
+// before the input. Empty when ffmpeg fails.
+std::vector<Picture> FfmpegRawFrames(const qvts::TempDir& dir, const std::filesystem::path& file, const std::string& pixFmt,
+                                     size_t frameBytes, const std::string& inputOptions = "");
+
+// testsrc2 of src under the -vf filter through x264, cut at ffmpeg's packets; an error unless the
+// packets add up to the stream.
+qvts::CodecFixture MakeFilteredX264Stream(const qvts::TempDir& dir, const std::string& name,
+                                          const qvts::FixtureSource& src, const std::string& filter,
+                                          const std::string& x264Options);
+
+}  // namespace h264test
