@@ -36,8 +36,15 @@ std::vector<std::pair<pid_t, char>> Children(pid_t pid) {
     while (dirent* e = ::readdir(proc)) {
         const pid_t child = std::atoi(e->d_name);
         if (child <= 0) continue;
-        std::ifstream in("/proc/" + std::to_string(child) + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Any process of the machine may end between the listing and the read, which then
+        // fails (ESRCH); such a one is no child of ours any more.
+        std::string stat;
+        try {
+            std::ifstream in("/proc/" + std::to_string(child) + "/stat");
+            stat.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } catch (const std::ios_base::failure&) {
+            continue;
+        }
         // pid (comm) state ppid ...: the name may hold blanks and brackets.
         const auto close = stat.rfind(')');
         if (close == std::string::npos) continue;
