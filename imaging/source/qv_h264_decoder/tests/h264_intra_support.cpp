@@ -1,6 +1,8 @@
 // Test-only: the copying core, the packet feed and the peers' side of the decoded-picture tests.
 #include "h264_intra_support.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -92,6 +94,43 @@ eQvStatus DecodePackets(CH264FusionCore& core, const std::vector<uint8_t>& strea
     for (int call = 0; call < 64 && core.DecodeFrame(&destination, nullptr) == QV_STATUS_OK; ++call) {
     }
     return firstError;
+}
+
+std::vector<Picture> ConvertedPictures(CH264FusionCore& core, const std::vector<uint8_t>& stream,
+                                       const std::vector<size_t>& packets, eColorFormat format, qvSize size,
+                                       size_t bytes) {
+    std::vector<Picture> got;
+    auto deliver = [&](IMediaSample* source) {
+        std::vector<uint8_t> buffer(bytes + 64, 0xA5);
+        CVideoSample destination;
+        IMAGE_FORMAT f{};
+        f.colorFormat = format;
+        f.dimension = size;
+        destination.SetImageFormat(f);
+        destination.SetBufferPointer(buffer.data(), bytes);
+        const eQvStatus r = core.DecodeFrame(&destination, source);
+        for (size_t i = bytes; i < buffer.size(); ++i)
+            EXPECT_EQ(buffer[i], 0xA5) << "written beyond the destination";
+        if (r == QV_STATUS_OK && destination.GetDataSize() == bytes)
+            got.emplace_back(buffer.begin(), buffer.begin() + ptrdiff_t(bytes));
+        return r;
+    };
+    size_t offset = 0;
+    for (size_t packet : packets) {
+        CMediaSample sample;
+        sample.SetBufferPointer(const_cast<uint8_t*>(stream.data() + offset), packet);
+        sample.IncreaseDataSize(packet);
+        for (int call = 0; call < 8 && sample.GetDataSize() != 0; ++call) {
+            const eQvStatus r = deliver(&sample);
+            EXPECT_GE(r, 0) << "a call failed";
+            if (r < 0)
+                return got;
+        }
+        offset += packet;
+    }
+    for (int call = 0; call < 8 && deliver(nullptr) == QV_STATUS_OK; ++call) {
+    }
+    return got;
 }
 
 std::vector<Picture> FfmpegRawFrames(const qvts::TempDir& dir, const std::filesystem::path& file, const std::string& pixFmt,

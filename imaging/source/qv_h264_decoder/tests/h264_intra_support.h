@@ -32,6 +32,15 @@ protected:
 eQvStatus DecodePackets(CH264FusionCore& core, const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
                         uint32_t workers);
 
+// The pictures the core's own conversion unit writes: every packet fed one sample at a time,
+// then the drain, each call into a fresh destination of format and size taking bytes; a call
+// counts when it succeeds and fills the destination. Bytes past the destination must stay as
+// they were and no call may fail: either is reported as a test failure. The core must be
+// initialised.
+std::vector<Picture> ConvertedPictures(CH264FusionCore& core, const std::vector<uint8_t>& stream,
+                                       const std::vector<size_t>& packets, eColorFormat format, qvSize size,
+                                       size_t bytes);
+
 // ffmpeg's single-threaded decode of file as raw frames of frameBytes in pixFmt; inputOptions go
 // before the input. Empty when ffmpeg fails.
 std::vector<Picture> FfmpegRawFrames(const qvts::TempDir& dir, const std::filesystem::path& file, const std::string& pixFmt,

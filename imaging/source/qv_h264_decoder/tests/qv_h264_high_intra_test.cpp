@@ -6,8 +6,6 @@
 #include <algorithm>
 
 #include "h264_intra_support.h"
-#include "qv_basic/CMediaSample.h"
-#include "qv_basic/CVideoSample.h"
 #include "qv_h264_decoder/IH264Processor.h"
 #include "qv_h264_decoder/qv_h264_param_sets.h"
 #include "qv_test_system/codec_fixture.h"
@@ -163,33 +161,8 @@ TEST(H264HighIntraConversion, Frames422ReachAPlanarDestination) {
     VIDEO_DECODER_PARAMETERS params{};
     params.numThreads = 2;
     ASSERT_EQ(core.Initialize(params), QV_STATUS_OK);
-    std::vector<Picture> got;
-    auto deliver = [&](IMediaSample* source) {
-        std::vector<uint8_t> buffer(bytes + 64, 0xA5);
-        CVideoSample destination;
-        IMAGE_FORMAT format{};
-        format.colorFormat = QV_FORMAT_Y422;
-        format.dimension = size;
-        destination.SetImageFormat(format);
-        destination.SetBufferPointer(buffer.data(), bytes);
-        const eQvStatus r = core.DecodeFrame(&destination, source);
-        for (size_t i = bytes; i < buffer.size(); ++i)
-            EXPECT_EQ(buffer[i], 0xA5) << "written beyond the destination";
-        if (r == QV_STATUS_OK)
-            got.emplace_back(buffer.begin(), buffer.begin() + ptrdiff_t(bytes));
-        return r;
-    };
-    size_t offset = 0;
-    for (size_t packet : fx.packetSizes) {
-        CMediaSample sample;
-        sample.SetBufferPointer(const_cast<uint8_t*>(fx.stream.data() + offset), packet);
-        sample.IncreaseDataSize(packet);
-        for (int call = 0; call < 8 && sample.GetDataSize() != 0; ++call)
-            ASSERT_GE(deliver(&sample), 0);
-        offset += packet;
-    }
-    for (int call = 0; call < 8 && deliver(nullptr) == QV_STATUS_OK; ++call) {
-    }
+    const std::vector<Picture> got =
+        h264test::ConvertedPictures(core, fx.stream, fx.packetSizes, QV_FORMAT_Y422, size, bytes);
     EXPECT_FALSE(core.indices.empty());
     ASSERT_EQ(got.size(), peer.size());
     for (size_t i = 0; i < peer.size(); ++i)

@@ -307,34 +307,8 @@ TEST(H264IntraOutput, ConversionUnitGivesFfmpegsPictures) {
         params.numThreads = 2;
         ASSERT_EQ(core.Initialize(params), QV_STATUS_OK);
         const size_t bytes = size_t(size.width) * size.height * 3 / 2;
-        std::vector<Picture> got;
-        size_t offset = 0;
-        auto deliver = [&](IMediaSample* source) {
-            // Guard bytes after the planes must survive.
-            std::vector<uint8_t> buffer(bytes + 64, 0xA5);
-            CVideoSample destination;
-            IMAGE_FORMAT format{};
-            format.colorFormat = QV_FORMAT_I420;
-            format.dimension = size;
-            destination.SetImageFormat(format);
-            destination.SetBufferPointer(buffer.data(), bytes);
-            const eQvStatus r = core.DecodeFrame(&destination, source);
-            for (size_t i = bytes; i < buffer.size(); ++i)
-                EXPECT_EQ(buffer[i], 0xA5) << "written beyond the destination";
-            if (r == QV_STATUS_OK && destination.GetDataSize() == bytes)
-                got.emplace_back(buffer.begin(), buffer.begin() + ptrdiff_t(bytes));
-            return r;
-        };
-        for (size_t packet : f.fx.packetSizes) {
-            CMediaSample sample;
-            sample.SetBufferPointer(const_cast<uint8_t*>(f.fx.stream.data() + offset), packet);
-            sample.IncreaseDataSize(packet);
-            for (int call = 0; call < 8 && sample.GetDataSize() != 0; ++call)
-                ASSERT_GE(deliver(&sample), 0);
-            offset += packet;
-        }
-        for (int call = 0; call < 8 && deliver(nullptr) == QV_STATUS_OK; ++call) {
-        }
+        const std::vector<Picture> got =
+            h264test::ConvertedPictures(core, f.fx.stream, f.fx.packetSizes, QV_FORMAT_I420, size, bytes);
         ASSERT_EQ(got.size(), 3u);
         if (size.width == 200)
             ExpectSamePictures(got, f.peer, 200);
