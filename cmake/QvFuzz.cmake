@@ -135,7 +135,7 @@ function(qv_add_fuzzer target)
     get_filename_component(abs ${s} ABSOLUTE)
     list(APPEND sources ${abs})
   endforeach()
-  set(flags -std=c++20 -g -O1 -fno-omit-frame-pointer
+  set(flags -std=c++20 -g -O1 -fno-omit-frame-pointer ${QV_PREFIX_MAP}
             -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
   foreach(dir ${ARG_INCLUDES})
     get_filename_component(abs ${dir} ABSOLUTE)

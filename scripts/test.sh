@@ -15,6 +15,20 @@ shift || true
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
+# The compiler cache, shared by every clone on this machine (the cache
+# directory stays ccache's own): paths under the tree's root are hashed
+# relative to it, so a fresh clone elsewhere (CI's) hits what this one left.
+# The objects carry no absolute path of the tree (-ffile-prefix-map, in
+# CMakeLists.txt). The size holds the default, asan and tsan builds of the
+# whole tree with the fuzz objects with room to grow.
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$PWD
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-30G}
+  # Kept in the cache's own settings too, so that a build started by hand
+  # does not trim the cache back to ccache's default 5 GB.
+  env -u CCACHE_MAXSIZE ccache --max-size "$CCACHE_MAXSIZE" >/dev/null
+fi
+
 if [ "$preset" != ci ]; then
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
