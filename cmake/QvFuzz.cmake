@@ -50,21 +50,33 @@ endif()
 # The object of the unit <abs> compiled by clang++ with <flags> (linking
 # left out), path into <out_var>. Objects are kept per unit and set of flags
 # for the whole tree, so a unit several fuzz targets need is compiled once
-# for all of them; only targets whose include folders differ get their own.
+# for all of them. The include folders are not part of the set: the unit is
+# compiled with those of every target that needs it, the first one's first
+# (they are gathered on a target of their own and read at generation time,
+# once every folder has asked).
+add_custom_target(qv_fuzz_includes)
 function(qv_fuzz_object abs flags out_var)
   list(REMOVE_ITEM flags "")
+  set(includes ${flags})
+  list(FILTER includes INCLUDE REGEX "^-I")
+  list(FILTER flags EXCLUDE REGEX "^-I")
   string(SHA1 key "${flags}")
   string(SUBSTRING ${key} 0 12 key)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${abs})
   set(obj ${CMAKE_BINARY_DIR}/fuzz-objects/${key}/${rel}.o)
+  string(SHA1 id "${obj}")
+  string(SUBSTRING ${id} 0 16 id)
+  set_property(TARGET qv_fuzz_includes APPEND PROPERTY QV_FUZZ_INCLUDES_${id} ${includes})
   get_property(known GLOBAL PROPERTY QV_FUZZ_OBJECTS)
   if(NOT obj IN_LIST known)
     get_filename_component(dir ${obj} DIRECTORY)
     file(MAKE_DIRECTORY ${dir})
+    set(all_includes "$<REMOVE_DUPLICATES:$<TARGET_PROPERTY:qv_fuzz_includes,QV_FUZZ_INCLUDES_${id}>>")
     add_custom_command(OUTPUT ${obj}
-      COMMAND ${CMAKE_CXX_COMPILER_LAUNCHER} ${QV_FUZZ_CXX} ${flags} -MD -MF ${obj}.d -c ${abs} -o ${obj}
+      COMMAND ${CMAKE_CXX_COMPILER_LAUNCHER} ${QV_FUZZ_CXX} ${flags} ${all_includes} -MD -MF ${obj}.d -c ${abs} -o ${obj}
       DEPENDS ${abs}
       DEPFILE ${obj}.d
+      COMMAND_EXPAND_LISTS
       VERBATIM)
     set_property(GLOBAL APPEND PROPERTY QV_FUZZ_OBJECTS ${obj})
   endif()
@@ -135,7 +147,7 @@ function(qv_add_fuzzer target)
     get_filename_component(abs ${s} ABSOLUTE)
     list(APPEND sources ${abs})
   endforeach()
-  set(flags -std=c++20 -g -O1 -fno-omit-frame-pointer ${QV_PREFIX_MAP}
+  set(flags -std=c++20 -gline-tables-only -O1 -fno-omit-frame-pointer ${QV_PREFIX_MAP}
             -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
   foreach(dir ${ARG_INCLUDES})
     get_filename_component(abs ${dir} ABSOLUTE)
