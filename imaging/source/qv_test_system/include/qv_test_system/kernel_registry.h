@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qvts {
@@ -141,9 +142,29 @@ bool glob_match(std::string_view pattern, std::string_view text);
 #define QVTS_CONCAT_INNER(a, b) a##b
 #define QVTS_CONCAT(a, b) QVTS_CONCAT_INNER(a, b)
 
+// A check unit with many families is compiled in parts (the build defines
+// QVTS_UNIT_PART of QVTS_UNIT_PARTS for each): each part registers, and so
+// instantiates the checkers of, only the families whose place in the unit
+// falls to it, so that no one unit holds up a build on few cores.
+#ifndef QVTS_UNIT_PARTS
+#define QVTS_UNIT_PARTS 1
+#define QVTS_UNIT_PART 0
+#endif
+
+namespace qvts {
+template <bool InThisPart, class Impl, class Checker>
+bool register_family_in_part(Checker checker, std::string_view source)
+{
+    if constexpr (InThisPart)
+        return register_family<Impl>(std::move(checker), source);
+    else
+        return false;
+}
+} // namespace qvts
+
 // Registers a family and its checker; the checker may hold commas.
 #define QVTS_REGISTER_FAMILY(impl, ...)                                                                        \
     [[maybe_unused]] static const bool QVTS_CONCAT(qvts_registered_family_, __LINE__) =                       \
-        ::qvts::register_family<impl>(__VA_ARGS__, __FILE__)
+        ::qvts::register_family_in_part<__COUNTER__ % QVTS_UNIT_PARTS == QVTS_UNIT_PART, impl>(__VA_ARGS__, __FILE__)
 
 #include "qv_test_system/kernel_checkers.h"
