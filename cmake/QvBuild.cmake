@@ -12,6 +12,16 @@ if(QV_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+# The sanitizer builds are what CI compiles, on as few as two cores: their
+# debug info is line tables only (enough for every report's file and line),
+# and ThreadSanitizer's build is optimised at -O1 rather than -O2. Together
+# that halves the ThreadSanitizer compile and takes a tenth off the other.
+if(QV_SANITIZE OR QV_TSAN)
+  add_compile_options(-g1)
+endif()
+if(QV_TSAN)
+  add_compile_options($<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+endif()
 
 set(QV_MODULE_VERSION_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/qvmodule.map)
 
