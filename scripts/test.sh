@@ -13,7 +13,18 @@ preset=${1:-default}
 shift || true
 
 bash scripts/install-deps.sh
+# Builds run one job per core. About half of a test run's time is spent
+# waiting (on child programs, sockets, timers), so tests run two per core,
+# as memory allows (about 1.5 GB each at most under the sanitizers).
 jobs=$(nproc)
+mem_gb=$(awk '/^MemTotal:/ { print int($2 / 1048576) }' /proc/meminfo)
+test_jobs=$(( jobs * 2 ))
+if [ $(( mem_gb * 2 / 3 )) -lt "$test_jobs" ]; then
+  test_jobs=$(( mem_gb * 2 / 3 ))
+fi
+if [ "$test_jobs" -lt "$jobs" ]; then
+  test_jobs=$jobs
+fi
 
 # The compiler cache, shared by every clone on this machine (the cache
 # directory stays ccache's own): paths under the tree's root are hashed
@@ -32,21 +43,25 @@ fi
 if [ "$preset" != ci ]; then
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs" "$@"
+  ctest --preset "$preset" -j "$test_jobs" "$@"
   exit
 fi
 
 # Both runs go ahead whatever the first one found, so that one report shows
-# both; the exit code says whether either failed.
+# both; the exit code says whether either failed. Each stage starts with a
+# line "== <stage>" (scripts/ci-budget.sh times them by those).
 status=0
+echo "== configure"
 cmake --preset asan >/dev/null
+cmake --preset tsan >/dev/null
+echo "== asan build"
 cmake --build --preset asan -j "$jobs"
-echo "== asan: every test"
-ctest --preset asan -j "$jobs" "$@" || status=1
+echo "== asan tests: every test"
+ctest --preset asan -j "$test_jobs" "$@" || status=1
 
 # Only what the threaded tests need is built under ThreadSanitizer.
-cmake --preset tsan >/dev/null
+echo "== tsan build"
 cmake --build --preset tsan -j "$jobs" --target qv_threads_tests
-echo "== tsan: the tests labelled threads"
-ctest --preset tsan -j "$jobs" -L '^threads$' "$@" || status=1
+echo "== tsan tests: the tests labelled threads"
+ctest --preset tsan -j "$test_jobs" -L '^threads$' "$@" || status=1
 exit "$status"
