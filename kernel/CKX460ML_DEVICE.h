@@ -241,12 +241,8 @@ public:
   // most count records (count at most 4096). 0, -22 for a refused count or
   // array, -14 when the index cannot be read or written back.
   int32_t rpc_get_stats_cnts(qv_uaddr_t lines, uint32_t count, CUserSpacePtr<uint32_t> index);
+  // Every group of lines in its fixed order (kStatsGroups).
   void EmitStatsLines(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index);
-  void EmitGenlockCandidateLines(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index);
-  void EmitStreamLines(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index);
-  void EmitRegisterLines(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index);
-  // Reads the Si5342 under m_BusLock; the caller holds neither lock.
-  void EmitClockChipLines(tag_CStatsCnt* lines, uint32_t capacity, uint32_t& index);
 
   // Board time and clock queries: functions 6, 18, 21 and 37 (33 is the
   // family layer's). Channels 0-3 are the generators, 4-11 the inputs and
@@ -391,6 +387,8 @@ public:
   static constexpr uint32_t BOARD_ID_LOW = 0x340;
   static constexpr uint32_t BOARD_ID_HIGH = 0x344;
   static constexpr uint32_t kRegCacheWords = 512;
+  // Video channel k's block of registers.
+  static constexpr uint32_t ChannelRegisters(uint32_t k) { return 0x100 + 0x40 * k; }
 
   // Board initialisation record and what initialisation sets beside it.
   _tag_C460BoardInitParams m_InitParams = {};
@@ -597,4 +595,54 @@ private:
 
   // Null when the BAR is absent or the word lies beyond its mapped length.
   volatile uint32_t* RegisterAddress(uint32_t bar, uint32_t offset);
+
+  // Function 5's numbered groups of lines, one function each, and the
+  // register rows they walk: a register's offset (from its channel's
+  // registers where there is a channel) and the line's text.
+  using StatsGroup = void (CKX460ML_DEVICE::*)(tag_CStatsCnt*, uint32_t, uint32_t&);
+  static const StatsGroup kStatsGroups[];
+  struct StatsRegister {
+    uint32_t m_Offset;
+    const char* m_Text;
+  };
+  // Each row's cached and live word, read under the lock; channel >= 0
+  // goes first into the line.
+  void StatsCachedAndLive(tag_CStatsCnt* l, uint32_t n, uint32_t& i, const StatsRegister* rows,
+                          uint32_t count, uint32_t base = 0, int64_t channel = -1);
+  void StatsVersions(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsIdentity(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsDeviceState(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsSharedClock(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsGenlock(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsGenlockCandidates(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsGenerators(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsIrqRereads(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsOutOfSequence(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsRefClockResets(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsInputMappings(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsSoundOutputs(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsTimingRecords(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsFifoStates(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsPulses(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsFieldFrequencies(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsInterrupts(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsTransferCounters(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsFrameIntervals(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsTransferRates(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsMemory(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsFirmware(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsDmaRegisters(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsLatches(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsChannelRegisters(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsOutputChannel(tag_CStatsCnt* l, uint32_t n, uint32_t& i, uint32_t k);
+  void StatsInputChannel(tag_CStatsCnt* l, uint32_t n, uint32_t& i, uint32_t k);
+  void StatsGeneratorRegisters(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsChannelFifos(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsPcie(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsClockChip(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsLinkGroups(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsMonitor(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsCaptureDiagnostics(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsLatchedPhases(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
+  void StatsLivePhase(tag_CStatsCnt* l, uint32_t n, uint32_t& i);
 };
