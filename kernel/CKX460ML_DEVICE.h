@@ -16,6 +16,7 @@
 namespace fiforing {
 struct Ring;
 }
+struct CSignalMeasurement;
 
 // The kernel's copy of a call: the context, then what only the kernel knows.
 struct KernelCallContext {
@@ -117,6 +118,18 @@ public:
   // Function 17: the half-second and five-second upkeep. Several callers
   // may race; each period's work is claimed by one of them.
   int32_t rpc_periodic_worker();
+  // Its steps, under the lock: an input channel's signal, format and link
+  // kind into its capture and raw FIFOs (resynchronised when bad or
+  // stale); the multi-link groups; every five seconds the field rates.
+  void CheckInputChannel(uint32_t k, int64_t now, int64_t half);
+  void SetInputLinkKind(CFifo& raw, uint32_t control);
+  void ResyncInput(uint32_t k, CFifo& raw);
+  void CheckLinkGroups();
+  void MarkLinkGroupBad(uint32_t capture, uint32_t raw);
+  uint64_t CheckQuadLinkInputs(uint32_t link);
+  uint64_t CheckDualLinkInputs(uint32_t a, uint32_t fieldShift, uint32_t capture, uint32_t raw,
+                               uint32_t& link);
+  void UpdateFieldRates(uint64_t perSecond);
 
   // Register access. The raw forms reach any BAR and count their time; the
   // guarded ones reach BAR 0, keep registers up to 0x2FF closed until the
@@ -212,6 +225,16 @@ public:
   // link bits of the input's payload identifier, 0 for the analogue one.
   // Takes the lock unless the caller holds it: it rebuilds m_SignalLayout.
   const Tag_CGenlockSettings* GetGenlockSignalVideoModeEntry(uint32_t source, uint32_t* link);
+  // Its steps, under the lock: the analogue reference by its counters; an
+  // input's measurement (false when there is no signal to recognise); the
+  // first table mode it fits, set up in the layout; the layout of a raster
+  // of no table; the measured blanking over either.
+  const Tag_CGenlockSettings* AnalogueGenlockEntry();
+  bool MeasureSignal(uint32_t k, CSignalMeasurement& m, uint32_t* link);
+  const Tag_CSDIGenlockMode* MatchSdiGenlockMode(tag_CFrameLayout& layout,
+                                                 const CSignalMeasurement& m) const;
+  void SetMeasuredLayout(tag_CFrameLayout& layout, const CSignalMeasurement& m) const;
+  void ApplyMeasuredBlanking(tag_CFrameLayout& layout, const CSignalMeasurement& m) const;
   // The phase of that signal against generator 0 in video clock ticks, in
   // (-P/2, P/2]; 0 when unknown. Takes the lock unless the caller holds it.
   int64_t GetGenlockSignalShift(uint32_t source, const Tag_CGenlockSettings* settings);

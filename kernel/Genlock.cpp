@@ -56,126 +56,159 @@ uint32_t Lines(int32_t n) { return n < 0 ? 0 : uint32_t(n); }
 
 // ---- Recognition ----------------------------------------------------------
 
+// What the board measures of the signal on one input, as recognition reads it.
+struct CSignalMeasurement {
+  uint32_t m_Control, m_LineInfo, m_PixelInfo, m_Vpid;
+  uint32_t m_Progressive, m_RateClass, m_LevelB, m_TotalLines, m_TotalSamples;
+  // Fields a second (frames when progressive).
+  uint64_t m_Rate;
+  // Blanking before and after the active lines of each field, corrected.
+  uint32_t m_Blank[2], m_Post[2];
+};
+
 const Tag_CGenlockSettings* CKX460ML_DEVICE::GetGenlockSignalVideoModeEntry(uint32_t source,
                                                                               uint32_t* link) {
   if (link) *link = 0;
   DeviceLockUnlessHeld lock(m_Lock, true);
-  if (source == kAnalogueSource) {
-    uint32_t h = 0, v = 0;
-    if (m_FirmwareLoaded) {
-      const uint32_t r = XReadReg(kSyncCounters);
-      h = r & 0x7FF;
-      v = r >> 11 & 0xFFFFF;
-    }
-    for (const Tag_CAGenlockMode& a : AGenlockModes)
-      if (h <= a.m_LineTicks13 && a.m_LineTicks13 <= h + 2 && Within(a.m_FieldTicks13, v))
-        return &a;
-    m_BadRefH = h + 1;
-    m_BadRefV = v;
-    return nullptr;
-  }
-
+  if (source == kAnalogueSource) return AnalogueGenlockEntry();
   if (source < 1 || source > kChannels) return nullptr;
   const uint32_t k = source - 1;
   if ((m_InitParams.m_OutputsMask >> k & 1) || !m_FirmwareLoaded) return nullptr;
+  CSignalMeasurement m;
+  if (!MeasureSignal(k, m, link)) return nullptr;
+
+  tag_CFrameLayout& l = m_SignalLayout[k];
+  const Tag_CSDIGenlockMode* found = MatchSdiGenlockMode(l, m);
+  if (found && l.m_Mode == kModeAsi) return found;
+  // A raster of no table: the layout as measured.
+  if (!found) SetMeasuredLayout(l, m);
+  ApplyMeasuredBlanking(l, m);
+  if (l.m_Mode == kModeMeasured) return &CustomVideoModeGenlockSettings;
+  return found;
+}
+
+const Tag_CGenlockSettings* CKX460ML_DEVICE::AnalogueGenlockEntry() {
+  uint32_t h = 0, v = 0;
+  if (m_FirmwareLoaded) {
+    const uint32_t r = XReadReg(kSyncCounters);
+    h = r & 0x7FF;
+    v = r >> 11 & 0xFFFFF;
+  }
+  for (const Tag_CAGenlockMode& a : AGenlockModes)
+    if (h <= a.m_LineTicks13 && a.m_LineTicks13 <= h + 2 && Within(a.m_FieldTicks13, v)) return &a;
+  m_BadRefH = h + 1;
+  m_BadRefV = v;
+  return nullptr;
+}
+
+bool CKX460ML_DEVICE::MeasureSignal(uint32_t k, CSignalMeasurement& m, uint32_t* link) {
   const uint32_t base = ChannelBase(k);
   const uint32_t c = XReadReg(base);
-  const uint32_t lineInfo = XReadReg(base + 0x04);
-  const uint32_t pixelInfo = XReadReg(base + 0x08);
+  m.m_Control = c;
+  m.m_LineInfo = XReadReg(base + 0x04);
+  m.m_PixelInfo = XReadReg(base + 0x08);
   const uint32_t period = XReadReg(base + 0x20);
-  const uint32_t vpid = XReadReg(base + 0x1C);
+  m.m_Vpid = XReadReg(base + 0x1C);
   const uint32_t blanking = XReadReg(base + 0x14);
-  if (link) *link = vpid >> 6 & 3;
+  if (link) *link = m.m_Vpid >> 6 & 3;
 
-  if ((c & 0x43) != 0x43 || m_Input[k].m_FieldRate1000 == 0) return nullptr;
+  if ((c & 0x43) != 0x43 || m_Input[k].m_FieldRate1000 == 0) return false;
   const uint32_t q = period & 0x1FFFFF;
-  if (q == 0 || q == 0x1FFFFF) return nullptr;
+  if (q == 0 || q == 0x1FFFFF) return false;
 
-  const uint32_t progressive = c >> 7 & 1;
-  uint64_t rate = 27000000000ull / q;
-  if (!progressive) rate *= 2;
-  const uint32_t rateClass = c >> 3 & 3;
-  const uint32_t levelB = c >> 2 & 1;
-  const uint32_t totalLines = lineInfo & 0xFFF;
-  const uint32_t totalSamples = pixelInfo & 0x1FFF;
+  m.m_Progressive = c >> 7 & 1;
+  m.m_Rate = 27000000000ull / q;
+  if (!m.m_Progressive) m.m_Rate *= 2;
+  m.m_RateClass = c >> 3 & 3;
+  m.m_LevelB = c >> 2 & 1;
+  m.m_TotalLines = m.m_LineInfo & 0xFFF;
+  m.m_TotalSamples = m.m_PixelInfo & 0x1FFF;
 
   const int32_t b0 = int32_t(blanking & 0xFF), b1 = int32_t(blanking >> 8 & 0xFF);
   const int32_t b2 = int32_t(blanking >> 16 & 0xFF), b3 = int32_t(blanking >> 24 & 0xFF);
-  uint32_t blank[2], post[2];
-  if (levelB) {
-    blank[0] = blank[1] = Lines(b0 + b2 + 1);
-    post[0] = post[1] = Lines(b1 + b3 - 1);
+  if (m.m_LevelB) {
+    m.m_Blank[0] = m.m_Blank[1] = Lines(b0 + b2 + 1);
+    m.m_Post[0] = m.m_Post[1] = Lines(b1 + b3 - 1);
   } else {
-    const bool ntsc = totalLines == 525;
-    blank[0] = Lines(b0 + (ntsc ? 3 : 0));
-    post[0] = Lines(b1 - (ntsc ? 2 : 0));
-    blank[1] = Lines(b2 + (ntsc ? 2 : 0));
-    post[1] = Lines(b3 - (ntsc ? 3 : 0));
+    const bool ntsc = m.m_TotalLines == 525;
+    m.m_Blank[0] = Lines(b0 + (ntsc ? 3 : 0));
+    m.m_Post[0] = Lines(b1 - (ntsc ? 2 : 0));
+    m.m_Blank[1] = Lines(b2 + (ntsc ? 2 : 0));
+    m.m_Post[1] = Lines(b3 - (ntsc ? 3 : 0));
   }
-  if (progressive) {
-    blank[1] = blank[0];
-    post[1] = post[0];
+  if (m.m_Progressive) {
+    m.m_Blank[1] = m.m_Blank[0];
+    m.m_Post[1] = m.m_Post[0];
   }
+  return true;
+}
 
-  tag_CFrameLayout& l = m_SignalLayout[k];
+const Tag_CSDIGenlockMode* CKX460ML_DEVICE::MatchSdiGenlockMode(tag_CFrameLayout& l,
+                                                               const CSignalMeasurement& m) const {
   const uint32_t* o = m_InitParams.m_LayoutOptions;
-  const Tag_CSDIGenlockMode* found = nullptr;
   for (const Tag_CSDIGenlockMode& e : SDIGenlockModes) {
-    if (!Within(e.m_FieldRate, rate) || e.m_RateClass != rateClass || e.m_LevelB != levelB ||
-        e.m_Progressive != progressive || e.m_TotalLines != totalLines ||
-        e.m_TotalSamples != totalSamples)
+    if (!Within(e.m_FieldRate, m.m_Rate) || e.m_RateClass != m.m_RateClass ||
+        e.m_LevelB != m.m_LevelB || e.m_Progressive != m.m_Progressive ||
+        e.m_TotalLines != m.m_TotalLines || e.m_TotalSamples != m.m_TotalSamples)
       continue;
-    if (e.m_VPID != 0 && (vpid & kVpidCompared) != (e.m_VPID & kVpidCompared)) continue;
+    if (e.m_VPID != 0 && (m.m_Vpid & kVpidCompared) != (e.m_VPID & kVpidCompared)) continue;
     if (!l.SetVideoMode(e.m_Mode, o[0], o[1], o[2], o[3], o[4], QV_PAGE_SIZE)) continue;
     // A link of a multi-link mode carries the raster of its base mode.
     if (l.m_BaseMode != e.m_Mode) SetLayout(l, l.m_BaseMode);
-    found = &e;
-    break;
+    return &e;
   }
+  return nullptr;
+}
 
-  if (found && l.m_Mode == kModeAsi) return found;
-  if (!found) {
-    // A raster of no table: the layout as measured.
-    __builtin_memset(&l, 0, sizeof l);
-    uint32_t active = lineInfo >> 16 & 0xFFF;
-    if (!progressive) {
-      active *= 2;
-      rate /= 2;
-    }
-    l.m_TotalSamples = l.m_ActiveSamples = pixelInfo >> 16 & 0x1FFF;
-    l.m_TotalLines = l.m_FrameLines = l.m_ActiveFrameLines = active;
-    for (int f = 0; f < 2; ++f) {
-      const uint32_t n = progressive ? active : f == 0 ? active - active / 2 : active / 2;
-      l.m_Field[f].m_FieldLines = l.m_Field[f].m_ActiveLines = n;
-    }
-    l.m_Progressive = progressive;
-    l.m_Valid = 1;
-    l.m_Mode = kModeMeasured;
-    l.m_Vanc10Bit = o[2];
-    l.m_Video10Bit = o[3];
-    l.m_PitchAlignMask = 0;
-    l.m_PageSize = QV_PAGE_SIZE;
-    const uint64_t t = rate / 2000;
-    l.m_FrameRate = uint32_t(rate);
-    l.m_FrameRateScale = 1000;
-    for (const Snap& s : kSnaps) {
-      if (s.rate1000 + t >= rate && s.rate1000 <= rate + t) {
-        l.m_FrameRate = s.rate;
-        l.m_FrameRateScale = s.scale;
-        break;
-      }
-    }
-    l.ReCalculateInternal();
+void CKX460ML_DEVICE::SetMeasuredLayout(tag_CFrameLayout& l, const CSignalMeasurement& m) const {
+  const uint32_t* o = m_InitParams.m_LayoutOptions;
+  const uint32_t progressive = m.m_Progressive;
+  uint64_t rate = m.m_Rate;
+  __builtin_memset(&l, 0, sizeof l);
+  uint32_t active = m.m_LineInfo >> 16 & 0xFFF;
+  if (!progressive) {
+    active *= 2;
+    rate /= 2;
   }
+  l.m_TotalSamples = l.m_ActiveSamples = m.m_PixelInfo >> 16 & 0x1FFF;
+  l.m_TotalLines = l.m_FrameLines = l.m_ActiveFrameLines = active;
+  for (int f = 0; f < 2; ++f) {
+    const uint32_t n = progressive ? active : f == 0 ? active - active / 2 : active / 2;
+    l.m_Field[f].m_FieldLines = l.m_Field[f].m_ActiveLines = n;
+  }
+  l.m_Progressive = progressive;
+  l.m_Valid = 1;
+  l.m_Mode = kModeMeasured;
+  l.m_Vanc10Bit = o[2];
+  l.m_Video10Bit = o[3];
+  l.m_PitchAlignMask = 0;
+  l.m_PageSize = QV_PAGE_SIZE;
+  const uint64_t t = rate / 2000;
+  l.m_FrameRate = uint32_t(rate);
+  l.m_FrameRateScale = 1000;
+  for (const Snap& s : kSnaps) {
+    if (s.rate1000 + t >= rate && s.rate1000 <= rate + t) {
+      l.m_FrameRate = s.rate;
+      l.m_FrameRateScale = s.scale;
+      break;
+    }
+  }
+  l.ReCalculateInternal();
+}
 
+// The options, the kind and the measured blanking over the layout; other
+// blanking than the mode's makes it a measured one.
+void CKX460ML_DEVICE::ApplyMeasuredBlanking(tag_CFrameLayout& l,
+                                            const CSignalMeasurement& m) const {
+  const uint32_t* o = m_InitParams.m_LayoutOptions;
   l.m_VancEnabled = o[0];
   l.m_PostEnabled = o[1];
-  l.m_Kind = rateClass == 0 ? 1 : 0;
+  l.m_Kind = m.m_RateClass == 0 ? 1 : 0;
   for (int f = 0; f < 2; ++f) {
-    if (l.m_Field[f].m_BlankLines != blank[f] || l.m_Field[f].m_PostLines != post[f]) {
+    if (l.m_Field[f].m_BlankLines != m.m_Blank[f] || l.m_Field[f].m_PostLines != m.m_Post[f]) {
       for (int g = 0; g < 2; ++g) {
-        l.m_Field[g].m_BlankLines = blank[g];
-        l.m_Field[g].m_PostLines = post[g];
+        l.m_Field[g].m_BlankLines = m.m_Blank[g];
+        l.m_Field[g].m_PostLines = m.m_Post[g];
       }
       l.m_Mode = kModeMeasured;
       break;
@@ -190,8 +223,6 @@ const Tag_CGenlockSettings* CKX460ML_DEVICE::GetGenlockSignalVideoModeEntry(uint
   tag_CFrameLayout::Set64(l.m_VancMask, mask);
   tag_CFrameLayout::Set64(l.m_VancMaskB, mask);
   l.ReCalculateInternal();
-  if (l.m_Mode == kModeMeasured) return &CustomVideoModeGenlockSettings;
-  return found;
 }
 
 // ---- Phase and delay ------------------------------------------------------
