@@ -33,17 +33,17 @@ kx460sim::InputSignal Signal1080i50() {
   return s;
 }
 
-// One board in service at 1080i50: input 0 and output 1 on generator 0.
+// One board in service for a record, by default the standard one: input 0
+// and output 1 on generator 0 at 1080i50. A video clock rate, where given,
+// is the board's from before the bring-up. Every case ends with no DMA
+// violation and empty ledgers.
 struct World {
-  explicit World(uint32_t parity = 1, int64_t lateLimit = 0) {
+  explicit World(uint32_t parity = 1, int64_t lateLimit = 0)
+      : World(Standard(parity, lateLimit)) {}
+  explicit World(const _tag_C460BoardInitParams& p, uint64_t videoClockHz = 0) {
     board = &bench.add_board({0x72010001, 0, 0});
     memory = bench.probe(*board);
-    auto p = kxtest::default_params();
-    p.m_FrameStartParity = parity;
-    p.m_InputModeMapping[0] = 1;
-    p.m_OutputsMask = 0x02;
-    p.m_OutputModeMapping[1] = 1;
-    p.m_LateOutputLimit = lateLimit;
+    if (videoClockHz) board->set_video_clock_hz(videoClockHz);
     EXPECT_EQ(kxtest::bring_up_standard(memory, p), 0);
     node = std::make_unique<Node>();
   }
@@ -52,6 +52,15 @@ struct World {
     node.reset();
     bench.remove(*board);
     EXPECT_TRUE(shim().ledgers().empty());
+  }
+  static _tag_C460BoardInitParams Standard(uint32_t parity = 1, int64_t lateLimit = 0) {
+    auto p = kxtest::default_params();
+    p.m_FrameStartParity = parity;
+    p.m_InputModeMapping[0] = 1;
+    p.m_OutputsMask = 0x02;
+    p.m_OutputModeMapping[1] = 1;
+    p.m_LateOutputLimit = lateLimit;
+    return p;
   }
   CKX460ML_DEVICE& dev() { return device_of(memory); }
   Bench bench;
@@ -213,32 +222,28 @@ TEST(Capture, SoundBlocksBesideTheFields) {
 // board fills them with the rest, and the picture starts where the board's
 // first ancillary figure says.
 TEST(Capture, AncillaryLinesAheadOfThePicture) {
-  Bench bench;
-  kx460sim::Board* board = &bench.add_board({0x72010001, 0, 0});
-  void* memory = bench.probe(*board);
   auto p = kxtest::default_params();
   p.m_InputModeMapping[0] = 1;
   p.m_LayoutOptions[0] = 1;
-  ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
+  World w(p);
   tag_CFrameLayout l;
   memset(&l, 0, sizeof l);
   ASSERT_EQ(l.SetVideoMode(7, 1, 0, 0, 0, 0, 4096), 1u);
   const uint32_t vanc = l.m_Field[0].m_VancBytes, bytes = l.m_Field[0].m_FieldBytes;
   ASSERT_GT(vanc, 4096u);
   ASSERT_GT(bytes, kField1080 + vanc - 1);
-  auto node = std::make_unique<Node>();
-  FifoClient capture(*node, 9, {0, 24u << 20, 8, 7});
+  FifoClient capture(*w.node, 9, {0, 24u << 20, 8, 7});
   uint32_t status = 0;
   ASSERT_EQ(capture.attach(&status), 0);
   ASSERT_EQ(capture.stream(true, &status), 0);
-  board->set_input_field_script(0, [vanc](uint64_t) {
+  w.board->set_input_field_script(0, [vanc](uint64_t) {
     kx460sim::InputFieldWords words;
     words.ancA = vanc;
     return words;
   });
   kx460sim::InputSignal s = Signal1080i50();
   s.fieldBytes = bytes;
-  board->set_input_signal(0, s);
+  w.board->set_input_signal(0, s);
   int checked = 0;
   for (int round = 0; round < 40 && checked < 3; ++round) {
     shim().advance_ns(kFieldNs);
@@ -261,10 +266,6 @@ TEST(Capture, AncillaryLinesAheadOfThePicture) {
   }
   EXPECT_GE(checked, 3);
   ASSERT_EQ(capture.detach(), 0);
-  EXPECT_TRUE(board->violations().empty());
-  node.reset();
-  bench.remove(*board);
-  EXPECT_TRUE(shim().ledgers().empty());
 }
 
 // 1080p50: one field a frame, stored whole in the first record.
@@ -278,16 +279,12 @@ TEST(Capture, Progressive1080p50) {
       mode = m;
   }
   ASSERT_NE(mode, 0u);
-  Bench bench;
-  kx460sim::Board* board = &bench.add_board({0x72010001, 0, 0});
-  void* memory = bench.probe(*board);
   auto p = kxtest::default_params();
   p.m_SyncGenModes[0] = mode;
   p.m_InputModeMapping[0] = 1;
-  ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
-  auto node = std::make_unique<Node>();
+  World w(p);
   constexpr uint32_t kFrame = 1920 * 2 * 1080;
-  FifoClient capture(*node, 9, {0, 24u << 20, 8, 7});
+  FifoClient capture(*w.node, 9, {0, 24u << 20, 8, 7});
   uint32_t status = 0;
   ASSERT_EQ(capture.attach(&status), 0);
   ASSERT_EQ(capture.stream(true, &status), 0);
@@ -295,7 +292,7 @@ TEST(Capture, Progressive1080p50) {
   s.status = 0x43 | 0x80;
   s.period27 = 540000;
   s.fieldBytes = kFrame;
-  board->set_input_signal(0, s);
+  w.board->set_input_signal(0, s);
   std::vector<tag_CHardFifoFrameDescr> frames;
   for (int round = 0; round < 60 && frames.size() < 10; ++round) {
     shim().advance_ns(kFieldNs);
@@ -317,10 +314,6 @@ TEST(Capture, Progressive1080p50) {
     EXPECT_EQ(frames[i].m_PresentationFrame, frames[i - 1].m_PresentationFrame + 1) << i;
   EXPECT_EQ(capture.read().header.m_CapProgressive, 1u);
   ASSERT_EQ(capture.detach(), 0);
-  EXPECT_TRUE(board->violations().empty());
-  node.reset();
-  bench.remove(*board);
-  EXPECT_TRUE(shim().ledgers().empty());
 }
 
 // Option 0: an interlaced frame starts at the field numbered 1, and its
@@ -475,16 +468,12 @@ TEST(Capture, DummyFramesWhileTheInputIsLost) {
 // Raw capture on FIFO 25 from input 0 mapped raw, with the mode found on
 // the input: one frame a field, sized by the field's raw bytes.
 TEST(RawCapture, FieldsAtTheirRawSizes) {
-  Bench bench;
-  kx460sim::Board* board = &bench.add_board({0x72010001, 0, 0});
-  void* memory = bench.probe(*board);
   auto p = kxtest::default_params();
   p.m_SyncGenModes[0] = 0;
   p.m_InputModeMapping[0] = 101;
-  ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
-  auto node = std::make_unique<Node>();
-  kxtest::set_input_mode(memory, 0, 0); // 625 lines, 50 fields a second
-  FifoClient raw(*node, 25, {0, 8u << 20, 8, 7});
+  World w(p);
+  kxtest::set_input_mode(w.memory, 0, 0); // 625 lines, 50 fields a second
+  FifoClient raw(*w.node, 25, {0, 8u << 20, 8, 7});
   uint32_t status = 0;
   ASSERT_EQ(raw.attach(&status), 0);
   ASSERT_EQ(raw.stream(true, &status), 0);
@@ -492,7 +481,7 @@ TEST(RawCapture, FieldsAtTheirRawSizes) {
   s.status = 0x43;
   s.period27 = 1080000;
   s.fieldBytes = 673920; // the first field's 288 lines of 864 samples, 20 bits each
-  board->set_input_signal(0, s);
+  w.board->set_input_signal(0, s);
   std::set<uint32_t> sizes;
   int frames = 0;
   for (int round = 0; round < 40 && frames < 12; ++round) {
@@ -522,29 +511,21 @@ TEST(RawCapture, FieldsAtTheirRawSizes) {
   EXPECT_GE(frames, 12);
   EXPECT_EQ(sizes, (std::set<uint32_t>{673920, 676080}));
   ASSERT_EQ(raw.detach(), 0);
-  EXPECT_TRUE(board->violations().empty());
-  node.reset();
-  bench.remove(*board);
-  EXPECT_TRUE(shim().ledgers().empty());
 }
 
 // Group word 102: the picture as 8-bit active and 10-bit blanking lines,
 // then a sound area sized from what the board reported, cut to it at the end.
 TEST(RawCapture, GroupWord102Sizes) {
-  Bench bench;
-  kx460sim::Board* board = &bench.add_board({0x72010001, 0, 0});
-  void* memory = bench.probe(*board);
   auto p = kxtest::default_params();
   p.m_SyncGenModes[0] = 0;
   p.m_InputModeMapping[0] = 102;
-  ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
-  auto node = std::make_unique<Node>();
-  kxtest::set_input_mode(memory, 0, 0);
-  FifoClient raw(*node, 25, {0, 8u << 20, 8, 7});
+  World w(p);
+  kxtest::set_input_mode(w.memory, 0, 0);
+  FifoClient raw(*w.node, 25, {0, 8u << 20, 8, 7});
   uint32_t status = 0;
   ASSERT_EQ(raw.attach(&status), 0);
   ASSERT_EQ(raw.stream(true, &status), 0);
-  board->set_input_field_script(0, [](uint64_t) {
+  w.board->set_input_field_script(0, [](uint64_t) {
     kx460sim::InputFieldWords words;
     words.sound = 1000; // 2000 bytes
     return words;
@@ -553,7 +534,7 @@ TEST(RawCapture, GroupWord102Sizes) {
   s.status = 0x43;
   s.period27 = 1080000;
   s.fieldBytes = 40960;
-  board->set_input_signal(0, s);
+  w.board->set_input_signal(0, s);
   tag_CFrameLayout l;
   memset(&l, 0, sizeof l);
   ASSERT_EQ(l.SetVideoMode(0, 0, 0, 0, 0, 0, 4096), 1u);
@@ -582,24 +563,16 @@ TEST(RawCapture, GroupWord102Sizes) {
   }
   EXPECT_GE(frames, 6);
   ASSERT_EQ(raw.detach(), 0);
-  EXPECT_TRUE(board->violations().empty());
-  node.reset();
-  bench.remove(*board);
-  EXPECT_TRUE(shim().ledgers().empty());
 }
 
 // The hold word of the header stops raw capture's frames.
 TEST(RawCapture, HoldStopsFrames) {
-  Bench bench;
-  kx460sim::Board* board = &bench.add_board({0x72010001, 0, 0});
-  void* memory = bench.probe(*board);
   auto p = kxtest::default_params();
   p.m_SyncGenModes[0] = 0;
   p.m_InputModeMapping[0] = 101;
-  ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
-  auto node = std::make_unique<Node>();
-  kxtest::set_input_mode(memory, 0, 0);
-  FifoClient raw(*node, 25, {0, 8u << 20, 8, 7});
+  World w(p);
+  kxtest::set_input_mode(w.memory, 0, 0);
+  FifoClient raw(*w.node, 25, {0, 8u << 20, 8, 7});
   uint32_t status = 0;
   ASSERT_EQ(raw.attach(&status), 0);
   ASSERT_EQ(raw.stream(true, &status), 0);
@@ -608,16 +581,13 @@ TEST(RawCapture, HoldStopsFrames) {
   s.status = 0x43;
   s.period27 = 1080000;
   s.fieldBytes = 673920;
-  board->set_input_signal(0, s);
+  w.board->set_input_signal(0, s);
   for (int round = 0; round < 8; ++round) shim().advance_ns(kFieldNs);
   EXPECT_EQ(raw.queued(), 0u);
   raw.poke<uint32_t>(552, 0);
   for (int round = 0; round < 4; ++round) shim().advance_ns(kFieldNs);
   EXPECT_GT(raw.queued(), 0u);
   ASSERT_EQ(raw.detach(), 0);
-  node.reset();
-  bench.remove(*board);
-  EXPECT_TRUE(shim().ledgers().empty());
 }
 
 // ---- Playout ---------------------------------------------------------------
@@ -782,15 +752,9 @@ TEST_F(Playout, LateLimitHoldsTheNewestFrame) {
 
 // Output 2 raw (mapping 100) on FIFO 35: it counts its own frames, one a
 // field. A frame plays exactly at its presentation (control bit 16).
-struct RawOut {
-  RawOut() {
-    board = &bench.add_board({0x72010001, 0, 0});
-    memory = bench.probe(*board);
-    auto p = kxtest::default_params();
-    p.m_OutputsMask = 0x04;
-    p.m_OutputModeMapping[2] = 100;
-    EXPECT_EQ(kxtest::bring_up_standard(memory, p), 0);
-    node = std::make_unique<Node>();
+// Output 2 mapped raw, its FIFO 35 attached.
+struct RawOut : World {
+  RawOut() : World(Params()) {
     out = std::make_unique<FifoClient>(*node, 35, kxtest::FifoLayout{0, 4u << 20, 8, 7});
     uint32_t status = 0;
     EXPECT_EQ(out->attach(&status), 0);
@@ -798,10 +762,12 @@ struct RawOut {
   ~RawOut() {
     EXPECT_EQ(out->detach(), 0);
     out.reset();
-    EXPECT_TRUE(board->violations().empty());
-    node.reset();
-    bench.remove(*board);
-    EXPECT_TRUE(shim().ledgers().empty());
+  }
+  static _tag_C460BoardInitParams Params() {
+    auto p = kxtest::default_params();
+    p.m_OutputsMask = 0x04;
+    p.m_OutputModeMapping[2] = 100;
+    return p;
   }
   void Queue(uint64_t presentation, uint32_t hold = 0) {
     uint32_t offset = 0, found = 0;
@@ -819,10 +785,6 @@ struct RawOut {
     ASSERT_EQ(status, 1u);
   }
   bool Playing() const { return board->peek(0x100 + 0x40 * 2) >> 16 & 1; }
-  Bench bench;
-  kx460sim::Board* board = nullptr;
-  void* memory = nullptr;
-  std::unique_ptr<Node> node;
   std::unique_ptr<FifoClient> out;
 };
 
@@ -888,20 +850,15 @@ uint32_t Mode2997p() {
 TEST(SoundOutput, RingReadInOrderAndDriftCorrected) {
   const uint32_t mode = Mode2997p();
   ASSERT_NE(mode, 0u);
-  Bench bench;
-  kx460sim::Board* board = &bench.add_board({0x72010001, 0, 0});
-  void* memory = bench.probe(*board);
-  board->set_video_clock_hz(148351648);
   auto p = kxtest::default_params();
   p.m_SyncGenModes[0] = mode;
   p.m_OutputsMask = 0x02;
   p.m_OutputModeMapping[1] = 1;
-  ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
-  auto node = std::make_unique<Node>();
+  World w(p, 148351648);
   // A ring of 1 MiB + 64 KiB, so that its wrap and the window's differ;
   // word i of the ring holds i.
   const uint32_t kD = (1u << 20) + (64u << 10);
-  FifoClient sound(*node, 18, {0, kD, 0, 0});
+  FifoClient sound(*w.node, 18, {0, kD, 0, 0});
   uint32_t status = 0;
   ASSERT_EQ(sound.attach(&status), 0);
   ASSERT_EQ(status, 1u);
@@ -918,10 +875,10 @@ TEST(SoundOutput, RingReadInOrderAndDriftCorrected) {
 
   frames(10); // the first look at the board's position sets the correction
   const int64_t settled = correction();
-  const size_t from = board->sound_read(1).size();
+  const size_t from = w.board->sound_read(1).size();
   frames(60); // two seconds: both units and the ring's wrap
   EXPECT_EQ(correction(), settled);
-  std::vector<uint32_t> read = board->sound_read(1);
+  std::vector<uint32_t> read = w.board->sound_read(1);
   ASSERT_GT(read.size(), from + 5900);
   for (size_t i = from + 1; i < read.size(); ++i)
     ASSERT_EQ(read[i], (read[i - 1] + 64) % (kD / 4)) << i;
@@ -929,10 +886,10 @@ TEST(SoundOutput, RingReadInOrderAndDriftCorrected) {
   // The count of whole samples due and the board's own whole samples part
   // by up to three samples (48 bytes), so the drift inside the margin keeps
   // that far from its edge.
-  board->add_sound_drift(1, 250);
+  w.board->add_sound_drift(1, 250);
   frames(10);
   EXPECT_EQ(correction(), settled) << "250 bytes lie inside the margin";
-  board->add_sound_drift(1, 150);
+  w.board->add_sound_drift(1, 150);
   frames(3);
   const int64_t corrected = correction();
   EXPECT_NE(corrected, settled);
@@ -941,10 +898,6 @@ TEST(SoundOutput, RingReadInOrderAndDriftCorrected) {
   EXPECT_EQ(correction(), corrected) << "one correction";
 
   ASSERT_EQ(sound.detach(), 0);
-  EXPECT_TRUE(board->violations().empty());
-  node.reset();
-  bench.remove(*board);
-  EXPECT_TRUE(shim().ledgers().empty());
 }
 
 // Linear time code digits (frame units 0-3, tens 8-9; seconds 16-19 and
@@ -1010,18 +963,14 @@ TEST(PlayoutVpid, FlagsOfTheFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    Bench bench;
-    kx460sim::Board* board = &bench.add_board({0x72010001, 0, 0});
-    void* memory = bench.probe(*board);
     auto p = kxtest::default_params();
     p.m_SyncGenModes[0] = c.mode;
     p.m_OutputsMask = 0x02;
     p.m_OutputModeMapping[1] = 1;
-    ASSERT_EQ(kxtest::bring_up_standard(memory, p), 0);
-    auto node = std::make_unique<Node>();
+    World w(p);
     const uint32_t vpidReg = 0x100 + 0x40 + 0x1C;
-    const uint32_t modeVpid = board->peek(vpidReg); // what the set-up sends
-    FifoClient out(*node, 2, {0, 1u << 20, 4, 3});
+    const uint32_t modeVpid = w.board->peek(vpidReg); // what the set-up sends
+    FifoClient out(*w.node, 2, {0, 1u << 20, 4, 3});
     uint32_t status = 0, offset = 0, found = 0;
     ASSERT_EQ(out.attach(&status), 0);
     ASSERT_EQ(out.place(8192, &offset, &found), 0);
@@ -1037,15 +986,11 @@ TEST(PlayoutVpid, FlagsOfTheFrame) {
     ASSERT_EQ(out.queue(d, &status), 0);
     ASSERT_EQ(out.stream(true, &status), 0);
     for (int i = 0; i < 6; ++i) shim().advance_ns(kFieldNs);
-    const uint32_t sent = board->peek(vpidReg);
+    const uint32_t sent = w.board->peek(vpidReg);
     const uint32_t from = c.mode <= 1 ? uint32_t(c.flags & 1) << 15 : c.bits;
     EXPECT_EQ(sent & ~c.replaced, modeVpid & ~c.replaced);
     EXPECT_EQ(sent & c.replaced, from & c.replaced);
     ASSERT_EQ(out.detach(), 0);
-    EXPECT_TRUE(board->violations().empty());
-    node.reset();
-    bench.remove(*board);
-    EXPECT_TRUE(shim().ledgers().empty());
   }
 }
 
