@@ -6,7 +6,7 @@
 
 #include "BringUp.h"
 #include "KernelClient.h"
-#include "tag_CFrameLayout.h"
+#include "video/tag_CFrameLayout.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "CKX460ML_DEVICE.h"
+#include "device/CKX460ML_DEVICE.h"
 #include "KernelClient.h"
 
 namespace {

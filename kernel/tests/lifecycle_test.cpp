@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "CKX460ML_DEVICE.h"
+#include "device/CKX460ML_DEVICE.h"
 #include "KernelClient.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "CSourceTiming.h"
+#include "video/CSourceTiming.h"
 
 namespace {
 

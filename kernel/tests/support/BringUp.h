@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "CKX460ML_DEVICE.h"
+#include "device/CKX460ML_DEVICE.h"
 #include "KernelClient.h"
 
 namespace kxtest {
