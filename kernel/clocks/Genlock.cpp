@@ -46,7 +46,6 @@ bool Within(uint64_t value, uint64_t measured) {
   return measured * 9997 / 10000 <= value && value <= measured * 10003 / 10000;
 }
 
-uint32_t ChannelBase(uint32_t k) { return 0x100 + 0x40 * k; }
 
 // A measured line count: the board's corrections can take it below 0,
 // which no layout has.
@@ -102,7 +101,7 @@ const Tag_CGenlockSettings* CKX460ML_DEVICE::AnalogueGenlockEntry() {
 }
 
 bool CKX460ML_DEVICE::MeasureSignal(uint32_t k, CSignalMeasurement& m, uint32_t* link) {
-  const uint32_t base = ChannelBase(k);
+  const uint32_t base = ChannelRegisters(k);
   const uint32_t c = XReadReg(base);
   m.m_Control = c;
   m.m_LineInfo = XReadReg(base + 0x04);

@@ -12,7 +12,6 @@ constexpr uint32_t kLinkConfig = 0x64;
 constexpr uint32_t kPcieCounts = 0x60;
 constexpr uint32_t kPcieTest = 1u << 31;
 
-uint32_t Control(uint32_t k) { return 0x100 + 0x40 * k; }
 
 } // namespace
 
@@ -109,7 +108,7 @@ void CKX460ML_DEVICE::SetVideoStandart() {
   XWriteReg(kChannelDirections, 0);
   (void)XReadReg(kChannelDirections);
   for (uint32_t k = 0; k < kChannels; ++k) {
-    if ((outputs >> k & 1) && m_FirmwareLoaded) XWriteReg(Control(k), 0);
+    if ((outputs >> k & 1) && m_FirmwareLoaded) XWriteReg(ChannelRegisters(k), 0);
     ResetChannelRecords(k);
   }
   XWriteReg(kChannelDirections, outputs & 0xFF);
@@ -122,7 +121,7 @@ void CKX460ML_DEVICE::SetVideoStandart() {
   }
 
   uint32_t c[4] = {};
-  for (uint32_t i = 0; i < 4; ++i) c[i] = m_FirmwareLoaded ? XReadReg(Control(4 + i)) : 0;
+  for (uint32_t i = 0; i < 4; ++i) c[i] = m_FirmwareLoaded ? XReadReg(ChannelRegisters(4 + i)) : 0;
   uint32_t link = 0;
   const _tag_C460BoardInitParams& p = m_InitParams;
   if (p.m_QuadLinkOutputs) {
@@ -141,7 +140,7 @@ void CKX460ML_DEVICE::SetVideoStandart() {
   }
   if (m_FirmwareLoaded) {
     XWriteReg(kLinkConfig, link);
-    for (uint32_t i = 0; i < 4; ++i) XWriteReg(Control(4 + i), c[i]);
+    for (uint32_t i = 0; i < 4; ++i) XWriteReg(ChannelRegisters(4 + i), c[i]);
   }
 }
 
@@ -158,10 +157,10 @@ void CKX460ML_DEVICE::KX460MLHardwareReset() {
   XWriteReg(kChannelDirections, 0xFF);
   const uint32_t directions = XReadReg(kChannelDirections);
   for (uint32_t k = 0; k < kChannels; ++k)
-    if (m_FirmwareLoaded) XWriteReg(Control(k), 0);
+    if (m_FirmwareLoaded) XWriteReg(ChannelRegisters(k), 0);
   XWriteReg(kChannelDirections, directions & ~0xFFu);
   (void)XReadReg(kChannelDirections);
-  for (uint32_t k = 0; k < kChannels; ++k) XWriteReg(Control(k), 0);
+  for (uint32_t k = 0; k < kChannels; ++k) XWriteReg(ChannelRegisters(k), 0);
 }
 
 void CKX460ML_DEVICE::SetTestPCIEOnIOs(const uint32_t* inputs, uint32_t na,
@@ -183,9 +182,9 @@ void CKX460ML_DEVICE::TestPCIE() {
   // A channel that is bound to nothing carries no traffic to measure.
   for (uint32_t k = 0; k < kChannels; ++k) {
     if (m_InitParams.m_OutputsMask >> k & 1) {
-      if (m_InitParams.m_OutputModeMapping[k] != 0) out[no++] = Control(k);
+      if (m_InitParams.m_OutputModeMapping[k] != 0) out[no++] = ChannelRegisters(k);
     } else if (m_InitParams.m_InputModeMapping[k] != 0) {
-      in[ni++] = Control(k);
+      in[ni++] = ChannelRegisters(k);
     }
   }
   const uint64_t scale = (m_FirmwareVersion >> 16) == 0x7301 ? 8 : 4;

@@ -4,13 +4,16 @@
 
 #include "device/BusLock.h"
 #include "device/COMMON_DEVICE.h"
+#include "fifos/DmaTableShape.h"
 #include "fifos/CFifo.h"
 #include "flash_stats/CFlashParams.h"
 #include "video/CSourceTiming.h"
 #include "device/CUserSpacePtr.h"
 #include "clocks/ClockSettings.h"
+#include "video/Channels.h"
 #include "video/VideoModes.h"
 #include "kx460ml_abi.h"
+#include "registers/RegisterMap.h"
 #include "video/tag_CFrameLayout.h"
 
 namespace fiforing {
@@ -25,7 +28,12 @@ struct KernelCallContext {
   qv_task_t* m_Task;
 };
 
-class CKX460ML_DEVICE final : public COMMON_DEVICE {
+// The board's fixed shape (registers, channels, the DMA table) comes from
+// the three bases beside COMMON_DEVICE; they hold no state.
+class CKX460ML_DEVICE final : public COMMON_DEVICE,
+                              public KX460Registers,
+                              public KX460Channels,
+                              public KX460DmaTableShape {
 public:
   explicit CKX460ML_DEVICE(qv_pci_dev_t* pciDevice);
   ~CKX460ML_DEVICE() override = default;
@@ -370,48 +378,8 @@ public:
   int32_t rpc_get_status(CUserSpacePtr<uint32_t> status);
   int32_t rpc_get_comp_version(CUserSpacePtr<uint32_t> version);
 
-  // Interrupt source groups of EnableInterrupts.
-  static constexpr uint32_t kChannelEvents = 0x00249249;
-  static constexpr uint32_t kSyncGenEvents = 0x55000000;
-  static constexpr uint32_t kAllEvents = 0x55249249;
-  static constexpr uint32_t kFieldBits = 0xAADB6DB6;
+  // The identity words until the flash has been read.
   static constexpr uint64_t kSoftNumberMarker = 0xBADBADBADull;
-
-  static constexpr uint32_t kChannels = 8;
-  static constexpr uint32_t kSyncGenerators = 4;
-  // Channel mode mappings beside generators 1..4.
-  static constexpr uint32_t kAsiMapping = 100;
-  static constexpr uint32_t kRawMapping = 101;
-  static constexpr uint32_t kRawAncMapping = 102;
-  static constexpr uint32_t kNtscFractionalPeriod = 4950000;
-  static constexpr uint64_t kVideoClock = 148500000;
-  static constexpr uint64_t kVideoClock1001 = 148351648;
-
-  // DMA table: 262144 entries in 256 pages, their directory, five dummies.
-  static constexpr uint32_t kDmaEntries = 0x40000;
-  static constexpr uint32_t kDmaEntryPages = 256;
-  static constexpr uint32_t kDmaEntriesPerPage = QV_PAGE_SIZE / 4;
-  static constexpr uint32_t kDmaMaxRun = 16384;
-  static constexpr uint32_t kDmaMapLogSize = 100;
-  static constexpr uint32_t kSgDmaTableSize = 1097748;
-  enum DummyPage : uint32_t { kDummyA, kDummyZ, kDummyC, kDummyP, kDummyQ, kDummyPages };
-
-  // Register offsets this layer uses.
-  static constexpr uint32_t DMA_CSR_REG = 0x00;
-  static constexpr uint32_t PAGE_ADDR_CSR_REG = 0x04;
-  static constexpr uint32_t VIDEO_GENLOCK_CSR_REG = 0x1C;
-  static constexpr uint32_t MIXER_CSR_REG = 0x334;
-  static constexpr uint32_t kChannelDirections = 0x330;
-  static constexpr uint32_t CONTROLS_STATE_CSR_REG = 0x300;
-  static constexpr uint32_t VIDEO_REFCLOCK_COUNTER_CSR_REG = 0x324;
-  static constexpr uint32_t INT_ENB_CSR_REG = 0x10;
-  static constexpr uint32_t INT_STATUS_CLEAR_CSR_REG = 0x14;
-  static constexpr uint32_t FIRMWARE_VERSION = 0x3FC;
-  static constexpr uint32_t BOARD_ID_LOW = 0x340;
-  static constexpr uint32_t BOARD_ID_HIGH = 0x344;
-  static constexpr uint32_t kRegCacheWords = 512;
-  // Video channel k's block of registers.
-  static constexpr uint32_t ChannelRegisters(uint32_t k) { return 0x100 + 0x40 * k; }
 
   // Board initialisation record and what initialisation sets beside it.
   _tag_C460BoardInitParams m_InitParams = {};
@@ -540,17 +508,6 @@ public:
   int16_t m_LutStaging[3][CInput::kLutEntries] = {};
 
   // DMA table
-  struct CDmaPage {
-    uint32_t* m_Address;
-    uint64_t m_Bus;
-  };
-  struct CDmaMapRecord {
-    uint64_t m_TransferNo;
-    uint32_t m_Count;
-    uint32_t m_First;
-    uint32_t m_Fifo;
-    uint32_t m_Restore;
-  };
   CDmaPage m_DmaDirectory = {};
   CDmaPage m_DmaEntryPages[kDmaEntryPages] = {};
   CDmaPage m_DmaDummies[kDummyPages] = {};

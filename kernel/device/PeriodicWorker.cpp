@@ -10,7 +10,6 @@ constexpr uint32_t kLinkConfig = 0x64;
 constexpr uint32_t kResync = 1u << 5;
 constexpr uint32_t kLinkOk = 1u << 27;
 
-uint32_t Control(uint32_t k) { return 0x100 + 0x40 * k; }
 
 // Claims the period that ends at now for this caller: false when it has not
 // ended yet or another caller got it first.
@@ -61,7 +60,7 @@ void CKX460ML_DEVICE::CheckInputChannel(uint32_t k, int64_t now, int64_t half) {
   CInput& in = m_Input[k];
   CheckInputMode(k);
   InsertDummyCaptureFrame(k + 9, uint64_t(now));
-  const uint32_t c = m_FirmwareLoaded ? XReadReg(Control(k)) : 0;
+  const uint32_t c = m_FirmwareLoaded ? XReadReg(ChannelRegisters(k)) : 0;
   const uint64_t present = c & 1;
   bool bad = (c & 0x42) != 0x42;
   ProcessInputSignalStats(k, c);
@@ -92,9 +91,9 @@ void CKX460ML_DEVICE::CheckInputChannel(uint32_t k, int64_t now, int64_t half) {
   if (stale || bad) ResyncInput(k, fr);
   if (m_InitParams.m_InputModeMapping[k] == kRawAncMapping && m_FirmwareLoaded) {
     const bool asi = fr.m_FormatWord == 2;
-    const uint32_t now11 = XReadRegCached(Control(k));
+    const uint32_t now11 = XReadRegCached(ChannelRegisters(k));
     if (((now11 >> 11 & 1) != 0) != asi)
-      XWriteReg(Control(k), asi ? now11 | 1u << 11 : now11 & ~(1u << 11));
+      XWriteReg(ChannelRegisters(k), asi ? now11 | 1u << 11 : now11 & ~(1u << 11));
   }
   fc.m_FormatWord = fr.m_FormatWord;
   fr.m_Progressive = uint8_t(c >> 7 & 1);
@@ -129,11 +128,11 @@ void CKX460ML_DEVICE::ResyncInput(uint32_t k, CFifo& raw) {
   m_InpRsts[k] += 1;
   if (!m_FirmwareLoaded) return;
   // The pulse rides on the written word, not on the status read.
-  const uint32_t w = XReadRegCached(Control(k));
-  XWriteReg(Control(k), w | kResync);
-  (void)XReadReg(Control(k));
-  XWriteReg(Control(k), w & ~kResync);
-  (void)XReadReg(Control(k));
+  const uint32_t w = XReadRegCached(ChannelRegisters(k));
+  XWriteReg(ChannelRegisters(k), w | kResync);
+  (void)XReadReg(ChannelRegisters(k));
+  XWriteReg(ChannelRegisters(k), w & ~kResync);
+  (void)XReadReg(ChannelRegisters(k));
 }
 
 // Multi-link input groups: which links arrive, and whether the board has
@@ -164,7 +163,7 @@ uint64_t CKX460ML_DEVICE::CheckQuadLinkInputs(uint32_t link) {
     }
     if (m != 0) mask = m;
   }
-  const uint32_t c0 = m_FirmwareLoaded ? XReadReg(Control(0)) : 0;
+  const uint32_t c0 = m_FirmwareLoaded ? XReadReg(ChannelRegisters(0)) : 0;
   uint32_t c0n;
   if (m == 0xF) {
     uint32_t l = link;
@@ -177,7 +176,7 @@ uint64_t CKX460ML_DEVICE::CheckQuadLinkInputs(uint32_t link) {
   } else {
     c0n = (c0 & ~0x20000000u) | 0x10000000;
   }
-  if (c0n != c0) XWriteReg(Control(0), c0n);
+  if (c0n != c0) XWriteReg(ChannelRegisters(0), c0n);
   if (m != 0 && !(m == 0xF && (c0n & kLinkOk))) MarkLinkGroupBad(9, 25);
   return mask;
 }
@@ -191,7 +190,7 @@ uint64_t CKX460ML_DEVICE::CheckDualLinkInputs(uint32_t a, uint32_t fieldShift, u
     if (m_Input[a + 1].m_Layout.m_Mode == mode) m |= 1u << (m_Input[a + 1].m_LinkNumber & 3);
     mask = m;
   }
-  const uint32_t c = m_FirmwareLoaded ? XReadReg(Control(a)) : 0;
+  const uint32_t c = m_FirmwareLoaded ? XReadReg(ChannelRegisters(a)) : 0;
   uint32_t cn;
   if (m == 5) {
     // Link 0's field, then link 2's, two bits each from fieldShift.
@@ -208,7 +207,7 @@ uint64_t CKX460ML_DEVICE::CheckDualLinkInputs(uint32_t a, uint32_t fieldShift, u
   } else {
     cn = c & ~0x30000000u;
   }
-  if (cn != c) XWriteReg(Control(a), cn);
+  if (cn != c) XWriteReg(ChannelRegisters(a), cn);
   if (m != 0 && !(m == 5 && (cn & kLinkOk))) MarkLinkGroupBad(capture, raw);
   return mask;
 }

@@ -8,7 +8,6 @@ constexpr uint32_t kSignalValid = 0x43;
 constexpr uint32_t kLutReset = 0x80000000;
 constexpr uint32_t kLutEntry = 0xC0000000;
 
-uint32_t Base(uint32_t k) { return 0x100 + 0x40 * k; }
 
 } // namespace
 
@@ -20,8 +19,8 @@ void CKX460ML_DEVICE::ProcessInputSignalStats(uint32_t k, uint32_t c) {
   tag_CInputSignalStats& st = m_Input[k].m_Stats;
   st.m_StatsValid = 1;
   st.m_Window = 0;
-  if (XReadRegCached(Base(k) + 0x30) >> 30 & 1) {
-    uint32_t w = m_FirmwareLoaded ? XReadReg(Base(k) + 0x34) : 0;
+  if (XReadRegCached(ChannelRegisters(k) + 0x30) >> 30 & 1) {
+    uint32_t w = m_FirmwareLoaded ? XReadReg(ChannelRegisters(k) + 0x34) : 0;
     uint64_t sum = uint64_t(w & 0xFFFF) + (w >> 16);
     if (c >> 1 & 1) {
       uint32_t rateClass = c >> 3 & 3;
@@ -40,7 +39,7 @@ void CKX460ML_DEVICE::ProcessInputSignalStats(uint32_t k, uint32_t c) {
 void CKX460ML_DEVICE::ProcessFieldInput(uint32_t k, uint32_t f) {
   m_FieldsDispatched[k] += 1;
   CInput& in = m_Input[k];
-  const uint32_t base = Base(k);
+  const uint32_t base = ChannelRegisters(k);
   uint32_t r = 0, c = 0, fifoStatus = 0, q = 0;
   if (m_FirmwareLoaded) {
     r = XReadReg(base + 0x10);
@@ -109,9 +108,9 @@ void CKX460ML_DEVICE::ProcessFieldOutput(uint32_t k, uint32_t f) {
   int64_t latch = int64_t(m_IrqRefClock);
   if (g >= 1 && g <= 4)
     latch = ExtendLatch(m_FirmwareLoaded ? XReadReg(0x28 + 0x10 * (g - 1)) : 0);
-  const uint32_t control = XReadRegCached(Base(k));
+  const uint32_t control = XReadRegCached(ChannelRegisters(k));
   if (control >> 30 & 1) return;
-  if (m_FirmwareLoaded && (XReadReg(Base(k) + 0x28) & (1u << 15 | 1u << 31)))
+  if (m_FirmwareLoaded && (XReadReg(ChannelRegisters(k) + 0x28) & (1u << 15 | 1u << 31)))
     m_H2B_DMAUnderflow += 1;
   const uint32_t p = (f + 1) & 1;
   const bool progressive = control >> 7 & 1, levelB = control >> 2 & 1;
@@ -162,8 +161,8 @@ void CKX460ML_DEVICE::FinishFifoTick(CFifo& f, uint32_t field, uint32_t parity, 
 }
 
 void CKX460ML_DEVICE::ReadDurations(CFifo& f, uint32_t c) {
-  uint32_t latch = m_FirmwareLoaded ? XReadReg(Base(c) + 0x10) : 0;
-  uint32_t clock = m_FirmwareLoaded ? XReadReg(Base(c) + 0x0C) : 0;
+  uint32_t latch = m_FirmwareLoaded ? XReadReg(ChannelRegisters(c) + 0x10) : 0;
+  uint32_t clock = m_FirmwareLoaded ? XReadReg(ChannelRegisters(c) + 0x0C) : 0;
   int64_t l = ExtendLatch(latch);
   f.m_LatchDiffPrev = f.m_LatchDiff;
   f.m_LatchDiff = l - f.m_LastLatch;
@@ -178,9 +177,9 @@ void CKX460ML_DEVICE::ProcessFieldIRQAsync(uint32_t fifo, uint32_t field, const 
   CFifo& f = m_Fifo[fifo];
   const uint32_t c = fifo - 9;
   if (m_FirmwareLoaded) {
-    f.m_SoundReceived = (XReadReg(Base(c) + 0x18) & 0xFFFFF) * 2;
-    f.m_AncA = XReadReg(Base(c) + 0x38) & 0x1FFFFFF;
-    f.m_AncB = XReadReg(Base(c) + 0x3C) & 0x1FFFFFF;
+    f.m_SoundReceived = (XReadReg(ChannelRegisters(c) + 0x18) & 0xFFFFF) * 2;
+    f.m_AncA = XReadReg(ChannelRegisters(c) + 0x38) & 0x1FFFFFF;
+    f.m_AncB = XReadReg(ChannelRegisters(c) + 0x3C) & 0x1FFFFFF;
   } else {
     f.m_SoundReceived = f.m_AncA = f.m_AncB = 0;
   }
@@ -200,7 +199,7 @@ void CKX460ML_DEVICE::ProcessFieldIRQRawSDI(uint32_t fifo, uint32_t field) {
   CFifo& f = m_Fifo[fifo];
   const uint32_t c = fifo - 25;
   if (m_InitParams.m_InputModeMapping[c] == kRawAncMapping)
-    f.m_SoundReceived = m_FirmwareLoaded ? (XReadReg(Base(c) + 0x18) & 0xFFFFF) * 2 : 0;
+    f.m_SoundReceived = m_FirmwareLoaded ? (XReadReg(ChannelRegisters(c) + 0x18) & 0xFFFFF) * 2 : 0;
   else
     f.m_SoundReceived = 0;
   ReadDurations(f, c);

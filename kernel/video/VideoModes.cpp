@@ -33,7 +33,6 @@ constexpr uint32_t kOutActive = 1u << 10;
 constexpr uint32_t kOutRepeat = 1u << 30;
 constexpr uint32_t kSignalValid = 0x43; // present and both lock bits
 
-uint32_t ChannelBase(uint32_t k) { return 0x100 + 0x40 * k; }
 uint32_t Pack12(uint32_t low, uint32_t high) { return (low & 0xFFF) | (high & 0xFFF) << 16; }
 bool IsGenerator(uint32_t mapping) { return mapping >= 1 && mapping <= 4; }
 
@@ -121,7 +120,7 @@ void CKX460ML_DEVICE::SetVideoStandartSyncGenerator(uint32_t g) {
 void CKX460ML_DEVICE::SetVideoStandartOutput(uint32_t k) {
   if (k >= kChannels) return;
   const _tag_C460BoardInitParams& p = m_InitParams;
-  const uint32_t base = ChannelBase(k);
+  const uint32_t base = ChannelRegisters(k);
   XWriteReg(base + kControl, 0);
 
   const uint32_t m = p.m_OutputModeMapping[k];
@@ -155,7 +154,7 @@ void CKX460ML_DEVICE::SetVideoStandartOutput(uint32_t k) {
       a = &m_SyncGen[generator].m_Layout;
       b = &m_SyncGen[generator].m_BaseLayout;
     } else if (pairRepeat) {
-      uint32_t w = XReadRegCached(ChannelBase(k - 1) + kControl) & ~(kOutLoad | kOutActive | kOutRepeat);
+      uint32_t w = XReadRegCached(ChannelRegisters(k - 1) + kControl) & ~(kOutLoad | kOutActive | kOutRepeat);
       XWriteReg(base + kControl, w | kOutRepeat | kOutLoad);
       (void)XReadReg(base + kControl);
       XWriteReg(base + kControl, w | kOutRepeat);
@@ -234,7 +233,7 @@ void CKX460ML_DEVICE::SetVideoStandartOutput(uint32_t k) {
 void CKX460ML_DEVICE::SetVideoStandartInput(uint32_t k) {
   if (k >= kChannels) return;
   const _tag_C460BoardInitParams& p = m_InitParams;
-  const uint32_t base = ChannelBase(k);
+  const uint32_t base = ChannelRegisters(k);
   XWriteReg(base + kControl, 0);
   XWriteReg(base + kInputTiming, kInputTimingValue);
 
@@ -347,13 +346,13 @@ void CKX460ML_DEVICE::get_signal_status_internal(uint32_t input, uint32_t* prese
   *rate = 0;
   if (input == 0) {
     for (uint32_t k = 0; k < kChannels; ++k)
-      if (m_FirmwareLoaded && (XReadReg(ChannelBase(k)) & kSignalValid) == kSignalValid)
+      if (m_FirmwareLoaded && (XReadReg(ChannelRegisters(k)) & kSignalValid) == kSignalValid)
         *present |= 1u << k;
     return;
   }
   if (input > kChannels) return;
   uint32_t k = input - 1;
-  if (m_FirmwareLoaded && (XReadReg(ChannelBase(k)) & kSignalValid) == kSignalValid) *present = 1;
+  if (m_FirmwareLoaded && (XReadReg(ChannelRegisters(k)) & kSignalValid) == kSignalValid) *present = 1;
   m_Lock.Lock();
   uint64_t a = FifoFieldRate1000(input + 8), b = FifoFieldRate1000(input + 24);
   uint8_t progressive = FifoProgressive(input + 8);
