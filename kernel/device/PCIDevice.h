@@ -5,9 +5,9 @@
 
 class PCIDevice : public Device {
 public:
-  explicit PCIDevice(qv_pci_dev_t* pciDevice);
-  ~PCIDevice() override;
+    explicit PCIDevice(qv_pci_dev_t* pciDevice);
+    ~PCIDevice() override;
 
-  int32_t m_IrqCookie = -1;
-  qv_bar_t m_Bars[QV_BAR_COUNT] = {};
+    int32_t m_IrqCookie = -1;
+    qv_bar_t m_Bars[QV_BAR_COUNT] = {};
 };

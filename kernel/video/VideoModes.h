@@ -27,24 +27,24 @@ inline bool IsRate1001Mode(uint32_t mode) { return mode < 34 && (kRate1001Modes 
 // A sync generator: its timing, the layout of its mode and of the single
 // link that one link of a multi-link mode carries.
 struct CSyncGenerator : CSourceTiming {
-  static constexpr int32_t kGenlockShifts = 1002;
-  static constexpr int32_t kGenlockShiftLimit = 901;
-  tag_CFrameLayout m_Layout;
-  tag_CFrameLayout m_BaseLayout;
-  // Generator 0 only: the phase of the genlock signal, one sample a frame.
-  int64_t m_GenlockShifts[kGenlockShifts];
-  int32_t m_GenlockShiftIndex; // next to write
-  int32_t m_GenlockShiftCount; // usable, at most kGenlockShiftLimit
-  int32_t m_GenlockShiftSkip;  // samples still to leave out
+    static constexpr int32_t kGenlockShifts = 1002;
+    static constexpr int32_t kGenlockShiftLimit = 901;
+    tag_CFrameLayout m_Layout;
+    tag_CFrameLayout m_BaseLayout;
+    // Generator 0 only: the phase of the genlock signal, one sample a frame.
+    int64_t m_GenlockShifts[kGenlockShifts];
+    int32_t m_GenlockShiftIndex; // next to write
+    int32_t m_GenlockShiftCount; // usable, at most kGenlockShiftLimit
+    int32_t m_GenlockShiftSkip;  // samples still to leave out
 };
 
 // An input channel: its timing, the layout of the mode found on it, the
 // link it carries and its look-up tables.
 struct CInput : CSourceTiming {
-  static constexpr uint32_t kLutEntries = 1024;
-  tag_CFrameLayout m_Layout;
-  uint32_t m_LinkNumber;
-  int16_t m_Lut[3][kLutEntries];
-  uint8_t m_LutPending;
-  tag_CInputSignalStats m_Stats;
+    static constexpr uint32_t kLutEntries = 1024;
+    tag_CFrameLayout m_Layout;
+    uint32_t m_LinkNumber;
+    int16_t m_Lut[3][kLutEntries];
+    uint8_t m_LutPending;
+    tag_CInputSignalStats m_Stats;
 };

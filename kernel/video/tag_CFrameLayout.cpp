@@ -4,13 +4,13 @@
 namespace {
 
 struct FieldGeometry {
-  uint32_t lineBeforeActive, lastActiveLine, lineBeforeField, blankLines, postLines, fieldLines;
+    uint32_t lineBeforeActive, lastActiveLine, lineBeforeField, blankLines, postLines, fieldLines;
 };
 
 struct Geometry {
-  FieldGeometry first, second;
-  uint32_t totalLines;
-  uint32_t activeSamples;
+    FieldGeometry first, second;
+    uint32_t totalLines;
+    uint32_t activeSamples;
 };
 
 enum G { G625i, G525i, G625p, G576p, G480p, G720, G1080i, G1080p, G1080B, G2160, G4320, G1000 };
@@ -33,17 +33,17 @@ constexpr Geometry kGeometry[] = {
 enum Fraction : uint8_t { Whole, Div1001, Ntsc };
 
 struct Mode {
-  uint32_t mode;
-  G geometry;
-  uint32_t totalSamples;
-  bool progressive;
-  uint32_t rate;
-  Fraction fraction;
-  bool wide; // 16:9, else 4:3
-  uint32_t vpid;
-  uint8_t kind, rateClass;
-  uint32_t baseMode;
-  uint8_t lineCode;
+    uint32_t mode;
+    G geometry;
+    uint32_t totalSamples;
+    bool progressive;
+    uint32_t rate;
+    Fraction fraction;
+    bool wide; // 16:9, else 4:3
+    uint32_t vpid;
+    uint8_t kind, rateClass;
+    uint32_t baseMode;
+    uint8_t lineCode;
 };
 
 constexpr bool P = true, I = false;
@@ -105,127 +105,135 @@ constexpr Mode kModes[] = {
     {1000, G1000, 1000, I, 25, Whole, true, 0, 1, 3, 1000, 7},
 };
 
-void SetGeometry(tag_CFieldLayout& f, const FieldGeometry& g) {
-  f.m_LineBeforeActive = g.lineBeforeActive;
-  f.m_LastActiveLine = g.lastActiveLine;
-  f.m_LineBeforeField = g.lineBeforeField;
-  f.m_BlankLines = g.blankLines;
-  f.m_PostLines = g.postLines;
-  f.m_FieldLines = g.fieldLines;
-  f.m_ActiveLines = g.lastActiveLine - g.lineBeforeActive;
+void SetGeometry(tag_CFieldLayout& f, const FieldGeometry& g)
+{
+    f.m_LineBeforeActive = g.lineBeforeActive;
+    f.m_LastActiveLine = g.lastActiveLine;
+    f.m_LineBeforeField = g.lineBeforeField;
+    f.m_BlankLines = g.blankLines;
+    f.m_PostLines = g.postLines;
+    f.m_FieldLines = g.fieldLines;
+    f.m_ActiveLines = g.lastActiveLine - g.lineBeforeActive;
 }
 
 uint32_t Min(uint32_t a, uint32_t b) { return a < b ? a : b; }
 
 // The compiler's popcount would call into libgcc without the instruction.
-uint32_t BitCount(uint64_t v) {
-  uint32_t n = 0;
-  for (; v; v &= v - 1) ++n;
-  return n;
+uint32_t BitCount(uint64_t v)
+{
+    uint32_t n = 0;
+    for (; v; v &= v - 1)
+        ++n;
+    return n;
 }
 
 uint32_t AlignedPitch(uint32_t samples, uint32_t mask) { return (samples * 20 / 8 + mask) & ~mask; }
 
 } // namespace
 
-uint32_t tag_CFrameLayout::SetVideoMode(uint32_t mode, uint32_t vancEnabled, uint32_t postEnabled,
-                                        uint32_t vanc10Bit, uint32_t video10Bit,
-                                        uint32_t pitchAlignMask, uint32_t pageSize) {
-  __builtin_memset(this, 0, sizeof *this);
-  m_AspectX = 16;
-  m_AspectY = 9;
-  m_Kind = 1;
-  m_LineCode = 7;
-  m_Mode = m_BaseMode = mode;
+uint32_t tag_CFrameLayout::SetVideoMode(uint32_t mode, uint32_t vancEnabled, uint32_t postEnabled, uint32_t vanc10Bit,
+                                        uint32_t video10Bit, uint32_t pitchAlignMask, uint32_t pageSize)
+{
+    __builtin_memset(this, 0, sizeof *this);
+    m_AspectX = 16;
+    m_AspectY = 9;
+    m_Kind = 1;
+    m_LineCode = 7;
+    m_Mode = m_BaseMode = mode;
 
-  const Mode* m = nullptr;
-  for (const Mode& candidate : kModes)
-    if (candidate.mode == mode) m = &candidate;
-  if (!m) return 0;
+    const Mode* m = nullptr;
+    for (const Mode& candidate : kModes)
+        if (candidate.mode == mode)
+            m = &candidate;
+    if (!m)
+        return 0;
 
-  const Geometry& g = kGeometry[m->geometry];
-  SetGeometry(m_Field[0], g.first);
-  SetGeometry(m_Field[1], g.second);
-  m_TotalSamples = m->totalSamples;
-  m_ActiveSamples = g.activeSamples;
-  m_TotalLines = g.totalLines;
-  m_FrameLines = m->geometry == G1080B ? g.totalLines / 2 : g.totalLines;
-  m_Progressive = m->progressive ? 1 : 0;
-  m_ActiveFrameLines = m_Field[0].m_ActiveLines + (m->progressive ? 0 : m_Field[1].m_ActiveLines);
-  if (!m->wide) {
-    m_AspectX = 4;
-    m_AspectY = 3;
-  }
-  m_VPID = m->vpid;
-  m_Kind = m->kind;
-  m_RateClass = m->rateClass;
-  m_BaseMode = m->baseMode;
-  m_LineCode = m->lineCode;
-  m_Rate1001 = m->fraction == Div1001;
-  m_Ntsc = m->fraction == Ntsc;
-  m_FrameRate = m->rate;
-  m_FrameRateScale = 1;
-  m_Valid = 1;
-  if (m_Rate1001 || m_Ntsc) {
-    m_FrameRate = m->rate * 1000;
-    m_FrameRateScale = 1001;
-  }
+    const Geometry& g = kGeometry[m->geometry];
+    SetGeometry(m_Field[0], g.first);
+    SetGeometry(m_Field[1], g.second);
+    m_TotalSamples = m->totalSamples;
+    m_ActiveSamples = g.activeSamples;
+    m_TotalLines = g.totalLines;
+    m_FrameLines = m->geometry == G1080B ? g.totalLines / 2 : g.totalLines;
+    m_Progressive = m->progressive ? 1 : 0;
+    m_ActiveFrameLines = m_Field[0].m_ActiveLines + (m->progressive ? 0 : m_Field[1].m_ActiveLines);
+    if (!m->wide) {
+        m_AspectX = 4;
+        m_AspectY = 3;
+    }
+    m_VPID = m->vpid;
+    m_Kind = m->kind;
+    m_RateClass = m->rateClass;
+    m_BaseMode = m->baseMode;
+    m_LineCode = m->lineCode;
+    m_Rate1001 = m->fraction == Div1001;
+    m_Ntsc = m->fraction == Ntsc;
+    m_FrameRate = m->rate;
+    m_FrameRateScale = 1;
+    m_Valid = 1;
+    if (m_Rate1001 || m_Ntsc) {
+        m_FrameRate = m->rate * 1000;
+        m_FrameRateScale = 1001;
+    }
 
-  m_VancEnabled = vancEnabled;
-  m_PostEnabled = postEnabled;
-  m_Vanc10Bit = vanc10Bit;
-  m_Video10Bit = video10Bit;
-  m_PitchAlignMask = pitchAlignMask;
-  m_PageSize = pageSize;
+    m_VancEnabled = vancEnabled;
+    m_PostEnabled = postEnabled;
+    m_Vanc10Bit = vanc10Bit;
+    m_Video10Bit = video10Bit;
+    m_PitchAlignMask = pitchAlignMask;
+    m_PageSize = pageSize;
 
-  // Every line of the blank region by default; formed in 64 bits.
-  uint32_t b = m_Field[0].m_BlankLines > m_Field[1].m_BlankLines ? m_Field[0].m_BlankLines
-                                                                   : m_Field[1].m_BlankLines;
-  uint64_t mask = b >= 63 ? ~uint64_t{0} : (uint64_t{1} << b) - 1;
-  Set64(m_VancMaskA, mask);
-  Set64(m_VancMask, mask);
-  Set64(m_VancMaskB, mask);
+    // Every line of the blank region by default; formed in 64 bits.
+    uint32_t b = m_Field[0].m_BlankLines > m_Field[1].m_BlankLines ? m_Field[0].m_BlankLines : m_Field[1].m_BlankLines;
+    uint64_t mask = b >= 63 ? ~uint64_t{0} : (uint64_t{1} << b) - 1;
+    Set64(m_VancMaskA, mask);
+    Set64(m_VancMask, mask);
+    Set64(m_VancMaskB, mask);
 
-  ReCalculateInternal();
-  return 1;
+    ReCalculateInternal();
+    return 1;
 }
 
-void tag_CFrameLayout::ReCalculateInternal() {
-  uint64_t mask = Get64(m_VancMask);
-  uint32_t n = BitCount(mask);
-  uint32_t h = mask ? 64 - uint32_t(__builtin_clzll(mask)) : 0;
-  for (tag_CFieldLayout& f : m_Field) {
-    if (mask == ~uint64_t{0}) {
-      f.m_VancLines = f.m_VancSpan = f.m_BlankLines;
-    } else {
-      f.m_VancLines = Min(n, f.m_BlankLines);
-      f.m_VancSpan = Min(h, f.m_BlankLines);
+void tag_CFrameLayout::ReCalculateInternal()
+{
+    uint64_t mask = Get64(m_VancMask);
+    uint32_t n = BitCount(mask);
+    uint32_t h = mask ? 64 - uint32_t(__builtin_clzll(mask)) : 0;
+    for (tag_CFieldLayout& f : m_Field) {
+        if (mask == ~uint64_t{0}) {
+            f.m_VancLines = f.m_VancSpan = f.m_BlankLines;
+        } else {
+            f.m_VancLines = Min(n, f.m_BlankLines);
+            f.m_VancSpan = Min(h, f.m_BlankLines);
+        }
+        f.m_PostLinesStored = f.m_PostLines;
+        if (!m_VancEnabled)
+            f.m_VancLines = f.m_VancSpan = 0;
+        if (!m_PostEnabled)
+            f.m_PostLinesStored = 0;
+        f.m_StoredLines = f.m_ActiveLines + f.m_VancLines + f.m_PostLinesStored;
     }
-    f.m_PostLinesStored = f.m_PostLines;
-    if (!m_VancEnabled) f.m_VancLines = f.m_VancSpan = 0;
-    if (!m_PostEnabled) f.m_PostLinesStored = 0;
-    f.m_StoredLines = f.m_ActiveLines + f.m_VancLines + f.m_PostLinesStored;
-  }
 
-  m_VancPitch = m_VideoPitch = 2 * m_ActiveSamples;
-  if (m_Vanc10Bit) m_VancPitch = AlignedPitch(m_ActiveSamples, m_PitchAlignMask);
-  if (m_Video10Bit) m_VideoPitch = AlignedPitch(m_ActiveSamples, m_PitchAlignMask);
+    m_VancPitch = m_VideoPitch = 2 * m_ActiveSamples;
+    if (m_Vanc10Bit)
+        m_VancPitch = AlignedPitch(m_ActiveSamples, m_PitchAlignMask);
+    if (m_Video10Bit)
+        m_VideoPitch = AlignedPitch(m_ActiveSamples, m_PitchAlignMask);
 
-  for (int i = 0; i < 2; ++i) {
-    tag_CFieldLayout& f = m_Field[i];
-    if (i == 1 && m_Progressive) {
-      f.m_FieldBytes = f.m_VancBytes = f.m_VideoBytes = 0;
-      f.m_FieldSamples = f.m_VancSamples = f.m_VideoSamples = 0;
-    } else {
-      f.m_VancBytes = f.m_VancLines * m_VancPitch;
-      f.m_VancSamples = f.m_VancLines * m_ActiveSamples;
-      f.m_VideoBytes = f.m_ActiveLines * m_VideoPitch;
-      f.m_VideoSamples = f.m_ActiveLines * m_ActiveSamples;
-      // The ancillary block is stored three times over.
-      f.m_FieldBytes = f.m_VideoBytes + 3 * f.m_VancBytes + f.m_PostLinesStored * m_VancPitch;
-      f.m_FieldSamples =
-          f.m_VideoSamples + 3 * f.m_VancSamples + f.m_PostLinesStored * m_ActiveSamples;
+    for (int i = 0; i < 2; ++i) {
+        tag_CFieldLayout& f = m_Field[i];
+        if (i == 1 && m_Progressive) {
+            f.m_FieldBytes = f.m_VancBytes = f.m_VideoBytes = 0;
+            f.m_FieldSamples = f.m_VancSamples = f.m_VideoSamples = 0;
+        } else {
+            f.m_VancBytes = f.m_VancLines * m_VancPitch;
+            f.m_VancSamples = f.m_VancLines * m_ActiveSamples;
+            f.m_VideoBytes = f.m_ActiveLines * m_VideoPitch;
+            f.m_VideoSamples = f.m_ActiveLines * m_ActiveSamples;
+            // The ancillary block is stored three times over.
+            f.m_FieldBytes = f.m_VideoBytes + 3 * f.m_VancBytes + f.m_PostLinesStored * m_VancPitch;
+            f.m_FieldSamples = f.m_VideoSamples + 3 * f.m_VancSamples + f.m_PostLinesStored * m_ActiveSamples;
+        }
+        f.m_RawFieldBytes = f.m_FieldLines * m_TotalSamples * 20 / 8;
     }
-    f.m_RawFieldBytes = f.m_FieldLines * m_TotalSamples * 20 / 8;
-  }
 }
