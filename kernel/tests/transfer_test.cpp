@@ -492,19 +492,33 @@ TEST(Capture, DummyFramesWhileTheInputIsLost)
     ASSERT_EQ(capture.detach(), 0);
 }
 
+// Input 0 mapped raw (101, or 102 for the group word's layout) with mode 0
+// found on it (625 lines, 50 fields a second), its FIFO 25 attached and
+// streaming.
+struct RawInput : World {
+    explicit RawInput(uint32_t mapping) : World(Params(mapping)), raw(*node, 25, {0, 8u << 20, 8, 7})
+    {
+        kxtest::set_input_mode(memory, 0, 0);
+        uint32_t status = 0;
+        EXPECT_EQ(raw.attach(&status), 0);
+        EXPECT_EQ(raw.stream(true, &status), 0);
+    }
+    static _tag_C460BoardInitParams Params(uint32_t mapping)
+    {
+        auto p = kxtest::default_params();
+        p.m_SyncGenModes[0] = 0;
+        p.m_InputModeMapping[0] = mapping;
+        return p;
+    }
+    FifoClient raw;
+};
+
 // Raw capture on FIFO 25 from input 0 mapped raw, with the mode found on
 // the input: one frame a field, sized by the field's raw bytes.
 TEST(RawCapture, FieldsAtTheirRawSizes)
 {
-    auto p = kxtest::default_params();
-    p.m_SyncGenModes[0] = 0;
-    p.m_InputModeMapping[0] = 101;
-    World w(p);
-    kxtest::set_input_mode(w.memory, 0, 0); // 625 lines, 50 fields a second
-    FifoClient raw(*w.node, 25, {0, 8u << 20, 8, 7});
-    uint32_t status = 0;
-    ASSERT_EQ(raw.attach(&status), 0);
-    ASSERT_EQ(raw.stream(true, &status), 0);
+    RawInput w(101);
+    FifoClient& raw = w.raw;
     kx460sim::InputSignal s;
     s.status = 0x43;
     s.period27 = 1080000;
@@ -546,15 +560,8 @@ TEST(RawCapture, FieldsAtTheirRawSizes)
 // then a sound area sized from what the board reported, cut to it at the end.
 TEST(RawCapture, GroupWord102Sizes)
 {
-    auto p = kxtest::default_params();
-    p.m_SyncGenModes[0] = 0;
-    p.m_InputModeMapping[0] = 102;
-    World w(p);
-    kxtest::set_input_mode(w.memory, 0, 0);
-    FifoClient raw(*w.node, 25, {0, 8u << 20, 8, 7});
-    uint32_t status = 0;
-    ASSERT_EQ(raw.attach(&status), 0);
-    ASSERT_EQ(raw.stream(true, &status), 0);
+    RawInput w(102);
+    FifoClient& raw = w.raw;
     w.board->set_input_field_script(0, [](uint64_t) {
         kx460sim::InputFieldWords words;
         words.sound = 1000; // 2000 bytes
@@ -599,15 +606,8 @@ TEST(RawCapture, GroupWord102Sizes)
 // The hold word of the header stops raw capture's frames.
 TEST(RawCapture, HoldStopsFrames)
 {
-    auto p = kxtest::default_params();
-    p.m_SyncGenModes[0] = 0;
-    p.m_InputModeMapping[0] = 101;
-    World w(p);
-    kxtest::set_input_mode(w.memory, 0, 0);
-    FifoClient raw(*w.node, 25, {0, 8u << 20, 8, 7});
-    uint32_t status = 0;
-    ASSERT_EQ(raw.attach(&status), 0);
-    ASSERT_EQ(raw.stream(true, &status), 0);
+    RawInput w(101);
+    FifoClient& raw = w.raw;
     raw.poke<uint32_t>(552, 1);
     kx460sim::InputSignal s;
     s.status = 0x43;
