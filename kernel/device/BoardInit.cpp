@@ -56,7 +56,8 @@ int32_t CKX460ML_DEVICE::rpc_init_board(qv_file_t* file, qv_uaddr_t buffer, uint
         f.m_FormatWord = -1;
     }
     m_AllIntEvent = m_3PartyIntEvent = m_3PartyIntCurr = m_3PartyIntMask = 0;
-    m_IntsWithNoPLL = m_DpcWithNoPLL = 0;
+    m_IntsWithNoPLL = 0;
+    m_DpcWithNoPLL.store(0);
     m_SyncDpcRequests = 0;
     m_SyncEvent = m_PulseCnts = 0;
     __builtin_memset(m_FieldsDispatched, 0, sizeof m_FieldsDispatched);

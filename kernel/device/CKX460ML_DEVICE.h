@@ -447,8 +447,9 @@ public:
     Atomic<int32_t> m_TimerState{kTimerStopped};
     uint64_t m_TimerStartTime = 0;
     int64_t m_TimerPeriod = 1000000;
-    uint64_t m_TimerTicks = 0;
-    uint64_t m_DpcWithNoPLL = 0;
+    // Counted by the tick outside the lock, read by the statistics.
+    Atomic<uint64_t> m_TimerTicks{0};
+    Atomic<uint64_t> m_DpcWithNoPLL{0};
 
     // Interrupt work
     int64_t m_RefClock64 = 0;

@@ -160,7 +160,7 @@ void CKX460ML_DEVICE::StatsDeviceState(tag_CStatsCnt* l, uint32_t n, uint32_t& i
 {
     m_Lock.Lock();
     const int64_t pllId = int64_t(m_PllId), loaded = m_FirmwareLoaded ? 1 : 0;
-    const int64_t timerTicks = int64_t(m_TimerTicks);
+    const int64_t timerTicks = int64_t(m_TimerTicks.load());
     m_Lock.Unlock();
     set_cnts_line(l, n, i, pllId, "PLLID\t\t\t\t = %I64X");
     set_cnts_line(l, n, i, loaded, "FirmwareLoaded\t = %I64X", true);
@@ -471,7 +471,7 @@ void CKX460ML_DEVICE::StatsInterrupts(tag_CStatsCnt* l, uint32_t n, uint32_t& i)
     m_Lock.Lock();
     const int64_t third = int64_t(m_3PartyIntEvent), mask = int64_t(m_3PartyIntMask);
     const int64_t curr = int64_t(m_3PartyIntCurr), all = int64_t(m_AllIntEvent);
-    const int64_t noPllInts = int64_t(m_IntsWithNoPLL), noPllDpc = int64_t(m_DpcWithNoPLL);
+    const int64_t noPllInts = int64_t(m_IntsWithNoPLL), noPllDpc = int64_t(m_DpcWithNoPLL.load());
     const int64_t maps = m_DmaMapCount;
     const uint64_t under = m_H2B_DMAUnderflow, over = m_B2H_DMAOverflow;
     const int64_t perf = int64_t(m_PerfFreq), csr = m_read_int_csr_time;

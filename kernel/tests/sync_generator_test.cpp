@@ -199,16 +199,16 @@ TEST_F(Timer, StatesAndTicks)
 {
     EXPECT_EQ(dev().m_TimerState.load(), 1);
     EXPECT_EQ(shim().ledgers().timersArmed, 1u);
-    const uint64_t ticks = dev().m_TimerTicks;
+    const uint64_t ticks = dev().m_TimerTicks.load();
     EXPECT_EQ(ticks, 1u); // the one of StartTimer
     dev().StartTimer();   // running: nothing
-    EXPECT_EQ(dev().m_TimerTicks, ticks);
+    EXPECT_EQ(dev().m_TimerTicks.load(), ticks);
     shim().advance_ns(1'000'000'000);
-    EXPECT_EQ(dev().m_TimerTicks, ticks + 10);
-    EXPECT_EQ(dev().m_DpcWithNoPLL, 0u);
+    EXPECT_EQ(dev().m_TimerTicks.load(), ticks + 10);
+    EXPECT_EQ(dev().m_DpcWithNoPLL.load(), 0u);
     board->set_video_clock_valid(false);
     shim().advance_ns(500'000'000);
-    EXPECT_EQ(dev().m_DpcWithNoPLL, 5u);
+    EXPECT_EQ(dev().m_DpcWithNoPLL.load(), 5u);
     board->set_video_clock_valid(true);
 
     // A callback that finds the timer stopping stops it and does not re-arm.
@@ -216,9 +216,9 @@ TEST_F(Timer, StatesAndTicks)
     shim().advance_ns(100'000'000);
     EXPECT_EQ(dev().m_TimerState.load(), 0);
     EXPECT_EQ(shim().ledgers().timersArmed, 0u);
-    const uint64_t after = dev().m_TimerTicks;
+    const uint64_t after = dev().m_TimerTicks.load();
     shim().advance_ns(1'000'000'000);
-    EXPECT_EQ(dev().m_TimerTicks, after);
+    EXPECT_EQ(dev().m_TimerTicks.load(), after);
 
     // Stopping a stopped timer does nothing, not even its pauses.
     const uint64_t t0 = shim().now_ns();

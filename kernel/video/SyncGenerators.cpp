@@ -64,13 +64,13 @@ void CKX460ML_DEVICE::reset_iotimers()
 
 void CKX460ML_DEVICE::TimerTick()
 {
-    m_TimerTicks += 1;
+    m_TimerTicks.fetch_add(1);
     if (m_TimerState.load() != kTimerRunning) {
         m_TimerState.store(kTimerStopped);
         return;
     }
     if (!IsVideoClockValid(false))
-        m_DpcWithNoPLL += 1;
+        m_DpcWithNoPLL.fetch_add(1);
     m_Lock.Lock();
     const uint32_t reading = XReadReg(VIDEO_REFCLOCK_COUNTER_CSR_REG);
     m_RefClock64 += int32_t(reading - m_RefClockRaw);
@@ -110,7 +110,7 @@ void CKX460ML_DEVICE::StartTimer()
     m_Lock.Unlock();
     m_Timer.m_Owner = this;
     qv_timer_init(&m_Timer.m_Timer, m_Timer.m_Slot, &CKX460ML_DEVICE::TimerRoutine, this);
-    m_TimerTicks = 0;
+    m_TimerTicks.store(0);
     m_TimerPeriod = kTimerPeriod;
     m_TimerStartTime = uint64_t(qv_time_get_real());
     m_TimerState.store(kTimerRunning);
