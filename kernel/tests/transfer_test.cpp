@@ -101,6 +101,14 @@ void ExpectFieldStamped(const FifoClient& c, const tag_CHardFifoFrameDescr& d, u
     }
 }
 
+// Attaches a client's FIFO and starts its streaming.
+void AttachAndStream(FifoClient& c)
+{
+    uint32_t status = 0;
+    ASSERT_EQ(c.attach(&status), 0);
+    ASSERT_EQ(c.stream(true, &status), 0);
+}
+
 bool Done(const tag_CHardFifoFrameDescr& d) { return !d.m_Field[0].m_FldPending && !d.m_Field[1].m_FldPending; }
 
 // The client's release of the oldest frame: hold off, then function 11.
@@ -117,9 +125,7 @@ TEST(Capture, FiftyFramesInOrder)
     World w;
     const uint32_t kD = 24u << 20;
     FifoClient capture(*w.node, 9, {0, kD, 8, 7});
-    uint32_t status = 0;
-    ASSERT_EQ(capture.attach(&status), 0);
-    ASSERT_EQ(capture.stream(true, &status), 0);
+    ASSERT_NO_FATAL_FAILURE(AttachAndStream(capture));
     // A clean data area, so that a stamp past a field shows.
     std::vector<uint8_t> zero(kD, 0);
     shim().user_write(DataAt(capture, 0), zero.data(), zero.size());
@@ -183,9 +189,7 @@ TEST(Capture, SoundBlocksBesideTheFields)
 {
     World w;
     FifoClient capture(*w.node, 9, {0, 24u << 20, 8, 7});
-    uint32_t status = 0;
-    ASSERT_EQ(capture.attach(&status), 0);
-    ASSERT_EQ(capture.stream(true, &status), 0);
+    ASSERT_NO_FATAL_FAILURE(AttachAndStream(capture));
     constexpr uint32_t kUnits = 1920; // 16-bit units a field: 3840 bytes
     w.board->set_input_field_script(0, [](uint64_t) {
         kx460sim::InputFieldWords words;
@@ -241,9 +245,7 @@ TEST(Capture, AncillaryLinesAheadOfThePicture)
     ASSERT_GT(vanc, 4096u);
     ASSERT_GT(bytes, kField1080 + vanc - 1);
     FifoClient capture(*w.node, 9, {0, 24u << 20, 8, 7});
-    uint32_t status = 0;
-    ASSERT_EQ(capture.attach(&status), 0);
-    ASSERT_EQ(capture.stream(true, &status), 0);
+    ASSERT_NO_FATAL_FAILURE(AttachAndStream(capture));
     w.board->set_input_field_script(0, [vanc](uint64_t) {
         kx460sim::InputFieldWords words;
         words.ancA = vanc;
@@ -336,9 +338,7 @@ TEST(Capture, FieldOrderOptionZeroStartsAtOddFields)
         SCOPED_TRACE(parity);
         World w(parity);
         FifoClient capture(*w.node, 9, {0, 24u << 20, 8, 7});
-        uint32_t status = 0;
-        ASSERT_EQ(capture.attach(&status), 0);
-        ASSERT_EQ(capture.stream(true, &status), 0);
+        ASSERT_NO_FATAL_FAILURE(AttachAndStream(capture));
         w.board->set_input_signal(0, Signal1080i50());
         for (int round = 0; round < 12; ++round)
             shim().advance_ns(kFieldNs);
@@ -364,9 +364,7 @@ TEST(Capture, HeldRingLosesNewFrames)
 {
     World w;
     FifoClient capture(*w.node, 9, {0, 24u << 20, 4, 3});
-    uint32_t status = 0;
-    ASSERT_EQ(capture.attach(&status), 0);
-    ASSERT_EQ(capture.stream(true, &status), 0);
+    ASSERT_NO_FATAL_FAILURE(AttachAndStream(capture));
     w.board->set_input_signal(0, Signal1080i50());
     for (int round = 0; round < 20; ++round)
         shim().advance_ns(kFieldNs);
@@ -393,9 +391,7 @@ TEST(Capture, DetachMidTransfer)
 {
     World w;
     FifoClient capture(*w.node, 9, {0, 24u << 20, 8, 7});
-    uint32_t status = 0;
-    ASSERT_EQ(capture.attach(&status), 0);
-    ASSERT_EQ(capture.stream(true, &status), 0);
+    ASSERT_NO_FATAL_FAILURE(AttachAndStream(capture));
     w.board->set_input_signal(0, Signal1080i50());
     shim().advance_ns(3 * kFieldNs + 5'000'000);
     ASSERT_EQ(capture.detach(), 0);
@@ -413,9 +409,7 @@ TEST(Capture, AnotherFilesCloseLeavesItRunning)
     World w;
     auto other = std::make_unique<Node>();
     FifoClient capture(*w.node, 9, {0, 24u << 20, 8, 7});
-    uint32_t status = 0;
-    ASSERT_EQ(capture.attach(&status), 0);
-    ASSERT_EQ(capture.stream(true, &status), 0);
+    ASSERT_NO_FATAL_FAILURE(AttachAndStream(capture));
     w.board->set_input_signal(0, Signal1080i50());
     for (int round = 0; round < 6; ++round)
         shim().advance_ns(kFieldNs);
@@ -499,9 +493,7 @@ struct RawInput : World {
     explicit RawInput(uint32_t mapping) : World(Params(mapping)), raw(*node, 25, {0, 8u << 20, 8, 7})
     {
         kxtest::set_input_mode(memory, 0, 0);
-        uint32_t status = 0;
-        EXPECT_EQ(raw.attach(&status), 0);
-        EXPECT_EQ(raw.stream(true, &status), 0);
+        AttachAndStream(raw);
     }
     static _tag_C460BoardInitParams Params(uint32_t mapping)
     {
