@@ -15,29 +15,34 @@ const qv::CLINFO CLINFO_MovieReader = {qv::CLSID{}, "QVFilmX", "MovieReader"};
 
 namespace {
 constexpr long long kMaxDescriptorBytes = 1 << 20;
-}  // namespace
+} // namespace
 
 #define REPORT(error, code, text) (error).set((code), (text), __FILE__, __func__, __LINE__)
 
-void CMovieReader::Init(std::shared_ptr<qvsim::Journal> journal) {
+void CMovieReader::Init(std::shared_ptr<qvsim::Journal> journal)
+{
     m_journal = std::move(journal);
     m_journal->Write({{"ev", "reader_created"}, {"live", qvsim::LiveObjects::Instance().Live(kMovieReaderClass)}});
 }
 
-void CMovieReader::FinalRelease() {
-    if (!m_journal) return;
+void CMovieReader::FinalRelease()
+{
+    if (!m_journal)
+        return;
     m_journal->Write({{"ev", "reader_released"},
                       {"name", m_name},
                       {"frames_read", m_nextFrame},
                       {"live", qvsim::LiveObjects::Instance().Live(kMovieReaderClass) - 1}});
 }
 
-HRESULT CMovieReader::NonDelegatingQueryInterface(const qv::IID& iid, void** out) {
+HRESULT CMovieReader::NonDelegatingQueryInterface(const qv::IID& iid, void** out)
+{
     return QueryInterfaceMap<QVFilmX::IQVMovieReader>(iid, out);
 }
 
 HRESULT CMovieReader::Open(const char* name, std::size_t length, const QVFilmX::QVReaderInitParams* params,
-                           const qv::IError& error) {
+                           const qv::IError& error)
+{
     std::lock_guard<std::mutex> lock(m_guard);
     if (name == nullptr || params == nullptr) {
         REPORT(error, EINVAL, "Open: null file name or parameters");
@@ -54,32 +59,43 @@ HRESULT CMovieReader::Open(const char* name, std::size_t length, const QVFilmX::
         REPORT(error, code, text.c_str());
         return hr;
     };
-    if (path.empty() || path.find('\0') != std::string::npos) return fail(EINVAL, "Open: bad file name", E_INVALIDARG);
+    if (path.empty() || path.find('\0') != std::string::npos)
+        return fail(EINVAL, "Open: bad file name", E_INVALIDARG);
     if (params->targetFrameRate.num <= 0 || params->targetFrameRate.den <= 0)
         return fail(EINVAL, "Open: the target frame rate must be positive", E_INVALIDARG);
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return fail(errno, "Open: " + path + ": " + std::strerror(errno), E_FAIL);
-    if (!S_ISREG(st.st_mode)) return fail(EINVAL, "Open: " + path + ": not a regular file", E_FAIL);
-    if (st.st_size > kMaxDescriptorBytes) return fail(EFBIG, "Open: " + path + ": not a movie descriptor", E_FAIL);
+    if (::stat(path.c_str(), &st) != 0)
+        return fail(errno, "Open: " + path + ": " + std::strerror(errno), E_FAIL);
+    if (!S_ISREG(st.st_mode))
+        return fail(EINVAL, "Open: " + path + ": not a regular file", E_FAIL);
+    if (st.st_size > kMaxDescriptorBytes)
+        return fail(EFBIG, "Open: " + path + ": not a movie descriptor", E_FAIL);
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    if (!in) return fail(EIO, "Open: " + path + ": cannot read", E_FAIL);
+    if (!in)
+        return fail(EIO, "Open: " + path + ": cannot read", E_FAIL);
     MovieDescriptor movie;
     try {
         movie = ParseMovieDescriptor(nlohmann::json::parse(text.str()));
     } catch (const std::exception& e) {
         return fail(EINVAL, "Open: " + path + ": " + e.what(), E_FAIL);
     }
-    if (movie.failOpen) return fail(EIO, "Open: " + path + ": the demuxer refused the file", E_FAIL);
+    if (movie.failOpen)
+        return fail(EIO, "Open: " + path + ": the demuxer refused the file", E_FAIL);
     m_movie = movie;
-    m_journal->Write({{"ev", "open"}, {"name", path}, {"ok", true}, {"frames", movie.frames},
-                      {"fps_num", params->targetFrameRate.num}, {"fps_den", params->targetFrameRate.den},
+    m_journal->Write({{"ev", "open"},
+                      {"name", path},
+                      {"ok", true},
+                      {"frames", movie.frames},
+                      {"fps_num", params->targetFrameRate.num},
+                      {"fps_den", params->targetFrameRate.den},
                       {"demuxer", params->demuxerType}});
     return S_OK;
 }
 
-HRESULT CMovieReader::GetMovieInfo(QVFilmX::QVMovieInfo* info, const qv::IError& error) {
+HRESULT CMovieReader::GetMovieInfo(QVFilmX::QVMovieInfo* info, const qv::IError& error)
+{
     std::lock_guard<std::mutex> lock(m_guard);
     if (info == nullptr) {
         REPORT(error, EINVAL, "GetMovieInfo: null record");
@@ -103,8 +119,8 @@ HRESULT CMovieReader::GetMovieInfo(QVFilmX::QVMovieInfo* info, const qv::IError&
     return S_OK;
 }
 
-HRESULT CMovieReader::GetAudioStreamInfo(std::int32_t stream, QVFilmX::QVAudioStreamInfo* info,
-                                         const qv::IError& error) {
+HRESULT CMovieReader::GetAudioStreamInfo(std::int32_t stream, QVFilmX::QVAudioStreamInfo* info, const qv::IError& error)
+{
     std::lock_guard<std::mutex> lock(m_guard);
     if (info == nullptr) {
         REPORT(error, EINVAL, "GetAudioStreamInfo: null record");
@@ -123,7 +139,8 @@ HRESULT CMovieReader::GetAudioStreamInfo(std::int32_t stream, QVFilmX::QVAudioSt
     return S_OK;
 }
 
-HRESULT CMovieReader::Prepare(QVFilmX::PrepareInfo* info, const qv::IError& error) {
+HRESULT CMovieReader::Prepare(QVFilmX::PrepareInfo* info, const qv::IError& error)
+{
     std::lock_guard<std::mutex> lock(m_guard);
     if (info == nullptr) {
         REPORT(error, EINVAL, "Prepare: null record");
@@ -154,10 +171,12 @@ HRESULT CMovieReader::Prepare(QVFilmX::PrepareInfo* info, const qv::IError& erro
         s.channels = a._channels;
         streams.push_back(std::move(s));
     }
-    bool interlaced = [](QVFilmX::QVPictureStructure p) { return p != QVFilmX::PictureStructure_Progressive; }(
-        m.pictStruct);
+    bool interlaced = [](QVFilmX::QVPictureStructure p) {
+        return p != QVFilmX::PictureStructure_Progressive;
+    }(m.pictStruct);
     bool wantInterlaced = info->_targetPictureStructure != QVFilmX::PictureStructure_Progressive;
-    info->_pSwapFields = m.swapFields || (interlaced && wantInterlaced && info->_targetPictureStructure != m.pictStruct);
+    info->_pSwapFields =
+        m.swapFields || (interlaced && wantInterlaced && info->_targetPictureStructure != m.pictStruct);
     info->_resultFormat = m.format;
     m_streams = std::move(streams);
     const std::size_t stride = static_cast<std::size_t>(m.width) * 2;
@@ -167,17 +186,22 @@ HRESULT CMovieReader::Prepare(QVFilmX::PrepareInfo* info, const qv::IError& erro
         m_picture[i + 1] = 0x10;
     }
     m_prepared = true;
-    m_journal->Write({{"ev", "prepare"}, {"name", m_name}, {"streams", m_streams.size()},
-                      {"format", info->_resultFormat}, {"swap_fields", info->_pSwapFields}});
+    m_journal->Write({{"ev", "prepare"},
+                      {"name", m_name},
+                      {"streams", m_streams.size()},
+                      {"format", info->_resultFormat},
+                      {"swap_fields", info->_pSwapFields}});
     return S_OK;
 }
 
-bool CMovieReader::Pending() {
+bool CMovieReader::Pending()
+{
     ++m_calls;
     return m_movie->pendingEvery > 0 && m_calls % m_movie->pendingEvery == 0;
 }
 
-HRESULT CMovieReader::ReadAudioFrame(std::int32_t stream, QVFilmX::QVAudioFrame* frame, const qv::IError& error) {
+HRESULT CMovieReader::ReadAudioFrame(std::int32_t stream, QVFilmX::QVAudioFrame* frame, const qv::IError& error)
+{
     std::lock_guard<std::mutex> lock(m_guard);
     if (frame == nullptr) {
         REPORT(error, EINVAL, "ReadAudioFrame: null record");
@@ -212,7 +236,8 @@ HRESULT CMovieReader::ReadAudioFrame(std::int32_t stream, QVFilmX::QVAudioFrame*
     s.buffer.resize(static_cast<std::size_t>(samples * s.channels));
     for (long long k = 0; k < samples; ++k) {
         float v = static_cast<float>((first + k) % 48000) / 48000.0f;
-        for (int c = 0; c < s.channels; ++c) s.buffer[static_cast<std::size_t>(k * s.channels + c)] = c % 2 ? -v : v;
+        for (int c = 0; c < s.channels; ++c)
+            s.buffer[static_cast<std::size_t>(k * s.channels + c)] = c % 2 ? -v : v;
     }
     ++s.block;
     frame->data[0] = reinterpret_cast<std::uint8_t*>(s.buffer.data());
@@ -221,7 +246,8 @@ HRESULT CMovieReader::ReadAudioFrame(std::int32_t stream, QVFilmX::QVAudioFrame*
     return S_OK;
 }
 
-HRESULT CMovieReader::ReadVideoFrame(QVFilmX::QVFrame* frame, const qv::IError& error) {
+HRESULT CMovieReader::ReadVideoFrame(QVFilmX::QVFrame* frame, const qv::IError& error)
+{
     std::lock_guard<std::mutex> lock(m_guard);
     if (frame == nullptr) {
         REPORT(error, EINVAL, "ReadVideoFrame: null record");
@@ -259,4 +285,4 @@ HRESULT CMovieReader::ReadVideoFrame(QVFilmX::QVFrame* frame, const qv::IError& 
     return S_OK;
 }
 
-}  // namespace filmxsim
+} // namespace filmxsim

@@ -36,8 +36,7 @@ public:
     HRESULT Open(const char* name, std::size_t length, const QVFilmX::QVReaderInitParams* params,
                  const qv::IError& error) override;
     HRESULT GetMovieInfo(QVFilmX::QVMovieInfo* info, const qv::IError& error) override;
-    HRESULT GetAudioStreamInfo(std::int32_t stream, QVFilmX::QVAudioStreamInfo* info,
-                               const qv::IError& error) override;
+    HRESULT GetAudioStreamInfo(std::int32_t stream, QVFilmX::QVAudioStreamInfo* info, const qv::IError& error) override;
     HRESULT Prepare(QVFilmX::PrepareInfo* info, const qv::IError& error) override;
     HRESULT ReadAudioFrame(std::int32_t stream, QVFilmX::QVAudioFrame* frame, const qv::IError& error) override;
     HRESULT ReadVideoFrame(QVFilmX::QVFrame* frame, const qv::IError& error) override;
@@ -45,7 +44,7 @@ public:
 private:
     struct Stream {
         int channels = 2;
-        long long block = 0;  // next block, one per frame
+        long long block = 0; // next block, one per frame
         std::vector<float> buffer;
     };
     bool Pending();
@@ -61,4 +60,4 @@ private:
     std::vector<Stream> m_streams;
 };
 
-}  // namespace filmxsim
+} // namespace filmxsim

@@ -10,9 +10,10 @@ namespace filmxsim {
 // {"journal": path, "fail_create": bool}.
 inline constexpr char kSetupEnv[] = "QV_SIM_QVFILMX_SETUP";
 
-}  // namespace filmxsim
+} // namespace filmxsim
 
-extern "C" __attribute__((visibility("default"))) qv::IQVUnknown* CreateMCReader() {
+extern "C" __attribute__((visibility("default"))) qv::IQVUnknown* CreateMCReader()
+{
     using namespace filmxsim;
     try {
         nlohmann::json setup = qvsim::LoadSetup(kSetupEnv);
@@ -23,7 +24,8 @@ extern "C" __attribute__((visibility("default"))) qv::IQVUnknown* CreateMCReader
             return nullptr;
         }
         qv::QVComObject<CMovieReader>* reader = nullptr;
-        if (FAILED(qv::QVComObject<CMovieReader>::CreateInstance(&reader))) return nullptr;
+        if (FAILED(qv::QVComObject<CMovieReader>::CreateInstance(&reader)))
+            return nullptr;
         reader->Init(journal);
         qv::IQVUnknown* unknown = nullptr;
         if (FAILED(reader->NonDelegatingQueryInterface(qv::IID_IQVUnknown, reinterpret_cast<void**>(&unknown)))) {

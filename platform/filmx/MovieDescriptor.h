@@ -21,14 +21,14 @@ struct MovieDescriptor {
     std::vector<int> audio{2};
     QVFilmX::QVPictureStructure pictStruct = QVFilmX::PictureStructure_Progressive;
 
-    bool failOpen = false;       // Open reports an error
-    bool noVideo = false;        // the movie has no picture stream
-    bool growing = false;        // the movie is still being written
-    QVFilmX::QVPixelFormat format = QVFilmX::FORMAT_UYVY;  // what Prepare delivers
-    bool swapFields = false;     // Prepare asks for swapped fields
-    int pendingEvery = 0;        // every n-th read answers Pending first
-    int videoErrorAt = -1;       // reading this picture fails
-    int audioErrorAt = -1;       // reading this audio block fails
+    bool failOpen = false;                                // Open reports an error
+    bool noVideo = false;                                 // the movie has no picture stream
+    bool growing = false;                                 // the movie is still being written
+    QVFilmX::QVPixelFormat format = QVFilmX::FORMAT_UYVY; // what Prepare delivers
+    bool swapFields = false;                              // Prepare asks for swapped fields
+    int pendingEvery = 0;                                 // every n-th read answers Pending first
+    int videoErrorAt = -1;                                // reading this picture fails
+    int audioErrorAt = -1;                                // reading this audio block fails
 };
 
 // Throws std::invalid_argument with a text that names the bad key.
@@ -38,4 +38,4 @@ MovieDescriptor ParseMovieDescriptor(const nlohmann::json& spec);
 // rounded half up.
 long long FrameToSample(long long frame, double fps);
 
-}  // namespace filmxsim
+} // namespace filmxsim

@@ -7,7 +7,8 @@ namespace kxsim {
 
 const qv::CLINFO CLINFO_Board = {qv::CLSID{}, "KXExtSim", "Board"};
 
-void CKXBoard::Init(const BoardConfig& config, std::shared_ptr<qvsim::Journal> journal) {
+void CKXBoard::Init(const BoardConfig& config, std::shared_ptr<qvsim::Journal> journal)
+{
     m_name = config.regName;
     m_firmware = config.firmware;
     m_fail = qvsim::FailSwitches(config.fail);
@@ -15,25 +16,31 @@ void CKXBoard::Init(const BoardConfig& config, std::shared_ptr<qvsim::Journal> j
     m_state = config.firmware.state;
 }
 
-HRESULT CKXBoard::NonDelegatingQueryInterface(const qv::IID& iid, void** out) {
+HRESULT CKXBoard::NonDelegatingQueryInterface(const qv::IID& iid, void** out)
+{
     return QueryInterfaceMap<kxex::IKXBoardFirmwareSrv>(iid, out);
 }
 
-HRESULT CKXBoard::GetFirmwareState(kxex::CFirmwareState* state) {
-    if (state == nullptr) return E_POINTER;
-    if (HRESULT hr = m_fail.Check("GetFirmwareState")) return hr;
+HRESULT CKXBoard::GetFirmwareState(kxex::CFirmwareState* state)
+{
+    if (state == nullptr)
+        return E_POINTER;
+    if (HRESULT hr = m_fail.Check("GetFirmwareState"))
+        return hr;
     std::lock_guard<std::mutex> lock(m_guard);
     *state = static_cast<kxex::CFirmwareState>(m_state);
     return S_OK;
 }
 
-HRESULT CKXBoard::StartFirmwareWrite() {
+HRESULT CKXBoard::StartFirmwareWrite()
+{
     std::lock_guard<std::mutex> lock(m_guard);
     if (HRESULT hr = m_fail.Check("StartFirmwareWrite")) {
         m_journal->Write({{"ev", "firmware_write_refused"}, {"board", m_name}, {"status", hr}});
         return hr;
     }
-    if (m_writing) return E_NOT_VALID_STATE;
+    if (m_writing)
+        return E_NOT_VALID_STATE;
     m_writing = true;
     m_polls = 0;
     m_state = kxex::FirmwareState_Writing;
@@ -41,10 +48,13 @@ HRESULT CKXBoard::StartFirmwareWrite() {
     return S_OK;
 }
 
-HRESULT CKXBoard::GetWriteProgress(kxex::CFirmwareState* state, std::uint32_t* percent, qv::QVBSTR* text) {
-    if (state == nullptr || percent == nullptr || text == nullptr) return E_POINTER;
+HRESULT CKXBoard::GetWriteProgress(kxex::CFirmwareState* state, std::uint32_t* percent, qv::QVBSTR* text)
+{
+    if (state == nullptr || percent == nullptr || text == nullptr)
+        return E_POINTER;
     *text = nullptr;
-    if (HRESULT hr = m_fail.Check("GetWriteProgress")) return hr;
+    if (HRESULT hr = m_fail.Check("GetWriteProgress"))
+        return hr;
     std::lock_guard<std::mutex> lock(m_guard);
     if (!m_writing) {
         *state = static_cast<kxex::CFirmwareState>(m_state);
@@ -69,4 +79,4 @@ HRESULT CKXBoard::GetWriteProgress(kxex::CFirmwareState* state, std::uint32_t* p
     return S_OK;
 }
 
-}  // namespace kxsim
+} // namespace kxsim

@@ -43,4 +43,4 @@ private:
     int m_polls = 0;
 };
 
-}  // namespace kxsim
+} // namespace kxsim

@@ -14,15 +14,17 @@ const qv::CLINFO CLINFO_KXExtMgr = {kxex::CLSID_KXExtMgr, "KXExtSim", "KXExtMgr"
 
 namespace {
 
-void Put(char (&field)[128], const std::string& text) {
+void Put(char (&field)[128], const std::string& text)
+{
     std::size_t n = std::min(text.size(), sizeof field - 1);
     std::memcpy(field, text.data(), n);
     field[n] = '\0';
 }
 
-}  // namespace
+} // namespace
 
-HRESULT CKXExtMgr::FinalConstruct() {
+HRESULT CKXExtMgr::FinalConstruct()
+{
     try {
         m_setup = LoadKXExtSetup();
         m_fail = qvsim::FailSwitches(m_setup.fail);
@@ -66,62 +68,81 @@ HRESULT CKXExtMgr::FinalConstruct() {
     return S_OK;
 }
 
-void CKXExtMgr::FinalRelease() {
+void CKXExtMgr::FinalRelease()
+{
     std::lock_guard<std::mutex> lock(m_guard);
     m_entries.clear();
-    if (m_journal) m_journal->Write({{"ev", "manager_released"}});
+    if (m_journal)
+        m_journal->Write({{"ev", "manager_released"}});
 }
 
-HRESULT CKXExtMgr::NonDelegatingQueryInterface(const qv::IID& iid, void** out) {
+HRESULT CKXExtMgr::NonDelegatingQueryInterface(const qv::IID& iid, void** out)
+{
     return QueryInterfaceMap<kxex::IKXExtMgr>(iid, out);
 }
 
-std::vector<CKXExtMgr::Entry*> CKXExtMgr::OfType(kxex::CKXObjType type) {
+std::vector<CKXExtMgr::Entry*> CKXExtMgr::OfType(kxex::CKXObjType type)
+{
     std::vector<Entry*> list;
     for (Entry& e : m_entries)
-        if (type == kxex::KXObjType_Any || e.info.m_KXObjType == type) list.push_back(&e);
+        if (type == kxex::KXObjType_Any || e.info.m_KXObjType == type)
+            list.push_back(&e);
     return list;
 }
 
-HRESULT CKXExtMgr::GetNextObjectInfo(int* cursor, kxex::CKXObjType type, kxex::CKXObjectInfo* info) {
-    if (cursor == nullptr || info == nullptr) return E_POINTER;
-    if (HRESULT hr = m_fail.Check("GetNextObjectInfo")) return hr;
+HRESULT CKXExtMgr::GetNextObjectInfo(int* cursor, kxex::CKXObjType type, kxex::CKXObjectInfo* info)
+{
+    if (cursor == nullptr || info == nullptr)
+        return E_POINTER;
+    if (HRESULT hr = m_fail.Check("GetNextObjectInfo"))
+        return hr;
     std::lock_guard<std::mutex> lock(m_guard);
     auto list = OfType(type);
-    if (*cursor < 0) return E_INVALIDARG;
-    if (static_cast<std::size_t>(*cursor) >= list.size()) return S_FALSE;
+    if (*cursor < 0)
+        return E_INVALIDARG;
+    if (static_cast<std::size_t>(*cursor) >= list.size())
+        return S_FALSE;
     *info = list[static_cast<std::size_t>(*cursor)]->info;
     ++*cursor;
     return S_OK;
 }
 
-HRESULT CKXExtMgr::GetObjectName(const kxex::CKXObjectInfo* info, qv::QVBSTR* name) {
-    if (info == nullptr || name == nullptr) return E_POINTER;
+HRESULT CKXExtMgr::GetObjectName(const kxex::CKXObjectInfo* info, qv::QVBSTR* name)
+{
+    if (info == nullptr || name == nullptr)
+        return E_POINTER;
     *name = nullptr;
-    if (HRESULT hr = m_fail.Check("GetObjectName")) return hr;
+    if (HRESULT hr = m_fail.Check("GetObjectName"))
+        return hr;
     std::lock_guard<std::mutex> lock(m_guard);
     std::string regName(info->m_KXObjRegName, strnlen(info->m_KXObjRegName, sizeof info->m_KXObjRegName));
     for (Entry& e : m_entries) {
-        if (regName != e.info.m_KXObjRegName) continue;
-        if (HRESULT hr = e.fail->Check("GetObjectName")) return hr;
+        if (regName != e.info.m_KXObjRegName)
+            continue;
+        if (HRESULT hr = e.fail->Check("GetObjectName"))
+            return hr;
         *name = qvsim::MakeString(e.name);
         return S_OK;
     }
     return E_INVALIDARG;
 }
 
-HRESULT CKXExtMgr::Make(Entry& e) {
+HRESULT CKXExtMgr::Make(Entry& e)
+{
     const BoardConfig& board = m_setup.boards[static_cast<std::size_t>(e.board)];
     if (e.engine < 0) {
         qv::QVComObject<CKXBoard>* object = nullptr;
-        if (HRESULT hr = qv::QVComObject<CKXBoard>::CreateInstance(&object)) return hr;
+        if (HRESULT hr = qv::QVComObject<CKXBoard>::CreateInstance(&object))
+            return hr;
         object->Init(board, m_journal);
         HRESULT hr = object->NonDelegatingQueryInterface(qv::IID_IQVUnknown, reinterpret_cast<void**>(&e.object));
-        if (FAILED(hr)) delete object;
+        if (FAILED(hr))
+            delete object;
         return hr;
     }
     qv::QVComObject<CTitleEngine>* object = nullptr;
-    if (HRESULT hr = qv::QVComObject<CTitleEngine>::CreateInstance(&object)) return hr;
+    if (HRESULT hr = qv::QVComObject<CTitleEngine>::CreateInstance(&object))
+        return hr;
     try {
         object->Init(board.engines[static_cast<std::size_t>(e.engine)], m_journal);
     } catch (...) {
@@ -129,23 +150,30 @@ HRESULT CKXExtMgr::Make(Entry& e) {
         return E_OUTOFMEMORY;
     }
     HRESULT hr = object->NonDelegatingQueryInterface(qv::IID_IQVUnknown, reinterpret_cast<void**>(&e.object));
-    if (FAILED(hr)) delete object;
+    if (FAILED(hr))
+        delete object;
     return hr;
 }
 
-HRESULT CKXExtMgr::GetObjectByIndex(int index, kxex::CKXObjType type, qv::IQVUnknown** object) {
-    if (object == nullptr) return E_POINTER;
+HRESULT CKXExtMgr::GetObjectByIndex(int index, kxex::CKXObjType type, qv::IQVUnknown** object)
+{
+    if (object == nullptr)
+        return E_POINTER;
     *object = nullptr;
-    if (HRESULT hr = m_fail.Check("GetObjectByIndex")) return hr;
+    if (HRESULT hr = m_fail.Check("GetObjectByIndex"))
+        return hr;
     std::lock_guard<std::mutex> lock(m_guard);
     auto list = OfType(type);
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return E_INVALIDARG;
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
+        return E_INVALIDARG;
     Entry& e = *list[static_cast<std::size_t>(index)];
-    if (HRESULT hr = e.fail->Check("GetObjectByIndex")) return hr;
+    if (HRESULT hr = e.fail->Check("GetObjectByIndex"))
+        return hr;
     if (!e.object) {
-        if (HRESULT hr = Make(e)) return hr;
+        if (HRESULT hr = Make(e))
+            return hr;
     }
     return e.object.CopyTo(object);
 }
 
-}  // namespace kxsim
+} // namespace kxsim

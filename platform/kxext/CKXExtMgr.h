@@ -41,7 +41,7 @@ private:
         kxex::CKXObjectInfo info{};
         std::string name;
         int board = 0;
-        int engine = -1;  // -1: the board itself
+        int engine = -1; // -1: the board itself
         std::unique_ptr<qvsim::FailSwitches> fail;
         qv::QVSmartPtr<qv::IQVUnknown> object;
     };
@@ -57,4 +57,4 @@ private:
     std::vector<Entry> m_entries;
 };
 
-}  // namespace kxsim
+} // namespace kxsim

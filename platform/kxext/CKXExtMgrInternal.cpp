@@ -12,7 +12,8 @@ namespace kxsim {
 
 const qv::CLINFO CLINFO_KXExtMgrInternal = {kxex::CLSID_KXExtMgrInternal, "KXExtSim", "KXExtMgrInternal"};
 
-HRESULT CKXExtMgrInternal::FinalConstruct() {
+HRESULT CKXExtMgrInternal::FinalConstruct()
+{
     KXExtSetup setup;
     try {
         setup = LoadKXExtSetup();
@@ -48,7 +49,8 @@ HRESULT CKXExtMgrInternal::FinalConstruct() {
     return S_OK;
 }
 
-void CKXExtMgrInternal::FinalRelease() {
+void CKXExtMgrInternal::FinalRelease()
+{
     if (m_worker.joinable()) {
         {
             std::lock_guard<std::mutex> lock(m_guard);
@@ -57,15 +59,19 @@ void CKXExtMgrInternal::FinalRelease() {
         m_wake.notify_all();
         m_worker.join();
     }
-    if (m_journal) m_journal->Write({{"ev", "server_released"}});
+    if (m_journal)
+        m_journal->Write({{"ev", "server_released"}});
 }
 
-HRESULT CKXExtMgrInternal::NonDelegatingQueryInterface(const qv::IID& iid, void** out) {
+HRESULT CKXExtMgrInternal::NonDelegatingQueryInterface(const qv::IID& iid, void** out)
+{
     return QueryInterfaceMap<kxex::IKXExtMgrInternal>(iid, out);
 }
 
-HRESULT CKXExtMgrInternal::GetStartState(std::int32_t* state) {
-    if (state == nullptr) return E_POINTER;
+HRESULT CKXExtMgrInternal::GetStartState(std::int32_t* state)
+{
+    if (state == nullptr)
+        return E_POINTER;
     std::lock_guard<std::mutex> lock(m_guard);
     int poll = ++m_polls;
     if (HRESULT hr = m_fail.Check("GetStartState")) {
@@ -83,45 +89,58 @@ namespace {
 // set-up's "null_object" makes it answer S_OK and hand out nothing.
 class CServerFactory : public qv::QVComObjectRoot<CServerFactory, &qv::CLINFO_NULL>, public qv::IQVClassFactory {
 public:
-    HRESULT NonDelegatingQueryInterface(const qv::IID& iid, void** out) override {
+    HRESULT NonDelegatingQueryInterface(const qv::IID& iid, void** out) override
+    {
         return QueryInterfaceMap<qv::IQVClassFactory>(iid, out);
     }
 
-    HRESULT CreateInstance(qv::IQVUnknown* outer, const qv::IID& iid, void** out) override {
-        if (out == nullptr) return E_POINTER;
+    HRESULT CreateInstance(qv::IQVUnknown* outer, const qv::IID& iid, void** out) override
+    {
+        if (out == nullptr)
+            return E_POINTER;
         *out = nullptr;
         try {
-            if (LoadKXExtSetup().start.nullObject) return S_OK;
+            if (LoadKXExtSetup().start.nullObject)
+                return S_OK;
         } catch (const qvsim::SetupError&) {
             // The object's own creation reports the set-up error.
         }
         qv::IQVClassFactory* standard = nullptr;
         HRESULT hr = qv::QVComCreator<CKXExtMgrInternal>::CreateClassFactory(qv::IID_IQVClassFactory,
-                                                                              reinterpret_cast<void**>(&standard));
-        if (FAILED(hr)) return hr;
+                                                                             reinterpret_cast<void**>(&standard));
+        if (FAILED(hr))
+            return hr;
         hr = standard->CreateInstance(outer, iid, out);
         standard->Release();
         return hr;
     }
 
-    HRESULT LockServer(int lock) override {
-        if (lock) qv::g_QVModule.fetch_add(1);
-        else qv::g_QVModule.fetch_sub(1);
+    HRESULT LockServer(int lock) override
+    {
+        if (lock)
+            qv::g_QVModule.fetch_add(1);
+        else
+            qv::g_QVModule.fetch_sub(1);
         return S_OK;
     }
 };
 
-}  // namespace
+} // namespace
 
-HRESULT CKXExtMgrInternal::CreateClassFactory(const qv::GUID& iid, void** out) {
-    if (out == nullptr) return E_POINTER;
+HRESULT CKXExtMgrInternal::CreateClassFactory(const qv::GUID& iid, void** out)
+{
+    if (out == nullptr)
+        return E_POINTER;
     *out = nullptr;
-    if (!(iid == qv::IID_IQVUnknown || iid == qv::IID_IQVClassFactory)) return E_NOINTERFACE;
+    if (!(iid == qv::IID_IQVUnknown || iid == qv::IID_IQVClassFactory))
+        return E_NOINTERFACE;
     qv::QVComObject<CServerFactory>* factory = nullptr;
-    if (HRESULT hr = qv::QVComObject<CServerFactory>::CreateInstance(&factory)) return hr;
+    if (HRESULT hr = qv::QVComObject<CServerFactory>::CreateInstance(&factory))
+        return hr;
     HRESULT hr = factory->NonDelegatingQueryInterface(iid, out);
-    if (FAILED(hr)) delete factory;
+    if (FAILED(hr))
+        delete factory;
     return hr;
 }
 
-}  // namespace kxsim
+} // namespace kxsim

@@ -49,4 +49,4 @@ private:
     std::thread m_worker;
 };
 
-}  // namespace kxsim
+} // namespace kxsim

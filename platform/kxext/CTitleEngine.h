@@ -38,8 +38,8 @@ public:
 
     HRESULT GetTargetParams(qvth::CTargetParams* params) override;
 
-    HRESULT GetHardFrameParams(std::int32_t* width, std::int32_t* height, std::int32_t* aspectX,
-                               std::int32_t* aspectY, qvth::CTitleShotDataType* layout) override;
+    HRESULT GetHardFrameParams(std::int32_t* width, std::int32_t* height, std::int32_t* aspectX, std::int32_t* aspectY,
+                               qvth::CTitleShotDataType* layout) override;
     HRESULT CreateTitleBackgroundRegion(qv::QVBSTR name, std::int32_t z, std::int32_t reserved,
                                         std::uint32_t queueFrames, qv::IQVUnknown** region) override;
 
@@ -66,4 +66,4 @@ private:
     std::shared_ptr<TitleEngineModel> m_model;
 };
 
-}  // namespace kxsim
+} // namespace kxsim

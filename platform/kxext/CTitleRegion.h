@@ -58,4 +58,4 @@ private:
     int m_id = 0;
 };
 
-}  // namespace kxsim
+} // namespace kxsim

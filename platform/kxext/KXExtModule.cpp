@@ -12,4 +12,4 @@ const QVComObjectEntry g_QVComObjectEntries[] = {
 };
 const unsigned int g_cQVComObjectEntries = 2;
 
-}  // namespace qv
+} // namespace qv

@@ -16,14 +16,14 @@ namespace kxsim {
 inline constexpr char kSetupEnv[] = "QV_SIM_KXEXT_SETUP";
 
 struct FirmwareConfig {
-    int state = 0;          // CFirmwareState before any write
-    int writePolls = 3;     // progress polls that answer "writing"
-    int finalState = 4;     // where a write ends
+    int state = 0;      // CFirmwareState before any write
+    int writePolls = 3; // progress polls that answer "writing"
+    int finalState = 4; // where a write ends
 };
 
 struct BoardConfig {
-    std::string name;       // m_BoardName, and the board object's display name
-    std::string type;       // m_BoardType, the model
+    std::string name; // m_BoardName, and the board object's display name
+    std::string type; // m_BoardType, the model
     std::string regName;
     FirmwareConfig firmware;
     nlohmann::json fail = nlohmann::json::object();
@@ -31,18 +31,18 @@ struct BoardConfig {
 };
 
 struct StartConfig {
-    int polls = 0;          // GetStartState answers 1 this many times, then 2
-    bool never = false;     // answers 1 for ever
-    bool nullObject = false;  // creation answers S_OK with no object
-    HRESULT createStatus = S_OK;  // creation fails with this status
-    std::string report;     // file that receives the pid and QV_PROCESS_BASE_PRI
+    int polls = 0;               // GetStartState answers 1 this many times, then 2
+    bool never = false;          // answers 1 for ever
+    bool nullObject = false;     // creation answers S_OK with no object
+    HRESULT createStatus = S_OK; // creation fails with this status
+    std::string report;          // file that receives the pid and QV_PROCESS_BASE_PRI
 };
 
 struct KXExtSetup {
     std::string journal;
     StartConfig start;
     std::vector<BoardConfig> boards;
-    nlohmann::json fail = nlohmann::json::object();  // manager calls
+    nlohmann::json fail = nlohmann::json::object(); // manager calls
 };
 
 // Without "boards" the set-up has one KX460 board with one engine and one
@@ -50,4 +50,4 @@ struct KXExtSetup {
 KXExtSetup ParseKXExtSetup(const nlohmann::json& setup);
 KXExtSetup LoadKXExtSetup();
 
-}  // namespace kxsim
+} // namespace kxsim

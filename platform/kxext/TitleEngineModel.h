@@ -25,7 +25,7 @@ namespace kxsim {
 inline constexpr int kFrameWidth = 1920;
 inline constexpr int kFrameHeight = 1080;
 inline constexpr int kSoundRate = 48000;
-inline constexpr int kSoundFrameBytes = 8;  // stereo 32-bit float
+inline constexpr int kSoundFrameBytes = 8; // stereo 32-bit float
 
 class TitleEngineModel {
 public:
@@ -112,8 +112,8 @@ private:
     };
     struct Region {
         int id = 0;
-        std::string name;   // the engine's name of the region, fixed at creation
-        std::string label;  // what GetName answers
+        std::string name;  // the engine's name of the region, fixed at creation
+        std::string label; // what GetName answers
         int z = 0;
         bool live = false;
         bool deleted = false;
@@ -158,4 +158,4 @@ private:
     std::thread m_clock;
 };
 
-}  // namespace kxsim
+} // namespace kxsim

@@ -22,14 +22,20 @@ typedef struct qv_pages qv_pages_t;
 typedef uint64_t qv_uaddr_t;
 
 /* Room the core reserves for the shim's records inside its device object. */
-typedef struct qv_spinlock { uint64_t opaque[8]; } qv_spinlock_t;
-typedef struct qv_timer { uint64_t opaque[8]; } qv_timer_t;
+typedef struct qv_spinlock {
+    uint64_t opaque[8];
+} qv_spinlock_t;
+typedef struct qv_timer {
+    uint64_t opaque[8];
+} qv_timer_t;
 /* The last two words are non-zero exactly while the node is registered. */
-typedef struct qv_cdev_record { uint32_t words[16]; } qv_cdev_record_t;
+typedef struct qv_cdev_record {
+    uint32_t words[16];
+} qv_cdev_record_t;
 
 typedef struct qv_bar {
-  volatile void* address; /* null: the BAR is absent */
-  uint32_t length;        /* mapped bytes */
+    volatile void* address; /* null: the BAR is absent */
+    uint32_t length;        /* mapped bytes */
 } qv_bar_t;
 
 #define QV_BAR_COUNT 6
@@ -48,13 +54,13 @@ typedef void (*qv_timer_routine_t)(qv_timer_t* timer);
 
 /* The seven character-device callbacks, filled by the core. */
 typedef struct _qv_fops {
-  int64_t (*seek)(void* device, qv_file_t* file, int64_t offset, int whence); /* 1 */
-  int32_t (*mmap)(void* device, qv_file_t* file, void* area);                 /* 2 */
-  int32_t (*fasync)(void* device, qv_file_t* file, int on);                   /* 3 */
-  int32_t (*flush)(void* device, qv_file_t* file);                            /* 4 */
-  int64_t (*ioctl)(void* device, qv_file_t* file, uint32_t command, qv_uaddr_t argument); /* 5 */
-  int32_t (*open)(void* device, qv_file_t* file);                             /* 6 */
-  int32_t (*release)(void* device, qv_file_t* file);                          /* 7 */
+    int64_t (*seek)(void* device, qv_file_t* file, int64_t offset, int whence);             /* 1 */
+    int32_t (*mmap)(void* device, qv_file_t* file, void* area);                             /* 2 */
+    int32_t (*fasync)(void* device, qv_file_t* file, int on);                               /* 3 */
+    int32_t (*flush)(void* device, qv_file_t* file);                                        /* 4 */
+    int64_t (*ioctl)(void* device, qv_file_t* file, uint32_t command, qv_uaddr_t argument); /* 5 */
+    int32_t (*open)(void* device, qv_file_t* file);                                         /* 6 */
+    int32_t (*release)(void* device, qv_file_t* file);                                      /* 7 */
 } _qv_fops_t;
 
 /* PCI function */
@@ -64,8 +70,8 @@ void qv_pci_toggle_master(qv_pci_dev_t* dev, int on);
 int qv_pci_map_bars(qv_pci_dev_t* dev, qv_bar_t bars[QV_BAR_COUNT]);
 void qv_pci_unmap_bars(qv_pci_dev_t* dev, qv_bar_t bars[QV_BAR_COUNT]);
 /* Cookie, negative on failure. */
-int32_t qv_pci_request_interrupt(qv_pci_dev_t* dev, qv_hard_handler_t hard,
-                                 qv_deferred_handler_t deferred, const char* name, void* device);
+int32_t qv_pci_request_interrupt(qv_pci_dev_t* dev, qv_hard_handler_t hard, qv_deferred_handler_t deferred,
+                                 const char* name, void* device);
 /* A negative cookie releases nothing. */
 void qv_pci_release_interrupt(qv_pci_dev_t* dev, int32_t cookie, void* device);
 
@@ -74,8 +80,8 @@ uint32_t qv_mmio_read32(const volatile void* address);
 void qv_mmio_write32(volatile void* address, uint32_t value);
 
 /* DMA. Bus address of the 4096-byte page at offset of a pinned range; 0 on failure. */
-uint64_t qv_pci_dma_map_page(qv_pci_dev_t* dev, qv_pages_t* pages, void* kernel_base,
-                             uint64_t offset, uint32_t direction);
+uint64_t qv_pci_dma_map_page(qv_pci_dev_t* dev, qv_pages_t* pages, void* kernel_base, uint64_t offset,
+                             uint32_t direction);
 void qv_pci_dma_unmap_page(qv_pci_dev_t* dev, uint64_t bus, uint32_t direction);
 /* One 4096-byte page per call, bytes must be 4096; null on failure. */
 void* qv_dma_alloc_coherent(qv_pci_dev_t* dev, uint32_t bytes, uint64_t* bus, uint32_t tag);
@@ -119,8 +125,8 @@ void qv_timer_set(qv_timer_t* timer, int64_t due, uint32_t slot);
 void qv_timer_cancel(qv_timer_t* timer);
 
 /* Character node; 0 on success. */
-int qv_cdev_register(qv_cdev_record_t* record, qv_pci_dev_t* dev, void* device,
-                     const _qv_fops_t* fops, const char* short_name, const char* path_name);
+int qv_cdev_register(qv_cdev_record_t* record, qv_pci_dev_t* dev, void* device, const _qv_fops_t* fops,
+                     const char* short_name, const char* path_name);
 void qv_cdev_deregister(qv_cdev_record_t* record);
 
 /* Caller */
@@ -129,8 +135,7 @@ int qv_capable(uint32_t capability); /* 1 when the caller holds it */
 const char* qv_module_name(void);
 
 /* Text */
-int qv_snprintf(char* buffer, size_t size, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+int qv_snprintf(char* buffer, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 int qv_tolower(int c);
 
 #ifdef __cplusplus

@@ -10,31 +10,40 @@
 
 namespace qvsim {
 
-std::shared_ptr<Journal> Journal::Open(const std::string& path) {
+std::shared_ptr<Journal> Journal::Open(const std::string& path)
+{
     static std::mutex guard;
     static std::map<std::string, std::weak_ptr<Journal>> open;
     std::lock_guard<std::mutex> lock(guard);
-    if (auto existing = open[path].lock()) return existing;
+    if (auto existing = open[path].lock())
+        return existing;
     auto journal = std::make_shared<Journal>(path);
     open[path] = journal;
     return journal;
 }
 
-Journal::Journal(const std::string& path) : m_path(path) {
-    if (path.empty()) return;
+Journal::Journal(const std::string& path) : m_path(path)
+{
+    if (path.empty())
+        return;
     m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (m_fd < 0) std::fprintf(stderr, "qvsim: cannot open journal %s: %s\n", path.c_str(), std::strerror(errno));
+    if (m_fd < 0)
+        std::fprintf(stderr, "qvsim: cannot open journal %s: %s\n", path.c_str(), std::strerror(errno));
 }
 
-Journal::~Journal() {
-    if (m_fd >= 0) ::close(m_fd);
+Journal::~Journal()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
-void Journal::Write(nlohmann::json line) {
+void Journal::Write(nlohmann::json line)
+{
     std::lock_guard<std::mutex> lock(m_guard);
     line["seq"] = m_seq++;
     line["pid"] = static_cast<long long>(::getpid());
-    if (m_fd < 0) return;
+    if (m_fd < 0)
+        return;
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text += '\n';
     const char* p = text.data();
@@ -42,7 +51,8 @@ void Journal::Write(nlohmann::json line) {
     while (left > 0) {
         ssize_t n = ::write(m_fd, p, left);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return;
         }
         p += n;
@@ -50,4 +60,4 @@ void Journal::Write(nlohmann::json line) {
     }
 }
 
-}  // namespace qvsim
+} // namespace qvsim

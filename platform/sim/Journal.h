@@ -36,4 +36,4 @@ private:
     long long m_seq = 0;
 };
 
-}  // namespace qvsim
+} // namespace qvsim

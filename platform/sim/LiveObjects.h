@@ -39,4 +39,4 @@ struct Counted {
     ~Counted() { LiveObjects::Instance().Count(Name, -1); }
 };
 
-}  // namespace qvsim
+} // namespace qvsim

@@ -57,11 +57,11 @@ private:
     struct Entry {
         HRESULT status = 0;
         long long after = 0;
-        long long count = -1;  // -1: for ever
+        long long count = -1; // -1: for ever
         long long calls = 0;
     };
     mutable std::mutex m_guard;
     std::map<std::string, Entry, std::less<>> m_entries;
 };
 
-}  // namespace qvsim
+} // namespace qvsim

@@ -23,4 +23,4 @@ std::optional<std::uint32_t> ReadStamp(const std::uint8_t* line, std::size_t byt
 // 64-bit FNV-style hash over the bytes, eight at a time.
 std::uint64_t Digest(const void* data, std::size_t bytes, std::uint64_t seed = 0xCBF29CE484222325ull);
 
-}  // namespace qvsim
+} // namespace qvsim

@@ -16,4 +16,4 @@ bool ReadString(qv::QVBSTR s, std::string* text);
 // when `nullWhenEmpty`.
 qv::QVBSTR MakeString(const std::string& text, bool nullWhenEmpty = false);
 
-}  // namespace qvsim
+} // namespace qvsim

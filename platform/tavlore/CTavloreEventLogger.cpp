@@ -13,13 +13,15 @@ const qv::CLINFO CLINFO_TavloreEventLogger = {qvtv::CLSID_TavloreEventLogger, "T
 
 namespace {
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(int fd, const std::string& text)
+{
     const char* p = text.data();
     std::size_t left = text.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         p += n;
@@ -28,17 +30,17 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
-HRESULT CTavloreEventLogger::FinalConstruct() {
-    return StartFromSetup(&m_setup, &m_fail, &m_journal);
-}
+HRESULT CTavloreEventLogger::FinalConstruct() { return StartFromSetup(&m_setup, &m_fail, &m_journal); }
 
-HRESULT CTavloreEventLogger::NonDelegatingQueryInterface(const qv::IID& iid, void** out) {
+HRESULT CTavloreEventLogger::NonDelegatingQueryInterface(const qv::IID& iid, void** out)
+{
     return QueryInterfaceMap<qvtv::ITavloreEventLogger>(iid, out);
 }
 
-HRESULT CTavloreEventLogger::LogEvent(qv::QVBSTR text) {
+HRESULT CTavloreEventLogger::LogEvent(qv::QVBSTR text)
+{
     std::lock_guard<std::mutex> lock(m_guard);
     std::string line;
     if (!qvsim::ReadString(text, &line)) {
@@ -56,11 +58,12 @@ HRESULT CTavloreEventLogger::LogEvent(qv::QVBSTR text) {
     } else {
         int fd = ::open(m_setup.eventLog.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         written = fd >= 0 && WriteAll(fd, line);
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
     }
     line.pop_back();
     m_journal->Write({{"ev", "log_event"}, {"text", line}});
     return written ? S_OK : E_FAIL;
 }
 
-}  // namespace tvsim
+} // namespace tvsim

@@ -35,4 +35,4 @@ private:
     std::shared_ptr<qvsim::Journal> m_journal;
 };
 
-}  // namespace tvsim
+} // namespace tvsim

@@ -67,9 +67,9 @@ private:
     std::mutex m_guard;
     TavloreSetup m_setup;
     qvsim::FailSwitches m_fail;
-    std::vector<qvsim::FailSwitches> m_storageFail;  // one per storage
+    std::vector<qvsim::FailSwitches> m_storageFail; // one per storage
     std::shared_ptr<qvsim::Journal> m_journal;
     std::atomic<bool> m_connected{false};
 };
 
-}  // namespace tvsim
+} // namespace tvsim

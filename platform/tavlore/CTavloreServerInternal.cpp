@@ -12,15 +12,17 @@
 
 namespace tvsim {
 
-const qv::CLINFO CLINFO_TavloreServerInternal = {qvtv::CLSID_TavloreServerInternal, "TavloreSim",
-                                                 kServerInternalClass};
+const qv::CLINFO CLINFO_TavloreServerInternal = {qvtv::CLSID_TavloreServerInternal, "TavloreSim", kServerInternalClass};
 
-HRESULT CTavloreServerInternal::FinalConstruct() {
-    if (HRESULT hr = StartFromSetup(&m_setup, &m_fail, &m_journal)) return hr;
+HRESULT CTavloreServerInternal::FinalConstruct()
+{
+    if (HRESULT hr = StartFromSetup(&m_setup, &m_fail, &m_journal))
+        return hr;
     if (int err = WriteStateFile(m_setup.stateFile)) {
         std::fprintf(stderr, "TavloreSim: cannot write the state file %s: %s\n", m_setup.stateFile.c_str(),
                      std::strerror(err));
-        m_journal->Write({{"ev", "server_create_failed"}, {"state_file", m_setup.stateFile}, {"error", std::strerror(err)}});
+        m_journal->Write(
+            {{"ev", "server_create_failed"}, {"state_file", m_setup.stateFile}, {"error", std::strerror(err)}});
         return E_FAIL;
     }
     m_wroteState = true;
@@ -28,17 +30,23 @@ HRESULT CTavloreServerInternal::FinalConstruct() {
     return S_OK;
 }
 
-void CTavloreServerInternal::FinalRelease() {
-    if (m_wroteState) RemoveStateFile(m_setup.stateFile);
-    if (m_journal) m_journal->Write({{"ev", "server_released"}});
+void CTavloreServerInternal::FinalRelease()
+{
+    if (m_wroteState)
+        RemoveStateFile(m_setup.stateFile);
+    if (m_journal)
+        m_journal->Write({{"ev", "server_released"}});
 }
 
-HRESULT CTavloreServerInternal::NonDelegatingQueryInterface(const qv::IID& iid, void** out) {
+HRESULT CTavloreServerInternal::NonDelegatingQueryInterface(const qv::IID& iid, void** out)
+{
     return QueryInterfaceMap<qvtv::ITavloreServerStartUp>(iid, out);
 }
 
-HRESULT CTavloreServerInternal::GetInitEnd(std::int32_t* initEnd) {
-    if (initEnd == nullptr) return E_POINTER;
+HRESULT CTavloreServerInternal::GetInitEnd(std::int32_t* initEnd)
+{
+    if (initEnd == nullptr)
+        return E_POINTER;
     std::lock_guard<std::mutex> lock(m_guard);
     int call = ++m_calls;
     if (HRESULT hr = m_fail.Check("GetInitEnd")) {
@@ -50,4 +58,4 @@ HRESULT CTavloreServerInternal::GetInitEnd(std::int32_t* initEnd) {
     return S_OK;
 }
 
-}  // namespace tvsim
+} // namespace tvsim

@@ -38,4 +38,4 @@ private:
     bool m_wroteState = false;
 };
 
-}  // namespace tvsim
+} // namespace tvsim

@@ -14,24 +14,29 @@ namespace tvsim {
 namespace {
 
 // The process id in the file, or 0 when there is no readable one.
-pid_t ReadPid(const std::string& path, bool* exists) {
+pid_t ReadPid(const std::string& path, bool* exists)
+{
     std::ifstream in(path);
     *exists = static_cast<bool>(in);
-    if (!in) return 0;
+    if (!in)
+        return 0;
     std::string text;
     std::getline(in, text);
     char* end = nullptr;
     long pid = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || pid <= 0 || pid > 0x7FFFFFFF) return 0;
+    if (text.empty() || *end != '\0' || pid <= 0 || pid > 0x7FFFFFFF)
+        return 0;
     return static_cast<pid_t>(pid);
 }
 
-}  // namespace
+} // namespace
 
-int WriteStateFile(const std::string& path) {
+int WriteStateFile(const std::string& path)
+{
     // Not through a link someone else left in our place.
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return errno;
+    if (fd < 0)
+        return errno;
     std::string text = std::to_string(::getpid()) + "\n";
     ssize_t n = ::write(fd, text.data(), text.size());
     int err = n == static_cast<ssize_t>(text.size()) ? 0 : (n < 0 ? errno : EIO);
@@ -39,12 +44,15 @@ int WriteStateFile(const std::string& path) {
     return err;
 }
 
-void RemoveStateFile(const std::string& path) {
+void RemoveStateFile(const std::string& path)
+{
     bool exists = false;
-    if (ReadPid(path, &exists) == ::getpid()) ::unlink(path.c_str());
+    if (ReadPid(path, &exists) == ::getpid())
+        ::unlink(path.c_str());
 }
 
-bool ServerRunning(const std::string& path, std::string* why) {
+bool ServerRunning(const std::string& path, std::string* why)
+{
     bool exists = false;
     pid_t pid = ReadPid(path, &exists);
     if (!exists) {
@@ -62,4 +70,4 @@ bool ServerRunning(const std::string& path, std::string* why) {
     return true;
 }
 
-}  // namespace tvsim
+} // namespace tvsim

@@ -15,4 +15,4 @@ void RemoveStateFile(const std::string& path);
 // was found instead.
 bool ServerRunning(const std::string& path, std::string* why);
 
-}  // namespace tvsim
+} // namespace tvsim

@@ -18,12 +18,15 @@ namespace {
 template <class T, const char* Name>
 class CSimFactory : public qv::QVComObjectRoot<CSimFactory<T, Name>, &qv::CLINFO_NULL>, public qv::IQVClassFactory {
 public:
-    HRESULT NonDelegatingQueryInterface(const qv::IID& iid, void** out) override {
+    HRESULT NonDelegatingQueryInterface(const qv::IID& iid, void** out) override
+    {
         return this->template QueryInterfaceMap<qv::IQVClassFactory>(iid, out);
     }
 
-    HRESULT CreateInstance(qv::IQVUnknown* outer, const qv::IID& iid, void** out) override {
-        if (out == nullptr) return E_POINTER;
+    HRESULT CreateInstance(qv::IQVUnknown* outer, const qv::IID& iid, void** out) override
+    {
+        if (out == nullptr)
+            return E_POINTER;
         *out = nullptr;
         try {
             TavloreSetup setup = LoadTavloreSetup();
@@ -40,34 +43,44 @@ public:
             // The object's own creation reports the set-up error.
         }
         qv::IQVClassFactory* standard = nullptr;
-        HRESULT hr = qv::QVComCreator<T>::CreateClassFactory(qv::IID_IQVClassFactory, reinterpret_cast<void**>(&standard));
-        if (FAILED(hr)) return hr;
+        HRESULT hr =
+            qv::QVComCreator<T>::CreateClassFactory(qv::IID_IQVClassFactory, reinterpret_cast<void**>(&standard));
+        if (FAILED(hr))
+            return hr;
         hr = standard->CreateInstance(outer, iid, out);
         standard->Release();
         return hr;
     }
 
-    HRESULT LockServer(int lock) override {
-        if (lock) qv::g_QVModule.fetch_add(1);
-        else qv::g_QVModule.fetch_sub(1);
+    HRESULT LockServer(int lock) override
+    {
+        if (lock)
+            qv::g_QVModule.fetch_add(1);
+        else
+            qv::g_QVModule.fetch_sub(1);
         return S_OK;
     }
 
-    static HRESULT CreateClassFactory(const qv::GUID& iid, void** out) {
-        if (out == nullptr) return E_POINTER;
+    static HRESULT CreateClassFactory(const qv::GUID& iid, void** out)
+    {
+        if (out == nullptr)
+            return E_POINTER;
         *out = nullptr;
-        if (!(iid == qv::IID_IQVUnknown || iid == qv::IID_IQVClassFactory)) return E_NOINTERFACE;
+        if (!(iid == qv::IID_IQVUnknown || iid == qv::IID_IQVClassFactory))
+            return E_NOINTERFACE;
         qv::QVComObject<CSimFactory>* factory = nullptr;
-        if (HRESULT hr = qv::QVComObject<CSimFactory>::CreateInstance(&factory)) return hr;
+        if (HRESULT hr = qv::QVComObject<CSimFactory>::CreateInstance(&factory))
+            return hr;
         HRESULT hr = factory->NonDelegatingQueryInterface(iid, out);
-        if (FAILED(hr)) delete factory;
+        if (FAILED(hr))
+            delete factory;
         return hr;
     }
 };
 
-}  // namespace
+} // namespace
 
-}  // namespace tvsim
+} // namespace tvsim
 
 namespace qv {
 
@@ -82,4 +95,4 @@ const QVComObjectEntry g_QVComObjectEntries[] = {
 };
 const unsigned int g_cQVComObjectEntries = 4;
 
-}  // namespace qv
+} // namespace qv

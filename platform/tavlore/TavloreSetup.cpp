@@ -77,9 +77,11 @@ using qvsim::SetupError;
 
 namespace {
 
-qv::GUID ParseGuid(const nlohmann::json& object, const char* key, const qv::GUID& fallback) {
+qv::GUID ParseGuid(const nlohmann::json& object, const char* key, const qv::GUID& fallback)
+{
     std::string text = GetString(object, key, "");
-    if (text.empty()) return fallback;
+    if (text.empty())
+        return fallback;
     try {
         return qv::guid_parse::details::make_guid(text);
     } catch (const std::invalid_argument&) {
@@ -87,17 +89,21 @@ qv::GUID ParseGuid(const nlohmann::json& object, const char* key, const qv::GUID
     }
 }
 
-std::vector<std::string> ParseTexts(const nlohmann::json& object, const char* key) {
+std::vector<std::string> ParseTexts(const nlohmann::json& object, const char* key)
+{
     std::vector<std::string> texts;
     auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return texts;
+    if (it == object.end() || it->is_null())
+        return texts;
     if (it->is_string()) {
         texts.push_back(it->get<std::string>());
         return texts;
     }
-    if (!it->is_array()) throw SetupError(std::string("set-up key \"") + key + "\" must be a text or texts");
+    if (!it->is_array())
+        throw SetupError(std::string("set-up key \"") + key + "\" must be a text or texts");
     for (const auto& t : *it) {
-        if (!t.is_string()) throw SetupError(std::string("set-up key \"") + key + "\" must hold texts only");
+        if (!t.is_string())
+            throw SetupError(std::string("set-up key \"") + key + "\" must hold texts only");
         texts.push_back(t.get<std::string>());
     }
     return texts;
@@ -105,11 +111,13 @@ std::vector<std::string> ParseTexts(const nlohmann::json& object, const char* ke
 
 // The name field of a record: "name_units" as given, or "name" in UTF-16
 // cut to 255 units without splitting a surrogate pair.
-std::u16string ParseName(const nlohmann::json& spec, const std::string& fallback) {
+std::u16string ParseName(const nlohmann::json& spec, const std::string& fallback)
+{
     std::u16string units;
     if (spec.contains("name_units")) {
         const nlohmann::json& list = GetArray(spec, "name_units");
-        if (list.size() > 256) throw SetupError("\"name_units\" holds at most 256 code units");
+        if (list.size() > 256)
+            throw SetupError("\"name_units\" holds at most 256 code units");
         for (const auto& u : list) {
             if (!u.is_number_integer() || u.get<long long>() < 0 || u.get<long long>() > 0xFFFF)
                 throw SetupError("\"name_units\" must hold code units 0..65535");
@@ -125,13 +133,16 @@ std::u16string ParseName(const nlohmann::json& spec, const std::string& fallback
     }
     if (units.size() > 255) {
         units.resize(255);
-        if (units.back() >= 0xD800 && units.back() <= 0xDBFF) units.pop_back();
+        if (units.back() >= 0xD800 && units.back() <= 0xDBFF)
+            units.pop_back();
     }
     return units;
 }
 
-OwnerConfig ParseOwner(const nlohmann::json& spec, const std::string& localHost) {
-    if (!spec.is_object()) throw SetupError("each client, reader and writer must be a JSON object");
+OwnerConfig ParseOwner(const nlohmann::json& spec, const std::string& localHost)
+{
+    if (!spec.is_object())
+        throw SetupError("each client, reader and writer must be a JSON object");
     OwnerConfig o;
     std::string host = GetString(spec, "host", localHost);
     o.name = host.empty() ? "" : "[\\\\" + host + "] ";
@@ -148,29 +159,35 @@ OwnerConfig ParseOwner(const nlohmann::json& spec, const std::string& localHost)
     return o;
 }
 
-std::string LocalComputerName() {
+std::string LocalComputerName()
+{
     char name[257] = {};
-    if (::gethostname(name, 256) != 0) return "-Linux";
+    if (::gethostname(name, 256) != 0)
+        return "-Linux";
     return std::string(name) + "-Linux";
 }
 
-}  // namespace
+} // namespace
 
 std::string LocalHolderPrefix() { return "[\\\\" + LocalComputerName() + "] "; }
 
-TavloreSetup ParseTavloreSetup(const nlohmann::json& setup) {
+TavloreSetup ParseTavloreSetup(const nlohmann::json& setup)
+{
     TavloreSetup s;
     s.journal = GetString(setup, "journal", "");
     s.stateFile = GetString(setup, "state_file", kDefaultStateFile);
-    if (s.stateFile.empty()) throw SetupError("\"state_file\" must name a file");
+    if (s.stateFile.empty())
+        throw SetupError("\"state_file\" must name a file");
     s.eventLog = GetString(setup, "event_log", "");
     s.fail = GetObject(setup, "fail");
 
     const nlohmann::json& start = GetObject(setup, "start");
     s.initPolls = GetInt(start, "polls", 0);
-    if (s.initPolls < 0) throw SetupError("start \"polls\" must not be negative");
+    if (s.initPolls < 0)
+        throw SetupError("start \"polls\" must not be negative");
     s.neverInit = GetBool(start, "never", false);
-    if (start.contains("status")) s.fail["GetInitEnd"] = start["status"];
+    if (start.contains("status"))
+        s.fail["GetInitEnd"] = start["status"];
     // Checked here, so that a wrong switch shows at creation.
     qvsim::FailSwitches check(s.fail);
 
@@ -180,9 +197,12 @@ TavloreSetup ParseTavloreSetup(const nlohmann::json& setup) {
         if (cls != kServerInternalClass && cls != kServerClass && cls != kInfoClass && cls != kEventLoggerClass)
             throw SetupError("\"create\" names no class of this module: " + cls);
         CreateSwitch c;
-        if (it->is_string() && it->get<std::string>() == "null") c.nullObject = true;
-        else c.status = qvsim::ParseStatus(*it);
-        if (!c.nullObject && c.status == S_OK) throw SetupError("\"create\" of " + cls + " must be a failing status or \"null\"");
+        if (it->is_string() && it->get<std::string>() == "null")
+            c.nullObject = true;
+        else
+            c.status = qvsim::ParseStatus(*it);
+        if (!c.nullObject && c.status == S_OK)
+            throw SetupError("\"create\" of " + cls + " must be a failing status or \"null\"");
         s.create[cls] = c;
     }
 
@@ -204,7 +224,8 @@ TavloreSetup ParseTavloreSetup(const nlohmann::json& setup) {
     };
     std::uint32_t n = 0;
     for (const auto& spec : GetArray(setup, "storages")) {
-        if (!spec.is_object()) throw SetupError("each storage must be a JSON object");
+        if (!spec.is_object())
+            throw SetupError("each storage must be a JSON object");
         StorageConfig st;
         ++n;
         qv::GUID id{};
@@ -213,23 +234,28 @@ TavloreSetup ParseTavloreSetup(const nlohmann::json& setup) {
         unique(st.id);
         st.name = ParseName(spec, "Storage " + std::to_string(n));
         if (GetBool(spec, "invalid_utf16", false)) {
-            if (st.name.size() >= 255) st.name.resize(254);
+            if (st.name.size() >= 255)
+                st.name.resize(254);
             st.name.push_back(u'\xDC00');
         }
         st.info = ParseTexts(spec, "info");
         for (int k = 0; k < 3; ++k)
-            for (const auto& owner : GetArray(spec, kOwnerKinds[k])) st.owners[k].push_back(ParseOwner(owner, localHost));
+            for (const auto& owner : GetArray(spec, kOwnerKinds[k]))
+                st.owners[k].push_back(ParseOwner(owner, localHost));
         for (const auto& which : GetArray(spec, "null")) {
             bool known = false;
             for (int k = 0; k < 3; ++k)
-                if (which == kOwnerKinds[k]) st.nullObject[k] = known = true;
-            if (!known) throw SetupError("\"null\" names \"clients\", \"readers\" or \"writers\": " + which.dump());
+                if (which == kOwnerKinds[k])
+                    st.nullObject[k] = known = true;
+            if (!known)
+                throw SetupError("\"null\" names \"clients\", \"readers\" or \"writers\": " + which.dump());
         }
         st.fail = GetObject(spec, "fail");
         qvsim::FailSwitches storageCheck(st.fail);
         std::uint16_t m = 0;
         for (const auto& streamSpec : GetArray(spec, "streams")) {
-            if (!streamSpec.is_object()) throw SetupError("each stream must be a JSON object");
+            if (!streamSpec.is_object())
+                throw SetupError("each stream must be a JSON object");
             StreamConfig stream;
             ++m;
             qv::GUID sid{};
@@ -251,11 +277,13 @@ TavloreSetup ParseTavloreSetup(const nlohmann::json& setup) {
 TavloreSetup LoadTavloreSetup() { return ParseTavloreSetup(qvsim::LoadSetup(kSetupEnv)); }
 
 HRESULT StartFromSetup(TavloreSetup* setup, qvsim::FailSwitches* fail, std::shared_ptr<qvsim::Journal>* journal,
-                       const std::function<void(const TavloreSetup&)>& more) {
+                       const std::function<void(const TavloreSetup&)>& more)
+{
     try {
         *setup = LoadTavloreSetup();
         *fail = qvsim::FailSwitches(setup->fail);
-        if (more) more(*setup);
+        if (more)
+            more(*setup);
     } catch (const qvsim::SetupError& e) {
         std::fprintf(stderr, "TavloreSim: %s\n", e.what());
         return E_INVALIDARG;
@@ -265,4 +293,4 @@ HRESULT StartFromSetup(TavloreSetup* setup, qvsim::FailSwitches* fail, std::shar
     return S_OK;
 }
 
-}  // namespace tvsim
+} // namespace tvsim

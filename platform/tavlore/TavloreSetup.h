@@ -42,10 +42,10 @@ struct OwnerConfig {
 
 struct StreamConfig {
     qv::GUID id{};
-    std::u16string name;  // the record's field: at most 256 units
+    std::u16string name; // the record's field: at most 256 units
     std::int32_t audioChannels = 2;
-    std::vector<std::string> info;       // kind 1
-    std::vector<std::string> audioInfo;  // kind 7
+    std::vector<std::string> info;      // kind 1
+    std::vector<std::string> audioInfo; // kind 7
 };
 
 // The three kinds of use of a storage, in the order GetStorageClients hands
@@ -54,8 +54,8 @@ inline constexpr const char* kOwnerKinds[3] = {"clients", "readers", "writers"};
 
 struct StorageConfig {
     qv::GUID id{};
-    std::u16string name;  // the record's field: at most 256 units
-    std::vector<std::string> info;  // kind 1
+    std::u16string name;           // the record's field: at most 256 units
+    std::vector<std::string> info; // kind 1
     std::vector<OwnerConfig> owners[3];
     bool nullObject[3] = {false, false, false};
     nlohmann::json fail = nlohmann::json::object();
@@ -65,16 +65,16 @@ struct StorageConfig {
 // What creating a class does instead of making its object.
 struct CreateSwitch {
     HRESULT status = S_OK;   // non-zero: creation fails with it
-    bool nullObject = false;  // S_OK with no object
+    bool nullObject = false; // S_OK with no object
 };
 
 struct TavloreSetup {
     std::string journal;
     std::string stateFile = kDefaultStateFile;
-    std::string eventLog;  // empty: standard error
-    int initPolls = 0;     // GetInitEnd answers 0 this many times, then 1
+    std::string eventLog; // empty: standard error
+    int initPolls = 0;    // GetInitEnd answers 0 this many times, then 1
     bool neverInit = false;
-    std::map<std::string, CreateSwitch> create;  // by class name
+    std::map<std::string, CreateSwitch> create; // by class name
     nlohmann::json fail = nlohmann::json::object();
     bool hasStoragesCount = false, hasStreamsCount = false;
     std::int32_t storagesCount = 0, streamsCount = 0;
@@ -97,4 +97,4 @@ HRESULT StartFromSetup(TavloreSetup* setup, qvsim::FailSwitches* fail, std::shar
 // This host's prefix of holder names, as the owners collections strip it.
 std::string LocalHolderPrefix();
 
-}  // namespace tvsim
+} // namespace tvsim

@@ -14,23 +14,28 @@ namespace {
 using kxsim::EngineConfig;
 using kxsim::TitleEngineModel;
 
-std::vector<nlohmann::json> Lines(const std::string& path) {
+std::vector<nlohmann::json> Lines(const std::string& path)
+{
     std::vector<nlohmann::json> lines;
     std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::json::parse(line));
     return lines;
 }
 
-std::vector<nlohmann::json> Events(const std::string& path, const std::string& ev) {
+std::vector<nlohmann::json> Events(const std::string& path, const std::string& ev)
+{
     std::vector<nlohmann::json> out;
     for (auto& l : Lines(path))
-        if (l["ev"] == ev) out.push_back(l);
+        if (l["ev"] == ev)
+            out.push_back(l);
     return out;
 }
 
 class EngineModel : public ::testing::Test {
 protected:
-    EngineModel() {
+    EngineModel()
+    {
         journalPath = dir.Path() + "/journal.jsonl";
         EngineConfig c = kxsim::ParseEngineConfig(nlohmann::json::parse(R"({
             "clock": "manual", "fps": 25, "languages": 3, "taken_z": [-999],
@@ -40,16 +45,18 @@ protected:
         picture.assign(1920 * 2 * 1080, 0);
     }
 
-    int Region(const std::string& name, int z, std::uint32_t frames = 4) {
+    int Region(const std::string& name, int z, std::uint32_t frames = 4)
+    {
         int id = 0;
         EXPECT_EQ(model->CreateRegion(name, z, 0, frames, &id), S_OK) << name;
         return id;
     }
 
-    HRESULT Shot(int id, std::uint32_t stamp) {
+    HRESULT Shot(int id, std::uint32_t stamp)
+    {
         qvsim::WriteStamp(picture.data(), stamp);
-        qvth::CTitleShotInfoEx info{0, qvth::TitleShotDataType_UYVY, static_cast<std::int32_t>(stamp), 1920, 1080,
-                                    255, 0};
+        qvth::CTitleShotInfoEx info{0, qvth::TitleShotDataType_UYVY, static_cast<std::int32_t>(stamp), 1920, 1080, 255,
+                                    0};
         return model->AddShot(id, qvth::TitleShotDataType_UYVY, picture.data(),
                               static_cast<std::uint32_t>(picture.size()), 3840, info, 0);
     }
@@ -60,7 +67,8 @@ protected:
     std::vector<std::uint8_t> picture;
 };
 
-TEST_F(EngineModel, PictureQueueAnswersFullAndDrainsOnlyOnceShown) {
+TEST_F(EngineModel, PictureQueueAnswersFullAndDrainsOnlyOnceShown)
+{
     int id = Region("Movie", 1, 4);
     std::int32_t can = 0;
     for (std::uint32_t i = 0; i < 4; ++i) {
@@ -88,10 +96,12 @@ TEST_F(EngineModel, PictureQueueAnswersFullAndDrainsOnlyOnceShown) {
 
     auto shots = Events(journalPath, "shot");
     ASSERT_EQ(shots.size(), 5u);
-    for (std::size_t i = 0; i < shots.size(); ++i) EXPECT_EQ(shots[i]["stamp"], i);
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        EXPECT_EQ(shots[i]["stamp"], i);
 }
 
-TEST_F(EngineModel, OnAirIsTheHighestRegionWithAlphaAndAPicture) {
+TEST_F(EngineModel, OnAirIsTheHighestRegionWithAlphaAndAPicture)
+{
     int low = Region("Low", 1);
     int high = Region("High", 2);
     ASSERT_EQ(Shot(low, 7), S_OK);
@@ -126,11 +136,13 @@ TEST_F(EngineModel, OnAirIsTheHighestRegionWithAlphaAndAPicture) {
     EXPECT_EQ(model->OnAir(), std::nullopt);
 
     std::vector<nlohmann::json> names;
-    for (auto& l : Events(journalPath, "on_air")) names.push_back(l["name"]);
+    for (auto& l : Events(journalPath, "on_air"))
+        names.push_back(l["name"]);
     EXPECT_EQ(names, (std::vector<nlohmann::json>{"Low", "High", "Low", "SDI 1", nullptr}));
 }
 
-TEST_F(EngineModel, TakenZOrdersAndNamesAreRefused) {
+TEST_F(EngineModel, TakenZOrdersAndNamesAreRefused)
+{
     int id = 0;
     EXPECT_NE(model->CreateRegion("Black", -999, 0, 25, &id), S_OK) << "taken by the set-up";
     EXPECT_NE(model->CreateRegion("Black", 100, 0, 25, &id), S_OK) << "taken by a live input";
@@ -144,7 +156,8 @@ TEST_F(EngineModel, TakenZOrdersAndNamesAreRefused) {
     EXPECT_NE(model->GetRegionZ("NoRegion", &z), S_OK);
 }
 
-TEST_F(EngineModel, CallsOnADeletedRegionAreViolations) {
+TEST_F(EngineModel, CallsOnADeletedRegionAreViolations)
+{
     int id = Region("Gone", 5);
     ASSERT_EQ(model->SetName(id, ""), S_OK);
     ASSERT_EQ(model->DeleteRegion("Gone", 1), S_OK) << "deleted by its creation name after the rename";
@@ -161,7 +174,8 @@ TEST_F(EngineModel, CallsOnADeletedRegionAreViolations) {
     EXPECT_EQ(model->CreateRegion("Again", 5, 0, 4, &again), S_OK);
 }
 
-TEST_F(EngineModel, ShortBuffersAreViolations) {
+TEST_F(EngineModel, ShortBuffersAreViolations)
+{
     int id = Region("Movie", 1);
     qvth::CTitleShotInfoEx info{0, qvth::TitleShotDataType_UYVY, 0, 1920, 1080, 255, 0};
     struct Case {
@@ -171,10 +185,10 @@ TEST_F(EngineModel, ShortBuffersAreViolations) {
         HRESULT want;
     };
     const Case cases[] = {
-        {qvth::TitleShotDataType_UYVY, 3840 * 1080 - 1, 3840, E_INVALIDARG},  // one byte short
-        {qvth::TitleShotDataType_UYVY, 3840 * 1080, 3838, E_INVALIDARG},      // stride below a line
+        {qvth::TitleShotDataType_UYVY, 3840 * 1080 - 1, 3840, E_INVALIDARG}, // one byte short
+        {qvth::TitleShotDataType_UYVY, 3840 * 1080, 3838, E_INVALIDARG},     // stride below a line
         {qvth::TitleShotDataType_UYVY, 3840 * 1080, 3840, S_OK},
-        {qvth::TitleShotDataType_UYVY_HD, 8192, 0, S_OK},                     // one line repeated
+        {qvth::TitleShotDataType_UYVY_HD, 8192, 0, S_OK}, // one line repeated
         {qvth::TitleShotDataType_UYVY_HD, 3839, 0, E_INVALIDARG},
         {qvth::TitleShotDataType_BGRA, 3840 * 1080, 3840, E_INVALID_DATATYPE},
     };
@@ -184,7 +198,8 @@ TEST_F(EngineModel, ShortBuffersAreViolations) {
     EXPECT_EQ(model->ViolationCount(), 3);
 }
 
-TEST_F(EngineModel, SoundQueuesHoldTheirFramesAndDrainPerFrame) {
+TEST_F(EngineModel, SoundQueuesHoldTheirFramesAndDrainPerFrame)
+{
     int id = Region("Movie", 1);
     const std::uint32_t frame = model->SoundBytesPerFrame();
     EXPECT_EQ(frame, 1920u * 8) << "48000 Hz / 25 fps, stereo float";
@@ -214,7 +229,8 @@ TEST_F(EngineModel, SoundQueuesHoldTheirFramesAndDrainPerFrame) {
     EXPECT_EQ(sound[1]["total"], 2 * frame);
 }
 
-TEST(EngineClock, RealClockAdvancesAndStops) {
+TEST(EngineClock, RealClockAdvancesAndStops)
+{
     EngineConfig c = kxsim::ParseEngineConfig(nlohmann::json::parse(R"({"fps": 50, "speed": 4})"), 0, 0);
     TitleEngineModel model(c, qvsim::Journal::Open(""));
     model.StartClock();
@@ -226,14 +242,16 @@ TEST(EngineClock, RealClockAdvancesAndStops) {
     EXPECT_EQ(model.RenderFrame(), stopped) << "no tick after the stop";
 }
 
-TEST(EngineConfig, RefusesBadSetUps) {
+TEST(EngineConfig, RefusesBadSetUps)
+{
     const char* bad[] = {
-        R"({"fps": 0})", R"({"field_order": "diagonal"})", R"({"languages": -1})",
-        R"({"live_inputs": [{"flags": 5}]})", R"({"clock": "sundial"})", R"({"taken_z": ["a"]})",
+        R"({"fps": 0})",           R"({"field_order": "diagonal"})",
+        R"({"languages": -1})",    R"({"live_inputs": [{"flags": 5}]})",
+        R"({"clock": "sundial"})", R"({"taken_z": ["a"]})",
         R"({"missing": [1]})",
     };
     for (const char* text : bad)
         EXPECT_THROW(kxsim::ParseEngineConfig(nlohmann::json::parse(text), 0, 0), qvsim::SetupError) << text;
 }
 
-}  // namespace
+} // namespace

@@ -19,7 +19,8 @@ using platformtest::WriteJson;
 
 class FilmX : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         journal = dir.Path() + "/journal.jsonl";
         WriteJson(dir.Path() + "/setup.json", {{"journal", journal}});
         ::setenv("QV_SIM_QVFILMX_SETUP", (dir.Path() + "/setup.json").c_str(), 1);
@@ -30,7 +31,8 @@ protected:
     }
     void TearDown() override { ::unsetenv("QV_SIM_QVFILMX_SETUP"); }
 
-    QVFilmX::IQVMovieReader* Reader() {
+    QVFilmX::IQVMovieReader* Reader()
+    {
         qv::IQVUnknown* unknown = create();
         EXPECT_NE(unknown, nullptr);
         QVFilmX::IQVMovieReader* reader = nullptr;
@@ -39,25 +41,29 @@ protected:
         return reader;
     }
 
-    std::string Movie(const nlohmann::json& spec) {
+    std::string Movie(const nlohmann::json& spec)
+    {
         std::string path = dir.Path() + "/movie" + std::to_string(++movies) + ".vmov";
         WriteJson(path, spec);
         return path;
     }
 
-    HRESULT Open(QVFilmX::IQVMovieReader* r, const std::string& path, qv::Error& err) {
+    HRESULT Open(QVFilmX::IQVMovieReader* r, const std::string& path, qv::Error& err)
+    {
         QVFilmX::QVReaderInitParams params{};
         params.targetFrameRate = {25000, 1000};
         params.demuxerType = QVFilmX::FFMpeg;
         return r->Open(path.data(), path.size(), &params, err);
     }
 
-    QVFilmX::PrepareInfo Prepared(QVFilmX::IQVMovieReader* r, int streams, qv::Error& err) {
+    QVFilmX::PrepareInfo Prepared(QVFilmX::IQVMovieReader* r, int streams, qv::Error& err)
+    {
         QVFilmX::PrepareInfo info{};
         info._sampleRate = 48000;
         info._sampleType = QVFilmX::aff_pcm_f32;
         info._useAudioStreamsCount = streams;
-        for (int i = 0; i < streams; ++i) info._audioStreamsInfo[i] = {2, 3, i};
+        for (int i = 0; i < streams; ++i)
+            info._audioStreamsInfo[i] = {2, 3, i};
         info._targetPictureStructure = QVFilmX::PictureStructure_Progressive;
         EXPECT_EQ(r->Prepare(&info, err), S_OK) << err.what();
         return info;
@@ -70,7 +76,8 @@ protected:
     int movies = 0;
 };
 
-TEST_F(FilmX, DeliversStampedPicturesAndSoundToTheEnd) {
+TEST_F(FilmX, DeliversStampedPicturesAndSoundToTheEnd)
+{
     QVFilmX::IQVMovieReader* r = Reader();
     qv::Error err;
     ASSERT_EQ(Open(r, Movie({{"frames", 5}, {"fps", 25}, {"audio", {2, 1}}, {"pending_every", 3}}), err), S_OK);
@@ -96,7 +103,8 @@ TEST_F(FilmX, DeliversStampedPicturesAndSoundToTheEnd) {
             ++pending;
             continue;
         }
-        if (f.status == QVFilmX::End_Of_Stream) break;
+        if (f.status == QVFilmX::End_Of_Stream)
+            break;
         ASSERT_EQ(f.status, QVFilmX::Ok);
         ASSERT_EQ(f.linesizes[0], 3840);
         ASSERT_EQ(f.format.size.cx, 1920);
@@ -111,8 +119,10 @@ TEST_F(FilmX, DeliversStampedPicturesAndSoundToTheEnd) {
     for (int guard = 0; guard < 100; ++guard) {
         QVFilmX::QVAudioFrame f{};
         ASSERT_EQ(r->ReadAudioFrame(0, &f, err), S_OK);
-        if (f.status == QVFilmX::Pending) continue;
-        if (f.status == QVFilmX::End_Of_Stream) break;
+        if (f.status == QVFilmX::Pending)
+            continue;
+        if (f.status == QVFilmX::End_Of_Stream)
+            break;
         const float* s = reinterpret_cast<const float*>(f.data[0]);
         for (int k = 0; k < f.nb_samples; ++k) {
             float v = static_cast<float>((samples + k) % 48000) / 48000.0f;
@@ -126,10 +136,11 @@ TEST_F(FilmX, DeliversStampedPicturesAndSoundToTheEnd) {
     r->Release();
 }
 
-TEST_F(FilmX, FailuresArriveThroughTheErrorObject) {
+TEST_F(FilmX, FailuresArriveThroughTheErrorObject)
+{
     struct Case {
-        nlohmann::json movie;  // null: no file at all
-        const char* where;     // the call that reports it
+        nlohmann::json movie; // null: no file at all
+        const char* where;    // the call that reports it
     };
     const Case cases[] = {
         {nullptr, "Open"},
@@ -168,7 +179,8 @@ TEST_F(FilmX, FailuresArriveThroughTheErrorObject) {
     }
 }
 
-TEST_F(FilmX, ThrowErrorTurnsAFailedOpenIntoAnException) {
+TEST_F(FilmX, ThrowErrorTurnsAFailedOpenIntoAnException)
+{
     QVFilmX::IQVMovieReader* r = Reader();
     std::string path = Movie({{"fail_open", true}});
     auto open = [&] {
@@ -181,7 +193,8 @@ TEST_F(FilmX, ThrowErrorTurnsAFailedOpenIntoAnException) {
     r->Release();
 }
 
-TEST_F(FilmX, PrepareReportsFormatsThatNeedWorkByTheCaller) {
+TEST_F(FilmX, PrepareReportsFormatsThatNeedWorkByTheCaller)
+{
     struct Case {
         nlohmann::json movie;
         QVFilmX::QVPictureStructure target;
@@ -216,7 +229,8 @@ TEST_F(FilmX, PrepareReportsFormatsThatNeedWorkByTheCaller) {
     r->Release();
 }
 
-TEST_F(FilmX, MoviesWithoutVideoOrStillGrowingSayWhatTheyAre) {
+TEST_F(FilmX, MoviesWithoutVideoOrStillGrowingSayWhatTheyAre)
+{
     QVFilmX::IQVMovieReader* r = Reader();
     qv::Error err;
     ASSERT_EQ(Open(r, Movie({{"no_video", true}, {"growing", true}}), err), S_OK);
@@ -228,18 +242,20 @@ TEST_F(FilmX, MoviesWithoutVideoOrStillGrowingSayWhatTheyAre) {
     r->Release();
 }
 
-TEST_F(FilmX, JournalCountsLiveReadersAndCreationCanFail) {
+TEST_F(FilmX, JournalCountsLiveReadersAndCreationCanFail)
+{
     QVFilmX::IQVMovieReader* a = Reader();
     QVFilmX::IQVMovieReader* b = Reader();
     a->Release();
     b->Release();
     std::vector<int> live;
     for (auto& l : Lines(journal))
-        if (l["ev"] == "reader_created" || l["ev"] == "reader_released") live.push_back(l["live"]);
+        if (l["ev"] == "reader_created" || l["ev"] == "reader_released")
+            live.push_back(l["live"]);
     EXPECT_EQ(live, (std::vector<int>{1, 2, 1, 0}));
 
     WriteJson(dir.Path() + "/setup.json", {{"journal", journal}, {"fail_create", true}});
     EXPECT_EQ(create(), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,8 @@ using platformtest::WriteJson;
 
 class KXExtModule : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         setupPath = dir.Path() + "/setup.json";
         journal = dir.Path() + "/journal.jsonl";
         ::setenv("QV_SIM_KXEXT_SETUP", setupPath.c_str(), 1);
@@ -29,12 +30,14 @@ protected:
     }
     void TearDown() override { ::unsetenv("QV_SIM_KXEXT_SETUP"); }
 
-    void Setup(nlohmann::json setup) {
+    void Setup(nlohmann::json setup)
+    {
         setup["journal"] = journal;
         WriteJson(setupPath, setup);
     }
 
-    kxex::IKXExtMgr* Manager() {
+    kxex::IKXExtMgr* Manager()
+    {
         kxex::IKXExtMgr* mgr = nullptr;
         EXPECT_EQ(Create(module, kxex::CLSID_KXExtMgr, &mgr), S_OK);
         return mgr;
@@ -45,7 +48,8 @@ protected:
     void* module = nullptr;
 };
 
-TEST_F(KXExtModule, CursorListsEachTypeInOrderAndStopsAtTheEnd) {
+TEST_F(KXExtModule, CursorListsEachTypeInOrderAndStopsAtTheEnd)
+{
     auto setup = nlohmann::json::parse(R"({"boards": [
         {"name": "Board A", "type": "KX460", "engines": [{"name": "E1"}, {"name": "E2"}]},
         {"type": "KX512", "engines": [{"name": "E3"}]}]})");
@@ -98,7 +102,8 @@ TEST_F(KXExtModule, CursorListsEachTypeInOrderAndStopsAtTheEnd) {
     mgr->Release();
 }
 
-TEST_F(KXExtModule, EngineServesItsInterfacesAndOutlivesTheManager) {
+TEST_F(KXExtModule, EngineServesItsInterfacesAndOutlivesTheManager)
+{
     Setup(nlohmann::json::parse(R"({"boards": [{"engines": [
         {"fps": 50, "speed": 4, "field_order": "upper", "taken_z": [-999],
          "live_inputs": [{"name": "SDI 1", "z": 10}]},
@@ -143,7 +148,8 @@ TEST_F(KXExtModule, EngineServesItsInterfacesAndOutlivesTheManager) {
     ASSERT_EQ(region->QueryInterface(&pic), S_OK);
     region->Release();
     std::vector<std::uint8_t> black(8192);
-    for (std::size_t i = 0; i < black.size(); i += 2) black[i] = 0x80, black[i + 1] = 0x10;
+    for (std::size_t i = 0; i < black.size(); i += 2)
+        black[i] = 0x80, black[i + 1] = 0x10;
     qvth::CTitleShotInfoEx info{0, qvth::TitleShotDataType_UYVY_HD, 0, 1920, 1080, 255, 1};
     ASSERT_EQ(pic->AddShot(qvth::TitleShotDataType_UYVY_HD, black.data(), 8192, 0, &info, 0), S_OK);
     std::int32_t counter = 4;
@@ -184,7 +190,8 @@ TEST_F(KXExtModule, EngineServesItsInterfacesAndOutlivesTheManager) {
     EXPECT_EQ(Lines(journal, "region_released").size(), 1u) << "the last reference took the region away";
 }
 
-TEST_F(KXExtModule, FailureSwitchesReachEveryListingCall) {
+TEST_F(KXExtModule, FailureSwitchesReachEveryListingCall)
+{
     Setup(nlohmann::json::parse(R"({"fail": {"GetNextObjectInfo": {"status": "0x80004005", "after": 3}},
         "boards": [{"engines": [{"name": "NoName", "fail": {"GetObjectName": "0x80004005"}},
                                 {"name": "NoObject", "fail": {"GetObjectByIndex": "0x8007000E"}},
@@ -202,7 +209,8 @@ TEST_F(KXExtModule, FailureSwitchesReachEveryListingCall) {
         got.push_back(std::string(info.m_KXObjName) + ":" + (nameHr == S_OK ? "name" : "-") + "," +
                       (objHr == S_OK ? "object" : "-"));
         qv::QVSysFreeString(name);
-        if (object) object->Release();
+        if (object)
+            object->Release();
     }
     EXPECT_EQ(got, (std::vector<std::string>{"NoName:-,object", "NoObject:name,-", "Fine:name,object"}));
     EXPECT_EQ(hr, E_FAIL) << "the fourth listing call fails by its switch";
@@ -214,7 +222,8 @@ TEST_F(KXExtModule, FailureSwitchesReachEveryListingCall) {
     EXPECT_EQ(none, nullptr);
 }
 
-TEST_F(KXExtModule, FirmwareWriteRisesToItsScriptedEnd) {
+TEST_F(KXExtModule, FirmwareWriteRisesToItsScriptedEnd)
+{
     Setup(nlohmann::json::parse(R"({"boards": [
         {"type": "KX460", "firmware": {"state": 1, "write_polls": 3, "final_state": 4},
          "fail": {"GetWriteProgress": {"status": "0x80004005", "after": 1, "count": 2}}},
@@ -245,7 +254,8 @@ TEST_F(KXExtModule, FirmwareWriteRisesToItsScriptedEnd) {
         polls.push_back(std::to_string(state) + "/" + std::to_string(pct));
         EXPECT_NE(text, nullptr);
         qv::QVSysFreeString(text);
-        if (state != kxex::FirmwareState_Writing) break;
+        if (state != kxex::FirmwareState_Writing)
+            break;
     }
     EXPECT_EQ(polls, (std::vector<std::string>{"2/25", "fail", "fail", "2/50", "2/75", "4/100"}));
     ASSERT_EQ(fw->GetFirmwareState(&state), S_OK);
@@ -262,10 +272,11 @@ TEST_F(KXExtModule, FirmwareWriteRisesToItsScriptedEnd) {
     EXPECT_EQ(Lines(journal, "firmware_write_end").at(0)["state"], 4);
 }
 
-TEST_F(KXExtModule, StartStateKnobs) {
+TEST_F(KXExtModule, StartStateKnobs)
+{
     struct Case {
         const char* start;
-        std::vector<std::string> want;  // per poll: state, or "fail"
+        std::vector<std::string> want; // per poll: state, or "fail"
         HRESULT create = S_OK;
         bool object = true;
     };
@@ -305,7 +316,8 @@ TEST_F(KXExtModule, StartStateKnobs) {
 }
 
 // The unload check runs in a child, which ends as a host would.
-TEST_F(KXExtModule, UnloadReportsLeakedObjects) {
+TEST_F(KXExtModule, UnloadReportsLeakedObjects)
+{
     for (bool leak : {false, true}) {
         ::unlink(journal.c_str());
         Setup(nlohmann::json::object());
@@ -319,7 +331,8 @@ TEST_F(KXExtModule, UnloadReportsLeakedObjects) {
             // Kept reachable, so the leak checker of the sanitizers stays quiet.
             static qv::IQVUnknown* kept;
             kept = engine;
-            if (!leak) kept->Release();
+            if (!leak)
+                kept->Release();
             std::exit(0);
         }
         int status = 0;
@@ -340,4 +353,4 @@ TEST_F(KXExtModule, UnloadReportsLeakedObjects) {
     }
 }
 
-}  // namespace
+} // namespace

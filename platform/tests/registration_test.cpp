@@ -12,7 +12,8 @@
 
 namespace {
 
-TEST(Registration, ModuleRegistersAndIsCreatedByClassIdentifier) {
+TEST(Registration, ModuleRegistersAndIsCreatedByClassIdentifier)
+{
     const std::string reg = "/tmp/qvplatform-reg";
     std::filesystem::create_directories("/etc/quovant");
     qvtest::WriteFile("/etc/quovant/qvcom.conf", "ComRegDir=" + reg + "\n");
@@ -39,4 +40,4 @@ TEST(Registration, ModuleRegistersAndIsCreatedByClassIdentifier) {
     EXPECT_EQ(state, 2) << "no set-up: started at once";
 }
 
-}  // namespace
+} // namespace

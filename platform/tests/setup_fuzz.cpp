@@ -21,36 +21,46 @@ using nlohmann::json;
 
 namespace {
 
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
+void Require(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
 }
 
-const json* Member(const json& object, const char* key) {
-    if (!object.is_object() || !object.contains(key) || object.at(key).is_null()) return nullptr;
+const json* Member(const json& object, const char* key)
+{
+    if (!object.is_object() || !object.contains(key) || object.at(key).is_null())
+        return nullptr;
     return &object.at(key);
 }
 
 // A key the reader took as a 32-bit integer holds exactly that value. The
 // texts are compared: json's own == takes 2^64 - 1 and -1 as equal.
-void RequireRead(const json& object, const char* key, int got) {
-    if (const json* given = Member(object, key)) Require(given->dump() == std::to_string(got));
+void RequireRead(const json& object, const char* key, int got)
+{
+    if (const json* given = Member(object, key))
+        Require(given->dump() == std::to_string(got));
 }
 
-void BoardManager(std::string_view text) {
+void BoardManager(std::string_view text)
+{
     const json setup = qvsim::ParseSetup(text, "QV_SIM_KXEXT_SETUP=fuzz");
     const kxsim::KXExtSetup s = kxsim::ParseKXExtSetup(setup);
     // The manager makes the switches of every object it lists.
     qvsim::FailSwitches manager(s.fail);
     for (const kxsim::BoardConfig& board : s.boards) {
         qvsim::FailSwitches switches(board.fail);
-        for (const kxsim::EngineConfig& engine : board.engines) qvsim::FailSwitches of(engine.fail);
+        for (const kxsim::EngineConfig& engine : board.engines)
+            qvsim::FailSwitches of(engine.fail);
     }
-    if (const json* start = Member(setup, "start")) RequireRead(*start, "polls", s.start.polls);
+    if (const json* start = Member(setup, "start"))
+        RequireRead(*start, "polls", s.start.polls);
     if (const json* boards = Member(setup, "boards")) {
         Require(boards->size() == s.boards.size());
         for (std::size_t b = 0; b < s.boards.size(); ++b) {
             const json* fw = Member(boards->at(b), "firmware");
-            if (!fw) continue;
+            if (!fw)
+                continue;
             RequireRead(*fw, "state", s.boards[b].firmware.state);
             RequireRead(*fw, "write_polls", s.boards[b].firmware.writePolls);
             RequireRead(*fw, "final_state", s.boards[b].firmware.finalState);
@@ -58,28 +68,32 @@ void BoardManager(std::string_view text) {
     }
 }
 
-void TavloreServer(std::string_view text) {
+void TavloreServer(std::string_view text)
+{
     const json setup = qvsim::ParseSetup(text, "QV_SIM_TAVLORE_SETUP=fuzz");
     const tvsim::TavloreSetup s = tvsim::ParseTavloreSetup(setup);
     qvsim::FailSwitches server(s.fail);
     for (const tvsim::StorageConfig& storage : s.storages) {
         qvsim::FailSwitches switches(storage.fail);
         Require(storage.name.size() <= 256);
-        for (const tvsim::StreamConfig& stream : storage.streams) Require(stream.name.size() <= 256);
+        for (const tvsim::StreamConfig& stream : storage.streams)
+            Require(stream.name.size() <= 256);
     }
-    if (const json* start = Member(setup, "start")) RequireRead(*start, "polls", s.initPolls);
+    if (const json* start = Member(setup, "start"))
+        RequireRead(*start, "polls", s.initPolls);
     if (const json* counts = Member(setup, "counts")) {
         RequireRead(*counts, "storages", s.storagesCount);
         RequireRead(*counts, "streams", s.streamsCount);
     }
 }
 
-void Movie(std::string_view text) {
+void Movie(std::string_view text)
+{
     json spec;
     try {
         spec = json::parse(text);
     } catch (const json::exception&) {
-        return;  // the reader refuses the file as it refuses a bad descriptor
+        return; // the reader refuses the file as it refuses a bad descriptor
     }
     try {
         const filmxsim::MovieDescriptor d = filmxsim::ParseMovieDescriptor(spec);
@@ -98,7 +112,8 @@ void Movie(std::string_view text) {
 
 // Each switch lets its first "after" calls through, fails the next "count"
 // (all of them without a count), then lets every call through again.
-void Switches(std::string_view text) {
+void Switches(std::string_view text)
+{
     const json spec = qvsim::ParseSetup(text, "fail");
     qvsim::FailSwitches switches(spec);
     for (auto it = spec.begin(); it != spec.end(); ++it) {
@@ -118,10 +133,12 @@ void Switches(std::string_view text) {
     Require(switches.Check(std::string(1, '\0') + "not a switch") == S_OK);
 }
 
-}  // namespace
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 1) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     try {
         switch (data[0] % 4) {

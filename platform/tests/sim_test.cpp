@@ -13,14 +13,17 @@
 
 namespace {
 
-std::vector<nlohmann::json> Lines(const std::string& path) {
+std::vector<nlohmann::json> Lines(const std::string& path)
+{
     std::vector<nlohmann::json> lines;
     std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::json::parse(line));
     return lines;
 }
 
-TEST(Journal, LinesFromManyThreadsStayWholeAndNumbered) {
+TEST(Journal, LinesFromManyThreadsStayWholeAndNumbered)
+{
     qvtest::TempDir dir;
     const std::string path = dir.Path() + "/journal.jsonl";
     {
@@ -29,37 +32,43 @@ TEST(Journal, LinesFromManyThreadsStayWholeAndNumbered) {
         std::vector<std::thread> threads;
         for (int t = 0; t < 4; ++t)
             threads.emplace_back([&, t] {
-                for (int i = 0; i < 200; ++i) journal->Write({{"ev", "x"}, {"t", t}, {"pad", std::string(300, 'a')}});
+                for (int i = 0; i < 200; ++i)
+                    journal->Write({{"ev", "x"}, {"t", t}, {"pad", std::string(300, 'a')}});
             });
-        for (auto& th : threads) th.join();
+        for (auto& th : threads)
+            th.join();
         // Not UTF-8: written with replacement characters, never thrown.
         journal->Write({{"ev", "bad"}, {"name", std::string("\xff\xfe")}});
     }
     auto lines = Lines(path);
     ASSERT_EQ(lines.size(), 801u);
-    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i]["seq"], i);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i]["seq"], i);
     EXPECT_EQ(lines.back()["name"], "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
-TEST(Setup, StatusesInEveryForm) {
+TEST(Setup, StatusesInEveryForm)
+{
     struct Case {
         nlohmann::json value;
         HRESULT want;
     };
     const Case cases[] = {
         {"0x80004005", E_FAIL},
-        {2147500037u, E_FAIL},     // the unsigned pattern
-        {-2147467259, E_FAIL},     // the signed value
+        {2147500037u, E_FAIL}, // the unsigned pattern
+        {-2147467259, E_FAIL}, // the signed value
         {"1", S_FALSE},
     };
-    for (const auto& c : cases) EXPECT_EQ(qvsim::ParseStatus(c.value), c.want) << c.value.dump();
+    for (const auto& c : cases)
+        EXPECT_EQ(qvsim::ParseStatus(c.value), c.want) << c.value.dump();
     // 2^64 - 1 is no 32-bit pattern, though a signed read takes it for -1.
     for (const nlohmann::json& bad : {nlohmann::json("zz"), nlohmann::json("0x1FFFFFFFF"), nlohmann::json(1.5),
-                                     nlohmann::json(4294967296ll), nlohmann::json(18446744073709551615ull)})
+                                      nlohmann::json(4294967296ll), nlohmann::json(18446744073709551615ull)})
         EXPECT_THROW(qvsim::ParseStatus(bad), qvsim::SetupError) << bad.dump();
 }
 
-TEST(Setup, WrongTypesAndBadFilesAreNamed) {
+TEST(Setup, WrongTypesAndBadFilesAreNamed)
+{
     auto setup = nlohmann::json::parse(R"({"n": "3", "b": 1})");
     try {
         qvsim::GetInt(setup, "n", 0);
@@ -83,7 +92,8 @@ TEST(Setup, WrongTypesAndBadFilesAreNamed) {
     EXPECT_TRUE(qvsim::LoadSetup("QVSIM_TEST_SETUP").empty());
 }
 
-TEST(FailSwitches, AfterAndCountBoundTheFailures) {
+TEST(FailSwitches, AfterAndCountBoundTheFailures)
+{
     qvsim::FailSwitches fail(nlohmann::json::parse(
         R"({"A": "0x80004005", "B": {"status": 1, "after": 2}, "C": {"status": -1, "after": 1, "count": 2}})"));
     std::string seen;
@@ -99,7 +109,8 @@ TEST(FailSwitches, AfterAndCountBoundTheFailures) {
     EXPECT_THROW(qvsim::FailSwitches(nlohmann::json::parse(R"({"A": {"after": 1}})")), qvsim::SetupError);
 }
 
-TEST(Stamp, RoundTripsAndMarksOnlyStampedLines) {
+TEST(Stamp, RoundTripsAndMarksOnlyStampedLines)
+{
     std::vector<std::uint8_t> line(3840);
     for (std::uint32_t v : {0u, 1u, 5u, 0x80000000u, 0xFFFFFFFFu}) {
         qvsim::WriteStamp(line.data(), v);
@@ -120,7 +131,8 @@ TEST(Stamp, RoundTripsAndMarksOnlyStampedLines) {
     EXPECT_FALSE(qvsim::ReadStamp(line.data(), line.size())) << "black carries no stamp";
 }
 
-TEST(Strings, ForeignHandlesAreRefusedAndBlocksRoundTrip) {
+TEST(Strings, ForeignHandlesAreRefusedAndBlocksRoundTrip)
+{
     qv::QVBSTR s = qvsim::MakeString(std::string("a\0b", 3));
     std::string text;
     ASSERT_TRUE(qvsim::ReadString(s, &text));
@@ -134,4 +146,4 @@ TEST(Strings, ForeignHandlesAreRefusedAndBlocksRoundTrip) {
     EXPECT_EQ(qvsim::MakeString("", true), nullptr);
 }
 
-}  // namespace
+} // namespace

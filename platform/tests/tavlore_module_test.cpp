@@ -28,13 +28,15 @@ using namespace qv::guid_parse::literals;
 
 constexpr HRESULT kOutOfOrder = static_cast<HRESULT>(0x8000FFFFu);
 
-std::string Text(qv::QVBSTR s) {
+std::string Text(qv::QVBSTR s)
+{
     return s ? std::string(reinterpret_cast<const char*>(s), qv::qvbstrdet::GetQVBSTRLength(s)) : "(null)";
 }
 
 class Tavlore : public qvtest::RegistrationsSandbox {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         RegistrationsSandbox::SetUp();
         setupPath = dir.Path() + "/setup.json";
         journal = dir.Path() + "/journal.jsonl";
@@ -46,7 +48,8 @@ protected:
     }
     void TearDown() override { ::unsetenv("QV_SIM_TAVLORE_SETUP"); }
 
-    static void Register(const char* file) {
+    static void Register(const char* file)
+    {
         void* module = dlopen(file, RTLD_NOW);
         ASSERT_NE(module, nullptr) << dlerror();
         auto registerServer = reinterpret_cast<qv::DllRegisterServerFn*>(dlsym(module, "DllRegisterServer"));
@@ -54,15 +57,20 @@ protected:
         ASSERT_EQ(registerServer(), S_OK) << file;
     }
 
-    void Setup(nlohmann::json setup) {
-        if (!setup.contains("journal")) setup["journal"] = journal;
-        if (!setup.contains("state_file")) setup["state_file"] = stateFile;
-        if (!setup.contains("event_log")) setup["event_log"] = eventLog;
+    void Setup(nlohmann::json setup)
+    {
+        if (!setup.contains("journal"))
+            setup["journal"] = journal;
+        if (!setup.contains("state_file"))
+            setup["state_file"] = stateFile;
+        if (!setup.contains("event_log"))
+            setup["event_log"] = eventLog;
         WriteJson(setupPath, setup);
     }
 
     // A client connected to a server that runs in this process.
-    qv::QVSmartPtr<qvtv::ITavloreServer> Connected() {
+    qv::QVSmartPtr<qvtv::ITavloreServer> Connected()
+    {
         if (!running) {
             EXPECT_EQ(running.CoCreateInstance(qvtv::CLSID_TavloreServerInternal), S_OK);
         }
@@ -72,10 +80,11 @@ protected:
         return client;
     }
 
-    std::vector<std::string> Violations() {
+    std::vector<std::string> Violations()
+    {
         std::vector<std::string> v;
-        for (const auto& line : Lines(journal, "violation")) v.push_back(line["what"].get<std::string>() + "/" +
-                                                                          line.value("call", ""));
+        for (const auto& line : Lines(journal, "violation"))
+            v.push_back(line["what"].get<std::string>() + "/" + line.value("call", ""));
         return v;
     }
 
@@ -83,7 +92,8 @@ protected:
     qv::QVSmartPtr<qvtv::ITavloreServerStartUp> running;
 };
 
-TEST_F(Tavlore, ClassesAreCreatedByClassIdentifierUnlessSwitchedOff) {
+TEST_F(Tavlore, ClassesAreCreatedByClassIdentifierUnlessSwitchedOff)
+{
     const std::pair<const char*, qv::CLSID> classes[] = {
         {"TavloreServerInternal", qvtv::CLSID_TavloreServerInternal},
         {"TavloreServer", qvtv::CLSID_TavloreServer},
@@ -110,10 +120,11 @@ TEST_F(Tavlore, ClassesAreCreatedByClassIdentifierUnlessSwitchedOff) {
     EXPECT_FALSE(std::filesystem::exists(stateFile)) << "no server was made";
 }
 
-TEST_F(Tavlore, InitEndAfterItsCallsAndTheStateFileLivesWithTheServer) {
+TEST_F(Tavlore, InitEndAfterItsCallsAndTheStateFileLivesWithTheServer)
+{
     struct Case {
         const char* start;
-        std::vector<std::string> want;  // per call: the flag, or "fail"
+        std::vector<std::string> want; // per call: the flag, or "fail"
     };
     const Case cases[] = {
         {R"({})", {"1", "1"}},
@@ -150,7 +161,8 @@ TEST_F(Tavlore, InitEndAfterItsCallsAndTheStateFileLivesWithTheServer) {
     EXPECT_EQ(qvtest::ReadFile(stateFile), "999999\n");
 }
 
-TEST_F(Tavlore, ConnectLocalFindsAServerOfAnotherProcessOnlyWhileItRuns) {
+TEST_F(Tavlore, ConnectLocalFindsAServerOfAnotherProcessOnlyWhileItRuns)
+{
     qv::QVSmartPtr<qvtv::ITavloreServer> client;
     ASSERT_EQ(client.CoCreateInstance(qvtv::CLSID_TavloreServer), S_OK);
     EXPECT_NE(client->ConnectLocal(), S_OK) << "no server runs";
@@ -202,7 +214,8 @@ TEST_F(Tavlore, ConnectLocalFindsAServerOfAnotherProcessOnlyWhileItRuns) {
     EXPECT_EQ(late->ConnectLocal(), E_FAIL) << "by its switch, with a server running";
 }
 
-TEST_F(Tavlore, EventLoggerAppendsLinesAndLeavesTheStringToTheCaller) {
+TEST_F(Tavlore, EventLoggerAppendsLinesAndLeavesTheStringToTheCaller)
+{
     qv::QVSmartPtr<qvtv::ITavloreEventLogger> logger;
     ASSERT_EQ(logger.CoCreateInstance(qvtv::CLSID_TavloreEventLogger), S_OK);
     qvtest::WriteFile(eventLog, "earlier\n");
@@ -216,8 +229,7 @@ TEST_F(Tavlore, EventLoggerAppendsLinesAndLeavesTheStringToTheCaller) {
     EXPECT_EQ(Text(second), "Waiting for Init End");
     qv::QVSysFreeString(first);
     qv::QVSysFreeString(second);
-    EXPECT_EQ(qvtest::ReadFile(eventLog),
-              "earlier\n            ---------------------------\nWaiting for Init End\n\n");
+    EXPECT_EQ(qvtest::ReadFile(eventLog), "earlier\n            ---------------------------\nWaiting for Init End\n\n");
 
     alignas(8) char plain[32] = "not a runtime string";
     EXPECT_EQ(logger->LogEvent(reinterpret_cast<qv::QVBSTR>(plain + 12)), E_INVALIDARG);
@@ -243,7 +255,8 @@ TEST_F(Tavlore, EventLoggerAppendsLinesAndLeavesTheStringToTheCaller) {
 
 // The records are read back by Python from their raw bytes: GUIDs in their
 // little-endian layout, names as UTF-16 up to the first NUL of the field.
-TEST_F(Tavlore, ListsFillTheirRecordsByteForByte) {
+TEST_F(Tavlore, ListsFillTheirRecordsByteForByte)
+{
     auto setup = nlohmann::json::parse(R"({"storages": [
         {"id": "{11111111-2222-3333-4455-66778899AABB}", "name": "Ünï 🎬",
          "streams": [{"id": "{A0000000-0000-0000-0000-000000000001}", "name": "Cam 1", "audio_channels": 8},
@@ -312,27 +325,33 @@ for i in range(4):
     auto py = qvtest::Run({"/usr/bin/python3", "-c", script, bytes}, utf8);
     ASSERT_EQ(py.exitCode, 0) << py.err;
     const std::string cut(255, 'x');
-    EXPECT_EQ(py.out,
-              "S {11111111-2222-3333-4455-66778899AABB} Ünï 🎬\n"
-              "S {00000002-0000-0000-0000-000000000000} Bad\uFFFD\n"
-              "S {00000003-0000-0000-0000-000000000000} Storage 3\n"
-              "S {00000004-0000-0000-0000-000000000000} " + std::string(256, 'Z') + "\n"
-              "T {11111111-2222-3333-4455-66778899AABB} Ünï 🎬 {A0000000-0000-0000-0000-000000000001} Cam 1 8\n"
-              "T {11111111-2222-3333-4455-66778899AABB} Ünï 🎬 {00000001-0002-0000-0000-000000000000} Cam 2 2\n"
-              "T {00000002-0000-0000-0000-000000000000} Bad\uFFFD {00000002-0001-0000-0000-000000000000} " + cut + " 2\n"
-              "T {00000003-0000-0000-0000-000000000000} Storage 3 {00000003-0001-0000-0000-000000000000} Other 2\n");
+    EXPECT_EQ(
+        py.out,
+        "S {11111111-2222-3333-4455-66778899AABB} Ünï 🎬\n"
+        "S {00000002-0000-0000-0000-000000000000} Bad\uFFFD\n"
+        "S {00000003-0000-0000-0000-000000000000} Storage 3\n"
+        "S {00000004-0000-0000-0000-000000000000} " +
+            std::string(256, 'Z') +
+            "\n"
+            "T {11111111-2222-3333-4455-66778899AABB} Ünï 🎬 {A0000000-0000-0000-0000-000000000001} Cam 1 8\n"
+            "T {11111111-2222-3333-4455-66778899AABB} Ünï 🎬 {00000001-0002-0000-0000-000000000000} Cam 2 2\n"
+            "T {00000002-0000-0000-0000-000000000000} Bad\uFFFD {00000002-0001-0000-0000-000000000000} " +
+            cut +
+            " 2\n"
+            "T {00000003-0000-0000-0000-000000000000} Storage 3 {00000003-0001-0000-0000-000000000000} Other 2\n");
     EXPECT_TRUE(Violations().empty());
 
     EXPECT_EQ(client->GetStreamsCount("{99999999-0000-0000-0000-000000000000}"_guid, &count), E_INVALIDARG);
     EXPECT_EQ(Violations(), std::vector<std::string>{"call on an unknown storage/GetStreamsCount"});
 }
 
-TEST_F(Tavlore, ListingSwitchesFailOrMisreportTheCounts) {
+TEST_F(Tavlore, ListingSwitchesFailOrMisreportTheCounts)
+{
     struct Case {
         const char* setup;
         const char* call;
         HRESULT want;
-        std::int32_t count;  // what a count call gives, when it succeeds
+        std::int32_t count; // what a count call gives, when it succeeds
     };
     const Case cases[] = {
         {R"({"fail": {"GetStoragesCount": "0x80004005"}})", "GetStoragesCount", E_FAIL, 0},
@@ -366,7 +385,8 @@ TEST_F(Tavlore, ListingSwitchesFailOrMisreportTheCounts) {
     }
 }
 
-TEST_F(Tavlore, StorageClientsAreRealToolkitCollections) {
+TEST_F(Tavlore, StorageClientsAreRealToolkitCollections)
+{
     Register(QV_TOOLKIT_MODULE);
     auto setup = nlohmann::json::parse(R"({"storages": [
         {"id": "{C0000000-0000-0000-0000-000000000001}",
@@ -379,7 +399,8 @@ TEST_F(Tavlore, StorageClientsAreRealToolkitCollections) {
          "readers": [{"name": "/usr/bin/reader", "pid": 1}]},
         {"id": "{C0000000-0000-0000-0000-000000000003}", "fail": {"GetStorageClients": "0x80004005"}}]})");
     // More than a new collection takes: every one is kept.
-    for (int i = 0; i < 12; ++i) setup["storages"][1]["readers"].push_back({{"name", "/r"}, {"pid", 100 + i}});
+    for (int i = 0; i < 12; ++i)
+        setup["storages"][1]["readers"].push_back({{"name", "/r"}, {"pid", 100 + i}});
     Setup(setup);
     auto client = Connected();
     qv::QVSmartPtr<qvtv::ITavloreServerClientsInfo> info;
@@ -405,7 +426,8 @@ TEST_F(Tavlore, StorageClientsAreRealToolkitCollections) {
             qv::QVSysFreeString(name);
             qv::QVSysFreeString(text);
             EXPECT_EQ(c->GetOriginalEntry(i, &holder, &name, &pid, &text), S_OK);
-            if (original) original->push_back(Text(name));
+            if (original)
+                original->push_back(Text(name));
             qv::QVSysFreeString(name);
             qv::QVSysFreeString(text);
         }
@@ -417,12 +439,11 @@ TEST_F(Tavlore, StorageClientsAreRealToolkitCollections) {
               S_OK);
     ASSERT_TRUE(clients && readers && writers);
     std::vector<std::string> stored;
-    EXPECT_EQ(read(clients, &stored),
-              (std::vector<std::string>{"/usr/bin/player:4242:playing:D0000000",
-                                        "[\\\\beta-Linux] /usr/bin/remote:7:(null):00000000",
-                                        "plain:8:(null):00000000"}));
-    EXPECT_EQ(stored, (std::vector<std::string>{prefix + "/usr/bin/player", "[\\\\beta-Linux] /usr/bin/remote",
-                                                "plain"}));
+    EXPECT_EQ(read(clients, &stored), (std::vector<std::string>{"/usr/bin/player:4242:playing:D0000000",
+                                                                "[\\\\beta-Linux] /usr/bin/remote:7:(null):00000000",
+                                                                "plain:8:(null):00000000"}));
+    EXPECT_EQ(stored,
+              (std::vector<std::string>{prefix + "/usr/bin/player", "[\\\\beta-Linux] /usr/bin/remote", "plain"}));
     EXPECT_TRUE(read(readers, nullptr).empty());
     EXPECT_EQ(read(writers, nullptr), std::vector<std::string>{"/usr/bin/recorder:99:(null):00000000"});
     EXPECT_NE(clients, writers) << "three collections";
@@ -446,7 +467,8 @@ TEST_F(Tavlore, StorageClientsAreRealToolkitCollections) {
     EXPECT_EQ(Violations(), std::vector<std::string>{"call on an unknown storage/GetStorageClients"});
 }
 
-TEST_F(Tavlore, StorageClientsNeedTheToolkitRegistered) {
+TEST_F(Tavlore, StorageClientsNeedTheToolkitRegistered)
+{
     Setup(nlohmann::json::parse(R"({"storages": [{"clients": [{"name": "x"}]}]})"));
     auto client = Connected();
     qv::QVSmartPtr<qvtv::ITavloreServerClientsInfo> info;
@@ -457,7 +479,8 @@ TEST_F(Tavlore, StorageClientsNeedTheToolkitRegistered) {
     EXPECT_TRUE(!clients && !readers && !writers);
 }
 
-TEST_F(Tavlore, InformationTextsAreJoinedWithTheSeparator) {
+TEST_F(Tavlore, InformationTextsAreJoinedWithTheSeparator)
+{
     Setup(nlohmann::json::parse(R"({"server_info": {"general": ["Version 1", "Up"], "disks": "sda"},
         "fail": {"GetObjectInfo": {"status": "0x80004005", "after": 3}},
         "storages": [{"info": ["Store", "2 TB"],
@@ -514,7 +537,8 @@ TEST_F(Tavlore, InformationTextsAreJoinedWithTheSeparator) {
 }
 
 // The unload check runs in a child, which ends as a host would.
-TEST_F(Tavlore, UnloadReportsObjectsStillAlive) {
+TEST_F(Tavlore, UnloadReportsObjectsStillAlive)
+{
     for (bool leak : {false, true}) {
         ::unlink(journal.c_str());
         pid_t pid = ::fork();
@@ -527,7 +551,8 @@ TEST_F(Tavlore, UnloadReportsObjectsStillAlive) {
             // Kept reachable, so the leak checker of the sanitizers stays quiet.
             static qvtv::ITavloreServer* kept;
             kept = client.Detach();
-            if (!leak) kept->Release();
+            if (!leak)
+                kept->Release();
             logger = nullptr;
             std::exit(made ? 0 : 1);
         }
@@ -547,4 +572,4 @@ TEST_F(Tavlore, UnloadReportsObjectsStillAlive) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,3 +1,5 @@
 // Planted for the constraint check: the kernel has no global allocator.
-struct PlantedNode { int value; };
+struct PlantedNode {
+    int value;
+};
 PlantedNode* kx460ml_planted_make() { return new PlantedNode{1}; }

@@ -79,9 +79,9 @@ enum Result : std::int32_t {
 
 struct QVReaderInitParams {
     QVRational targetFrameRate;
-    std::int64_t defaultDurationForImage;  // 100 ns units
-    std::int64_t markIn;                   // frames
-    std::int64_t markOut;                  // frames; 0: to the end
+    std::int64_t defaultDurationForImage; // 100 ns units
+    std::int64_t markIn;                  // frames
+    std::int64_t markOut;                 // frames; 0: to the end
     std::int32_t groupAudio;
     QVDemuxerType demuxerType;
     bool createIndexForGrowingFile;
@@ -98,7 +98,7 @@ struct QVVideoFormat {
 
 struct QVMovieInfo {
     std::int32_t videoPresent;
-    std::int32_t audioPresent;  // number of audio streams
+    std::int32_t audioPresent; // number of audio streams
     QVVideoFormat videoFormat;
     bool isGrowing;
     std::int64_t durationShots;
@@ -171,4 +171,4 @@ protected:
     ~IQVMovieReader() = default;
 };
 
-}  // namespace QVFilmX
+} // namespace QVFilmX

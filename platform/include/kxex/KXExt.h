@@ -125,4 +125,4 @@ protected:
     ~IKXBoardFirmwareSrv() = default;
 };
 
-}  // namespace kxex
+} // namespace kxex

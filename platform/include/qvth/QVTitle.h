@@ -29,7 +29,7 @@ enum CTitleShotDataType : std::int32_t {
 // Field mask of IQVTitleRegionEx2::SetParameters: which CRegionInfo fields
 // to apply.
 enum CQVTitleRegionPlacementFlds : std::uint32_t {
-    QVTRG_Position = 1,  // x0, y0, x1, y1
+    QVTRG_Position = 1, // x0, y0, x1, y1
     QVTRG_Z = 2,
     QVTRG_Alfa = 4,
     QVTRG_ShowLastHalfShot = 8,
@@ -48,7 +48,7 @@ struct CTargetParams {
     std::int32_t m_DX;
     std::int32_t m_DY;
     double m_FrameRate;
-    double m_UpperFieldTimerShift;  // in frames; > 0.001 when that field comes second
+    double m_UpperFieldTimerShift; // in frames; > 0.001 when that field comes second
     double m_LowerFieldTimerShift;
     std::int32_t m_UpperFirst;
 };
@@ -58,17 +58,17 @@ struct CRegionInfo {
     std::int32_t z;
     std::int32_t alfa;
     std::int32_t ShowLastHalfShot;
-    std::int32_t CurrShot;      // ShotNumber of the picture on show, -1 before the first
-    std::int32_t ToAlfa;        // the running alpha ramp
+    std::int32_t CurrShot; // ShotNumber of the picture on show, -1 before the first
+    std::int32_t ToAlfa;   // the running alpha ramp
     std::int32_t FromAlfaShot;
     std::int32_t ToAlfaShot;
-    std::int32_t GlobalShot;    // the engine's render frame
+    std::int32_t GlobalShot; // the engine's render frame
 };
 static_assert(sizeof(CRegionInfo) == 48);
 
 struct CTitleShotInfoEx {
     std::int32_t SequenceNumber;
-    std::int32_t DataType;  // CTitleShotDataType
+    std::int32_t DataType; // CTitleShotDataType
     std::int32_t ShotNumber;
     std::int32_t dx;
     std::int32_t dy;
@@ -80,9 +80,9 @@ static_assert(sizeof(CTitleShotInfoEx) == 28);
 struct CSoundTargetParams {
     std::int32_t m_Valid;
     std::int32_t m_SampleRate;
-    std::int32_t m_SampleSize;  // bytes of one sample of one channel
+    std::int32_t m_SampleSize; // bytes of one sample of one channel
     std::int32_t m_Channels;
-    std::int32_t m_Type;        // 1: float samples
+    std::int32_t m_Type; // 1: float samples
     double m_FrameRate;
 };
 
@@ -223,4 +223,4 @@ protected:
     ~IQVTitleIOSettings() = default;
 };
 
-}  // namespace qvth
+} // namespace qvth

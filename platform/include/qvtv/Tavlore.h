@@ -95,11 +95,11 @@ struct ITavloreInfo : qv::IQVUnknown {
     // inside them are joined with `separator`.
     virtual HRESULT GetServerInfo(ITavloreServer* server, std::int32_t kind, qv::QVBSTR separator,
                                   qv::QVBSTR* text) = 0;
-    virtual HRESULT GetObjectInfo(ITavloreServer* server, qv::GUID object, std::int32_t kind,
-                                  qv::QVBSTR separator, qv::QVBSTR* text) = 0;
+    virtual HRESULT GetObjectInfo(ITavloreServer* server, qv::GUID object, std::int32_t kind, qv::QVBSTR separator,
+                                  qv::QVBSTR* text) = 0;
 
 protected:
     ~ITavloreInfo() = default;
 };
 
-}  // namespace qvtv
+} // namespace qvtv
