@@ -53,7 +53,7 @@ function(qv_add_component_module target)
 endfunction()
 
 # qv_add_gtest(<target> LABEL <area> SOURCES ... [LIBRARIES ...] [SANDBOX]
-#              [THREADS] [TIMEOUT <s>] [PROPERTIES ...])
+#              [THREADS] [TIMEOUT <s>] [LONG <regex>] [PROPERTIES ...])
 #
 # One GoogleTest executable, its cases discovered into ctest under the
 # area's label. With SANDBOX every case runs in its own private mount and
@@ -61,11 +61,40 @@ endfunction()
 # and to bind any port on its own loopback. THREADS adds the label
 # "threads", the cases CI runs again under ThreadSanitizer; the areas of
 # QV_THREADED_AREAS, threaded throughout, have it without asking. The target
-# qv_threads_tests builds every executable that carries the label.
+# qv_threads_tests builds every executable that carries the label. The cases
+# whose names match LONG are the exhaustive ones that need minutes of a core
+# under the sanitizers (qv_discovered_case_properties).
 set(QV_THREADED_AREAS toolkit tstools services vigilplay kernel)
 add_custom_target(qv_threads_tests)
+
+# qv_discovered_case_properties(<target> LABELS <label> ... [LONG <regex>])
+#
+# A file ctest reads after the cases discovered in <target>, which gives
+# them LABELS (the discovery flattens a list of labels, so a second label is
+# set here), and to the cases whose names match LONG the label "long", a
+# bound of QV_LONG_TEST_TIMEOUT seconds instead of the program's and a cost
+# that starts them first: on two busy cores they run for minutes, and a
+# parallel run should not end on one of them.
+set(QV_LONG_TEST_TIMEOUT 900)
+function(qv_discovered_case_properties target)
+  cmake_parse_arguments(ARG "" "LONG" "LABELS" ${ARGN})
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+  string(CONCAT text "foreach(test IN LISTS ${target}_TESTS)\n"
+         "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS}\")\n")
+  if(ARG_LONG)
+    string(APPEND text
+           "  if(test MATCHES \"${ARG_LONG}\")\n"
+           "    set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS};long\"\n"
+           "                         TIMEOUT ${QV_LONG_TEST_TIMEOUT} COST 100)\n"
+           "  endif()\n")
+  endif()
+  string(APPEND text "endforeach()\n")
+  file(WRITE ${file} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
 function(qv_add_gtest target)
-  cmake_parse_arguments(ARG "SANDBOX;THREADS" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "SANDBOX;THREADS" "LABEL;TIMEOUT;LONG" "SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "qv_add_gtest(${target}) needs a LABEL")
   endif()
@@ -81,16 +110,13 @@ function(qv_add_gtest target)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
+  set(labels ${ARG_LABEL})
   if(ARG_THREADS OR ARG_LABEL IN_LIST QV_THREADED_AREAS)
-    # The discovery flattens a list of labels, so the second one is set on
-    # the discovered cases by a file ctest reads after theirs.
-    set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
-    file(WRITE ${labels_file}
-         "foreach(test IN LISTS ${target}_TESTS)\n"
-         "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABEL};threads\")\n"
-         "endforeach()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+    list(APPEND labels threads)
     add_dependencies(qv_threads_tests ${target})
+  endif()
+  if(ARG_LONG OR NOT labels STREQUAL ARG_LABEL)
+    qv_discovered_case_properties(${target} LABELS ${labels} LONG "${ARG_LONG}")
   endif()
 endfunction()
 
@@ -202,16 +228,16 @@ function(qv_kernel_library)
 endfunction()
 
 # qv_test(NAME <target> SRCS <source> ... [DEPS <library> ...] [LABEL <area>]
-#         [SANDBOX] [THREADS] [TIMEOUT <s>] [PROPERTIES ...])
+#         [SANDBOX] [THREADS] [TIMEOUT <s>] [LONG <regex>] [PROPERTIES ...])
 #
 # A GoogleTest program whose cases are discovered into ctest, labelled with
-# the folder's QV_AREA unless LABEL is given; SANDBOX and THREADS as for
-# qv_add_gtest.
+# the folder's QV_AREA unless LABEL is given; SANDBOX, THREADS and LONG as
+# for qv_add_gtest.
 function(qv_test)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "SANDBOX;THREADS" "NAME;LABEL;TIMEOUT" "SRCS;DEPS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "SANDBOX;THREADS" "NAME;LABEL;TIMEOUT;LONG" "SRCS;DEPS;PROPERTIES" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL ${QV_AREA})
   endif()
@@ -227,6 +253,9 @@ function(qv_test)
   endif()
   if(ARG_TIMEOUT)
     list(APPEND extra TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  if(ARG_LONG)
+    list(APPEND extra LONG ${ARG_LONG})
   endif()
   if(ARG_PROPERTIES)
     list(APPEND extra PROPERTIES ${ARG_PROPERTIES})
