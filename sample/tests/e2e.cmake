@@ -2,10 +2,10 @@
 # movie reader, each case in its own sandbox (private /etc, /tmp, port 8015).
 
 add_library(vigilplay_e2e_harness STATIC
-  ${CMAKE_CURRENT_SOURCE_DIR}/tests/VigilplayRun.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/tests/HttpClient.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/tests/VigilplayRun.cpp)
 target_include_directories(vigilplay_e2e_harness PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-target_link_libraries(vigilplay_e2e_harness PUBLIC qvtest qvruntime nlohmann_json::nlohmann_json GTest::gtest)
+target_link_libraries(vigilplay_e2e_harness PUBLIC vigilplay_http_client qvtest qvruntime nlohmann_json::nlohmann_json
+                      GTest::gtest)
 target_compile_definitions(vigilplay_e2e_harness PUBLIC
   VIGILPLAY_EXE="$<TARGET_FILE:vigilplay>"
   VP_KXEXT_MODULE="$<TARGET_FILE:KXExtSim>")
