@@ -177,9 +177,11 @@ TEST(H264Frame, OrdinalsAndReadiness) {
     s.m_recCtx.mbY = 3;
     s.m_debCtx.mbY = 2;
     EXPECT_FALSE(f.IsReady());
-    EXPECT_EQ(f.GetReadiness(), 32u);
+    EXPECT_EQ(f.GetReadiness(), 29u);  // row 2's filter still rewrites three rows of row 1
     s.m_slcHeader.disable_deblocking_filter_idc = 1;
-    EXPECT_EQ(f.GetReadiness(), 48u);
+    EXPECT_EQ(f.GetReadiness(), 45u);  // a later filtered slice may still reach into row 2
+    s.m_recCtx.mbY = 0;
+    EXPECT_EQ(f.GetReadiness(), 0u);
     f.MarkSliceAsDone(s);
     EXPECT_TRUE(f.IsReady());
     EXPECT_EQ(f.m_usedSlices.size(), 1u);

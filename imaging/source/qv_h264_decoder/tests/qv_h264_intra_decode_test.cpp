@@ -107,7 +107,7 @@ std::string MbTypeLetters(const std::filesystem::path& file) {
     return letters;
 }
 
-const char* const kIntraOnly = "--no-cabac --no-8x8dct --no-deblock --keyint 1 --profile main ";
+const char* const kIntraOnly = "--no-cabac --no-8x8dct --keyint 1 --profile main ";
 
 }  // namespace
 
@@ -151,7 +151,14 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"chroma_plus", 176, 144, "--chroma-qp-offset 12"},
                       GateCase{"i16", 176, 144, "--partitions none"}, GateCase{"i4", 176, 144, "--partitions i4x4"},
                       GateCase{"slices", 176, 144, "--slices 4"}, GateCase{"slice_mbs", 176, 144, "--slice-max-mbs 7"},
-                      GateCase{"pcm", 176, 144, "--qp 1 --no-psy"},
+                      // The loop filter: offsets at both ends, and idc 1 (no filter) on every slice.
+                      GateCase{"deblock_m3p3", 176, 144, "--deblock -3:3"}, GateCase{"deblock_p6", 176, 144, "--deblock 6:6"},
+                      GateCase{"deblock_m6", 176, 144, "--deblock -6:-6"},
+                      GateCase{"unfiltered", 176, 144, "--no-deblock"},
+                      GateCase{"unfiltered_slices", 176, 144, "--slices 4 --no-deblock"},
+                      GateCase{"noise_deblock_p6", 176, 144, "--deblock 6:6", true},
+                      GateCase{"noise_chroma_minus", 200, 120, "--chroma-qp-offset -12", true},
+                      GateCase{"pcm", 176, 144, "--qp 1 --no-psy"}, GateCase{"pcm_mixed", 176, 144, "--qp 14 --no-psy"},
                       GateCase{"fake_interlaced", 176, 144, "--fake-interlaced"},
                       GateCase{"noise_plain", 176, 144, "", true}, GateCase{"noise_cif", 352, 288, "", true},
                       GateCase{"noise_cropped", 200, 120, "", true}, GateCase{"noise_narrow", 16, 64, "", true},
@@ -212,26 +219,6 @@ TEST(H264IntraWorkers, EveryWorkerCountGivesFfmpegsPictures) {
                 EXPECT_EQ(ours.firstError, QV_STATUS_OK);
                 ExpectSamePictures(ours.pictures, f.peer, 352);
             }
-        }
-    }
-}
-
-// Until the loop filter exists, a filtered stream decodes as ffmpeg decodes it without filter.
-TEST(H264IntraWorkers, FilteredStreamsEqualFfmpegWithoutTheFilter) {
-    if (!HavePeers())
-        GTEST_SKIP() << "x264 and ffmpeg are needed";
-    qvts::TempDir dir;
-    for (const char* options : {"", "--deblock -3:3"}) {
-        SCOPED_TRACE(options);
-        const Fixture f = MakeFixture(dir, "filtered", 176, 144, 3,
-                                      std::string("--no-cabac --no-8x8dct --keyint 1 --profile main ") + options,
-                                      "-skip_loop_filter all");
-        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
-        ASSERT_EQ(f.peer.size(), 3u);
-        for (uint32_t workers : {1u, 3u}) {
-            const Decoded ours = DecodeAll(f.fx.stream, f.fx.packetSizes, workers);
-            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-            ExpectSamePictures(ours.pictures, f.peer, 176);
         }
     }
 }
