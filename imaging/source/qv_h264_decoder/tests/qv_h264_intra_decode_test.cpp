@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
 
 #include "h264_cavlc_encoder.h"
+#include "h264_header_rewriter.h"
 #include "h264_header_writer.h"
+#include "h264_trace_headers.h"
 #include "h264_intra_support.h"
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
@@ -219,6 +222,59 @@ TEST(H264IntraWorkers, EveryWorkerCountGivesFfmpegsPictures) {
                 EXPECT_EQ(ours.firstError, QV_STATUS_OK);
                 ExpectSamePictures(ours.pictures, f.peer, 352);
             }
+        }
+    }
+}
+
+// disable_deblocking_filter_idc 2, which x264 cannot write: the slice headers of x264 streams
+// written again with idc 2 on every slice or on alternate ones, checked with trace_headers and
+// decoded by ffmpeg as the oracle.
+TEST(H264IntraFilter, Idc2SlicesEqualFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    struct Layout {
+        const char* options;
+        bool alternate;
+    };
+    for (const Layout l : {Layout{"--slices 4", false}, Layout{"--slices 4", true}, Layout{"--slice-max-mbs 7", false},
+                           Layout{"--slice-max-mbs 7", true}}) {
+        SCOPED_TRACE(std::string(l.options) + (l.alternate ? ", alternate" : ", all"));
+        const Fixture f = MakeFixture(dir, "idc2_source", 176, 144, 3, std::string(kIntraOnly) + l.options);
+        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+        auto choose = [&](size_t slice) {
+            h264test::FilterChoice c;
+            c.idc = l.alternate && slice % 2 ? 0 : 2;
+            c.alphaDiv2 = l.alternate && slice % 2 ? -1 : 3;
+            c.betaDiv2 = l.alternate && slice % 2 ? 2 : -2;
+            return c;
+        };
+        const h264test::RewrittenStream r = h264test::RewriteSliceFilters(f.fx.file, f.fx.stream, f.fx.packetSizes, choose);
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        const std::filesystem::path file = dir.path() / "idc2.264";
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(r.stream.data()), std::streamsize(r.stream.size()));
+        std::string error;
+        size_t slices = 0;
+        for (const h264test::TraceSection& s : h264test::TraceHeaders(file, &error)) {
+            if (s.kind != "Slice Header")
+                continue;
+            std::map<std::string, int64_t> v;
+            for (const h264test::TraceField& fld : s.fields)
+                v[fld.name] = fld.value;
+            const h264test::FilterChoice c = choose(slices++);
+            EXPECT_EQ(v["disable_deblocking_filter_idc"], int64_t(c.idc));
+            EXPECT_EQ(v["slice_alpha_c0_offset_div2"], c.alphaDiv2);
+            EXPECT_EQ(v["slice_beta_offset_div2"], c.betaDiv2);
+        }
+        ASSERT_TRUE(error.empty()) << error;
+        ASSERT_GT(slices, 3u * 3u);
+        const std::vector<Picture> peer = FfmpegFrames(dir, file, 176, 144);
+        ASSERT_EQ(peer.size(), 3u);
+        EXPECT_NE(peer, f.peer) << "the rewritten filter fields change nothing";
+        for (uint32_t workers : {1u, 3u}) {
+            const Decoded ours = DecodeAll(r.stream, r.packetSizes, workers);
+            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+            ExpectSamePictures(ours.pictures, peer, 176);
         }
     }
 }
