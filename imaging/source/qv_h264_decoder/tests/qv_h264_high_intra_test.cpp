@@ -101,7 +101,7 @@ TEST_P(H264HighIntra, FramesEqualFfmpeg) {
     ASSERT_TRUE(fx.ok()) << fx.error;
     const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, pixFmt, frameBytes);
     ASSERT_EQ(peer.size(), 3u);
-    for (uint32_t workers : {1u, 3u}) {
+    for (uint32_t workers : {1u, 2u, 3u, 8u}) {
         SCOPED_TRACE("workers " + std::to_string(workers));
         const Decoded ours = DecodeAll(fx.stream, fx.packetSizes, workers);
         EXPECT_EQ(ours.firstError, QV_STATUS_OK);

@@ -139,9 +139,13 @@ TEST_P(H264IntraGate, FramesEqualFfmpeg) {
     }
     const std::vector<Picture> peer = FfmpegFrames(dir, fx.file, c.width, c.height);
     ASSERT_EQ(peer.size(), 3u);
-    const Decoded ours = DecodeAll(fx.stream, fx.packetSizes);
-    EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-    ExpectSamePictures(ours.pictures, peer, c.width);
+    // Deblocking lags reconstruction by rows and slices; the workers must not change a sample.
+    for (uint32_t workers : {1u, 2u, 3u, 8u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        const Decoded ours = DecodeAll(fx.stream, fx.packetSizes, workers);
+        EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+        ExpectSamePictures(ours.pictures, peer, c.width);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -271,7 +275,7 @@ TEST(H264IntraFilter, Idc2SlicesEqualFfmpeg) {
         const std::vector<Picture> peer = FfmpegFrames(dir, file, 176, 144);
         ASSERT_EQ(peer.size(), 3u);
         EXPECT_NE(peer, f.peer) << "the rewritten filter fields change nothing";
-        for (uint32_t workers : {1u, 3u}) {
+        for (uint32_t workers : {1u, 2u, 3u, 8u}) {
             const Decoded ours = DecodeAll(r.stream, r.packetSizes, workers);
             EXPECT_EQ(ours.firstError, QV_STATUS_OK);
             ExpectSamePictures(ours.pictures, peer, 176);
