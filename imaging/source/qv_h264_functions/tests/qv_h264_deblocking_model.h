@@ -108,8 +108,9 @@ inline int LinesOf(Kind k) {
     return g.lines * g.edges;
 }
 
-// The plane every case uses: the macroblock at row 4, column 16 of 48 x 24 samples.
-inline constexpr int kWidth = 48, kHeight = 24, kTop = 4, kLeft = 16;
+// The plane every case uses: the macroblock at row 4, column 16 of 64 x 24 samples, on a
+// 32-byte boundary with a row distance of a multiple of 64 bytes, as the SIMD rows require.
+inline constexpr int kWidth = 64, kHeight = 24, kTop = 4, kLeft = 16;
 
 struct Case {
     int depth;
@@ -121,11 +122,18 @@ struct Case {
 
 template <class T>
 struct Plane {
-    std::vector<T> s;
-    explicit Plane(const std::vector<int>& v) : s(v.begin(), v.end()) {}
-    T* origin() { return s.data() + kTop * kWidth + kLeft; }
+    std::vector<T> storage;
+    T* s;  // the first sample, 64-byte aligned
+    explicit Plane(const std::vector<int>& v) : storage(v.size() + 64) {
+        const uintptr_t a = reinterpret_cast<uintptr_t>(storage.data());
+        s = storage.data() + ((64 - a % 64) % 64) / sizeof(T);
+        for (size_t i = 0; i < v.size(); ++i)
+            s[i] = T(v[i]);
+    }
+    Plane(const Plane&) = delete;
+    T* origin() { return s + kTop * kWidth + kLeft; }
     int FirstDifference(const Plane& o) const {
-        for (size_t i = 0; i < s.size(); ++i)
+        for (size_t i = 0; i < size_t(kWidth * kHeight); ++i)
             if (s[i] != o.s[i])
                 return int(i);
         return -1;
@@ -232,7 +240,9 @@ inline void SmoothContent(Case& c, std::mt19937_64& rng) {
     StepContent(c, rng, 12 << s, 2 << s);
 }
 
-inline Case RandomCase(std::mt19937_64& rng, Kind, int depth) {
+// standardOnly: the strength shapes the standard's derivation gives and table thresholds only,
+// the domain in which the SIMD rows must equal the reference.
+inline Case RandomCase(std::mt19937_64& rng, Kind, int depth, bool standardOnly = false) {
     Case c{};
     c.depth = depth;
     const int s = depth - 8;
@@ -243,12 +253,12 @@ inline Case RandomCase(std::mt19937_64& rng, Kind, int depth) {
         const int indexB = pick(4) == 0 ? pick(52) : 16 + pick(36);
         c.alpha[i] = kAlpha[indexA[i]] << s;
         c.beta[i] = kBeta[indexB] << s;
-        if (pick(8) == 0)  // values no table holds; the plain filters take them as they come
+        if (!standardOnly && pick(8) == 0)  // values no table holds; the plain filters take them as they come
             c.alpha[i] = pick((255 << s) + 1);
-        if (pick(8) == 0)
+        if (!standardOnly && pick(8) == 0)
             c.beta[i] = pick((18 << s) + 1);
     }
-    const int shape = pick(3);
+    const int shape = standardOnly ? 1 + pick(2) : pick(3);
     for (int e = 0; e < 4; ++e) {
         const bool allFour = e == 0 && pick(2) == 0;
         const bool zeroEdge = pick(6) == 0;
@@ -264,7 +274,7 @@ inline Case RandomCase(std::mt19937_64& rng, Kind, int depth) {
                 v = uint8_t(pick(4));
             c.strengths[4 * e + seg] = v;
             const int bS = v == 0 ? 0 : v > 3 ? 3 : v;
-            c.clip[4 * e + seg] = pick(10) == 0 ? pick((25 << s) + 1)
+            c.clip[4 * e + seg] = !standardOnly && pick(10) == 0 ? pick((25 << s) + 1)
                                   : bS == 0 ? pick(3) << s
                                             : kTc0[indexA[e ? 1 : 0]][bS - 1] << s;
         }
