@@ -17,27 +17,6 @@ using namespace h264_deblocking_model;
 
 namespace {
 
-template <class T>
-struct Entry {
-    Kind kind;
-    void (*fn)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264<T>&);
-};
-
-const Entry<uint8_t> kEntries8[] = {
-    {Kind::LumaV, qvDoDeblockingLumaVertEdge_H264_8u},       {Kind::LumaH, qvDoDeblockingLumaHorzEdge_H264_8u},
-    {Kind::LumaMbaff, qvDoDeblockingLumaVertEdge_H264_MBAFF_8u}, {Kind::C420V, qvDoDeblockingChroma420VertEdge_H264_8u},
-    {Kind::C420H, qvDoDeblockingChroma420HorzEdge_H264_8u},  {Kind::C420Mbaff, qvDoDeblockingChroma420VertEdge_H264_MBAFF_8u},
-    {Kind::C422V, qvDoDeblockingChroma422VertEdge_H264_8u},  {Kind::C422H, qvDoDeblockingChroma422HorzEdge_H264_8u},
-    {Kind::C422Mbaff, qvDoDeblockingChroma422VertEdge_H264_MBAFF_8u},
-};
-const Entry<uint16_t> kEntries16[] = {
-    {Kind::LumaV, qvDoDeblockingLumaVertEdge_H264_16u},       {Kind::LumaH, qvDoDeblockingLumaHorzEdge_H264_16u},
-    {Kind::LumaMbaff, qvDoDeblockingLumaVertEdge_H264_MBAFF_16u}, {Kind::C420V, qvDoDeblockingChroma420VertEdge_H264_16u},
-    {Kind::C420H, qvDoDeblockingChroma420HorzEdge_H264_16u},  {Kind::C420Mbaff, qvDoDeblockingChroma420VertEdge_H264_MBAFF_16u},
-    {Kind::C422V, qvDoDeblockingChroma422VertEdge_H264_16u},  {Kind::C422H, qvDoDeblockingChroma422HorzEdge_H264_16u},
-    {Kind::C422Mbaff, qvDoDeblockingChroma422VertEdge_H264_MBAFF_16u},
-};
-
 // Two pages: the first inaccessible, the plane at the start of the second.
 void* GuardedPage() {
     static void* page = [] {

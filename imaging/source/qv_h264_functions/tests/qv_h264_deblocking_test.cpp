@@ -19,37 +19,6 @@ namespace {
 
 using namespace h264_deblocking_model;
 
-template <class T>
-struct Entry {
-    const char* name;
-    Kind kind;
-    void (*fn)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264<T>&);
-};
-
-const Entry<uint8_t> kEntries8[] = {
-    {"luma_vert_8u", Kind::LumaV, qvDoDeblockingLumaVertEdge_H264_8u},
-    {"luma_horz_8u", Kind::LumaH, qvDoDeblockingLumaHorzEdge_H264_8u},
-    {"luma_mbaff_8u", Kind::LumaMbaff, qvDoDeblockingLumaVertEdge_H264_MBAFF_8u},
-    {"c420_vert_8u", Kind::C420V, qvDoDeblockingChroma420VertEdge_H264_8u},
-    {"c420_horz_8u", Kind::C420H, qvDoDeblockingChroma420HorzEdge_H264_8u},
-    {"c420_mbaff_8u", Kind::C420Mbaff, qvDoDeblockingChroma420VertEdge_H264_MBAFF_8u},
-    {"c422_vert_8u", Kind::C422V, qvDoDeblockingChroma422VertEdge_H264_8u},
-    {"c422_horz_8u", Kind::C422H, qvDoDeblockingChroma422HorzEdge_H264_8u},
-    {"c422_mbaff_8u", Kind::C422Mbaff, qvDoDeblockingChroma422VertEdge_H264_MBAFF_8u},
-};
-
-const Entry<uint16_t> kEntries16[] = {
-    {"luma_vert_16u", Kind::LumaV, qvDoDeblockingLumaVertEdge_H264_16u},
-    {"luma_horz_16u", Kind::LumaH, qvDoDeblockingLumaHorzEdge_H264_16u},
-    {"luma_mbaff_16u", Kind::LumaMbaff, qvDoDeblockingLumaVertEdge_H264_MBAFF_16u},
-    {"c420_vert_16u", Kind::C420V, qvDoDeblockingChroma420VertEdge_H264_16u},
-    {"c420_horz_16u", Kind::C420H, qvDoDeblockingChroma420HorzEdge_H264_16u},
-    {"c420_mbaff_16u", Kind::C420Mbaff, qvDoDeblockingChroma420VertEdge_H264_MBAFF_16u},
-    {"c422_vert_16u", Kind::C422V, qvDoDeblockingChroma422VertEdge_H264_16u},
-    {"c422_horz_16u", Kind::C422H, qvDoDeblockingChroma422HorzEdge_H264_16u},
-    {"c422_mbaff_16u", Kind::C422Mbaff, qvDoDeblockingChroma422VertEdge_H264_MBAFF_16u},
-};
-
 uint64_t PrintedSeed() {
     const uint64_t seed = std::random_device{}() | (uint64_t(std::random_device{}()) << 32);
     std::printf("deblocking seed %llu\n", static_cast<unsigned long long>(seed));
