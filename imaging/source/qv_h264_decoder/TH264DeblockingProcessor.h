@@ -461,7 +461,9 @@ protected:
         H264_RECONSTRUCTING_CONTEXT_T<data_t>& c = m_debCtx;
         const uint32_t startColumn = c.mbX;
         c.mbAddr += this->mbToProcess;
-        c.mbY += 1;
+        // The row of the next macroblock to filter: one on, unless the slice ended mid-row, whose
+        // rest the next slice still filters (readiness counts from this row).
+        c.mbY = c.mbAddr / c.mbWidth;
         if (c.mbAddr < c.mbLast) {
             const ptrdiff_t stride = c.planeStride;
             const ptrdiff_t w = this->m_chromaBlockSize.width, h = this->m_chromaBlockSize.height;
