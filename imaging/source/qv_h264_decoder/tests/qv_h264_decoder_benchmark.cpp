@@ -4,7 +4,8 @@
 // first, frame by frame by MD5; the frames/s of both sides and their ratio are printed only once
 // they agree, with our scaling against one worker and the share of the threads' time each side
 // leaves idle (process CPU time against threads x wall time); last, each side's share of time
-// spent in the loop filter, from the two streams' speeds.
+// spent in the loop filter: the filtered stream against the same stream with its slice headers
+// rewritten to disable_deblocking_filter_idc 1, so that only the filter differs.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -27,6 +28,7 @@ extern "C" {
 #include "qv_basic/CVideoSample.h"
 #include "qv_h264_decoder/CH264Decoder.h"
 #include "qv_test_system/codec_fixture.h"
+#include "h264_header_rewriter.h"
 
 namespace {
 
@@ -286,11 +288,23 @@ bool Agree(const Stream& s) {
 
 int main(int argc, char** argv) {
     qvts::TempDir dir;
-    Stream streams[2];
+    Stream streams[3];
     streams[0].name = "filtered";
     streams[1].name = "unfiltered";
+    streams[2].name = "filtered_idc1";
     if (!MakeStream(dir, streams[0], "") || !MakeStream(dir, streams[1], "--no-deblock"))
         return 1;
+    {
+        const h264test::RewrittenStream r = h264test::RewriteSliceFilters(
+            dir.path() / "filtered.264", streams[0].bytes, streams[0].packets,
+            [](size_t) { return h264test::FilterChoice{1, 0, 0}; });
+        if (!r.error.empty()) {
+            std::fprintf(stderr, "rewriting the filtered stream: %s\n", r.error.c_str());
+            return 1;
+        }
+        streams[2].bytes = r.stream;
+        streams[2].packets = r.packetSizes;
+    }
     for (Stream& s : streams)
         s.agree = Agree(s);
 
@@ -338,14 +352,15 @@ int main(int argc, char** argv) {
             std::printf("no ratio: the outputs differ\n");
         agree = agree && s.agree;
     }
-    // The filter's share of a frame's time: 1 - (time without) / (time with), per side. The two
-    // streams differ in their coded bits too, so this is an estimate.
-    std::printf("\nloop filter share of decoding time\n%-10s %12s %12s\n", "threads", "ours", "peer");
+    // The filter's share of a frame's time: 1 - (time without) / (time with), per side, on the
+    // same coded data.
+    std::printf("\nloop filter share of decoding time (filtered against filtered_idc1)\n%-10s %12s %12s\n", "threads",
+                "ours", "peer");
     for (uint32_t t : kThreads) {
         const std::string tag = std::to_string(t);
         auto share = [&](const char* side) {
             const double with = g_fps[std::string("filtered ") + side + " " + tag];
-            const double without = g_fps[std::string("unfiltered ") + side + " " + tag];
+            const double without = g_fps[std::string("filtered_idc1 ") + side + " " + tag];
             return with > 0 && without > 0 ? 100.0 * (1.0 - with / without) : 0.0;
         };
         std::printf("%-10u %11.0f%% %11.0f%%\n", t, share("ours"), share("peer"));
