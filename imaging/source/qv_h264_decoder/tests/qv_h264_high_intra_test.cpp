@@ -155,7 +155,7 @@ TEST(H264HighIntraConversion, Frames422ReachAPlanarDestination) {
     src.height = int(size.height);
     src.frames = 3;
     const qvts::CodecFixture fx =
-        qvts::MakeX264Fixture(dir, "c422_out", src, "--no-cabac --no-8x8dct --no-deblock --keyint 1 --output-csp i422");
+        qvts::MakeX264Fixture(dir, "c422_out", src, "--no-cabac --no-8x8dct --keyint 1 --output-csp i422");
     ASSERT_TRUE(fx.ok()) << fx.error;
     const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, "yuv422p", bytes);
     ASSERT_EQ(peer.size(), 3u);
