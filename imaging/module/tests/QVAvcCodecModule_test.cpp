@@ -76,7 +76,7 @@ TEST_F(AvcCodecModule, DeliversEveryPictureOfLibavcodecInOrder)
         src.width = c.width;
         src.height = c.height;
         src.frames = 4;
-        const std::string options = std::string("--no-cabac --no-8x8dct --no-deblock --keyint 1 --profile main ") + c.options;
+        const std::string options = std::string("--no-cabac --no-8x8dct --keyint 1 --profile main ") + c.options;
         const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, options);
         ASSERT_TRUE(fx.ok()) << fx.error;
         std::vector<std::vector<uint8_t>> packets;

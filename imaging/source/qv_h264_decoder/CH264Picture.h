@@ -39,7 +39,7 @@ public:
                                            const H264_PARTIAL_SLICE_HEADER& hdr);
     virtual eQvStatus UpdateHeaderInfo(const H264_SLICE_HEADER& hdr);
     virtual void SetMbInfoPointer(H264_MB_INFO* p, ptrdiff_t stride);
-    // Luma rows that are final.
+    // Luma rows that are final: no later decoding or filtering changes them.
     virtual uint32_t GetReadiness() const;
 
     // LevelScale4x4 (and LevelScale8x8 with transform_8x8_mode_flag) from the lists; a picture

@@ -1,11 +1,19 @@
-// The deblocking processors. The loop filter is not applied yet: a row job moves the deblocking
-// context on by one row, and the deblockers hold only the strengths their construction sets.
+// The deblocking processors: the loop filter of frame and field pictures, one macroblock row of
+// one slice per job, in place in the picture. CH264Deblocker walks the row and derives the
+// boundary strengths; the template fills one parameter record per plane and direction and calls
+// the edge entry points. MBAFF frames still only move their context on by one row.
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
+#include "qv_h264_decoder/CH264Picture.h"
+#include "qv_h264_decoder/CH264Slice.h"
 #include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_functions/qv_h264_deblocking.h"
 
 namespace QuovantSoftware {
 
@@ -13,10 +21,282 @@ namespace QuovantSoftware {
 inline constexpr uint32_t QV_INTRA_STRENGTH_FRAME = 0x04040404u;
 inline constexpr uint32_t QV_INTRA_STRENGTH_FIELD = 0x03030303u;
 
+namespace deblocking_tables {
+
+// The lumaCBP bit (decoding order, bit 1 + n) of each raster 4x4 block.
+inline constexpr uint8_t kBlockBit[16] = {1, 2, 5, 6, 3, 4, 7, 8, 9, 10, 13, 14, 11, 12, 15, 16};
+
+constexpr std::array<uint32_t, 32> MakeNeighbourMasks() {
+    std::array<uint32_t, 32> t{};
+    for (int b = 0; b < 16; ++b) {
+        if (b % 4 != 0)
+            t[size_t(b)] = (1u << kBlockBit[b]) | (1u << kBlockBit[b - 1]);
+        if (b / 4 != 0)
+            t[size_t(16 + b)] = (1u << kBlockBit[b]) | (1u << kBlockBit[b - 4]);
+    }
+    return t;
+}
+
+// Four coded flags to a word of 2s. The horizontal half takes bit s for segment s; the vertical
+// half's bits 0-3 stand for segments 0, 2, 1 and 3.
+constexpr std::array<uint32_t, 32> MakeInternalStrengths() {
+    std::array<uint32_t, 32> t{};
+    constexpr int verticalSegment[4] = {0, 2, 1, 3};
+    for (uint32_t i = 0; i < 16; ++i)
+        for (int bit = 0; bit < 4; ++bit)
+            if (i & (1u << bit)) {
+                t[i] |= 2u << (8 * verticalSegment[bit]);
+                t[16 + i] |= 2u << (8 * bit);
+            }
+    return t;
+}
+
+}  // namespace deblocking_tables
+
 class CH264Deblocker {
 public:
+    virtual ~CH264Deblocker() = default;
+
+    static constexpr std::array<uint32_t, 16> H264BlockCBPMask = [] {
+        std::array<uint32_t, 16> t{};
+        for (int b = 0; b < 16; ++b)
+            t[size_t(b)] = 1u << deblocking_tables::kBlockBit[b];
+        return t;
+    }();
+    static constexpr std::array<uint32_t, 32> H264NeighbourBlocksMask = deblocking_tables::MakeNeighbourMasks();
+    static constexpr std::array<uint32_t, 32> H264InternalEdgeStrengthsTable = deblocking_tables::MakeInternalStrengths();
+
+    // ITU-T H.264 Table 8-16 (alpha', beta') and Table 8-17 (tC0' by bS 1 to 3, column 4 as 3).
+    static constexpr uint8_t H264AlphaTable[52] = {
+        0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,   0,   0,   0,   4,   4,   5,   6,   7,   8,   9,   10, 12, 13,
+        15, 17, 20, 22, 25, 28, 32, 36, 40, 45, 50, 56, 63, 71, 80, 90, 101, 113, 127, 144, 162, 182, 203, 226, 255, 255};
+    static constexpr uint8_t H264BetaTable[52] = {0, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  2,  2,
+                                                  2, 3,  3,  3,  3,  4,  4,  4,  6,  6,  7,  7,  8,  8,  9,  9,  10, 10,
+                                                  11, 11, 12, 12, 13, 13, 14, 14, 15, 15, 16, 16, 17, 17, 18, 18};
+    static constexpr uint8_t H264ClipTable[52][5] = {
+        {0, 0, 0, 0, 0},    {0, 0, 0, 0, 0},    {0, 0, 0, 0, 0},     {0, 0, 0, 0, 0},     {0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0},    {0, 0, 0, 0, 0},    {0, 0, 0, 0, 0},     {0, 0, 0, 0, 0},     {0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0},    {0, 0, 0, 0, 0},    {0, 0, 0, 0, 0},     {0, 0, 0, 0, 0},     {0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0},    {0, 0, 0, 0, 0},    {0, 0, 0, 1, 1},     {0, 0, 0, 1, 1},     {0, 0, 0, 1, 1},
+        {0, 0, 0, 1, 1},    {0, 0, 1, 1, 1},    {0, 0, 1, 1, 1},     {0, 1, 1, 1, 1},     {0, 1, 1, 1, 1},
+        {0, 1, 1, 1, 1},    {0, 1, 1, 1, 1},    {0, 1, 1, 2, 2},     {0, 1, 1, 2, 2},     {0, 1, 1, 2, 2},
+        {0, 1, 1, 2, 2},    {0, 1, 2, 3, 3},    {0, 1, 2, 3, 3},     {0, 2, 2, 3, 3},     {0, 2, 2, 4, 4},
+        {0, 2, 3, 4, 4},    {0, 2, 3, 4, 4},    {0, 3, 3, 5, 5},     {0, 3, 4, 6, 6},     {0, 3, 4, 6, 6},
+        {0, 4, 5, 7, 7},    {0, 4, 5, 8, 8},    {0, 4, 6, 9, 9},     {0, 5, 7, 10, 10},   {0, 6, 8, 11, 11},
+        {0, 6, 8, 13, 13},  {0, 7, 10, 14, 14}, {0, 8, 11, 16, 16},  {0, 9, 12, 18, 18},  {0, 10, 13, 20, 20},
+        {0, 11, 15, 23, 23}, {0, 13, 17, 25, 25}};
+    // Table 8-15: QPc by qPI.
+    static constexpr uint8_t H264ChromaQPTable[52] = {
+        0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+        26, 27, 28, 29, 29, 30, 31, 32, 32, 33, 34, 34, 35, 35, 36, 36, 37, 37, 37, 38, 38, 38, 39, 39, 39, 39};
+
+    const H264_SEQ_PARAM_SET* m_pSeqParamSet = nullptr;
+    const H264_PIC_PARAM_SET* m_pPicParamSet = nullptr;
+    const H264_SLICE_HEADER* m_pSlcHeader = nullptr;
+    uint32_t mbFirst = 0;
+    uint32_t mbAddr = 0;
+    uint32_t mbNum = 0;
+    uint32_t mbToProcess = 0;
+    uint32_t mbX = 0;
+    uint32_t mbY = 0;
+    uint32_t mbWidth = 0;
+    uint32_t mbUnit = 1;
+    qvSize m_chromaBlockSize{};
+    uint32_t bit_depth_luma_minus8 = 0;
+    uint32_t bit_depth_chroma_minus8 = 0;
+    const H264_MB_INFO* m_pMbInfo = nullptr;
+    const H264_MB_INFO* m_pLeftNeighbour = nullptr;
+    const H264_MB_INFO* m_pAboveNeighbour = nullptr;
+    ptrdiff_t m_mbInfoStride = 0;
+    const H264_MB_INFO* m_pLeftMb = nullptr;
+    const H264_MB_INFO* m_pAboveMb = nullptr;
+    int32_t chroma_qp_index_offset[2] = {0, 0};
+    int32_t slice_alpha_c0_offset = 0;
+    int32_t slice_beta_offset = 0;
+    union {
+        uint32_t edge_strengths[4];
+        uint8_t strengths[16];
+    };
+    uint32_t m_flagDeblocking = 0;
     uint32_t m_maxVerDiff = 0;
     uint32_t m_outerEdgeIntraStrengths = 0;
+
+    CH264Deblocker() : edge_strengths{0, 0, 0, 0} {}
+
+    // Neighbours: picture edges never filter; edges to earlier slices only with idc 0.
+    void PrepareNeighbours() {
+        const uint32_t idc = m_pSlcHeader->disable_deblocking_filter_idc;
+        m_pLeftNeighbour = mbX != 0 && idc == 0 ? m_pMbInfo - 1 : nullptr;
+        const bool aboveInSlice = mbAddr >= mbFirst + mbWidth * mbUnit;
+        m_pAboveNeighbour = aboveInSlice || (idc == 0 && mbY != 0) ? m_pMbInfo - ptrdiff_t(mbUnit) * m_mbInfoStride : nullptr;
+    }
+    void PrepareNeighboursMb() {
+        m_pLeftMb = m_pLeftNeighbour;
+        m_pAboveMb = m_pAboveNeighbour;
+    }
+    void AdvanceNeighbours() {
+        m_pLeftNeighbour = m_pMbInfo - 1;
+        if (m_pAboveNeighbour != nullptr)
+            ++m_pAboveNeighbour;
+        else if (mbAddr >= mbFirst + mbWidth * mbUnit)
+            m_pAboveNeighbour = m_pMbInfo - ptrdiff_t(mbUnit) * m_mbInfoStride;
+    }
+
+    static bool IsIntra(const H264_MB_INFO& mb) { return uint32_t(mb.mb_type) < INTER_MB; }
+    static bool IsBMb(const H264_MB_INFO& mb) { return uint32_t(mb.mb_type) >= INTER_MB_BWD; }
+
+    // Intra macroblocks.
+    void PrepareIMbVertOuter() { edge_strengths[0] = m_pLeftMb != nullptr ? QV_INTRA_STRENGTH_FRAME : 0; }
+    void PrepareIMbHorzOuter() { edge_strengths[0] = m_pAboveMb != nullptr ? m_outerEdgeIntraStrengths : 0; }
+    void PrepareIMbVertInner() { edge_strengths[1] = edge_strengths[2] = edge_strengths[3] = 0x03030303u; }
+    void PrepareIMbHorzInner() { PrepareIMbVertInner(); }
+
+    // Edge 0 of inter macroblocks.
+    void PreparePMbVertOuter() { PrepareInterOuter(true, false); }
+    void PreparePMbHorzOuter() { PrepareInterOuter(false, false); }
+    void PrepareBMbVertOuter() { PrepareInterOuter(true, true); }
+    void PrepareBMbHorzOuter() { PrepareInterOuter(false, true); }
+
+    // Inner edges of inter macroblocks.
+    void PreparePMbVertInner16x16() { PrepareInner16x16(true); }
+    void PreparePMbHorzInner16x16() { PrepareInner16x16(false); }
+    void PreparePMbVertInner8x8() {
+        PreparePBlockVertInner(1);
+        PreparePBlockVertOuter(2, m_pMbInfo);
+        PreparePBlockVertInner(3);
+        SetFlagDeblocking();
+    }
+    void PreparePMbHorzInner8x8() {
+        PreparePBlockHorzInner(1);
+        PreparePBlockHorzOuter(2, m_pMbInfo);
+        PreparePBlockHorzInner(3);
+        SetFlagDeblocking();
+    }
+    void PrepareBMbVertInner8x8() {
+        PrepareBBlockVertInner(1);
+        PrepareBBlockVertOuter(2, m_pMbInfo);
+        PrepareBBlockVertInner(3);
+        SetFlagDeblocking();
+    }
+    void PrepareBMbHorzInner8x8() {
+        PrepareBBlockHorzInner(1);
+        PrepareBBlockHorzOuter(2, m_pMbInfo);
+        PrepareBBlockHorzInner(3);
+        SetFlagDeblocking();
+    }
+
+    void PreparePBlockVertOuter(uint32_t edge, const H264_MB_INFO* nb) { BlockEdge<false>(true, edge, *nb); }
+    void PreparePBlockHorzOuter(uint32_t edge, const H264_MB_INFO* nb) { BlockEdge<false>(false, edge, *nb); }
+    void PrepareBBlockVertOuter(uint32_t edge, const H264_MB_INFO* nb) { BlockEdge<true>(true, edge, *nb); }
+    void PrepareBBlockHorzOuter(uint32_t edge, const H264_MB_INFO* nb) { BlockEdge<true>(false, edge, *nb); }
+    void PreparePBlockVertInner(uint32_t edge) { BlockInner<false>(true, edge); }
+    void PreparePBlockHorzInner(uint32_t edge) { BlockInner<false>(false, edge); }
+    void PrepareBBlockVertInner(uint32_t edge) { BlockInner<true>(true, edge); }
+    void PrepareBBlockHorzInner(uint32_t edge) { BlockInner<true>(false, edge); }
+
+private:
+    bool Differ(const H264_VECTOR& v, const H264_VECTOR& w) const {
+        return std::abs(int(v.x) - int(w.x)) >= 4 || uint32_t(std::abs(int(v.y) - int(w.y))) >= m_maxVerDiff;
+    }
+
+    void SetFlagDeblocking() {
+        m_flagDeblocking = edge_strengths[0] | edge_strengths[1] | edge_strengths[2] | edge_strengths[3];
+    }
+
+    void PrepareInterOuter(bool vertical, bool bRule) {
+        const H264_MB_INFO* nb = vertical ? m_pLeftMb : m_pAboveMb;
+        if (nb == nullptr)
+            edge_strengths[0] = 0;
+        else if (IsIntra(*nb))
+            edge_strengths[0] = vertical ? QV_INTRA_STRENGTH_FRAME : m_outerEdgeIntraStrengths;
+        else if (bRule || IsBMb(*nb))
+            BlockEdge<true>(vertical, 0, *nb);  // a B neighbour: the P rule would miss list 1
+        else
+            BlockEdge<false>(vertical, 0, *nb);
+    }
+
+    void PrepareInner16x16(bool vertical) {
+        const uint32_t cbp = m_pMbInfo->lumaCBP;
+        if ((cbp & 0x1FFFEu) == 0) {
+            edge_strengths[1] = edge_strengths[2] = edge_strengths[3] = 0;
+        } else {
+            constexpr int verticalBit[4] = {0, 2, 1, 3};  // index bit of segment s, vertical half
+            for (uint32_t e = 1; e < 4; ++e) {
+                uint32_t index = 0;
+                for (uint32_t s = 0; s < 4; ++s) {
+                    const uint32_t b = vertical ? e + 4 * s : 4 * e + s;
+                    if (cbp & H264NeighbourBlocksMask[vertical ? b : 16 + b])
+                        index |= 1u << (vertical ? verticalBit[s] : int(s));
+                }
+                edge_strengths[e] = H264InternalEdgeStrengthsTable[vertical ? index : 16 + index];
+            }
+        }
+        SetFlagDeblocking();
+    }
+
+    // The P rule (list 0 only) or the B rule on one edge against nb; nb may be the current
+    // macroblock for inner edge 2.
+    template <bool bRule>
+    void BlockEdge(bool vertical, uint32_t e, const H264_MB_INFO& nb) {
+        const H264_MB_INFO& cur = *m_pMbInfo;
+        for (uint32_t s = 0; s < 4; ++s) {
+            const uint32_t b = vertical ? e + 4 * s : 4 * e + s;
+            const uint32_t n = vertical ? b ^ 3u : b ^ 12u;
+            uint8_t bS;
+            if ((cur.lumaCBP & H264BlockCBPMask[b]) || (nb.lumaCBP & H264BlockCBPMask[n]))
+                bS = 2;
+            else if constexpr (bRule)
+                bS = BRule(cur, b, nb, n);
+            else
+                bS = cur.refNum[0][b] != nb.refNum[0][n] || Differ(cur.mv[0][b], nb.mv[0][n]) ? 1 : 0;
+            strengths[4 * e + s] = bS;
+        }
+    }
+
+    uint8_t BRule(const H264_MB_INFO& cur, uint32_t b, const H264_MB_INFO& nb, uint32_t n) const {
+        const uint32_t p = cur.predType[b], q = nb.predType[n];
+        if (p != q && (p & q) != 0)
+            return 1;  // one block uses both lists, the other one of them
+        const int a0 = (p & 1) ? int(cur.refNum[0][b]) : -1, a1 = (p & 2) ? int(cur.refNum[1][b]) : -1;
+        const int b0 = (q & 1) ? int(nb.refNum[0][n]) : -1, b1 = (q & 2) ? int(nb.refNum[1][n]) : -1;
+        bool crossed;
+        if (b0 == a0 && b1 == a1)
+            crossed = false;
+        else if (b1 == a0 && b0 == a1)
+            crossed = true;
+        else
+            return 1;  // other pictures, or other numbers of vectors
+        if (a0 == a1) {
+            // Twice the same picture: close in either pairing is enough.
+            const bool straightDiffers = Differ(cur.mv[0][b], nb.mv[0][n]) || Differ(cur.mv[1][b], nb.mv[1][n]);
+            const bool crossedDiffers = Differ(cur.mv[0][b], nb.mv[1][n]) || Differ(cur.mv[1][b], nb.mv[0][n]);
+            return straightDiffers && crossedDiffers ? 1 : 0;
+        }
+        if (crossed)
+            return Differ(cur.mv[0][b], nb.mv[1][n]) || Differ(cur.mv[1][b], nb.mv[0][n]) ? 1 : 0;
+        return Differ(cur.mv[0][b], nb.mv[0][n]) || Differ(cur.mv[1][b], nb.mv[1][n]) ? 1 : 0;
+    }
+
+    // Edges 1 and 3 of 8x8 blocks: one reference per list inside a block, so only vectors.
+    template <bool bRule>
+    void BlockInner(bool vertical, uint32_t e) {
+        const H264_MB_INFO& cur = *m_pMbInfo;
+        for (uint32_t s = 0; s < 4; ++s) {
+            const uint32_t b = vertical ? e + 4 * s : 4 * e + s;
+            const uint32_t b2 = vertical ? b - 1 : b - 4;
+            uint8_t bS;
+            if (cur.lumaCBP & H264NeighbourBlocksMask[vertical ? b : 16 + b]) {
+                bS = 2;
+            } else if (bRule && cur.predType[b] == 3 && cur.refNum[0][b] == cur.refNum[1][b]) {
+                const bool straightDiffers = Differ(cur.mv[0][b], cur.mv[0][b2]) || Differ(cur.mv[1][b], cur.mv[1][b2]);
+                const bool crossedDiffers = Differ(cur.mv[0][b], cur.mv[1][b2]) || Differ(cur.mv[1][b], cur.mv[0][b2]);
+                bS = straightDiffers && crossedDiffers ? 1 : 0;
+            } else {
+                bS = Differ(cur.mv[0][b], cur.mv[0][b2]) || (bRule && Differ(cur.mv[1][b], cur.mv[1][b2])) ? 1 : 0;
+            }
+            strengths[4 * e + s] = bS;
+        }
+    }
 };
 
 class CH264DeblockerMBAFF : public CH264Deblocker {
@@ -26,11 +306,33 @@ public:
     uint32_t m_extraEdgeStrengths = 0;
 };
 
+// The edge entry points by sample type.
+inline void qvDoDeblockingLumaVertEdge_H264(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) { qvDoDeblockingLumaVertEdge_H264_8u(r); }
+inline void qvDoDeblockingLumaVertEdge_H264(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) { qvDoDeblockingLumaVertEdge_H264_16u(r); }
+inline void qvDoDeblockingLumaHorzEdge_H264(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) { qvDoDeblockingLumaHorzEdge_H264_8u(r); }
+inline void qvDoDeblockingLumaHorzEdge_H264(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) { qvDoDeblockingLumaHorzEdge_H264_16u(r); }
+inline void qvDoDeblockingChroma420VertEdge_H264(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) { qvDoDeblockingChroma420VertEdge_H264_8u(r); }
+inline void qvDoDeblockingChroma420VertEdge_H264(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) { qvDoDeblockingChroma420VertEdge_H264_16u(r); }
+inline void qvDoDeblockingChroma420HorzEdge_H264(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) { qvDoDeblockingChroma420HorzEdge_H264_8u(r); }
+inline void qvDoDeblockingChroma420HorzEdge_H264(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) { qvDoDeblockingChroma420HorzEdge_H264_16u(r); }
+inline void qvDoDeblockingChroma422VertEdge_H264(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) { qvDoDeblockingChroma422VertEdge_H264_8u(r); }
+inline void qvDoDeblockingChroma422VertEdge_H264(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) { qvDoDeblockingChroma422VertEdge_H264_16u(r); }
+inline void qvDoDeblockingChroma422HorzEdge_H264(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) { qvDoDeblockingChroma422HorzEdge_H264_8u(r); }
+inline void qvDoDeblockingChroma422HorzEdge_H264(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) { qvDoDeblockingChroma422HorzEdge_H264_16u(r); }
+inline void qvDoDeblockingChroma420VertEdge_H264_MBAFF(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) { qvDoDeblockingChroma420VertEdge_H264_MBAFF_8u(r); }
+inline void qvDoDeblockingChroma420VertEdge_H264_MBAFF(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) { qvDoDeblockingChroma420VertEdge_H264_MBAFF_16u(r); }
+inline void qvDoDeblockingChroma422VertEdge_H264_MBAFF(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) { qvDoDeblockingChroma422VertEdge_H264_MBAFF_8u(r); }
+inline void qvDoDeblockingChroma422VertEdge_H264_MBAFF(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) { qvDoDeblockingChroma422VertEdge_H264_MBAFF_16u(r); }
+
 template <eProfile profile, ePicStructure pic_structure, eChromaFormat chroma_format, class datatypes_t,
           class deblocker_t>
 class TH264DeblockingTemplate : public deblocker_t {
 public:
     using data_t = typename datatypes_t::data_t;
+    using _data_t = data_t;
+    using record_t = QV_DEBLOCKING_FILTER_PARAMETERS_H264<data_t>;
+    using proc_t = deblocking_proc_t<data_t>;
+    static constexpr bool kWide = sizeof(data_t) == 2;
 
     TH264DeblockingTemplate() {
         // Field rows are twice as far apart in the frame: a smaller vertical step and the
@@ -40,8 +342,208 @@ public:
         this->m_outerEdgeIntraStrengths = frame ? QV_INTRA_STRENGTH_FRAME : QV_INTRA_STRENGTH_FIELD;
     }
 
-    // One row: to the next row start, or to the slice's end.
-    void DeblockMacroBlocksRow() {
+    void DeblockIMacroBlocksRow() { DeblockRow<I_SLICE>(); }
+    void DeblockPMacroBlocksRow() { DeblockRow<P_SLICE>(); }
+    void DeblockBMacroBlocksRow() { DeblockRow<B_SLICE>(); }
+
+    static uint32_t IClip(int32_t min, int32_t max, int32_t value) { return uint32_t(std::clamp(value, min, max)); }
+
+    H264_RECONSTRUCTING_CONTEXT_T<data_t> m_debCtx{};
+    data_t* m_pPlanes[3] = {nullptr, nullptr, nullptr};
+    int64_t m_planeStride = 0;
+    proc_t m_pDeblockingFunctionChromaVertEdge = nullptr;
+    proc_t m_pDeblockingFunctionChromaHorzEdge = nullptr;
+
+protected:
+    void PrepareMacroBlock() {
+        const CH264Picture& pic = *m_debCtx.pSlice->m_pPic;
+        this->m_pSeqParamSet = &pic.m_seqParamSet;
+        this->m_pPicParamSet = &pic.m_picParamSet;
+        this->m_pSlcHeader = &m_debCtx.pSlice->m_slcHeader;
+        this->bit_depth_luma_minus8 = this->m_pSeqParamSet->bit_depth_luma_minus8;
+        this->bit_depth_chroma_minus8 = this->m_pSeqParamSet->bit_depth_chroma_minus8;
+    }
+
+    void PrepareDeblocking() {
+        const H264_RECONSTRUCTING_CONTEXT_T<data_t>& c = m_debCtx;
+        this->mbFirst = c.mbFirst;
+        this->mbAddr = c.mbAddr;
+        this->mbWidth = c.mbWidth;
+        this->mbX = c.mbX;
+        this->mbY = c.mbY;
+        this->mbUnit = c.mbUnit;
+        this->mbNum = 0;
+        this->mbToProcess = std::min(c.mbLast - c.mbAddr, c.mbWidth - c.mbX) * c.mbUnit;
+        const uint32_t chromaFormat = uint32_t(this->m_pSeqParamSet->chroma_format_idc);
+        this->m_chromaBlockSize = ChrominanceMacroBlockSizes[chromaFormat & 3];
+        this->m_pMbInfo = c.pMBInfo;
+        this->m_mbInfoStride = c.mbInfoStride;
+        this->PrepareNeighbours();
+        this->chroma_qp_index_offset[0] = this->m_pPicParamSet->chroma_qp_index_offset[0];
+        this->chroma_qp_index_offset[1] = this->m_pPicParamSet->chroma_qp_index_offset[1];
+        this->slice_alpha_c0_offset = 2 * this->m_pSlcHeader->slice_alpha_c0_offset_div2;
+        this->slice_beta_offset = 2 * this->m_pSlcHeader->slice_beta_offset_div2;
+        for (int i = 0; i < 3; ++i)
+            m_pPlanes[i] = c.pPlanes[i];
+        m_planeStride = c.planeStride;
+        if (chromaFormat == 1) {
+            m_pDeblockingFunctionChromaVertEdge = &qvDoDeblockingChroma420VertEdge_H264;
+            m_pDeblockingFunctionChromaHorzEdge = &qvDoDeblockingChroma420HorzEdge_H264;
+        } else if (chromaFormat == 2) {
+            m_pDeblockingFunctionChromaVertEdge = &qvDoDeblockingChroma422VertEdge_H264;
+            m_pDeblockingFunctionChromaHorzEdge = &qvDoDeblockingChroma422HorzEdge_H264;
+        } else {
+            m_pDeblockingFunctionChromaVertEdge = m_pDeblockingFunctionChromaHorzEdge = nullptr;
+        }
+    }
+
+    void DeblockIMacroBlock() {
+        this->PrepareIMbVertOuter();
+        this->PrepareIMbVertInner();
+        FilterDirection(true);
+        this->PrepareIMbHorzOuter();
+        this->PrepareIMbHorzInner();
+        FilterDirection(false);
+    }
+    void DeblockPMacroBlock16x16() {
+        this->PreparePMbVertOuter();
+        this->PreparePMbVertInner16x16();
+        FilterIfAny(true);
+        this->PreparePMbHorzOuter();
+        this->PreparePMbHorzInner16x16();
+        FilterIfAny(false);
+    }
+    void DeblockPMacroBlock8x8() {
+        this->PreparePMbVertOuter();
+        this->PreparePMbVertInner8x8();
+        FilterIfAny(true);
+        this->PreparePMbHorzOuter();
+        this->PreparePMbHorzInner8x8();
+        FilterIfAny(false);
+    }
+    void DeblockBMacroBlock16x16() {
+        this->PrepareBMbVertOuter();
+        this->PreparePMbVertInner16x16();
+        FilterIfAny(true);
+        this->PrepareBMbHorzOuter();
+        this->PreparePMbHorzInner16x16();
+        FilterIfAny(false);
+    }
+    void DeblockBMacroBlock8x8() {
+        this->PrepareBMbVertOuter();
+        this->PrepareBMbVertInner8x8();
+        FilterIfAny(true);
+        this->PrepareBMbHorzOuter();
+        this->PrepareBMbHorzInner8x8();
+        FilterIfAny(false);
+    }
+
+    // To the next macroblock of the job. The plane pointers move only while one follows, so that
+    // none is formed past the picture.
+    void AdvanceMacroBlock() {
+        ++this->mbX;
+        ++this->m_pMbInfo;
+        if (this->mbNum + 1 < this->mbToProcess) {
+            m_pPlanes[0] += 16;
+            m_pPlanes[1] += this->m_chromaBlockSize.width;
+            m_pPlanes[2] += this->m_chromaBlockSize.width;
+        }
+    }
+    void AdvanceDeblocking() {
+        ++this->mbAddr;
+        ++this->mbNum;
+        this->AdvanceNeighbours();
+    }
+
+    // Back into the context: the next job starts at column 0 of the next row. Its plane
+    // positions are formed only when the slice goes on.
+    void FinalizeDeblocking() {
+        H264_RECONSTRUCTING_CONTEXT_T<data_t>& c = m_debCtx;
+        const uint32_t startColumn = c.mbX;
+        c.mbAddr += this->mbToProcess;
+        // The row of the next macroblock to filter: one on, unless the slice ended mid-row, whose
+        // rest the next slice still filters (readiness counts from this row).
+        c.mbY = c.mbAddr / c.mbWidth;
+        if (c.mbAddr < c.mbLast) {
+            const ptrdiff_t stride = c.planeStride;
+            const ptrdiff_t w = this->m_chromaBlockSize.width, h = this->m_chromaBlockSize.height;
+            c.pPlanes[0] += 16 * stride - 16 * ptrdiff_t(startColumn);
+            for (int i = 1; i < 3; ++i)
+                if (c.pPlanes[i] != nullptr)
+                    c.pPlanes[i] += h * stride - w * ptrdiff_t(startColumn);
+            c.pMBInfo += c.mbInfoStride - ptrdiff_t(startColumn);
+        }
+        c.mbX = 0;
+    }
+
+    void ProcessLumaEdge(const H264_MB_INFO* pMbInfoNeighbour, proc_t pDeblockingProc) {
+        const H264_MB_INFO& cur = *this->m_pMbInfo;
+        uint8_t local[16];
+        std::memcpy(local, this->strengths, 16);
+        if (profile == High && cur.transform_size_8x8_flag) {
+            std::memset(local + 4, 0, 4);
+            std::memset(local + 12, 0, 4);
+        }
+        const uint32_t shift = kWide ? this->bit_depth_luma_minus8 : 0;
+        record_t r;
+        std::memset(&r, 0, sizeof(r));
+        r.pPlane = m_pPlanes[0];
+        r.planePitch = m_planeStride;
+        FillThresholds(r, cur.QPy, pMbInfoNeighbour != nullptr ? pMbInfoNeighbour->QPy : 0, pMbInfoNeighbour != nullptr,
+                       local, shift, 1, 3);
+        SetStrengths(r, local);
+        r.bitDepth = kWide ? this->bit_depth_luma_minus8 + 8 : 8;
+        pDeblockingProc(r);
+    }
+
+    void ProcessChromaEdge(const H264_MB_INFO* pMbInfoNeighbour, proc_t pDeblockingProc) {
+        const H264_MB_INFO& cur = *this->m_pMbInfo;
+        const uint32_t shift = kWide ? this->bit_depth_chroma_minus8 : 0;
+        const int32_t lowest = kWide ? -6 * int32_t(this->bit_depth_chroma_minus8) : 0;
+        for (int c = 0; c < 2; ++c) {
+            record_t r;
+            std::memset(&r, 0, sizeof(r));
+            r.pPlane = m_pPlanes[1 + c];
+            r.planePitch = m_planeStride;
+            const int32_t offset = this->chroma_qp_index_offset[c];
+            const int32_t qpc = ChromaQP(cur.QPy + offset, lowest);
+            const int32_t qpcN = pMbInfoNeighbour != nullptr ? ChromaQP(pMbInfoNeighbour->QPy + offset, lowest) : 0;
+            // 4:2:0 blocks have one inner edge, on luma edge 2.
+            const uint32_t firstInner = chroma_format == Chroma422 ? 1 : 2;
+            const uint32_t lastInner = chroma_format == Chroma422 ? 3 : 2;
+            FillThresholds(r, qpc, qpcN, pMbInfoNeighbour != nullptr, this->strengths, shift, firstInner, lastInner);
+            SetStrengths(r, this->strengths);
+            r.bitDepth = kWide ? this->bit_depth_chroma_minus8 + 8 : 8;
+            pDeblockingProc(r);
+        }
+    }
+
+private:
+    template <eH264SliceType type>
+    void DeblockRow() {
+        if constexpr (pic_structure == MBAFF) {
+            PassThroughRow();
+        } else {
+            PrepareMacroBlock();
+            PrepareDeblocking();
+            while (this->mbNum < this->mbToProcess) {
+                this->PrepareNeighboursMb();
+                const H264_MB_INFO& mb = *this->m_pMbInfo;
+                if (type == I_SLICE || CH264Deblocker::IsIntra(mb))
+                    DeblockIMacroBlock();
+                else if (type == P_SLICE)
+                    mb.mbDivType == Div_16x16 ? DeblockPMacroBlock16x16() : DeblockPMacroBlock8x8();
+                else
+                    mb.mbDivType == Div_16x16 ? DeblockBMacroBlock16x16() : DeblockBMacroBlock8x8();
+                AdvanceMacroBlock();
+                AdvanceDeblocking();
+            }
+            FinalizeDeblocking();
+        }
+    }
+
+    // MBAFF frames are not filtered yet: the context moves on by one row of pairs.
+    void PassThroughRow() {
         H264_RECONSTRUCTING_CONTEXT_T<data_t>& deb = m_debCtx;
         const uint32_t rowStart = deb.mbAddr - deb.mbAddr % deb.mbWidth;
         deb.mbAddr = std::min(deb.mbLast, rowStart + deb.mbWidth * deb.mbUnit);
@@ -49,7 +551,51 @@ public:
         deb.mbY = deb.mbAddr / deb.mbWidth;
     }
 
-    H264_RECONSTRUCTING_CONTEXT_T<data_t> m_debCtx{};
+    // qPI clipped to -QpBdOffsetC..51 as the standard does, so QPc may be negative above 8 bits.
+    static int32_t ChromaQP(int32_t qpi, int32_t lowest) {
+        const int32_t q = std::clamp(qpi, lowest, 51);
+        return q < 0 ? q : CH264Deblocker::H264ChromaQPTable[q];
+    }
+
+    void FilterDirection(bool vertical) {
+        if (vertical) {
+            ProcessLumaEdge(this->m_pLeftMb, &qvDoDeblockingLumaVertEdge_H264);
+            ProcessChromaEdge(this->m_pLeftMb, m_pDeblockingFunctionChromaVertEdge);
+        } else {
+            ProcessLumaEdge(this->m_pAboveMb, &qvDoDeblockingLumaHorzEdge_H264);
+            ProcessChromaEdge(this->m_pAboveMb, m_pDeblockingFunctionChromaHorzEdge);
+        }
+    }
+    void FilterIfAny(bool vertical) {
+        if (this->m_flagDeblocking != 0)
+            FilterDirection(vertical);
+    }
+
+    static void SetStrengths(record_t& r, const uint8_t* s) {
+        std::memcpy(reinterpret_cast<char*>(&r) + offsetof(record_t, strengths), &s, sizeof(s));
+    }
+
+    // alpha, beta and tC0 of edge 0 (from both quantisers, when there is a neighbour) and of the
+    // inner edges firstInner..lastInner that have a strength.
+    void FillThresholds(record_t& r, int32_t qp, int32_t qpNeighbour, bool neighbour, const uint8_t* bs,
+                        uint32_t shift, uint32_t firstInner, uint32_t lastInner) const {
+        auto fill = [&](int slot, int32_t q, uint32_t e0, uint32_t e1) {
+            const int32_t indexA = std::clamp(q + this->slice_alpha_c0_offset, 0, 51);
+            const int32_t indexB = std::clamp(q + this->slice_beta_offset, 0, 51);
+            r.alpha[slot] = data_t(CH264Deblocker::H264AlphaTable[indexA] << shift);
+            r.beta[slot] = data_t(CH264Deblocker::H264BetaTable[indexB] << shift);
+            for (uint32_t e = e0; e <= e1; ++e) {
+                const uint8_t* s = bs + 4 * e;
+                if (e != 0 && (s[0] | s[1] | s[2] | s[3]) == 0)
+                    continue;
+                for (uint32_t k = 0; k < 4; ++k)
+                    r.clipValues[4 * e + k] = data_t(CH264Deblocker::H264ClipTable[indexA][s[k] > 4 ? 4 : s[k]] << shift);
+            }
+        };
+        if (neighbour)
+            fill(0, (qpNeighbour + qp + 1) >> 1, 0, 0);
+        fill(1, qp, firstInner, lastInner);
+    }
 };
 
 template <eProfile profile, ePicStructure pic_structure, eChromaFormat chroma_format, class datatypes_t,
@@ -67,9 +613,9 @@ public:
         std::memcpy(static_cast<void*>(&m_debCtxView), &this->m_debCtx, sizeof(m_debCtxView));
         return m_debCtxView;
     }
-    void DeblockIMacroBlocksRow() override { this->DeblockMacroBlocksRow(); }
-    void DeblockPMacroBlocksRow() override { this->DeblockMacroBlocksRow(); }
-    void DeblockBMacroBlocksRow() override { this->DeblockMacroBlocksRow(); }
+    void DeblockIMacroBlocksRow() override { deblocking_t::DeblockIMacroBlocksRow(); }
+    void DeblockPMacroBlocksRow() override { deblocking_t::DeblockPMacroBlocksRow(); }
+    void DeblockBMacroBlocksRow() override { deblocking_t::DeblockBMacroBlocksRow(); }
 
 private:
     mutable H264_DEBLOCKING_CONTEXT m_debCtxView{};

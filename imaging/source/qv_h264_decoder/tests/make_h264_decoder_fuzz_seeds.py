@@ -13,13 +13,16 @@ OUT = os.path.join(HERE, "qv_h264_decoder_fuzz_seeds")
 INTRA = "--no-cabac --no-8x8dct --keyint 1 --profile main"
 
 SEEDS = [
-    # name, pick byte, size, frames, x264 options
-    ("plain_64x48", 0x00, "64x48", 2, "--no-deblock"),
-    ("slices_threads", 0x01, "96x64", 2, "--slices 3 --no-deblock"),
+    # name, pick byte, size, frames, x264 options; every stream is filtered but one
+    ("plain_64x48", 0x00, "64x48", 2, ""),
+    ("unfiltered_64x48", 0x00, "64x48", 2, "--no-deblock"),
+    ("slices_threads", 0x01, "96x64", 2, "--slices 3"),
     ("slice_max_mbs_resize", 0x03, "64x48", 2, "--slice-max-mbs 5"),
-    ("pcm_qp1", 0x04, "32x32", 1, "--qp 1 --no-psy --no-deblock"),
+    ("pcm_qp1", 0x04, "32x32", 1, "--qp 1 --no-psy"),
     ("aq_chroma_offset_threads", 0x07, "48x32", 2, "--aq-mode 2 --aq-strength 2.0 --chroma-qp-offset 6"),
-    ("cropped_qp51", 0x02, "40x24", 2, "--qp 51 --no-deblock"),
+    ("cropped_qp51", 0x02, "40x24", 2, "--qp 51"),
+    ("deblock_strong", 0x01, "48x32", 2, "--deblock 6:6"),
+    ("deblock_weak", 0x00, "48x32", 2, "--deblock -6:-6"),
 ]
 
 

@@ -1,9 +1,11 @@
-// Speed of the H.264 decoder beside libavcodec's in one process: a 1920 x 1080 CAVLC I-only
-// stream of noisy testsrc2, made by x264 at start-up, decoded from memory at 1, 2, 4 and 8
-// threads (ours into an I420 picture, libavcodec into its frames). Both decodes are checked
+// Speed of the H.264 decoder beside libavcodec's in one process: two 1920 x 1080 CAVLC I-only
+// streams of noisy testsrc2 made by x264 at start-up, one with the default loop filter and one
+// without (--no-deblock), decoded from memory at 1, 2, 4 and 8 threads (ours into an I420 picture, libavcodec into its frames). Both decodes are checked
 // first, frame by frame by MD5; the frames/s of both sides and their ratio are printed only once
 // they agree, with our scaling against one worker and the share of the threads' time each side
-// leaves idle (process CPU time against threads x wall time).
+// leaves idle (process CPU time against threads x wall time); last, each side's share of time
+// spent in the loop filter: the filtered stream against the same stream with its slice headers
+// rewritten to disable_deblocking_filter_idc 1, so that only the filter differs.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -26,6 +28,7 @@ extern "C" {
 #include "qv_basic/CVideoSample.h"
 #include "qv_h264_decoder/CH264Decoder.h"
 #include "qv_test_system/codec_fixture.h"
+#include "h264_header_rewriter.h"
 
 namespace {
 
@@ -210,50 +213,62 @@ void DecodeBench(benchmark::State& state, const std::string& side, uint32_t thre
     g_idle[side + " " + std::to_string(threads)] = idle;
 }
 
-}  // namespace
+// One x264 stream of the benchmark, read into memory and cut at ffmpeg's packets.
+struct Stream {
+    std::string name;
+    std::vector<uint8_t> bytes;
+    std::vector<size_t> packets;
+    bool agree = false;
+};
 
-int main(int argc, char** argv) {
-    qvts::TempDir dir;
-    const std::string file = (dir.path() / "noise1080.264").string();
+bool MakeStream(const qvts::TempDir& dir, Stream& s, const std::string& options) {
+    const std::string file = (dir.path() / (s.name + ".264")).string();
     // testsrc2 with temporal noise over it: flat areas no longer code as cheap 16x16 blocks.
     const std::string cmd =
         "ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i testsrc2=size=1920x1080:rate=25 "
         "-vf noise=alls=16:allf=t -frames:v " +
         std::to_string(kFrames) +
         " -pix_fmt yuv420p -f yuv4mpegpipe - | x264 --quiet --no-progress --threads 1 --demuxer y4m "
-        "--no-cabac --no-8x8dct --no-deblock --keyint 1 --profile main --preset veryfast -o " +
+        "--no-cabac --no-8x8dct " + options + " --keyint 1 --profile main --preset veryfast -o " +
         qvts::ShellQuote(file) + " - 2>&1";
     const qvts::CommandResult made = qvts::RunCommand(cmd);
     if (made.exitCode != 0) {
         std::fprintf(stderr, "%s: %s\n", cmd.c_str(), made.output.c_str());
-        return 1;
+        return false;
     }
-    g_packets = qvts::FfmpegPacketSizes(file);
-    {
-        std::FILE* f = std::fopen(file.c_str(), "rb");
-        if (f == nullptr)
-            return 1;
-        uint8_t buf[65536];
-        for (size_t n; (n = std::fread(buf, 1, sizeof(buf), f)) > 0;)
-            g_stream.insert(g_stream.end(), buf, buf + n);
-        std::fclose(f);
-    }
+    s.packets = qvts::FfmpegPacketSizes(file);
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (f == nullptr)
+        return false;
+    uint8_t buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof(buf), f)) > 0;)
+        s.bytes.insert(s.bytes.end(), buf, buf + n);
+    std::fclose(f);
     size_t total = 0;
-    for (size_t s : g_packets)
-        total += s;
-    if (g_stream.empty() || total != g_stream.size()) {
+    for (size_t n : s.packets)
+        total += n;
+    if (s.bytes.empty() || total != s.bytes.size()) {
         std::fprintf(stderr, "the packet sizes do not add up to the stream\n");
-        return 1;
+        return false;
     }
-    std::printf("stream: %d frames 1920x1080, %zu bytes\n", kFrames, g_stream.size());
+    std::printf("stream %s: %d frames 1920x1080, %zu bytes\n", s.name.c_str(), kFrames, s.bytes.size());
+    return true;
+}
 
-    // Output agreement first, at every thread count: a wrong decode's speed means nothing.
+void Select(const Stream& s) {
+    g_stream = s.bytes;
+    g_packets = s.packets;
+}
+
+// Output agreement first, at every thread count: a wrong decode's speed means nothing.
+bool Agree(const Stream& s) {
+    Select(s);
     std::vector<Md5> reference;
     {
         Peer peer(1);
         if (!peer.ok() || peer.DecodeStream(&reference) != kFrames) {
             std::fprintf(stderr, "libavcodec did not decode the stream\n");
-            return 1;
+            return false;
         }
     }
     bool agree = true;
@@ -262,37 +277,93 @@ int main(int argc, char** argv) {
         Ours decoder(t);
         const int n = decoder.ok() ? decoder.DecodeStream(&ours) : -1;
         const bool same = n == kFrames && ours == reference;
-        std::printf("ours at %u threads: %d frames, MD5s %s libavcodec's\n", t, n, same ? "equal" : "differ from");
+        std::printf("%s, ours at %u threads: %d frames, MD5s %s libavcodec's\n", s.name.c_str(), t, n,
+                    same ? "equal" : "differ from");
         agree = agree && same;
     }
+    return agree;
+}
 
-    for (uint32_t t : kThreads) {
-        const std::string tag = std::to_string(t);
-        benchmark::RegisterBenchmark(("decode/ours/" + tag).c_str(), DecodeBench<Ours>, std::string("ours"), t)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("decode/libavcodec/" + tag).c_str(), DecodeBench<Peer>, std::string("peer"), t)
-            ->UseRealTime();
+}  // namespace
+
+int main(int argc, char** argv) {
+    qvts::TempDir dir;
+    Stream streams[3];
+    streams[0].name = "filtered";
+    streams[1].name = "unfiltered";
+    streams[2].name = "filtered_idc1";
+    if (!MakeStream(dir, streams[0], "") || !MakeStream(dir, streams[1], "--no-deblock"))
+        return 1;
+    {
+        const h264test::RewrittenStream r = h264test::RewriteSliceFilters(
+            dir.path() / "filtered.264", streams[0].bytes, streams[0].packets,
+            [](size_t) { return h264test::FilterChoice{1, 0, 0}; });
+        if (!r.error.empty()) {
+            std::fprintf(stderr, "rewriting the filtered stream: %s\n", r.error.c_str());
+            return 1;
+        }
+        streams[2].bytes = r.stream;
+        streams[2].packets = r.packetSizes;
+    }
+    for (Stream& s : streams)
+        s.agree = Agree(s);
+
+    for (const Stream& s : streams) {
+        for (uint32_t t : kThreads) {
+            const std::string tag = s.name + "/" + std::to_string(t);
+            const Stream* ps = &s;
+            benchmark::RegisterBenchmark(("decode/" + s.name + "/ours/" + std::to_string(t)).c_str(),
+                                         [ps, t](benchmark::State& st) {
+                                             Select(*ps);
+                                             DecodeBench<Ours>(st, ps->name + " ours", t);
+                                         })
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(("decode/" + s.name + "/libavcodec/" + std::to_string(t)).c_str(),
+                                         [ps, t](benchmark::State& st) {
+                                             Select(*ps);
+                                             DecodeBench<Peer>(st, ps->name + " peer", t);
+                                         })
+                ->UseRealTime();
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
-    std::printf("\n%-10s %12s %12s %14s %16s %12s %12s\n", "threads", "ours f/s", "peer f/s", "ours / peer",
-                "ours / ours@1", "ours idle %", "peer idle %");
-    const double one = g_fps["ours 1"];
+    bool agree = true;
+    for (const Stream& s : streams) {
+        std::printf("\n%s\n%-10s %12s %12s %14s %16s %12s %12s\n", s.name.c_str(), "threads", "ours f/s", "peer f/s",
+                    "ours / peer", "ours / ours@1", "ours idle %", "peer idle %");
+        const double one = g_fps[s.name + " ours 1"];
+        for (uint32_t t : kThreads) {
+            const std::string tag = std::to_string(t);
+            const double ours = g_fps[s.name + " ours " + tag];
+            const double peer = g_fps[s.name + " peer " + tag];
+            const double idleOurs = g_idle[s.name + " ours " + tag];
+            const double idlePeer = g_idle[s.name + " peer " + tag];
+            if (!s.agree || ours == 0 || peer == 0) {
+                std::printf("%-10u %12.1f %12.1f %14s %16s %12.0f %12.0f\n", t, ours, peer, "-", "-", idleOurs,
+                            idlePeer);
+                continue;
+            }
+            std::printf("%-10u %12.1f %12.1f %14.2f %16.2f %12.0f %12.0f\n", t, ours, peer, ours / peer,
+                        one > 0 ? ours / one : 0.0, idleOurs, idlePeer);
+        }
+        if (!s.agree)
+            std::printf("no ratio: the outputs differ\n");
+        agree = agree && s.agree;
+    }
+    // The filter's share of a frame's time: 1 - (time without) / (time with), per side, on the
+    // same coded data.
+    std::printf("\nloop filter share of decoding time (filtered against filtered_idc1)\n%-10s %12s %12s\n", "threads",
+                "ours", "peer");
     for (uint32_t t : kThreads) {
         const std::string tag = std::to_string(t);
-        const double ours = g_fps["ours " + tag];
-        const double peer = g_fps["peer " + tag];
-        const double idleOurs = g_idle["ours " + tag];
-        const double idlePeer = g_idle["peer " + tag];
-        if (!agree || ours == 0 || peer == 0) {
-            std::printf("%-10u %12.1f %12.1f %14s %16s %12.0f %12.0f\n", t, ours, peer, "-", "-", idleOurs, idlePeer);
-            continue;
-        }
-        std::printf("%-10u %12.1f %12.1f %14.2f %16.2f %12.0f %12.0f\n", t, ours, peer, ours / peer,
-                    one > 0 ? ours / one : 0.0, idleOurs, idlePeer);
+        auto share = [&](const char* side) {
+            const double with = g_fps[std::string("filtered ") + side + " " + tag];
+            const double without = g_fps[std::string("filtered_idc1 ") + side + " " + tag];
+            return with > 0 && without > 0 ? 100.0 * (1.0 - with / without) : 0.0;
+        };
+        std::printf("%-10u %11.0f%% %11.0f%%\n", t, share("ours"), share("peer"));
     }
-    if (!agree)
-        std::printf("no ratio: the outputs differ\n");
     return agree ? 0 : 1;
 }

@@ -177,9 +177,11 @@ TEST(H264Frame, OrdinalsAndReadiness) {
     s.m_recCtx.mbY = 3;
     s.m_debCtx.mbY = 2;
     EXPECT_FALSE(f.IsReady());
-    EXPECT_EQ(f.GetReadiness(), 32u);
+    EXPECT_EQ(f.GetReadiness(), 29u);  // row 2's filter still rewrites three rows of row 1
     s.m_slcHeader.disable_deblocking_filter_idc = 1;
-    EXPECT_EQ(f.GetReadiness(), 48u);
+    EXPECT_EQ(f.GetReadiness(), 45u);  // a later filtered slice may still reach into row 2
+    s.m_recCtx.mbY = 0;
+    EXPECT_EQ(f.GetReadiness(), 0u);
     f.MarkSliceAsDone(s);
     EXPECT_TRUE(f.IsReady());
     EXPECT_EQ(f.m_usedSlices.size(), 1u);
@@ -407,3 +409,51 @@ TEST(H264Slice, MbaffFieldHeadersRepeatExplicitWeights) {
 }
 
 }  // namespace
+
+// Readiness while a picture is filtered, stepped as the row jobs step it: 16 rows per finished
+// macroblock row of the oldest unfinished slice, less the three luma rows that the next row's
+// filter still rewrites, across slice boundaries too; its reconstruction row when that slice has
+// no filter; the full height once every slice is done.
+TEST(H264Frame, ReadinessFollowsTheFilteredRows) {
+    constexpr uint32_t kWidth = 5, kRows = 6;
+    CH264Frame f;
+    auto sps = Sps(kWidth, kRows, true, H264_CHROMA_FORMAT_IDC_420, 0);
+    H264_PARTIAL_SLICE_HEADER hdr{};
+    ASSERT_EQ(f.SetPictureParameters(sps, Pps(sps), hdr), QV_STATUS_OK);
+    // Slices at 0 (idc 0), 7 (idc 1, mid-row) and 18 (idc 2, mid-row) of 30 macroblocks.
+    const uint32_t firsts[] = {0, 7, 18, 30};
+    const uint8_t idcs[] = {0, 1, 2};
+    for (int i = 0; i < 3; ++i) {
+        f.m_slices.push_back(std::make_unique<CH264Slice>());
+        CH264Slice& s = *f.m_slices.back();
+        s.m_slcHeader.disable_deblocking_filter_idc = idcs[i];
+        for (H264_BASE_CONTEXT* c : {static_cast<H264_BASE_CONTEXT*>(&s.m_recCtx), static_cast<H264_BASE_CONTEXT*>(&s.m_debCtx)}) {
+            c->mbFirst = c->mbAddr = firsts[i];
+            c->mbLast = firsts[i + 1];
+            c->mbWidth = kWidth;
+            c->mbUnit = 1;
+            c->mbX = firsts[i] % kWidth;
+            c->mbY = firsts[i] / kWidth;
+        }
+    }
+    auto step = [&](H264_BASE_CONTEXT& c) {  // one row job
+        c.mbAddr = std::min(c.mbLast, c.mbAddr - c.mbX + kWidth);
+        c.mbX = 0;
+        c.mbY += 1;
+    };
+    auto expected = [&](uint32_t a) { return a < kWidth ? 0u : 16 * (a / kWidth) - 3; };
+    for (int i = 0; i < 3; ++i) {
+        CH264Slice& s = *f.m_slices.front();
+        H264_BASE_CONTEXT& last = idcs[i] == 1 ? static_cast<H264_BASE_CONTEXT&>(s.m_recCtx) : s.m_debCtx;
+        // Decoded ahead of the filter: only the filter's rows count in a filtered slice.
+        if (idcs[i] != 1)
+            step(s.m_recCtx);
+        while (last.mbAddr < last.mbLast) {
+            EXPECT_EQ(f.GetReadiness(), expected(last.mbAddr)) << "slice " << i << " at " << last.mbAddr;
+            step(last);
+        }
+        f.MarkSliceAsDone(s);
+    }
+    EXPECT_TRUE(f.IsReady());
+    EXPECT_EQ(f.GetReadiness(), 0xFFFFFFFFu);
+}

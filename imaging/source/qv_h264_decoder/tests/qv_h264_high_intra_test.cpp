@@ -97,11 +97,11 @@ TEST_P(H264HighIntra, FramesEqualFfmpeg) {
     src.height = c.height;
     src.frames = 3;
     const qvts::CodecFixture fx = qvts::MakeX264Fixture(
-        dir, c.name, src, std::string("--no-cabac --no-8x8dct --no-deblock --keyint 1 ") + c.options);
+        dir, c.name, src, std::string("--no-cabac --no-8x8dct --keyint 1 ") + c.options);
     ASSERT_TRUE(fx.ok()) << fx.error;
     const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, pixFmt, frameBytes);
     ASSERT_EQ(peer.size(), 3u);
-    for (uint32_t workers : {1u, 3u}) {
+    for (uint32_t workers : {1u, 2u, 3u, 8u}) {
         SCOPED_TRACE("workers " + std::to_string(workers));
         const Decoded ours = DecodeAll(fx.stream, fx.packetSizes, workers);
         EXPECT_EQ(ours.firstError, QV_STATUS_OK);
@@ -130,6 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HighCase{"deep_aq", 176, 144, "--output-depth 10 --aq-mode 2 --aq-strength 2.0 --chroma-qp-offset 12",
                                HIGH_FRAME_420_16BITS},
                       HighCase{"deep_matrices", 176, 144, "--output-depth 10 --cqm jvt", HIGH_FRAME_420_SCALING_16BITS},
+                      HighCase{"deep_deblock_p6", 176, 144, "--output-depth 10 --deblock 6:6", HIGH_FRAME_420_16BITS},
+                      HighCase{"c422_deblock_m3p3", 200, 120, "--output-csp i422 --deblock -3:3", HIGH_FRAME_422},
+                      HighCase{"deep_unfiltered", 176, 144, "--output-depth 10 --no-deblock", HIGH_FRAME_420_16BITS},
                       HighCase{"deep_c422", 200, 120, "--output-csp i422 --output-depth 10 --slices 3",
                                HIGH_FRAME_422_16BITS},
                       // I_PCM with 10-bit 4:2:2 samples among coded macroblocks.
@@ -152,7 +155,7 @@ TEST(H264HighIntraConversion, Frames422ReachAPlanarDestination) {
     src.height = int(size.height);
     src.frames = 3;
     const qvts::CodecFixture fx =
-        qvts::MakeX264Fixture(dir, "c422_out", src, "--no-cabac --no-8x8dct --no-deblock --keyint 1 --output-csp i422");
+        qvts::MakeX264Fixture(dir, "c422_out", src, "--no-cabac --no-8x8dct --keyint 1 --output-csp i422");
     ASSERT_TRUE(fx.ok()) << fx.error;
     const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, "yuv422p", bytes);
     ASSERT_EQ(peer.size(), 3u);

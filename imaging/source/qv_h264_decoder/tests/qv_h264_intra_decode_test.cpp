@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
 
 #include "h264_cavlc_encoder.h"
+#include "h264_header_rewriter.h"
 #include "h264_header_writer.h"
+#include "h264_trace_headers.h"
 #include "h264_intra_support.h"
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
@@ -107,7 +110,7 @@ std::string MbTypeLetters(const std::filesystem::path& file) {
     return letters;
 }
 
-const char* const kIntraOnly = "--no-cabac --no-8x8dct --no-deblock --keyint 1 --profile main ";
+const char* const kIntraOnly = "--no-cabac --no-8x8dct --keyint 1 --profile main ";
 
 }  // namespace
 
@@ -136,9 +139,13 @@ TEST_P(H264IntraGate, FramesEqualFfmpeg) {
     }
     const std::vector<Picture> peer = FfmpegFrames(dir, fx.file, c.width, c.height);
     ASSERT_EQ(peer.size(), 3u);
-    const Decoded ours = DecodeAll(fx.stream, fx.packetSizes);
-    EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-    ExpectSamePictures(ours.pictures, peer, c.width);
+    // Deblocking lags reconstruction by rows and slices; the workers must not change a sample.
+    for (uint32_t workers : {1u, 2u, 3u, 8u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        const Decoded ours = DecodeAll(fx.stream, fx.packetSizes, workers);
+        EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+        ExpectSamePictures(ours.pictures, peer, c.width);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,7 +158,14 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"chroma_plus", 176, 144, "--chroma-qp-offset 12"},
                       GateCase{"i16", 176, 144, "--partitions none"}, GateCase{"i4", 176, 144, "--partitions i4x4"},
                       GateCase{"slices", 176, 144, "--slices 4"}, GateCase{"slice_mbs", 176, 144, "--slice-max-mbs 7"},
-                      GateCase{"pcm", 176, 144, "--qp 1 --no-psy"},
+                      // The loop filter: offsets at both ends, and idc 1 (no filter) on every slice.
+                      GateCase{"deblock_m3p3", 176, 144, "--deblock -3:3"}, GateCase{"deblock_p6", 176, 144, "--deblock 6:6"},
+                      GateCase{"deblock_m6", 176, 144, "--deblock -6:-6"},
+                      GateCase{"unfiltered", 176, 144, "--no-deblock"},
+                      GateCase{"unfiltered_slices", 176, 144, "--slices 4 --no-deblock"},
+                      GateCase{"noise_deblock_p6", 176, 144, "--deblock 6:6", true},
+                      GateCase{"noise_chroma_minus", 200, 120, "--chroma-qp-offset -12", true},
+                      GateCase{"pcm", 176, 144, "--qp 1 --no-psy"}, GateCase{"pcm_mixed", 176, 144, "--qp 14 --no-psy"},
                       GateCase{"fake_interlaced", 176, 144, "--fake-interlaced"},
                       GateCase{"noise_plain", 176, 144, "", true}, GateCase{"noise_cif", 352, 288, "", true},
                       GateCase{"noise_cropped", 200, 120, "", true}, GateCase{"noise_narrow", 16, 64, "", true},
@@ -216,22 +230,55 @@ TEST(H264IntraWorkers, EveryWorkerCountGivesFfmpegsPictures) {
     }
 }
 
-// Until the loop filter exists, a filtered stream decodes as ffmpeg decodes it without filter.
-TEST(H264IntraWorkers, FilteredStreamsEqualFfmpegWithoutTheFilter) {
+// disable_deblocking_filter_idc 2, which x264 cannot write: the slice headers of x264 streams
+// written again with idc 2 on every slice or on alternate ones, checked with trace_headers and
+// decoded by ffmpeg as the oracle.
+TEST(H264IntraFilter, Idc2SlicesEqualFfmpeg) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
-    for (const char* options : {"", "--deblock -3:3"}) {
-        SCOPED_TRACE(options);
-        const Fixture f = MakeFixture(dir, "filtered", 176, 144, 3,
-                                      std::string("--no-cabac --no-8x8dct --keyint 1 --profile main ") + options,
-                                      "-skip_loop_filter all");
+    struct Layout {
+        const char* options;
+        bool alternate;
+    };
+    for (const Layout l : {Layout{"--slices 4", false}, Layout{"--slices 4", true}, Layout{"--slice-max-mbs 7", false},
+                           Layout{"--slice-max-mbs 7", true}}) {
+        SCOPED_TRACE(std::string(l.options) + (l.alternate ? ", alternate" : ", all"));
+        const Fixture f = MakeFixture(dir, "idc2_source", 176, 144, 3, std::string(kIntraOnly) + l.options);
         ASSERT_TRUE(f.fx.ok()) << f.fx.error;
-        ASSERT_EQ(f.peer.size(), 3u);
-        for (uint32_t workers : {1u, 3u}) {
-            const Decoded ours = DecodeAll(f.fx.stream, f.fx.packetSizes, workers);
+        auto choose = [&](size_t slice) {
+            h264test::FilterChoice c;
+            c.idc = l.alternate && slice % 2 ? 0 : 2;
+            c.alphaDiv2 = l.alternate && slice % 2 ? -1 : 3;
+            c.betaDiv2 = l.alternate && slice % 2 ? 2 : -2;
+            return c;
+        };
+        const h264test::RewrittenStream r = h264test::RewriteSliceFilters(f.fx.file, f.fx.stream, f.fx.packetSizes, choose);
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        const std::filesystem::path file = dir.path() / "idc2.264";
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(r.stream.data()), std::streamsize(r.stream.size()));
+        std::string error;
+        size_t slices = 0;
+        for (const h264test::TraceSection& s : h264test::TraceHeaders(file, &error)) {
+            if (s.kind != "Slice Header")
+                continue;
+            std::map<std::string, int64_t> v;
+            for (const h264test::TraceField& fld : s.fields)
+                v[fld.name] = fld.value;
+            const h264test::FilterChoice c = choose(slices++);
+            EXPECT_EQ(v["disable_deblocking_filter_idc"], int64_t(c.idc));
+            EXPECT_EQ(v["slice_alpha_c0_offset_div2"], c.alphaDiv2);
+            EXPECT_EQ(v["slice_beta_offset_div2"], c.betaDiv2);
+        }
+        ASSERT_TRUE(error.empty()) << error;
+        ASSERT_GT(slices, 3u * 3u);
+        const std::vector<Picture> peer = FfmpegFrames(dir, file, 176, 144);
+        ASSERT_EQ(peer.size(), 3u);
+        EXPECT_NE(peer, f.peer) << "the rewritten filter fields change nothing";
+        for (uint32_t workers : {1u, 2u, 3u, 8u}) {
+            const Decoded ours = DecodeAll(r.stream, r.packetSizes, workers);
             EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-            ExpectSamePictures(ours.pictures, f.peer, 176);
+            ExpectSamePictures(ours.pictures, peer, 176);
         }
     }
 }

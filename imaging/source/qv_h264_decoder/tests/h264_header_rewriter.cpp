@@ -1,0 +1,166 @@
+// Slice headers written again with other filter fields; see h264_header_rewriter.h.
+#include "h264_header_rewriter.h"
+
+#include <map>
+
+#include "h264_bit_writer.h"
+#include "h264_header_writer.h"
+#include "h264_trace_headers.h"
+
+namespace h264test {
+
+namespace {
+
+struct Unit {
+    size_t begin;  // first byte after the start code
+    size_t end;
+};
+
+// NAL units of one packet, start codes of three or four bytes.
+std::vector<Unit> SplitUnits(const uint8_t* p, size_t n) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i + 3 <= n; ++i)
+        if (p[i] == 0 && p[i + 1] == 0 && p[i + 2] == 1) {
+            starts.push_back(i + 3);
+            i += 2;
+        }
+    std::vector<Unit> units;
+    for (size_t k = 0; k < starts.size(); ++k) {
+        size_t end = k + 1 < starts.size() ? starts[k + 1] - 3 : n;
+        while (end > starts[k] && p[end - 1] == 0)  // a four-byte start code's zero, or padding
+            --end;
+        units.push_back({starts[k], end});
+    }
+    return units;
+}
+
+std::vector<uint8_t> RemoveEmulationPrevention(const uint8_t* p, size_t n) {
+    std::vector<uint8_t> out;
+    int zeros = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (zeros >= 2 && p[i] == 3) {
+            zeros = 0;
+            continue;
+        }
+        out.push_back(p[i]);
+        zeros = p[i] == 0 ? zeros + 1 : 0;
+    }
+    return out;
+}
+
+bool Bit(const std::vector<uint8_t>& b, size_t i) { return (b[i / 8] >> (7 - i % 8)) & 1; }
+
+}  // namespace
+
+RewrittenStream RewriteSliceFilters(const std::filesystem::path& file, const std::vector<uint8_t>& stream,
+                                    const std::vector<size_t>& packetSizes,
+                                    const std::function<FilterChoice(size_t slice)>& choose) {
+    RewrittenStream out;
+    const std::vector<TraceSection> sections = TraceHeaders(file, &out.error);
+    if (!out.error.empty())
+        return out;
+    SpsFields sps;
+    PpsFields pps;
+    pps.entropy_coding_mode_flag = false;
+    std::vector<const TraceSection*> slices;
+    for (const TraceSection& s : sections) {
+        for (const TraceField& f : s.fields) {
+            if (s.kind == "Sequence Parameter Set") {
+                if (f.name == "log2_max_frame_num_minus4")
+                    sps.log2_max_frame_num_minus4 = uint64_t(f.value);
+                else if (f.name == "pic_order_cnt_type")
+                    sps.pic_order_cnt_type = uint64_t(f.value);
+                else if (f.name == "log2_max_pic_order_cnt_lsb_minus4")
+                    sps.log2_max_pic_order_cnt_lsb_minus4 = uint64_t(f.value);
+                else if (f.name == "frame_mbs_only_flag")
+                    sps.frame_mbs_only_flag = f.value != 0;
+                else if (f.name == "chroma_format_idc")
+                    sps.chroma_format_idc = uint64_t(f.value);
+            } else if (s.kind == "Picture Parameter Set") {
+                if (f.name == "entropy_coding_mode_flag")
+                    pps.entropy_coding_mode_flag = f.value != 0;
+                else if (f.name == "bottom_field_pic_order_in_frame_present_flag")
+                    pps.pic_order_present_flag = f.value != 0;
+                else if (f.name == "deblocking_filter_control_present_flag")
+                    pps.deblocking_filter_control_present_flag = f.value != 0;
+            }
+        }
+        if (s.kind == "Slice Header")
+            slices.push_back(&s);
+    }
+    if (pps.entropy_coding_mode_flag || !pps.deblocking_filter_control_present_flag || !sps.frame_mbs_only_flag) {
+        out.error = "only CAVLC frame streams with filter control are rewritten";
+        return out;
+    }
+    size_t sliceIndex = 0, offset = 0;
+    for (const size_t size : packetSizes) {
+        const size_t packetStart = out.stream.size();
+        const uint8_t* p = stream.data() + offset;
+        for (const Unit& u : SplitUnits(p, size)) {
+            const unsigned type = p[u.begin] & 31, refIdc = (p[u.begin] >> 5) & 3;
+            if (type != 1 && type != 5) {
+                out.stream.insert(out.stream.end(), {0, 0, 1});
+                out.stream.insert(out.stream.end(), p + u.begin, p + u.end);
+                continue;
+            }
+            if (sliceIndex >= slices.size()) {
+                out.error = "more slices than trace_headers reports";
+                return out;
+            }
+            std::map<std::string, int64_t> v;
+            int64_t dataBit = 0;
+            for (const TraceField& f : slices[sliceIndex]->fields) {
+                v[f.name] = f.value;
+                dataBit = f.position + f.length;
+            }
+            for (const char* unsupported : {"num_ref_idx_active_override_flag", "adaptive_ref_pic_marking_mode_flag"})
+                if (v.count(unsupported) && v[unsupported] != 0) {
+                    out.error = std::string("unsupported slice header field ") + unsupported;
+                    return out;
+                }
+            SliceFields f;
+            f.nal_unit_type = type;
+            f.nal_ref_idc = refIdc;
+            f.first_mb_in_slice = uint64_t(v["first_mb_in_slice"]);
+            f.slice_type = uint64_t(v["slice_type"]);
+            f.pic_parameter_set_id = uint64_t(v["pic_parameter_set_id"]);
+            f.frame_num = uint64_t(v["frame_num"]);
+            f.idr_pic_id = uint64_t(v["idr_pic_id"]);
+            f.pic_order_cnt_lsb = uint64_t(v["pic_order_cnt_lsb"]);
+            f.long_term_reference_flag = v["long_term_reference_flag"] != 0;
+            f.slice_qp_delta = v["slice_qp_delta"];
+            const FilterChoice c = choose(sliceIndex);
+            f.disable_deblocking_filter_idc = c.idc;
+            f.slice_alpha_c0_offset_div2 = c.alphaDiv2;
+            f.slice_beta_offset_div2 = c.betaDiv2;
+            f.slice_data = false;
+            if (f.slice_type % 5 != 2) {
+                out.error = "only I slices are rewritten";
+                return out;
+            }
+            size_t headerBits = 0;
+            const std::vector<uint8_t> header = WriteSliceHeader(f, sps, pps, &headerBits);
+            // The new header's bits, then the old data up to its stop bit.
+            BitWriter w;
+            for (size_t i = 0; i < headerBits; ++i)
+                w.Flag((header[4 + i / 8] >> (7 - i % 8)) & 1);
+            const std::vector<uint8_t> rbsp = RemoveEmulationPrevention(p + u.begin + 1, u.end - u.begin - 1);
+            size_t stop = rbsp.size() * 8;
+            while (stop > 0 && !Bit(rbsp, stop - 1))
+                --stop;
+            for (size_t i = size_t(dataBit) - 8; i + 1 < stop; ++i)
+                w.Flag(Bit(rbsp, i));
+            w.TrailingBits();
+            const std::vector<uint8_t> nal = MakeNalUnit(refIdc, type, w.Bytes());
+            out.stream.insert(out.stream.end(), nal.begin(), nal.end());
+            ++sliceIndex;
+        }
+        out.packetSizes.push_back(out.stream.size() - packetStart);
+        offset += size;
+    }
+    if (sliceIndex != slices.size())
+        out.error = "trace_headers reports slices the stream does not hold";
+    return out;
+}
+
+}  // namespace h264test

@@ -1,0 +1,42 @@
+// Reference rows of the deblocking families.
+#include "qv_h264_functions/c/qv_h264_deblocking_reference.h"
+#include "qv_h264_functions/qv_h264_deblocking_rows.h"
+
+#include <type_traits>
+
+namespace {
+
+using namespace qv_deblocking_detail;
+
+// The 8-bit row clips to 0..255 whatever bitDepth says.
+template <class record_t>
+void qv_deblocking_filter_luma_horz_edge_h264_reference(const record_t* pParams) {
+    const record_t& r = *pParams;
+    using T = std::remove_pointer_t<decltype(r.pPlane)>;
+    const T alpha[2] = {r.alpha[0], r.alpha[1]};
+    const T beta[2] = {r.beta[0], r.beta[1]};
+    T thresholds[16];
+    for (int i = 0; i < 16; ++i)
+        thresholds[i] = r.clipValues[i];
+    const uint8_t* bs = qvDeblockingStrengths(r);
+    if constexpr (sizeof(T) == 1)
+        luma_horizontal(r.pPlane, ptrdiff_t(r.planePitch), alpha, beta, thresholds, bs, clip_8u{});
+    else
+        luma_horizontal(r.pPlane, ptrdiff_t(r.planePitch), alpha, beta, thresholds, bs,
+                        clip_depth{(1 << r.bitDepth) - 1});
+}
+
+}  // namespace
+
+void qv_deblocking_filter_luma_horz_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams) {
+    qv_deblocking_filter_luma_horz_edge_h264_reference(pParams);
+}
+
+void qv_deblocking_filter_luma_horz_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams) {
+    qv_deblocking_filter_luma_horz_edge_h264_reference(pParams);
+}
+
+void deblocking_chroma_horz_edge_h264_8u_reference(uint8_t* pSrcDst, int64_t srcdstStep, const uint8_t* pAlpha,
+                                                   const uint8_t* pBeta, const uint8_t* pThresholds, const uint8_t* pBs) {
+    chroma_horizontal_420(pSrcDst, ptrdiff_t(srcdstStep), pAlpha, pBeta, pThresholds, pBs, clip_8u{});
+}

@@ -1,0 +1,26 @@
+// The deblocking ladders.
+#pragma once
+
+#include "qv_cpu_features/qv_kernel_dispatch.h"
+#include "qv_h264_functions/qv_h264_deblocking_rows.h"
+
+namespace qv_deblocking_filter_luma_horz_edge_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_deblocking_filter_luma_horz_edge_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace deblocking_chroma_horz_edge_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(deblocking_chroma_horz_edge_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
