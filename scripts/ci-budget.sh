@@ -60,10 +60,9 @@ commit=$(git -C "$work/src" rev-parse --short HEAD)
 if [ "$cold" = 1 ]; then
   export CCACHE_DIR=$work/ccache
 fi
-stats() { ccache --print-stats 2>/dev/null | awk -F'\t' -v k="$1" '$1 == k { print $2 }'; }
-counter() { local v; v=$(stats "$1"); echo "${v:-0}"; }
-hits0=$(( $(counter direct_cache_hit) + $(counter preprocessed_cache_hit) ))
-miss0=$(counter cache_miss)
+# The run's own compiles, apart from whatever else this machine compiles
+# meanwhile in the same cache.
+export CCACHE_STATSLOG=$work/ccache-stats.log
 
 # Each output line gets the time it was printed; the stages start at the
 # lines scripts/test.sh prints for them.
@@ -75,8 +74,12 @@ status=${PIPESTATUS[0]}
 set -e
 end=$EPOCHREALTIME
 
-hits=$(( $(counter direct_cache_hit) + $(counter preprocessed_cache_hit) - hits0 ))
-miss=$(( $(counter cache_miss) - miss0 ))
+hits=0
+miss=0
+if [ -f "$CCACHE_STATSLOG" ]; then
+  hits=$(grep -Ec '^(direct|preprocessed)_cache_hit$' "$CCACHE_STATSLOG" || true)
+  miss=$(grep -c '^cache_miss$' "$CCACHE_STATSLOG" || true)
+fi
 
 python3 - "$work/log" "$start" "$end" "$hits" "$miss" "$status" "$commit" "$cpus" "$cold" <<'EOF'
 import re, sys
