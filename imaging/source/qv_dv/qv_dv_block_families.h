@@ -22,3 +22,10 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_inverse_quantize_block_dv100_16s_namespace
+
+namespace qv_decode_ac_dv_16s_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_decode_ac_dv_16s_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_decode_ac_dv_16s_namespace

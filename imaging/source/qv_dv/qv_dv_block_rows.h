@@ -30,3 +30,15 @@ void qv_inverse_quantize_block_dv100_16s_sse41_asm(int16_t* psBlock, uint32_t nu
                                                    QuovantSoftware::eDV100WeightingType type, uint32_t qStep);
 void qv_inverse_quantize_block_dv100_16s_avx2_asm(int16_t* psBlock, uint32_t numLevels,
                                                   QuovantSoftware::eDV100WeightingType type, uint32_t qStep);
+
+// The AC decoder of one block from one area (qv_dv_huffman_tables.h).
+namespace qv_decode_ac_dv_16s_namespace {
+using function_t = QuovantSoftware::eDVDecodeStatus (*)(QuovantSoftware::DV_BLOCK_CONTEXT* pBlock,
+                                                        QuovantSoftware::DV_STREAM_CONTEXT* pStream);
+}
+QuovantSoftware::eDVDecodeStatus qv_decode_ac_dv_16s_reference(QuovantSoftware::DV_BLOCK_CONTEXT* pBlock,
+                                                               QuovantSoftware::DV_STREAM_CONTEXT* pStream);
+QuovantSoftware::eDVDecodeStatus qv_decode_ac_dv_16s_sse2_asm(QuovantSoftware::DV_BLOCK_CONTEXT* pBlock,
+                                                              QuovantSoftware::DV_STREAM_CONTEXT* pStream);
+QuovantSoftware::eDVDecodeStatus qv_decode_ac_dv_16s_bmi_asm(QuovantSoftware::DV_BLOCK_CONTEXT* pBlock,
+                                                             QuovantSoftware::DV_STREAM_CONTEXT* pStream);
