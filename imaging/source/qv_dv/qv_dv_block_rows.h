@@ -1,9 +1,10 @@
-// Signatures and rows of the DV block kernels: the inverse quantisers. The
-// only header the asm/ units of these families see; they take constant
-// copies of the plain tables it brings.
+// Signatures and rows of the DV block kernels: the AC decoder and the
+// inverse quantisers. The only header the asm/ units of these families
+// see; they take constant copies of the plain tables it brings.
 #pragma once
 
 #include "qv_dv/qv_dv_decode_types.h"
+#include "qv_dv/qv_dv_huffman_tables.h"
 #include "qv_dv/qv_dv_quant_tables.h"
 
 #include <cstdint>
