@@ -4,12 +4,15 @@
 #include "qv_dv/qv_dv_block_decoding.h"
 #include "qv_dv/qv_dv_huffman_tables.h"
 #include "qv_dv/qv_dv_tables.h"
+#include "qv_test_system/guarded_buffer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
+#include <algorithm>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -277,83 +280,110 @@ TEST(DvBlockDecoder, AnAreaRunningOutCarriesItsLastBitsToTheNext)
     EXPECT_EQ(b.ctx.lastIndex, pos);
 }
 
-// A segment of five DV macroblocks: each block's coefficients, coded as
-// the standard writes them with overflow into the macroblock's areas and
-// then the segment's, and the decoder must give them back.
+// A segment of five macroblocks: each block's coefficients, coded as the
+// standard writes them with overflow into the macroblock's areas and then
+// the segment's, and the decoder must give them back.
+struct Layout {
+    int areas;
+    int blocks;          // per macroblock
+    int start[8], bits[8];
+    int slot[8];         // buffer slot of the area's block, -1: an empty block's area
+    int mo;              // the mode bit written into every block header
+};
+constexpr Layout kDV = {6, 6, {4, 18, 32, 46, 60, 70}, {112, 112, 112, 112, 80, 80}, {0, 1, 2, 3, 4, 5}, 0};
+constexpr Layout kDVCPRO50 = {6, 4, {4, 18, 32, 46, 60, 70}, {112, 112, 112, 112, 80, 80}, {0, -1, 1, -1, 2, 3}, 0};
+// DVCPRO100 writes mode 1 in the blocks after Y0; they are zig-zag all the same.
+constexpr Layout kDVCPRO100 = {
+    8, 8, {4, 14, 24, 34, 44, 54, 64, 72}, {80, 80, 80, 80, 80, 80, 64, 64}, {0, 1, 4, 5, 2, 6, 3, 7}, 1};
+
 struct SegmentCase {
-    std::vector<std::vector<std::pair<int, int>>> blocks; // 30 blocks of (run, value)
+    std::vector<std::vector<std::pair<int, int>>> blocks; // by buffer slot, (run, value)
 };
 
 // Writes the segment as the overflow rules lay it out (an encoder's view,
 // written here independently: each block's bits, what does not fit kept,
 // then poured into the macroblock's spare room in area order, then into
 // the segment's).
-std::vector<uint8_t> write_segment(const Coder& coder, const SegmentCase& sc)
+std::vector<uint8_t> write_segment(const Coder& coder, const SegmentCase& sc, const Layout& L,
+                                   bool* dropped = nullptr)
 {
-    static constexpr int kStart[6] = {4, 18, 32, 46, 60, 70};
-    static constexpr int kBits[6] = {112, 112, 112, 112, 80, 80};
-    std::vector<std::string> areaBits(30), overflow(30);
-    for (int i = 0; i < 30; ++i) {
+    const int n = 5 * L.areas;
+    std::vector<std::string> areaBits(n), overflow(n);
+    auto bitsOf = [&](int a) { return static_cast<size_t>(L.bits[a % L.areas]); };
+    for (int a = 0; a < n; ++a) {
+        const int j = a / L.areas, slot = L.slot[a % L.areas];
         BitWriter w;
-        coder.header(w, i, 0, 0);
-        for (auto [run, v] : sc.blocks[i])
-            coder.coefficient(w, run, v);
-        coder.eob(w);
-        const size_t room = static_cast<size_t>(kBits[i % 6]);
-        areaBits[i] = w.bits().substr(0, room);
-        overflow[i] = w.size() > room ? w.bits().substr(room) : "";
+        if (slot < 0) {
+            coder.header(w, 0, 0, 0);
+            coder.eob(w);
+        } else {
+            const int i = j * L.blocks + slot;
+            coder.header(w, i, a % L.areas == 0 ? 0 : L.mo, 0);
+            for (auto [run, v] : sc.blocks[i])
+                coder.coefficient(w, run, v);
+            coder.eob(w);
+        }
+        areaBits[a] = w.bits().substr(0, bitsOf(a));
+        overflow[a] = w.size() > bitsOf(a) ? w.bits().substr(bitsOf(a)) : "";
     }
-    auto pour = [&](std::vector<int> blocks, std::vector<int> areas) {
-        size_t a = 0;
-        std::vector<int> leftBlocks;
+    auto pour = [&](const std::vector<int>& blocks, const std::vector<int>& areas) {
+        size_t k = 0;
         for (int b : blocks) {
-            while (!overflow[b].empty() && a < areas.size()) {
-                const int ar = areas[a];
-                const size_t room = static_cast<size_t>(kBits[ar % 6]) - areaBits[ar].size();
-                const std::string take = overflow[b].substr(0, room);
+            while (!overflow[b].empty() && k < areas.size()) {
+                const int ar = areas[k];
+                const std::string take = overflow[b].substr(0, bitsOf(ar) - areaBits[ar].size());
                 areaBits[ar] += take;
                 overflow[b] = overflow[b].substr(take.size());
-                if (areaBits[ar].size() == static_cast<size_t>(kBits[ar % 6]))
-                    ++a;
+                if (areaBits[ar].size() == bitsOf(ar))
+                    ++k;
             }
         }
     };
-    for (int j = 0; j < 5; ++j) {
+    auto lists = [&](int from, int to) {
         std::vector<int> blocks, areas;
-        for (int k = 0; k < 6; ++k) {
-            if (!overflow[6 * j + k].empty())
-                blocks.push_back(6 * j + k);
-            else if (areaBits[6 * j + k].size() < static_cast<size_t>(kBits[k]))
-                areas.push_back(6 * j + k);
+        for (int a = from; a < to; ++a) {
+            if (!overflow[a].empty())
+                blocks.push_back(a);
+            else if (areaBits[a].size() < bitsOf(a))
+                areas.push_back(a);
         }
         pour(blocks, areas);
+    };
+    for (int j = 0; j < 5; ++j)
+        lists(j * L.areas, (j + 1) * L.areas);
+    lists(0, n);
+    if (dropped) {
+        *dropped = false;
+        for (const std::string& o : overflow)
+            *dropped = *dropped || !o.empty();
     }
-    std::vector<int> blocks, areas;
-    for (int i = 0; i < 30; ++i) {
-        if (!overflow[i].empty())
-            blocks.push_back(i);
-        else if (areaBits[i].size() < static_cast<size_t>(kBits[i % 6]))
-            areas.push_back(i);
-    }
-    pour(blocks, areas);
     std::vector<uint8_t> seg(5 * 80, 0);
-    for (int i = 0; i < 30; ++i) {
+    for (int a = 0; a < n; ++a) {
         BitWriter w;
-        w.put(areaBits[i]);
-        const auto bytes = w.bytes(0, areaBits[i].size(), static_cast<size_t>(kBits[i % 6]) / 8);
-        std::memcpy(&seg[static_cast<size_t>(80 * (i / 6) + kStart[i % 6])], bytes.data(), bytes.size());
+        w.put(areaBits[a]);
+        const auto bytes = w.bytes(0, areaBits[a].size(), bitsOf(a) / 8);
+        std::memcpy(&seg[static_cast<size_t>(80 * (a / L.areas) + L.start[a % L.areas])], bytes.data(), bytes.size());
     }
     return seg;
 }
 
-void expect_segment(const SegmentCase& sc)
+void expect_segment(const SegmentCase& sc, const Layout& L = kDV)
 {
     const Coder coder;
-    const std::vector<uint8_t> seg = write_segment(coder, sc);
-    std::vector<int16_t> mcu(DV_MCU_SIZE, 0);
-    uint32_t levels[30];
-    qvDecodeMCUVLC_DV_16s(mcu.data(), levels, reinterpret_cast<const DIF_VIDEO_BLOCK*>(seg.data()));
-    for (int i = 0; i < 30; ++i) {
+    bool dropped = true;
+    const std::vector<uint8_t> seg = write_segment(coder, sc, L, &dropped);
+    ASSERT_FALSE(dropped) << "the case does not fit its segment";
+    const size_t blocks = 5 * static_cast<size_t>(L.blocks);
+    std::vector<int16_t> mcu(64 * blocks, 0);
+    std::vector<uint32_t> levels(blocks);
+    const auto* vb = reinterpret_cast<const DIF_VIDEO_BLOCK*>(seg.data());
+    if (L.blocks == 6)
+        qvDecodeMCUVLC_DV_16s(mcu.data(), levels.data(), vb);
+    else if (L.blocks == 4)
+        qvDecodeMCUVLC_DVCPRO50_16s(mcu.data(), levels.data(), vb);
+    else
+        qvDecodeMCUVLC_DVCPRO100_16s(mcu.data(), levels.data(), vb);
+    for (size_t i = 0; i < blocks; ++i) {
         int16_t expected[64] = {};
         expected[0] = static_cast<int16_t>(i);
         int p = 0;
@@ -403,7 +433,7 @@ TEST(DvSegmentDecoder, BlocksWithoutRoomKeepWhatTheyHave)
     SegmentCase sc;
     for (int i = 0; i < 30; ++i)
         sc.blocks.push_back(busy_block(50, i));
-    const std::vector<uint8_t> seg = write_segment(coder, sc);
+    const std::vector<uint8_t> seg = write_segment(coder, sc, kDV);
     std::vector<int16_t> mcu(DV_MCU_SIZE, 0);
     uint32_t levels[30];
     qvDecodeMCUVLC_DV_16s(mcu.data(), levels, reinterpret_cast<const DIF_VIDEO_BLOCK*>(seg.data()));
@@ -411,6 +441,44 @@ TEST(DvSegmentDecoder, BlocksWithoutRoomKeepWhatTheyHave)
         EXPECT_EQ(mcu[64 * i], i);
         EXPECT_GE(levels[i], 1u);
         EXPECT_LE(levels[i], 64u);
+    }
+}
+
+TEST(DvSegmentDecoder, Dvcpro50FillsItsEmptyAreasWithOverflow)
+{
+    SegmentCase sc;
+    for (int i = 0; i < 20; ++i)
+        sc.blocks.push_back(i % 4 < 2 ? busy_block(45, i) : busy_block(3, i));
+    expect_segment(sc, kDVCPRO50);
+}
+
+TEST(DvSegmentDecoder, Dvcpro100ScansEveryBlockInTheZigZag)
+{
+    SegmentCase sc;
+    for (int i = 0; i < 40; ++i)
+        sc.blocks.push_back(i % 3 == 0 ? busy_block(16, i) : busy_block(4, i));
+    expect_segment(sc, kDVCPRO100);
+}
+
+TEST(DvSegmentDecoder, TheLastAreaOfAFrameEndsAtAnInaccessiblePage)
+{
+    // Random bits leave every block unfinished, so each area is read to
+    // its last bit; the segment's last byte is the frame's.
+    std::mt19937 rng(3);
+    for (int round = 0; round < 20; ++round) {
+        qvts::GuardedBuffer buf(400);
+        uint8_t* seg = buf.place(400, qvts::kEndAtGuard);
+        for (int i = 0; i < 400; ++i)
+            seg[i] = static_cast<uint8_t>(rng());
+        std::vector<int16_t> mcu(DVCPRO100_MCU_SIZE, 0);
+        uint32_t levels[40];
+        const auto* vb = reinterpret_cast<const DIF_VIDEO_BLOCK*>(seg);
+        qvDecodeMCUVLC_DV_16s(mcu.data(), levels, vb);
+        std::fill(mcu.begin(), mcu.end(), 0);
+        qvDecodeMCUVLC_DVCPRO50_16s(mcu.data(), levels, vb);
+        std::fill(mcu.begin(), mcu.end(), 0);
+        qvDecodeMCUVLC_DVCPRO100_16s(mcu.data(), levels, vb);
+        EXPECT_TRUE(buf.canaries_intact());
     }
 }
 
