@@ -97,8 +97,10 @@ void OursBench(benchmark::State& state, const Stream* s, bool uyvy, uint32_t thr
             state.SkipWithError("decode failed");
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (cold && !uyvy) {
+            // The decoder's own picture, plane by plane.
             const IMAGE& im = dst.GetImage();
-            Flush(im.pvPlane[0], size_t(im.planeStride[0]) * s->height * 3 / 2);
+            for (uint32_t pl = 0; pl < qvGetImageNumberOfPlanes(&im); ++pl)
+                Flush(im.pvPlane[pl], size_t(im.planeStride[pl]) * qvGetImagePlaneHeight(&im, pl));
         }
     }
     Record(state, Key("ours", *s, uyvy, threads, cold), seconds, s->height);
