@@ -3,18 +3,13 @@
 // "QVDV" and "QV25" by their luma.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <vector>
 
-#include "qv/IQVUnknown.h"
-#include "qv/QVModule.h"
+#include "QVModuleTestSupport.h"
 #include "qv_basic/qv_basic_image.h"
 #include "qv_test_system/codec_fixture.h"
 #include "qv_test_system/codec_oracle.h"
-#include "qvcvi/IVideoCodec.h"
-#include "qvcvi/QVConvertImage.h"
 
 namespace {
 
@@ -38,19 +33,10 @@ const Row kRows[] = {
 
 class DvModule : public ::testing::TestWithParam<int> {
 protected:
-    void SetUp() override
-    {
-        m_handle = dlopen(QV_CONVERT_IMAGE_MODULE, RTLD_NOW);
-        ASSERT_NE(m_handle, nullptr) << dlerror();
-        m_getClassObject = reinterpret_cast<qv::DllGetClassObjectFn*>(dlsym(m_handle, "DllGetClassObject"));
-        ASSERT_NE(m_getClassObject, nullptr);
-    }
-
     qvcvi::IVideoDecoder* CreateDecoder()
     {
         qv::IQVClassFactory* factory = nullptr;
-        EXPECT_EQ(m_getClassObject(qvcvi::CLSID_VideoCodec, qv::IID_IQVClassFactory, reinterpret_cast<void**>(&factory)),
-                  S_OK);
+        qvcvitest::GetModuleClassFactory(QV_CONVERT_IMAGE_MODULE, qvcvi::CLSID_VideoCodec, factory);
         if (factory == nullptr)
             return nullptr;
         qvcvi::IVideoDecoder* object = nullptr;
@@ -59,9 +45,6 @@ protected:
         factory->Release();
         return object;
     }
-
-    void* m_handle = nullptr;
-    qv::DllGetClassObjectFn* m_getClassObject = nullptr;
 };
 
 TEST_P(DvModule, DecodesAnFfmpegFrameIntoUyvy)

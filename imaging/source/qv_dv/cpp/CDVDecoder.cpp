@@ -18,9 +18,6 @@ namespace {
 
 constexpr uint32_t kSegmentsPerSequence = DV_NUM_VIDEO_SEQ_IN_DIF_SEQ;
 
-// Byte 1 of each area of a video block: class and mode of its block.
-constexpr uint32_t kAreaHeaderByte[6] = {5, 19, 33, 47, 61, 71};
-
 const DIF_VIDEO_BLOCK (&segment_of(const DIF_SEQUENCE* frame, uint32_t s, uint32_t k))[5]
 {
     const auto* p = reinterpret_cast<const uint8_t*>(frame) + size_t{s} * DV_DIF_SEQUENCE_SIZE + 560 +
@@ -208,40 +205,38 @@ void CDVDecoder::DecodeBlock(int16_t* psBlock, uint32_t numLevels, uint32_t qno,
         qvDo8x8IDCTBlock_16s(psBlock, numLevels);
 }
 
-void CDVDecoder::DecodeMCU(uint32_t s, uint32_t k, const DIF_VIDEO_BLOCK (&segment)[5], uint32_t threadIdx)
+// Decodes the segment's blocks (blocksPerMB a macroblock, the class and
+// mode of each from byte 1 of its area) and saves each macroblock.
+template <uint32_t BlocksPerMB, void (*DecodeVLC)(int16_t*, uint32_t*, const DIF_VIDEO_BLOCK*)>
+void CDVDecoder::DecodeSegment(uint32_t s, uint32_t k, const DIF_VIDEO_BLOCK (&segment)[5], int16_t* mcu,
+                               const uint32_t (&headerByte)[BlocksPerMB])
 {
-    int16_t* mcu = Scratch(threadIdx);
-    std::memset(mcu, 0, DV_MCU_SIZE * sizeof(int16_t));
-    uint32_t levels[30];
-    qvDecodeMCUVLC_DV_16s(mcu, levels, segment);
+    constexpr uint32_t kBlocks = DV_NUM_MB_IN_VIDEO_SEQ * BlocksPerMB;
+    std::memset(mcu, 0, kBlocks * 64 * sizeof(int16_t));
+    uint32_t levels[kBlocks];
+    DecodeVLC(mcu, levels, segment);
     for (uint32_t j = 0; j < DV_NUM_MB_IN_VIDEO_SEQ; ++j) {
         const uint32_t qno = byte_of(segment[j], 3) & 15;
-        int16_t* mb = mcu + j * 6 * 64;
-        for (uint32_t b = 0; b < 6; ++b) {
-            const uint8_t h = byte_of(segment[j], kAreaHeaderByte[b]);
-            DecodeBlock(mb + b * 64, levels[j * 6 + b], qno, (h >> 4) & 3, (h >> 6) & 1);
+        int16_t* mb = mcu + j * BlocksPerMB * 64;
+        for (uint32_t b = 0; b < BlocksPerMB; ++b) {
+            const uint8_t h = byte_of(segment[j], headerByte[b]);
+            DecodeBlock(mb + b * 64, levels[j * BlocksPerMB + b], qno, (h >> 4) & 3, (h >> 6) & 1);
         }
         m_imageWriter.SaveMB(mb, s, k, j);
     }
+}
+
+void CDVDecoder::DecodeMCU(uint32_t s, uint32_t k, const DIF_VIDEO_BLOCK (&segment)[5], uint32_t threadIdx)
+{
+    static constexpr uint32_t kHeaderByte[6] = {5, 19, 33, 47, 61, 71};
+    DecodeSegment<6, qvDecodeMCUVLC_DV_16s>(s, k, segment, Scratch(threadIdx), kHeaderByte);
 }
 
 void CDVCPRO50Decoder::DecodeMCU(uint32_t s, uint32_t k, const DIF_VIDEO_BLOCK (&segment)[5], uint32_t threadIdx)
 {
     // Y0, Y1, Cr, Cb from areas 0, 2, 4 and 5.
     static constexpr uint32_t kHeaderByte[4] = {5, 33, 61, 71};
-    int16_t* mcu = Scratch(threadIdx);
-    std::memset(mcu, 0, DVCPRO50_MCU_SIZE * sizeof(int16_t));
-    uint32_t levels[20];
-    qvDecodeMCUVLC_DVCPRO50_16s(mcu, levels, segment);
-    for (uint32_t j = 0; j < DV_NUM_MB_IN_VIDEO_SEQ; ++j) {
-        const uint32_t qno = byte_of(segment[j], 3) & 15;
-        int16_t* mb = mcu + j * 4 * 64;
-        for (uint32_t b = 0; b < 4; ++b) {
-            const uint8_t h = byte_of(segment[j], kHeaderByte[b]);
-            DecodeBlock(mb + b * 64, levels[j * 4 + b], qno, (h >> 4) & 3, (h >> 6) & 1);
-        }
-        m_imageWriter.SaveMB(mb, s, k, j);
-    }
+    DecodeSegment<4, qvDecodeMCUVLC_DVCPRO50_16s>(s, k, segment, Scratch(threadIdx), kHeaderByte);
 }
 
 eQvStatus CDVDecoder::DecodeShare(uint32_t t)
