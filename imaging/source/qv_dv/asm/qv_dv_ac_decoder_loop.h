@@ -14,7 +14,20 @@
 namespace {
 
 constexpr QuovantSoftware::dv_huffman::Tables kTables = QuovantSoftware::dv_huffman::make_tables();
-constexpr QuovantSoftware::dv_tables::Table3x64 kScan = QuovantSoftware::dv_tables::make_reorder();
+// Plain arrays: no accessor of a library type is instantiated in the unit.
+struct ScanRows {
+    uint8_t v[2][64];
+};
+constexpr ScanRows make_scan_rows()
+{
+    const QuovantSoftware::dv_tables::Table3x64 t = QuovantSoftware::dv_tables::make_reorder();
+    ScanRows s{};
+    for (int m = 0; m < 2; ++m)
+        for (int i = 0; i < 64; ++i)
+            s.v[m][i] = t[m][i];
+    return s;
+}
+constexpr ScanRows kScan = make_scan_rows();
 
 inline uint64_t top_bits(uint64_t acc, uint32_t n)
 {
@@ -44,7 +57,7 @@ inline QuovantSoftware::eDVDecodeStatus decode_ac(QuovantSoftware::DV_BLOCK_CONT
         pBlock->numRemainBits = 0;
         pBlock->remainBits = 0;
     }
-    const uint8_t* scan = kScan[pBlock->mo & 1].data();
+    const uint8_t* scan = kScan.v[pBlock->mo & 1];
     int16_t* block = pBlock->psBlock;
     uint32_t pos = pBlock->lastIndex;
     eDVDecodeStatus status;
