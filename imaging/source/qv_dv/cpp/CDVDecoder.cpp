@@ -325,8 +325,7 @@ eQvStatus CDVDecoder::Decode(IVideoSample* pDestination, IMediaSample* pSource)
 {
     if (!pDestination || !pSource)
         return QV_ERROR_NULL_POINTER;
-    if (m_decParams.numThreads == 0)
-        return QV_ERROR_NOT_INITIALIZED;
+    // Not initialised: the empty stream description fails the size check.
     if (const eQvStatus s = IsDecodingPossible(m_streamInfo, &pDestination->GetImage().format); s != QV_STATUS_OK)
         return s;
     if (const eQvStatus s = ParseSource(pSource); s != QV_STATUS_OK)

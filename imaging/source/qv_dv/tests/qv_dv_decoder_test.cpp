@@ -84,6 +84,11 @@ TEST(DvDecoder, ChecksOfTheStreamAndTheDestination)
     QV_VIDEO_STREAM_INFO info{};
     EXPECT_EQ(d.GetInfo(info), QV_ERROR_NOT_INITIALIZED);
     EXPECT_EQ(d.Reset(false), QV_ERROR_NOT_INITIALIZED);
+    {
+        CVideoSample dst;
+        CMediaSample src;
+        EXPECT_EQ(d.Decode(&dst, &src), QV_ERROR_BAD_SIZE);
+    }
     info.nativeFormat.dimension = {720, 480};
     info.compression = QV_VIDEO_DV;
     EXPECT_EQ(d.IsDecodingPossible(info, nullptr), QV_STATUS_OK);
