@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -97,14 +98,13 @@ uint64_t pictures_hash()
     return h;
 }
 
-// Run by the test below in each child process.
-TEST(DvDecoderMasks, DISABLED_PrintPicturesHash)
-{
-    std::printf("pictures-hash %016llx\n", static_cast<unsigned long long>(pictures_hash()));
-}
-
 TEST(DvDecoderMasks, EveryRunnableMaskGivesTheSamePictures)
 {
+    // In a child (started below with a forced mask): the hash, and no more.
+    if (std::getenv("QV_DV_MASKS_CHILD")) {
+        std::printf("pictures-hash %016llx\n", static_cast<unsigned long long>(pictures_hash()));
+        return;
+    }
     const uint64_t expected = pictures_hash();
     ASSERT_NE(expected, 0u) << "the unforced decode failed";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -113,9 +113,8 @@ TEST(DvDecoderMasks, EveryRunnableMaskGivesTheSamePictures)
     std::string skipped;
     for (const char* mask : masks) {
         const qvts::CommandResult r =
-            qvts::RunCommand(qvts::ShellQuote(self) + " --cpu-mask=" + mask +
-                             " --gtest_also_run_disabled_tests --gtest_filter=DvDecoderMasks.DISABLED_PrintPicturesHash"
-                             " 2>&1");
+            qvts::RunCommand("QV_DV_MASKS_CHILD=1 " + qvts::ShellQuote(self) + " --cpu-mask=" + mask +
+                             " --gtest_filter=DvDecoderMasks.EveryRunnableMaskGivesTheSamePictures 2>&1");
         if (r.exitCode == 77) {
             skipped += std::string(" ") + mask;
             continue;

@@ -123,6 +123,19 @@ TEST(DvAcCode, KraftSumOfTheCompleteCodeIsOne)
     EXPECT_EQ(sum + 8 * (1u << 3), 1u << 16);
 }
 
+TEST(DvAcCode, TheListAndTheEscapePrefixArePrefixFree)
+{
+    std::vector<std::string> codes;
+    for (const Code& c : code_list())
+        codes.push_back(c.bits);
+    codes.push_back("1111111");
+    for (size_t i = 0; i < codes.size(); ++i)
+        for (size_t j = 0; j < codes.size(); ++j)
+            if (i != j)
+                EXPECT_NE(codes[j].compare(0, codes[i].size(), codes[i]), 0)
+                    << codes[i] << " is a prefix of " << codes[j];
+}
+
 TEST(DvAcCode, EveryReachableIndexHasACode)
 {
     for (uint32_t p = 0; p < DV_TABLE_0_MAX_BITS; ++p)
