@@ -3,9 +3,6 @@
 
 using QuovantSoftware::IBasicInterface;
 
-IBasicInterface* qvCreateDVDecoder() { return nullptr; }
-IBasicInterface* qvCreateDVCPRODecoder() { return nullptr; }
-IBasicInterface* qvCreateDVCPRO50Decoder() { return nullptr; }
 IBasicInterface* qvCreateDVCPRO100Decoder() { return nullptr; }
 IBasicInterface* qvCreateDVEncoder() { return nullptr; }
 IBasicInterface* qvCreateDVCPROEncoder() { return nullptr; }

@@ -112,6 +112,14 @@ target_compile_definitions(QVMmesModule_test PRIVATE
   QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
 add_dependencies(QVMmesModule_test QVConvertImage)
 
+# The DV rows of the built module's video codec, ffmpeg's frames judged by libavcodec.
+qv_test(NAME QVDvModule_test SANDBOX LABEL oracle
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/QVDvModule_test.cpp
+  DEPS qvimagebase qvruntime qvcodecfixture qvcodecoracle)
+target_compile_definitions(QVDvModule_test PRIVATE
+  QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
+add_dependencies(QVDvModule_test QVConvertImage)
+
 # The AVC1 row of the built module's video codec, x264 streams judged by libavcodec.
 qv_test(NAME QVAvcCodecModule_test SANDBOX LABEL oracle
   SRCS ${CMAKE_CURRENT_LIST_DIR}/QVAvcCodecModule_test.cpp

@@ -14,9 +14,6 @@ TEST(QVServiceStubs, EveryCreatorGivesNothing)
         const char* name;
         Creator create;
     } creators[] = {
-        {"qvCreateDVDecoder", &qvCreateDVDecoder},
-        {"qvCreateDVCPRODecoder", &qvCreateDVCPRODecoder},
-        {"qvCreateDVCPRO50Decoder", &qvCreateDVCPRO50Decoder},
         {"qvCreateDVCPRO100Decoder", &qvCreateDVCPRO100Decoder},
         {"qvCreateDVEncoder", &qvCreateDVEncoder},
         {"qvCreateDVCPROEncoder", &qvCreateDVCPROEncoder},

@@ -22,3 +22,14 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_inverse_quantize_block_dv100_16s_namespace
+
+namespace qv_decode_ac_dv_16s_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_decode_ac_dv_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_decode_ac_dv_16s_sse2_asm,  eCpu_sse2),
+    // BMI1 and LZCNT carry no SSE bits, so this mask is not nested in the
+    // SSE2 row's: a processor with both takes it, being the last that fits.
+    QV_KERNEL_VARIANT(qv_decode_ac_dv_16s_bmi_asm,   eCpu_bmi),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_decode_ac_dv_16s_namespace

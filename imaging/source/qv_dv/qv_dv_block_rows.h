@@ -1,9 +1,10 @@
-// Signatures and rows of the DV block kernels: the inverse quantisers. The
-// only header the asm/ units of these families see; they take constant
-// copies of the plain tables it brings.
+// Signatures and rows of the DV block kernels: the AC decoder and the
+// inverse quantisers. The only header the asm/ units of these families
+// see; they take constant copies of the plain tables it brings.
 #pragma once
 
 #include "qv_dv/qv_dv_decode_types.h"
+#include "qv_dv/qv_dv_huffman_tables.h"
 #include "qv_dv/qv_dv_quant_tables.h"
 
 #include <cstdint>
@@ -30,3 +31,15 @@ void qv_inverse_quantize_block_dv100_16s_sse41_asm(int16_t* psBlock, uint32_t nu
                                                    QuovantSoftware::eDV100WeightingType type, uint32_t qStep);
 void qv_inverse_quantize_block_dv100_16s_avx2_asm(int16_t* psBlock, uint32_t numLevels,
                                                   QuovantSoftware::eDV100WeightingType type, uint32_t qStep);
+
+// The AC decoder of one block from one area (qv_dv_huffman_tables.h).
+namespace qv_decode_ac_dv_16s_namespace {
+using function_t = QuovantSoftware::eDVDecodeStatus (*)(QuovantSoftware::DV_BLOCK_CONTEXT* pBlock,
+                                                        QuovantSoftware::DV_STREAM_CONTEXT* pStream);
+}
+QuovantSoftware::eDVDecodeStatus qv_decode_ac_dv_16s_reference(QuovantSoftware::DV_BLOCK_CONTEXT* pBlock,
+                                                               QuovantSoftware::DV_STREAM_CONTEXT* pStream);
+QuovantSoftware::eDVDecodeStatus qv_decode_ac_dv_16s_sse2_asm(QuovantSoftware::DV_BLOCK_CONTEXT* pBlock,
+                                                              QuovantSoftware::DV_STREAM_CONTEXT* pStream);
+QuovantSoftware::eDVDecodeStatus qv_decode_ac_dv_16s_bmi_asm(QuovantSoftware::DV_BLOCK_CONTEXT* pBlock,
+                                                             QuovantSoftware::DV_STREAM_CONTEXT* pStream);

@@ -1,10 +1,13 @@
-// Speed of the DV inverse quantiser rows, hot, on blocks shaped like a
+// Speed of the DV AC decoder rows on 14-byte areas of real codes (run,
+// amplitude pairs drawn from the code list, escapes among them, then the
+// end of block), and of the DV inverse quantiser rows, hot, on blocks shaped like a
 // decoder's: a third DC only, a third of at most 10 levels, a third longer;
 // ns per block of each row and its ratio to row 0. The rows' outputs are
 // checked equal to row 0's first. There is no outside peer for these
 // kernels alone; the decoder's benchmark sets the whole chain beside
 // libavcodec. One pinned thread: run it under taskset, or it pins itself
 // to the first processor it may use.
+#include "qv_dv/qv_dv_ac_code.h"
 #include "qv_dv/qv_dv_block_families.h"
 #include "qv_dv/qv_dv_tables.h"
 #include "qv_test_system/kernel_harness.h"
@@ -18,6 +21,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <iterator>
 
 namespace {
 
@@ -54,6 +58,48 @@ const Work& input(bool allEightEight)
 {
     static const Work dv = make_input(false), dv100 = make_input(true);
     return allEightEight ? dv100 : dv;
+}
+
+// One area per block: its header's low nibble and the AC codes.
+struct Areas {
+    uint8_t bytes[kBlocks][14];
+};
+
+Areas make_areas()
+{
+    Areas a{};
+    std::mt19937 rng(5);
+    for (int b = 0; b < kBlocks; ++b) {
+        std::string bits = "0000000000" "00";
+        const size_t want = 40 + rng() % 60;
+        while (bits.size() < want) {
+            if (rng() % 16 == 0) {
+                bits += "1111111";
+                for (int i = 7; i >= 0; --i)
+                    bits += ((23 + rng() % 200) >> i) & 1 ? '1' : '0';
+                bits += rng() & 1 ? '1' : '0';
+                continue;
+            }
+            const DV_AC_CODE& c = DVACCodes[rng() % std::size(DVACCodes)];
+            if (c.run < 0 || c.run > 3)
+                continue;
+            for (int i = c.length - 1; i >= 0; --i)
+                bits += (c.code >> i) & 1 ? '1' : '0';
+            if (c.amp > 0)
+                bits += rng() & 1 ? '1' : '0';
+        }
+        bits += "0110";
+        for (size_t i = 0; i < bits.size() && i < 112; ++i)
+            if (bits[i] == '1')
+                a.bytes[b][i / 8] |= static_cast<uint8_t>(0x80 >> (i % 8));
+    }
+    return a;
+}
+
+const Areas& areas()
+{
+    static const Areas a = make_areas();
+    return a;
 }
 
 template <class F>
@@ -127,6 +173,19 @@ int main(int argc, char** argv)
                 break;
             }
     }
+    using ac = qv_decode_ac_dv_16s_namespace::impl;
+    static const Work none{};
+    register_rows<ac>("ac_dv", none, [](ac::function_t f, int16_t* p) {
+        const Areas& a = areas();
+        for (int b = 0; b < kBlocks; ++b) {
+            // The state a block start leaves: 16 bits taken, the low 4 ready.
+            DV_BLOCK_CONTEXT blk{};
+            blk.psBlock = p + 64 * b;
+            blk.mo = static_cast<uint8_t>(b & 1);
+            DV_STREAM_CONTEXT st{a.bytes[b] + 2, static_cast<uint32_t>(a.bytes[b][1] & 15), 4, 100, 0};
+            f(&blk, &st);
+        }
+    });
     using dv = qv_inverse_quantize_block_dv_16s_namespace::impl;
     using dv100 = qv_inverse_quantize_block_dv100_16s_namespace::impl;
     register_rows<dv>("iq_dv", input(false), [](dv::function_t f, int16_t* p) {

@@ -3,12 +3,14 @@
 // promise), every level count, mode, QNO, class, weighting type and the
 // steps in use, with 16-bit extremes, at line offsets and against a guard
 // page.
+#include "qv_dv/qv_dv_ac_code.h"
 #include "qv_dv/qv_dv_block_families.h"
 #include "qv_dv/qv_dv_tables.h"
 #include "qv_test_system/guarded_buffer.h"
 #include "qv_test_system/kernel_registry.h"
 
 #include <cstring>
+#include <vector>
 #include <random>
 #include <string>
 
@@ -132,7 +134,121 @@ void check_dv100(Check& c)
                 }
 }
 
+// The AC decoder from states a segment decoder can reach: a block just
+// started on its own area, or one carrying its last bits into another
+// area whose stream stopped anywhere. The areas hold random bits or runs
+// of valid codes (escapes, long zero runs, the end of block), and end at
+// a guard page, so a row that fetches past its area faults.
+std::vector<uint8_t> coded_bits(std::mt19937_64& rng, size_t bytes)
+{
+    std::vector<uint8_t> out(bytes, 0);
+    size_t bit = 0;
+    auto put = [&](uint32_t v, uint32_t n) {
+        for (uint32_t i = n; i-- > 0 && bit < bytes * 8; ++bit)
+            if ((v >> i) & 1)
+                out[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+    };
+    std::uniform_int_distribution<size_t> pick(0, std::size(DVACCodes) + 8);
+    while (bit < bytes * 8) {
+        const size_t i = pick(rng);
+        if (i >= std::size(DVACCodes)) {
+            put(0x7F, 7);
+            put(static_cast<uint32_t>(rng() & 0x1FF), 9);
+            continue;
+        }
+        const DV_AC_CODE& c = DVACCodes[i];
+        put(c.code, c.length);
+        if (c.run >= 0 && c.amp > 0)
+            put(rng() & 1, 1);
+    }
+    return out;
+}
+
+struct AcSide {
+    qvts::GuardedBuffer area{64}, coefficients{256};
+    int16_t* block = nullptr;
+    DV_BLOCK_CONTEXT b{};
+    DV_STREAM_CONTEXT s{};
+};
+
+template <class Check>
+void check_ac(Check& c)
+{
+    std::mt19937_64& rng = c.rng();
+    static constexpr size_t kAreaBytes[] = {14, 12, 10, 8};
+    std::uniform_int_distribution<int> coin(0, 1);
+    for (int round = 0; round < 6000; ++round) {
+        const size_t bytes = kAreaBytes[round % 4];
+        std::vector<uint8_t> data(bytes);
+        if (coin(rng))
+            data = coded_bits(rng, bytes);
+        else
+            for (auto& v : data)
+                v = static_cast<uint8_t>(rng());
+        // The state: started fresh, or a carried block on a stream that
+        // stopped after whole units (the fetched bits ready).
+        const bool fresh = round % 3 == 0;
+        const uint32_t carried = fresh ? 0 : static_cast<uint32_t>(rng() % 16);
+        const uint16_t remain = static_cast<uint16_t>(rng() & ((1u << carried) - 1));
+        const uint32_t lastIndex = fresh ? 0 : static_cast<uint32_t>(rng() % 64);
+        const uint32_t mo = static_cast<uint32_t>(rng() & 1);
+        const uint32_t units = static_cast<uint32_t>(bytes / 2);
+        const uint32_t fetched = fresh ? 1 : static_cast<uint32_t>(rng() % (units + 1));
+        // Ready: the last readyN bits of what was fetched; a fetch comes at
+        // 15 bits or fewer, so up to 31 are ready.
+        const uint32_t prefix = 16 * fetched;
+        const uint32_t readyN = fresh ? 4 : static_cast<uint32_t>(rng() % ((prefix < 31 ? prefix : 31) + 1));
+        uint32_t readyBits = 0;
+        for (uint32_t i = prefix - readyN; i < prefix; ++i)
+            readyBits = (readyBits << 1) | ((data[i / 8] >> (7 - i % 8)) & 1);
+        AcSide side[2];
+        for (AcSide& x : side) {
+            uint8_t* a = x.area.place(bytes, qvts::kEndAtGuard);
+            std::memcpy(a, data.data(), bytes);
+            x.block = reinterpret_cast<int16_t*>(x.coefficients.place(128, 0));
+            std::memset(x.block, 0, 128);
+            x.b.psBlock = x.block;
+            x.b.remainBits = remain;
+            x.b.numRemainBits = static_cast<uint8_t>(carried);
+            x.b.lastIndex = static_cast<uint8_t>(lastIndex);
+            x.b.mo = static_cast<uint8_t>(mo);
+            x.s.pbSource = a + 2 * fetched;
+            x.s.readyBits = readyBits;
+            x.s.numReadyBits = static_cast<uint8_t>(readyN);
+            x.s.numAvailableBits = static_cast<uint8_t>(readyN + 16 * (units - fetched));
+        }
+        const eDVDecodeStatus ra = c.reference(&side[0].b, &side[0].s);
+        const eDVDecodeStatus rb = c.row(&side[1].b, &side[1].s);
+        std::string e;
+        if (ra != rb)
+            e = "status " + std::to_string(ra) + " against " + std::to_string(rb);
+        for (int i = 0; i < 64 && e.empty(); ++i)
+            if (side[0].block[i] != side[1].block[i])
+                e = "coefficient " + std::to_string(i);
+        const DV_BLOCK_CONTEXT &b0 = side[0].b, &b1 = side[1].b;
+        const DV_STREAM_CONTEXT &s0 = side[0].s, &s1 = side[1].s;
+        if (e.empty() && (b0.lastIndex != b1.lastIndex || b0.remainBits != b1.remainBits ||
+                          b0.numRemainBits != b1.numRemainBits))
+            e = "block context: lastIndex " + std::to_string(b0.lastIndex) + "/" + std::to_string(b1.lastIndex) +
+                " remain " + std::to_string(b0.numRemainBits) + "/" + std::to_string(b1.numRemainBits);
+        const auto off0 = s0.pbSource - side[0].area.data();
+        const auto off1 = s1.pbSource - side[1].area.data();
+        if (e.empty() && (off0 != off1 || s0.readyBits != s1.readyBits || s0.numReadyBits != s1.numReadyBits ||
+                          s0.numAvailableBits != s1.numAvailableBits))
+            e = "stream context: ready " + std::to_string(s0.numReadyBits) + "/" + std::to_string(s1.numReadyBits) +
+                " available " + std::to_string(s0.numAvailableBits) + "/" + std::to_string(s1.numAvailableBits);
+        if (e.empty())
+            if (auto d = side[1].coefficients.damaged_canary())
+                e = "row wrote outside the block at byte " + std::to_string(*d);
+        if (!e.empty())
+            c.fail("round" + std::to_string(round) + "_bytes" + std::to_string(bytes) +
+                       (fresh ? "_fresh" : "_carried" + std::to_string(carried)),
+                   e);
+    }
+}
+
 } // namespace
 
+QVTS_REGISTER_FAMILY(qv_decode_ac_dv_16s_namespace::impl, [](auto& check) { check_ac(check); });
 QVTS_REGISTER_FAMILY(qv_inverse_quantize_block_dv_16s_namespace::impl, [](auto& check) { check_dv(check); });
 QVTS_REGISTER_FAMILY(qv_inverse_quantize_block_dv100_16s_namespace::impl, [](auto& check) { check_dv100(check); });

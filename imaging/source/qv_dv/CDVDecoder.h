@@ -1,0 +1,94 @@
+// The DV, DVCPRO and DVCPRO50 decoders: one frame per call, decoded in
+// video segments on up to 16 threads, the macroblocks written straight into
+// the caller's picture or into an internal picture in the stream's own
+// format that is then converted field by field (the second field on the
+// colour-conversion worker when more than one thread runs).
+#pragma once
+
+#include "qv_basic/IBasicInterface.h"
+#include "qv_basic/IVideoDecoder.h"
+#include "qv_dv/CDVImageWriter.h"
+#include "qv_dv/qv_dv_decode_types.h"
+#include "qv_dv/qv_dv_dif.h"
+#include "qv_services/qv_color_conversion.h"
+#include "qv_vm/TCodecWorkers.h"
+#include "qv_vm/automatic_memory.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace QuovantSoftware {
+
+class CDVDecoder : public IBasicInterface, public IVideoDecoder {
+public:
+    using workers_t = TCodecWorkers<CDVDecoder, int16_t, QV_DV_DECODER_MAX_THREADS>;
+
+    CDVDecoder(eVideoFormat compression, size_t mcuSize = DV_MCU_SIZE);
+    virtual ~CDVDecoder();
+    CDVDecoder(const CDVDecoder&) = delete;
+    CDVDecoder& operator=(const CDVDecoder&) = delete;
+
+    eQvStatus QueryInterface(const qvGuid& iid, void** ppInterface) override;
+    void Destroy() override { delete this; }
+
+    eQvStatus IsDecodingPossible(const QV_VIDEO_STREAM_INFO& source, const IMAGE_FORMAT* pDestination) const override;
+    eQvStatus Initialize(const QV_VIDEO_STREAM_INFO& source, const VIDEO_DECODER_PARAMETERS* pParameters) override;
+    eQvStatus Decode(IVideoSample* pDestination, IMediaSample* pSource) override;
+    eQvStatus GetInfo(QV_VIDEO_STREAM_INFO& streamInfo) const override;
+    eQvStatus Reset(bool deleteHeaders) override;
+
+    // Sequences of a frame and its size in bytes, by the stream description.
+    virtual void GetNumDIFSequences(uint32_t& count, size_t& sampleSize, const DIF_SEQUENCE& first) const;
+    virtual eQvStatus SetDestination(IVideoSample* pDestination);
+    // Segment k of sequence s, on the scratch of thread threadIdx.
+    virtual void DecodeMCU(uint32_t s, uint32_t k, const DIF_VIDEO_BLOCK (&segment)[5], uint32_t threadIdx);
+
+    uint32_t Threads() const { return m_decParams.numThreads; }
+    bool UsesInternalPicture() const { return m_bUseInternalBuffer; }
+
+protected:
+    template <uint32_t BlocksPerMB, void (*DecodeVLC)(int16_t*, uint32_t*, const DIF_VIDEO_BLOCK*)>
+    void DecodeSegment(uint32_t s, uint32_t k, const DIF_VIDEO_BLOCK (&segment)[5], int16_t* mcu,
+                       const uint32_t (&headerByte)[BlocksPerMB]);
+    void DecodeBlock(int16_t* psBlock, uint32_t numLevels, uint32_t qno, uint32_t classNumber, uint32_t mo) const;
+    eQvStatus OutputField(eFieldPosition field, uint32_t converterIdx);
+    static eQvStatus ConvertField(IMAGE& destination, const IMAGE& source, IImageConverter& converter);
+    void Close();
+    // OK with the frame to decode; QV_STATUS_DATA_ISNT_ENOUGH with the short
+    // sample consumed; or a failure.
+    eQvStatus ParseSource(IMediaSample* pSource);
+    eQvStatus DecodeShare(uint32_t t);
+    eQvStatus SetUpInternalPicture(eColorFormat format, ptrdiff_t pitch, size_t bytes);
+    int16_t* Scratch(uint32_t threadIdx) const { return m_threadCtx.Worker(threadIdx)->MCU(); }
+
+    static void* DVDecodingThreadRoutine(void* pContext);
+    static void* DVColorConversionThreadRoutine(void* pContext);
+
+    const eVideoFormat m_compression;
+    const size_t m_mcuSize;
+    VIDEO_DECODER_PARAMETERS m_decParams{};
+    QV_VIDEO_STREAM_INFO m_streamInfo{};
+    IMAGE m_dstImage{};
+    bool m_bUseInternalBuffer = false;
+    automatic_memory<uint8_t> m_pBuffer;
+    ptrdiff_t m_bufferStride = 0;
+    IMAGE m_tmpImage{};
+    const DIF_SEQUENCE* m_pSource = nullptr;
+    uint32_t m_numDIFSeq = 0;
+    CDVImageWriter m_imageWriter;
+    uint32_t m_numActiveThreads = 0;
+    workers_t m_threadCtx;
+    std::shared_ptr<IImageConverter> m_pImageConverter[2];
+    int32_t m_lastPriority = 0;
+};
+
+class CDVCPRO50Decoder : public CDVDecoder {
+public:
+    CDVCPRO50Decoder() : CDVDecoder(QV_VIDEO_DVCPRO50, DV_MCU_SIZE) {}
+
+    void GetNumDIFSequences(uint32_t& count, size_t& sampleSize, const DIF_SEQUENCE& first) const override;
+    void DecodeMCU(uint32_t s, uint32_t k, const DIF_VIDEO_BLOCK (&segment)[5], uint32_t threadIdx) override;
+};
+
+} // namespace QuovantSoftware

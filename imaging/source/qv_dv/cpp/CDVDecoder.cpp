@@ -1,0 +1,384 @@
+// The DV, DVCPRO and DVCPRO50 decoders.
+#include "qv_dv/CDVDecoder.h"
+
+#include "qv_basic/qv_basic_image.h"
+#include "qv_codec/qv_codec.h"
+#include "qv_color_conversion/qv_color_conversion.h"
+#include "qv_cpu_features/qv_cpu_type.h"
+#include "qv_dv/qv_dv_block_decoding.h"
+#include "qv_dv/qv_dv_format.h"
+#include "qv_services/qv_image_resize.h"
+
+#include <cstring>
+#include <new>
+
+namespace QuovantSoftware {
+
+namespace {
+
+constexpr uint32_t kSegmentsPerSequence = DV_NUM_VIDEO_SEQ_IN_DIF_SEQ;
+
+const DIF_VIDEO_BLOCK (&segment_of(const DIF_SEQUENCE* frame, uint32_t s, uint32_t k))[5]
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(frame) + size_t{s} * DV_DIF_SEQUENCE_SIZE + 560 +
+                    (k / 3) * 1280 + (k % 3) * 400;
+    return *reinterpret_cast<const DIF_VIDEO_BLOCK(*)[5]>(p);
+}
+
+uint8_t byte_of(const DIF_VIDEO_BLOCK& vb, uint32_t i)
+{
+    return reinterpret_cast<const uint8_t*>(&vb)[i];
+}
+
+bool is_one_of(eColorFormat f, std::initializer_list<eColorFormat> list)
+{
+    for (eColorFormat g : list)
+        if (f == g)
+            return true;
+    return false;
+}
+
+eQvStatus make_converter(std::shared_ptr<IImageConverter>& slot)
+{
+    slot = QueryInterface<IImageConverter>(TakeOwnership(qvCreateImageConverter()));
+    if (!slot)
+        return QV_ERROR_ALLOCATION;
+    return slot->Initialize(qvConvertUYVYImage);
+}
+
+} // namespace
+
+CDVDecoder::CDVDecoder(eVideoFormat compression, size_t mcuSize) : m_compression(compression), m_mcuSize(mcuSize)
+{
+    m_pBuffer.SetAlignment(64);
+}
+
+CDVDecoder::~CDVDecoder()
+{
+    Close();
+    m_pImageConverter[1].reset();
+    m_pImageConverter[0].reset();
+    m_threadCtx.Close();
+    m_imageWriter.Close();
+}
+
+eQvStatus CDVDecoder::QueryInterface(const qvGuid& iid, void** ppInterface)
+{
+    if (!ppInterface)
+        return QV_ERROR_NULL_POINTER;
+    if (iid == IVideoDecoder_GUID) {
+        *ppInterface = static_cast<IVideoDecoder*>(this);
+        return QV_STATUS_OK;
+    }
+    *ppInterface = nullptr;
+    return QV_ERROR_NOT_IMPLEMENTED;
+}
+
+eQvStatus CDVDecoder::IsDecodingPossible(const QV_VIDEO_STREAM_INFO& source, const IMAGE_FORMAT* pDestination) const
+{
+    const qvSize size = source.nativeFormat.dimension;
+    if (size.width != 720 || (size.height != 480 && size.height != 576))
+        return QV_ERROR_BAD_SIZE;
+    if (source.compression != m_compression)
+        return QV_ERROR_BAD_FORMAT;
+    if (!pDestination || pDestination->colorFormat == QV_FORMAT_NONE)
+        return QV_STATUS_OK;
+    if (pDestination->dimension.width != size.width || pDestination->dimension.height != size.height)
+        return QV_ERROR_BAD_SIZE;
+    if (!is_one_of(pDestination->colorFormat,
+                   {QV_FORMAT_BGR, QV_FORMAT_BGRA, QV_FORMAT_UYVY, QV_FORMAT_YUY2, QV_FORMAT_YVYU, QV_FORMAT_Y16}))
+        return QV_ERROR_BAD_FORMAT;
+    return QV_STATUS_OK;
+}
+
+void CDVDecoder::Close()
+{
+    m_decParams = {};
+    m_lastPriority = 0;
+    m_streamInfo = {};
+}
+
+eQvStatus CDVDecoder::Initialize(const QV_VIDEO_STREAM_INFO& source, const VIDEO_DECODER_PARAMETERS* pParameters)
+{
+    if (const eQvStatus s = IsDecodingPossible(source, nullptr); s != QV_STATUS_OK)
+        return s;
+    Close();
+    // A half-made decoder must not look initialised to Decode.
+    auto fail = [this](eQvStatus s) {
+        Close();
+        return s;
+    };
+    if (pParameters)
+        m_decParams = *pParameters;
+    const uint32_t threads =
+        qvCodecThreadCount(qvGetNumberOfProcessors(), QV_DV_DECODER_MAX_THREADS, m_decParams.numThreads);
+    m_decParams.numThreads = threads;
+    if (const eQvStatus s = m_threadCtx.Initialize(*this, threads, m_mcuSize, &DVDecodingThreadRoutine,
+                                                   threads > 1 ? &DVColorConversionThreadRoutine : nullptr);
+        s != QV_STATUS_OK)
+        return fail(s);
+    m_lastPriority = m_threadCtx.LastPriority();
+    if (const eQvStatus s = make_converter(m_pImageConverter[0]); s != QV_STATUS_OK)
+        return fail(s);
+    if (threads > 1) {
+        if (const eQvStatus s = make_converter(m_pImageConverter[1]); s != QV_STATUS_OK)
+            return fail(s);
+    } else {
+        m_pImageConverter[1].reset();
+    }
+    m_streamInfo = source;
+    return QV_STATUS_OK;
+}
+
+void CDVDecoder::GetNumDIFSequences(uint32_t& count, size_t& sampleSize, const DIF_SEQUENCE&) const
+{
+    count = m_streamInfo.nativeFormat.dimension.height == 480 ? DV_NUM_DIF_SEQ_525 : DV_NUM_DIF_SEQ_625;
+    sampleSize = count * DV_DIF_SEQUENCE_SIZE;
+}
+
+void CDVCPRO50Decoder::GetNumDIFSequences(uint32_t& count, size_t& sampleSize, const DIF_SEQUENCE&) const
+{
+    count = 2 * (m_streamInfo.nativeFormat.dimension.height == 480 ? DV_NUM_DIF_SEQ_525 : DV_NUM_DIF_SEQ_625);
+    sampleSize = count * DV_DIF_SEQUENCE_SIZE;
+}
+
+eQvStatus CDVDecoder::ParseSource(IMediaSample* pSource)
+{
+    const uint8_t* data = pSource->GetDataPointer();
+    const size_t size = pSource->GetDataSize();
+    QV_VIDEO_STREAM_INFO info{};
+    if (const eQvStatus s = qvDVGetInternalVideoFormat(&info, reinterpret_cast<const DIF_SEQUENCE*>(data), size);
+        s != QV_STATUS_OK)
+        return s;
+    m_streamInfo.aspectRatio = info.aspectRatio;
+    size_t frameSize = 0;
+    GetNumDIFSequences(m_numDIFSeq, frameSize, *reinterpret_cast<const DIF_SEQUENCE*>(data));
+    if (size < frameSize) {
+        if (const eQvStatus s = pSource->MoveDataPointer(size); s != QV_STATUS_OK)
+            return s;
+        return QV_STATUS_DATA_ISNT_ENOUGH;
+    }
+    if (const eQvStatus s = pSource->MoveDataPointer(frameSize); s != QV_STATUS_OK)
+        return s;
+    m_pSource = reinterpret_cast<const DIF_SEQUENCE*>(data);
+    return QV_STATUS_OK;
+}
+
+eQvStatus CDVDecoder::SetUpInternalPicture(eColorFormat format, ptrdiff_t pitch, size_t bytes)
+{
+    if (m_pBuffer.Allocate(bytes) != QV_STATUS_OK)
+        return QV_ERROR_ALLOCATION;
+    m_bufferStride = pitch;
+    m_tmpImage = {};
+    m_tmpImage.format = m_streamInfo.nativeFormat;
+    m_tmpImage.format.colorFormat = format;
+    if (const eQvStatus s = qvSetUpImageByPitch(&m_tmpImage, m_pBuffer, pitch); s != QV_STATUS_OK)
+        return s;
+    return m_imageWriter.Initialize(m_tmpImage, m_compression, m_decParams.flags);
+}
+
+eQvStatus CDVDecoder::SetDestination(IVideoSample* pDestination)
+{
+    m_dstImage = pDestination->GetImage();
+    const eColorFormat f = m_dstImage.format.colorFormat;
+    const size_t lines = m_streamInfo.nativeFormat.dimension.height;
+    if (m_compression == QV_VIDEO_DVCPRO50) {
+        m_bUseInternalBuffer = is_one_of(f, {QV_FORMAT_BGR, QV_FORMAT_BGRA, QV_FORMAT_NONE}) ||
+                               (m_decParams.flags & QV_VIDEO_DECODE_CHANGE_FIELDS_ORDER) != 0;
+        if (!m_bUseInternalBuffer)
+            return m_imageWriter.Initialize(m_dstImage, m_compression, m_decParams.flags);
+        return SetUpInternalPicture(QV_FORMAT_UYVY, 1472, lines * 1472);
+    }
+    m_bUseInternalBuffer = true;
+    if (m_compression == QV_VIDEO_DV && lines == 576)
+        return SetUpInternalPicture(QV_FORMAT_DV12, 832, lines * 1248);
+    return SetUpInternalPicture(QV_FORMAT_Y41P, 1088, lines * 1088);
+}
+
+void CDVDecoder::DecodeBlock(int16_t* psBlock, uint32_t numLevels, uint32_t qno, uint32_t classNumber,
+                             uint32_t mo) const
+{
+    qvInverseQuantizeBlock_DV_16s(psBlock, numLevels, qno, classNumber, mo);
+    if (mo == DV_2X4X8_MODE)
+        qvDo2x4x8IDCTBlock_DV_16s(psBlock, numLevels);
+    else
+        qvDo8x8IDCTBlock_16s(psBlock, numLevels);
+}
+
+// Decodes the segment's blocks (blocksPerMB a macroblock, the class and
+// mode of each from byte 1 of its area) and saves each macroblock.
+template <uint32_t BlocksPerMB, void (*DecodeVLC)(int16_t*, uint32_t*, const DIF_VIDEO_BLOCK*)>
+void CDVDecoder::DecodeSegment(uint32_t s, uint32_t k, const DIF_VIDEO_BLOCK (&segment)[5], int16_t* mcu,
+                               const uint32_t (&headerByte)[BlocksPerMB])
+{
+    constexpr uint32_t kBlocks = DV_NUM_MB_IN_VIDEO_SEQ * BlocksPerMB;
+    std::memset(mcu, 0, kBlocks * 64 * sizeof(int16_t));
+    uint32_t levels[kBlocks];
+    DecodeVLC(mcu, levels, segment);
+    for (uint32_t j = 0; j < DV_NUM_MB_IN_VIDEO_SEQ; ++j) {
+        const uint32_t qno = byte_of(segment[j], 3) & 15;
+        int16_t* mb = mcu + j * BlocksPerMB * 64;
+        for (uint32_t b = 0; b < BlocksPerMB; ++b) {
+            const uint8_t h = byte_of(segment[j], headerByte[b]);
+            DecodeBlock(mb + b * 64, levels[j * BlocksPerMB + b], qno, (h >> 4) & 3, (h >> 6) & 1);
+        }
+        m_imageWriter.SaveMB(mb, s, k, j);
+    }
+}
+
+void CDVDecoder::DecodeMCU(uint32_t s, uint32_t k, const DIF_VIDEO_BLOCK (&segment)[5], uint32_t threadIdx)
+{
+    static constexpr uint32_t kHeaderByte[6] = {5, 19, 33, 47, 61, 71};
+    DecodeSegment<6, qvDecodeMCUVLC_DV_16s>(s, k, segment, Scratch(threadIdx), kHeaderByte);
+}
+
+void CDVCPRO50Decoder::DecodeMCU(uint32_t s, uint32_t k, const DIF_VIDEO_BLOCK (&segment)[5], uint32_t threadIdx)
+{
+    // Y0, Y1, Cr, Cb from areas 0, 2, 4 and 5.
+    static constexpr uint32_t kHeaderByte[4] = {5, 33, 61, 71};
+    DecodeSegment<4, qvDecodeMCUVLC_DVCPRO50_16s>(s, k, segment, Scratch(threadIdx), kHeaderByte);
+}
+
+eQvStatus CDVDecoder::DecodeShare(uint32_t t)
+{
+    const uint32_t n = kSegmentsPerSequence * m_numDIFSeq;
+    const uint32_t end = qvShareBegin(t + 1, n, m_numActiveThreads);
+    for (uint32_t g = qvShareBegin(t, n, m_numActiveThreads); g < end; ++g) {
+        const uint32_t s = g / kSegmentsPerSequence, k = g % kSegmentsPerSequence;
+        DecodeMCU(s, k, segment_of(m_pSource, s, k), t);
+    }
+    return QV_STATUS_OK;
+}
+
+void* CDVDecoder::DVDecodingThreadRoutine(void* pContext)
+{
+    qvRunCodecWorker(static_cast<workers_t::context_t*>(pContext),
+                     [](workers_t::context_t& c) { return c.Owner().DecodeShare(c.Idx()); });
+    return nullptr;
+}
+
+void* CDVDecoder::DVColorConversionThreadRoutine(void* pContext)
+{
+    qvRunCodecWorker(static_cast<workers_t::context_t*>(pContext),
+                     [](workers_t::context_t& c) { return c.Owner().OutputField(QV_BOTTOM_FIELD, 1); });
+    return nullptr;
+}
+
+eQvStatus CDVDecoder::ConvertField(IMAGE& destination, const IMAGE& source, IImageConverter& converter)
+{
+    const qvSize d = destination.format.dimension, s = source.format.dimension;
+    if (d.width == s.width && d.height == s.height) {
+        switch (source.format.colorFormat) {
+        case QV_FORMAT_UYVY: return qvConvertUYVYImage(&destination, &source);
+        case QV_FORMAT_Y41P: return qvConvertY41PImage(&destination, &source);
+        case QV_FORMAT_DV12: return qvConvertDV12Image(&destination, &source);
+        default: return QV_ERROR_BAD_FORMAT;
+        }
+    }
+    if (destination.format.colorFormat == source.format.colorFormat)
+        return qvResizeImageWidth(&destination, &source);
+    return converter.ConvertImage(destination, source);
+}
+
+eQvStatus CDVDecoder::OutputField(eFieldPosition field, uint32_t converterIdx)
+{
+    try {
+        IImageConverter* converter = m_pImageConverter[converterIdx].get();
+        if (!converter)
+            return QV_ERROR_NOT_INITIALIZED;
+        const bool swap = (m_decParams.flags & QV_VIDEO_DECODE_CHANGE_FIELDS_ORDER) != 0;
+        IMAGE src{}, dst{};
+        if (const eQvStatus s = qvGetImageField(&src, &m_tmpImage, field); s != QV_STATUS_OK)
+            return s;
+        const eFieldPosition dstField = swap ? (field == QV_TOP_FIELD ? QV_BOTTOM_FIELD : QV_TOP_FIELD) : field;
+        if (const eQvStatus s = qvGetImageField(&dst, &m_dstImage, dstField); s != QV_STATUS_OK)
+            return s;
+        if (!swap || field != QV_BOTTOM_FIELD)
+            return ConvertField(dst, src, *converter);
+
+        // The bottom field moves down a line in the other field's place:
+        // source line y lands on destination line (y + 1) mod h.
+        const int32_t w = static_cast<int32_t>(src.format.dimension.width);
+        const int32_t h = static_cast<int32_t>(src.format.dimension.height);
+        IMAGE srcBody = src, dstBody = dst;
+        if (const eQvStatus s = qvSetImageRegion(&srcBody, qvRegion{0, 0, w, h - 2}); s != QV_STATUS_OK)
+            return s;
+        if (const eQvStatus s = qvSetImageRegion(&dstBody, qvRegion{0, 1, w, h - 2}); s != QV_STATUS_OK)
+            return s;
+        if (const eQvStatus s = ConvertField(dstBody, srcBody, *converter); s != QV_STATUS_OK)
+            return s;
+        IMAGE srcTail = src, dstWrap = dst;
+        if (const eQvStatus s = qvSetImageRegion(&srcTail, qvRegion{0, h - 2, w, 2}); s != QV_STATUS_OK)
+            return s;
+        if (const eQvStatus s = qvSetImageRegion(&dstWrap, qvRegion{0, h - 1, w, 2 - 1}); s != QV_STATUS_OK)
+            return s;
+        dstWrap.format.dimension.height = 2;
+        for (uint32_t p = 0; p < NUMBER_OF_PLANES; ++p)
+            dstWrap.planeStride[p] = -dst.planeStride[p] * (h - 1);
+        return ConvertField(dstWrap, srcTail, *converter);
+    } catch (...) {
+        return QV_ERROR_EXCEPTION_OCCURED;
+    }
+}
+
+eQvStatus CDVDecoder::Decode(IVideoSample* pDestination, IMediaSample* pSource)
+{
+    if (!pDestination || !pSource)
+        return QV_ERROR_NULL_POINTER;
+    // Not initialised: the empty stream description fails the size check.
+    if (const eQvStatus s = IsDecodingPossible(m_streamInfo, &pDestination->GetImage().format); s != QV_STATUS_OK)
+        return s;
+    if (const eQvStatus s = ParseSource(pSource); s != QV_STATUS_OK)
+        return s;
+    if (const eQvStatus s = SetDestination(pDestination); s != QV_STATUS_OK)
+        return s;
+
+    const uint32_t threads = m_decParams.numThreads;
+    m_numActiveThreads = m_numDIFSeq < threads ? m_numDIFSeq : threads;
+    const bool convert = m_bUseInternalBuffer && m_dstImage.format.colorFormat != QV_FORMAT_NONE;
+    eQvStatus status;
+    if (m_numActiveThreads <= 1) {
+        m_numActiveThreads = 1;
+        status = qvRunCodecShare([this] { return DecodeShare(0); });
+        if (status == QV_STATUS_OK && convert) {
+            const eQvStatus top = OutputField(QV_TOP_FIELD, 0);
+            const eQvStatus bottom = OutputField(QV_BOTTOM_FIELD, 0);
+            status = qvFirstFailure(bottom, top);
+        }
+    } else {
+        status = m_threadCtx.Run(m_numActiveThreads, [this](workers_t::context_t&) { return DecodeShare(0); });
+        if (status == QV_STATUS_OK && convert) {
+            m_threadCtx.StartColourWorker();
+            const eQvStatus top = OutputField(QV_TOP_FIELD, 0);
+            const eQvStatus bottom = m_threadCtx.WaitColourWorker();
+            status = qvFirstFailure(bottom, top);
+        }
+        m_lastPriority = m_threadCtx.LastPriority();
+    }
+    if (status != QV_STATUS_OK)
+        return status;
+
+    if (m_bUseInternalBuffer && m_dstImage.format.colorFormat == QV_FORMAT_NONE)
+        pDestination->GetImage() = m_tmpImage;
+    if (const eQvStatus s = pDestination->IncreaseDataSize(pDestination->GetRemainBufferSize()); s != QV_STATUS_OK)
+        return s;
+    pDestination->SetTime(pSource->GetTime());
+    pDestination->SetPictureStructure(QV_PIC_INTERLACED_BFF);
+    pDestination->SetAspectRatio(m_streamInfo.aspectRatio);
+    return QV_STATUS_OK;
+}
+
+eQvStatus CDVDecoder::GetInfo(QV_VIDEO_STREAM_INFO& streamInfo) const
+{
+    if (m_streamInfo.nativeFormat.dimension.width == 0)
+        return QV_ERROR_NOT_INITIALIZED;
+    streamInfo = m_streamInfo;
+    return QV_STATUS_OK;
+}
+
+eQvStatus CDVDecoder::Reset(bool)
+{
+    return m_streamInfo.nativeFormat.dimension.width == 0 ? QV_ERROR_NOT_INITIALIZED : QV_STATUS_OK;
+}
+
+} // namespace QuovantSoftware

@@ -1,0 +1,105 @@
+// Test-only: the colour conversions, resize and image converter the DV
+// decoders call, standing in for their libraries in the decoder fuzz
+// target, which would otherwise compile all their kernel units. Each reads
+// every byte of every row of the source planes and writes every byte of
+// every row of the destination planes that the descriptors name (a plain
+// byte pattern, not the libraries' colours), so that a wrong plane
+// pointer, step or size from the decoder trips the sanitizers or the guard
+// page as the libraries' kernels would. Sizes must agree, as the libraries
+// demand for a conversion.
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#include "qv_basic/qv_basic_image.h"
+#include "qv_color_conversion/qv_color_conversion.h"
+#include "qv_services/qv_color_conversion.h"
+#include "qv_services/qv_image_resize.h"
+
+using namespace QuovantSoftware;
+
+namespace {
+
+uint32_t touch(const IMAGE& image, bool write, uint32_t seed)
+{
+    uint32_t sum = seed;
+    const uint32_t planes = qvGetImageNumberOfPlanes(&image);
+    for (uint32_t p = 0; p < planes; ++p) {
+        auto* base = static_cast<uint8_t*>(image.pvPlane[p]);
+        if (!base)
+            std::abort();
+        const size_t width = qvGetImagePlaneWidth(&image, p);
+        const uint32_t height = qvGetImagePlaneHeight(&image, p);
+        const ptrdiff_t pitch = image.planeStride[p];
+        for (uint32_t y = 0; y < height; ++y) {
+            uint8_t* row = base + static_cast<ptrdiff_t>(y) * pitch;
+            for (size_t x = 0; x < width; ++x) {
+                if (write)
+                    row[x] = static_cast<uint8_t>(sum + x);
+                else
+                    sum = sum * 31 + row[x];
+            }
+        }
+    }
+    return sum;
+}
+
+eQvStatus convert(const IMAGE* d, const IMAGE* s, eColorFormat from)
+{
+    if (!d || !s)
+        return QV_ERROR_NULL_POINTER;
+    if (s->format.colorFormat != from)
+        return QV_ERROR_BAD_FORMAT;
+    if (d->format.dimension.width != s->format.dimension.width ||
+        d->format.dimension.height != s->format.dimension.height)
+        return QV_ERROR_BAD_SIZE;
+    touch(*d, true, touch(*s, false, 0));
+    return QV_STATUS_OK;
+}
+
+class StandInConverter final : public IBasicInterface, public IImageConverter {
+public:
+    eQvStatus QueryInterface(const qvGuid& iid, void** pp) override
+    {
+        if (!pp)
+            return QV_ERROR_NULL_POINTER;
+        *pp = iid == IImageConverter_GUID ? static_cast<IImageConverter*>(this) : nullptr;
+        return *pp ? QV_STATUS_OK : QV_ERROR_NOT_IMPLEMENTED;
+    }
+    void Destroy() override { delete this; }
+    eQvStatus Initialize(conversion_function_t f) override
+    {
+        m_f = f;
+        return QV_STATUS_OK;
+    }
+    // The decoders convert only between pictures of one size.
+    eQvStatus ConvertImage(IMAGE&, const IMAGE&) override { std::abort(); }
+    eQvStatus ConvertImage(IMAGE&, const IMAGE&, qvRegion) override { std::abort(); }
+    eQvStatus ConvertImage(IMAGE&, const IMAGE&, qvRegion, qvRegion) override { std::abort(); }
+
+private:
+    conversion_function_t m_f = nullptr;
+};
+
+} // namespace
+
+eQvStatus qvConvertUYVYImage(const IMAGE* d, const IMAGE* s)
+{
+    return convert(d, s, QV_FORMAT_UYVY);
+}
+eQvStatus qvConvertY41PImage(const IMAGE* d, const IMAGE* s)
+{
+    return convert(d, s, QV_FORMAT_Y41P);
+}
+eQvStatus qvConvertDV12Image(const IMAGE* d, const IMAGE* s)
+{
+    return convert(d, s, QV_FORMAT_DV12);
+}
+eQvStatus qvResizeImageWidth(const IMAGE*, const IMAGE*)
+{
+    std::abort();
+}
+IBasicInterface* qvCreateImageConverter()
+{
+    return new (std::nothrow) StandInConverter;
+}

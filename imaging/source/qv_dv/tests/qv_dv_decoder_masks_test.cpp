@@ -1,0 +1,132 @@
+// Every processor mask this machine can run gives the same pictures: the
+// test runs itself once per forced mask (a process each, since the kernel
+// rows are chosen once per process) and compares the pictures' hashes with
+// those of the unforced run.
+#include "qv_basic/CMediaSample.h"
+#include "qv_basic/CVideoSample.h"
+#include "qv_basic/qv_basic_image.h"
+#include "qv_dv/CDVDecoder.h"
+#include "qv_dv/qv_dv_format.h"
+#include "qv_test_system/codec_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace QuovantSoftware;
+
+struct Case {
+    int height;
+    const char* rate;
+    const char* pixfmt;
+};
+const Case kCases[] = {{576, "25", "yuv420p"}, {480, "30000/1001", "yuv411p"}, {576, "25", "yuv422p"}};
+
+std::vector<uint8_t> frame_of(const Case& c)
+{
+    qvts::FfmpegFixtureRequest r;
+    r.source = "mandelbrot";
+    r.width = 720;
+    r.height = c.height;
+    r.rate = c.rate;
+    r.pixelFormat = c.pixfmt;
+    r.filters = "tinterlace=interleave_top";
+    r.encoderOptions = "-c:v dvvideo -flags +ildct -f dv";
+    r.extension = "dv";
+    const qvts::CodecFixture f = qvts::MakeFfmpegFixture(r);
+    EXPECT_TRUE(f.ok()) << f.error;
+    return f.stream;
+}
+
+uint64_t fnv(uint64_t h, const uint8_t* p, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+// The hash of every picture of every case: native and BGRA, on 4 threads.
+uint64_t pictures_hash()
+{
+    uint64_t h = 1469598103934665603ull;
+    for (const Case& c : kCases) {
+        const std::vector<uint8_t> frame = frame_of(c);
+        QV_VIDEO_STREAM_INFO info{};
+        if (qvDVGetInternalVideoFormat(&info, reinterpret_cast<const DIF_SEQUENCE*>(frame.data()), frame.size()) !=
+            QV_STATUS_OK)
+            return 0;
+        for (eColorFormat format : {QV_FORMAT_NONE, QV_FORMAT_BGRA}) {
+            std::unique_ptr<CDVDecoder> dec;
+            if (info.compression == QV_VIDEO_DVCPRO50)
+                dec = std::make_unique<CDVCPRO50Decoder>();
+            else
+                dec = std::make_unique<CDVDecoder>(eVideoFormat{info.compression});
+            const VIDEO_DECODER_PARAMETERS p{4, 0, QV_VIDEO_DECODE_NO_FLAGS};
+            if (dec->Initialize(info, &p) != QV_STATUS_OK)
+                return 0;
+            std::vector<uint8_t> out(size_t{720} * c.height * 4, 0);
+            CVideoSample dst;
+            dst.GetImage().format.colorFormat = format;
+            dst.GetImage().format.dimension = info.nativeFormat.dimension;
+            if (format != QV_FORMAT_NONE)
+                dst.SetBufferPointer(out.data(), out.size());
+            std::vector<uint8_t> copy = frame;
+            CMediaSample src;
+            src.SetBufferPointer(copy.data(), copy.size());
+            src.IncreaseDataSize(copy.size());
+            if (dec->Decode(&dst, &src) != QV_STATUS_OK)
+                return 0;
+            if (format == QV_FORMAT_BGRA) {
+                h = fnv(h, out.data(), out.size());
+                continue;
+            }
+            const IMAGE& image = dst.GetImage();
+            for (uint32_t pl = 0; pl < qvGetImageNumberOfPlanes(&image); ++pl)
+                for (uint32_t y = 0; y < qvGetImagePlaneHeight(&image, pl); ++y)
+                    h = fnv(h, static_cast<const uint8_t*>(image.pvPlane[pl]) + ptrdiff_t{y} * image.planeStride[pl],
+                            qvGetImagePlaneWidth(&image, pl));
+        }
+    }
+    return h;
+}
+
+TEST(DvDecoderMasks, EveryRunnableMaskGivesTheSamePictures)
+{
+    // In a child (started below with a forced mask): the hash, and no more.
+    if (std::getenv("QV_DV_MASKS_CHILD")) {
+        std::printf("pictures-hash %016llx\n", static_cast<unsigned long long>(pictures_hash()));
+        return;
+    }
+    const uint64_t expected = pictures_hash();
+    ASSERT_NE(expected, 0u) << "the unforced decode failed";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    // Reference, SSE2, SSSE3, SSE4.1, AVX2, BMI alone, BMI with SSE4.1.
+    const char* masks[] = {"0", "0x1F", "0x7F", "0x17F", "0x937F", "0x4400", "0x457F"};
+    std::string skipped;
+    for (const char* mask : masks) {
+        const qvts::CommandResult r =
+            qvts::RunCommand("QV_DV_MASKS_CHILD=1 " + qvts::ShellQuote(self) + " --cpu-mask=" + mask +
+                             " --gtest_filter=DvDecoderMasks.EveryRunnableMaskGivesTheSamePictures 2>&1");
+        if (r.exitCode == 77) {
+            skipped += std::string(" ") + mask;
+            continue;
+        }
+        ASSERT_EQ(r.exitCode, 0) << mask << ": " << r.output;
+        const size_t at = r.output.find("pictures-hash ");
+        ASSERT_NE(at, std::string::npos) << r.output;
+        const uint64_t got = std::stoull(r.output.substr(at + 14, 16), nullptr, 16);
+        EXPECT_EQ(got, expected) << "mask " << mask;
+    }
+    if (!skipped.empty())
+        std::printf("masks this processor cannot run, skipped:%s\n", skipped.c_str());
+}
+
+} // namespace
