@@ -29,7 +29,7 @@ rm -rf "$out/_CPack_Packages"
 
 # Each tag lintian may still raise is overridden, with its reason, in
 # packaging/lintian/<package>; anything else fails the build.
-lintian --fail-on error,warning --no-tag-display-limit "$out"/*.deb
+lintian --fail-on error,warning --tag-display-limit 0 "$out"/*.deb
 
 echo
 for deb in "$out"/*.deb; do

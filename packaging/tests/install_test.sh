@@ -96,7 +96,12 @@ in_root '
   ls -l /lib/quovant/QVComRegistrations | sort >/tmp/links-1
   dpkg -i /tmp/packages/kxext-libs_*.deb /tmp/packages/kxext-services_*.deb /tmp/packages/kxext-sim_*.deb >/tmp/dpkg-again.log 2>&1 ||
     { cat /tmp/dpkg-again.log; exit 1; }
-  dpkg-reconfigure kxext-libs kxext-services kxext-sim 2>/dev/null || true
+  # And each configure step once more on its own, as an interrupted run
+  # would be retried.
+  for p in kxext-libs kxext-services kxext-sim; do
+    DPKG_MAINTSCRIPT_PACKAGE=$p DPKG_MAINTSCRIPT_NAME=postinst \
+      "/var/lib/dpkg/info/$p.postinst" configure "$(dpkg-query -W -f="\${Version}" "$p")"
+  done
   ls -l /lib/quovant/QVComRegistrations | sort >/tmp/links-2
   diff <(awk "{print \$9, \$10, \$11}" /tmp/links-1) <(awk "{print \$9, \$10, \$11}" /tmp/links-2)
   dpkg --audit'
