@@ -2,7 +2,8 @@
 # Installs every package into a throwaway root (throwaway_root.sh), then:
 # the registration links point at the installed modules; a client built
 # with nothing but pkg-config's qvruntime flags creates ConvertImage through
-# them and converts a UYVY picture to BGRA; kxextserver -D runs against the
+# them and converts a UYVY picture to BGRA (and so does one built through
+# find_package(qvruntime)); kxextserver -D runs against the
 # simulated board manager and stops on SIGTERM with exit 0; vigilplay
 # serves its page; installing again changes nothing; and removing and
 # purging the packages leaves no registration link and no file behind.
@@ -50,6 +51,17 @@ in_root "
   cd /tmp/tests
   c++ -O1 ${QV_PKG_SANITIZER_FLAGS:-} -o convert_client convert_client.cpp \$(pkg-config --cflags --libs qvruntime)
   ./convert_client"
+
+echo "== the same client through find_package(qvruntime)"
+in_root "
+  mkdir -p /tmp/tests/cmake-client
+  cd /tmp/tests/cmake-client
+  printf '%s\n' 'cmake_minimum_required(VERSION 3.16)' 'project(client CXX)' \
+    'find_package(qvruntime REQUIRED)' 'add_executable(convert_client ../convert_client.cpp)' \
+    'target_link_libraries(convert_client PRIVATE qvruntime::qvruntime)' >CMakeLists.txt
+  cmake -S . -B build -DCMAKE_CXX_FLAGS='${QV_PKG_SANITIZER_FLAGS:-}' >build.log 2>&1 &&
+    cmake --build build >>build.log 2>&1 || { cat build.log; exit 1; }
+  ./build/convert_client"
 
 echo "== kxextserver -D with the simulated board manager"
 in_root '
