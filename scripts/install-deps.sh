@@ -7,6 +7,9 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake ninja-build pkg-config ccache
+  # packages (scripts/package.sh) and their tests: dpkg-shlibdeps comes with
+  # dpkg-dev, deb-systemd-helper with init-system-helpers
+  dpkg-dev fakeroot lintian init-system-helpers
   # libraries
   libevent-dev libzip-dev zlib1g-dev libbz2-dev libssl-dev uuid-dev
   nlohmann-json3-dev libfmt-dev libcli11-dev libsystemd-dev libcrypt-dev zip
