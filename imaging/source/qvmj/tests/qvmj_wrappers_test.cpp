@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
 #include "qv_basic/IVideoDecoder.h"
@@ -66,17 +68,28 @@ size_t ThreadsOfProcess()
     return n;
 }
 
-// A joined thread may stay listed for a moment: the count once it settles
-// on the expected one, or what it is after a bound of two seconds.
+// A joined thread may stay listed for a moment, longer on a busy machine:
+// the count once it settles on the expected one, or what it is after a
+// bound of ten seconds.
 size_t ThreadsSettledAt(size_t expected)
 {
-    for (int i = 0; i < 2000; ++i) {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < bound) {
         const size_t n = ThreadsOfProcess();
         if (n == expected)
             return n;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return ThreadsOfProcess();
+}
+
+// Waits (within the same bound) until a joined thread is no longer listed.
+void WaitUntilUnlisted(pid_t tid)
+{
+    const std::filesystem::path entry = "/proc/self/task/" + std::to_string(tid);
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::filesystem::exists(entry) && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // A UYVY picture of smooth ramps and some detail; phase makes another one.
@@ -190,8 +203,11 @@ TEST_F(MjpgCodecs, ThreadsFollowTheAvailableCores)
     };
     std::vector<uint8_t> uyvy = MakeUyvy(128, 64);
     // Some runtimes (ThreadSanitizer's) start a helper thread of their own
-    // with the first thread a program makes: let it exist before counting.
-    std::thread([] {}).join();
+    // with the first thread a program makes: let it exist before counting,
+    // and the thread that made it be gone.
+    pid_t first = 0;
+    std::thread([&first] { first = gettid(); }).join();
+    WaitUntilUnlisted(first);
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.cores) + " cores, " + std::to_string(c.requested) + " asked";
         g_fakeCores = c.cores;
