@@ -197,7 +197,7 @@ TEST_F(VigilplayPage, DrivesTheMixerFromTheBrowser) {
         },
         std::chrono::seconds(10)));
 
-    b.Screenshot(VP_ARTIFACT_DIR "/vigilplay-page.png");
+    b.Screenshot(std::string(VP_ARTIFACT_DIR) + "/vigilplay-page.png");
 
     // A second click closes the item and the polling stops: a change made
     // behind the page's back is no longer shown.
@@ -217,7 +217,7 @@ TEST_F(VigilplayPage, WithAuthorizationOnThePageCannotLoadTheMixers) {
     ASSERT_TRUE(browser->ready);
     EXPECT_TRUE(browser->WaitText("#status", "Failed to load mixers.", std::chrono::seconds(10)));
     EXPECT_TRUE(browser->Elements(".mixer").empty());
-    browser->Screenshot(VP_ARTIFACT_DIR "/vigilplay-page-authorization.png");
+    browser->Screenshot(std::string(VP_ARTIFACT_DIR) + "/vigilplay-page-authorization.png");
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ TEST_F(VigilplayWebServer, AFaultInAHandlerBecomes500AndTheServerGoesOn) {
 
 TEST_F(VigilplayWebServer, ThePageComesFromTheArchiveInTheProgram) {
     Start(false);
-    const std::string page = qvtest::ReadFile(VP_WEB_DIR "/index.html");
+    const std::string page = qvtest::ReadFile(std::string(VP_WEB_DIR) + "/index.html");
     ASSERT_FALSE(page.empty());
     for (const char* target : {"/", "/index.html", "/?x=1"}) {
         HttpReply r = Get(target);
@@ -236,7 +236,7 @@ TEST_F(VigilplayWebServer, ThePageComesFromTheArchiveInTheProgram) {
     HttpReply icon = Get("/favicon.svg");
     EXPECT_EQ(icon.status, 200);
     EXPECT_EQ(icon.Header("Content-Type"), "image/svg+xml");
-    EXPECT_EQ(icon.body, qvtest::ReadFile(VP_WEB_DIR "/favicon.svg"));
+    EXPECT_EQ(icon.body, qvtest::ReadFile(std::string(VP_WEB_DIR) + "/favicon.svg"));
     for (const char* target : {"/INDEX.HTML", "/x", "/index.html/", "//index.html", "/../index.html"})
         EXPECT_EQ(Get(target).status, 404) << target;
 }

@@ -142,8 +142,8 @@ TEST_F(FwFlash, AProgressPollThatFailsIsTriedAgain) {
 TEST_F(FwFlash, CommandLineErrorsAndHelpComeBeforeAnyBoard) {
     auto r = Flash({Board("KX460", 1)}, {"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, "\nQuovant KXExt Firmware Flusher\n"
-                     "Usage: " KXFWFLASH " [OPTIONS]\n"
+    EXPECT_EQ(r.out, std::string("\nQuovant KXExt Firmware Flusher\n"
+                                 "Usage: ") + KXFWFLASH + " [OPTIONS]\n"
                      "\n"
                      "Options:\n"
                      "  -h,--help                   Print this help message and exit\n"

@@ -74,8 +74,8 @@ TEST_F(RegSvr, CommandLineForms) {
     fs::create_directories(dir.Path() + "/sub");
     fs::copy_file(kToolkit, dir.Path() + "/lib/libQVToolKit.so");
     const std::string copy = dir.Path() + "/lib/libQVToolKit.so";
-    const std::string help = "\nQuovant Modules Registration\n"
-                             "Usage: " QVREGSVR " [OPTIONS] [modules...]\n"
+    const std::string help = std::string("\nQuovant Modules Registration\n"
+                                         "Usage: ") + QVREGSVR + " [OPTIONS] [modules...]\n"
                              "\n"
                              "Positionals:\n"
                              "  modules TEXT:FILE ...       Modules List\n"
