@@ -98,7 +98,7 @@ TEST(FamilyList, BuiltTablesFollowTheList)
     }
     std::printf("families not yet built (%zu of %zu): %s\n", std::size(kFamilies) - built.size(), std::size(kFamilies),
                 notBuilt.c_str());
-    EXPECT_EQ(built.size(), 120u);
+    EXPECT_EQ(built.size(), 122u);
 }
 
 TEST(Selection, LastFittingRowWins)
