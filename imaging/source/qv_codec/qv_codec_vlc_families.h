@@ -70,7 +70,9 @@ QV_VLC_SSE2_FAMILY(qv_encode_vlc_chroma_dc_value_mpeg2_16s)
 
 // MPEG-2 intra AC coders.
 QV_VLC_SSE2_FAMILY(qv_decode_vlc_block_ac_values_table1_mpeg2_16s)
-QV_VLC_SSE2_FAMILY(qv_decode_vlc_block_ac_values_table0_mpeg2_16s)
+// Table B-14 keeps its reference: the same register-held reader measured
+// no faster on it.
+QV_VLC_REFERENCE_FAMILY(qv_decode_vlc_block_ac_values_table0_mpeg2_16s)
 namespace qv_encode_vlc_block_ac_values_table1_mpeg2_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_encode_vlc_block_ac_values_table1_mpeg2_16s_reference, eCpu_plain),

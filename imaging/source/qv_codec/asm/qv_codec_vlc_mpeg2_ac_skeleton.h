@@ -2,16 +2,17 @@
 //
 // The decoder keeps the cache in registers, left-aligned, for the whole
 // block and refills it in 32-bit steps whenever 32 bits or fewer are left,
-// so every code (24 bits at most) is read without a test of its own. It
-// reads the same bytes as the reference (whole words while a word lies
-// before the end, then the last bytes, then zeros) and so ends at the same
-// stream position; only how many bits stay loaded in the context differs.
+// so any code (24 bits at most) can be read after the one test. It reads
+// the same bytes as the reference (whole words while a word lies before
+// the end, then the last bytes, then zeros) and so ends at the same stream
+// position; only how many bits stay loaded in the context differs.
 //
-// The encoder walks only the non-zero coefficients: the caller hands it
-// the block in scan order and the positions to code as a mask, and one
-// combined table gives each (run, magnitude) its code with the
-// sign bit's place, or tells it to escape. Its cache is emptied when 32
-// bits or fewer are free, four bytes at a time.
+// The encoders keep their cache in registers and take each code from one
+// combined table, which gives a (run, magnitude) its code with the sign
+// bit's place, or tells it to escape; the cache is emptied when 32 bits or
+// fewer are free, four bytes at a time. The vector row walks only the
+// non-zero coefficients, handed to it in scan order with their positions
+// as a mask; the SSE2 row walks the scan once.
 //
 // Everything has internal linkage and its own copy of the tables.
 #pragma once
@@ -26,12 +27,11 @@ namespace {
 struct AcDecodeTable {
     uint32_t v[1152]; // length | run << 8 | amp << 16
 };
-constexpr AcDecodeTable ac_decode_table(bool tableOne)
+constexpr AcDecodeTable ac_decode_table()
 {
     AcDecodeTable t{};
     for (uint32_t i = 0; i < 1152; ++i) {
-        const DECODE_ELEMENT e = tableOne ? QuovantSoftware::codec::mpeg2_decode::vlcDecTable.data()[i]
-                                          : QuovantSoftware::codec::mpeg2_decode::vlcDecTable0.data()[i];
+        const DECODE_ELEMENT e = QuovantSoftware::codec::mpeg2_decode::vlcDecTable.data()[i];
         t.v[i] = e.length | static_cast<uint32_t>(e.run) << 8 | static_cast<uint32_t>(static_cast<uint16_t>(e.amp))
                                                                    << 16;
     }
@@ -173,6 +173,35 @@ inline void encode_ac_nonzero(const AcEncodeTable& table, QV_ENCODE_VLC_CONTEXT*
             bw.put(QuovantSoftware::codec::mpeg2_tables::kEscapeCode << 18 | run << 12 |
                        (static_cast<uint32_t>(v) & 4095),
                    24);
+    }
+    bw.room();
+    bw.put(0b0110, 4);
+    bw.finish(pCtx);
+}
+
+// Codes scan positions 1..n-1 of the block in one pass, a zero only
+// counted, then end of block.
+inline void encode_ac_scan(const AcEncodeTable& table, QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock,
+                           uint32_t n, const uint8_t* pReorderTable)
+{
+    BitWriter bw(pCtx);
+    uint32_t run = 0;
+    for (uint32_t k = 1; k < n; ++k) {
+        const int32_t v = psBlock[pReorderTable[k]];
+        if (v == 0) {
+            ++run;
+            continue;
+        }
+        const uint32_t a = static_cast<uint16_t>(v < 0 ? -v : v);
+        const uint32_t e = table.v[run][a > 41 ? 41 : a];
+        bw.room();
+        if (e != 0)
+            bw.put(e >> 5 | (v < 0 ? 1u : 0u), e & 31);
+        else
+            bw.put(QuovantSoftware::codec::mpeg2_tables::kEscapeCode << 18 | run << 12 |
+                       (static_cast<uint32_t>(v) & 4095),
+                   24);
+        run = 0;
     }
     bw.room();
     bw.put(0b0110, 4);

@@ -3,7 +3,7 @@
 #include "qv_codec/asm/qv_codec_vlc_mpeg2_ac_skeleton.h"
 
 namespace {
-constexpr AcDecodeTable vlcDecTable1Mpeg2 = ac_decode_table(true);
+constexpr AcDecodeTable vlcDecTable1Mpeg2 = ac_decode_table();
 }
 
 void qv_decode_vlc_block_ac_values_table1_mpeg2_16s_sse2_asm(int16_t* psBlock, uint32_t* pNumLevels,
