@@ -334,6 +334,19 @@ int main(int argc, char** argv)
         for (int b = 0; b < kBlocks; ++b)
             f(p + 64 * b, realLevels[b]);
     });
+    // The record form, which the codecs call on whole MCUs: its AVX2 row
+    // takes two blocks a pass.
+    using idctRecord = qv_do_8x8_idct_16s_namespace::impl;
+    static uint32_t denseLevels[kBlocks];
+    std::fill(std::begin(denseLevels), std::end(denseLevels), 64u);
+    register_rows<idctRecord>("idct_record", coefficients(), [](idctRecord::function_t f, int16_t* p) {
+        const QV_IDCT_MCU mcu{p, denseLevels, kBlocks, 0};
+        f(&mcu);
+    });
+    register_rows<idctRecord>("idct_record_q90", real, [](idctRecord::function_t f, int16_t* p) {
+        const QV_IDCT_MCU mcu{p, realLevels, kBlocks, 0};
+        f(&mcu);
+    });
     alignas(64) static int16_t table[64];
     for (int i = 0; i < 64; ++i)
         table[i] = static_cast<int16_t>(2048 / (1 + i % 16));

@@ -66,7 +66,8 @@ TEST(FamilyList, CountsAndEntryPoints)
         rows += n;
     }
     EXPECT_EQ(referenceOnly, 5u);
-    EXPECT_EQ(rows, 201u);
+    // 201 rows, and the AVX2 rows of the two MCU inverse DCTs.
+    EXPECT_EQ(rows, 203u);
 }
 
 // Every built table is its listed ladder: the tags in order, row names
