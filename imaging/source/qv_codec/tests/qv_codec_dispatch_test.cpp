@@ -66,8 +66,9 @@ TEST(FamilyList, CountsAndEntryPoints)
         rows += n;
     }
     EXPECT_EQ(referenceOnly, 5u);
-    // 201 rows, and the AVX2 rows of the two MCU inverse DCTs.
-    EXPECT_EQ(rows, 203u);
+    // 201 rows, and the AVX2 rows of the two MCU inverse DCTs and of the
+    // three motion-JPEG 4:2:2 BGR saves.
+    EXPECT_EQ(rows, 206u);
 }
 
 // Every built table is its listed ladder: the tags in order, row names
