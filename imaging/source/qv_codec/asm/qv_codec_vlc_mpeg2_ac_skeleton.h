@@ -151,6 +151,27 @@ struct BitWriter {
     }
 };
 
+// One non-zero coefficient v after run zeros: its table code and sign, or
+// the escape with v's low 12 bits.
+inline void put_code(const AcEncodeTable& table, BitWriter& bw, uint32_t run, int32_t v)
+{
+    const uint32_t a = static_cast<uint16_t>(v < 0 ? -v : v);
+    const uint32_t e = table.v[run][a > 41 ? 41 : a];
+    bw.room();
+    if (e != 0)
+        bw.put(e >> 5 | (v < 0 ? 1u : 0u), e & 31);
+    else
+        bw.put(QuovantSoftware::codec::mpeg2_tables::kEscapeCode << 18 | run << 12 | (static_cast<uint32_t>(v) & 4095),
+               24);
+}
+
+inline void put_end_of_block(BitWriter& bw, QV_ENCODE_VLC_CONTEXT* pCtx)
+{
+    bw.room();
+    bw.put(0b0110, 4);
+    bw.finish(pCtx);
+}
+
 // Codes the coefficients whose scan positions (1..63) are set in mask, from
 // the block in scan order, then end of block.
 inline void encode_ac_nonzero(const AcEncodeTable& table, QV_ENCODE_VLC_CONTEXT* pCtx, uint64_t mask,
@@ -164,19 +185,9 @@ inline void encode_ac_nonzero(const AcEncodeTable& table, QV_ENCODE_VLC_CONTEXT*
         const int32_t v = scanned[k];
         const uint32_t run = k - last - 1;
         last = k;
-        const uint32_t a = static_cast<uint16_t>(v < 0 ? -v : v);
-        const uint32_t e = table.v[run][a > 41 ? 41 : a];
-        bw.room();
-        if (e != 0)
-            bw.put(e >> 5 | (v < 0 ? 1u : 0u), e & 31);
-        else
-            bw.put(QuovantSoftware::codec::mpeg2_tables::kEscapeCode << 18 | run << 12 |
-                       (static_cast<uint32_t>(v) & 4095),
-                   24);
+        put_code(table, bw, run, v);
     }
-    bw.room();
-    bw.put(0b0110, 4);
-    bw.finish(pCtx);
+    put_end_of_block(bw, pCtx);
 }
 
 // Codes scan positions 1..n-1 of the block in one pass, a zero only
@@ -192,20 +203,10 @@ inline void encode_ac_scan(const AcEncodeTable& table, QV_ENCODE_VLC_CONTEXT* pC
             ++run;
             continue;
         }
-        const uint32_t a = static_cast<uint16_t>(v < 0 ? -v : v);
-        const uint32_t e = table.v[run][a > 41 ? 41 : a];
-        bw.room();
-        if (e != 0)
-            bw.put(e >> 5 | (v < 0 ? 1u : 0u), e & 31);
-        else
-            bw.put(QuovantSoftware::codec::mpeg2_tables::kEscapeCode << 18 | run << 12 |
-                       (static_cast<uint32_t>(v) & 4095),
-                   24);
+        put_code(table, bw, run, v);
         run = 0;
     }
-    bw.room();
-    bw.put(0b0110, 4);
-    bw.finish(pCtx);
+    put_end_of_block(bw, pCtx);
 }
 
 } // namespace
