@@ -119,6 +119,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_avx_asm,   eCpu_avx),
+    QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_8x8_idct_16s_namespace
@@ -128,6 +129,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled_4_bits_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled_4_bits_16s_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled_4_bits_16s_avx_asm,   eCpu_avx),
+    QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled_4_bits_16s_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_8x8_idct_scaled_4_bits_16s_namespace

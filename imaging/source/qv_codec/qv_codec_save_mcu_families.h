@@ -229,6 +229,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr_mjpg_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr_mjpg_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr_mjpg_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr_mjpg_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_bgr_mjpg_8u_namespace
@@ -237,6 +238,7 @@ namespace qv_save_422_mcu_to_bgra_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgra_mjpg_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgra_mjpg_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgra_mjpg_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_bgra_mjpg_8u_namespace
@@ -245,6 +247,7 @@ namespace qv_save_422_mcu_to_bgr0_mjpg_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_mjpg_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_mjpg_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_mjpg_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_bgr0_mjpg_8u_namespace

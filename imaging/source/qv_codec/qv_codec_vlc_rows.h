@@ -137,3 +137,11 @@ void qv_decode_vlc_block_ac_values_table0_mpeg2_16s_reference(int16_t* psBlock, 
                                                               const uint8_t* pReorderTable);
 void qv_encode_vlc_block_ac_values_table1_mpeg2_16s_reference(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock,
                                                               uint32_t numLevels, const uint8_t* pReorderTable);
+void qv_decode_vlc_block_ac_values_table1_mpeg2_16s_sse2_asm(int16_t* psBlock, uint32_t* pNumLevels,
+                                                             QV_DECODE_VLC_CONTEXT* pCtx,
+                                                             const uint8_t* pReorderTable);
+void qv_encode_vlc_block_ac_values_table1_mpeg2_16s_sse2_asm(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock,
+                                                             uint32_t numLevels, const uint8_t* pReorderTable);
+void qv_encode_vlc_block_ac_values_table1_mpeg2_16s_avx512vbmi2_asm(QV_ENCODE_VLC_CONTEXT* pCtx,
+                                                                    const int16_t* psBlock, uint32_t numLevels,
+                                                                    const uint8_t* pReorderTable);

@@ -126,6 +126,15 @@ struct V256 {
     static T first_lane() { return _mm256_setr_epi16(-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0); }
     static T mulhrs(T a, T b) { return _mm256_mulhrs_epi16(a, b); }
     static T abs16(T a) { return _mm256_abs_epi16(a); }
+    // One block's row of constants, or lanes, for both blocks.
+    static T load_const(const int16_t* p)
+    {
+        return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(p)));
+    }
+    static T setr16(int16_t a, int16_t b, int16_t c, int16_t d, int16_t e, int16_t f, int16_t g, int16_t h)
+    {
+        return _mm256_setr_epi16(a, b, c, d, e, f, g, h, a, b, c, d, e, f, g, h);
+    }
 };
 #endif
 

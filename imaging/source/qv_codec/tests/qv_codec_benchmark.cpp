@@ -4,8 +4,11 @@
 // checked before timing. One pinned thread: run it under taskset, or it pins
 // itself to the first processor it may use.
 #include "qv_codec/qv_codec_block_families.h"
+#include "qv_codec/qv_codec_vlc.h"
+#include "qv_codec/qv_codec_vlc_families.h"
 #include "qv_codec/tests/qv_codec_jpeg_benchmark.h"
 #include "qv_codec/tests/qv_codec_save_mcu_benchmark.h"
+#include "qv_codec/tests/qv_codec_vlc_test_util.h"
 #include "qv_test_system/kernel_harness.h"
 
 #include <benchmark/benchmark.h>
@@ -18,8 +21,10 @@ extern "C" {
 
 #include <sched.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <random>
@@ -131,6 +136,154 @@ void check_agreement()
     av_free(idct);
 }
 
+// MPEG-2 intra AC coding: the levels of the quality-90 picture's blocks
+// requantised with MPEG-2 quantiser scale 2q (the default intra matrix's
+// flat part, 16), in zig-zag order. Every row's decode of the reference
+// stream and every row's stream are checked against row 0 before timing.
+struct Mpeg2AcInput {
+    Blocks levels;
+    uint32_t numLevels[kBlocks];
+    std::vector<uint8_t> stream;      // Table B-15, by the reference encoder
+    std::vector<uint8_t> streamZero;  // Table B-14, from the standard's code list
+};
+
+// Table B-14 has no encoder here: the blocks written from its code list.
+std::vector<uint8_t> table_zero_stream(const Mpeg2AcInput& in)
+{
+    using namespace QuovantSoftware::codec::mpeg2_tables;
+    qv_codec_test::Bits bits;
+    for (int b = 0; b < kBlocks; ++b) {
+        uint32_t run = 0;
+        for (uint32_t k = 1; k < in.numLevels[b]; ++k) {
+            const int v = in.levels.v[64 * b + kScanForChecks[k]];
+            if (v == 0) {
+                ++run;
+                continue;
+            }
+            const AcCode* code = nullptr;
+            for (uint32_t i = 1; i < kAcCodes; ++i)
+                if (kTableZero[i].run == run && kTableZero[i].level == std::abs(v))
+                    code = &kTableZero[i];
+            if (code != nullptr) {
+                bits.put(code->code, code->length);
+                bits.put(v < 0, 1);
+            } else {
+                bits.put(kEscapeCode, 6);
+                bits.put(run, 6);
+                bits.put(static_cast<uint32_t>(v) & 4095, 12);
+            }
+            run = 0;
+        }
+        bits.put(kTableZero[0].code, kTableZero[0].length);
+    }
+    return bits.bytes();
+}
+
+const Mpeg2AcInput& mpeg2_ac_input(int q)
+{
+    static std::map<int, Mpeg2AcInput> inputs;
+    auto [it, fresh] = inputs.try_emplace(q);
+    Mpeg2AcInput& in = it->second;
+    if (!fresh)
+        return in;
+    static Blocks real;
+    static uint32_t realLevels[kBlocks];
+    qv_codec_bench::picture_blocks(real.v, realLevels, kBlocks);
+    const uint8_t* scan = QuovantSoftware::codec::mpeg2_tables::kScanForChecks;
+    for (int b = 0; b < kBlocks; ++b) {
+        uint32_t last = 0;
+        for (int k = 0; k < 64; ++k) {
+            const int c = real.v[64 * b + scan[k]];
+            const int v = k == 0 ? 0 : (c >= 0 ? (c + q) / (2 * q) : -((-c + q) / (2 * q)));
+            in.levels.v[64 * b + scan[k]] = static_cast<int16_t>(std::clamp(v, -2047, 2047));
+            if (v != 0)
+                last = static_cast<uint32_t>(k);
+        }
+        in.numLevels[b] = last + 1;
+    }
+    in.stream.assign(kBlocks * 200 + 64, 0);
+    QV_ENCODE_VLC_CONTEXT e{};
+    qvInitVLCEncoding_MPEG2(&e, in.stream.data());
+    for (int b = 0; b < kBlocks; ++b)
+        qv_encode_vlc_block_ac_values_table1_mpeg2_16s_reference(&e, in.levels.v + 64 * b, in.numLevels[b], scan);
+    qvFlushVLCEncoding_MPEG2(&e);
+    in.stream.resize(static_cast<size_t>(e.pbDestination - in.stream.data()));
+    in.streamZero = table_zero_stream(in);
+    return in;
+}
+
+template <class Impl>
+void register_mpeg2_ac_decoders(const std::string& group, int q, bool tableOne)
+{
+    const Mpeg2AcInput& in = mpeg2_ac_input(q);
+    const std::vector<uint8_t>& stream = tableOne ? in.stream : in.streamZero;
+    const uint8_t* scan = QuovantSoftware::codec::mpeg2_tables::kScanForChecks;
+    for (size_t i = 0; i < Impl::tableSize; ++i) {
+        if (!qvts::can_execute(Impl::table[i].requiredCpu, qvts::detected_cpu_type()))
+            continue;
+        const auto f = Impl::table[i].pFunction;
+        Blocks out{};
+        QV_DECODE_VLC_CONTEXT d{};
+        qvInitVLCDecoding_MPEG2(&d, stream.data(), stream.size());
+        for (int b = 0; b < kBlocks; ++b) {
+            uint32_t n = 0;
+            f(out.v + 64 * b, &n, &d, scan);
+            if (n != in.numLevels[b] || std::memcmp(out.v + 64 * b + 1, in.levels.v + 64 * b + 1, 126) != 0) {
+                std::printf("output agreement: %s disagrees at block %d\n", std::string(Impl::names[i]).c_str(), b);
+                std::exit(1);
+            }
+        }
+        const std::string name =
+            group + "/" + std::string(qvts::row_short_name(qvts::family_name<Impl>(), Impl::names[i]));
+        benchmark::RegisterBenchmark(name.c_str(), [f, &stream, scan](benchmark::State& s) {
+            Blocks out;
+            for (auto _ : s) {
+                std::memset(out.v, 0, sizeof out.v);
+                QV_DECODE_VLC_CONTEXT d{};
+                qvInitVLCDecoding_MPEG2(&d, stream.data(), stream.size());
+                uint32_t n = 0;
+                for (int b = 0; b < kBlocks; ++b)
+                    f(out.v + 64 * b, &n, &d, scan);
+                benchmark::DoNotOptimize(out.v);
+            }
+            s.SetItemsProcessed(s.iterations() * kBlocks);
+        });
+    }
+}
+
+void register_mpeg2_ac_encoders(const std::string& group, int q)
+{
+    using Impl = qv_encode_vlc_block_ac_values_table1_mpeg2_16s_namespace::impl;
+    const Mpeg2AcInput& in = mpeg2_ac_input(q);
+    const uint8_t* scan = QuovantSoftware::codec::mpeg2_tables::kScanForChecks;
+    for (size_t i = 0; i < Impl::tableSize; ++i) {
+        if (!qvts::can_execute(Impl::table[i].requiredCpu, qvts::detected_cpu_type()))
+            continue;
+        const auto f = Impl::table[i].pFunction;
+        auto run = [f, &in, scan](std::vector<uint8_t>& out) {
+            QV_ENCODE_VLC_CONTEXT e{};
+            qvInitVLCEncoding_MPEG2(&e, out.data());
+            for (int b = 0; b < kBlocks; ++b)
+                f(&e, in.levels.v + 64 * b, in.numLevels[b], scan);
+            qvFlushVLCEncoding_MPEG2(&e);
+            return static_cast<size_t>(e.pbDestination - out.data());
+        };
+        std::vector<uint8_t> out(kBlocks * 200 + 64, 0);
+        if (run(out) != in.stream.size() || std::memcmp(out.data(), in.stream.data(), in.stream.size()) != 0) {
+            std::printf("output agreement: %s writes another stream\n", std::string(Impl::names[i]).c_str());
+            std::exit(1);
+        }
+        const std::string name =
+            group + "/" + std::string(qvts::row_short_name(qvts::family_name<Impl>(), Impl::names[i]));
+        benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State& s) {
+            std::vector<uint8_t> out(kBlocks * 200 + 64, 0);
+            for (auto _ : s)
+                benchmark::DoNotOptimize(run(out));
+            s.SetItemsProcessed(s.iterations() * kBlocks);
+        });
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -146,6 +299,15 @@ int main(int argc, char** argv)
             }
     }
     check_agreement();
+    for (int q : {2, 8}) {
+        const std::string tag = "_q" + std::to_string(q);
+        register_mpeg2_ac_decoders<qv_decode_vlc_block_ac_values_table1_mpeg2_16s_namespace::impl>(
+            "mpeg2_ac_decode" + tag, q, true);
+        register_mpeg2_ac_decoders<qv_decode_vlc_block_ac_values_table0_mpeg2_16s_namespace::impl>(
+            "mpeg2_ac_decode_b14" + tag, q, false);
+        register_mpeg2_ac_encoders("mpeg2_ac_encode" + tag, q);
+    }
+    std::printf("output agreement: MPEG-2 AC rows equal row 0 on the benchmark blocks\n");
     qv_codec_bench::register_jpeg_benchmarks();
     qv_codec_bench::register_save_mcu_benchmarks();
     using dct = qv_do_8x8_dct_scale_16s_namespace::impl;
@@ -171,6 +333,19 @@ int main(int argc, char** argv)
     register_rows<idct>("idct_q90", real, [](idct::function_t f, int16_t* p) {
         for (int b = 0; b < kBlocks; ++b)
             f(p + 64 * b, realLevels[b]);
+    });
+    // The record form, which the codecs call on whole MCUs: its AVX2 row
+    // takes two blocks a pass.
+    using idctRecord = qv_do_8x8_idct_16s_namespace::impl;
+    static uint32_t denseLevels[kBlocks];
+    std::fill(std::begin(denseLevels), std::end(denseLevels), 64u);
+    register_rows<idctRecord>("idct_record", coefficients(), [](idctRecord::function_t f, int16_t* p) {
+        const QV_IDCT_MCU mcu{p, denseLevels, kBlocks, 0};
+        f(&mcu);
+    });
+    register_rows<idctRecord>("idct_record_q90", real, [](idctRecord::function_t f, int16_t* p) {
+        const QV_IDCT_MCU mcu{p, realLevels, kBlocks, 0};
+        f(&mcu);
     });
     alignas(64) static int16_t table[64];
     for (int i = 0; i < 64; ++i)

@@ -67,6 +67,8 @@ inline std::vector<BuiltFamily> built_families()
         describe<qv_decode_vlc_chroma_dc_value_mpeg2_16s_namespace::impl>(),
         describe<qv_encode_vlc_luma_dc_value_mpeg2_16s_namespace::impl>(),
         describe<qv_encode_vlc_chroma_dc_value_mpeg2_16s_namespace::impl>(),
+        describe<qv_decode_vlc_block_ac_values_table1_mpeg2_16s_namespace::impl>(),
+        describe<qv_encode_vlc_block_ac_values_table1_mpeg2_16s_namespace::impl>(),
         describe<qv_load_411_mcu_from_bgr_dv_8u_namespace::impl>(),
         describe<qv_load_411_mcu_from_bgr_edge_dv_8u_namespace::impl>(),
         describe<qv_load_411_mcu_from_bgrx_dv_8u_namespace::impl>(),

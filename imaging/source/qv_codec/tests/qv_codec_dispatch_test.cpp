@@ -66,7 +66,9 @@ TEST(FamilyList, CountsAndEntryPoints)
         rows += n;
     }
     EXPECT_EQ(referenceOnly, 5u);
-    EXPECT_EQ(rows, 201u);
+    // 201 rows, and the AVX2 rows of the two MCU inverse DCTs and of the
+    // three motion-JPEG 4:2:2 BGR saves.
+    EXPECT_EQ(rows, 206u);
 }
 
 // Every built table is its listed ladder: the tags in order, row names
@@ -98,7 +100,7 @@ TEST(FamilyList, BuiltTablesFollowTheList)
     }
     std::printf("families not yet built (%zu of %zu): %s\n", std::size(kFamilies) - built.size(), std::size(kFamilies),
                 notBuilt.c_str());
-    EXPECT_EQ(built.size(), 120u);
+    EXPECT_EQ(built.size(), 122u);
 }
 
 TEST(Selection, LastFittingRowWins)

@@ -26,6 +26,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <new>
 #include <vector>
 
 namespace qv_codec_bench {
@@ -113,8 +114,20 @@ const Picture& picture()
 
 // Quantised coefficients of the picture in MCU order (Y0 Y1 Cb Cr) and
 // their levels.
+// The AVX-512 encoder rows load whole blocks aligned.
+template <class T>
+struct Aligned64 {
+    using value_type = T;
+    Aligned64() = default;
+    template <class U>
+    Aligned64(const Aligned64<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{64})); }
+    void deallocate(T* p, size_t) { ::operator delete(p, std::align_val_t{64}); }
+    bool operator==(const Aligned64&) const { return true; }
+};
+
 struct Coefficients {
-    std::vector<int16_t> c;
+    std::vector<int16_t, Aligned64<int16_t>> c;
     std::vector<uint32_t> levels;
     Coefficients() : c(static_cast<size_t>(kMcus) * 256), levels(static_cast<size_t>(kMcus) * 4) {}
 };

@@ -32,8 +32,8 @@ QVTS_REGISTER_FAMILY(qv_encode_vlc_luma_dc_value_mpeg2_16s_namespace::impl,
 QVTS_REGISTER_FAMILY(qv_encode_vlc_chroma_dc_value_mpeg2_16s_namespace::impl,
                      [](auto& c) { qv_codec_test::check_encode_dc_mpeg2(c); });
 QVTS_REGISTER_FAMILY(qv_decode_vlc_block_ac_values_table1_mpeg2_16s_namespace::impl,
-                     [](auto& c) { qv_codec_test::check_decode_ac_mpeg2(c); });
+                     [](auto& c) { qv_codec_test::check_decode_ac_mpeg2(c, true); });
 QVTS_REGISTER_FAMILY(qv_decode_vlc_block_ac_values_table0_mpeg2_16s_namespace::impl,
-                     [](auto& c) { qv_codec_test::check_decode_ac_mpeg2(c); });
+                     [](auto& c) { qv_codec_test::check_decode_ac_mpeg2(c, false); });
 QVTS_REGISTER_FAMILY(qv_encode_vlc_block_ac_values_table1_mpeg2_16s_namespace::impl,
                      [](auto& c) { qv_codec_test::check_encode_ac_mpeg2(c); });

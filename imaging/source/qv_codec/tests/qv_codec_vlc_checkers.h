@@ -301,53 +301,162 @@ void check_encode_dc_mpeg2(Check& check)
     }
 }
 
-// MPEG-2 intra AC decoding: blocks of random streams (runs of zero bytes
-// among them, so long codes and end-of-block patterns come up), row and
-// reference alternating over one stream: coefficients, levels and the
-// stream position agree.
-template <class Check>
-void check_decode_ac_mpeg2(Check& check)
+// A block of AC codes written from the standard's code list (not from our
+// encode tables): random (run, level) pairs, escapes among them, then end
+// of block. Kinds: 0 sparse small levels, 1 dense, 2 long codes and
+// escapes, 3 a coefficient at position 63.
+inline void put_ac_block(Bits& bits, const QuovantSoftware::codec::mpeg2_tables::AcCode* table,
+                         std::mt19937_64& rng, int kind)
 {
+    using namespace QuovantSoftware::codec::mpeg2_tables;
+    uint32_t pos = 0;
+    for (;;) {
+        uint32_t run = kind == 1 ? 0 : static_cast<uint32_t>(rng() % (kind == 2 ? 40 : 6));
+        if (kind == 3 && pos < 63)
+            run = 62 - pos;
+        if (pos + run + 1 > 63 || (kind != 3 && rng() % 12 == 0))
+            break;
+        const bool escape = kind == 2 ? rng() % 3 == 0 : rng() % 40 == 0;
+        const int sign = static_cast<int>(rng() % 2);
+        const AcCode* code = nullptr;
+        if (!escape) {
+            std::vector<const AcCode*> fits;
+            for (uint32_t i = 1; i < kAcCodes; ++i)
+                if (table[i].run == run && (kind == 2 || table[i].level <= 8))
+                    fits.push_back(&table[i]);
+            if (!fits.empty())
+                code = fits[rng() % fits.size()];
+        }
+        if (code != nullptr) {
+            bits.put(code->code, code->length);
+            bits.put(sign, 1);
+        } else {
+            const int level = 1 + static_cast<int>(rng() % 2047);
+            bits.put(kEscapeCode, 6);
+            bits.put(run, 6);
+            bits.put(static_cast<uint32_t>(sign ? -level : level) & 4095, 12);
+        }
+        pos += run + 1;
+        if (pos == 63 && kind == 3)
+            break;
+    }
+    bits.put(table[0].code, table[0].length);
+}
+
+// MPEG-2 intra AC decoding, row and reference alternating over one stream:
+// coefficients, levels and the stream position agree. Streams: valid blocks
+// of the family's table (with a few bits of other data before each, so
+// the blocks start at every bit offset), random bytes with runs of zero
+// bytes (long codes, invalid patterns), mostly one-bits, and a few bytes.
+template <class Check>
+void check_decode_ac_mpeg2(Check& check, bool tableOne)
+{
+    using namespace QuovantSoftware::codec;
     auto& rng = check.rng();
-    const uint8_t* scan = QuovantSoftware::codec::mpeg2_tables::kScanForChecks;
-    for (int rep = 0; rep < 40; ++rep) {
-        std::vector<uint8_t> stream(1 + rng() % 300);
-        for (auto& b : stream)
-            b = rng() % 4 == 0 ? 0 : static_cast<uint8_t>(rng());
-        qvts::GuardedBuffer buf(stream.size() + 8);
-        uint8_t* p = buf.place(stream.size(), qvts::kEndAtGuard);
-        std::memcpy(p, stream.data(), stream.size());
-        const std::string geometry = "bytes" + std::to_string(stream.size());
-        check.begin_case(geometry);
-        QV_DECODE_VLC_CONTEXT a, b;
-        qvInitVLCDecoding_MPEG2(&a, p, stream.size());
-        qvInitVLCDecoding_MPEG2(&b, p, stream.size());
-        for (int i = 0; i < 20; ++i) {
-            int16_t ba[64] = {}, bb[64] = {};
-            uint32_t na = 0, nb = 0;
-            check.reference(ba, &na, &a, scan);
-            (i % 2 == 0 ? check.row : check.reference)(bb, &nb, &b, scan);
-            if (na != nb || std::memcmp(ba, bb, sizeof ba) != 0) {
-                check.fail(geometry + "_block" + std::to_string(i), "coefficients or levels differ");
+    const uint8_t* scans[] = {mpeg2_tables::kScanForChecks, nullptr};
+    uint8_t alternate[64];
+    for (int k = 0; k < 64; ++k)
+        alternate[k] = static_cast<uint8_t>((k * 37 + 11) % 64); // any permutation
+    scans[1] = alternate;
+    const char* kinds[] = {"valid", "random", "ones", "short"};
+    for (int kindIdx = 0; kindIdx < 4; ++kindIdx)
+        for (int rep = 0; rep < 16; ++rep) {
+            std::vector<uint8_t> stream;
+            std::vector<uint32_t> skips;
+            if (kindIdx == 0) {
+                Bits bits;
+                for (int i = 0; i < 20; ++i) {
+                    const uint32_t skip = static_cast<uint32_t>(rng() % 8);
+                    bits.put(static_cast<uint32_t>(rng()), static_cast<int>(skip));
+                    skips.push_back(skip);
+                    put_ac_block(bits, tableOne ? mpeg2_tables::kTableOne : mpeg2_tables::kTableZero, rng,
+                                 static_cast<int>(rng() % 4));
+                }
+                stream = bits.bytes(static_cast<int>(rng() % 2));
+            } else {
+                stream.resize(kindIdx == 3 ? 1 + rng() % 7 : 1 + rng() % 300);
+                for (auto& b : stream)
+                    b = kindIdx == 2 ? (rng() % 8 ? 0xFF : static_cast<uint8_t>(rng()))
+                                     : (rng() % 4 == 0 ? 0 : static_cast<uint8_t>(rng()));
+            }
+            const uint8_t* scan = scans[rep % 2];
+            // The stream's last byte sits right before the inaccessible page,
+            // its first byte at every offset from a word boundary.
+            qvts::GuardedBuffer buf(stream.size() + 8);
+            uint8_t* p = buf.place(stream.size(), qvts::kEndAtGuard);
+            std::memcpy(p, stream.data(), stream.size());
+            const std::string geometry = std::string(kinds[kindIdx]) + "_bytes" + std::to_string(stream.size()) +
+                                         "_at" + std::to_string(reinterpret_cast<uintptr_t>(p) % 4) +
+                                         (rep % 2 ? "_permuted" : "_zigzag");
+            check.begin_case(geometry);
+            QV_DECODE_VLC_CONTEXT a, b;
+            qvInitVLCDecoding_MPEG2(&a, p, stream.size());
+            qvInitVLCDecoding_MPEG2(&b, p, stream.size());
+            using namespace QuovantSoftware::codec::vlc;
+            for (int i = 0; i < 24; ++i) {
+                if (i < static_cast<int>(skips.size()) && skips[i] != 0) {
+                    mpeg2_check_bits_available(&a, 24);
+                    mpeg2_check_bits_available(&b, 24);
+                    skip_bits(&a, skips[i]);
+                    skip_bits(&b, skips[i]);
+                }
+                int16_t ba[64] = {}, bb[64] = {};
+                uint32_t na = 0, nb = 0;
+                check.reference(ba, &na, &a, scan);
+                (i % 2 == 0 ? check.row : check.reference)(bb, &nb, &b, scan);
+                if (na != nb || std::memcmp(ba, bb, sizeof ba) != 0) {
+                    check.fail(geometry + "_block" + std::to_string(i),
+                               "levels " + std::to_string(na) + " vs " + std::to_string(nb) + " or coefficients differ");
+                    return;
+                }
+            }
+            mpeg2_check_bits_available(&a, 24);
+            mpeg2_check_bits_available(&b, 24);
+            if (peek_bits(&a, 24) != peek_bits(&b, 24) || a.pbSource > p + stream.size() ||
+                b.pbSource > p + stream.size()) {
+                check.fail(geometry, "the stream position differs");
                 return;
             }
         }
-        using namespace QuovantSoftware::codec::vlc;
-        mpeg2_check_bits_available(&a, 24);
-        mpeg2_check_bits_available(&b, 24);
-        if (peek_bits(&a, 24) != peek_bits(&b, 24))
-            check.fail(geometry, "the stream position differs");
+}
+
+// A block whose last non-zero scan position is last (0: none), its levels
+// by kind: 0 small, 1 up to the escape range, 2 the table's largest
+// magnitudes and one past them, 3 outside the 12-bit range.
+inline void random_ac_mpeg2(int16_t* block, const uint8_t* scan, std::mt19937_64& rng, uint32_t last, int kind,
+                            int density)
+{
+    std::memset(block, 0, 64 * sizeof(int16_t));
+    block[scan[0]] = static_cast<int16_t>(rng());
+    for (uint32_t k = 1; k <= last; ++k) {
+        if (k != last && static_cast<int>(rng() % 8) >= density)
+            continue;
+        int v;
+        switch (kind) {
+        case 0: v = 1 + static_cast<int>(rng() % 6); break;
+        case 1: v = 1 + static_cast<int>(rng() % 2047); break;
+        case 2: v = static_cast<int>(QuovantSoftware::codec::mpeg2_encode::vlcMaxAmpOnRunTable[rng() % 33]) +
+                    static_cast<int>(rng() % 2);
+                v = v == 0 ? 1 : v;
+                break;
+        default: v = rng() % 4 == 0 ? 32768 : 2048 + static_cast<int>(rng() % 30000); break;
+        }
+        block[scan[k]] = static_cast<int16_t>(rng() % 2 ? v : -v);
     }
 }
 
-// MPEG-2 intra AC encoding: random blocks with exact numbers of levels,
-// row and reference alternating over one output.
+// MPEG-2 intra AC encoding: blocks with exact numbers of levels (0 and 1
+// for empty blocks), row and reference alternating over one output, DC
+// codes between the blocks so that the cache is at every fill.
 template <class Check>
 void check_encode_ac_mpeg2(Check& check)
 {
     auto& rng = check.rng();
-    const uint8_t* scan = QuovantSoftware::codec::mpeg2_tables::kScanForChecks;
-    for (int rep = 0; rep < 40; ++rep) {
+    uint8_t alternate[64];
+    for (int k = 0; k < 64; ++k)
+        alternate[k] = static_cast<uint8_t>((k * 37 + 11) % 64);
+    for (int rep = 0; rep < 48; ++rep) {
+        const uint8_t* scan = rep % 2 ? alternate : QuovantSoftware::codec::mpeg2_tables::kScanForChecks;
         const size_t n = 1 + rng() % 16;
         const size_t room = n * 200 + 16;
         qvts::GuardedBuffer ga(room), gb(room);
@@ -356,25 +465,33 @@ void check_encode_ac_mpeg2(Check& check)
         QV_ENCODE_VLC_CONTEXT a, b;
         qvInitVLCEncoding_MPEG2(&a, pa);
         qvInitVLCEncoding_MPEG2(&b, pb);
-        const std::string geometry = "blocks" + std::to_string(n);
+        int32_t predA = 0, predB = 0;
+        const int kind = rep % 4;
+        const std::string geometry = "blocks" + std::to_string(n) + "_kind" + std::to_string(kind) +
+                                     (rep % 2 ? "_permuted" : "_zigzag");
         check.begin_case(geometry);
         for (size_t i = 0; i < n; ++i) {
-            alignas(64) int16_t block[64] = {};
-            uint32_t last = 0;
-            for (uint32_t k = 1; k < 64; ++k)
-                if (rng() % 3 == 0) {
-                    const int v = 1 + static_cast<int>(rng() % (rng() % 4 == 0 ? 2047 : 8));
-                    block[scan[k]] = static_cast<int16_t>(rng() % 2 ? v : -v);
-                    last = k;
-                }
-            const uint32_t levels = last + 1;
+            alignas(64) int16_t block[64];
+            const uint32_t shape = static_cast<uint32_t>(rng() % 6);
+            const uint32_t last = shape == 0 ? 0 : shape == 1 ? 63 : static_cast<uint32_t>(rng() % 64);
+            random_ac_mpeg2(block, scan, rng, last, kind, shape == 1 ? 8 : 1 + static_cast<int>(rng() % 7));
+            const uint32_t levels = last == 0 ? static_cast<uint32_t>(rng() % 2) : last + 1;
+            const int16_t dc = static_cast<int16_t>(rng() % 2048);
+            qvEncodeVLCLumaDCValue_MPEG2_16s(&a, &predA, &dc);
+            qvEncodeVLCLumaDCValue_MPEG2_16s(&b, &predB, &dc);
             check.reference(&a, block, levels, scan);
             (i % 2 == 0 ? check.row : check.reference)(&b, block, levels, scan);
         }
         qvFlushVLCEncoding_MPEG2(&a);
         qvFlushVLCEncoding_MPEG2(&b);
-        if (a.pbDestination - pa != b.pbDestination - pb || std::memcmp(pa, pb, room) != 0)
-            check.fail(geometry, "output differs");
+        if (a.pbDestination - pa != b.pbDestination - pb || std::memcmp(pa, pb, room) != 0 ||
+            !ga.canaries_intact() || !gb.canaries_intact()) {
+            size_t k = 0;
+            while (k < room && pa[k] == pb[k])
+                ++k;
+            check.fail(geometry, "output differs at byte " + std::to_string(k));
+            return;
+        }
     }
 }
 

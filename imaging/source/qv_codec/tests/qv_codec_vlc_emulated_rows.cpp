@@ -1,6 +1,6 @@
 // The AVX-512 VBMI2 rows' own sources, compiled once more over portable
-// stand-ins of their instructions (SIMDe, and a word compression of our
-// own, which SIMDe lacks) under other names, so that their logic is
+// stand-ins of their instructions (SIMDe, and a word compression and a
+// byte expansion of our own, which SIMDe lacks) under other names, so that their logic is
 // checked on processors without VBMI2 too. The native rows stay the ones in
 // the tables.
 #include <immintrin.h>
@@ -24,7 +24,21 @@ simde__m512i emulated_maskz_compress_epi16(uint32_t k, simde__m512i a)
     std::memcpy(&a, out, sizeof out);
     return a;
 }
+// Consecutive bytes from p into the selected bytes, the rest zero.
+simde__m512i emulated_maskz_expandloadu_epi8(uint64_t k, const void* p)
+{
+    uint8_t out[64] = {};
+    const uint8_t* in = static_cast<const uint8_t*>(p);
+    for (int i = 0; i < 64; ++i)
+        if ((k >> i) & 1)
+            out[i] = *in++;
+    simde__m512i a;
+    std::memcpy(&a, out, sizeof out);
+    return a;
+}
 } // namespace
+#undef _mm512_maskz_expandloadu_epi8
+#define _mm512_maskz_expandloadu_epi8(k, p) emulated_maskz_expandloadu_epi8(k, p)
 #undef _mm512_maskz_compress_epi16
 #define _mm512_maskz_compress_epi16(k, a) emulated_maskz_compress_epi16(k, a)
 
@@ -32,3 +46,6 @@ simde__m512i emulated_maskz_compress_epi16(uint32_t k, simde__m512i a)
 #define qv_encode_vlc_chroma_block_jpeg_16s_avx512vbmi2_asm qv_encode_vlc_chroma_block_jpeg_16s_avx512vbmi2_emulated
 #include "qv_codec/asm/qv_encode_vlc_luma_block_jpeg_16s_avx512vbmi2.cpp"
 #include "qv_codec/asm/qv_encode_vlc_chroma_block_jpeg_16s_avx512vbmi2.cpp"
+#define qv_encode_vlc_block_ac_values_table1_mpeg2_16s_avx512vbmi2_asm                                          \
+    qv_encode_vlc_block_ac_values_table1_mpeg2_16s_avx512vbmi2_emulated
+#include "qv_codec/asm/qv_encode_vlc_block_ac_values_table1_mpeg2_16s_avx512vbmi2.cpp"

@@ -14,6 +14,9 @@ void qv_encode_vlc_luma_block_jpeg_16s_avx512vbmi2_emulated(QV_ENCODE_VLC_CONTEX
                                                             uint32_t numLevels, int32_t* pDCPrediction);
 void qv_encode_vlc_chroma_block_jpeg_16s_avx512vbmi2_emulated(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock,
                                                               uint32_t numLevels, int32_t* pDCPrediction);
+void qv_encode_vlc_block_ac_values_table1_mpeg2_16s_avx512vbmi2_emulated(QV_ENCODE_VLC_CONTEXT* pCtx,
+                                                                         const int16_t* psBlock, uint32_t numLevels,
+                                                                         const uint8_t* pReorderTable);
 
 namespace {
 
@@ -32,11 +35,11 @@ struct EmulatedCheck {
     void fail(std::string geometry, std::string detail) { failures.push_back(geometry + ": " + detail); }
 };
 
-template <class Impl>
-void run_emulated(typename Impl::function_t row)
+template <class Impl, class Checker>
+void run_emulated(typename Impl::function_t row, Checker checker)
 {
     EmulatedCheck<Impl> check{Impl::table[0].pFunction, row};
-    qv_codec_test::check_encode_vlc<qv_codec_test::StreamKind::jpeg>(check, true);
+    checker(check);
     for (const auto& f : check.failures)
         ADD_FAILURE() << Impl::family << "/avx512vbmi2-emulated/" << f;
     std::printf("[ rows     ] %.*s: ran avx512vbmi2 emulated (not the native row)\n",
@@ -45,10 +48,18 @@ void run_emulated(typename Impl::function_t row)
 
 TEST(VlcRowsEmulated, JpegEncodersAvx512Vbmi2)
 {
+    const auto jpeg = [](auto& c) { qv_codec_test::check_encode_vlc<qv_codec_test::StreamKind::jpeg>(c, true); };
     run_emulated<qv_encode_vlc_luma_block_jpeg_16s_namespace::impl>(
-        qv_encode_vlc_luma_block_jpeg_16s_avx512vbmi2_emulated);
+        qv_encode_vlc_luma_block_jpeg_16s_avx512vbmi2_emulated, jpeg);
     run_emulated<qv_encode_vlc_chroma_block_jpeg_16s_namespace::impl>(
-        qv_encode_vlc_chroma_block_jpeg_16s_avx512vbmi2_emulated);
+        qv_encode_vlc_chroma_block_jpeg_16s_avx512vbmi2_emulated, jpeg);
+}
+
+TEST(VlcRowsEmulated, Mpeg2AcEncoderAvx512Vbmi2)
+{
+    run_emulated<qv_encode_vlc_block_ac_values_table1_mpeg2_16s_namespace::impl>(
+        qv_encode_vlc_block_ac_values_table1_mpeg2_16s_avx512vbmi2_emulated,
+        [](auto& c) { qv_codec_test::check_encode_ac_mpeg2(c); });
 }
 
 } // namespace

@@ -166,7 +166,7 @@ TEST_F(Mpeg2Ac, EncoderRoundTrip)
 {
     std::mt19937_64 rng(47);
     for (int rep = 0; rep < 400; ++rep) {
-        int16_t block[64] = {};
+        alignas(64) int16_t block[64] = {};
         uint32_t last = 0;
         const int density = 1 + static_cast<int>(rng() % 8);
         for (int k = 1; k < 64; ++k)
