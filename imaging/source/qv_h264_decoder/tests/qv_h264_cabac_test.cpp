@@ -2,6 +2,7 @@
 // against libavcodec's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -306,3 +307,73 @@ TEST(H264Cabac, TablesEqualLibavcodec) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clause 9.3.1.1, written here apart from the decoder's form.
+uint8_t ContextByteFromStandard(int m, int n, int sliceQPy) {
+    const int qp = std::max(0, sliceQPy);
+    const int pre = std::clamp(((m * qp) >> 4) + n, 1, 126);
+    const int pStateIdx = pre <= 63 ? 63 - pre : pre - 64;
+    const int valMPS = pre <= 63 ? 0 : 1;
+    return uint8_t(2 * pStateIdx + valMPS);
+}
+
+}  // namespace
+
+// Every context byte an I slice and a P or B slice of each cabac_init_idc reads, at every
+// SliceQPY from -30 to 60, against the bytes of libavcodec's (m, n) tables; the contexts a slice
+// type never reads (and end_of_slice_flag's 276) are left as they were.
+TEST(H264Cabac, ContextInitialisationEqualsLibavcodecTables) {
+    std::string why;
+    const auto intra = h264test::ReadLibavcodecSymbol("h264_cabac.o", "cabac_context_init_I", &why);
+    const auto inter = intra ? h264test::ReadLibavcodecSymbol("h264_cabac.o", "cabac_context_init_PB", &why)
+                             : std::nullopt;
+    if (!intra || !inter)
+        GTEST_SKIP() << why << " (libavcodec-dev, scripts/install-deps.sh)";
+    // int8 pairs (m, n) by ctxIdx: [1024][2] for I, [3][1024][2] for the three idc columns.
+    ASSERT_GE(intra->size(), size_t(1024 * 2));
+    ASSERT_GE(inter->size(), size_t(3 * 1024 * 2));
+    auto mn = [](const std::vector<uint8_t>& t, size_t column, size_t ctx, int k) {
+        return int(int8_t(t[(column * 1024 + ctx) * 2 + size_t(k)]));
+    };
+    constexpr uint8_t kUntouched = 0xEE;
+    for (int qp = -30; qp <= 60; ++qp) {
+        H264_BIT_STREAM_CABAC bs{};
+        std::memset(bs.context, kUntouched, sizeof(bs.context));
+        InitializeCABACContextIntra(bs, qp);
+        for (size_t ctx = 0; ctx < CABAC_CONTEXT_NUMBER; ++ctx) {
+            const bool read = (ctx <= 10 || ctx >= 60) && ctx != 276;
+            const uint8_t want = read ? ContextByteFromStandard(mn(*intra, 0, ctx, 0), mn(*intra, 0, ctx, 1), qp) : kUntouched;
+            ASSERT_EQ(bs.context[ctx], want) << "I slice, SliceQPY " << qp << ", ctxIdx " << ctx;
+        }
+        for (uint32_t idc = 0; idc < 3; ++idc) {
+            std::memset(bs.context, kUntouched, sizeof(bs.context));
+            InitializeCABACContextInter(bs, qp, idc);
+            for (size_t ctx = 0; ctx < CABAC_CONTEXT_NUMBER; ++ctx) {
+                const bool read = ctx >= 11 && ctx != 276;
+                const uint8_t want =
+                    read ? ContextByteFromStandard(mn(*inter, idc, ctx, 0), mn(*inter, idc, ctx, 1), qp) : kUntouched;
+                ASSERT_EQ(bs.context[ctx], want) << "idc " << idc << ", SliceQPY " << qp << ", ctxIdx " << ctx;
+            }
+        }
+    }
+}
+
+// The standard's worked values: ctxIdx 3 and 6 of an I slice at SliceQPY 26, ctxIdx 11 of a P
+// slice under idc 0 and 2, and a negative SliceQPY taken as 0.
+TEST(H264Cabac, ContextInitialisationSpotValues) {
+    H264_BIT_STREAM_CABAC bs{};
+    InitializeCABACContextIntra(bs, 26);
+    EXPECT_EQ(bs.context[3], 92);
+    EXPECT_EQ(bs.context[6], 35);
+    H264_BIT_STREAM_CABAC zero{};
+    InitializeCABACContextIntra(zero, 0);
+    H264_BIT_STREAM_CABAC negative{};
+    InitializeCABACContextIntra(negative, -6);
+    EXPECT_EQ(std::memcmp(zero.context, negative.context, sizeof(zero.context)), 0);
+    InitializeCABACContextInter(bs, 26, 0);
+    EXPECT_EQ(bs.context[11], ContextByteFromStandard(23, 33, 26));
+    InitializeCABACContextInter(bs, 26, 2);
+    EXPECT_EQ(bs.context[11], ContextByteFromStandard(29, 16, 26));
+}
