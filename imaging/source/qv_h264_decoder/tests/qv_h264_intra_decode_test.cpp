@@ -71,6 +71,7 @@ struct GateCase {
     const char* options;
     bool noise = false;  // testsrc2 under strong noise instead of the plain pattern
     char pcm = 0;        // 'a': every macroblock I_PCM, 'm': I_PCM beside coded ones
+    bool cabac = false;  // CABAC instead of CAVLC
 };
 
 // Strong temporal and uniform noise: the content no prediction helps, where x264 turns to
@@ -111,6 +112,7 @@ std::string MbTypeLetters(const std::filesystem::path& file) {
 }
 
 const char* const kIntraOnly = "--no-cabac --no-8x8dct --keyint 1 --profile main ";
+const char* const kCabacIntraOnly = "--no-8x8dct --keyint 1 --profile main ";
 
 }  // namespace
 
@@ -125,7 +127,8 @@ TEST_P(H264IntraGate, FramesEqualFfmpeg) {
     src.width = c.width;
     src.height = c.height;
     src.frames = 3;
-    const qvts::CodecFixture fx = MakeX264Stream(dir, c.name, src, std::string(kIntraOnly) + c.options, c.noise);
+    const qvts::CodecFixture fx =
+        MakeX264Stream(dir, c.name, src, std::string(c.cabac ? kCabacIntraOnly : kIntraOnly) + c.options, c.noise);
     ASSERT_TRUE(fx.ok()) << fx.error;
     if (c.pcm) {
         // The row is there for its I_PCM macroblocks: the stream must hold them as named.
@@ -171,6 +174,30 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"noise_cropped", 200, 120, "", true}, GateCase{"noise_narrow", 16, 64, "", true},
                       GateCase{"noise_pcm_alone", 176, 144, "--qp 1 --no-psy", true, 'a'},
                       GateCase{"noise_pcm_mixed", 176, 144, "--qp 14 --no-psy --subme 7", true, 'm'}),
+    [](const ::testing::TestParamInfo<GateCase>& i) { return std::string(i.param.name); });
+
+// The same under CABAC: sizes, QPs at both ends, chroma offsets, adaptive quantisation, slices,
+// both intra partitions, the filter off and I_PCM alone and mixed.
+INSTANTIATE_TEST_SUITE_P(
+    X264Cabac, H264IntraGate,
+    ::testing::Values(GateCase{"plain", 176, 144, "", false, 0, true}, GateCase{"cif", 352, 288, "", false, 0, true},
+                      GateCase{"cropped", 200, 120, "", false, 0, true},
+                      GateCase{"narrow", 16, 64, "", false, 0, true},
+                      GateCase{"qp1", 176, 144, "--qp 1", false, 0, true},
+                      GateCase{"qp51", 176, 144, "--qp 51", false, 0, true},
+                      GateCase{"aq", 176, 144, "--aq-mode 2 --aq-strength 2.0", false, 0, true},
+                      GateCase{"chroma_minus", 176, 144, "--chroma-qp-offset -12", false, 0, true},
+                      GateCase{"chroma_plus", 176, 144, "--chroma-qp-offset 12", false, 0, true},
+                      GateCase{"i16", 176, 144, "--partitions none", false, 0, true},
+                      GateCase{"i4", 176, 144, "--partitions i4x4", false, 0, true},
+                      GateCase{"slices", 176, 144, "--slices 4", false, 0, true},
+                      GateCase{"slice_mbs", 176, 144, "--slice-max-mbs 37", false, 0, true},
+                      GateCase{"unfiltered", 176, 144, "--no-deblock", false, 0, true},
+                      GateCase{"noise_plain", 176, 144, "", true, 0, true},
+                      GateCase{"noise_cropped", 200, 120, "", true, 0, true},
+                      GateCase{"noise_chroma_plus", 200, 120, "--chroma-qp-offset 12", true, 0, true},
+                      GateCase{"noise_pcm_alone", 176, 144, "--qp 1 --no-psy", true, 'a', true},
+                      GateCase{"noise_pcm_mixed", 176, 144, "--qp 14 --no-psy --subme 7", true, 'm', true}),
     [](const ::testing::TestParamInfo<GateCase>& i) { return std::string(i.param.name); });
 
 namespace {
@@ -288,7 +315,7 @@ TEST(H264IntraWorkers, OtherPicturesAreRefused) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
-    for (const char* options : {"--keyint 1 --no-8x8dct --profile main",           // CABAC
+    for (const char* options : {"--bframes 0 --keyint 10 --no-8x8dct --profile main",  // CABAC P slices
                                 "--no-cabac --bframes 0 --keyint 10 --profile main",  // P slices
                                 "--no-cabac --keyint 1 --8x8dct"}) {                  // High: 8x8 transform
         SCOPED_TRACE(options);
