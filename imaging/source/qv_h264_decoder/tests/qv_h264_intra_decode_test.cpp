@@ -326,43 +326,56 @@ TEST(H264IntraWorkers, OtherPicturesAreRefused) {
     }
 }
 
-// Damaged data: every truncation of a small stream and random bit flips in its slices decode
-// without a crash or a hang, and the pictures after the damage are ffmpeg's again.
+// Damaged data, under CAVLC and under CABAC: every truncation of a small stream and random bit
+// flips in its slices decode without a crash or a hang, the same at every worker count, and the
+// pictures after the damage are ffmpeg's again.
 TEST(H264IntraDamage, TruncationsAndBitFlipsDecodeSafely) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
-    const Fixture f = MakeFixture(dir, "damage", 64, 48, 2, std::string(kIntraOnly) + "--slices 2");
-    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
-    ASSERT_EQ(f.peer.size(), 2u);
-    ASSERT_NO_FATAL_FAILURE(ExpectEveryCutOfTheFirstPacketDecodes(f));
-    const size_t first = f.fx.packetSizes.front();
-    std::mt19937 rng(7);
-    for (int trial = 0; trial < 300; ++trial) {
-        std::vector<uint8_t> s = f.fx.stream;
-        // Flip bits well behind the first packet's headers (SPS, PPS, slice header).
-        for (int k = 0; k < 1 + trial % 4; ++k) {
-            const size_t at = first / 2 + rng() % (first - first / 2);
-            s[at] ^= uint8_t(1u << (rng() % 8));
+    for (const char* coder : {kIntraOnly, kCabacIntraOnly}) {
+        SCOPED_TRACE(coder);
+        const Fixture f = MakeFixture(dir, "damage", 64, 48, 2, std::string(coder) + "--slices 2");
+        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+        ASSERT_EQ(f.peer.size(), 2u);
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryCutOfTheFirstPacketDecodes(f));
+        const size_t first = f.fx.packetSizes.front();
+        std::mt19937 rng(7);
+        for (int trial = 0; trial < 300; ++trial) {
+            std::vector<uint8_t> s = f.fx.stream;
+            // Flip bits well behind the first packet's headers (SPS, PPS, slice header).
+            for (int k = 0; k < 1 + trial % 4; ++k) {
+                const size_t at = first / 2 + rng() % (first - first / 2);
+                s[at] ^= uint8_t(1u << (rng() % 8));
+            }
+            const Decoded ours = DecodeAll(s, f.fx.packetSizes, 1 + trial % 3);
+            if (!ours.pictures.empty()) {
+                EXPECT_EQ(ours.pictures.back(), f.peer.back()) << "trial " << trial;
+            }
+            if (trial % 10 == 0) {
+                // Concealment depends on the data alone, not on which worker ran which row.
+                const Decoded again = DecodeAll(s, f.fx.packetSizes, 3 - trial % 3);
+                EXPECT_EQ(again.pictures, ours.pictures) << "trial " << trial;
+            }
         }
-        const Decoded ours = DecodeAll(s, f.fx.packetSizes, 1 + trial % 3);
-        if (!ours.pictures.empty())
-            EXPECT_EQ(ours.pictures.back(), f.peer.back()) << "trial " << trial;
     }
 }
 
-// I_PCM samples cut short: every truncation of a picture of I_PCM macroblocks reads its samples
-// from the padding at the most, and the next picture is exact.
+// I_PCM samples cut short, under CAVLC and under CABAC: every truncation of a picture of I_PCM
+// macroblocks reads its samples from the padding at the most, and the next picture is exact.
 TEST(H264IntraDamage, TruncatedPcmSamplesDecodeSafely) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
-    const Fixture f = MakeFixture(dir, "pcm_damage", 32, 16, 2, std::string(kIntraOnly) + "--qp 14 --no-psy", "", true);
-    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
-    ASSERT_EQ(f.peer.size(), 2u);
-    const std::string letters = MbTypeLetters(f.fx.file);
-    ASSERT_NE(letters.find('P'), std::string::npos) << "no I_PCM macroblock: " << letters;
-    ASSERT_NO_FATAL_FAILURE(ExpectEveryCutOfTheFirstPacketDecodes(f));
+    for (const char* coder : {kIntraOnly, kCabacIntraOnly}) {
+        SCOPED_TRACE(coder);
+        const Fixture f = MakeFixture(dir, "pcm_damage", 32, 16, 2, std::string(coder) + "--qp 14 --no-psy", "", true);
+        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+        ASSERT_EQ(f.peer.size(), 2u);
+        const std::string letters = MbTypeLetters(f.fx.file);
+        ASSERT_NE(letters.find('P'), std::string::npos) << "no I_PCM macroblock: " << letters;
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryCutOfTheFirstPacketDecodes(f));
+    }
 }
 
 // The core's own units: the conversion unit writes the cropped picture into an I420
