@@ -11,6 +11,8 @@
 #include "h264_test_seed.h"
 #include "libavcodec_tables.h"
 #include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
+#include "qv_h264_decoder/qv_h264_decode_cabac.h"
+#include "qv_h264_decoder/qv_h264_decompressor.h"
 
 using namespace QuovantSoftware;
 using h264test::BitWriter;
@@ -376,4 +378,190 @@ TEST(H264Cabac, ContextInitialisationSpotValues) {
     EXPECT_EQ(bs.context[11], ContextByteFromStandard(23, 33, 26));
     InitializeCABACContextInter(bs, 26, 2);
     EXPECT_EQ(bs.context[11], ContextByteFromStandard(29, 16, 26));
+}
+
+namespace {
+
+// A residual block's bins as clauses 7.3.5.3.3, 9.3.2.3 and 9.3.3.1.3 write them, given its
+// coefficients in scan order (n positions) and the context rules of its kind; the level
+// contexts start at levelBase and chroma DC (chromaDC) caps them one lower.
+struct BlockEncoder {
+    CabacEncoder& enc;
+    std::vector<uint8_t>& ctx;
+
+    void Levels(const std::vector<int64_t>& coeffs, uint32_t levelBase, bool chromaDC) {
+        uint32_t eq1 = 0;
+        uint32_t gt1 = 0;
+        for (size_t k = coeffs.size(); k-- > 0;) {
+            if (coeffs[k] == 0)
+                continue;
+            const uint64_t absMinus1 = uint64_t(coeffs[k] < 0 ? -coeffs[k] : coeffs[k]) - 1;
+            const uint32_t first = levelBase + (gt1 != 0 ? 0 : std::min<uint32_t>(4, 1 + eq1));
+            const uint32_t rest = levelBase + 5 + std::min<uint32_t>(chromaDC ? 3 : 4, gt1);
+            // Prefix: truncated unary with cMax 14.
+            const uint64_t prefix = std::min<uint64_t>(absMinus1, 14);
+            for (uint64_t b = 0; b < 14 && b <= prefix; ++b)
+                enc.EncodeDecision(ctx[b == 0 ? first : rest], b < prefix ? 1 : 0);
+            if (absMinus1 >= 14) {
+                // Suffix: Exp-Golomb of order 0 in bypass bins.
+                uint64_t s = absMinus1 - 14;
+                unsigned k0 = 0;
+                while (s >= (uint64_t(1) << k0)) {
+                    enc.EncodeBypass(1);
+                    s -= uint64_t(1) << k0;
+                    ++k0;
+                }
+                enc.EncodeBypass(0);
+                while (k0-- > 0)
+                    enc.EncodeBypass(unsigned(s >> k0) & 1);
+            }
+            enc.EncodeBypass(coeffs[k] < 0 ? 1 : 0);
+            if (absMinus1 == 0)
+                ++eq1;
+            else
+                ++gt1;
+        }
+    }
+
+    template <class Inc>
+    void Block(const std::vector<int64_t>& coeffs, uint32_t sigBase, uint32_t lastBase, uint32_t levelBase,
+               bool chromaDC, Inc inc) {
+        size_t last = 0;
+        for (size_t i = 0; i < coeffs.size(); ++i)
+            if (coeffs[i] != 0)
+                last = i;
+        for (size_t i = 0; i + 1 < coeffs.size() && i <= last; ++i) {
+            enc.EncodeDecision(ctx[sigBase + inc(uint32_t(i))], coeffs[i] != 0);
+            if (coeffs[i] != 0)
+                enc.EncodeDecision(ctx[lastBase + inc(uint32_t(i))], i == last);
+        }
+        Levels(coeffs, levelBase, chromaDC);
+    }
+};
+
+enum class Shape { Luma16, Ac15, Dc420, Dc422 };
+
+// A random block of the shape, levels drawn up to maxAbs, at least one non-zero.
+std::vector<int64_t> RandomBlock(std::mt19937& rng, size_t n, int64_t maxAbs) {
+    std::vector<int64_t> c(n, 0);
+    const uint32_t density = 1 + rng() % 4;
+    for (int64_t& v : c) {
+        if (rng() % 4 >= density)
+            continue;
+        const uint32_t r = rng() % 8;
+        int64_t a = r < 4 ? 1 : r < 6 ? 2 + int64_t(rng() % 14) : 1 + int64_t(rng() % uint64_t(maxAbs));
+        v = rng() % 2 ? -a : a;
+    }
+    if (std::all_of(c.begin(), c.end(), [](int64_t v) { return v == 0; }))
+        c[rng() % n] = rng() % 2 ? 1 : -1;
+    return c;
+}
+
+constexpr uint32_t kBlockCat[] = {LUMA_LEVELS, LUMA_AC_LEVELS, CHROMA_DC_LEVELS, CHROMA_DC_LEVELS};
+
+// Encodes coeffs (scan order) of the shape with field or frame offsets, then a marker decision
+// the decoder reads back to show it stayed in step.
+std::vector<uint8_t> EncodeBlock(Shape shape, const std::vector<int64_t>& coeffs, int field,
+                                 const std::vector<uint8_t>& initial) {
+    BitWriter w;
+    CabacEncoder enc(w);
+    std::vector<uint8_t> ctx = initial;
+    BlockEncoder be{enc, ctx};
+    const uint32_t cat = kBlockCat[int(shape)];
+    const uint32_t* base = ctxIdxOffset4x4[field];
+    const uint32_t sig = base[1] + ctxIdxBlockCatOffset[cat][1];
+    const uint32_t last = base[2] + ctxIdxBlockCatOffset[cat][2];
+    const uint32_t level = base[3] + ctxIdxBlockCatOffset[cat][3];
+    if (shape == Shape::Dc422)
+        be.Block(coeffs, sig, last, level, true, [](uint32_t i) { return std::min<uint32_t>(i / 2, 2); });
+    else
+        be.Block(coeffs, sig, last, level, shape == Shape::Dc420, [](uint32_t i) { return i; });
+    enc.EncodeDecision(ctx[0], 1);
+    enc.EncodeTerminate(1);
+    w.AlignZero();
+    return w.Bytes();
+}
+
+template <typename coeff_t>
+std::vector<int64_t> DecodeBlock(Shape shape, const std::vector<uint8_t>& bytes, int field,
+                                 const std::vector<uint8_t>& initial, const uint8_t* scan, uint32_t* marker) {
+    SliceBuffer sb(bytes);
+    std::memcpy(sb.bs.context, initial.data(), CABAC_CONTEXT_NUMBER);
+    InitializeCABACDecoding(sb.bs);
+    coeff_t out[16];
+    std::fill(std::begin(out), std::end(out), coeff_t(0x5A5A));
+    const uint32_t* base = ctxIdxOffset4x4[field];
+    switch (shape) {
+        case Shape::Luma16: qvDecodeBlock4x4Coefficients_CABAC(out, sb.bs, 16, base, LUMA_LEVELS, scan); break;
+        case Shape::Ac15: qvDecodeBlock4x4Coefficients_CABAC(out, sb.bs, 15, base, LUMA_AC_LEVELS, scan); break;
+        case Shape::Dc420: qvDecodeChroma420DCCoefficients_CABAC(out, sb.bs, base); break;
+        case Shape::Dc422: qvDecodeChroma422DCCoefficients_CABAC(out, sb.bs, base); break;
+    }
+    *marker = DecodeCABACBin(sb.bs, 0);
+    const size_t n = shape == Shape::Dc420 ? 4 : shape == Shape::Dc422 ? 8 : 16;
+    return std::vector<int64_t>(out, out + n);
+}
+
+// The decoder's raster layout of scan-order coefficients.
+std::vector<int64_t> Place(Shape shape, const std::vector<int64_t>& coeffs, const uint8_t* scan) {
+    static constexpr uint8_t k422[8] = {0, 2, 1, 4, 6, 3, 5, 7};  // clause 8.5.11.1: c0 c2 / c1 c5 / c3 c6 / c4 c7
+    std::vector<int64_t> r(shape == Shape::Dc420 ? 4 : shape == Shape::Dc422 ? 8 : 16, 0);
+    for (size_t i = 0; i < coeffs.size(); ++i) {
+        switch (shape) {
+            case Shape::Luma16: r[scan[i]] = coeffs[i]; break;
+            case Shape::Ac15: r[scan[i + 1]] = coeffs[i]; break;
+            case Shape::Dc420: r[i] = coeffs[i]; break;
+            case Shape::Dc422: r[k422[i]] = coeffs[i]; break;
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+// Random blocks of every shape, frame and field, through the test encoder: the 32-bit rows give
+// every level back (up to 2^21 + 13, the largest whose suffix stays within 20 1-bins), the 16-bit
+// rows its low 16 bits; the decoder ends in step with the encoder.
+TEST(H264CabacResidual, RandomBlocksRoundTrip) {
+    std::mt19937 rng(TestSeed());
+    const uint8_t scans[2][16] = {{0, 1, 4, 8, 5, 2, 3, 6, 9, 12, 13, 10, 7, 11, 14, 15},
+                                  {0, 4, 1, 8, 12, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15}};
+    for (int trial = 0; trial < 4000; ++trial) {
+        const Shape shape = Shape(trial % 4);
+        const int field = (trial / 4) % 2;
+        const size_t n = shape == Shape::Luma16 ? 16 : shape == Shape::Ac15 ? 15 : shape == Shape::Dc420 ? 4 : 8;
+        const int64_t maxAbs = trial % 50 == 0 ? (int64_t(1) << 21) + 13 : trial % 7 == 0 ? 70000 : 40;
+        std::vector<int64_t> coeffs = RandomBlock(rng, n, maxAbs);
+        std::vector<uint8_t> initial(CABAC_CONTEXT_NUMBER);
+        for (uint8_t& c : initial)
+            c = uint8_t(rng() % 126);
+        const std::vector<uint8_t> bytes = EncodeBlock(shape, coeffs, field, initial);
+        const std::vector<int64_t> want = Place(shape, coeffs, scans[field]);
+        uint32_t marker = 0;
+        EXPECT_EQ(DecodeBlock<int32_t>(shape, bytes, field, initial, scans[field], &marker), want) << "trial " << trial;
+        EXPECT_EQ(marker, 1u) << "trial " << trial;
+        std::vector<int64_t> low = want;
+        for (int64_t& v : low)
+            v = int16_t(uint16_t(uint64_t(v) & 0xFFFF));
+        EXPECT_EQ(DecodeBlock<int16_t>(shape, bytes, field, initial, scans[field], &marker), low) << "trial " << trial;
+        EXPECT_EQ(marker, 1u) << "trial " << trial;
+    }
+}
+
+// The level suffix's cap: 20 1-bins in its unary part decode, the 21st raises the bitstream
+// error; the standard's edge levels (15 and 20) come out as written.
+TEST(H264CabacResidual, LevelSuffixCap) {
+    const uint8_t* scan = Block4x4ScanMatrices[0];
+    std::vector<uint8_t> initial(CABAC_CONTEXT_NUMBER, 20);
+    uint32_t marker = 0;
+    for (int64_t level : {int64_t(15), int64_t(20), (int64_t(1) << 21) + 13, -((int64_t(1) << 21) + 13)}) {
+        std::vector<int64_t> coeffs(16, 0);
+        coeffs[3] = level;
+        const std::vector<uint8_t> bytes = EncodeBlock(Shape::Luma16, coeffs, 0, initial);
+        EXPECT_EQ(DecodeBlock<int32_t>(Shape::Luma16, bytes, 0, initial, scan, &marker), Place(Shape::Luma16, coeffs, scan));
+    }
+    std::vector<int64_t> coeffs(16, 0);
+    coeffs[3] = (int64_t(1) << 21) + 14;  // 21 1-bins
+    const std::vector<uint8_t> bytes = EncodeBlock(Shape::Luma16, coeffs, 0, initial);
+    EXPECT_THROW(DecodeBlock<int32_t>(Shape::Luma16, bytes, 0, initial, scan, &marker), int);
 }
