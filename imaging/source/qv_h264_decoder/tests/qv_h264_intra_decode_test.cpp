@@ -257,6 +257,33 @@ TEST(H264IntraWorkers, EveryWorkerCountGivesFfmpegsPictures) {
     }
 }
 
+// Parsing to the end: in x264's CABAC streams every slice reads end_of_slice_flag 1 right
+// after its last macroblock, and the arithmetic decoder stops in the slice data's last byte
+// (x264's flush leaves the stop bit within or just behind the decoder's register).
+TEST(H264CabacIntra, EverySliceEndsWithItsLastMacroblock) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    for (const char* options : {"", "--slices 4", "--slice-max-mbs 37", "--qp 14 --no-psy"}) {
+        SCOPED_TRACE(options);
+        const Fixture f = MakeFixture(dir, "ends", 176, 144, 2, std::string(kCabacIntraOnly) + options, "",
+                                      std::string(options).find("no-psy") != std::string::npos);
+        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+        for (uint32_t workers : {1u, 3u}) {
+            h264test::CopyingCore core(workers);
+            ASSERT_EQ(h264test::DecodePackets(core, f.fx.stream, f.fx.packetSizes, workers), QV_STATUS_OK);
+            ASSERT_EQ(core.pictures, f.peer);
+            ASSERT_FALSE(core.sliceEnds.empty());
+            for (const h264test::CopyingCore::SliceEnd& e : core.sliceEnds) {
+                EXPECT_EQ(e.error, uint32_t(H264_ERROR_END_OF_SLICE));
+                EXPECT_TRUE(e.complete);
+                EXPECT_GE(e.bitsLeft, 0);
+                EXPECT_LT(e.bitsLeft, 8);
+            }
+        }
+    }
+}
+
 // disable_deblocking_filter_idc 2, which x264 cannot write: the slice headers of x264 streams
 // written again with idc 2 on every slice or on alternate ones, checked with trace_headers and
 // decoded by ffmpeg as the oracle.
