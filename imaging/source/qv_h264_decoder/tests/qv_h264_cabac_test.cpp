@@ -565,3 +565,117 @@ TEST(H264CabacResidual, LevelSuffixCap) {
     const std::vector<uint8_t> bytes = EncodeBlock(Shape::Luma16, coeffs, 0, initial);
     EXPECT_THROW(DecodeBlock<int32_t>(Shape::Luma16, bytes, 0, initial, scan, &marker), int);
 }
+
+// The 8x8 scans and context increments against libavcodec's tables: the zig-zag and field scans,
+// significant_coeff_flag's frame and field increments and last_significant_coeff_flag's.
+TEST(H264CabacResidual, Block8x8TablesEqualLibavcodec) {
+    std::string why;
+    const auto zigzag = h264test::ReadLibavcodecSymbol("mathtables.o", "ff_zigzag_direct", &why);
+    const auto field = zigzag ? h264test::ReadLibavcodecSymbol("h264_slice.o", "field_scan8x8", &why) : std::nullopt;
+    const auto sig = field ? h264test::ReadLibavcodecSymbol("h264_cabac.o", "significant_coeff_flag_offset_8x8", &why)
+                           : std::nullopt;
+    const auto tables = sig ? h264test::ReadLibavcodecSymbol("cabac.o", "ff_h264_cabac_tables", &why) : std::nullopt;
+    if (!tables)
+        GTEST_SKIP() << why << " (libavcodec-dev, scripts/install-deps.sh)";
+    ASSERT_GE(zigzag->size(), 64u);
+    ASSERT_GE(field->size(), 64u);
+    ASSERT_GE(sig->size(), 2u * 63u);
+    ASSERT_GE(tables->size(), 1280u + 63u);
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_EQ(Block8x8ScanMatrixCABAC[0][i], (*zigzag)[size_t(i)]) << "zig-zag " << i;
+        EXPECT_EQ(Block8x8ScanMatrixCABAC[1][i], (*field)[size_t(i)]) << "field " << i;
+    }
+    for (int f = 0; f < 2; ++f)
+        for (int i = 0; i < 63; ++i)
+            EXPECT_EQ(ctxIdxIncSignificantCoeffFlag[f][i], (*sig)[size_t(63 * f + i)]) << "row " << f << ", " << i;
+    // last_significant_coeff_flag's increments, read back through the decoder: a block whose
+    // only coefficient sits at scan position i reads its last flag at lastBase + inc(i).
+    const uint8_t* last = tables->data() + 1280;
+    for (uint32_t i = 0; i < 63; ++i) {
+        std::vector<uint8_t> initial(CABAC_CONTEXT_NUMBER, 62);  // state 31, MPS 0
+        BitWriter w;
+        CabacEncoder enc(w);
+        std::vector<uint8_t> ctx = initial;
+        for (uint32_t k = 0; k < i; ++k)
+            enc.EncodeDecision(ctx[402 + ctxIdxIncSignificantCoeffFlag[0][k]], 0);
+        enc.EncodeDecision(ctx[402 + ctxIdxIncSignificantCoeffFlag[0][i]], 1);
+        enc.EncodeDecision(ctx[417 + last[i]], 1);
+        BlockEncoder{enc, ctx}.Levels({1}, 426, false);
+        enc.EncodeTerminate(1);
+        w.AlignZero();
+        SliceBuffer sb(w.Bytes());
+        std::memcpy(sb.bs.context, initial.data(), CABAC_CONTEXT_NUMBER);
+        InitializeCABACDecoding(sb.bs);
+        int32_t out[64];
+        qvDecodeBlock8x8Coefficients_CABAC(out, sb.bs, ctxIdxOffset8x8[0], ctxIdxIncSignificantCoeffFlag[0],
+                                           Block8x8ScanMatrixCABAC[0]);
+        EXPECT_EQ(out[Block8x8ScanMatrixCABAC[0][i]], 1) << "position " << i;
+        EXPECT_EQ(std::memcmp(sb.bs.context, ctx.data(), CABAC_CONTEXT_NUMBER), 0) << "position " << i;
+    }
+}
+
+// Random 8x8 blocks, frame and field, through the test encoder: 32-bit rows give every level
+// back, 16-bit rows its low 16 bits.
+TEST(H264CabacResidual, RandomBlocks8x8RoundTrip) {
+    std::mt19937 rng(TestSeed());
+    for (int trial = 0; trial < 1000; ++trial) {
+        const int field = trial % 2;
+        const int64_t maxAbs = trial % 25 == 0 ? (int64_t(1) << 21) + 13 : trial % 5 == 0 ? 70000 : 40;
+        const std::vector<int64_t> coeffs = RandomBlock(rng, 64, maxAbs);
+        std::vector<uint8_t> initial(CABAC_CONTEXT_NUMBER);
+        for (uint8_t& c : initial)
+            c = uint8_t(rng() % 126);
+        BitWriter w;
+        CabacEncoder enc(w);
+        std::vector<uint8_t> ctx = initial;
+        const uint32_t* base = ctxIdxOffset8x8[field];
+        // Table 9-43's increments as libavcodec holds them are checked above; the last flag's
+        // run lengths are the standard's.
+        auto lastInc = [](uint32_t i) -> uint32_t {
+            static constexpr uint32_t kEnds[] = {1, 16, 32, 40, 48, 52, 56, 60, 63};
+            uint32_t inc = 0;
+            while (i >= kEnds[inc])
+                ++inc;
+            return inc;
+        };
+        size_t lastPos = 0;
+        for (size_t i = 0; i < 64; ++i)
+            if (coeffs[i] != 0)
+                lastPos = i;
+        for (size_t i = 0; i < 63 && i <= lastPos; ++i) {
+            enc.EncodeDecision(ctx[base[1] + ctxIdxIncSignificantCoeffFlag[field][i]], coeffs[i] != 0);
+            if (coeffs[i] != 0)
+                enc.EncodeDecision(ctx[base[2] + lastInc(uint32_t(i))], i == lastPos);
+        }
+        BlockEncoder{enc, ctx}.Levels(coeffs, base[3] + ctxIdxBlockCatOffset[LUMA_8X8_AC_LEVELS][3], false);
+        enc.EncodeDecision(ctx[0], 1);
+        enc.EncodeTerminate(1);
+        w.AlignZero();
+        std::vector<int64_t> want(64, 0);
+        for (size_t i = 0; i < 64; ++i)
+            want[Block8x8ScanMatrixCABAC[field][i]] = coeffs[i];
+        for (int wide = 0; wide < 2; ++wide) {
+            SliceBuffer sb(w.Bytes());
+            std::memcpy(sb.bs.context, initial.data(), CABAC_CONTEXT_NUMBER);
+            InitializeCABACDecoding(sb.bs);
+            std::vector<int64_t> got(64);
+            if (wide) {
+                int32_t out[64];
+                qvDecodeBlock8x8Coefficients_CABAC(out, sb.bs, base, ctxIdxIncSignificantCoeffFlag[field],
+                                                   Block8x8ScanMatrixCABAC[field]);
+                std::copy(std::begin(out), std::end(out), got.begin());
+                EXPECT_EQ(got, want) << "trial " << trial;
+            } else {
+                int16_t out[64];
+                qvDecodeBlock8x8Coefficients_CABAC(out, sb.bs, base, ctxIdxIncSignificantCoeffFlag[field],
+                                                   Block8x8ScanMatrixCABAC[field]);
+                std::copy(std::begin(out), std::end(out), got.begin());
+                std::vector<int64_t> low = want;
+                for (int64_t& v : low)
+                    v = int16_t(uint16_t(uint64_t(v) & 0xFFFF));
+                EXPECT_EQ(got, low) << "trial " << trial;
+            }
+            EXPECT_EQ(DecodeCABACBin(sb.bs, 0), 1u) << "trial " << trial;
+        }
+    }
+}
