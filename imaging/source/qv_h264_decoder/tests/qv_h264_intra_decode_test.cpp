@@ -235,15 +235,20 @@ void ExpectEveryCutOfTheFirstPacketDecodes(const Fixture& f) {
 
 }  // namespace
 
-// Rows of one picture and slices of one picture go to different workers: the pictures must not
-// depend on how many there are.
+// Rows of one picture and slices of one picture go to different workers, under CAVLC and CABAC:
+// the pictures must not depend on how many there are.
 TEST(H264IntraWorkers, EveryWorkerCountGivesFfmpegsPictures) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
-    for (const char* options : {"--slices 4", "--slice-max-mbs 7", ""}) {
-        SCOPED_TRACE(options);
-        const Fixture f = MakeFixture(dir, "workers", 352, 288, 4, std::string(kIntraOnly) + options);
+    struct Layout {
+        const char* coder;
+        const char* options;
+    };
+    for (const Layout l : {Layout{kIntraOnly, "--slices 4"}, Layout{kIntraOnly, "--slice-max-mbs 7"}, Layout{kIntraOnly, ""},
+                           Layout{kCabacIntraOnly, "--slices 4"}, Layout{kCabacIntraOnly, "--slice-max-mbs 37"}}) {
+        SCOPED_TRACE(std::string(l.coder) + l.options);
+        const Fixture f = MakeFixture(dir, "workers", 352, 288, 4, std::string(l.coder) + l.options);
         ASSERT_TRUE(f.fx.ok()) << f.fx.error;
         ASSERT_EQ(f.peer.size(), 4u);
         for (uint32_t workers : {1u, 2u, 3u, 8u}) {
