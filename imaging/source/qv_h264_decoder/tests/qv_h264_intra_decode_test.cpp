@@ -181,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     X264Cabac, H264IntraGate,
     ::testing::Values(GateCase{"plain", 176, 144, "", false, 0, true}, GateCase{"cif", 352, 288, "", false, 0, true},
+                      GateCase{"hd", 1920, 1080, "--slices 4", false, 0, true},
                       GateCase{"cropped", 200, 120, "", false, 0, true},
                       GateCase{"narrow", 16, 64, "", false, 0, true},
                       GateCase{"qp1", 176, 144, "--qp 1", false, 0, true},
