@@ -48,26 +48,12 @@ public:
         SetIntraMacroBlockType(1 + mode + 4 * chroma + 12 * luma);
     }
 
-    // The record of an intra mb_type value 0 (I_NxN) to 25 (I_PCM) of Table 7-11.
+    // The record of an intra mb_type value; an I_16x16 one also keeps its coded_block_pattern,
+    // which later macroblocks take their contexts from.
     void SetIntraMacroBlockType(uint32_t code) {
-        H264_MB_INFO& mb = *this->m_pMbInfo;
-        if (code == 0) {
-            mb.mb_type = I_4x4;
-            mb.mbDivType = Div_4x4;
-        } else if (code <= 24) {
-            const uint32_t m = code - 1;
-            mb.mb_type = I_16x16;
-            mb.mbDivType = Div_16x16;
-            std::memset(mb.lumaIntraPredModes, INTRA_PRED_LUMA_DC, 16);
-            mb.lumaIntraPredModes[0] = uint8_t(m % 4);
-            this->coded_block_pattern = 16 * ((m / 4) % 3) + (code >= 13 ? 15 : 0);
-            // Later macroblocks take their coded_block_pattern contexts from the record.
-            mb.coded_block_pattern = this->coded_block_pattern;
-        } else {
-            mb.mb_type = I_PCM;
-            mb.mbDivType = Div_16x16;
-        }
-        std::memset(mb.predType, PredIntra, 16);
+        constructor_t::SetIntraMacroBlockType(code);
+        if (this->m_pMbInfo->mb_type == I_16x16)
+            this->m_pMbInfo->coded_block_pattern = this->coded_block_pattern;
     }
 
     void ProcessIntraMacroBlock() {

@@ -21,25 +21,8 @@ public:
     using bit_stream_t = H264_BIT_STREAM;
     using residual_t = typename datatypes_t::residual_t;
 
-    void DecodeIntraMacroBlockType(uint32_t code) {
-        H264_MB_INFO& mb = *this->m_pMbInfo;
-        if (code == 0) {
-            mb.mb_type = I_4x4;
-            mb.mbDivType = Div_4x4;
-        } else if (code <= 24) {
-            const uint32_t m = code - 1;
-            mb.mb_type = I_16x16;
-            mb.mbDivType = Div_16x16;
-            std::memset(mb.lumaIntraPredModes, INTRA_PRED_LUMA_DC, 16);
-            mb.lumaIntraPredModes[0] = uint8_t(m % 4);
-            this->coded_block_pattern = 16 * ((m / 4) % 3) + (code >= 13 ? 15 : 0);
-        } else {
-            // The standard defines no code above 25 in I slices; they read as I_PCM.
-            mb.mb_type = I_PCM;
-            mb.mbDivType = Div_16x16;
-        }
-        std::memset(mb.predType, PredIntra, 16);
-    }
+    // mb_type codes above 25, which the standard leaves undefined in I slices, read as I_PCM.
+    void DecodeIntraMacroBlockType(uint32_t code) { this->SetIntraMacroBlockType(code); }
 
     void ProcessIntraMacroBlock() {
         H264_MB_INFO& mb = *this->m_pMbInfo;

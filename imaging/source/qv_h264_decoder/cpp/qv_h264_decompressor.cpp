@@ -93,6 +93,25 @@ void CH264Decompressor::FillSkipIMacroBlock(H264_MB_INFO& mb) {
     std::memset(mb.lumaIntraPredModes, INTRA_PRED_LUMA_DC, 16);
 }
 
+void CH264Decompressor::SetIntraMacroBlockType(uint32_t code) {
+    H264_MB_INFO& mb = *m_pMbInfo;
+    if (code == 0) {
+        mb.mb_type = I_4x4;
+        mb.mbDivType = Div_4x4;
+    } else if (code <= 24) {
+        const uint32_t m = code - 1;
+        mb.mb_type = I_16x16;
+        mb.mbDivType = Div_16x16;
+        std::memset(mb.lumaIntraPredModes, INTRA_PRED_LUMA_DC, 16);
+        mb.lumaIntraPredModes[0] = uint8_t(m % 4);
+        coded_block_pattern = 16 * ((m / 4) % 3) + (code >= 13 ? 15 : 0);
+    } else {
+        mb.mb_type = I_PCM;
+        mb.mbDivType = Div_16x16;
+    }
+    std::memset(mb.predType, PredIntra, 16);
+}
+
 void CH264Decompressor::SetLuma4x4IntraPredModes(const uint8_t (&flag)[16], const uint8_t (&rem)[16]) {
     // Modes of the neighbouring macroblocks: -1 for none. An inter neighbour counts as DC, or as
     // none under constrained intra prediction.
