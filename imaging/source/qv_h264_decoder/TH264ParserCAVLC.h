@@ -21,25 +21,8 @@ public:
     using bit_stream_t = H264_BIT_STREAM;
     using residual_t = typename datatypes_t::residual_t;
 
-    void DecodeIntraMacroBlockType(uint32_t code) {
-        H264_MB_INFO& mb = *this->m_pMbInfo;
-        if (code == 0) {
-            mb.mb_type = I_4x4;
-            mb.mbDivType = Div_4x4;
-        } else if (code <= 24) {
-            const uint32_t m = code - 1;
-            mb.mb_type = I_16x16;
-            mb.mbDivType = Div_16x16;
-            std::memset(mb.lumaIntraPredModes, INTRA_PRED_LUMA_DC, 16);
-            mb.lumaIntraPredModes[0] = uint8_t(m % 4);
-            this->coded_block_pattern = 16 * ((m / 4) % 3) + (code >= 13 ? 15 : 0);
-        } else {
-            // The standard defines no code above 25 in I slices; they read as I_PCM.
-            mb.mb_type = I_PCM;
-            mb.mbDivType = Div_16x16;
-        }
-        std::memset(mb.predType, PredIntra, 16);
-    }
+    // mb_type codes above 25, which the standard leaves undefined in I slices, read as I_PCM.
+    void DecodeIntraMacroBlockType(uint32_t code) { this->SetIntraMacroBlockType(code); }
 
     void ProcessIntraMacroBlock() {
         H264_MB_INFO& mb = *this->m_pMbInfo;
@@ -89,32 +72,7 @@ public:
             flag[k] = uint8_t(GetBit(bitStream));
             rem[k] = flag[k] ? 0 : uint8_t(GetBits(bitStream, 3));
         }
-        // Modes of the neighbouring macroblocks: -1 for none. An inter neighbour counts as DC,
-        // or as none under constrained intra prediction.
-        const bool constrained = this->m_pPicParamSet->constrained_intra_pred_flag != 0;
-        auto neighbourMode = [constrained](const H264_MB_INFO* p, uint32_t entry) -> int {
-            if (p == nullptr)
-                return -1;
-            if ((p->mb_type & INTRA_MB) == 0)
-                return constrained ? -1 : INTRA_PRED_LUMA_DC;
-            return p->lumaIntraPredModes[entry];
-        };
-        int modeA[4];
-        int modeB[4];
-        for (int r = 0; r < 4; ++r)
-            modeA[r] = neighbourMode(this->m_pLeftMb[r], this->m_leftLumaBlock[r]);
-        for (int c = 0; c < 4; ++c)
-            modeB[c] = neighbourMode(this->m_pAboveMb, 12 + uint32_t(c));
-        uint8_t* modes = this->m_pMbInfo->lumaIntraPredModes;
-        for (int k = 0; k < 16; ++k) {
-            const int raster = Luma4x4BlkIdxToRaster[k];
-            const int x = raster & 3;
-            const int y = raster >> 2;
-            const int a = x > 0 ? modes[raster - 1] : modeA[y];
-            const int b = y > 0 ? modes[raster - 4] : modeB[x];
-            const int pred = (a < 0 || b < 0) ? INTRA_PRED_LUMA_DC : std::min(a, b);
-            modes[raster] = uint8_t(flag[k] ? pred : (rem[k] < pred ? rem[k] : rem[k] + 1));
-        }
+        this->SetLuma4x4IntraPredModes(flag, rem);
     }
 
     // The 8x8 transform under CAVLC comes with the 8x8 residual.

@@ -1,6 +1,6 @@
 // The row processor of frame and field pictures: the row frame shared by every row kind and the
-// I rows under CAVLC. The P and B rows and the rows under CABAC come later and raise the
-// bitstream error until then.
+// I rows under CAVLC and CABAC. The P and B rows come later and raise the bitstream error until
+// then.
 #pragma once
 
 #include <algorithm>
@@ -18,7 +18,7 @@ public:
         if constexpr (baseclass_t::entropy_coding == CAVLC)
             DecompressIMacroBlocksRowCAVLC();
         else
-            throw 0;
+            DecodeIMacroBlocksRowCABAC();
     }
     void DecompressPMacroBlocksRow() override { throw 0; }
     void DecompressBMacroBlocksRow() override { throw 0; }
@@ -54,6 +54,36 @@ private:
             this->AdvanceDecoding();
             AdvanceReconstruction();
             if (dec.error == H264_NO_ERROR && !this->IsThereMoreData())
+                dec.error = H264_ERROR_END_OF_SLICE;
+        }
+        this->FinalizeDecoding();
+        FinalizeReconstruction();
+    }
+
+    // One row of an I slice under CABAC; end_of_slice_flag follows every macroblock. Once the
+    // slice has ended, run out of data or been marked after a failed row, the rest of the slice
+    // gets placeholder records. A syntax error throws int 0 and leaves both contexts at the
+    // row's start.
+    void DecodeIMacroBlocksRowCABAC() {
+        this->PrepareDecoding();
+        PrepareReconstruction();
+        H264_DECODING_CONTEXT& dec = this->m_decCtx;
+        const uint8_t isField = this->m_pSlcHeader->field_pic_flag;
+        while (this->mbNum < this->mbToProcess) {
+            this->ResetMacroBlock();
+            this->m_pMbInfo->isField = isField;
+            this->SetNeighbouringMb();
+            if (dec.error != H264_NO_ERROR) {
+                this->DecodeSkipIMacroBlock();
+            } else {
+                this->DecodeIMacroBlockType();
+                this->ProcessIntraMacroBlock();
+            }
+            this->AdvanceMacroBlock();
+            this->AdvanceNeighbours(dec);
+            this->AdvanceDecoding();
+            AdvanceReconstruction();
+            if (dec.error == H264_NO_ERROR && this->DecodeEndOfSlice())
                 dec.error = H264_ERROR_END_OF_SLICE;
         }
         this->FinalizeDecoding();

@@ -134,6 +134,11 @@ constexpr uint8_t InitializeContext(int32_t m, int32_t n, int32_t sliceQPy) {
     return pre <= 63 ? uint8_t(2 * (63 - pre)) : uint8_t(2 * pre - 127);
 }
 
+// Every context byte a slice type reads, from the (m, n) values at SliceQPY (not clipped by the
+// caller). The inter form takes cabac_init_idc 0 to 2.
+void InitializeCABACContextIntra(H264_BIT_STREAM_CABAC& bitStream, int32_t sliceQPy);
+void InitializeCABACContextInter(H264_BIT_STREAM_CABAC& bitStream, int32_t sliceQPy, uint32_t cabac_init_idc);
+
 inline uint32_t GetNumBitsToLoad(cabac_t codIRange) { return BitsToUpdateTab[codIRange >> 2]; }
 
 // The refill after a renormalisation by k bits. Past the end of the padding the stream reads as

@@ -79,6 +79,12 @@ public:
     // The record of a macroblock that is not decoded: I_16x16, Div_16x16, all intra.
     void DecodeSkipIMacroBlock() { FillSkipIMacroBlock(*m_pMbInfo); }
     static void FillSkipIMacroBlock(H264_MB_INFO& mb);
+    // Intra4x4PredMode of the current macroblock's blocks (clause 8.3.1.1) from the
+    // prev_intra4x4_pred_mode_flag and rem_intra4x4_pred_mode values read in luma4x4BlkIdx order.
+    void SetLuma4x4IntraPredModes(const uint8_t (&flag)[16], const uint8_t (&rem)[16]);
+    // The record and coded_block_pattern of an intra mb_type value (Table 7-11): 0 I_NxN as
+    // I_4x4, 1 to 24 I_16x16 with its prediction mode and pattern, any other I_PCM.
+    void SetIntraMacroBlockType(uint32_t code);
 
     CH264Slice* m_pSlice = nullptr;
     const H264_SEQ_PARAM_SET* m_pSeqParamSet = nullptr;

@@ -44,8 +44,13 @@ eQvStatus CH264Slice::Initialize(const uint8_t* pbSrc, size_t srcSize, const H26
     m_sliceQPY = 26 + pps.pic_init_qp_minus26 + h.slice_qp_delta;
     m_chromaFormat = sps.chroma_format_idc;
     m_wideSamples = sps.bit_depth_luma_minus8 != 0 || sps.bit_depth_chroma_minus8 != 0;
-    if (pps.entropy_coding_mode_flag)
+    if (pps.entropy_coding_mode_flag) {
         InitializeCABACDecoding(m_decCtx.bitStream);
+        if (IsISlice(h.slice_type))
+            InitializeCABACContextIntra(m_decCtx.bitStream, m_sliceQPY);
+        else
+            InitializeCABACContextInter(m_decCtx.bitStream, m_sliceQPY, h.cabac_init_idc);
+    }
 
     const uint32_t width = sps.pic_width_in_mbs_minus1 + 1;
     const uint32_t mapUnits = sps.pic_height_in_map_units_minus1 + 1;

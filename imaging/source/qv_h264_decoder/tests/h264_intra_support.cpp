@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
+#include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
 #include "qv_h264_decoder/qv_h264_param_sets.h"
 
 using namespace QuovantSoftware;
@@ -44,6 +46,9 @@ public:
                 pic.insert(pic.end(), row, row + (int32_t(r.width) >> xs) * ptrdiff_t(bytes));
             }
         }
+        if (m_frame->m_picStructure == H264_PIC_FRAME)
+            for (const auto& slice : m_frame->m_usedSlices)
+                m_core.sliceEnds.push_back(End(*slice, m_frame->m_picParamSet.entropy_coding_mode_flag != 0));
         UnloadJob();
         m_core.pictures.push_back(std::move(pic));
         return 0;
@@ -55,6 +60,19 @@ public:
     }
 
 private:
+    static CopyingCore::SliceEnd End(const CH264Slice& slice, bool cabac) {
+        const H264_DECODING_CONTEXT& ctx = slice.m_decCtx;
+        CopyingCore::SliceEnd e;
+        e.error = uint32_t(ctx.error);
+        e.complete = ctx.mbAddr == ctx.mbLast;
+        if (cabac) {
+            H264_BIT_STREAM_CABAC bs = ctx.bitStream;
+            TerminateCABACDecoding(bs);
+            e.bitsLeft = std::max<int64_t>(-1, int64_t(bs.numBits) + 8 * int64_t(bs.pbSrcEnd - bs.pbCur));
+        }
+        return e;
+    }
+
     CopyingCore& m_core;
     CH264Frame* m_frame = nullptr;
 };

@@ -23,6 +23,16 @@ public:
     explicit CopyingCore(uint32_t workers) : CH264FusionCore(workers) {}
     std::vector<Picture> pictures;
 
+    // How each decoded slice of a copied frame picture ended.
+    struct SliceEnd {
+        uint32_t error = 0;     // the decoding context's eH264Error
+        bool complete = false;  // the walk reached the slice's last macroblock
+        // CABAC only: the bits of the slice data behind the arithmetic decoder's register once
+        // it has stopped, -1 when it has read past the data.
+        int64_t bitsLeft = -1;
+    };
+    std::vector<SliceEnd> sliceEnds;
+
 protected:
     eQvStatus BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) override;
 };

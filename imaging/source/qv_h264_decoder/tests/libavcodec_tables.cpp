@@ -36,7 +36,15 @@ std::optional<std::vector<uint8_t>> ReadLibavcodecSymbol(const std::string& memb
         std::vector<std::string> w;
         for (std::string s; words >> s;)
             w.push_back(s);
-        if (w.size() < 4 || w.back() != symbol)
+        // A function's static table carries the compiler's suffix: name.N.
+        auto named = [&symbol](const std::string& name) {
+            if (name == symbol)
+                return true;
+            return name.size() > symbol.size() + 1 && name.compare(0, symbol.size(), symbol) == 0 &&
+                   name[symbol.size()] == '.' &&
+                   name.find_first_not_of("0123456789", symbol.size() + 1) == std::string::npos;
+        };
+        if (w.size() < 4 || !named(w.back()))
             continue;
         const uint64_t value = std::stoull(w[0], nullptr, 16);
         const uint64_t size = std::stoull(w[w.size() - 2], nullptr, 16);

@@ -9,8 +9,9 @@
 
 namespace h264test {
 
-// The bytes of `symbol` in archive member `member` of libavcodec.a; nullopt (with the reason in
-// *why) when the archive, the member or the symbol cannot be found.
+// The bytes of `symbol` (or of a function's static `symbol`.N) in archive member `member` of
+// libavcodec.a; nullopt (with the reason in *why) when the archive, the member or the symbol
+// cannot be found.
 std::optional<std::vector<uint8_t>> ReadLibavcodecSymbol(const std::string& member, const std::string& symbol,
                                                          std::string* why);
 

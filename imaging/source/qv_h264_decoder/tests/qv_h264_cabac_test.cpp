@@ -2,6 +2,7 @@
 // against libavcodec's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -10,6 +11,8 @@
 #include "h264_test_seed.h"
 #include "libavcodec_tables.h"
 #include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
+#include "qv_h264_decoder/qv_h264_decode_cabac.h"
+#include "qv_h264_decoder/qv_h264_decompressor.h"
 
 using namespace QuovantSoftware;
 using h264test::BitWriter;
@@ -306,3 +309,373 @@ TEST(H264Cabac, TablesEqualLibavcodec) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clause 9.3.1.1, written here apart from the decoder's form.
+uint8_t ContextByteFromStandard(int m, int n, int sliceQPy) {
+    const int qp = std::max(0, sliceQPy);
+    const int pre = std::clamp(((m * qp) >> 4) + n, 1, 126);
+    const int pStateIdx = pre <= 63 ? 63 - pre : pre - 64;
+    const int valMPS = pre <= 63 ? 0 : 1;
+    return uint8_t(2 * pStateIdx + valMPS);
+}
+
+}  // namespace
+
+// Every context byte an I slice and a P or B slice of each cabac_init_idc reads, at every
+// SliceQPY from -30 to 60, against the bytes of libavcodec's (m, n) tables; the contexts a slice
+// type never reads (and end_of_slice_flag's 276) are left as they were.
+TEST(H264Cabac, ContextInitialisationEqualsLibavcodecTables) {
+    std::string why;
+    const auto intra = h264test::ReadLibavcodecSymbol("h264_cabac.o", "cabac_context_init_I", &why);
+    const auto inter = intra ? h264test::ReadLibavcodecSymbol("h264_cabac.o", "cabac_context_init_PB", &why)
+                             : std::nullopt;
+    if (!intra || !inter)
+        GTEST_SKIP() << why << " (libavcodec-dev, scripts/install-deps.sh)";
+    // int8 pairs (m, n) by ctxIdx: [1024][2] for I, [3][1024][2] for the three idc columns.
+    ASSERT_GE(intra->size(), size_t(1024 * 2));
+    ASSERT_GE(inter->size(), size_t(3 * 1024 * 2));
+    auto mn = [](const std::vector<uint8_t>& t, size_t column, size_t ctx, int k) {
+        return int(int8_t(t[(column * 1024 + ctx) * 2 + size_t(k)]));
+    };
+    constexpr uint8_t kUntouched = 0xEE;
+    for (int qp = -30; qp <= 60; ++qp) {
+        H264_BIT_STREAM_CABAC bs{};
+        std::memset(bs.context, kUntouched, sizeof(bs.context));
+        InitializeCABACContextIntra(bs, qp);
+        for (size_t ctx = 0; ctx < CABAC_CONTEXT_NUMBER; ++ctx) {
+            const bool read = (ctx <= 10 || ctx >= 60) && ctx != 276;
+            const uint8_t want = read ? ContextByteFromStandard(mn(*intra, 0, ctx, 0), mn(*intra, 0, ctx, 1), qp) : kUntouched;
+            ASSERT_EQ(bs.context[ctx], want) << "I slice, SliceQPY " << qp << ", ctxIdx " << ctx;
+        }
+        for (uint32_t idc = 0; idc < 3; ++idc) {
+            std::memset(bs.context, kUntouched, sizeof(bs.context));
+            InitializeCABACContextInter(bs, qp, idc);
+            for (size_t ctx = 0; ctx < CABAC_CONTEXT_NUMBER; ++ctx) {
+                const bool read = ctx >= 11 && ctx != 276;
+                const uint8_t want =
+                    read ? ContextByteFromStandard(mn(*inter, idc, ctx, 0), mn(*inter, idc, ctx, 1), qp) : kUntouched;
+                ASSERT_EQ(bs.context[ctx], want) << "idc " << idc << ", SliceQPY " << qp << ", ctxIdx " << ctx;
+            }
+        }
+    }
+}
+
+// The standard's worked values: ctxIdx 3 and 6 of an I slice at SliceQPY 26, ctxIdx 11 of a P
+// slice under idc 0 and 2, and a negative SliceQPY taken as 0.
+TEST(H264Cabac, ContextInitialisationSpotValues) {
+    H264_BIT_STREAM_CABAC bs{};
+    InitializeCABACContextIntra(bs, 26);
+    EXPECT_EQ(bs.context[3], 92);
+    EXPECT_EQ(bs.context[6], 35);
+    H264_BIT_STREAM_CABAC zero{};
+    InitializeCABACContextIntra(zero, 0);
+    H264_BIT_STREAM_CABAC negative{};
+    InitializeCABACContextIntra(negative, -6);
+    EXPECT_EQ(std::memcmp(zero.context, negative.context, sizeof(zero.context)), 0);
+    InitializeCABACContextInter(bs, 26, 0);
+    EXPECT_EQ(bs.context[11], ContextByteFromStandard(23, 33, 26));
+    InitializeCABACContextInter(bs, 26, 2);
+    EXPECT_EQ(bs.context[11], ContextByteFromStandard(29, 16, 26));
+}
+
+namespace {
+
+// A residual block's bins as clauses 7.3.5.3.3, 9.3.2.3 and 9.3.3.1.3 write them, given its
+// coefficients in scan order (n positions) and the context rules of its kind; the level
+// contexts start at levelBase and chroma DC (chromaDC) caps them one lower.
+struct BlockEncoder {
+    CabacEncoder& enc;
+    std::vector<uint8_t>& ctx;
+
+    void Levels(const std::vector<int64_t>& coeffs, uint32_t levelBase, bool chromaDC) {
+        uint32_t eq1 = 0;
+        uint32_t gt1 = 0;
+        for (size_t k = coeffs.size(); k-- > 0;) {
+            if (coeffs[k] == 0)
+                continue;
+            const uint64_t absMinus1 = uint64_t(coeffs[k] < 0 ? -coeffs[k] : coeffs[k]) - 1;
+            const uint32_t first = levelBase + (gt1 != 0 ? 0 : std::min<uint32_t>(4, 1 + eq1));
+            const uint32_t rest = levelBase + 5 + std::min<uint32_t>(chromaDC ? 3 : 4, gt1);
+            // Prefix: truncated unary with cMax 14.
+            const uint64_t prefix = std::min<uint64_t>(absMinus1, 14);
+            for (uint64_t b = 0; b < 14 && b <= prefix; ++b)
+                enc.EncodeDecision(ctx[b == 0 ? first : rest], b < prefix ? 1 : 0);
+            if (absMinus1 >= 14) {
+                // Suffix: Exp-Golomb of order 0 in bypass bins.
+                uint64_t s = absMinus1 - 14;
+                unsigned k0 = 0;
+                while (s >= (uint64_t(1) << k0)) {
+                    enc.EncodeBypass(1);
+                    s -= uint64_t(1) << k0;
+                    ++k0;
+                }
+                enc.EncodeBypass(0);
+                while (k0-- > 0)
+                    enc.EncodeBypass(unsigned(s >> k0) & 1);
+            }
+            enc.EncodeBypass(coeffs[k] < 0 ? 1 : 0);
+            if (absMinus1 == 0)
+                ++eq1;
+            else
+                ++gt1;
+        }
+    }
+
+    template <class Inc>
+    void Block(const std::vector<int64_t>& coeffs, uint32_t sigBase, uint32_t lastBase, uint32_t levelBase,
+               bool chromaDC, Inc inc) {
+        size_t last = 0;
+        for (size_t i = 0; i < coeffs.size(); ++i)
+            if (coeffs[i] != 0)
+                last = i;
+        for (size_t i = 0; i + 1 < coeffs.size() && i <= last; ++i) {
+            enc.EncodeDecision(ctx[sigBase + inc(uint32_t(i))], coeffs[i] != 0);
+            if (coeffs[i] != 0)
+                enc.EncodeDecision(ctx[lastBase + inc(uint32_t(i))], i == last);
+        }
+        Levels(coeffs, levelBase, chromaDC);
+    }
+};
+
+enum class Shape { Luma16, Ac15, Dc420, Dc422 };
+
+// A random block of the shape, levels drawn up to maxAbs, at least one non-zero.
+std::vector<int64_t> RandomBlock(std::mt19937& rng, size_t n, int64_t maxAbs) {
+    std::vector<int64_t> c(n, 0);
+    const uint32_t density = 1 + rng() % 4;
+    for (int64_t& v : c) {
+        if (rng() % 4 >= density)
+            continue;
+        const uint32_t r = rng() % 8;
+        int64_t a = r < 4 ? 1 : r < 6 ? 2 + int64_t(rng() % 14) : 1 + int64_t(rng() % uint64_t(maxAbs));
+        v = rng() % 2 ? -a : a;
+    }
+    if (std::all_of(c.begin(), c.end(), [](int64_t v) { return v == 0; }))
+        c[rng() % n] = rng() % 2 ? 1 : -1;
+    return c;
+}
+
+constexpr uint32_t kBlockCat[] = {LUMA_LEVELS, LUMA_AC_LEVELS, CHROMA_DC_LEVELS, CHROMA_DC_LEVELS};
+
+// Encodes coeffs (scan order) of the shape with field or frame offsets, then a marker decision
+// the decoder reads back to show it stayed in step.
+std::vector<uint8_t> EncodeBlock(Shape shape, const std::vector<int64_t>& coeffs, int field,
+                                 const std::vector<uint8_t>& initial) {
+    BitWriter w;
+    CabacEncoder enc(w);
+    std::vector<uint8_t> ctx = initial;
+    BlockEncoder be{enc, ctx};
+    const uint32_t cat = kBlockCat[int(shape)];
+    const uint32_t* base = ctxIdxOffset4x4[field];
+    const uint32_t sig = base[1] + ctxIdxBlockCatOffset[cat][1];
+    const uint32_t last = base[2] + ctxIdxBlockCatOffset[cat][2];
+    const uint32_t level = base[3] + ctxIdxBlockCatOffset[cat][3];
+    if (shape == Shape::Dc422)
+        be.Block(coeffs, sig, last, level, true, [](uint32_t i) { return std::min<uint32_t>(i / 2, 2); });
+    else
+        be.Block(coeffs, sig, last, level, shape == Shape::Dc420, [](uint32_t i) { return i; });
+    enc.EncodeDecision(ctx[0], 1);
+    enc.EncodeTerminate(1);
+    w.AlignZero();
+    return w.Bytes();
+}
+
+template <typename coeff_t>
+std::vector<int64_t> DecodeBlock(Shape shape, const std::vector<uint8_t>& bytes, int field,
+                                 const std::vector<uint8_t>& initial, const uint8_t* scan, uint32_t* marker) {
+    SliceBuffer sb(bytes);
+    std::memcpy(sb.bs.context, initial.data(), CABAC_CONTEXT_NUMBER);
+    InitializeCABACDecoding(sb.bs);
+    coeff_t out[16];
+    std::fill(std::begin(out), std::end(out), coeff_t(0x5A5A));
+    const uint32_t* base = ctxIdxOffset4x4[field];
+    switch (shape) {
+        case Shape::Luma16: qvDecodeBlock4x4Coefficients_CABAC(out, sb.bs, 16, base, LUMA_LEVELS, scan); break;
+        case Shape::Ac15: qvDecodeBlock4x4Coefficients_CABAC(out, sb.bs, 15, base, LUMA_AC_LEVELS, scan); break;
+        case Shape::Dc420: qvDecodeChroma420DCCoefficients_CABAC(out, sb.bs, base); break;
+        case Shape::Dc422: qvDecodeChroma422DCCoefficients_CABAC(out, sb.bs, base); break;
+    }
+    *marker = DecodeCABACBin(sb.bs, 0);
+    const size_t n = shape == Shape::Dc420 ? 4 : shape == Shape::Dc422 ? 8 : 16;
+    return std::vector<int64_t>(out, out + n);
+}
+
+// The decoder's raster layout of scan-order coefficients.
+std::vector<int64_t> Place(Shape shape, const std::vector<int64_t>& coeffs, const uint8_t* scan) {
+    static constexpr uint8_t k422[8] = {0, 2, 1, 4, 6, 3, 5, 7};  // clause 8.5.11.1: c0 c2 / c1 c5 / c3 c6 / c4 c7
+    std::vector<int64_t> r(shape == Shape::Dc420 ? 4 : shape == Shape::Dc422 ? 8 : 16, 0);
+    for (size_t i = 0; i < coeffs.size(); ++i) {
+        switch (shape) {
+            case Shape::Luma16: r[scan[i]] = coeffs[i]; break;
+            case Shape::Ac15: r[scan[i + 1]] = coeffs[i]; break;
+            case Shape::Dc420: r[i] = coeffs[i]; break;
+            case Shape::Dc422: r[k422[i]] = coeffs[i]; break;
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+// Random blocks of every shape, frame and field, through the test encoder: the 32-bit rows give
+// every level back (up to 2^21 + 13, the largest whose suffix stays within 20 1-bins), the 16-bit
+// rows its low 16 bits; the decoder ends in step with the encoder.
+TEST(H264CabacResidual, RandomBlocksRoundTrip) {
+    std::mt19937 rng(TestSeed());
+    const uint8_t scans[2][16] = {{0, 1, 4, 8, 5, 2, 3, 6, 9, 12, 13, 10, 7, 11, 14, 15},
+                                  {0, 4, 1, 8, 12, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15}};
+    for (int trial = 0; trial < 4000; ++trial) {
+        const Shape shape = Shape(trial % 4);
+        const int field = (trial / 4) % 2;
+        const size_t n = shape == Shape::Luma16 ? 16 : shape == Shape::Ac15 ? 15 : shape == Shape::Dc420 ? 4 : 8;
+        const int64_t maxAbs = trial % 50 == 0 ? (int64_t(1) << 21) + 13 : trial % 7 == 0 ? 70000 : 40;
+        std::vector<int64_t> coeffs = RandomBlock(rng, n, maxAbs);
+        std::vector<uint8_t> initial(CABAC_CONTEXT_NUMBER);
+        for (uint8_t& c : initial)
+            c = uint8_t(rng() % 126);
+        const std::vector<uint8_t> bytes = EncodeBlock(shape, coeffs, field, initial);
+        const std::vector<int64_t> want = Place(shape, coeffs, scans[field]);
+        uint32_t marker = 0;
+        EXPECT_EQ(DecodeBlock<int32_t>(shape, bytes, field, initial, scans[field], &marker), want) << "trial " << trial;
+        EXPECT_EQ(marker, 1u) << "trial " << trial;
+        std::vector<int64_t> low = want;
+        for (int64_t& v : low)
+            v = int16_t(uint16_t(uint64_t(v) & 0xFFFF));
+        EXPECT_EQ(DecodeBlock<int16_t>(shape, bytes, field, initial, scans[field], &marker), low) << "trial " << trial;
+        EXPECT_EQ(marker, 1u) << "trial " << trial;
+    }
+}
+
+// The level suffix's cap: 20 1-bins in its unary part decode, the 21st raises the bitstream
+// error; the standard's edge levels (15 and 20) come out as written.
+TEST(H264CabacResidual, LevelSuffixCap) {
+    const uint8_t* scan = Block4x4ScanMatrices[0];
+    std::vector<uint8_t> initial(CABAC_CONTEXT_NUMBER, 20);
+    uint32_t marker = 0;
+    for (int64_t level : {int64_t(15), int64_t(20), (int64_t(1) << 21) + 13, -((int64_t(1) << 21) + 13)}) {
+        std::vector<int64_t> coeffs(16, 0);
+        coeffs[3] = level;
+        const std::vector<uint8_t> bytes = EncodeBlock(Shape::Luma16, coeffs, 0, initial);
+        EXPECT_EQ(DecodeBlock<int32_t>(Shape::Luma16, bytes, 0, initial, scan, &marker), Place(Shape::Luma16, coeffs, scan));
+    }
+    std::vector<int64_t> coeffs(16, 0);
+    coeffs[3] = (int64_t(1) << 21) + 14;  // 21 1-bins
+    const std::vector<uint8_t> bytes = EncodeBlock(Shape::Luma16, coeffs, 0, initial);
+    EXPECT_THROW(DecodeBlock<int32_t>(Shape::Luma16, bytes, 0, initial, scan, &marker), int);
+}
+
+// The 8x8 scans and context increments against libavcodec's tables: the zig-zag and field scans,
+// significant_coeff_flag's frame and field increments and last_significant_coeff_flag's.
+TEST(H264CabacResidual, Block8x8TablesEqualLibavcodec) {
+    std::string why;
+    const auto zigzag = h264test::ReadLibavcodecSymbol("mathtables.o", "ff_zigzag_direct", &why);
+    const auto field = zigzag ? h264test::ReadLibavcodecSymbol("h264_slice.o", "field_scan8x8", &why) : std::nullopt;
+    const auto sig = field ? h264test::ReadLibavcodecSymbol("h264_cabac.o", "significant_coeff_flag_offset_8x8", &why)
+                           : std::nullopt;
+    const auto tables = sig ? h264test::ReadLibavcodecSymbol("cabac.o", "ff_h264_cabac_tables", &why) : std::nullopt;
+    if (!tables)
+        GTEST_SKIP() << why << " (libavcodec-dev, scripts/install-deps.sh)";
+    ASSERT_GE(zigzag->size(), 64u);
+    ASSERT_GE(field->size(), 64u);
+    ASSERT_GE(sig->size(), 2u * 63u);
+    ASSERT_GE(tables->size(), 1280u + 63u);
+    for (int i = 0; i < 64; ++i) {
+        EXPECT_EQ(Block8x8ScanMatrixCABAC[0][i], (*zigzag)[size_t(i)]) << "zig-zag " << i;
+        EXPECT_EQ(Block8x8ScanMatrixCABAC[1][i], (*field)[size_t(i)]) << "field " << i;
+    }
+    for (int f = 0; f < 2; ++f)
+        for (int i = 0; i < 63; ++i)
+            EXPECT_EQ(ctxIdxIncSignificantCoeffFlag[f][i], (*sig)[size_t(63 * f + i)]) << "row " << f << ", " << i;
+    // last_significant_coeff_flag's increments, read back through the decoder: a block whose
+    // only coefficient sits at scan position i reads its last flag at lastBase + inc(i).
+    const uint8_t* last = tables->data() + 1280;
+    for (uint32_t i = 0; i < 63; ++i) {
+        std::vector<uint8_t> initial(CABAC_CONTEXT_NUMBER, 62);  // state 31, MPS 0
+        BitWriter w;
+        CabacEncoder enc(w);
+        std::vector<uint8_t> ctx = initial;
+        for (uint32_t k = 0; k < i; ++k)
+            enc.EncodeDecision(ctx[402 + ctxIdxIncSignificantCoeffFlag[0][k]], 0);
+        enc.EncodeDecision(ctx[402 + ctxIdxIncSignificantCoeffFlag[0][i]], 1);
+        enc.EncodeDecision(ctx[417 + last[i]], 1);
+        BlockEncoder{enc, ctx}.Levels({1}, 426, false);
+        enc.EncodeTerminate(1);
+        w.AlignZero();
+        SliceBuffer sb(w.Bytes());
+        std::memcpy(sb.bs.context, initial.data(), CABAC_CONTEXT_NUMBER);
+        InitializeCABACDecoding(sb.bs);
+        int32_t out[64];
+        qvDecodeBlock8x8Coefficients_CABAC(out, sb.bs, ctxIdxOffset8x8[0], ctxIdxIncSignificantCoeffFlag[0],
+                                           Block8x8ScanMatrixCABAC[0]);
+        EXPECT_EQ(out[Block8x8ScanMatrixCABAC[0][i]], 1) << "position " << i;
+        EXPECT_EQ(std::memcmp(sb.bs.context, ctx.data(), CABAC_CONTEXT_NUMBER), 0) << "position " << i;
+    }
+}
+
+// Random 8x8 blocks, frame and field, through the test encoder: 32-bit rows give every level
+// back, 16-bit rows its low 16 bits.
+TEST(H264CabacResidual, RandomBlocks8x8RoundTrip) {
+    std::mt19937 rng(TestSeed());
+    for (int trial = 0; trial < 1000; ++trial) {
+        const int field = trial % 2;
+        const int64_t maxAbs = trial % 25 == 0 ? (int64_t(1) << 21) + 13 : trial % 5 == 0 ? 70000 : 40;
+        const std::vector<int64_t> coeffs = RandomBlock(rng, 64, maxAbs);
+        std::vector<uint8_t> initial(CABAC_CONTEXT_NUMBER);
+        for (uint8_t& c : initial)
+            c = uint8_t(rng() % 126);
+        BitWriter w;
+        CabacEncoder enc(w);
+        std::vector<uint8_t> ctx = initial;
+        const uint32_t* base = ctxIdxOffset8x8[field];
+        // Table 9-43's increments as libavcodec holds them are checked above; the last flag's
+        // run lengths are the standard's.
+        auto lastInc = [](uint32_t i) -> uint32_t {
+            static constexpr uint32_t kEnds[] = {1, 16, 32, 40, 48, 52, 56, 60, 63};
+            uint32_t inc = 0;
+            while (i >= kEnds[inc])
+                ++inc;
+            return inc;
+        };
+        size_t lastPos = 0;
+        for (size_t i = 0; i < 64; ++i)
+            if (coeffs[i] != 0)
+                lastPos = i;
+        for (size_t i = 0; i < 63 && i <= lastPos; ++i) {
+            enc.EncodeDecision(ctx[base[1] + ctxIdxIncSignificantCoeffFlag[field][i]], coeffs[i] != 0);
+            if (coeffs[i] != 0)
+                enc.EncodeDecision(ctx[base[2] + lastInc(uint32_t(i))], i == lastPos);
+        }
+        BlockEncoder{enc, ctx}.Levels(coeffs, base[3] + ctxIdxBlockCatOffset[LUMA_8X8_AC_LEVELS][3], false);
+        enc.EncodeDecision(ctx[0], 1);
+        enc.EncodeTerminate(1);
+        w.AlignZero();
+        std::vector<int64_t> want(64, 0);
+        for (size_t i = 0; i < 64; ++i)
+            want[Block8x8ScanMatrixCABAC[field][i]] = coeffs[i];
+        for (int wide = 0; wide < 2; ++wide) {
+            SliceBuffer sb(w.Bytes());
+            std::memcpy(sb.bs.context, initial.data(), CABAC_CONTEXT_NUMBER);
+            InitializeCABACDecoding(sb.bs);
+            std::vector<int64_t> got(64);
+            if (wide) {
+                int32_t out[64];
+                qvDecodeBlock8x8Coefficients_CABAC(out, sb.bs, base, ctxIdxIncSignificantCoeffFlag[field],
+                                                   Block8x8ScanMatrixCABAC[field]);
+                std::copy(std::begin(out), std::end(out), got.begin());
+                EXPECT_EQ(got, want) << "trial " << trial;
+            } else {
+                int16_t out[64];
+                qvDecodeBlock8x8Coefficients_CABAC(out, sb.bs, base, ctxIdxIncSignificantCoeffFlag[field],
+                                                   Block8x8ScanMatrixCABAC[field]);
+                std::copy(std::begin(out), std::end(out), got.begin());
+                std::vector<int64_t> low = want;
+                for (int64_t& v : low)
+                    v = int16_t(uint16_t(uint64_t(v) & 0xFFFF));
+                EXPECT_EQ(got, low) << "trial " << trial;
+            }
+            EXPECT_EQ(DecodeCABACBin(sb.bs, 0), 1u) << "trial " << trial;
+        }
+    }
+}

@@ -1,6 +1,6 @@
-// CAVLC I pictures of the High processors (4:2:2, samples above 8 bits, scaling matrices)
-// decoded by the core with the set-up check opened to them, every frame equal to ffmpeg's decode
-// of the same x264 stream, byte for byte.
+// CAVLC and CABAC I pictures of the High processors (4:2:2, samples above 8 bits, scaling
+// matrices) decoded by the core with the set-up check opened to them, every frame equal to
+// ffmpeg's decode of the same x264 stream, byte for byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,14 +16,14 @@ namespace {
 
 using h264test::Picture;
 
-// The set-up check opened to the CAVLC I rows of High frame pictures; the processor index of
-// each picture's first slice goes into indices.
-eQvStatus HighFrameCavlcDecodable(const CH264Picture& picture, const CH264Slice& slice, std::vector<uint32_t>& indices) {
+// The set-up check opened to the I rows of High frame pictures without the 8x8 transform; the
+// processor index of each picture's first slice goes into indices.
+eQvStatus HighFrameIntraDecodable(const CH264Picture& picture, const CH264Slice& slice, std::vector<uint32_t>& indices) {
     const H264_SLICE_HEADER& h = slice.m_slcHeader;
     const uint32_t index =
         H264DecodingProcessorIndex(picture.m_seqParamSet, picture.m_picParamSet, h.field_pic_flag, h.mbaff_pic_flag);
-    const bool highFrameCavlc = (index & (HIGH_PROFILE_FLAG | FIELD_FLAG | MBAFF_FLAG | CABAC_FLAG)) == HIGH_PROFILE_FLAG;
-    if (!highFrameCavlc || h.slice_type != I_SLICE || picture.m_picParamSet.transform_8x8_mode_flag)
+    const bool highFrame = (index & (HIGH_PROFILE_FLAG | FIELD_FLAG | MBAFF_FLAG)) == HIGH_PROFILE_FLAG;
+    if (!highFrame || h.slice_type != I_SLICE || picture.m_picParamSet.transform_8x8_mode_flag)
         return QV_ERROR_UNSUPPORTED;
     if (h.first_mb_in_slice == 0)
         indices.push_back(index);
@@ -38,7 +38,7 @@ public:
     mutable std::vector<uint32_t> indices;  // the processor index of each picture's first slice
 
     eQvStatus CheckSliceDecodable(const CH264Picture& picture, const CH264Slice& slice) const override {
-        return HighFrameCavlcDecodable(picture, slice, indices);
+        return HighFrameIntraDecodable(picture, slice, indices);
     }
 };
 
@@ -49,7 +49,7 @@ public:
     mutable std::vector<uint32_t> indices;
 
     eQvStatus CheckSliceDecodable(const CH264Picture& picture, const CH264Slice& slice) const override {
-        return HighFrameCavlcDecodable(picture, slice, indices);
+        return HighFrameIntraDecodable(picture, slice, indices);
     }
 };
 
@@ -74,6 +74,7 @@ struct HighCase {
     int height;
     const char* options;
     uint32_t index;  // the processor the stream must select
+    bool cabac = false;
 };
 
 }  // namespace
@@ -97,7 +98,7 @@ TEST_P(H264HighIntra, FramesEqualFfmpeg) {
     src.height = c.height;
     src.frames = 3;
     const qvts::CodecFixture fx = qvts::MakeX264Fixture(
-        dir, c.name, src, std::string("--no-cabac --no-8x8dct --keyint 1 ") + c.options);
+        dir, c.name, src, std::string(c.cabac ? "--no-8x8dct --keyint 1 " : "--no-cabac --no-8x8dct --keyint 1 ") + c.options);
     ASSERT_TRUE(fx.ok()) << fx.error;
     const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, pixFmt, frameBytes);
     ASSERT_EQ(peer.size(), 3u);
@@ -140,6 +141,24 @@ INSTANTIATE_TEST_SUITE_P(
                                HIGH_FRAME_422_16BITS},
                       HighCase{"deep_c422_matrices", 176, 144, "--output-csp i422 --output-depth 10 --cqm jvt",
                                HIGH_FRAME_422_SCALING_16BITS}),
+    [](const ::testing::TestParamInfo<HighCase>& i) { return std::string(i.param.name); });
+
+// The same processors under CABAC: 4:2:2 chroma DC and AC contexts, 32-bit coefficient rows,
+// 10-bit I_PCM, and a negative SliceQPY (10 bits at QP 4) that initialises as SliceQPY 0.
+INSTANTIATE_TEST_SUITE_P(
+    X264Cabac, H264HighIntra,
+    ::testing::Values(HighCase{"matrices", 176, 144, "--cqm jvt", HIGH_FRAME_420_SCALING_CABAC, true},
+                      HighCase{"c422", 176, 144, "--output-csp i422", HIGH_FRAME_422_CABAC, true},
+                      HighCase{"c422_slices_qp20", 200, 120, "--output-csp i422 --qp 20 --slices 3", HIGH_FRAME_422_CABAC, true},
+                      HighCase{"deep", 176, 144, "--output-depth 10", HIGH_FRAME_420_16BITS_CABAC, true},
+                      HighCase{"deep_negative_slice_qp", 176, 144, "--output-depth 10 --qp 4 --chroma-qp-offset -12",
+                               HIGH_FRAME_420_16BITS_CABAC, true},
+                      HighCase{"deep_c422", 200, 120, "--output-csp i422 --output-depth 10 --slices 3",
+                               HIGH_FRAME_422_16BITS_CABAC, true},
+                      HighCase{"deep_c422_pcm", 176, 144, "--output-csp i422 --output-depth 10 --qp 1 --no-psy",
+                               HIGH_FRAME_422_16BITS_CABAC, true},
+                      HighCase{"deep_c422_matrices", 176, 144, "--output-csp i422 --output-depth 10 --cqm jvt",
+                               HIGH_FRAME_422_SCALING_16BITS_CABAC, true}),
     [](const ::testing::TestParamInfo<HighCase>& i) { return std::string(i.param.name); });
 
 // The conversion unit on 4:2:2 frames: the decoded planes reach a planar 4:2:2 destination of

@@ -71,6 +71,7 @@ struct GateCase {
     const char* options;
     bool noise = false;  // testsrc2 under strong noise instead of the plain pattern
     char pcm = 0;        // 'a': every macroblock I_PCM, 'm': I_PCM beside coded ones
+    bool cabac = false;  // CABAC instead of CAVLC
 };
 
 // Strong temporal and uniform noise: the content no prediction helps, where x264 turns to
@@ -111,6 +112,7 @@ std::string MbTypeLetters(const std::filesystem::path& file) {
 }
 
 const char* const kIntraOnly = "--no-cabac --no-8x8dct --keyint 1 --profile main ";
+const char* const kCabacIntraOnly = "--no-8x8dct --keyint 1 --profile main ";
 
 }  // namespace
 
@@ -125,7 +127,8 @@ TEST_P(H264IntraGate, FramesEqualFfmpeg) {
     src.width = c.width;
     src.height = c.height;
     src.frames = 3;
-    const qvts::CodecFixture fx = MakeX264Stream(dir, c.name, src, std::string(kIntraOnly) + c.options, c.noise);
+    const qvts::CodecFixture fx =
+        MakeX264Stream(dir, c.name, src, std::string(c.cabac ? kCabacIntraOnly : kIntraOnly) + c.options, c.noise);
     ASSERT_TRUE(fx.ok()) << fx.error;
     if (c.pcm) {
         // The row is there for its I_PCM macroblocks: the stream must hold them as named.
@@ -173,6 +176,31 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"noise_pcm_mixed", 176, 144, "--qp 14 --no-psy --subme 7", true, 'm'}),
     [](const ::testing::TestParamInfo<GateCase>& i) { return std::string(i.param.name); });
 
+// The same under CABAC: sizes, QPs at both ends, chroma offsets, adaptive quantisation, slices,
+// both intra partitions, the filter off and I_PCM alone and mixed.
+INSTANTIATE_TEST_SUITE_P(
+    X264Cabac, H264IntraGate,
+    ::testing::Values(GateCase{"plain", 176, 144, "", false, 0, true}, GateCase{"cif", 352, 288, "", false, 0, true},
+                      GateCase{"hd", 1920, 1080, "--slices 4", false, 0, true},
+                      GateCase{"cropped", 200, 120, "", false, 0, true},
+                      GateCase{"narrow", 16, 64, "", false, 0, true},
+                      GateCase{"qp1", 176, 144, "--qp 1", false, 0, true},
+                      GateCase{"qp51", 176, 144, "--qp 51", false, 0, true},
+                      GateCase{"aq", 176, 144, "--aq-mode 2 --aq-strength 2.0", false, 0, true},
+                      GateCase{"chroma_minus", 176, 144, "--chroma-qp-offset -12", false, 0, true},
+                      GateCase{"chroma_plus", 176, 144, "--chroma-qp-offset 12", false, 0, true},
+                      GateCase{"i16", 176, 144, "--partitions none", false, 0, true},
+                      GateCase{"i4", 176, 144, "--partitions i4x4", false, 0, true},
+                      GateCase{"slices", 176, 144, "--slices 4", false, 0, true},
+                      GateCase{"slice_mbs", 176, 144, "--slice-max-mbs 37", false, 0, true},
+                      GateCase{"unfiltered", 176, 144, "--no-deblock", false, 0, true},
+                      GateCase{"noise_plain", 176, 144, "", true, 0, true},
+                      GateCase{"noise_cropped", 200, 120, "", true, 0, true},
+                      GateCase{"noise_chroma_plus", 200, 120, "--chroma-qp-offset 12", true, 0, true},
+                      GateCase{"noise_pcm_alone", 176, 144, "--qp 1 --no-psy", true, 'a', true},
+                      GateCase{"noise_pcm_mixed", 176, 144, "--qp 14 --no-psy --subme 7", true, 'm', true}),
+    [](const ::testing::TestParamInfo<GateCase>& i) { return std::string(i.param.name); });
+
 namespace {
 
 struct Fixture {
@@ -208,15 +236,20 @@ void ExpectEveryCutOfTheFirstPacketDecodes(const Fixture& f) {
 
 }  // namespace
 
-// Rows of one picture and slices of one picture go to different workers: the pictures must not
-// depend on how many there are.
+// Rows of one picture and slices of one picture go to different workers, under CAVLC and CABAC:
+// the pictures must not depend on how many there are.
 TEST(H264IntraWorkers, EveryWorkerCountGivesFfmpegsPictures) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
-    for (const char* options : {"--slices 4", "--slice-max-mbs 7", ""}) {
-        SCOPED_TRACE(options);
-        const Fixture f = MakeFixture(dir, "workers", 352, 288, 4, std::string(kIntraOnly) + options);
+    struct Layout {
+        const char* coder;
+        const char* options;
+    };
+    for (const Layout l : {Layout{kIntraOnly, "--slices 4"}, Layout{kIntraOnly, "--slice-max-mbs 7"}, Layout{kIntraOnly, ""},
+                           Layout{kCabacIntraOnly, "--slices 4"}, Layout{kCabacIntraOnly, "--slice-max-mbs 37"}}) {
+        SCOPED_TRACE(std::string(l.coder) + l.options);
+        const Fixture f = MakeFixture(dir, "workers", 352, 288, 4, std::string(l.coder) + l.options);
         ASSERT_TRUE(f.fx.ok()) << f.fx.error;
         ASSERT_EQ(f.peer.size(), 4u);
         for (uint32_t workers : {1u, 2u, 3u, 8u}) {
@@ -225,6 +258,33 @@ TEST(H264IntraWorkers, EveryWorkerCountGivesFfmpegsPictures) {
                 const Decoded ours = DecodeAll(f.fx.stream, f.fx.packetSizes, workers);
                 EXPECT_EQ(ours.firstError, QV_STATUS_OK);
                 ExpectSamePictures(ours.pictures, f.peer, 352);
+            }
+        }
+    }
+}
+
+// Parsing to the end: in x264's CABAC streams every slice reads end_of_slice_flag 1 right
+// after its last macroblock, and the arithmetic decoder stops in the slice data's last byte
+// (x264's flush leaves the stop bit within or just behind the decoder's register).
+TEST(H264CabacIntra, EverySliceEndsWithItsLastMacroblock) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    for (const char* options : {"", "--slices 4", "--slice-max-mbs 37", "--qp 14 --no-psy"}) {
+        SCOPED_TRACE(options);
+        const Fixture f = MakeFixture(dir, "ends", 176, 144, 2, std::string(kCabacIntraOnly) + options, "",
+                                      std::string(options).find("no-psy") != std::string::npos);
+        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+        for (uint32_t workers : {1u, 3u}) {
+            h264test::CopyingCore core(workers);
+            ASSERT_EQ(h264test::DecodePackets(core, f.fx.stream, f.fx.packetSizes, workers), QV_STATUS_OK);
+            ASSERT_EQ(core.pictures, f.peer);
+            ASSERT_FALSE(core.sliceEnds.empty());
+            for (const h264test::CopyingCore::SliceEnd& e : core.sliceEnds) {
+                EXPECT_EQ(e.error, uint32_t(H264_ERROR_END_OF_SLICE));
+                EXPECT_TRUE(e.complete);
+                EXPECT_GE(e.bitsLeft, 0);
+                EXPECT_LT(e.bitsLeft, 8);
             }
         }
     }
@@ -288,7 +348,7 @@ TEST(H264IntraWorkers, OtherPicturesAreRefused) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
-    for (const char* options : {"--keyint 1 --no-8x8dct --profile main",           // CABAC
+    for (const char* options : {"--bframes 0 --keyint 10 --no-8x8dct --profile main",  // CABAC P slices
                                 "--no-cabac --bframes 0 --keyint 10 --profile main",  // P slices
                                 "--no-cabac --keyint 1 --8x8dct"}) {                  // High: 8x8 transform
         SCOPED_TRACE(options);
@@ -299,43 +359,56 @@ TEST(H264IntraWorkers, OtherPicturesAreRefused) {
     }
 }
 
-// Damaged data: every truncation of a small stream and random bit flips in its slices decode
-// without a crash or a hang, and the pictures after the damage are ffmpeg's again.
+// Damaged data, under CAVLC and under CABAC: every truncation of a small stream and random bit
+// flips in its slices decode without a crash or a hang, the same at every worker count, and the
+// pictures after the damage are ffmpeg's again.
 TEST(H264IntraDamage, TruncationsAndBitFlipsDecodeSafely) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
-    const Fixture f = MakeFixture(dir, "damage", 64, 48, 2, std::string(kIntraOnly) + "--slices 2");
-    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
-    ASSERT_EQ(f.peer.size(), 2u);
-    ASSERT_NO_FATAL_FAILURE(ExpectEveryCutOfTheFirstPacketDecodes(f));
-    const size_t first = f.fx.packetSizes.front();
-    std::mt19937 rng(7);
-    for (int trial = 0; trial < 300; ++trial) {
-        std::vector<uint8_t> s = f.fx.stream;
-        // Flip bits well behind the first packet's headers (SPS, PPS, slice header).
-        for (int k = 0; k < 1 + trial % 4; ++k) {
-            const size_t at = first / 2 + rng() % (first - first / 2);
-            s[at] ^= uint8_t(1u << (rng() % 8));
+    for (const char* coder : {kIntraOnly, kCabacIntraOnly}) {
+        SCOPED_TRACE(coder);
+        const Fixture f = MakeFixture(dir, "damage", 64, 48, 2, std::string(coder) + "--slices 2");
+        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+        ASSERT_EQ(f.peer.size(), 2u);
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryCutOfTheFirstPacketDecodes(f));
+        const size_t first = f.fx.packetSizes.front();
+        std::mt19937 rng(7);
+        for (int trial = 0; trial < 300; ++trial) {
+            std::vector<uint8_t> s = f.fx.stream;
+            // Flip bits well behind the first packet's headers (SPS, PPS, slice header).
+            for (int k = 0; k < 1 + trial % 4; ++k) {
+                const size_t at = first / 2 + rng() % (first - first / 2);
+                s[at] ^= uint8_t(1u << (rng() % 8));
+            }
+            const Decoded ours = DecodeAll(s, f.fx.packetSizes, 1 + trial % 3);
+            if (!ours.pictures.empty()) {
+                EXPECT_EQ(ours.pictures.back(), f.peer.back()) << "trial " << trial;
+            }
+            if (trial % 10 == 0) {
+                // Concealment depends on the data alone, not on which worker ran which row.
+                const Decoded again = DecodeAll(s, f.fx.packetSizes, 3 - trial % 3);
+                EXPECT_EQ(again.pictures, ours.pictures) << "trial " << trial;
+            }
         }
-        const Decoded ours = DecodeAll(s, f.fx.packetSizes, 1 + trial % 3);
-        if (!ours.pictures.empty())
-            EXPECT_EQ(ours.pictures.back(), f.peer.back()) << "trial " << trial;
     }
 }
 
-// I_PCM samples cut short: every truncation of a picture of I_PCM macroblocks reads its samples
-// from the padding at the most, and the next picture is exact.
+// I_PCM samples cut short, under CAVLC and under CABAC: every truncation of a picture of I_PCM
+// macroblocks reads its samples from the padding at the most, and the next picture is exact.
 TEST(H264IntraDamage, TruncatedPcmSamplesDecodeSafely) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
-    const Fixture f = MakeFixture(dir, "pcm_damage", 32, 16, 2, std::string(kIntraOnly) + "--qp 14 --no-psy", "", true);
-    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
-    ASSERT_EQ(f.peer.size(), 2u);
-    const std::string letters = MbTypeLetters(f.fx.file);
-    ASSERT_NE(letters.find('P'), std::string::npos) << "no I_PCM macroblock: " << letters;
-    ASSERT_NO_FATAL_FAILURE(ExpectEveryCutOfTheFirstPacketDecodes(f));
+    for (const char* coder : {kIntraOnly, kCabacIntraOnly}) {
+        SCOPED_TRACE(coder);
+        const Fixture f = MakeFixture(dir, "pcm_damage", 32, 16, 2, std::string(coder) + "--qp 14 --no-psy", "", true);
+        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+        ASSERT_EQ(f.peer.size(), 2u);
+        const std::string letters = MbTypeLetters(f.fx.file);
+        ASSERT_NE(letters.find('P'), std::string::npos) << "no I_PCM macroblock: " << letters;
+        ASSERT_NO_FATAL_FAILURE(ExpectEveryCutOfTheFirstPacketDecodes(f));
+    }
 }
 
 // The core's own units: the conversion unit writes the cropped picture into an I420

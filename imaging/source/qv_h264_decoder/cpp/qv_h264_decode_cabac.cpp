@@ -1,0 +1,219 @@
+// CABAC residual blocks (clauses 7.3.5.3.3 and 9.3.2.3, 9.3.3.1.3).
+#include "qv_h264_decoder/qv_h264_decode_cabac.h"
+
+#include "qv_h264_decoder/qv_h264_decode_coeffs_cavlc.h"
+#include "qv_h264_decoder/qv_h264_param_sets.h"
+
+namespace QuovantSoftware {
+
+namespace {
+
+constexpr bool SameScan(const uint8_t* a, const uint8_t* b) {
+    for (int i = 0; i < 64; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+static_assert(SameScan(Block8x8ScanMatrixCABAC[0], Block8x8ScanMatrix), "one 8x8 zig-zag scan");
+
+// ctxIdxInc of last_significant_coeff_flag in 8x8 blocks by scan position (Table 9-43), frame
+// and field alike; entry 63 is never read.
+constexpr uint8_t ctxIdxIncLast[64] = {
+    0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
+    3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7, 8, 8, 8, 8,
+};
+
+// ctxIdxInc of the first bin of coeff_abs_level_minus1 by numDecodAbsLevelEq1 and whether
+// numDecodAbsLevelGt1 is non-zero.
+constexpr auto BuildCtxIdxIncTable() {
+    struct T {
+        uint8_t v[64][2];
+    } t{};
+    for (uint32_t i = 0; i < 64; ++i) {
+        t.v[i][0] = uint8_t(1 + i < 4 ? 1 + i : 4);
+        t.v[i][1] = 0;
+    }
+    return t;
+}
+constexpr auto ctxIdxIncTable = BuildCtxIdxIncTable();
+
+// A conforming level of bit depths up to 14 needs at most 20 1-bins in the unary part of its
+// Exp-Golomb suffix; a longer run is a damaged stream.
+constexpr uint32_t kMaxLevelSuffixOnes = 20;
+
+// coeff_abs_level_minus1 (UEG0, uCoff 14) and coeff_sign_flag.
+int32_t DecodeCABACSignedLevel(H264_BIT_STREAM_CABAC& bs, uint32_t ctxIdxOffset, uint32_t& numDecodAbsLevelEq1,
+                               uint32_t& numDecodAbsLevelGt1, uint32_t max_value) {
+    uint32_t firstCtx;
+    uint32_t restCtx;
+    if (numDecodAbsLevelGt1 + 5 < max_value) {
+        firstCtx = ctxIdxOffset +
+                   ctxIdxIncTable.v[numDecodAbsLevelEq1 < 64 ? numDecodAbsLevelEq1 : 63][numDecodAbsLevelGt1 != 0];
+        restCtx = ctxIdxOffset + 5 + numDecodAbsLevelGt1;
+    } else {
+        firstCtx = ctxIdxOffset;
+        restCtx = ctxIdxOffset + max_value;
+    }
+    uint32_t absLevel = 1;
+    if (DecodeCABACBin(bs, firstCtx) == 0) {
+        ++numDecodAbsLevelEq1;
+    } else {
+        uint32_t binIdx = 1;
+        if (DecodeCABACBins(bs, restCtx, binIdx) == 0) {
+            absLevel = binIdx;
+        } else {
+            const uint32_t k = DecodeCABACBypassBins(bs, kMaxLevelSuffixOnes);
+            uint32_t codeNum = 1;
+            for (uint32_t i = 0; i < k; ++i)
+                codeNum = (codeNum << 1) | DecodeCABACBypassBin(bs);
+            absLevel = 14 + codeNum;
+        }
+        ++numDecodAbsLevelGt1;
+    }
+    return DecodeCABACBypassBin(bs) ? -int32_t(absLevel) : int32_t(absLevel);
+}
+
+// The only coefficient of a block: both counters 0.
+int32_t DecodeCABACSignedLevel(H264_BIT_STREAM_CABAC& bs, uint32_t ctxIdxOffset) {
+    uint32_t eq1 = 0;
+    uint32_t gt1 = 0;
+    return DecodeCABACSignedLevel(bs, ctxIdxOffset, eq1, gt1, 9);
+}
+
+// The significance map over n positions with increments inc(i): the positions, in increasing
+// order, into runs; returns their count.
+template <class Inc>
+uint32_t DecodeSignificanceMap(H264_BIT_STREAM_CABAC& bs, uint32_t sigBase, uint32_t lastBase, uint32_t n,
+                               uint8_t* runs, Inc inc) {
+    uint32_t count = 0;
+    for (uint32_t i = 0; i + 1 < n; ++i) {
+        if (DecodeCABACBin(bs, sigBase + inc(i))) {
+            runs[count++] = uint8_t(i);
+            if (DecodeCABACBin(bs, lastBase + inc(i)))
+                return count;
+        }
+    }
+    runs[count++] = uint8_t(n - 1);
+    return count;
+}
+
+template <typename coeff_t>
+void qv_decode_block4x4_coefficients_cabac(coeff_t* pDestination, H264_BIT_STREAM_CABAC& bs, uint32_t maxNumCoeff,
+                                           const uint32_t* ctxIdxBase, uint32_t ctxBlockCat, const uint8_t* pScanMatrix) {
+    const uint32_t cat = ctxBlockCat < BLOCK_CATEGORY_NUMBER ? ctxBlockCat : LUMA_LEVELS;
+    const uint32_t n = maxNumCoeff == 15 ? 15 : 16;
+    const uint32_t first = 16 - n;
+    uint8_t runs[16];
+    const uint32_t count =
+        DecodeSignificanceMap(bs, ctxIdxBase[1] + ctxIdxBlockCatOffset[cat][1],
+                              ctxIdxBase[2] + ctxIdxBlockCatOffset[cat][2], n, runs, [](uint32_t i) { return i; });
+    for (uint32_t k = 0; k < 16; ++k)
+        pDestination[k] = 0;
+    const uint32_t levelBase = ctxIdxBase[3] + ctxIdxBlockCatOffset[cat][3];
+    if (count == 1) {
+        pDestination[pScanMatrix[runs[0] + first]] = coeff_t(DecodeCABACSignedLevel(bs, levelBase));
+        return;
+    }
+    uint32_t eq1 = 0;
+    uint32_t gt1 = 0;
+    for (uint32_t k = count; k-- > 0;)
+        pDestination[pScanMatrix[runs[k] + first]] = coeff_t(DecodeCABACSignedLevel(bs, levelBase, eq1, gt1, 9));
+}
+
+template <typename coeff_t>
+void qv_decode_block8x8_coefficients_cabac(coeff_t* pDestination, H264_BIT_STREAM_CABAC& bs, const uint32_t* ctxIdxBase,
+                                           const uint8_t* ctxIdxIncSignificant, const uint8_t* pScanMatrix) {
+    uint8_t runs[64];
+    const uint32_t sigBase = ctxIdxBase[1] + ctxIdxBlockCatOffset[LUMA_8X8_AC_LEVELS][1];
+    const uint32_t lastBase = ctxIdxBase[2] + ctxIdxBlockCatOffset[LUMA_8X8_AC_LEVELS][2];
+    uint32_t count = 0;
+    bool ended = false;
+    for (uint32_t i = 0; i < 63 && !ended; ++i) {
+        if (DecodeCABACBin(bs, sigBase + ctxIdxIncSignificant[i])) {
+            runs[count++] = uint8_t(i);
+            ended = DecodeCABACBin(bs, lastBase + ctxIdxIncLast[i]) != 0;
+        }
+    }
+    if (!ended)
+        runs[count++] = 63;
+    for (uint32_t k = 0; k < 64; ++k)
+        pDestination[k] = 0;
+    const uint32_t levelBase = ctxIdxBase[3] + ctxIdxBlockCatOffset[LUMA_8X8_AC_LEVELS][3];
+    if (count == 1) {
+        pDestination[pScanMatrix[runs[0]]] = coeff_t(DecodeCABACSignedLevel(bs, levelBase));
+        return;
+    }
+    uint32_t eq1 = 0;
+    uint32_t gt1 = 0;
+    for (uint32_t k = count; k-- > 0;)
+        pDestination[pScanMatrix[runs[k]]] = coeff_t(DecodeCABACSignedLevel(bs, levelBase, eq1, gt1, 9));
+}
+
+template <typename coeff_t, uint32_t kN>
+void qv_decode_chroma_dc_coefficients_cabac(coeff_t* pDestination, H264_BIT_STREAM_CABAC& bs,
+                                            const uint32_t* ctxIdxBase) {
+    uint8_t runs[kN];
+    const uint32_t count =
+        DecodeSignificanceMap(bs, ctxIdxBase[1] + ctxIdxBlockCatOffset[CHROMA_DC_LEVELS][1],
+                              ctxIdxBase[2] + ctxIdxBlockCatOffset[CHROMA_DC_LEVELS][2], kN, runs, [](uint32_t i) {
+                                  if constexpr (kN == 4)
+                                      return i;
+                                  else
+                                      return (i >> 1) < 2 ? i >> 1 : 2u;
+                              });
+    for (uint32_t k = 0; k < kN; ++k)
+        pDestination[k] = 0;
+    const uint32_t levelBase = ctxIdxBase[3] + ctxIdxBlockCatOffset[CHROMA_DC_LEVELS][3];
+    uint32_t eq1 = 0;
+    uint32_t gt1 = 0;
+    for (uint32_t k = count; k-- > 0;) {
+        const uint32_t at = kN == 4 ? runs[k] : Block2x4ScanMatrix[runs[k]];
+        pDestination[at] = coeff_t(DecodeCABACSignedLevel(bs, levelBase, eq1, gt1, 8));
+    }
+}
+
+} // namespace
+
+void qvDecodeBlock4x4Coefficients_CABAC(int16_t* pDestination, H264_BIT_STREAM_CABAC& bitStream, uint32_t maxNumCoeff,
+                                        const uint32_t* ctxIdxBase, uint32_t ctxBlockCat, const uint8_t* pScanMatrix) {
+    qv_decode_block4x4_coefficients_cabac(pDestination, bitStream, maxNumCoeff, ctxIdxBase, ctxBlockCat, pScanMatrix);
+}
+
+void qvDecodeBlock4x4Coefficients_CABAC(int32_t* pDestination, H264_BIT_STREAM_CABAC& bitStream, uint32_t maxNumCoeff,
+                                        const uint32_t* ctxIdxBase, uint32_t ctxBlockCat, const uint8_t* pScanMatrix) {
+    qv_decode_block4x4_coefficients_cabac(pDestination, bitStream, maxNumCoeff, ctxIdxBase, ctxBlockCat, pScanMatrix);
+}
+
+void qvDecodeBlock8x8Coefficients_CABAC(int16_t* pDestination, H264_BIT_STREAM_CABAC& bitStream,
+                                        const uint32_t* ctxIdxBase, const uint8_t* ctxIdxIncSignificant,
+                                        const uint8_t* pScanMatrix) {
+    qv_decode_block8x8_coefficients_cabac(pDestination, bitStream, ctxIdxBase, ctxIdxIncSignificant, pScanMatrix);
+}
+
+void qvDecodeBlock8x8Coefficients_CABAC(int32_t* pDestination, H264_BIT_STREAM_CABAC& bitStream,
+                                        const uint32_t* ctxIdxBase, const uint8_t* ctxIdxIncSignificant,
+                                        const uint8_t* pScanMatrix) {
+    qv_decode_block8x8_coefficients_cabac(pDestination, bitStream, ctxIdxBase, ctxIdxIncSignificant, pScanMatrix);
+}
+
+void qvDecodeChroma420DCCoefficients_CABAC(int16_t* pDestination, H264_BIT_STREAM_CABAC& bitStream,
+                                           const uint32_t* ctxIdxBase) {
+    qv_decode_chroma_dc_coefficients_cabac<int16_t, 4>(pDestination, bitStream, ctxIdxBase);
+}
+
+void qvDecodeChroma420DCCoefficients_CABAC(int32_t* pDestination, H264_BIT_STREAM_CABAC& bitStream,
+                                           const uint32_t* ctxIdxBase) {
+    qv_decode_chroma_dc_coefficients_cabac<int32_t, 4>(pDestination, bitStream, ctxIdxBase);
+}
+
+void qvDecodeChroma422DCCoefficients_CABAC(int16_t* pDestination, H264_BIT_STREAM_CABAC& bitStream,
+                                           const uint32_t* ctxIdxBase) {
+    qv_decode_chroma_dc_coefficients_cabac<int16_t, 8>(pDestination, bitStream, ctxIdxBase);
+}
+
+void qvDecodeChroma422DCCoefficients_CABAC(int32_t* pDestination, H264_BIT_STREAM_CABAC& bitStream,
+                                           const uint32_t* ctxIdxBase) {
+    qv_decode_chroma_dc_coefficients_cabac<int32_t, 8>(pDestination, bitStream, ctxIdxBase);
+}
+
+} // namespace QuovantSoftware
