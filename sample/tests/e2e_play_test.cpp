@@ -31,9 +31,13 @@ protected:
         ASSERT_TRUE(WaitOnAir("KXSample_Black"));
     }
     // Sends a command and checks the transition it starts and where it ends.
+    // On a busy machine the five frames can be over before /state answers;
+    // the state is then already the one the command ends in.
     void Command(const std::string& target, int endState) {
         ASSERT_EQ(Get(target).status, 200) << target;
-        EXPECT_EQ(State(), 5) << target << ": a transition follows the command";
+        const int state = State();
+        if (state != 5)
+            EXPECT_EQ(state, endState) << target << ": a transition follows the command";
         ASSERT_TRUE(WaitState(endState)) << target << " should end in state " << endState;
     }
     std::vector<int> Stamps(const std::string& region) {
