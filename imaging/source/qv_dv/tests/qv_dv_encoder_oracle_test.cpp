@@ -1,0 +1,168 @@
+// The DV, DVCPRO and DVCPRO50 encoders against libavcodec's dvvideo: our
+// frames of ffmpeg's pictures decode there without a message, within 1.5 dB
+// (luma) of ffmpeg's own encode of the same picture, and the same bytes
+// come out for every thread count.
+#include "qv_basic/CMediaSample.h"
+#include "qv_basic/CVideoSample.h"
+#include "qv_dv/CDVEncoder.h"
+#include "qv_dv/qv_dv_format.h"
+#include "qv_test_system/codec_fixture.h"
+#include "qv_test_system/codec_oracle.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace QuovantSoftware;
+
+struct Variant {
+    const char* name;
+    int height;
+    const char* rate;
+    const char* peerPixfmt; // ffmpeg's encode for the reference figure
+    eVideoFormat compression;
+};
+
+const Variant kVariants[] = {
+    {"dv525", 480, "30000/1001", "yuv411p", QV_VIDEO_DV},
+    {"dv625", 576, "25", "yuv420p", QV_VIDEO_DV},
+    {"dvcpro525", 480, "30000/1001", "yuv411p", QV_VIDEO_DVCPRO},
+    {"dvcpro625", 576, "25", "yuv411p", QV_VIDEO_DVCPRO},
+    {"dvcpro50_525", 480, "30000/1001", "yuv422p", QV_VIDEO_DVCPRO50},
+    {"dvcpro50_625", 576, "25", "yuv422p", QV_VIDEO_DVCPRO50},
+};
+
+std::vector<uint8_t> fixture(const Variant& v, const std::string& content, const char* pixfmt, const char* options,
+                             const char* ext)
+{
+    qvts::FfmpegFixtureRequest r;
+    r.source = content;
+    r.width = 720;
+    r.height = v.height;
+    r.rate = v.rate;
+    r.pixelFormat = pixfmt;
+    r.encoderOptions = options;
+    r.extension = ext;
+    const qvts::CodecFixture f = qvts::MakeFfmpegFixture(r);
+    EXPECT_TRUE(f.ok()) << f.error;
+    return f.stream;
+}
+
+// ffmpeg's own DV encode of the very picture we encode (cellauto differs
+// from run to run, so the source is never made twice).
+std::vector<uint8_t> ffmpeg_dv_of(const Variant& v, const std::vector<uint8_t>& uyvy)
+{
+    qvts::TempDir dir;
+    const auto in = dir.path() / "in.uyvy", out = dir.path() / "out.dv";
+    {
+        std::ofstream f(in, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(uyvy.data()), static_cast<std::streamsize>(uyvy.size()));
+    }
+    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -f rawvideo -pix_fmt uyvy422 -s 720x" +
+                            std::to_string(v.height) + " -r " + v.rate + " -i " + qvts::ShellQuote(in.string()) +
+                            " -pix_fmt " + v.peerPixfmt + " -c:v dvvideo -f dv -y " + qvts::ShellQuote(out.string()) +
+                            " 2>&1";
+    const qvts::CommandResult r = qvts::RunCommand(cmd);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream f(out, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+CDVEncoder* create(eVideoFormat c)
+{
+    if (c == QV_VIDEO_DVCPRO50)
+        return new CDVCPRO50Encoder;
+    return new CDVEncoder(c, 4, 2);
+}
+
+struct Encoded {
+    eQvStatus status = QV_ERROR_FAILED;
+    std::vector<uint8_t> frame;
+};
+
+Encoded encode(const Variant& v, std::vector<uint8_t> uyvy, uint32_t threads)
+{
+    Encoded e;
+    std::unique_ptr<CDVEncoder> enc(create(v.compression));
+    IMAGE_FORMAT fmt{};
+    fmt.dimension = {720, static_cast<uint32_t>(v.height)};
+    fmt.colorFormat = QV_FORMAT_UYVY;
+    QV_VIDEO_STREAM_INFO info{};
+    EXPECT_EQ(enc->GetStreamFormat(info, fmt), QV_STATUS_OK);
+    const VIDEO_ENCODER_PARAMETERS p{threads, 0, QV_VIDEO_ENCODE_NO_FLAGS};
+    EXPECT_EQ(enc->Initialize(info, &p), QV_STATUS_OK);
+    CVideoSample src;
+    EXPECT_EQ(src.SetImageFormat(fmt), QV_STATUS_OK);
+    EXPECT_EQ(src.SetBufferPointer(uyvy.data(), uyvy.size()), QV_STATUS_OK);
+    src.SetAspectRatio({4, 3});
+    e.frame.assign(info.fixedSampleSize, 0xEE);
+    CMediaSample dst;
+    dst.SetBufferPointer(e.frame.data(), e.frame.size());
+    e.status = enc->Encode(&dst, &src);
+    EXPECT_EQ(dst.GetDataSize(), e.status == QV_STATUS_OK ? info.fixedSampleSize : 0u);
+    return e;
+}
+
+class DvEncoderOracle : public testing::TestWithParam<std::tuple<int, const char*>> {};
+
+TEST_P(DvEncoderOracle, LibavcodecDecodesOurFrameAsWellAsItsOwn)
+{
+    const Variant& v = kVariants[std::get<0>(GetParam())];
+    const std::string content = std::get<1>(GetParam());
+    const std::vector<uint8_t> uyvy = fixture(v, content, "uyvy422", "-f rawvideo", "uyvy");
+    ASSERT_EQ(uyvy.size(), size_t{720} * v.height * 2);
+    const qvts::OraclePicture source = qvts::PlanesOfUyvy(uyvy.data(), 1440, 720, static_cast<uint32_t>(v.height));
+
+    const Encoded ours = encode(v, uyvy, 1);
+    ASSERT_EQ(ours.status, QV_STATUS_OK);
+    QV_VIDEO_STREAM_INFO detected{};
+    ASSERT_EQ(qvDVGetInternalVideoFormat(&detected, reinterpret_cast<const DIF_SEQUENCE*>(ours.frame.data()),
+                                         ours.frame.size()),
+              QV_STATUS_OK);
+    EXPECT_EQ(detected.compression, v.compression);
+    const qvts::PeerOutput peer = qvts::DecodeWithLibavcodec("dvvideo", {ours.frame});
+    if (!peer.available)
+        GTEST_SKIP() << peer.error;
+    ASSERT_TRUE(peer.ok()) << peer.error;
+    ASSERT_EQ(peer.pictures.size(), 1u);
+    for (const std::string& m : peer.messages)
+        ADD_FAILURE() << "libavcodec: " << m;
+    const double oursY = qvts::ComparePlanes(peer.pictures[0].planes[0], source.planes[0]).psnr;
+
+    const std::vector<uint8_t> theirs = ffmpeg_dv_of(v, uyvy);
+    const qvts::PeerOutput ref = qvts::DecodeWithLibavcodec("dvvideo", {theirs});
+    ASSERT_TRUE(ref.ok()) << ref.error;
+    const double theirsY = qvts::ComparePlanes(ref.pictures[0].planes[0], source.planes[0]).psnr;
+    EXPECT_GE(oursY, theirsY - 1.5) << v.name << " " << content << ": ours " << oursY << " dB, ffmpeg " << theirsY;
+    RecordProperty("psnr_y", std::to_string(oursY) + " vs " + std::to_string(theirsY));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, DvEncoderOracle,
+                         testing::Combine(testing::Range(0, 6), testing::Values("testsrc2", "mandelbrot", "cellauto")),
+                         [](const auto& info) {
+                             return std::string(kVariants[std::get<0>(info.param)].name) + "_" +
+                                    std::get<1>(info.param);
+                         });
+
+TEST(DvEncoderThreads, EveryThreadCountGivesTheSameFrame)
+{
+    for (const Variant& v : {kVariants[1], kVariants[4]}) {
+        const std::vector<uint8_t> uyvy = fixture(v, "mandelbrot", "uyvy422", "-f rawvideo", "uyvy");
+        const Encoded one = encode(v, uyvy, 1);
+        ASSERT_EQ(one.status, QV_STATUS_OK);
+        for (uint32_t t = 2; t <= 4; ++t) {
+            const Encoded e = encode(v, uyvy, t);
+            ASSERT_EQ(e.status, QV_STATUS_OK);
+            EXPECT_TRUE(e.frame == one.frame) << v.name << " with " << t << " threads";
+        }
+    }
+}
+
+} // namespace
