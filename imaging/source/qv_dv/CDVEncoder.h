@@ -71,6 +71,8 @@ public:
     // Transforms and weights one loaded block in place; its mode, class and
     // largest AC level into the header.
     void ProcessBlock(DV_BLOCK_HEADER& blockHeader, int16_t* psBlock, eDVBlockType componentIdx) const;
+    // Class of a block of that type with that largest weighted AC level.
+    static uint8_t ClassOf(uint32_t maxACLevel, eDVBlockType type);
     void QuantizeMB(int16_t* psDstBlocks, const int16_t* psSrcBlocks, DV_MBLOCK_HEADER& header) const;
     void QuantizeMCU(int16_t* psDstBlocks, const int16_t* psSrcBlocks, DV_MBLOCK_HEADER (&headers)[5]) const;
     uint32_t GetMCUSize(uint32_t (&mbSizes)[5], const int16_t* psBlocks, const DV_MBLOCK_HEADER (&headers)[5]) const;

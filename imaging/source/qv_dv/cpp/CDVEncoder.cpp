@@ -316,9 +316,14 @@ void CDVEncoder::ProcessBlock(DV_BLOCK_HEADER& blockHeader, int16_t* psBlock, eD
         blockHeader.mo = DV_2X4X8_MODE;
         maxAC = max248;
     }
-    const uint32_t* t = classMaxACLevels[componentIdx];
-    blockHeader.c1c0 = static_cast<uint8_t>(maxAC <= t[0] ? 0 : maxAC <= t[1] ? 1 : maxAC <= t[2] ? 2 : 3);
+    blockHeader.c1c0 = ClassOf(maxAC, componentIdx);
     blockHeader.maxACLevel = static_cast<uint16_t>(maxAC);
+}
+
+uint8_t CDVEncoder::ClassOf(uint32_t maxAC, eDVBlockType type)
+{
+    const uint32_t* t = classMaxACLevels[type];
+    return static_cast<uint8_t>(maxAC <= t[0] ? 0 : maxAC <= t[1] ? 1 : maxAC <= t[2] ? 2 : 3);
 }
 
 void CDVEncoder::QuantizeMB(int16_t* psDstBlocks, const int16_t* psSrcBlocks, DV_MBLOCK_HEADER& header) const

@@ -4,8 +4,12 @@
 // come out for every thread count.
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
+#include "qv_dv/CDVDecoder.h"
 #include "qv_dv/CDVEncoder.h"
+#include "qv_dv/qv_dv_block_decoding.h"
+#include "qv_dv/qv_dv_block_encoding.h"
 #include "qv_dv/qv_dv_format.h"
+#include "qv_dv/qv_dv_tables.h"
 #include "qv_test_system/codec_fixture.h"
 #include "qv_test_system/codec_oracle.h"
 
@@ -110,6 +114,69 @@ Encoded encode(const Variant& v, std::vector<uint8_t> uyvy, uint32_t threads)
     return e;
 }
 
+// Our decoder's native planes of a frame.
+qvts::OraclePicture decode_ours(const std::vector<uint8_t>& frame, eVideoFormat compression)
+{
+    QV_VIDEO_STREAM_INFO info{};
+    EXPECT_EQ(qvDVGetInternalVideoFormat(&info, reinterpret_cast<const DIF_SEQUENCE*>(frame.data()), frame.size()),
+              QV_STATUS_OK);
+    std::unique_ptr<CDVDecoder> d(compression == QV_VIDEO_DVCPRO50 ? new CDVCPRO50Decoder
+                                                                  : new CDVDecoder(compression));
+    const VIDEO_DECODER_PARAMETERS p{1, 0, QV_VIDEO_DECODE_NO_FLAGS};
+    EXPECT_EQ(d->Initialize(info, &p), QV_STATUS_OK);
+    CVideoSample dst;
+    dst.GetImage().format.colorFormat = QV_FORMAT_NONE;
+    dst.GetImage().format.dimension = info.nativeFormat.dimension;
+    CMediaSample src;
+    std::vector<uint8_t> copy = frame;
+    src.SetBufferPointer(copy.data(), copy.size());
+    src.IncreaseDataSize(copy.size());
+    EXPECT_EQ(d->Decode(&dst, &src), QV_STATUS_OK);
+    return qvts::PlanesOfImage(dst.GetImage());
+}
+
+// Every segment re-measured from its decoded coefficients and header bits:
+// above 3040 bits only when every block is class 3 at QNO 0.
+void check_segment_sizes(const std::vector<uint8_t>& frame, eVideoFormat compression)
+{
+    const bool dv50 = compression == QV_VIDEO_DVCPRO50;
+    const uint32_t perMB = dv50 ? 4 : 6;
+    const uint32_t headerByte[6] = {5, 19, 33, 47, 61, 71}, headerByte50[4] = {5, 33, 61, 71};
+    for (size_t s = 0; s < frame.size() / DV_DIF_SEQUENCE_SIZE; ++s)
+        for (uint32_t k = 0; k < DV_NUM_VIDEO_SEQ_IN_DIF_SEQ; ++k) {
+            const uint8_t* seg = frame.data() + s * DV_DIF_SEQUENCE_SIZE + qvDVSegmentOffset(k);
+            std::vector<int16_t> mcu(5 * perMB * 64, 0);
+            uint32_t levels[30];
+            const auto* vb = reinterpret_cast<const DIF_VIDEO_BLOCK*>(seg);
+            if (dv50)
+                qvDecodeMCUVLC_DVCPRO50_16s(mcu.data(), levels, vb);
+            else
+                qvDecodeMCUVLC_DV_16s(mcu.data(), levels, vb);
+            uint32_t total = dv50 ? 5 * 32 : 0;
+            bool allClass3AtZero = true;
+            for (uint32_t j = 0; j < 5; ++j) {
+                allClass3AtZero = allClass3AtZero && (seg[80 * j + 3] & 15) == 0;
+                for (uint32_t b = 0; b < perMB; ++b) {
+                    const uint8_t h = seg[80 * j + (dv50 ? headerByte50[b] : headerByte[b])];
+                    allClass3AtZero = allClass3AtZero && ((h >> 4) & 3) == 3;
+                    // Back into the zig-zag arrangement the size function reads.
+                    const int16_t* in = &mcu[(j * perMB + b) * 64];
+                    int16_t zz[64] = {};
+                    const uint32_t mo = (h >> 6) & 1;
+                    for (int i = 0; i < 64; ++i)
+                        zz[DVReorderTable[0][i]] = in[DVReorderTable[mo][i]];
+                    DV_BLOCK_HEADER bh{levels[j * perMB + b], 0, 0, 0};
+                    uint32_t size;
+                    qvGetBlockSizeVLC_DV_16s(&size, zz, bh);
+                    total += size;
+                }
+            }
+            if (total > DV_MCU_BIT_SIZE) {
+                EXPECT_TRUE(allClass3AtZero) << "sequence " << s << " segment " << k << ": " << total << " bits";
+            }
+        }
+}
+
 class DvEncoderOracle : public testing::TestWithParam<std::tuple<int, const char*>> {};
 
 TEST_P(DvEncoderOracle, LibavcodecDecodesOurFrameAsWellAsItsOwn)
@@ -141,6 +208,12 @@ TEST_P(DvEncoderOracle, LibavcodecDecodesOurFrameAsWellAsItsOwn)
     ASSERT_TRUE(ref.ok()) << ref.error;
     const double theirsY = qvts::ComparePlanes(ref.pictures[0].planes[0], source.planes[0]).psnr;
     EXPECT_GE(oursY, theirsY - 1.5) << v.name << " " << content << ": ours " << oursY << " dB, ffmpeg " << theirsY;
+    // Our decoder reads our frame as libavcodec does.
+    const qvts::OraclePicture mine = decode_ours(ours.frame, v.compression);
+    ASSERT_EQ(mine.planes.size(), peer.pictures[0].planes.size());
+    for (size_t p = 0; p < mine.planes.size(); ++p)
+        EXPECT_GE(qvts::ComparePlanes(mine.planes[p], peer.pictures[0].planes[p]).psnr, 42.0) << "plane " << p;
+    check_segment_sizes(ours.frame, v.compression);
     RecordProperty("psnr_y", std::to_string(oursY) + " vs " + std::to_string(theirsY));
 }
 
