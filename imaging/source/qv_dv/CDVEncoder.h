@@ -64,6 +64,10 @@ public:
                            uint32_t threadIdx);
     virtual void DoKestrixQuantizationMCU(int16_t* psDstBlocks, DV_MBLOCK_HEADER (&headers)[5],
                                           const int16_t* psSrcBlocks, unsigned long& lastQno);
+    // Fills one field of the internal picture from the other field of the
+    // source, the picture moved up one line (a top-field-first source
+    // becomes a bottom-field-first frame).
+    eQvStatus InputField(eFieldPosition fieldPos, uint32_t threadIdx);
     virtual uint32_t GetMBSize(const int16_t* psBlocks, const DV_MBLOCK_HEADER& header) const;
     virtual void EncodeHuffman(DIF_VIDEO_BLOCK (&segment)[5], const int16_t* psBlocks,
                                const DV_MBLOCK_HEADER (&headers)[5]);
@@ -91,7 +95,9 @@ protected:
     eDVStreamType StreamType() const;
     DV_HEADER_PARAMETERS HeaderParameters() const;
     int16_t* Scratch(uint32_t threadIdx) const { return m_threadCtx.Worker(threadIdx)->MCU(); }
+    static eQvStatus ConvertField(const IMAGE& destination, const IMAGE& source);
     static void* DVEncodingThreadRoutine(void* pContext);
+    static void* DVColorConversionThreadRoutine(void* pContext);
 
     const eVideoFormat m_compression;
     const uint32_t m_numLumaBlocks;
@@ -100,6 +106,10 @@ protected:
     VIDEO_ENCODER_PARAMETERS m_encParams{};
     QV_VIDEO_STREAM_INFO m_streamInfo{};
     IMAGE m_srcImage{};
+    bool m_bUseInternalBuffer = false;
+    automatic_memory<uint8_t> m_pBuffer;
+    ptrdiff_t m_bufferStride = 0;
+    IMAGE m_tmpImage{};
     DIF_SEQUENCE* m_pDestination = nullptr;
     uint32_t m_numDIFSeq = 0;
     uint32_t m_numDIFSeqPerChannel = 0;

@@ -1,7 +1,9 @@
 // The DV, DVCPRO and DVCPRO50 encoders and their quantiser choice.
 #include "qv_dv/CDVEncoder.h"
 
+#include "qv_basic/qv_basic_image.h"
 #include "qv_codec/qv_codec.h"
+#include "qv_color_conversion/qv_color_conversion.h"
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_dv/qv_dv_block_encoding.h"
 #include "qv_dv/qv_dv_tables.h"
@@ -83,6 +85,7 @@ CDVEncoder::CDVEncoder(eVideoFormat compression, uint32_t numLumaBlocks, uint32_
       m_numBlocksInMCU(DV_NUM_MB_IN_VIDEO_SEQ * (numLumaBlocks + numChromaBlocks))
 {
     m_psQuantTablesBuffer.SetAlignment(64);
+    m_pBuffer.SetAlignment(64);
 }
 
 CDVEncoder::~CDVEncoder()
@@ -91,6 +94,7 @@ CDVEncoder::~CDVEncoder()
     m_threadCtx.Close();
     m_psQuantTablesBuffer.Delete();
     m_imageReader.Close();
+    m_pBuffer.Delete();
 }
 
 eQvStatus CDVEncoder::QueryInterface(const qvGuid& iid, void** ppInterface)
@@ -220,7 +224,8 @@ eQvStatus CDVEncoder::Initialize(const QV_VIDEO_STREAM_INFO& destinationStream,
         qvCodecThreadCount(qvGetNumberOfProcessors(), QV_DV_ENCODER_MAX_THREADS, m_encParams.numThreads);
     m_encParams.numThreads = threads;
     if (const eQvStatus s =
-            m_threadCtx.Initialize(*this, threads, size_t{m_numBlocksInMCU} * 128, &DVEncodingThreadRoutine);
+            m_threadCtx.Initialize(*this, threads, size_t{m_numBlocksInMCU} * 128, &DVEncodingThreadRoutine,
+                                   threads > 1 ? &DVColorConversionThreadRoutine : nullptr);
         s != QV_STATUS_OK)
         return fail(s);
     m_streamInfo = destinationStream;
@@ -287,10 +292,76 @@ void CDVCPRO50Encoder::GetDIFSequenceId(DIF_ID_DATA& id, uint32_t i) const
 eQvStatus CDVEncoder::SetSource(IVideoSample* pSource)
 {
     m_srcImage = pSource->GetImage();
-    // The field-order swap through the internal picture is not built yet.
-    if (m_encParams.flags & QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER)
-        return QV_ERROR_UNSUPPORTED;
-    return m_imageReader.Initialize(m_srcImage, m_compression, m_encParams.flags);
+    m_bUseInternalBuffer = (m_encParams.flags & QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER) != 0;
+    if (!m_bUseInternalBuffer)
+        return m_imageReader.Initialize(m_srcImage, m_compression, m_encParams.flags);
+    constexpr ptrdiff_t kPitch = 1472;
+    const uint32_t lines = m_streamInfo.nativeFormat.dimension.height;
+    if (m_pBuffer.Allocate(size_t{lines} * kPitch) != QV_STATUS_OK)
+        return QV_ERROR_ALLOCATION;
+    m_bufferStride = kPitch;
+    m_tmpImage = {};
+    m_tmpImage.format = m_srcImage.format;
+    m_tmpImage.format.dimension = m_streamInfo.nativeFormat.dimension;
+    m_tmpImage.format.colorFormat = QV_FORMAT_Y16;
+    if (const eQvStatus s = qvSetUpImageByPitch(&m_tmpImage, m_pBuffer, kPitch); s != QV_STATUS_OK)
+        return s;
+    return m_imageReader.Initialize(m_tmpImage, m_compression, m_encParams.flags);
+}
+
+eQvStatus CDVEncoder::ConvertField(const IMAGE& destination, const IMAGE& source)
+{
+    // Both are fields of 720-sample pictures of the same height.
+    return qvConvertToY16Image(&destination, &source);
+}
+
+eQvStatus CDVEncoder::InputField(eFieldPosition fieldPos, uint32_t)
+{
+    try {
+        IMAGE dst{}, src{};
+        if (const eQvStatus s = qvGetImageField(&dst, &m_tmpImage, fieldPos); s != QV_STATUS_OK)
+            return s;
+        if (!(m_encParams.flags & QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER)) {
+            if (const eQvStatus s = qvGetImageField(&src, &m_srcImage, fieldPos); s != QV_STATUS_OK)
+                return s;
+            return ConvertField(dst, src);
+        }
+        const eFieldPosition other = fieldPos == QV_TOP_FIELD ? QV_BOTTOM_FIELD : QV_TOP_FIELD;
+        if (const eQvStatus s = qvGetImageField(&src, &m_srcImage, other); s != QV_STATUS_OK)
+            return s;
+        if (fieldPos == QV_TOP_FIELD)
+            return ConvertField(dst, src);
+        // Bottom field: lines 0 to h-3 from top-field lines 1 to h-2, then
+        // the top field's last line and its first.
+        const uint32_t w = dst.format.dimension.width, h = dst.format.dimension.height;
+        IMAGE d1 = dst, s1 = src;
+        if (const eQvStatus s = qvSetImageRegion(&d1, qvPoint{0, 0}, qvSize{w, h - 2}); s != QV_STATUS_OK)
+            return s;
+        if (const eQvStatus s = qvSetImageRegion(&s1, qvPoint{0, 1}, qvSize{w, h - 2}); s != QV_STATUS_OK)
+            return s;
+        if (const eQvStatus s = ConvertField(d1, s1); s != QV_STATUS_OK)
+            return s;
+        IMAGE d2 = dst, s2 = src;
+        if (const eQvStatus s = qvSetImageRegion(&d2, qvPoint{0, static_cast<int32_t>(h - 2)}, qvSize{w, 2});
+            s != QV_STATUS_OK)
+            return s;
+        if (const eQvStatus s = qvSetImageRegion(&s2, qvPoint{0, static_cast<int32_t>(h - 1)}, qvSize{w, 1});
+            s != QV_STATUS_OK)
+            return s;
+        s2.format.dimension.height = 2;
+        for (uint32_t p = 0; p < 3; ++p)
+            s2.planeStride[p] = -static_cast<ptrdiff_t>(h - 1) * src.planeStride[p];
+        return ConvertField(d2, s2);
+    } catch (...) {
+        return QV_ERROR_EXCEPTION_OCCURED;
+    }
+}
+
+void* CDVEncoder::DVColorConversionThreadRoutine(void* pContext)
+{
+    qvRunCodecWorker(static_cast<workers_t::context_t*>(pContext),
+                     [](workers_t::context_t& c) { return c.Owner().InputField(QV_BOTTOM_FIELD, 1); });
+    return nullptr;
 }
 
 void CDVEncoder::EncodeHeaderBlocks(DIF_SEQUENCE& sequence, uint32_t i)
@@ -553,6 +624,21 @@ eQvStatus CDVEncoder::Encode(IMediaSample* pDestination, IVideoSample* pSource)
         return s;
     const uint32_t threads = m_encParams.numThreads;
     m_numActiveThreads = threads < 1 ? 1 : threads;
+    if (m_bUseInternalBuffer) {
+        eQvStatus top, bottom;
+        if (m_numActiveThreads == 1) {
+            top = InputField(QV_TOP_FIELD, 0);
+            bottom = InputField(QV_BOTTOM_FIELD, 0);
+        } else {
+            m_threadCtx.StartColourWorker();
+            top = InputField(QV_TOP_FIELD, 0);
+            bottom = m_threadCtx.WaitColourWorker();
+        }
+        if (bottom != QV_STATUS_OK)
+            return bottom;
+        if (top != QV_STATUS_OK)
+            return top;
+    }
     eQvStatus status;
     if (m_numActiveThreads == 1)
         status = qvRunCodecShare([this] { return EncodeSegment(0); });

@@ -259,7 +259,8 @@ struct Source {
     }
 };
 
-std::unique_ptr<CDVEncoder> initialised(eVideoFormat c, uint32_t height, uint32_t threads = 1)
+std::unique_ptr<CDVEncoder> initialised(eVideoFormat c, uint32_t height, uint32_t threads = 1,
+                                        eVideoEncodingFlags flags = QV_VIDEO_ENCODE_NO_FLAGS)
 {
     std::unique_ptr<CDVEncoder> e(c == QV_VIDEO_DVCPRO50 ? new CDVCPRO50Encoder : new CDVEncoder(c, 4, 2));
     IMAGE_FORMAT f{};
@@ -267,7 +268,7 @@ std::unique_ptr<CDVEncoder> initialised(eVideoFormat c, uint32_t height, uint32_
     f.colorFormat = QV_FORMAT_UYVY;
     QV_VIDEO_STREAM_INFO info{};
     EXPECT_EQ(e->GetStreamFormat(info, f), QV_STATUS_OK);
-    const VIDEO_ENCODER_PARAMETERS p{threads, 0, QV_VIDEO_ENCODE_NO_FLAGS};
+    const VIDEO_ENCODER_PARAMETERS p{threads, 0, flags};
     EXPECT_EQ(e->Initialize(info, &p), QV_STATUS_OK);
     return e;
 }
@@ -318,6 +319,36 @@ TEST(DvEncoderFrame, FixedBlocksAreTheSharedWritersAndDispFollowsTheAspect)
                     qvDVWriteVideoBlockIDs(expect, i, k, params);
                 ASSERT_EQ(std::memcmp(&expect, &frame[i], sizeof expect), 0) << "sequence " << i;
             }
+        }
+    }
+}
+
+std::vector<uint8_t> encode_frame(CDVEncoder& e, Source& src, size_t bytes)
+{
+    std::vector<uint8_t> out(bytes);
+    CMediaSample dst;
+    dst.SetBufferPointer(out.data(), out.size());
+    EXPECT_EQ(e.Encode(&dst, &src.sample), QV_STATUS_OK);
+    return out;
+}
+
+TEST(DvEncoderFrame, FieldOrderInputMovesThePictureUpOneLine)
+{
+    // The swapped picture of a source encodes as the source moved up one
+    // line with its line 0 at the bottom, on one thread and with the
+    // colour-conversion worker.
+    for (eVideoFormat comp : {QV_VIDEO_DV, QV_VIDEO_DVCPRO50}) {
+        const uint32_t h = 576;
+        const size_t bytes = comp == QV_VIDEO_DV ? 144000 : 288000;
+        Source src(h);
+        Source moved(h);
+        for (uint32_t y = 0; y < h; ++y)
+            std::memcpy(&moved.pixels[size_t{y} * 1440], &src.pixels[size_t{(y + 1) % h} * 1440], 1440);
+        auto plain = initialised(comp, h);
+        const std::vector<uint8_t> expect = encode_frame(*plain, moved, bytes);
+        for (uint32_t threads : {1u, 2u}) {
+            auto swapped = initialised(comp, h, threads, QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER);
+            EXPECT_TRUE(encode_frame(*swapped, src, bytes) == expect) << comp << " threads " << threads;
         }
     }
 }
