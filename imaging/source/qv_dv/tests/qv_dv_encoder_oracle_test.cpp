@@ -224,6 +224,30 @@ INSTANTIATE_TEST_SUITE_P(Frames, DvEncoderOracle,
                                     std::get<1>(info.param);
                          });
 
+// libdv, the second DV25 decoder, reads our DV and 625 DVCPRO frames as
+// libavcodec does.
+TEST(DvEncoderOracle, LibdvDecodesOurDv25Frames)
+{
+    for (int i : {0, 1, 3}) {
+        const Variant& v = kVariants[i];
+        for (const char* content : {"testsrc2", "mandelbrot"}) {
+            SCOPED_TRACE(std::string(v.name) + " " + content);
+            const std::vector<uint8_t> uyvy = fixture(v, content, "uyvy422", "-f rawvideo", "uyvy");
+            const Encoded ours = encode(v, uyvy, 2);
+            ASSERT_EQ(ours.status, QV_STATUS_OK);
+            const qvts::PeerOutput dv = qvts::DecodeWithLibdv(ours.frame);
+            if (!dv.available)
+                GTEST_SKIP() << "libdv is not built in: " << dv.error;
+            ASSERT_TRUE(dv.ok()) << dv.error;
+            const qvts::PeerOutput lav = qvts::DecodeWithLibavcodec("dvvideo", {ours.frame});
+            ASSERT_TRUE(lav.ok()) << lav.error;
+            const qvts::PlaneComparison c = qvts::ComparePlanes(dv.pictures[0].planes[0], lav.pictures[0].planes[0]);
+            // The decoders' own bound between these two peers.
+            EXPECT_GE(c.psnr, 47.5) << "max " << c.maxAbsDiff;
+        }
+    }
+}
+
 TEST(DvEncoderThreads, EveryThreadCountGivesTheSameFrame)
 {
     for (const Variant& v : {kVariants[1], kVariants[4]}) {
