@@ -118,6 +118,9 @@ TEST(DvModuleEncoder, Qv25EncodesAUyvyPicture)
         ASSERT_EQ(factory->CreateInstance(nullptr, qvcvi::IVideoEncoder::__uuid, reinterpret_cast<void**>(&enc)), S_OK);
         factory->Release();
         ASSERT_EQ(enc->EncSetNumThreads(threads[t]), S_OK);
+        // Interlaced 1 asks for QV_INTERLACED, which these encoders refuse
+        // (they write bottom field first): callers pass -1.
+        EXPECT_EQ(enc->EncSetFormat2(1, 720, 480, 1, -1), E_INVALIDARG);
         ASSERT_EQ(enc->EncSetFormat2(1, 720, 480, -1, -1), S_OK);
         frames[t].assign(200000, 0);
         int written = 0;

@@ -91,13 +91,13 @@ struct Encoded {
     std::vector<uint8_t> frame;
 };
 
-Encoded encode(const Variant& v, std::vector<uint8_t> uyvy, uint32_t threads)
+Encoded encode(const Variant& v, std::vector<uint8_t> uyvy, uint32_t threads, eColorFormat format = QV_FORMAT_UYVY)
 {
     Encoded e;
     std::unique_ptr<CDVEncoder> enc(create(v.compression));
     IMAGE_FORMAT fmt{};
     fmt.dimension = {720, static_cast<uint32_t>(v.height)};
-    fmt.colorFormat = QV_FORMAT_UYVY;
+    fmt.colorFormat = format;
     QV_VIDEO_STREAM_INFO info{};
     EXPECT_EQ(enc->GetStreamFormat(info, fmt), QV_STATUS_OK);
     const VIDEO_ENCODER_PARAMETERS p{threads, 0, QV_VIDEO_ENCODE_NO_FLAGS};
@@ -245,6 +245,37 @@ TEST(DvEncoderOracle, LibdvDecodesOurDv25Frames)
             // The decoders' own bound between these two peers.
             EXPECT_GE(c.psnr, 47.5) << "max " << c.maxAbsDiff;
         }
+    }
+}
+
+// A BGRA source, stored bottom line first: the same picture, not flipped,
+// through our colour conversion.
+TEST(DvEncoderOracle, BgraSourceEncodesTheSamePicture)
+{
+    for (const Variant& v : {kVariants[1], kVariants[4]}) {
+        SCOPED_TRACE(v.name);
+        const std::vector<uint8_t> uyvy = fixture(v, "testsrc2", "uyvy422", "-f rawvideo", "uyvy");
+        qvts::FfmpegFixtureRequest r;
+        r.source = "testsrc2";
+        r.width = 720;
+        r.height = v.height;
+        r.rate = v.rate;
+        r.pixelFormat = "bgra";
+        r.filters = "vflip";
+        r.encoderOptions = "-f rawvideo";
+        r.extension = "bgra";
+        const qvts::CodecFixture f = qvts::MakeFfmpegFixture(r);
+        ASSERT_TRUE(f.ok()) << f.error;
+        const Encoded ours = encode(v, f.stream, 2, QV_FORMAT_BGRA);
+        ASSERT_EQ(ours.status, QV_STATUS_OK);
+        const qvts::PeerOutput lav = qvts::DecodeWithLibavcodec("dvvideo", {ours.frame});
+        ASSERT_TRUE(lav.ok()) << lav.error;
+        EXPECT_TRUE(lav.messages.empty());
+        const qvts::OraclePicture source = qvts::PlanesOfUyvy(uyvy.data(), 1440, 720, static_cast<uint32_t>(v.height));
+        const double psnr = qvts::ComparePlanes(lav.pictures[0].planes[0], source.planes[0]).psnr;
+        RecordProperty(std::string("bgra_psnr_y_") + v.name, std::to_string(psnr));
+        // Measured 49.0 dB at the lowest (conversion and coding), less 3 dB.
+        EXPECT_GE(psnr, 46.0);
     }
 }
 
