@@ -4,8 +4,5 @@
 using QuovantSoftware::IBasicInterface;
 
 IBasicInterface* qvCreateDVCPRO100Decoder() { return nullptr; }
-IBasicInterface* qvCreateDVEncoder() { return nullptr; }
-IBasicInterface* qvCreateDVCPROEncoder() { return nullptr; }
-IBasicInterface* qvCreateDVCPRO50Encoder() { return nullptr; }
 IBasicInterface* qvCreateDVCPRO100Encoder50Hz() { return nullptr; }
 IBasicInterface* qvCreateDVCPRO100Encoder60Hz() { return nullptr; }

@@ -1,6 +1,6 @@
 // The DV rows of the built module's video codec, created by class
 // identifier, on ffmpeg's frames judged by libavcodec: "QV50" into UYVY,
-// "QVDV" and "QV25" by their luma.
+// "QVDV" and "QV25" by their luma; and "QV25" encoding.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -89,6 +89,58 @@ TEST_P(DvModule, DecodesAnFfmpegFrameIntoUyvy)
         // The decoders' own oracle bound of these streams (55.5 and 53.5 dB).
         EXPECT_GE(cmp.psnr, i == 0 ? 55.5 : 53.5) << "plane " << i << " max " << cmp.maxAbsDiff;
     }
+}
+
+// "QV25" encodes a UYVY picture into a 525 frame, the same for one and
+// four threads, which libavcodec decodes silently close to the picture.
+TEST(DvModuleEncoder, Qv25EncodesAUyvyPicture)
+{
+    qvts::FfmpegFixtureRequest r;
+    r.source = "testsrc2";
+    r.width = 720;
+    r.height = 480;
+    r.rate = "30000/1001";
+    r.pixelFormat = "uyvy422";
+    r.encoderOptions = "-f rawvideo";
+    r.extension = "uyvy";
+    const qvts::CodecFixture f = qvts::MakeFfmpegFixture(r);
+    ASSERT_TRUE(f.ok()) << f.error;
+    std::vector<uint8_t> picture = f.stream;
+    ASSERT_EQ(picture.size(), size_t{1440} * 480);
+
+    std::vector<uint8_t> frames[2];
+    const int threads[2] = {1, 4};
+    for (int t = 0; t < 2; ++t) {
+        qv::IQVClassFactory* factory = nullptr;
+        qvcvitest::GetModuleClassFactory(QV_CONVERT_IMAGE_MODULE, qvcvi::CLSID_VideoCodec, factory);
+        ASSERT_NE(factory, nullptr);
+        qvcvi::IVideoEncoder* enc = nullptr;
+        ASSERT_EQ(factory->CreateInstance(nullptr, qvcvi::IVideoEncoder::__uuid, reinterpret_cast<void**>(&enc)), S_OK);
+        factory->Release();
+        ASSERT_EQ(enc->EncSetNumThreads(threads[t]), S_OK);
+        // Interlaced 1 asks for QV_INTERLACED, which these encoders refuse
+        // (they write bottom field first): callers pass -1.
+        EXPECT_EQ(enc->EncSetFormat2(1, 720, 480, 1, -1), E_INVALIDARG);
+        ASSERT_EQ(enc->EncSetFormat2(1, 720, 480, -1, -1), S_OK);
+        frames[t].assign(200000, 0);
+        int written = 0;
+        uint8_t* planes[4] = {picture.data(), nullptr, nullptr, nullptr};
+        const int pitches[4] = {1440, 0, 0, 0};
+        ASSERT_EQ(enc->Encode(frames[t].data(), int(frames[t].size()), &written, planes, pitches, kUyvy), S_OK);
+        enc->Release();
+        ASSERT_EQ(written, 120000);
+        frames[t].resize(size_t(written));
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
+    const qvts::PeerOutput lav = qvts::DecodeWithLibavcodec("dvvideo", {frames[0]});
+    if (!lav.available)
+        GTEST_SKIP() << lav.error;
+    ASSERT_TRUE(lav.ok()) << lav.error;
+    EXPECT_TRUE(lav.messages.empty());
+    ASSERT_EQ(lav.pictures.size(), 1u);
+    const qvts::OraclePicture source = qvts::PlanesOfUyvy(picture.data(), 1440, 720, 480);
+    // ffmpeg's own encode of this picture measures about 50.9 dB.
+    EXPECT_GE(qvts::ComparePlanes(lav.pictures[0].planes[0], source.planes[0]).psnr, 49.4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DvModule, ::testing::Range(0, int(std::size(kRows))),

@@ -15,9 +15,6 @@ TEST(QVServiceStubs, EveryCreatorGivesNothing)
         Creator create;
     } creators[] = {
         {"qvCreateDVCPRO100Decoder", &qvCreateDVCPRO100Decoder},
-        {"qvCreateDVEncoder", &qvCreateDVEncoder},
-        {"qvCreateDVCPROEncoder", &qvCreateDVCPROEncoder},
-        {"qvCreateDVCPRO50Encoder", &qvCreateDVCPRO50Encoder},
         {"qvCreateDVCPRO100Encoder50Hz", &qvCreateDVCPRO100Encoder50Hz},
         {"qvCreateDVCPRO100Encoder60Hz", &qvCreateDVCPRO100Encoder60Hz},
     };

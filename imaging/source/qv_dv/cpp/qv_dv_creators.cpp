@@ -1,5 +1,6 @@
-// The creators of the DV family's decoders.
+// The creators of the DV family's decoders and encoders.
 #include "qv_dv/CDVDecoder.h"
+#include "qv_dv/CDVEncoder.h"
 #include "qv_services/qv_intra_codecs.h"
 
 #include <new>
@@ -17,4 +18,16 @@ IBasicInterface* qvCreateDVCPRODecoder()
 IBasicInterface* qvCreateDVCPRO50Decoder()
 {
     return new (std::nothrow) CDVCPRO50Decoder;
+}
+IBasicInterface* qvCreateDVEncoder()
+{
+    return new (std::nothrow) CDVEncoder(QV_VIDEO_DV, 4, 2);
+}
+IBasicInterface* qvCreateDVCPROEncoder()
+{
+    return new (std::nothrow) CDVEncoder(QV_VIDEO_DVCPRO, 4, 2);
+}
+IBasicInterface* qvCreateDVCPRO50Encoder()
+{
+    return new (std::nothrow) CDVCPRO50Encoder;
 }

@@ -1,7 +1,7 @@
 // Speed of the DV AC decoder rows on 14-byte areas of real codes (run,
 // amplitude pairs drawn from the code list, escapes among them, then the
-// end of block), and of the DV inverse quantiser rows, hot, on blocks shaped like a
-// decoder's: a third DC only, a third of at most 10 levels, a third longer;
+// end of block), and of the DV inverse quantiser and weighting rows, hot,
+// on blocks shaped like a decoder's: a third DC only, a third of at most 10 levels, a third longer;
 // ns per block of each row and its ratio to row 0. The rows' outputs are
 // checked equal to row 0's first. There is no outside peer for these
 // kernels alone; the decoder's benchmark sets the whole chain beside
@@ -9,6 +9,7 @@
 // to the first processor it may use.
 #include "qv_dv/qv_dv_ac_code.h"
 #include "qv_dv/qv_dv_block_families.h"
+#include "qv_dv/qv_dv_encode_families.h"
 #include "qv_dv/qv_dv_tables.h"
 #include "qv_test_system/kernel_harness.h"
 
@@ -198,6 +199,17 @@ int main(int argc, char** argv)
         for (int b = 0; b < kBlocks; ++b)
             f(p + 64 * b, w.levels[b], static_cast<eDV100WeightingType>(b & 3),
               DV100QuantizationSteps[w.qno[b]][w.cls[b]]);
+    });
+    using w = qv_weight_block_15bits_dv_16s_namespace::impl;
+    using w100 = qv_weight_block_15bits_dv100_16s_namespace::impl;
+    register_rows<w>("weight_dv", input(false), [](w::function_t f, int16_t* p) {
+        uint32_t maxAC;
+        for (int b = 0; b < kBlocks; ++b)
+            f(p + 64 * b, &maxAC, static_cast<uint32_t>(b & 1));
+    });
+    register_rows<w100>("weight_dv100", input(true), [](w100::function_t f, int16_t* p) {
+        uint32_t maxAC[kBlocks];
+        f(p, maxAC, static_cast<eDV100WeightingType>(0), kBlocks);
     });
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

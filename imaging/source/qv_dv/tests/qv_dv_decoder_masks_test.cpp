@@ -1,11 +1,12 @@
-// Every processor mask this machine can run gives the same pictures: the
-// test runs itself once per forced mask (a process each, since the kernel
-// rows are chosen once per process) and compares the pictures' hashes with
-// those of the unforced run.
+// Every processor mask this machine can run gives the same pictures and the
+// same encoded frames: the test runs itself once per forced mask (a process
+// each, since the kernel rows are chosen once per process) and compares the
+// hashes with those of the unforced run.
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
 #include "qv_basic/qv_basic_image.h"
 #include "qv_dv/CDVDecoder.h"
+#include "qv_dv/CDVEncoder.h"
 #include "qv_dv/qv_dv_format.h"
 #include "qv_test_system/codec_fixture.h"
 
@@ -98,23 +99,64 @@ uint64_t pictures_hash()
     return h;
 }
 
-TEST(DvDecoderMasks, EveryRunnableMaskGivesTheSamePictures)
+// The frames our encoders make of ffmpeg's pictures (UYVY and, through the
+// field-order swap, Y16), on 4 threads.
+uint64_t frames_hash()
+{
+    uint64_t h = 1469598103934665603ull;
+    for (const Case& c : kCases) {
+        qvts::FfmpegFixtureRequest r;
+        r.source = "mandelbrot";
+        r.width = 720;
+        r.height = c.height;
+        r.rate = c.rate;
+        r.pixelFormat = "uyvy422";
+        r.encoderOptions = "-f rawvideo";
+        r.extension = "uyvy";
+        const qvts::CodecFixture f = qvts::MakeFfmpegFixture(r);
+        if (!f.ok())
+            return 0;
+        std::vector<uint8_t> picture = f.stream;
+        const bool dv50 = std::string(c.pixfmt) == "yuv422p";
+        for (eVideoEncodingFlags flags : {QV_VIDEO_ENCODE_NO_FLAGS, QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER}) {
+            std::unique_ptr<CDVEncoder> enc(dv50 ? new CDVCPRO50Encoder : new CDVEncoder(QV_VIDEO_DV, 4, 2));
+            IMAGE_FORMAT fmt{};
+            fmt.dimension = {720, static_cast<uint32_t>(c.height)};
+            fmt.colorFormat = QV_FORMAT_UYVY;
+            QV_VIDEO_STREAM_INFO info{};
+            const VIDEO_ENCODER_PARAMETERS p{4, 0, flags};
+            if (enc->GetStreamFormat(info, fmt) != QV_STATUS_OK || enc->Initialize(info, &p) != QV_STATUS_OK)
+                return 0;
+            CVideoSample src;
+            src.SetImageFormat(fmt);
+            src.SetBufferPointer(picture.data(), picture.size());
+            std::vector<uint8_t> out(info.fixedSampleSize);
+            CMediaSample dst;
+            dst.SetBufferPointer(out.data(), out.size());
+            if (enc->Encode(&dst, &src) != QV_STATUS_OK)
+                return 0;
+            h = fnv(h, out.data(), out.size());
+        }
+    }
+    return h;
+}
+
+void check_masks(const char* test, uint64_t (*hash)())
 {
     // In a child (started below with a forced mask): the hash, and no more.
     if (std::getenv("QV_DV_MASKS_CHILD")) {
-        std::printf("pictures-hash %016llx\n", static_cast<unsigned long long>(pictures_hash()));
+        std::printf("pictures-hash %016llx\n", static_cast<unsigned long long>(hash()));
         return;
     }
-    const uint64_t expected = pictures_hash();
-    ASSERT_NE(expected, 0u) << "the unforced decode failed";
+    const uint64_t expected = hash();
+    ASSERT_NE(expected, 0u) << "the unforced run failed";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     // Reference, SSE2, SSSE3, SSE4.1, AVX2, BMI alone, BMI with SSE4.1.
     const char* masks[] = {"0", "0x1F", "0x7F", "0x17F", "0x937F", "0x4400", "0x457F"};
     std::string skipped;
     for (const char* mask : masks) {
-        const qvts::CommandResult r =
-            qvts::RunCommand("QV_DV_MASKS_CHILD=1 " + qvts::ShellQuote(self) + " --cpu-mask=" + mask +
-                             " --gtest_filter=DvDecoderMasks.EveryRunnableMaskGivesTheSamePictures 2>&1");
+        const qvts::CommandResult r = qvts::RunCommand("QV_DV_MASKS_CHILD=1 " + qvts::ShellQuote(self) +
+                                                       " --cpu-mask=" + mask + " --gtest_filter=" + test + " 2>&1");
         if (r.exitCode == 77) {
             skipped += std::string(" ") + mask;
             continue;
@@ -127,6 +169,16 @@ TEST(DvDecoderMasks, EveryRunnableMaskGivesTheSamePictures)
     }
     if (!skipped.empty())
         std::printf("masks this processor cannot run, skipped:%s\n", skipped.c_str());
+}
+
+TEST(DvDecoderMasks, EveryRunnableMaskGivesTheSamePictures)
+{
+    check_masks("DvDecoderMasks.EveryRunnableMaskGivesTheSamePictures", &pictures_hash);
+}
+
+TEST(DvEncoderMasks, EveryRunnableMaskGivesTheSameFrames)
+{
+    check_masks("DvEncoderMasks.EveryRunnableMaskGivesTheSameFrames", &frames_hash);
 }
 
 } // namespace

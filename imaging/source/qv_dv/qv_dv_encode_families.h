@@ -1,0 +1,39 @@
+// The ladders of the DV block encoding kernels.
+#pragma once
+
+#include "qv_cpu_features/qv_kernel_dispatch.h"
+#include "qv_dv/qv_dv_encode_rows.h"
+
+namespace qv_weight_block_15bits_dv_16s_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_block_15bits_dv_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_block_15bits_dv_16s_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_weight_block_15bits_dv_16s_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_weight_block_15bits_dv_16s_sse41_asm, eCpu_sse41),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_weight_block_15bits_dv_16s_namespace
+
+namespace qv_weight_block_15bits_dv100_16s_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_block_15bits_dv100_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_block_15bits_dv100_16s_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_weight_block_15bits_dv100_16s_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_weight_block_15bits_dv100_16s_sse41_asm, eCpu_sse41),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_weight_block_15bits_dv100_16s_namespace
+
+namespace qv_encode_ac_vlc_dv_16s_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_encode_ac_vlc_dv_16s_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_encode_ac_vlc_dv_16s_namespace
+
+namespace qv_copy_ac_bits_vlc_dv_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_copy_ac_bits_vlc_dv_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qv_copy_ac_bits_vlc_dv_8u_namespace
