@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "h264_intra_support.h"
+#include "h264_trace_headers.h"
 #include "qv_h264_decoder/CH264FusionCore.h"
 #include "qv_test_system/codec_fixture.h"
 
@@ -56,7 +58,26 @@ struct GateCase {
     int frames;
     const char* options;
     const char* filter = nullptr;  // a -vf chain over testsrc2
+    // Slice-header fields that must be 1 somewhere in the stream, so that the row covers what
+    // it names (trace_headers spelling, without subscripts).
+    std::vector<std::string> traced = {};
 };
+
+// Whether ffmpeg's trace of the stream holds each field with the value 1 in a slice header.
+void ExpectTracedFields(const std::filesystem::path& file, const std::vector<std::string>& names) {
+    if (names.empty())
+        return;
+    std::string error;
+    const std::vector<h264test::TraceSection> sections = h264test::TraceHeaders(file, &error);
+    ASSERT_FALSE(sections.empty()) << error;
+    for (const std::string& name : names) {
+        bool seen = false;
+        for (const h264test::TraceSection& s : sections)
+            for (const h264test::TraceField& f : s.fields)
+                seen = seen || (f.name == name && f.value == 1);
+        EXPECT_TRUE(seen) << name;
+    }
+}
 
 const char* const kInter = "--no-cabac --no-8x8dct --bframes 0 --no-deblock --profile main ";
 
@@ -91,6 +112,7 @@ TEST_P(H264InterGate, FramesEqualFfmpeg) {
     const Fixture f = MakeFixture(dir, c);
     ASSERT_TRUE(f.fx.ok()) << f.fx.error;
     ASSERT_EQ(f.peer.size(), size_t(c.frames));
+    ASSERT_NO_FATAL_FAILURE(ExpectTracedFields(f.fx.file, c.traced));
     for (uint32_t workers : {1u, 3u}) {
         SCOPED_TRACE("workers " + std::to_string(workers));
         const Decoded ours = DecodeAll(f.fx.stream, f.fx.packetSizes, workers);
@@ -101,7 +123,108 @@ TEST_P(H264InterGate, FramesEqualFfmpeg) {
 
 INSTANTIATE_TEST_SUITE_P(
     X264, H264InterGate,
-    ::testing::Values(GateCase{"ref1", 176, 144, 8, "--ref 1"},
-                      GateCase{"ref1_cif", 352, 288, 6, "--ref 1"},
-                      GateCase{"ref4", 176, 144, 10, "--ref 4 --partitions all"}),
+    ::testing::Values(
+        GateCase{"ref1", 176, 144, 8, "--ref 1"}, GateCase{"ref1_cif", 352, 288, 6, "--ref 1"},
+        GateCase{"ref1_cropped", 200, 120, 6, "--ref 1"},
+        GateCase{"fade_in", 176, 144, 12, "--ref 4 --partitions all --weightp 2", "fade=in:0:20",
+                 {"luma_weight_l0_flag", "chroma_weight_l0_flag", "ref_pic_list_modification_flag_l0"}},
+        GateCase{"fade_out", 352, 288, 8, "--ref 4 --partitions all --weightp 2", "fade=out:2:8",
+                 {"luma_weight_l0_flag", "chroma_weight_l0_flag"}},
+        GateCase{"fade_cropped", 200, 120, 8, "--ref 4 --partitions all --weightp 1", "fade=in:0:10"},
+        GateCase{"ref16", 176, 144, 20, "--ref 16"},
+        GateCase{"sub8x8", 176, 144, 8, "--partitions all --subme 9 --ref 3"},
+        GateCase{"scroll", 176, 144, 10, "--me esa --merange 64 --ref 2", "scroll=h=0.01:v=0.007"},
+        GateCase{"scroll_64x48", 64, 48, 10, "--me esa --merange 64 --partitions all", "scroll=h=0.01:v=0.007"},
+        GateCase{"scroll_80x64", 80, 64, 10, "--me esa --merange 64 --partitions all", "scroll=h=0.01:v=0.007"},
+        GateCase{"slices", 176, 144, 6, "--slices 4 --ref 2"},
+        GateCase{"slice_mbs", 176, 144, 6, "--slice-max-mbs 37 --partitions all"},
+        GateCase{"constrained", 176, 144, 6, "--constrained-intra --partitions all"},
+        GateCase{"intra_refresh", 176, 144, 12, "--intra-refresh --keyint 8"},
+        GateCase{"keyint", 176, 144, 26, "--keyint 12 --ref 2"},
+        GateCase{"noise_pcm", 176, 144, 6, "--qp 14 --no-psy --keyint 8 --partitions all", "noise=alls=100:allf=t+u"}),
     [](const ::testing::TestParamInfo<GateCase>& i) { return std::string(i.param.name); });
+
+// Rows of P pictures wait for their reference rows; slices and rows go to different workers:
+// the pictures must not depend on how many there are, nor on the run.
+TEST(H264InterWorkers, EveryWorkerCountGivesFfmpegsPictures) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    const uint32_t machine = std::max(1u, std::thread::hardware_concurrency());  // the codec's default
+    for (const GateCase& c : {GateCase{"workers_slices", 352, 288, 6, "--slices 4 --ref 4 --partitions all"},
+                              GateCase{"workers_scroll", 176, 144, 8, "--me esa --merange 64 --ref 3 --partitions all",
+                                       "scroll=h=0.01:v=0.007"}}) {
+        SCOPED_TRACE(c.name);
+        const Fixture f = MakeFixture(dir, c);
+        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+        ASSERT_EQ(f.peer.size(), size_t(c.frames));
+        for (uint32_t workers : {1u, 2u, 3u, 8u, machine}) {
+            SCOPED_TRACE("workers " + std::to_string(workers));
+            for (int run = 0; run < (workers > 1 ? 3 : 1); ++run) {
+                const Decoded ours = DecodeAll(f.fx.stream, f.fx.packetSizes, workers);
+                EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+                ExpectSamePictures(ours.pictures, f.peer, c.width, c.height);
+            }
+        }
+    }
+}
+
+// Until the loop filter exists, a filtered P stream decodes as ffmpeg decodes it without filter.
+TEST(H264InterWorkers, FilteredStreamsEqualFfmpegWithoutTheFilter) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    for (const char* options : {"--deblock 0:0 --ref 2", "--deblock -3:3 --partitions all"}) {
+        SCOPED_TRACE(options);
+        // The fixture's own --no-deblock comes first; the later --deblock wins.
+        const GateCase c{"filtered", 176, 144, 6, options};
+        const Fixture f = MakeFixture(dir, c, "-skip_loop_filter all");
+        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+        ASSERT_EQ(f.peer.size(), 6u);
+        for (uint32_t workers : {1u, 3u}) {
+            const Decoded ours = DecodeAll(f.fx.stream, f.fx.packetSizes, workers);
+            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+            ExpectSamePictures(ours.pictures, f.peer, 176, 144);
+        }
+    }
+}
+
+// One 1920x1080 stream (coded 1088 rows) with long vectors: rows wait for reference rows far
+// below their own.
+TEST(H264InterGateLarge, FullHdEqualsFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    const GateCase c{"full_hd", 1920, 1080, 3, "--me esa --merange 64 --ref 2 --partitions all --subme 2",
+                     "scroll=h=0.01:v=0.007"};
+    const Fixture f = MakeFixture(dir, c);
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    ASSERT_EQ(f.peer.size(), 3u);
+    for (uint32_t workers : {1u, 8u}) {
+        const Decoded ours = DecodeAll(f.fx.stream, f.fx.packetSizes, workers);
+        EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+        ExpectSamePictures(ours.pictures, f.peer, c.width, c.height);
+    }
+}
+
+// P pictures of the processors whose inter rows are not built yet are refused with -8 rather
+// than decoded wrong.
+TEST(H264InterWorkers, OtherPPicturesAreRefused) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    for (const char* options : {"--no-cabac --bframes 0 --no-8x8dct --output-csp i422 --keyint 10",
+                                "--no-cabac --bframes 0 --no-8x8dct --output-depth 10 --keyint 10",
+                                "--bframes 0 --keyint 10 --profile main"}) {  // CABAC
+        SCOPED_TRACE(options);
+        qvts::FixtureSource src;
+        src.width = 64;
+        src.height = 48;
+        src.frames = 3;
+        src.pixelFormat = std::string(options).find("i422") != std::string::npos ? "yuv422p" : "yuv420p";
+        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, "refused_p", src, options);
+        ASSERT_TRUE(fx.ok()) << fx.error;
+        const Decoded ours = DecodeAll(fx.stream, fx.packetSizes);
+        EXPECT_EQ(ours.firstError, QV_ERROR_UNSUPPORTED);
+    }
+}

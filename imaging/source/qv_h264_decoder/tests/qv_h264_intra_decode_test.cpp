@@ -349,7 +349,6 @@ TEST(H264IntraWorkers, OtherPicturesAreRefused) {
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
     for (const char* options : {"--bframes 0 --keyint 10 --no-8x8dct --profile main",  // CABAC P slices
-                                "--no-cabac --bframes 0 --keyint 10 --profile main",  // P slices
                                 "--no-cabac --keyint 1 --8x8dct"}) {                  // High: 8x8 transform
         SCOPED_TRACE(options);
         const Fixture f = MakeFixture(dir, "refused", 64, 48, 2, options);

@@ -543,9 +543,9 @@ TEST(H264ProcessorFailure, SliceWithoutProcessorIsConcealedAndFinished) {
     }
 }
 
-// Only pictures of MAIN_FRAME with I slices are taken yet; a High tool in a Main stream counts
-// as High.
-TEST(H264ProcessorSetUp, OnlyMainFrameIPicturesAreDecodable) {
+// Only pictures of MAIN_FRAME with I and P slices are taken yet; a High tool in a Main stream
+// counts as High.
+TEST(H264ProcessorSetUp, OnlyMainFrameIAndPPicturesAreDecodable) {
     struct Case {
         const char* what;
         Stream stream;
@@ -555,7 +555,10 @@ TEST(H264ProcessorSetUp, OnlyMainFrameIPicturesAreDecodable) {
     const Case cases[] = {
         {"main CAVLC I frame", {.profile = 77}, I_SLICE, QV_STATUS_OK},
         {"baseline CAVLC I frame", {.profile = 66}, I_SLICE, QV_STATUS_OK},
-        {"P slice", {.profile = 77}, P_SLICE, QV_ERROR_UNSUPPORTED},
+        {"P slice", {.profile = 77}, P_SLICE, QV_STATUS_OK},
+        {"SP slice", {.profile = 77}, SP_SLICE, QV_ERROR_UNSUPPORTED},
+        {"high P slice", {.profile = 100}, P_SLICE, QV_ERROR_UNSUPPORTED},
+        {"CABAC P slice", {.profile = 77, .cabac = true}, P_SLICE, QV_ERROR_UNSUPPORTED},
         {"B slice", {.profile = 77}, B_SLICE, QV_ERROR_UNSUPPORTED},
         {"main CABAC I frame", {.profile = 77, .cabac = true}, I_SLICE, QV_STATUS_OK},
         {"CABAC P slice", {.profile = 77, .cabac = true}, P_SLICE, QV_ERROR_UNSUPPORTED},
