@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -226,5 +227,54 @@ TEST(H264InterWorkers, OtherPPicturesAreRefused) {
         ASSERT_TRUE(fx.ok()) << fx.error;
         const Decoded ours = DecodeAll(fx.stream, fx.packetSizes);
         EXPECT_EQ(ours.firstError, QV_ERROR_UNSUPPORTED);
+    }
+}
+
+// Damaged P data: every cut of a P picture's packet and random bit flips in P slices decode
+// without a crash or a hang, identically at every worker count, and the next IDR picture is
+// ffmpeg's again.
+TEST(H264InterDamage, TruncationsAndBitFlipsDecodeSafely) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    const GateCase c{"damage", 64, 48, 6, "--keyint 3 --ref 2 --partitions all --slices 2 --weightp 2",
+                     "fade=in:0:6"};
+    const Fixture f = MakeFixture(dir, c);
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    ASSERT_EQ(f.peer.size(), 6u);
+    const std::vector<size_t>& sizes = f.fx.packetSizes;
+    ASSERT_EQ(sizes.size(), 6u);
+    const size_t p1 = sizes[0];  // the first P picture's packet starts here
+    // Cuts at every byte of the first P packet; the IDR at packet 3 ends the damage.
+    for (size_t cut = 0; cut <= sizes[1]; ++cut) {
+        std::vector<uint8_t> s(f.fx.stream.begin(), f.fx.stream.begin() + ptrdiff_t(p1 + cut));
+        s.insert(s.end(), f.fx.stream.begin() + ptrdiff_t(p1 + sizes[1]), f.fx.stream.end());
+        std::vector<size_t> packets = sizes;
+        packets[1] = cut;
+        const Decoded one = DecodeAll(s, packets, 1);
+        ASSERT_GE(one.pictures.size(), 3u) << "cut at " << cut;
+        EXPECT_EQ(one.pictures.back(), f.peer.back()) << "cut at " << cut;
+        if (cut % 7 == 0) {
+            const Decoded three = DecodeAll(s, packets, 3);
+            EXPECT_EQ(three.pictures, one.pictures) << "cut at " << cut;
+        }
+    }
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 200; ++trial) {
+        std::vector<uint8_t> s = f.fx.stream;
+        // Flips in the two P packets of the first group, behind their slice headers.
+        for (int k = 0; k < 1 + trial % 4; ++k) {
+            const size_t packet = 1 + rng() % 2;
+            size_t start = 0;
+            for (size_t i = 0; i < packet; ++i)
+                start += sizes[i];
+            const size_t at = start + 8 + rng() % (sizes[packet] - 8);
+            s[at] ^= uint8_t(1u << (rng() % 8));
+        }
+        const Decoded one = DecodeAll(s, sizes, 1);
+        const Decoded more = DecodeAll(s, sizes, 1 + trial % 8);
+        EXPECT_EQ(more.pictures, one.pictures) << "trial " << trial;
+        if (!one.pictures.empty())
+            EXPECT_EQ(one.pictures.back(), f.peer.back()) << "trial " << trial;
     }
 }
