@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "h264_bit_writer.h"
 
@@ -35,5 +37,26 @@ std::optional<CavlcCodeTables> LoadLibavcodecCavlcTables(std::string* why);
 // -1 is a 4:2:0 chroma DC block (maxNumCoeff 4), -2 a 4:2:2 one (8); otherwise
 // nC >= 0. Returns the bits written. Levels up to 2^24 in magnitude.
 size_t WriteCavlcBlock(BitWriter& w, const CavlcCodeTables& t, const int32_t* scanCoeffs, unsigned maxNumCoeff, int nC);
+
+// The syntax of one coded P macroblock up to its residual (ITU-T H.264 clauses 7.3.5, 7.3.5.1
+// and 7.3.5.2): mb_type, the four sub_mb_type of P_8x8 and P_8x8ref0, ref_idx_l0 (te() with
+// range 1, ue() above, nothing with range 0), the mvd_l0 pairs, the coded_block_pattern
+// codeNum and, with a non-zero pattern, mb_qp_delta. Values are written as given, valid or not.
+struct PMacroblockSyntax {
+    uint32_t mbType = 0;                       // P-slice numbering: 0-4 inter
+    uint32_t subMbType[4] = {0, 0, 0, 0};      // P_8x8, P_8x8ref0
+    std::vector<uint32_t> refIdx;              // in stream order
+    uint32_t refIdxRange = 0;                  // num_ref_idx_l0_active_minus1
+    std::vector<std::pair<int32_t, int32_t>> mvd;  // x, y in stream order
+    uint32_t cbpCodeNum = 0;
+    bool cbpNonZero = false;  // whether the pattern the codeNum names is non-zero
+    int32_t qpDelta = 0;
+};
+void WritePMacroblock(BitWriter& w, const PMacroblockSyntax& mb);
+
+// The P sub_mb_type's motion-vector count (Table 7-17) and the inter codeNum of a pattern
+// (Table 9-4, ChromaArrayType 1 and 2).
+unsigned PSubMbVectors(uint32_t subMbType);
+uint32_t InterCbpCodeNum(uint32_t cbp);
 
 }  // namespace h264test
