@@ -406,3 +406,77 @@ TEST(H264InterCrafted, DamagedSlicesEqualTheirIntendedSkips) {
         }
     }
 }
+
+namespace {
+
+// A P picture of P_16x16 macroblocks with reference index 0 whose vectors are the given ones:
+// the differences come from the 16x16 prediction of clause 8.4.1.3 for a slice where every
+// neighbour is such a macroblock.
+MbList VectorsAsGiven(const std::vector<std::pair<int32_t, int32_t>>& mv, uint32_t width) {
+    MbList mbs(mv.size());
+    auto median = [](int32_t a, int32_t b, int32_t c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); };
+    for (size_t i = 0; i < mv.size(); ++i) {
+        const uint32_t x = uint32_t(i) % width, y = uint32_t(i) / width;
+        std::pair<int32_t, int32_t> pred{0, 0};
+        if (y == 0) {
+            if (x > 0)
+                pred = mv[i - 1];  // only A: its vector
+        } else {
+            const std::pair<int32_t, int32_t> zero{0, 0};
+            const auto a = x > 0 ? mv[i - 1] : zero;
+            const auto b = mv[i - width];
+            const auto c = x + 1 < width ? mv[i - width + 1] : x > 0 ? mv[i - width - 1] : zero;
+            pred = {median(a.first, b.first, c.first), median(a.second, b.second, c.second)};
+        }
+        CraftMb& mb = mbs[i];
+        mb.kind = 'P';
+        mb.syntax.mvd = {{mv[i].first - pred.first, mv[i].second - pred.second}};
+    }
+    return mbs;
+}
+
+Scenario LongVectors(const h264test::CavlcCodeTables& t, uint32_t height, uint32_t level, uint32_t seed) {
+    PStreamWriter w(t, kW, height, seed);
+    w.Sps().level_idc = level;
+    std::vector<std::vector<uint8_t>> parts = {w.Idr(0)};
+    std::mt19937 rng(seed);
+    for (uint32_t n = 1; n <= 3; ++n) {
+        std::vector<std::pair<int32_t, int32_t>> mv(size_t(kW) * height);
+        for (auto& v : mv) {
+            // 2000 rows up or down, or a near vector; any fraction.
+            const int32_t far = int32_t(rng() % 3);
+            v.first = int32_t(rng() % 401) - 200;
+            v.second = far == 0 ? 8000 - int32_t(rng() % 16) : far == 1 ? -8000 + int32_t(rng() % 16) : int32_t(rng() % 65) - 32;
+        }
+        parts.push_back(w.P(n, 0, {{0, VectorsAsGiven(mv, kW)}}));
+    }
+    Scenario s;
+    s.stream = Join(parts, &s.sizes);
+    return s;
+}
+
+}  // namespace
+
+// Vectors of 2000 rows, from a stream whose level_idc allows 64: a picture of 528 rows, where
+// the scheduler's reach covers every row, decodes as ffmpeg decodes it; a taller one decodes the
+// same at every worker count (rows past the reach read the last guaranteed row).
+TEST(H264InterCrafted, VectorsFarBeyondTheLevelDecodeDeterministically) {
+    if (!qvts::HaveProgram("ffmpeg"))
+        GTEST_SKIP() << "ffmpeg is needed";
+    std::string why;
+    const h264test::CavlcCodeTables* tables = CodeTables(&why);
+    if (tables == nullptr)
+        GTEST_SKIP() << why;
+    qvts::TempDir dir;
+    const Scenario exact = LongVectors(*tables, 33, 10, 3);
+    const std::vector<Picture> peer = FfmpegOf(dir, exact.stream, "long_vectors", 16 * kW, 16 * 33);
+    ASSERT_EQ(peer.size(), 4u);
+    for (uint32_t workers : {1u, 2u, 8u})
+        EXPECT_EQ(FirstDifference(DecodeAll(exact.stream, exact.sizes, workers), peer), "") << "workers " << workers;
+    const Scenario tall = LongVectors(*tables, 48, 10, 4);
+    const std::vector<Picture> one = DecodeAll(tall.stream, tall.sizes, 1);
+    ASSERT_EQ(one.size(), 4u);
+    for (uint32_t workers : {2u, 8u})
+        for (int run = 0; run < 3; ++run)
+            EXPECT_EQ(FirstDifference(DecodeAll(tall.stream, tall.sizes, workers), one), "") << "workers " << workers;
+}

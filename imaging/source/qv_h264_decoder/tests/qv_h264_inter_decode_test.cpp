@@ -191,7 +191,7 @@ TEST(H264InterWorkers, FilteredStreamsEqualFfmpegWithoutTheFilter) {
 }
 
 // One 1920x1080 stream (coded 1088 rows) with long vectors: rows wait for reference rows far
-// below their own.
+// below their own, whatever level the stream claims.
 TEST(H264InterGateLarge, FullHdEqualsFfmpeg) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
@@ -201,11 +201,24 @@ TEST(H264InterGateLarge, FullHdEqualsFfmpeg) {
     const Fixture f = MakeFixture(dir, c);
     ASSERT_TRUE(f.fx.ok()) << f.fx.error;
     ASSERT_EQ(f.peer.size(), 3u);
-    for (uint32_t workers : {1u, 8u}) {
-        const Decoded ours = DecodeAll(f.fx.stream, f.fx.packetSizes, workers);
-        EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-        ExpectSamePictures(ours.pictures, f.peer, c.width, c.height);
-    }
+    // level_idc 10 in the SPS allows vectors of a quarter of the range the stream uses: the
+    // rows must wait as for any level and decode the same.
+    std::vector<uint8_t> level10 = f.fx.stream;
+    bool rewritten = false;
+    for (size_t i = 0; i + 8 < level10.size() && !rewritten; ++i)
+        if (level10[i] == 0 && level10[i + 1] == 0 && level10[i + 2] == 1 && (level10[i + 3] & 0x1F) == 7) {
+            level10[i + 6] = 10;  // after profile_idc and the constraint flags
+            rewritten = true;
+        }
+    ASSERT_TRUE(rewritten);
+    const std::vector<uint8_t>* const streams[] = {&f.fx.stream, &level10};
+    for (const std::vector<uint8_t>* stream : streams)
+        for (uint32_t workers : {1u, 8u}) {
+            SCOPED_TRACE(std::string(stream == &level10 ? "level 10, " : "") + "workers " + std::to_string(workers));
+            const Decoded ours = DecodeAll(*stream, f.fx.packetSizes, workers);
+            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+            ExpectSamePictures(ours.pictures, f.peer, c.width, c.height);
+        }
 }
 
 // P pictures of the processors whose inter rows are not built yet are refused with -8 rather
