@@ -410,10 +410,12 @@ TEST(H264ProcessorBase, BufferAndForcedSkipState) {
     H264_DECODING_CONTEXT ctx{};
     ctx.mbFirst = 30;
     ctx.mbLast = 99;
+    ctx.mbAddr = 40;
     ctx.mbUnit = 1;
     cavlc->SetDecodingContext(ctx);
     cavlc->SkipRestOfSliceBSlice();
-    EXPECT_EQ(cavlc->GetDecodingContext().mb_skip_run, 69u);
+    // One past the macroblocks left from mbAddr, so the slice's last one is not parsed again.
+    EXPECT_EQ(cavlc->GetDecodingContext().mb_skip_run, 60u);
 
     // Under CABAC every mb_skip_flag then decodes as 1 without consuming the stream; when
     // end_of_slice_flag comes out 1, the rows load the same state again and go on.
