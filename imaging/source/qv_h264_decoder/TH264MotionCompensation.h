@@ -7,6 +7,7 @@
 #include <cassert>
 
 #include "qv_h264_decoder/CH264Picture.h"
+#include "qv_h264_decoder/CH264Slice.h"
 #include "qv_h264_decoder/IH264Processor.h"
 #include "qv_h264_decoder/qv_h264_decompressor.h"
 #include "qv_h264_functions/qv_h264_functions.h"
@@ -374,7 +375,22 @@ private:
         r.log2BlockSize = LuminanceLog2BlockSizes[std::min<uint32_t>(this->m_pMbInfo->mbDivType, Div_8x8)];
     }
 
+    // Whether the rows the macroblock's vectors reach, as far as the clamp lets them, were
+    // ready when the scheduler handed out the row.
+    bool ReferenceRowsGranted(bool bSlice) const {
+        if (this->m_pSlice == nullptr)
+            return true;
+        const int64_t guaranteed = GuaranteedLumaRows();
+        for (uint32_t dir = 0; dir < (bSlice ? 2u : 1u); ++dir) {
+            const int64_t wanted = int64_t(16) * this->m_mbY + this->GetReqRefReadiness(dir);
+            if (std::clamp<int64_t>(wanted, 0, guaranteed) > int64_t(this->m_pSlice->m_grantedReferenceRows))
+                return false;
+        }
+        return true;
+    }
+
     void CompensateMotionLuma(bool bSlice) {
+        assert(ReferenceRowsGranted(bSlice));
         PrepareLuma();
         mc_params_t& r = this->m_lumaMCParams;
         const H264_MB_INFO& mb = *this->m_pMbInfo;

@@ -160,6 +160,7 @@ bool CH264DecRecProcessingUnit::LoadJob(const H264FrameList& dpb) {
                     AbandonSlice(s);
                 continue;
             }
+            s.m_grantedReferenceRows = field ? fieldReadiness : frameReadiness;
             m_pProcessor->SetDecodingContext(s.m_decCtx);
             m_pProcessor->SetReconstructingContext(s.m_recCtx);
             s.m_bDecVacant = false;
