@@ -115,7 +115,8 @@ public:
                 if (mbs[i].kind == 'I') {
                     w.UE(30);
                     Pcm(w);
-                    std::memset(&cur, 16, sizeof(cur));
+                    std::memset(cur.luma, 16, sizeof(cur.luma));
+                    std::memset(cur.chroma, 16, sizeof(cur.chroma));
                     continue;
                 }
                 h264test::PMacroblockSyntax s = mbs[i].syntax;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -63,6 +64,11 @@ struct GateCase {
     // it names (trace_headers spelling, without subscripts).
     std::vector<std::string> traced = {};
 };
+
+// gtest names the case by its options instead of dumping its bytes.
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << " " << c.options;
+}
 
 // Whether ffmpeg's trace of the stream holds each field with the value 1 in a slice header.
 void ExpectTracedFields(const std::filesystem::path& file, const std::vector<std::string>& names) {
@@ -287,7 +293,8 @@ TEST(H264InterDamage, TruncationsAndBitFlipsDecodeSafely) {
         const Decoded one = DecodeAll(s, sizes, 1);
         const Decoded more = DecodeAll(s, sizes, 1 + trial % 8);
         EXPECT_EQ(more.pictures, one.pictures) << "trial " << trial;
-        if (!one.pictures.empty())
+        if (!one.pictures.empty()) {
             EXPECT_EQ(one.pictures.back(), f.peer.back()) << "trial " << trial;
+        }
     }
 }
