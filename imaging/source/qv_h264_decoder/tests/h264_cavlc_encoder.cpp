@@ -47,6 +47,13 @@ std::optional<CavlcCodeTables> LoadLibavcodecCavlcTables(std::string* why) {
     return t;
 }
 
+const CavlcCodeTables* LibavcodecCavlcTables(std::string* why) {
+    static std::string reason;
+    static const std::optional<CavlcCodeTables> tables = LoadLibavcodecCavlcTables(&reason);
+    *why = reason;
+    return tables ? &*tables : nullptr;
+}
+
 namespace {
 
 void Code(BitWriter& w, uint8_t len, uint8_t bits) {

@@ -33,6 +33,9 @@ struct CavlcCodeTables {
 // they cannot be read.
 std::optional<CavlcCodeTables> LoadLibavcodecCavlcTables(std::string* why);
 
+// The same tables, read once per process; nullptr with the reason when they cannot be read.
+const CavlcCodeTables* LibavcodecCavlcTables(std::string* why);
+
 // Writes one block whose maxNumCoeff coefficients are given in scan order. nC
 // -1 is a 4:2:0 chroma DC block (maxNumCoeff 4), -2 a 4:2:2 one (8); otherwise
 // nC >= 0. Returns the bits written. Levels up to 2^24 in magnitude.

@@ -114,6 +114,14 @@ eQvStatus DecodePackets(CH264FusionCore& core, const std::vector<uint8_t>& strea
     return firstError;
 }
 
+Decoded DecodeAll(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets, uint32_t workers) {
+    CopyingCore core(workers);
+    Decoded out;
+    out.firstError = DecodePackets(core, stream, packets, workers);
+    out.pictures = std::move(core.pictures);
+    return out;
+}
+
 std::vector<Picture> ConvertedPictures(CH264FusionCore& core, const std::vector<uint8_t>& stream,
                                        const std::vector<size_t>& packets, eColorFormat format, qvSize size,
                                        size_t bytes) {

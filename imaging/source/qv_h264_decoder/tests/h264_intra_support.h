@@ -42,6 +42,13 @@ protected:
 eQvStatus DecodePackets(CH264FusionCore& core, const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
                         uint32_t workers);
 
+// A CopyingCore's pictures of the stream at a worker count, and DecodePackets' first error.
+struct Decoded {
+    std::vector<Picture> pictures;
+    eQvStatus firstError = QV_STATUS_OK;
+};
+Decoded DecodeAll(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets, uint32_t workers = 1);
+
 // The pictures the core's own conversion unit writes: every packet fed one sample at a time,
 // then the drain, each call into a fresh destination of format and size taking bytes; a call
 // counts when it succeeds and fills the destination. Bytes past the destination must stay as

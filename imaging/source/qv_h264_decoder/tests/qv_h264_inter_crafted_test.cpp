@@ -23,20 +23,9 @@ namespace {
 
 using h264test::Picture;
 
-const h264test::CavlcCodeTables* CodeTables(std::string* why) {
-    static std::string reason;
-    static const std::optional<h264test::CavlcCodeTables> tables = h264test::LoadLibavcodecCavlcTables(&reason);
-    *why = reason;
-    return tables ? &*tables : nullptr;
-}
-
-std::vector<Picture> DecodeAll(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
-                               uint32_t workers, eQvStatus* firstError = nullptr) {
-    h264test::CopyingCore core(workers);
-    const eQvStatus r = h264test::DecodePackets(core, stream, packets, workers);
-    if (firstError)
-        *firstError = r;
-    return std::move(core.pictures);
+std::vector<Picture> Pictures(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
+                              uint32_t workers) {
+    return h264test::DecodeAll(stream, packets, workers).pictures;
 }
 
 // One macroblock of a P slice: 'S' P_Skip, 'P' coded inter, 'I' I_PCM (mb_type 30).
@@ -312,35 +301,36 @@ Scenario Build(const h264test::CavlcCodeTables& t, uint32_t seed, const MbList* 
 
 }  // namespace
 
-TEST(H264InterCrafted, EveryPMacroblockKindDecodesAsFfmpegDecodesIt) {
-    if (!qvts::HaveProgram("ffmpeg"))
-        GTEST_SKIP() << "ffmpeg is needed";
-    std::string why;
-    const h264test::CavlcCodeTables* tables = CodeTables(&why);
-    if (tables == nullptr)
-        GTEST_SKIP() << why;
+// ffmpeg and libavcodec's code tables, or the case is skipped; a folder for the streams.
+class H264InterCrafted : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!qvts::HaveProgram("ffmpeg"))
+            GTEST_SKIP() << "ffmpeg is needed";
+        std::string why;
+        tables = h264test::LibavcodecCavlcTables(&why);
+        if (tables == nullptr)
+            GTEST_SKIP() << why;
+    }
+    const h264test::CavlcCodeTables* tables = nullptr;
     qvts::TempDir dir;
+};
+
+TEST_F(H264InterCrafted, EveryPMacroblockKindDecodesAsFfmpegDecodesIt) {
     for (uint32_t seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const Scenario s = Build(*tables, seed);
         const std::vector<Picture> peer = FfmpegOf(dir, s.stream, "crafted_p", 16 * kW, 16 * kH);
         ASSERT_EQ(peer.size(), 6u);
         for (uint32_t workers : {1u, 3u}) {
-            eQvStatus r = QV_STATUS_OK;
-            const std::vector<Picture> ours = DecodeAll(s.stream, s.sizes, workers, &r);
-            EXPECT_EQ(r, QV_STATUS_OK);
-            EXPECT_EQ(FirstDifference(ours, peer), "") << "workers " << workers;
+            const h264test::Decoded ours = h264test::DecodeAll(s.stream, s.sizes, workers);
+            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+            EXPECT_EQ(FirstDifference(ours.pictures, peer), "") << "workers " << workers;
         }
     }
 }
 
-TEST(H264InterCrafted, DamagedSlicesEqualTheirIntendedSkips) {
-    if (!qvts::HaveProgram("ffmpeg"))
-        GTEST_SKIP() << "ffmpeg is needed";
-    std::string why;
-    const h264test::CavlcCodeTables* tables = CodeTables(&why);
-    if (tables == nullptr)
-        GTEST_SKIP() << why;
+TEST_F(H264InterCrafted, DamagedSlicesEqualTheirIntendedSkips) {
     struct Case {
         const char* name;
         char damage;   // 'c' cbp codeNum 48, 's' sub_mb_type 4, 'r' ref_idx past the range, 'e' data ends
@@ -348,7 +338,6 @@ TEST(H264InterCrafted, DamagedSlicesEqualTheirIntendedSkips) {
     };
     const Case cases[] = {{"cbp_48", 'c', 5}, {"sub_mb_type_4", 's', 6}, {"ref_idx_past_range", 'r', 4},
                           {"ref_idx_past_range_row0", 'r', 2}, {"data_ends", 'e', 5}};
-    qvts::TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MbList good(7);
@@ -402,7 +391,7 @@ TEST(H264InterCrafted, DamagedSlicesEqualTheirIntendedSkips) {
         // The skips must matter: the undamaged slice decodes otherwise.
         EXPECT_NE(FfmpegOf(dir, build(good).stream, "undamaged", 16 * kW, 16 * kH)[4], peer[4]);
         for (uint32_t workers : {1u, 2u, 3u}) {
-            const std::vector<Picture> ours = DecodeAll(damaged.stream, damaged.sizes, workers);
+            const std::vector<Picture> ours = Pictures(damaged.stream, damaged.sizes, workers);
             EXPECT_EQ(FirstDifference(ours, peer), "") << "workers " << workers;
         }
     }
@@ -461,23 +450,16 @@ Scenario LongVectors(const h264test::CavlcCodeTables& t, uint32_t height, uint32
 // Vectors of 2000 rows, from a stream whose level_idc allows 64: a picture of 528 rows, where
 // the scheduler's reach covers every row, decodes as ffmpeg decodes it; a taller one decodes the
 // same at every worker count (rows past the reach read the last guaranteed row).
-TEST(H264InterCrafted, VectorsFarBeyondTheLevelDecodeDeterministically) {
-    if (!qvts::HaveProgram("ffmpeg"))
-        GTEST_SKIP() << "ffmpeg is needed";
-    std::string why;
-    const h264test::CavlcCodeTables* tables = CodeTables(&why);
-    if (tables == nullptr)
-        GTEST_SKIP() << why;
-    qvts::TempDir dir;
+TEST_F(H264InterCrafted, VectorsFarBeyondTheLevelDecodeDeterministically) {
     const Scenario exact = LongVectors(*tables, 33, 10, 3);
     const std::vector<Picture> peer = FfmpegOf(dir, exact.stream, "long_vectors", 16 * kW, 16 * 33);
     ASSERT_EQ(peer.size(), 4u);
     for (uint32_t workers : {1u, 2u, 8u})
-        EXPECT_EQ(FirstDifference(DecodeAll(exact.stream, exact.sizes, workers), peer), "") << "workers " << workers;
+        EXPECT_EQ(FirstDifference(Pictures(exact.stream, exact.sizes, workers), peer), "") << "workers " << workers;
     const Scenario tall = LongVectors(*tables, 48, 10, 4);
-    const std::vector<Picture> one = DecodeAll(tall.stream, tall.sizes, 1);
+    const std::vector<Picture> one = Pictures(tall.stream, tall.sizes, 1);
     ASSERT_EQ(one.size(), 4u);
     for (uint32_t workers : {2u, 8u})
         for (int run = 0; run < 3; ++run)
-            EXPECT_EQ(FirstDifference(DecodeAll(tall.stream, tall.sizes, workers), one), "") << "workers " << workers;
+            EXPECT_EQ(FirstDifference(Pictures(tall.stream, tall.sizes, workers), one), "") << "workers " << workers;
 }

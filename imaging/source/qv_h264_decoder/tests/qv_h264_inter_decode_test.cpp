@@ -19,18 +19,8 @@ namespace {
 
 using h264test::Picture;
 
-struct Decoded {
-    std::vector<Picture> pictures;
-    eQvStatus firstError = QV_STATUS_OK;
-};
-
-Decoded DecodeAll(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets, uint32_t workers = 1) {
-    h264test::CopyingCore core(workers);
-    Decoded out;
-    out.firstError = h264test::DecodePackets(core, stream, packets, workers);
-    out.pictures = std::move(core.pictures);
-    return out;
-}
+using h264test::Decoded;
+using h264test::DecodeAll;
 
 bool HavePeers() { return qvts::HaveProgram("x264") && qvts::HaveProgram("ffmpeg"); }
 

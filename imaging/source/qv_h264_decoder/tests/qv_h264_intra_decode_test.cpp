@@ -27,19 +27,8 @@ namespace {
 
 using h264test::Picture;  // cropped Y, then Cb, then Cr: ffmpeg's yuv420p frame
 
-struct Decoded {
-    std::vector<Picture> pictures;
-    eQvStatus firstError = QV_STATUS_OK;
-};
-
-// Every packet as one sample, then the drain.
-Decoded DecodeAll(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets, uint32_t workers = 1) {
-    h264test::CopyingCore core(workers);
-    Decoded out;
-    out.firstError = h264test::DecodePackets(core, stream, packets, workers);
-    out.pictures = std::move(core.pictures);
-    return out;
-}
+using h264test::Decoded;
+using h264test::DecodeAll;  // every packet as one sample, then the drain
 
 // ffmpeg's decode of a stream as yuv420p frames of the cropped size.
 std::vector<Picture> FfmpegFrames(const qvts::TempDir& dir, const std::filesystem::path& file, int width, int height,
@@ -444,13 +433,6 @@ TEST(H264IntraOutput, ConversionUnitGivesFfmpegsPictures) {
 
 namespace {
 
-const h264test::CavlcCodeTables* CodeTables(std::string* why) {
-    static std::string reason;
-    static const std::optional<h264test::CavlcCodeTables> tables = h264test::LoadLibavcodecCavlcTables(&reason);
-    *why = reason;
-    return tables ? &*tables : nullptr;
-}
-
 // One macroblock as written. kind: 'N' I_NxN, 'I' I_16x16, 'P' I_PCM (code 25, or another code
 // the decoder reads as I_PCM).
 struct CraftedMb {
@@ -684,7 +666,7 @@ TEST(H264IntraCrafted, MbTypeCodesDecodeAsFfmpegDecodesThem) {
     if (!qvts::HaveProgram("ffmpeg"))
         GTEST_SKIP() << "ffmpeg is needed";
     std::string why;
-    const h264test::CavlcCodeTables* tables = CodeTables(&why);
+    const h264test::CavlcCodeTables* tables = h264test::LibavcodecCavlcTables(&why);
     if (tables == nullptr)
         GTEST_SKIP() << why;
     qvts::TempDir dir;
@@ -714,7 +696,7 @@ TEST(H264IntraCrafted, AnInvalidCodeConcealsTheRestOfItsSlice) {
     if (!qvts::HaveProgram("ffmpeg"))
         GTEST_SKIP() << "ffmpeg is needed";
     std::string why;
-    const h264test::CavlcCodeTables* tables = CodeTables(&why);
+    const h264test::CavlcCodeTables* tables = h264test::LibavcodecCavlcTables(&why);
     if (tables == nullptr)
         GTEST_SKIP() << why;
     struct Case {
