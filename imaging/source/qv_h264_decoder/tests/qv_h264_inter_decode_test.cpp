@@ -83,6 +83,15 @@ struct Fixture {
     std::vector<Picture> peer;
 };
 
+// Our decode of stream (the fixture's or an edit of it, cut at its packets) at a worker count:
+// no error, and ffmpeg's pictures of the fixture.
+void ExpectPeersPictures(const Fixture& f, const std::vector<uint8_t>& stream, uint32_t workers, int width,
+                         int height) {
+    const Decoded ours = DecodeAll(stream, f.fx.packetSizes, workers);
+    EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+    ExpectSamePictures(ours.pictures, f.peer, width, height);
+}
+
 Fixture MakeFixture(const qvts::TempDir& dir, const GateCase& c, const std::string& ffmpegInput = "") {
     qvts::FixtureSource src;
     src.width = c.width;
@@ -112,9 +121,7 @@ TEST_P(H264InterGate, FramesEqualFfmpeg) {
     ASSERT_NO_FATAL_FAILURE(ExpectTracedFields(f.fx.file, c.traced));
     for (uint32_t workers : {1u, 3u}) {
         SCOPED_TRACE("workers " + std::to_string(workers));
-        const Decoded ours = DecodeAll(f.fx.stream, f.fx.packetSizes, workers);
-        EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-        ExpectSamePictures(ours.pictures, f.peer, c.width, c.height);
+        ExpectPeersPictures(f, f.fx.stream, workers, c.width, c.height);
     }
 }
 
@@ -157,11 +164,8 @@ TEST(H264InterWorkers, EveryWorkerCountGivesFfmpegsPictures) {
         ASSERT_EQ(f.peer.size(), size_t(c.frames));
         for (uint32_t workers : {1u, 2u, 3u, 8u, machine}) {
             SCOPED_TRACE("workers " + std::to_string(workers));
-            for (int run = 0; run < (workers > 1 ? 3 : 1); ++run) {
-                const Decoded ours = DecodeAll(f.fx.stream, f.fx.packetSizes, workers);
-                EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-                ExpectSamePictures(ours.pictures, f.peer, c.width, c.height);
-            }
+            for (int run = 0; run < (workers > 1 ? 3 : 1); ++run)
+                ExpectPeersPictures(f, f.fx.stream, workers, c.width, c.height);
         }
     }
 }
@@ -179,9 +183,7 @@ TEST(H264InterWorkers, FilteredStreamsEqualFfmpegWithoutTheFilter) {
         ASSERT_TRUE(f.fx.ok()) << f.fx.error;
         ASSERT_EQ(f.peer.size(), 6u);
         for (uint32_t workers : {1u, 3u}) {
-            const Decoded ours = DecodeAll(f.fx.stream, f.fx.packetSizes, workers);
-            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-            ExpectSamePictures(ours.pictures, f.peer, 176, 144);
+            ExpectPeersPictures(f, f.fx.stream, workers, 176, 144);
         }
     }
 }
@@ -211,9 +213,7 @@ TEST(H264InterGateLarge, FullHdEqualsFfmpeg) {
     for (const std::vector<uint8_t>* stream : streams)
         for (uint32_t workers : {1u, 8u}) {
             SCOPED_TRACE(std::string(stream == &level10 ? "level 10, " : "") + "workers " + std::to_string(workers));
-            const Decoded ours = DecodeAll(*stream, f.fx.packetSizes, workers);
-            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-            ExpectSamePictures(ours.pictures, f.peer, c.width, c.height);
+            ExpectPeersPictures(f, *stream, workers, c.width, c.height);
         }
 }
 
