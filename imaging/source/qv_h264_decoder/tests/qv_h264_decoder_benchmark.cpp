@@ -4,8 +4,8 @@
 // picture, libavcodec into its frames), and a filtered IP stream (one I picture, then P pictures
 // over 4 references) at 1 and 8. Both decodes are checked first, frame by frame by MD5; the
 // frames/s of both sides and their ratio are printed only once they agree, with our scaling
-// against one worker and the share of the threads' time each side leaves idle (process CPU time against threads x wall time); last, each side's share of time
-// spent in the loop filter: the filtered stream against the same stream with its slice headers
+// against one worker and the share of the threads' time each side leaves idle (process CPU
+// time against threads x wall time); last, each side's share of time spent in the loop filter: the filtered stream against the same stream with its slice headers
 // rewritten to disable_deblocking_filter_idc 1, so that only the filter differs.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

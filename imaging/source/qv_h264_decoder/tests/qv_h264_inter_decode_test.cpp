@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include "h264_intra_support.h"
 #include "h264_trace_headers.h"
@@ -76,7 +78,7 @@ void ExpectTracedFields(const std::filesystem::path& file, const std::vector<std
     }
 }
 
-const char* const kInter = "--no-cabac --no-8x8dct --bframes 0 --no-deblock --profile main ";
+const char* const kInter = "--no-cabac --no-8x8dct --bframes 0 --profile main ";
 
 struct Fixture {
     qvts::CodecFixture fx;
@@ -92,30 +94,33 @@ void ExpectPeersPictures(const Fixture& f, const std::vector<uint8_t>& stream, u
     ExpectSamePictures(ours.pictures, f.peer, width, height);
 }
 
-Fixture MakeFixture(const qvts::TempDir& dir, const GateCase& c, const std::string& ffmpegInput = "") {
+// x264's stream of the case, with the loop filter when asked, and ffmpeg's decode of it.
+Fixture MakeFixture(const qvts::TempDir& dir, const GateCase& c, bool filtered = false) {
     qvts::FixtureSource src;
     src.width = c.width;
     src.height = c.height;
     src.frames = c.frames;
     Fixture f;
-    const std::string options = std::string(kInter) + c.options;
-    f.fx = c.filter ? h264test::MakeFilteredX264Stream(dir, c.name, src, c.filter, options)
-                    : qvts::MakeX264Fixture(dir, c.name, src, options);
+    const std::string options = std::string(kInter) + (filtered ? "" : "--no-deblock ") + c.options;
+    const std::string name = std::string(c.name) + (filtered ? "_filtered" : "");
+    f.fx = c.filter ? h264test::MakeFilteredX264Stream(dir, name, src, c.filter, options)
+                    : qvts::MakeX264Fixture(dir, name, src, options);
     if (f.fx.ok())
-        f.peer = h264test::FfmpegRawFrames(dir, f.fx.file, "yuv420p", size_t(c.width) * c.height * 3 / 2, ffmpegInput);
+        f.peer = h264test::FfmpegRawFrames(dir, f.fx.file, "yuv420p", size_t(c.width) * c.height * 3 / 2);
     return f;
 }
 
 }  // namespace
 
-class H264InterGate : public ::testing::TestWithParam<GateCase> {};
+// Each case with the loop filter off (--no-deblock) and on.
+class H264InterGate : public ::testing::TestWithParam<std::tuple<GateCase, bool>> {};
 
 TEST_P(H264InterGate, FramesEqualFfmpeg) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
-    const GateCase& c = GetParam();
+    const GateCase& c = std::get<0>(GetParam());
     qvts::TempDir dir;
-    const Fixture f = MakeFixture(dir, c);
+    const Fixture f = MakeFixture(dir, c, std::get<1>(GetParam()));
     ASSERT_TRUE(f.fx.ok()) << f.fx.error;
     ASSERT_EQ(f.peer.size(), size_t(c.frames));
     ASSERT_NO_FATAL_FAILURE(ExpectTracedFields(f.fx.file, c.traced));
@@ -127,7 +132,7 @@ TEST_P(H264InterGate, FramesEqualFfmpeg) {
 
 INSTANTIATE_TEST_SUITE_P(
     X264, H264InterGate,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         GateCase{"ref1", 176, 144, 8, "--ref 1"}, GateCase{"ref1_cif", 352, 288, 6, "--ref 1"},
         GateCase{"ref1_cropped", 200, 120, 6, "--ref 1"},
         GateCase{"fade_in", 176, 144, 12, "--ref 4 --partitions all --weightp 2", "fade=in:0:20",
@@ -146,20 +151,25 @@ INSTANTIATE_TEST_SUITE_P(
         GateCase{"intra_refresh", 176, 144, 12, "--intra-refresh --keyint 8"},
         GateCase{"keyint", 176, 144, 26, "--keyint 12 --ref 2"},
         GateCase{"noise_pcm", 176, 144, 6, "--qp 14 --no-psy --keyint 8 --partitions all", "noise=alls=100:allf=t+u"}),
-    [](const ::testing::TestParamInfo<GateCase>& i) { return std::string(i.param.name); });
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<GateCase, bool>>& i) {
+        return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) ? "_filtered" : "");
+    });
 
-// Rows of P pictures wait for their reference rows; slices and rows go to different workers:
-// the pictures must not depend on how many there are, nor on the run.
+// Rows of P pictures wait for their reference rows, filtered or not; slices and rows go to
+// different workers: the pictures must not depend on how many there are, nor on the run.
 TEST(H264InterWorkers, EveryWorkerCountGivesFfmpegsPictures) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
     const uint32_t machine = std::max(1u, std::thread::hardware_concurrency());  // the codec's default
-    for (const GateCase& c : {GateCase{"workers_slices", 352, 288, 6, "--slices 4 --ref 4 --partitions all"},
-                              GateCase{"workers_scroll", 176, 144, 8, "--me esa --merange 64 --ref 3 --partitions all",
-                                       "scroll=h=0.01:v=0.007"}}) {
-        SCOPED_TRACE(c.name);
-        const Fixture f = MakeFixture(dir, c);
+    const GateCase slices{"workers_slices", 352, 288, 6, "--slices 4 --ref 4 --partitions all"};
+    const GateCase scroll{"workers_scroll", 176, 144, 8, "--me esa --merange 64 --ref 3 --partitions all",
+                          "scroll=h=0.01:v=0.007"};
+    for (const auto& [c, filtered] : {std::pair{slices, false}, std::pair{slices, true}, std::pair{scroll, false},
+                                      std::pair{scroll, true}}) {
+        SCOPED_TRACE(std::string(c.name) + (filtered ? ", filtered" : ""));
+        const Fixture f = MakeFixture(dir, c, filtered);
         ASSERT_TRUE(f.fx.ok()) << f.fx.error;
         ASSERT_EQ(f.peer.size(), size_t(c.frames));
         for (uint32_t workers : {1u, 2u, 3u, 8u, machine}) {
@@ -170,33 +180,31 @@ TEST(H264InterWorkers, EveryWorkerCountGivesFfmpegsPictures) {
     }
 }
 
-// Until the loop filter exists, a filtered P stream decodes as ffmpeg decodes it without filter.
-TEST(H264InterWorkers, FilteredStreamsEqualFfmpegWithoutTheFilter) {
+// The loop filter's offsets on P pictures.
+TEST(H264InterWorkers, FilterOffsetsEqualFfmpeg) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
     for (const char* options : {"--deblock 0:0 --ref 2", "--deblock -3:3 --partitions all"}) {
         SCOPED_TRACE(options);
-        // The fixture's own --no-deblock comes first; the later --deblock wins.
-        const GateCase c{"filtered", 176, 144, 6, options};
-        const Fixture f = MakeFixture(dir, c, "-skip_loop_filter all");
+        const GateCase c{"offsets", 176, 144, 6, options};
+        const Fixture f = MakeFixture(dir, c, true);
         ASSERT_TRUE(f.fx.ok()) << f.fx.error;
         ASSERT_EQ(f.peer.size(), 6u);
-        for (uint32_t workers : {1u, 3u}) {
+        for (uint32_t workers : {1u, 3u})
             ExpectPeersPictures(f, f.fx.stream, workers, 176, 144);
-        }
     }
 }
 
-// One 1920x1080 stream (coded 1088 rows) with long vectors: rows wait for reference rows far
-// below their own, whatever level the stream claims.
+// One filtered 1920x1080 stream (coded 1088 rows) with long vectors: rows wait for reference
+// rows far below their own, whatever level the stream claims.
 TEST(H264InterGateLarge, FullHdEqualsFfmpeg) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
     const GateCase c{"full_hd", 1920, 1080, 3, "--me esa --merange 64 --ref 2 --partitions all --subme 2",
                      "scroll=h=0.01:v=0.007"};
-    const Fixture f = MakeFixture(dir, c);
+    const Fixture f = MakeFixture(dir, c, true);
     ASSERT_TRUE(f.fx.ok()) << f.fx.error;
     ASSERT_EQ(f.peer.size(), 3u);
     // level_idc 10 in the SPS allows vectors of a quarter of the range the stream uses: the
