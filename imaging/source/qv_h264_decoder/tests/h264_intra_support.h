@@ -9,12 +9,29 @@
 #include <string>
 #include <vector>
 
+#include "qv_h264_decoder/CH264Frame.h"
 #include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_h264_decoder/CH264ProcessingUnit.h"
 #include "qv_test_system/codec_fixture.h"
 
 namespace h264test {
 
 using Picture = std::vector<uint8_t>;  // cropped Y, Cb, Cr in ffmpeg's planar layout
+
+// A unit on the main thread that hands each due frame to Take, then marks it shown.
+class DueFrameUnit : public CH264ProcessingUnit {
+public:
+    using CH264ProcessingUnit::CH264ProcessingUnit;
+    bool LoadJob(const H264FrameList& dpb) override;
+    int DoJob() override;
+    void UnloadJob() override;
+
+protected:
+    virtual void Take(const CH264Frame& frame) = 0;
+
+private:
+    CH264Frame* m_frame = nullptr;
+};
 
 // The real core and units, with a conversion unit on the main thread that copies each due
 // frame's cropped planes (one or two bytes a sample, as the stream's depth asks) into pictures.

@@ -17,9 +17,6 @@ extern "C" {
 #include <vector>
 
 #include "h264_intra_support.h"
-#include "qv_h264_decoder/CH264Frame.h"
-#include "qv_h264_decoder/CH264FusionCore.h"
-#include "qv_h264_decoder/CH264ProcessingUnit.h"
 
 using namespace QuovantSoftware;
 
@@ -72,32 +69,15 @@ public:
     std::vector<Vectors> pictures;
 
 protected:
-    class Unit : public CH264ProcessingUnit {
+    class Unit : public h264test::DueFrameUnit {
     public:
-        Unit(std::mutex& guard, size_t t, VectorsCore& core) : CH264ProcessingUnit(guard, t), m_core(core) {}
-        bool LoadJob(const H264FrameList& dpb) override {
-            for (const auto& f : dpb)
-                if (f->m_cnvCtx.pPicDst && f->IsReady()) {
-                    m_frame = f.get();
-                    return true;
-                }
-            return false;
-        }
-        int DoJob() override {
-            Vectors v = FrameVectors(*m_frame);
-            UnloadJob();
-            m_core.pictures.push_back(std::move(v));
-            return 0;
-        }
-        void UnloadJob() override {
-            std::lock_guard<std::mutex> lock(m_guard);
-            m_frame->m_cnvCtx = {};
-            m_frame->m_isShown = 1;
-        }
+        Unit(std::mutex& guard, size_t t, VectorsCore& core) : DueFrameUnit(guard, t), m_core(core) {}
+
+    protected:
+        void Take(const CH264Frame& frame) override { m_core.pictures.push_back(FrameVectors(frame)); }
 
     private:
         VectorsCore& m_core;
-        CH264Frame* m_frame = nullptr;
     };
 
     eQvStatus BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) override {
