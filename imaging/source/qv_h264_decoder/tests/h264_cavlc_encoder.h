@@ -4,6 +4,7 @@
 // make itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +36,54 @@ std::optional<CavlcCodeTables> LoadLibavcodecCavlcTables(std::string* why);
 
 // The same tables, read once per process; nullptr with the reason when they cannot be read.
 const CavlcCodeTables* LibavcodecCavlcTables(std::string* why);
+
+// The total coefficients of every 4x4 block a slice has written, macroblock by macroblock, and
+// the nC of a block (clause 9.2.1) from its neighbours to the left and above inside the slice.
+class CoeffTotals {
+public:
+    struct Macroblock {
+        uint8_t luma[16] = {};      // raster
+        uint8_t chroma[2][4] = {};  // raster of the 2x2 blocks
+    };
+    CoeffTotals(uint32_t mbWidth, uint32_t mbHeight) : m_mbWidth(mbWidth), m_mbs(size_t(mbWidth) * mbHeight) {}
+    void StartSlice(uint32_t first) { m_first = first; }
+    Macroblock& operator[](uint32_t addr) { return m_mbs[addr]; }
+    int LumaNc(uint32_t addr, uint32_t raster) const {
+        const uint32_t x = raster % 4, y = raster / 4;
+        const Macroblock& cur = m_mbs[addr];
+        const Macroblock* left = Left(addr);
+        const Macroblock* above = Above(addr);
+        const uint8_t* a = x ? &cur.luma[raster - 1] : left ? &left->luma[4 * y + 3] : nullptr;
+        const uint8_t* b = y ? &cur.luma[raster - 4] : above ? &above->luma[12 + x] : nullptr;
+        return Nc(a, b);
+    }
+    int ChromaNc(uint32_t addr, int c, uint32_t blk) const {
+        const uint32_t x = blk % 2, y = blk / 2;
+        const Macroblock& cur = m_mbs[addr];
+        const Macroblock* left = Left(addr);
+        const Macroblock* above = Above(addr);
+        const uint8_t* a = x ? &cur.chroma[c][blk - 1] : left ? &left->chroma[c][2 * y + 1] : nullptr;
+        const uint8_t* b = y ? &cur.chroma[c][blk - 2] : above ? &above->chroma[c][2 + x] : nullptr;
+        return Nc(a, b);
+    }
+
+private:
+    const Macroblock* Left(uint32_t addr) const {
+        return addr % m_mbWidth && addr - 1 >= m_first ? &m_mbs[addr - 1] : nullptr;
+    }
+    const Macroblock* Above(uint32_t addr) const {
+        return addr >= m_mbWidth && addr - m_mbWidth >= m_first ? &m_mbs[addr - m_mbWidth] : nullptr;
+    }
+    static int Nc(const uint8_t* a, const uint8_t* b) {
+        if (a && b)
+            return (*a + *b + 1) >> 1;
+        return a ? *a : b ? *b : 0;
+    }
+
+    uint32_t m_mbWidth;
+    uint32_t m_first = 0;
+    std::vector<Macroblock> m_mbs;
+};
 
 // Writes one block whose maxNumCoeff coefficients are given in scan order. nC
 // -1 is a 4:2:0 chroma DC block (maxNumCoeff 4), -2 a 4:2:2 one (8); otherwise

@@ -41,7 +41,7 @@ constexpr uint8_t kBlkIdxToRaster[16] = {0, 1, 4, 5, 2, 3, 6, 7, 8, 9, 12, 13, 1
 class PStreamWriter {
 public:
     PStreamWriter(const h264test::CavlcCodeTables& t, uint32_t mbWidth, uint32_t mbHeight, uint32_t seed)
-        : m_t(t), m_mbWidth(mbWidth), m_mbHeight(mbHeight), m_totals(size_t(mbWidth) * mbHeight), m_seed(seed), m_gen(seed) {
+        : m_t(t), m_mbWidth(mbWidth), m_mbHeight(mbHeight), m_totals(mbWidth, mbHeight), m_seed(seed), m_gen(seed) {
         m_sps.profile_idc = 77;
         m_sps.level_idc = 30;
         m_sps.pic_width_in_mbs_minus1 = mbWidth - 1;
@@ -88,7 +88,7 @@ public:
             // Each slice draws its samples and levels afresh, so a change in one slice leaves the
             // others' alone.
             m_rng.seed(m_seed + 1000 * frameNum + first);
-            m_first = first;
+            m_totals.StartSlice(first);
             m_qp = 26;
             uint32_t run = 0;
             for (size_t i = 0; i < mbs.size(); ++i) {
@@ -157,10 +157,7 @@ public:
     }
 
 private:
-    struct Totals {
-        uint8_t luma[16] = {};
-        uint8_t chroma[2][4] = {};
-    };
+    using Totals = h264test::CoeffTotals::Macroblock;
 
     h264test::BitWriter Header(const h264test::SliceFields& f) {
         size_t headerBits = 0;
@@ -184,17 +181,6 @@ private:
             w.Bits(1 + m_rng() % 255, 8);
     }
 
-    const Totals* Left(uint32_t addr) const {
-        return addr % m_mbWidth && addr - 1 >= m_first ? &m_totals[addr - 1] : nullptr;
-    }
-    const Totals* Above(uint32_t addr) const {
-        return addr >= m_mbWidth && addr - m_mbWidth >= m_first ? &m_totals[addr - m_mbWidth] : nullptr;
-    }
-    static int Nc(const uint8_t* a, const uint8_t* b) {
-        if (a && b)
-            return (*a + *b + 1) >> 1;
-        return a ? *a : b ? *b : 0;
-    }
     uint8_t Block(h264test::BitWriter& w, unsigned maxNumCoeff, int nC) {
         std::vector<int32_t> c(maxNumCoeff, 0);
         const unsigned count = m_rng() % (maxNumCoeff + 1);
@@ -204,15 +190,11 @@ private:
         return uint8_t(std::count_if(c.begin(), c.end(), [](int32_t v) { return v != 0; }));
     }
     void Residual(h264test::BitWriter& w, uint32_t addr, Totals& cur, uint32_t cbp) {
-        const Totals* left = Left(addr);
-        const Totals* above = Above(addr);
         for (uint32_t blkIdx = 0; blkIdx < 16; ++blkIdx) {
             if (!(cbp & (1u << (blkIdx / 4))))
                 continue;
-            const uint32_t raster = kBlkIdxToRaster[blkIdx], x = raster % 4, y = raster / 4;
-            const uint8_t* a = x ? &cur.luma[raster - 1] : left ? &left->luma[4 * y + 3] : nullptr;
-            const uint8_t* b = y ? &cur.luma[raster - 4] : above ? &above->luma[12 + x] : nullptr;
-            cur.luma[raster] = Block(w, 16, Nc(a, b));
+            const uint32_t raster = kBlkIdxToRaster[blkIdx];
+            cur.luma[raster] = Block(w, 16, m_totals.LumaNc(addr, raster));
         }
         if ((cbp >> 4) == 0)
             return;
@@ -221,24 +203,19 @@ private:
         if ((cbp >> 4) != 2)
             return;
         for (int c = 0; c < 2; ++c)
-            for (uint32_t blk = 0; blk < 4; ++blk) {
-                const uint32_t x = blk % 2, y = blk / 2;
-                const uint8_t* a = x ? &cur.chroma[c][blk - 1] : left ? &left->chroma[c][2 * y + 1] : nullptr;
-                const uint8_t* b = y ? &cur.chroma[c][blk - 2] : above ? &above->chroma[c][2 + x] : nullptr;
-                cur.chroma[c][blk] = Block(w, 15, Nc(a, b));
-            }
+            for (uint32_t blk = 0; blk < 4; ++blk)
+                cur.chroma[c][blk] = Block(w, 15, m_totals.ChromaNc(addr, c, blk));
     }
 
     const h264test::CavlcCodeTables& m_t;
     h264test::SpsFields m_sps;
     h264test::PpsFields m_pps;
     uint32_t m_mbWidth, m_mbHeight;
-    std::vector<Totals> m_totals;
+    h264test::CoeffTotals m_totals;
     uint32_t m_seed;
     std::mt19937 m_gen;  // the macroblocks RandomMbs draws
     std::mt19937 m_rng;  // samples and levels
     std::vector<uint8_t> m_header;
-    uint32_t m_first = 0;
     int32_t m_qp = 26;
 };
 
