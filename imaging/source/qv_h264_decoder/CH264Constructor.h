@@ -23,6 +23,10 @@ inline void IntraLuma16x16(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstru
 inline void IntraLuma16x16(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructIntraLuma16x16_H264_16u(p); }
 inline void IntraLuma16x16Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructIntraLuma16x16Scale_H264_8u(p); }
 inline void IntraLuma16x16Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructIntraLuma16x16Scale_H264_16u(p); }
+inline void InterLuma4x4(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructInterLuma4x4_H264_8u(p); }
+inline void InterLuma4x4(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructInterLuma4x4_H264_16u(p); }
+inline void InterChroma420(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* p) { qvConstructInterChroma420_H264_8u(p); }
+inline void InterChroma420(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* p) { qvConstructInterChroma420_H264_16u(p); }
 inline void IntraChroma420(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* p) { qvConstructIntraChroma420_H264_8u(p); }
 inline void IntraChroma420(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* p) { qvConstructIntraChroma420_H264_16u(p); }
 inline void IntraChroma420Scale(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* p) { qvConstructIntraChroma420Scale_H264_8u(p); }
@@ -215,11 +219,27 @@ public:
     // The 8x8 transform is a High tool: the Main processors never see it.
     void ConstructI8x8MacroBlock() { throw 0; }
 
-    // The inter half comes with the P rows.
-    void ConstructPMacroBlock() const { throw 0; }
+    // Inter macroblocks: the prediction into the picture, then the residual added in place.
+    void ConstructPMacroBlock() {
+        this->CompensateMotionLumaPMacroBlock();
+        this->CompensateMotionChromaPMacroBlock();
+        if (this->m_pMbInfo->lumaCBP)
+            ConstructLumaInter4x4();
+        if (this->m_pMbInfo->chromaCBP[0] | this->m_pMbInfo->chromaCBP[1])
+            ConstructChroma420Inter();
+    }
+    // The B rows come later.
     void ConstructBMacroBlock() const { throw 0; }
-    void ConstructLumaInter4x4() { throw 0; }
-    void ConstructChroma420Inter() { throw 0; }
+    void ConstructLumaInter4x4() {
+        const luma_record_t r = LumaRecord(0);
+        construct::InterLuma4x4(&r);
+    }
+    void ConstructChroma420Inter() {
+        const uint32_t qp[2] = {MainChromaQp(), MainChromaQp()};
+        const chroma_record_t r = ChromaRecord(0, qp);
+        construct::InterChroma420(&r);
+    }
+    void ConstructChromaInter() { ConstructChroma420Inter(); }
 };
 
 }  // namespace QuovantSoftware

@@ -54,6 +54,9 @@ public:
     // Failed attempts to make the slice's decoding and deblocking processors.
     uint32_t m_decProcessorFailures = 0;
     uint32_t m_debProcessorFailures = 0;
+    // Rows of every earlier reference picture that were ready when the slice's current row was
+    // handed out: motion compensation checks in debug builds that it reads no further.
+    uint32_t m_grantedReferenceRows = 0xFFFFFFFFu;
 
 private:
     void ChangeRefCounters(int delta);

@@ -87,7 +87,10 @@ public:
     residual_t* m_pWriteCoeffsChroma = nullptr;
     const residual_t* m_pReadCoeffsLuma = nullptr;
     const residual_t* m_pReadCoeffsChroma = nullptr;
-    // Prediction state of motion compensation, filled by the P and B rows.
+    // Prediction state of motion compensation: the kernel records (sizeFrame set by the row's
+    // set-up, every other field scratch of each macroblock) and the chroma destinations.
+    QV_PREDICT_INTER<data_t> m_lumaMCParams{};
+    QV_PREDICT_INTER<data_t> m_chromaMCParams{};
     data_t* m_chromaDestination[2] = {};
     data_t* m_pImagePlanes[3] = {};
     ptrdiff_t m_imageStride = 0;

@@ -13,6 +13,25 @@
 
 namespace QuovantSoftware {
 
+// coded_block_pattern of inter macroblocks by codeNum (ITU-T H.264 Table 9-4, ChromaArrayType 1
+// and 2).
+inline constexpr uint8_t codeNumToInterCodedBlockPattern[48] = {
+    0,  16, 1,  2,  4,  8,  32, 3,  5,  10, 12, 15, 47, 7,  11, 13, 14, 6,  9,  31, 35, 37, 42, 44,
+    33, 34, 36, 40, 39, 43, 45, 46, 17, 18, 20, 24, 19, 21, 26, 28, 23, 27, 29, 30, 22, 25, 38, 41,
+};
+
+// The inter rows of P-slice mb_type 0-4 (ITU-T H.264 Table 7-13).
+struct H264_P_MB_PARAM_CAVLC {
+    eH264MbType mbType;
+    eH264DivBlockType divType;
+    uint32_t numParts;
+    uint32_t numMV;
+};
+inline constexpr H264_P_MB_PARAM_CAVLC H264PMacroBlockParamCAVLC[5] = {
+    {P_16x16, Div_16x16, 1, 1}, {P_16x8, Div_16x8, 2, 2},   {P_8x16, Div_8x16, 2, 2},
+    {P_8x8, Div_8x8, 4, 0},     {P_8x8ref0, Div_8x8, 4, 0},
+};
+
 template <eProfile profile, ePicStructure pic_structure, eChromaFormat chroma_format, class datatypes_t,
           class constructor_t>
 class TH264ParserCAVLC : public constructor_t {
@@ -188,6 +207,117 @@ public:
         }
         mb.chromaCBP[0] |= chromaBits[0];
         mb.chromaCBP[1] |= chromaBits[1];
+    }
+
+    // mb_type of a P slice: an inter row of the table, or the intra types from code 5 on.
+    void DecodePMacroBlockType(uint32_t code) {
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        if (code >= 5) {
+            DecodeIntraMacroBlockType(code - 5);
+            return;
+        }
+        const H264_P_MB_PARAM_CAVLC& row = H264PMacroBlockParamCAVLC[code];
+        mb.mb_type = row.mbType;
+        mb.mbDivType = row.divType;
+        std::memset(mb.predType, PredForward, 16);
+        this->numParts[0] = row.numParts;
+        this->numMV[0] = row.numMV;
+    }
+
+    // Everything of a P inter macroblock after mb_type: sub_mb_type, ref_idx, mvd, then the
+    // vectors, coded_block_pattern, mb_qp_delta and the residual.
+    void DecodePMacroBlock() {
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        if (mb.mbDivType == Div_8x8) {
+            for (uint32_t i = 0; i < 4; ++i) {
+                const uint32_t c = GetUExpGolombCode(bitStream);
+                // Table 7-17 has four P sub-macroblock types.
+                if (c > 3)
+                    throw 0;
+                mb.blockDivType[i] = uint8_t(c + Div_8x8);
+                this->SubMbPartSizeLessThan8x8Flag |= c;
+                this->numMV[0] += c == 0 ? 1 : c == 3 ? 4 : 2;
+            }
+        }
+        if (mb.mb_type == P_8x8ref0)
+            mb.mb_type = P_8x8;
+        else
+            DecodeReferenceIndiciesMacroBlock(PredForward);
+        for (uint32_t k = 0; k < this->numMV[0]; ++k) {
+            this->mvd_lx[0][k].x = int16_t(uint32_t(GetSExpGolombCode(bitStream)));
+            this->mvd_lx[0][k].y = int16_t(uint32_t(GetSExpGolombCode(bitStream)));
+        }
+        this->ReconstructMotionVectorsPMacroBlock();
+        this->SetReferenceNumbersMacroBlock(PredForward);
+        DecodeInterCBP();
+        if constexpr (profile == High) {
+            if (this->m_pPicParamSet->transform_8x8_mode_flag && (this->coded_block_pattern & 15) &&
+                !this->SubMbPartSizeLessThan8x8Flag)
+                mb.transform_size_8x8_flag = uint8_t(GetBit(bitStream));
+        }
+        if (this->coded_block_pattern)
+            DecodeQp();
+        if (mb.transform_size_8x8_flag)
+            Decode8x8ACResidual();
+        else
+            Decode4x4ACResidual(16);
+    }
+
+    // ref_idx of one list for every partition that uses it. An index past the active range
+    // names a list entry the slice never filled: the stream is damaged.
+    void DecodeReferenceIndiciesMacroBlock(eH264PredType predType) {
+        const uint32_t l = predType == PredForward ? 0 : 1;
+        const uint32_t n = this->numParts[l];
+        const uint32_t range = this->m_pSlcHeader->num_ref_idx_lx_active_minus1[l];
+        if (n == 0 || range == 0)
+            return;
+        uint32_t values[4];
+        for (uint32_t i = 0; i < n && i < 4; ++i) {
+            const uint32_t v = range == 1 ? 1 - GetBit(bitStream) : GetUExpGolombCode(bitStream);
+            if (v > range)
+                throw 0;
+            values[i] = v;
+        }
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        uint8_t* refIdx = mb.refIdx[l];
+        uint32_t k = 0;
+        auto uses = [&](uint32_t block) { return (mb.predType[block] & predType) != 0 && k < n && k < 4; };
+        switch (mb.mbDivType) {
+            case Div_16x16: SetBlockParameters16x16(refIdx, values[0]); break;
+            case Div_16x8:
+                for (uint32_t b : {0u, 8u})
+                    if (uses(b))
+                        SetBlockParameters16x8(refIdx + b, values[k++]);
+                break;
+            case Div_8x16:
+                for (uint32_t b : {0u, 2u})
+                    if (uses(b))
+                        SetBlockParameters8x16(refIdx + b, values[k++]);
+                break;
+            default:
+                for (uint32_t b : {0u, 2u, 8u, 10u})
+                    if (uses(b))
+                        SetBlockParameters8x8(refIdx + b, values[k++]);
+                break;
+        }
+    }
+
+    void DecodeInterCBP() {
+        const uint32_t codeNum = GetUExpGolombCode(bitStream);
+        if (codeNum > 47)
+            throw 0;
+        this->coded_block_pattern = codeNumToInterCodedBlockPattern[codeNum];
+    }
+
+    // mb_skip_run: whether the current macroblock is skipped. The run counts down across rows
+    // in the decoding context.
+    bool DecodeSkippingPSlice() {
+        H264_DECODING_CONTEXT& dec = this->m_decCtx;
+        uint32_t v = dec.mb_skip_run;
+        v = v == 0 ? GetUExpGolombCode(bitStream) : v - 1;
+        dec.mb_skip_run = v;
+        this->m_pMbInfo->mb_skip_type = v ? Mb_Skip : Mb_Regular;
+        return v != 0;
     }
 
     // more_rbsp_data(): false at the stop bit followed by zero bits only.

@@ -1,6 +1,6 @@
 // The row processor of frame and field pictures: the row frame shared by every row kind and the
-// I rows under CAVLC and CABAC. The P and B rows come later and raise the bitstream error until
-// then.
+// I rows under CAVLC and CABAC, P rows under CAVLC. The other P and B rows come later and raise
+// the bitstream error until then.
 #pragma once
 
 #include <algorithm>
@@ -20,7 +20,12 @@ public:
         else
             DecodeIMacroBlocksRowCABAC();
     }
-    void DecompressPMacroBlocksRow() override { throw 0; }
+    void DecompressPMacroBlocksRow() override {
+        if constexpr (baseclass_t::entropy_coding == CAVLC)
+            DecompressPMacroBlocksRowCAVLC();
+        else
+            throw 0;
+    }
     void DecompressBMacroBlocksRow() override { throw 0; }
     // A CAVLC instance reads CAVLC syntax whichever I row is called.
     void DecompressIMacroBlocksRowCABAC() override { DecompressIMacroBlocksRow(); }
@@ -90,12 +95,52 @@ private:
         FinalizeReconstruction();
     }
 
+    // One row of a P slice: skip runs, P_Skip, inter and intra macroblocks. After a coded
+    // macroblock that ends the data, or once the slice was marked after a failed row, every
+    // later macroblock of the slice is P_Skip. A syntax error throws int 0 and leaves both
+    // contexts at the row's start.
+    void DecompressPMacroBlocksRowCAVLC() {
+        this->PrepareDecoding();
+        PrepareReconstruction();
+        H264_DECODING_CONTEXT& dec = this->m_decCtx;
+        const uint8_t isField = this->m_pSlcHeader->field_pic_flag;
+        while (this->mbNum < this->mbToProcess) {
+            this->ResetMacroBlock();
+            this->m_pMbInfo->isField = isField;
+            this->SetNeighbouringMb();
+            if (this->DecodeSkippingPSlice()) {
+                this->DecodeSkipPMacroBlock();
+                this->ConstructPMacroBlock();
+            } else {
+                this->DecodePMacroBlockType(GetUExpGolombCode(this->bitStream));
+                if (this->m_pMbInfo->mb_type & INTER_MB) {
+                    this->DecodePMacroBlock();
+                    this->ConstructPMacroBlock();
+                } else {
+                    this->ProcessIntraMacroBlock();
+                }
+            }
+            this->AdvanceMacroBlock();
+            this->AdvanceNeighbours(dec);
+            this->AdvanceDecoding();
+            AdvanceReconstruction();
+            if (dec.mb_skip_run == 0 && !this->IsThereMoreData())
+                this->SkipRestOfSlicePSlice();
+        }
+        this->FinalizeDecoding();
+        FinalizeReconstruction();
+    }
+
     void PrepareReconstruction() {
         if (this->m_pSlcHeader->slice_type != I_SLICE) {
             this->BindReferences();
             for (int i = 0; i < 3; ++i)
                 this->m_pImagePlanes[i] = static_cast<data_t*>(this->m_pPic->GetPlane(size_t(i)));
             this->m_imageStride = this->m_pPic->GetPlaneStride();
+            this->m_lumaFrameSize = this->m_pPic->m_lumaDim;
+            this->m_chromaFrameSize = this->m_pPic->m_chromaDim;
+            this->m_lumaMCParams.sizeFrame = this->m_lumaFrameSize;
+            this->m_chromaMCParams.sizeFrame = this->m_chromaFrameSize;
         }
         this->m_pReadCoeffsLuma = this->m_pCoeffsBuffer.get();
         this->m_pReadCoeffsChroma = this->m_pCoeffsBuffer.get() + H264_CHROMA_COEFFS_OFFSET;

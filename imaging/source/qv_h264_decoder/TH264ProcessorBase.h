@@ -83,8 +83,10 @@ private:
             for (uint32_t i = 0; i < 3; ++i)
                 ctx.bitStream.context[firstSkipContext + i] = 0x7F;
         } else {
-            // At least as many macroblocks as the slice has left.
-            ctx.mb_skip_run = (ctx.mbLast - ctx.mbFirst) * ctx.mbUnit;
+            // One more than the slice has left from the context's row: the count goes down
+            // before each macroblock, so it must not reach 0 on the slice's last one, or that
+            // one would be parsed again.
+            ctx.mb_skip_run = (ctx.mbLast - std::min(ctx.mbAddr, ctx.mbLast)) * ctx.mbUnit + 1;
         }
     }
 };

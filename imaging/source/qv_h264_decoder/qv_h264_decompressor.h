@@ -38,9 +38,68 @@ inline uint32_t PredictNC(bool haveA, uint32_t nA, bool haveB, uint32_t nB) {
 inline constexpr size_t H264_COEFFS_BUFFER_SIZE = 816;
 inline constexpr size_t H264_CHROMA_COEFFS_OFFSET = 272;
 
+// Reference rows a P or B row may read below its macroblock row: Table A-1's largest vertical
+// vector range with the interpolation taps, whatever level_idc claims, doubled for
+// macroblock-adaptive frames. The scheduler waits for them and motion compensation reads no
+// further.
+inline uint32_t H264ReferenceReach(const H264_SEQ_PARAM_SET& sps) {
+    return sps.mb_adaptive_frame_field_flag ? 2 * 514 : 514;
+}
+
+// The neighbours A, B, C and D of the partition being predicted: the records that hold them
+// (null when not available) and the blocks inside those records. Entries [1] serve the lower
+// 4x4 row of an 8x8 quadrant.
+struct H264_BLOCK_NEIGHBOURS {
+    const H264_MB_INFO* pLeft;
+    const H264_MB_INFO* pAbove;
+    const H264_MB_INFO* pAboveRight;
+    const H264_MB_INFO* pAboveLeft[2];
+    uint32_t leftBlock[2];
+    uint32_t aboveBlock;
+    uint32_t aboveRightBlock;
+    uint32_t aboveLeftBlock[2];
+};
+
+// Stores one value into the blocks of a partition of a per-4x4-block array in raster order.
+template <typename T, typename V>
+inline void SetBlockParameters16x16(T* p, V v) {
+    for (int i = 0; i < 16; ++i)
+        p[i] = T(v);
+}
+template <typename T, typename V>
+inline void SetBlockParameters16x8(T* p, V v) {
+    for (int i = 0; i < 8; ++i)
+        p[i] = T(v);
+}
+template <typename T, typename V>
+inline void SetBlockParameters8x16(T* p, V v) {
+    for (int r = 0; r < 4; ++r)
+        p[4 * r] = p[4 * r + 1] = T(v);
+}
+template <typename T, typename V>
+inline void SetBlockParameters8x8(T* p, V v) {
+    p[0] = p[1] = p[4] = p[5] = T(v);
+}
+template <typename T, typename V>
+inline void SetBlockParameters8x4(T* p, V v) {
+    p[0] = p[1] = T(v);
+}
+template <typename T, typename V>
+inline void SetBlockParameters4x8(T* p, V v) {
+    p[0] = p[4] = T(v);
+}
+
+// The sum of two vectors per 16-bit component, wrapping.
+inline H264_VECTOR AddVectors(H264_VECTOR a, H264_VECTOR b) {
+    H264_VECTOR r;
+    r.x = int16_t(uint16_t(uint16_t(a.x) + uint16_t(b.x)));
+    r.y = int16_t(uint16_t(uint16_t(a.y) + uint16_t(b.y)));
+    return r;
+}
+
 // The frame-picture macroblock walk. The virtual operations are those the field and MBAFF walks
-// replace; the motion-vector and colocated ones belong to the P and B rows, which are not built
-// yet, and raise the bitstream error.
+// replace; the colocated ones belong to the B rows, which are not built yet, and raise the
+// bitstream error.
 class CH264Decompressor {
 public:
     virtual ~CH264Decompressor() = default;
@@ -86,6 +145,16 @@ public:
     // I_4x4, 1 to 24 I_16x16 with its prediction mode and pattern, any other I_PCM.
     void SetIntraMacroBlockType(uint32_t code);
 
+    // P macroblocks: all list-0 vectors from the parsed differences, one quadrant's vectors of
+    // one list with the quadrant's neighbours in m_neighbours, a complete P_Skip, and refNum of
+    // one list from refIdx.
+    void ReconstructMotionVectorsPMacroBlock();
+    void ReconstructMotionVectors8x8Block(eH264PredType predType, uint32_t block8x8Num, uint32_t blockNum);
+    void DecodeSkipPMacroBlock();
+    void SetReferenceNumbersMacroBlock(eH264PredType predType);
+    // The neighbour record of an 8x8 quadrant of the current macroblock.
+    H264_BLOCK_NEIGHBOURS QuadrantNeighbours(uint32_t block8x8Num) const;
+
     CH264Slice* m_pSlice = nullptr;
     const H264_SEQ_PARAM_SET* m_pSeqParamSet = nullptr;
     const H264_PIC_PARAM_SET* m_pPicParamSet = nullptr;
@@ -115,6 +184,13 @@ public:
     uint32_t bit_depth_luma = 8;
     uint32_t bit_depth_chroma = 8;
     uint32_t SubMbPartSizeLessThan8x8Flag = 0;
+    // Parsed motion-vector differences per list in stream order, their counts and the next one
+    // reconstruction consumes; reference indices per list in the stream.
+    H264_VECTOR mvd_lx[2][16] = {};
+    uint32_t numMV[2] = {};
+    uint32_t curMV[2] = {};
+    uint32_t numParts[2] = {};
+    H264_BLOCK_NEIGHBOURS m_neighbours{};
     // Chroma samples of one macroblock: 8x8 for 4:2:0, 8x16 for 4:2:2.
     qvSize m_chromaBlockSize{};
 

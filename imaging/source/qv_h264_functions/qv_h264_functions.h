@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "qv_basic/qv_basic_types.h"
+
 // Neighbour availability of a macroblock or block.
 inline constexpr uint32_t H264_LEFT_TOP = 1;        // samples left of rows 0-7 of the macroblock
 inline constexpr uint32_t H264_LEFT_BOTTOM = 2;     // samples left of rows 8-15
@@ -220,3 +222,87 @@ void qvConstructInterChroma422_H264_8u(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* 
 void qvConstructInterChroma422_H264_16u(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* pParams);
 void qvConstructInterChroma422Scale_H264_8u(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* pParams);
 void qvConstructInterChroma422Scale_H264_16u(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* pParams);
+
+// ---------------------------------------------------------------------------------------------
+// Inter prediction
+// ---------------------------------------------------------------------------------------------
+
+// One luma or chroma block to predict. The prediction entry points rewrite pSource and
+// srcStride (to the block's position, or into an edge buffer on their stack), so a caller sets
+// both again before every call.
+template <class data_t>
+struct QV_PREDICT_INTER {
+    data_t* pDestination;
+    int64_t dstStride;         // in samples
+    const data_t* pSource;     // on entry: sample (0, 0) of the reference plane
+    int64_t srcStride;         // in samples
+    qvSize log2BlockSize;      // luma 2..4 each; chroma width 1..3, height 1..4
+    qvPoint posBlock;          // the block's top-left sample in the plane
+    qvSize sizeFrame;          // the reference plane's width and height
+    qvMotionVector mv;         // luma quarter samples, chroma eighth samples
+    uint32_t bitDepth;         // read by the 16u kernels only
+};
+using QV_PREDICT_INTER_8U = QV_PREDICT_INTER<uint8_t>;
+using QV_PREDICT_INTER_16U = QV_PREDICT_INTER<uint16_t>;
+
+// Explicit weighting of one block in place.
+template <class data_t>
+struct QV_WEIGHT_UNIDIR_PREDICTION_H264 {
+    data_t* pData;
+    int64_t dataStride;
+    qvSize log2BlockSize; // 1..4 each
+    uint32_t weightDenom;
+    int32_t weight;
+    int32_t offset;
+    uint32_t bitDepth;
+};
+using QV_WEIGHT_UNIDIR_PREDICTION_H264_8U = QV_WEIGHT_UNIDIR_PREDICTION_H264<uint8_t>;
+using QV_WEIGHT_UNIDIR_PREDICTION_H264_16U = QV_WEIGHT_UNIDIR_PREDICTION_H264<uint16_t>;
+
+// Two predictions combined into pDst, which may equal pFrw: averaged, or weighted.
+template <class data_t>
+struct QV_WEIGHT_BIDIR_PREDICTION_H264 {
+    data_t* pDst;
+    int64_t dstStride;
+    const data_t* pFrw;
+    int64_t frwStride;
+    const data_t* pBck;
+    int64_t bckStride;
+    qvSize log2BlockSize; // 1..4 each
+    uint32_t weightDenom;
+    int32_t frwWeight;
+    int32_t frwOffset;
+    int32_t bckWeight;
+    int32_t bckOffset;
+    uint32_t bitDepth;
+};
+using QV_WEIGHT_BIDIR_PREDICTION_H264_8U = QV_WEIGHT_BIDIR_PREDICTION_H264<uint8_t>;
+using QV_WEIGHT_BIDIR_PREDICTION_H264_16U = QV_WEIGHT_BIDIR_PREDICTION_H264<uint16_t>;
+
+static_assert(offsetof(QV_PREDICT_INTER_8U, pSource) == 16 && offsetof(QV_PREDICT_INTER_8U, log2BlockSize) == 32 &&
+              offsetof(QV_PREDICT_INTER_8U, posBlock) == 40 && offsetof(QV_PREDICT_INTER_8U, sizeFrame) == 48 &&
+              offsetof(QV_PREDICT_INTER_8U, mv) == 56 && offsetof(QV_PREDICT_INTER_16U, bitDepth) == 60 &&
+              sizeof(QV_PREDICT_INTER_16U) == 64);
+static_assert(offsetof(QV_WEIGHT_UNIDIR_PREDICTION_H264_8U, log2BlockSize) == 16 &&
+              offsetof(QV_WEIGHT_UNIDIR_PREDICTION_H264_8U, weightDenom) == 24 &&
+              offsetof(QV_WEIGHT_UNIDIR_PREDICTION_H264_16U, bitDepth) == 36 &&
+              sizeof(QV_WEIGHT_UNIDIR_PREDICTION_H264_16U) == 40);
+static_assert(offsetof(QV_WEIGHT_BIDIR_PREDICTION_H264_8U, pBck) == 32 &&
+              offsetof(QV_WEIGHT_BIDIR_PREDICTION_H264_8U, log2BlockSize) == 48 &&
+              offsetof(QV_WEIGHT_BIDIR_PREDICTION_H264_8U, weightDenom) == 56 &&
+              offsetof(QV_WEIGHT_BIDIR_PREDICTION_H264_16U, bitDepth) == 76 &&
+              sizeof(QV_WEIGHT_BIDIR_PREDICTION_H264_16U) == 80);
+
+// Interpolation into pDestination. A zero vector is taken as a block inside the plane; any
+// other reads the edge-replicated plane wherever its filter area leaves it.
+void qvPredictInterLuma_H264_8u(QV_PREDICT_INTER_8U* pParams);
+void qvPredictInterLuma_H264_16u(QV_PREDICT_INTER_16U* pParams);
+void qvPredictInterChroma_H264_8u(QV_PREDICT_INTER_8U* pParams);
+void qvPredictInterChroma_H264_16u(QV_PREDICT_INTER_16U* pParams);
+// Weighting, averaging: the block sizes of H.264 partitions only.
+void qvWeightUniDirPrediction_H264_8u(const QV_WEIGHT_UNIDIR_PREDICTION_H264_8U* pParams);
+void qvWeightUniDirPrediction_H264_16u(const QV_WEIGHT_UNIDIR_PREDICTION_H264_16U* pParams);
+void qvAveragePrediction_H264_8u(const QV_WEIGHT_BIDIR_PREDICTION_H264_8U* pParams);
+void qvAveragePrediction_H264_16u(const QV_WEIGHT_BIDIR_PREDICTION_H264_16U* pParams);
+void qvWeightBiDirPrediction_H264_8u(const QV_WEIGHT_BIDIR_PREDICTION_H264_8U* pParams);
+void qvWeightBiDirPrediction_H264_16u(const QV_WEIGHT_BIDIR_PREDICTION_H264_16U* pParams);

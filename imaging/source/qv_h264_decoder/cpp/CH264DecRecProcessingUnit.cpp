@@ -14,23 +14,6 @@ using namespace QuovantSoftware;
 
 namespace {
 
-// The rows a motion vector may reach below its block: the vertical range of the level plus 2,
-// doubled with macroblock-adaptive frames.
-uint32_t ReferenceReach(const H264_SEQ_PARAM_SET& sps) {
-    uint32_t r;
-    if (sps.level_idc > 30)
-        r = 514;
-    else if (sps.level_idc > 20)
-        r = 258;
-    else if (sps.level_idc > 11)
-        r = 130;
-    else if (sps.level_idc == 11)
-        r = sps.constraint_set3_flag ? 66 : 130;
-    else
-        r = 66;
-    return sps.mb_adaptive_frame_field_flag ? 2 * r : r;
-}
-
 // Frame pictures once, a field pair as its first field and then its second.
 template <typename F>
 bool ForEachPicture(const H264FrameList& dpb, F&& visit) {
@@ -45,6 +28,25 @@ bool ForEachPicture(const H264FrameList& dpb, F&& visit) {
         }
     }
     return false;
+}
+
+// Whether every list entry the slice can name is a picture of the slice's own geometry: motion
+// compensation reads any of them with the current picture's sizes and sample type.
+bool ReferencesFit(const CH264Slice& s) {
+    const CH264Picture& pic = *s.m_pPic;
+    const uint32_t lists = s.m_slcHeader.slice_type == B_SLICE ? 2 : 1;
+    for (uint32_t l = 0; l < lists; ++l)
+        for (uint32_t i = 0; i <= s.m_slcHeader.num_ref_idx_lx_active_minus1[l] && i < 32; ++i) {
+            const CH264Picture* r = s.m_refs.pRefs[l][i];
+            if (r == nullptr || r->m_lumaDim.width != pic.m_lumaDim.width ||
+                r->m_lumaDim.height != pic.m_lumaDim.height || r->m_chromaDim.width != pic.m_chromaDim.width ||
+                r->m_chromaDim.height != pic.m_chromaDim.height ||
+                r->m_seqParamSet.chroma_format_idc != pic.m_seqParamSet.chroma_format_idc ||
+                r->m_seqParamSet.bit_depth_luma_minus8 != pic.m_seqParamSet.bit_depth_luma_minus8 ||
+                r->m_seqParamSet.bit_depth_chroma_minus8 != pic.m_seqParamSet.bit_depth_chroma_minus8)
+                return false;
+        }
+    return true;
 }
 
 bool Referenced(const CH264Frame& f) { return f.m_numRefs || f.m_fields[0].m_numRefs || f.m_fields[1].m_numRefs; }
@@ -133,7 +135,9 @@ bool CH264DecRecProcessingUnit::Eligible(const CH264Slice& s, uint32_t readiness
         return false;
     if (s.m_slcHeader.slice_type == I_SLICE)
         return true;
-    return uint64_t(readiness) >= (uint64_t(s.m_slcHeader.mbaff_pic_flag) + s.m_decCtx.mbY) * 16 + 15 + reach;
+    // Every row of the reference pictures above the row's bottom plus the reach; motion
+    // compensation reads no further.
+    return uint64_t(readiness) >= (uint64_t(s.m_slcHeader.mbaff_pic_flag) + s.m_decCtx.mbY + 1) * 16 + reach;
 }
 
 bool CH264DecRecProcessingUnit::LoadJob(const H264FrameList& dpb) {
@@ -142,16 +146,21 @@ bool CH264DecRecProcessingUnit::LoadJob(const H264FrameList& dpb) {
     return ForEachPicture(dpb, [&](const CH264Frame& f, CH264Picture& p, bool field) {
         if (p.m_slices.empty())
             return false;
-        const uint32_t reach = ReferenceReach(p.m_seqParamSet);
+        const uint32_t reach = H264ReferenceReach(p.m_seqParamSet);
         for (auto it = p.m_slices.begin(); it != p.m_slices.end();) {
             CH264Slice& s = **it++;  // an abandoned slice may leave the list
             if (!Eligible(s, field ? fieldReadiness : frameReadiness, reach))
                 continue;
+            if (s.m_slcHeader.slice_type != I_SLICE && !ReferencesFit(s)) {
+                AbandonSlice(s);
+                continue;
+            }
             if (const eQvStatus r = SetProcessor(s); r != QV_STATUS_OK) {
                 if (ProcessorFailureIsFinal(r, s.m_decProcessorFailures))
                     AbandonSlice(s);
                 continue;
             }
+            s.m_grantedReferenceRows = field ? fieldReadiness : frameReadiness;
             m_pProcessor->SetDecodingContext(s.m_decCtx);
             m_pProcessor->SetReconstructingContext(s.m_recCtx);
             s.m_bDecVacant = false;

@@ -186,21 +186,15 @@ uint32_t CH264Decompressor::GetDCDecodingContext() const {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Motion vectors and colocated blocks: the P and B rows, not built yet
+// Colocated blocks and direct prediction: the B rows, not built yet
 // ---------------------------------------------------------------------------------------------
 
 void CH264Decompressor::PrepareColocated() { throw 0; }
 void CH264Decompressor::SetColocatedMb() {}
-void CH264Decompressor::ReconstructSkipMotionVectorPMacroBlock() { throw 0; }
-H264_VECTOR CH264Decompressor::GetMotionVectorPredictor16x16(eH264PredType, uint32_t) { throw 0; }
-H264_VECTOR CH264Decompressor::GetMotionVectorPredictor16x8(eH264PredType, uint32_t) { throw 0; }
-H264_VECTOR CH264Decompressor::GetMotionVectorPredictor8x16(eH264PredType, uint32_t) { throw 0; }
-H264_VECTOR CH264Decompressor::GetMotionVectorPredictorXxX(eH264PredType, uint32_t) { throw 0; }
 void CH264Decompressor::ReconstructSpatialMotionVectors8x8Block(uint32_t, uint32_t) { throw 0; }
 void CH264Decompressor::GetTemporalBMacroBlockDivision() { throw 0; }
 void CH264Decompressor::GetTemporalBlock8x8Division(uint32_t) { throw 0; }
 void CH264Decompressor::GetTemporalReferences(H264_TEMPORAL_REFERENCES&, uint32_t, uint32_t) { throw 0; }
 H264_VECTOR CH264Decompressor::GetColocatedMotionVector(uint32_t, uint32_t) { throw 0; }
-int32_t CH264Decompressor::GetReqRefReadiness(uint32_t) const { throw 0; }
 
 }  // namespace QuovantSoftware

@@ -47,6 +47,13 @@ std::optional<CavlcCodeTables> LoadLibavcodecCavlcTables(std::string* why) {
     return t;
 }
 
+const CavlcCodeTables* LibavcodecCavlcTables(std::string* why) {
+    static std::string reason;
+    static const std::optional<CavlcCodeTables> tables = LoadLibavcodecCavlcTables(&reason);
+    *why = reason;
+    return tables ? &*tables : nullptr;
+}
+
 namespace {
 
 void Code(BitWriter& w, uint8_t len, uint8_t bits) {
@@ -175,6 +182,40 @@ size_t WriteCavlcBlock(BitWriter& w, const CavlcCodeTables& t, const int32_t* sc
         }
     }
     return w.BitCount() - start;
+}
+
+void WritePMacroblock(BitWriter& w, const PMacroblockSyntax& mb) {
+    w.UE(mb.mbType);
+    if (mb.mbType == 3 || mb.mbType == 4)
+        for (uint32_t t : mb.subMbType)
+            w.UE(t);
+    if (mb.refIdxRange > 0 && mb.mbType != 4)
+        for (uint32_t r : mb.refIdx) {
+            if (mb.refIdxRange == 1)
+                w.Flag(r == 0);  // te() with range 1: the inverted bit
+            else
+                w.UE(r);
+        }
+    for (const auto& [x, y] : mb.mvd) {
+        w.SE(x);
+        w.SE(y);
+    }
+    w.UE(mb.cbpCodeNum);
+    if (mb.cbpNonZero)
+        w.SE(mb.qpDelta);
+}
+
+unsigned PSubMbVectors(uint32_t subMbType) { return subMbType == 0 ? 1 : subMbType == 3 ? 4 : 2; }
+
+uint32_t InterCbpCodeNum(uint32_t cbp) {
+    // Table 9-4, inter column, by codeNum.
+    static const uint8_t kInter[48] = {0,  16, 1,  2,  4,  8,  32, 3,  5,  10, 12, 15, 47, 7,  11, 13,
+                                       14, 6,  9,  31, 35, 37, 42, 44, 33, 34, 36, 40, 39, 43, 45, 46,
+                                       17, 18, 20, 24, 19, 21, 26, 28, 23, 27, 29, 30, 22, 25, 38, 41};
+    for (uint32_t k = 0; k < 48; ++k)
+        if (kInter[k] == cbp)
+            return k;
+    return 48;
 }
 
 }  // namespace h264test

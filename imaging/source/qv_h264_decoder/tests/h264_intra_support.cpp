@@ -18,45 +18,32 @@ namespace h264test {
 
 namespace {
 
-class CopyUnit : public CH264ProcessingUnit {
+class CopyUnit : public DueFrameUnit {
 public:
-    CopyUnit(std::mutex& guard, size_t t, CopyingCore& core) : CH264ProcessingUnit(guard, t), m_core(core) {}
-    bool LoadJob(const H264FrameList& dpb) override {
-        for (const auto& f : dpb)
-            if (f->m_cnvCtx.pPicDst && f->IsReady()) {
-                m_frame = f.get();
-                return true;
-            }
-        return false;
-    }
-    int DoJob() override {
-        const H264_SEQ_PARAM_SET& sps = m_frame->m_seqParamSet;
+    CopyUnit(std::mutex& guard, size_t t, CopyingCore& core) : DueFrameUnit(guard, t), m_core(core) {}
+
+protected:
+    void Take(const CH264Frame& frame) override {
+        const H264_SEQ_PARAM_SET& sps = frame.m_seqParamSet;
         qvRegion r{};
         qvGetImageRegion(r, sps);
         const size_t bytes = (sps.bit_depth_luma_minus8 || sps.bit_depth_chroma_minus8) ? 2 : 1;
         const int ySub = sps.chroma_format_idc == H264_CHROMA_FORMAT_IDC_420 ? 1 : 0;
         Picture pic;
-        const ptrdiff_t stride = m_frame->GetPlaneStride();
+        const ptrdiff_t stride = frame.GetPlaneStride();
         for (int p = 0; p < 3; ++p) {
             const int xs = p ? 1 : 0;
             const int ys = p ? ySub : 0;
-            const auto* base = static_cast<const uint8_t*>(m_frame->GetPlane(size_t(p)));
+            const auto* base = static_cast<const uint8_t*>(frame.GetPlane(size_t(p)));
             for (int32_t y = int32_t(r.y) >> ys; y < int32_t(r.y + r.height) >> ys; ++y) {
                 const uint8_t* row = base + (stride * y + (int32_t(r.x) >> xs)) * ptrdiff_t(bytes);
                 pic.insert(pic.end(), row, row + (int32_t(r.width) >> xs) * ptrdiff_t(bytes));
             }
         }
-        if (m_frame->m_picStructure == H264_PIC_FRAME)
-            for (const auto& slice : m_frame->m_usedSlices)
-                m_core.sliceEnds.push_back(End(*slice, m_frame->m_picParamSet.entropy_coding_mode_flag != 0));
-        UnloadJob();
+        if (frame.m_picStructure == H264_PIC_FRAME)
+            for (const auto& slice : frame.m_usedSlices)
+                m_core.sliceEnds.push_back(End(*slice, frame.m_picParamSet.entropy_coding_mode_flag != 0));
         m_core.pictures.push_back(std::move(pic));
-        return 0;
-    }
-    void UnloadJob() override {
-        std::lock_guard<std::mutex> lock(m_guard);
-        m_frame->m_cnvCtx = {};
-        m_frame->m_isShown = 1;
     }
 
 private:
@@ -74,10 +61,30 @@ private:
     }
 
     CopyingCore& m_core;
-    CH264Frame* m_frame = nullptr;
 };
 
 }  // namespace
+
+bool DueFrameUnit::LoadJob(const H264FrameList& dpb) {
+    for (const auto& f : dpb)
+        if (f->m_cnvCtx.pPicDst && f->IsReady()) {
+            m_frame = f.get();
+            return true;
+        }
+    return false;
+}
+
+int DueFrameUnit::DoJob() {
+    Take(*m_frame);
+    UnloadJob();
+    return 0;
+}
+
+void DueFrameUnit::UnloadJob() {
+    std::lock_guard<std::mutex> lock(m_guard);
+    m_frame->m_cnvCtx = {};
+    m_frame->m_isShown = 1;
+}
 
 eQvStatus CopyingCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) {
     if (t == MAIN_THREAD)
@@ -112,6 +119,14 @@ eQvStatus DecodePackets(CH264FusionCore& core, const std::vector<uint8_t>& strea
     for (int call = 0; call < 64 && core.DecodeFrame(&destination, nullptr) == QV_STATUS_OK; ++call) {
     }
     return firstError;
+}
+
+Decoded DecodeAll(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets, uint32_t workers) {
+    CopyingCore core(workers);
+    Decoded out;
+    out.firstError = DecodePackets(core, stream, packets, workers);
+    out.pictures = std::move(core.pictures);
+    return out;
 }
 
 std::vector<Picture> ConvertedPictures(CH264FusionCore& core, const std::vector<uint8_t>& stream,

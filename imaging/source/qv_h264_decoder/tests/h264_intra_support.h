@@ -9,12 +9,29 @@
 #include <string>
 #include <vector>
 
+#include "qv_h264_decoder/CH264Frame.h"
 #include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_h264_decoder/CH264ProcessingUnit.h"
 #include "qv_test_system/codec_fixture.h"
 
 namespace h264test {
 
 using Picture = std::vector<uint8_t>;  // cropped Y, Cb, Cr in ffmpeg's planar layout
+
+// A unit on the main thread that hands each due frame to Take, then marks it shown.
+class DueFrameUnit : public CH264ProcessingUnit {
+public:
+    using CH264ProcessingUnit::CH264ProcessingUnit;
+    bool LoadJob(const H264FrameList& dpb) override;
+    int DoJob() override;
+    void UnloadJob() override;
+
+protected:
+    virtual void Take(const CH264Frame& frame) = 0;
+
+private:
+    CH264Frame* m_frame = nullptr;
+};
 
 // The real core and units, with a conversion unit on the main thread that copies each due
 // frame's cropped planes (one or two bytes a sample, as the stream's depth asks) into pictures.
@@ -41,6 +58,13 @@ protected:
 // the first error a call returned, QV_ERROR_NOT_INITIALIZED when the core would not start.
 eQvStatus DecodePackets(CH264FusionCore& core, const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
                         uint32_t workers);
+
+// A CopyingCore's pictures of the stream at a worker count, and DecodePackets' first error.
+struct Decoded {
+    std::vector<Picture> pictures;
+    eQvStatus firstError = QV_STATUS_OK;
+};
+Decoded DecodeAll(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets, uint32_t workers = 1);
 
 // The pictures the core's own conversion unit writes: every packet fed one sample at a time,
 // then the drain, each call into a fresh destination of format and size taking bytes; a call

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Rebuilds the H.264 decoder fuzz seeds: small x264 CAVLC I-only streams of
-ffmpeg's testsrc2, each behind the target's pick byte (bit 0 three workers,
+"""Rebuilds the H.264 decoder fuzz seeds: small x264 CAVLC I-only and I/P streams
+of ffmpeg's testsrc2 (some under a filter), each behind the target's pick byte (bit 0 three workers,
 bits 1-2 the destination size), its packets cut by 2-byte big-endian length
 prefixes."""
 import os
@@ -11,6 +11,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "qv_h264_decoder_fuzz_seeds")
 INTRA = "--no-cabac --no-8x8dct --keyint 1 --profile main"
+INTER = "--no-cabac --no-8x8dct --bframes 0 --profile main --no-deblock"
 
 SEEDS = [
     # name, pick byte, size, frames, x264 options; every stream is filtered but one
@@ -25,6 +26,16 @@ SEEDS = [
     ("deblock_weak", 0x00, "48x32", 2, "--deblock -6:-6"),
 ]
 
+# P slices: reference lists, weights, sub-8x8 partitions, long vectors, slices.
+INTER_SEEDS = [
+    # name, pick byte, size, frames, x264 options, filter
+    ("p_refs_64x48", 0x00, "64x48", 5, "--ref 4 --keyint 4", ""),
+    ("p_weights_threads", 0x01, "64x48", 4, "--ref 3 --weightp 2 --partitions all", "fade=in:0:4"),
+    ("p_sub8x8", 0x00, "48x48", 3, "--partitions all --subme 9 --ref 2", ""),
+    ("p_long_vectors", 0x03, "80x64", 4, "--me esa --merange 64 --partitions all", "scroll=h=0.05:v=0.04"),
+    ("p_slices_threads", 0x05, "64x64", 3, "--slice-max-mbs 5 --ref 2 --qp 14 --no-psy", "noise=alls=60:allf=t"),
+]
+
 
 def packet_sizes(path):
     out = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "packet=size", "-of", "csv=p=0", path],
@@ -35,11 +46,12 @@ def packet_sizes(path):
 def main():
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
-        for name, pick, size, frames, options in SEEDS:
+        seeds = [s + (INTRA, "") for s in SEEDS] + [s[:5] + (INTER, s[5]) for s in INTER_SEEDS]
+        for name, pick, size, frames, options, base, vf in seeds:
             path = os.path.join(tmp, name + ".264")
-            cmd = ("ffmpeg -v error -f lavfi -i testsrc2=size=%s:rate=25 -frames:v %d -pix_fmt yuv420p "
+            cmd = ("ffmpeg -v error -f lavfi -i testsrc2=size=%s:rate=25 %s -frames:v %d -pix_fmt yuv420p "
                    "-f yuv4mpegpipe - | x264 --quiet --no-progress --threads 1 --demuxer y4m %s %s -o %s -"
-                   % (size, frames, INTRA, options, path))
+                   % (size, "-vf " + vf if vf else "", frames, base, options, path))
             subprocess.run(cmd, shell=True, check=True)
             with open(path, "rb") as f:
                 data = f.read()

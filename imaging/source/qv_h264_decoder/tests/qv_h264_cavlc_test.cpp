@@ -21,17 +21,10 @@ using h264test::TestSeed;
 
 namespace {
 
-const CavlcCodeTables* Tables(std::string* why) {
-    static std::string reason;
-    static const std::optional<CavlcCodeTables> tables = h264test::LoadLibavcodecCavlcTables(&reason);
-    *why = reason;
-    return tables ? &*tables : nullptr;
-}
-
-#define REQUIRE_TABLES(t)                     \
-    std::string why_;                         \
-    const CavlcCodeTables* t = Tables(&why_); \
-    if (!t)                                   \
+#define REQUIRE_TABLES(t)                                              \
+    std::string why_;                                                  \
+    const CavlcCodeTables* t = h264test::LibavcodecCavlcTables(&why_); \
+    if (!t)                                                            \
     GTEST_SKIP() << why_ << " (libavcodec-dev, scripts/install-deps.sh)"
 
 // Slice data as the decoder stores it: the bytes, then exactly the padding of

@@ -1,10 +1,11 @@
 // Speed of the H.264 decoder beside libavcodec's in one process: two 1920 x 1080 CAVLC I-only
 // streams of noisy testsrc2 made by x264 at start-up, one with the default loop filter and one
-// without (--no-deblock), decoded from memory at 1, 2, 4 and 8 threads (ours into an I420 picture, libavcodec into its frames). Both decodes are checked
-// first, frame by frame by MD5; the frames/s of both sides and their ratio are printed only once
-// they agree, with our scaling against one worker and the share of the threads' time each side
-// leaves idle (process CPU time against threads x wall time); last, each side's share of time
-// spent in the loop filter: the filtered stream against the same stream with its slice headers
+// without (--no-deblock), decoded from memory at 1, 2, 4 and 8 threads (ours into an I420
+// picture, libavcodec into its frames), and a filtered IP stream (one I picture, then P pictures
+// over 4 references) at 1 and 8. Both decodes are checked first, frame by frame by MD5; the
+// frames/s of both sides and their ratio are printed only once they agree, with our scaling
+// against one worker and the share of the threads' time each side leaves idle (process CPU
+// time against threads x wall time); last, each side's share of time spent in the loop filter: the filtered stream against the same stream with its slice headers
 // rewritten to disable_deblocking_filter_idc 1, so that only the filter differs.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -35,12 +36,11 @@ namespace {
 using namespace QuovantSoftware;
 
 constexpr uint32_t kW = 1920, kH = 1080;
-constexpr int kFrames = 8;
-constexpr uint32_t kThreads[] = {1, 2, 4, 8};
 constexpr size_t kPictureBytes = size_t(kW) * kH * 3 / 2;
 
 std::vector<uint8_t> g_stream;
 std::vector<size_t> g_packets;
+int g_frames = 0;  // the selected stream's
 std::map<std::string, double> g_fps;
 std::map<std::string, double> g_idle;
 
@@ -186,7 +186,7 @@ void DecodeBench(benchmark::State& state, const std::string& side, uint32_t thre
     }
     // One untimed pass first: frame buffers, processors and worker start-up belong to the
     // decoder's set-up, not to its steady speed.
-    if (decoder.DecodeStream(nullptr) != kFrames) {
+    if (decoder.DecodeStream(nullptr) != g_frames) {
         state.SkipWithError("a picture went missing");
         return;
     }
@@ -199,7 +199,7 @@ void DecodeBench(benchmark::State& state, const std::string& side, uint32_t thre
         const int n = decoder.DecodeStream(nullptr);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         cpu += ProcessCpuSeconds() - c0;
-        if (n != kFrames) {
+        if (n != g_frames) {
             state.SkipWithError("a picture went missing");
             return;
         }
@@ -216,6 +216,8 @@ void DecodeBench(benchmark::State& state, const std::string& side, uint32_t thre
 // One x264 stream of the benchmark, read into memory and cut at ffmpeg's packets.
 struct Stream {
     std::string name;
+    int frames = 8;
+    std::vector<uint32_t> threads = {1, 2, 4, 8};
     std::vector<uint8_t> bytes;
     std::vector<size_t> packets;
     bool agree = false;
@@ -227,9 +229,9 @@ bool MakeStream(const qvts::TempDir& dir, Stream& s, const std::string& options)
     const std::string cmd =
         "ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i testsrc2=size=1920x1080:rate=25 "
         "-vf noise=alls=16:allf=t -frames:v " +
-        std::to_string(kFrames) +
+        std::to_string(s.frames) +
         " -pix_fmt yuv420p -f yuv4mpegpipe - | x264 --quiet --no-progress --threads 1 --demuxer y4m "
-        "--no-cabac --no-8x8dct " + options + " --keyint 1 --profile main --preset veryfast -o " +
+        "--no-cabac --no-8x8dct " + options + " --profile main --preset veryfast -o " +
         qvts::ShellQuote(file) + " - 2>&1";
     const qvts::CommandResult made = qvts::RunCommand(cmd);
     if (made.exitCode != 0) {
@@ -251,13 +253,14 @@ bool MakeStream(const qvts::TempDir& dir, Stream& s, const std::string& options)
         std::fprintf(stderr, "the packet sizes do not add up to the stream\n");
         return false;
     }
-    std::printf("stream %s: %d frames 1920x1080, %zu bytes\n", s.name.c_str(), kFrames, s.bytes.size());
+    std::printf("stream %s: %d frames 1920x1080, %zu bytes\n", s.name.c_str(), s.frames, s.bytes.size());
     return true;
 }
 
 void Select(const Stream& s) {
     g_stream = s.bytes;
     g_packets = s.packets;
+    g_frames = s.frames;
 }
 
 // Output agreement first, at every thread count: a wrong decode's speed means nothing.
@@ -266,17 +269,17 @@ bool Agree(const Stream& s) {
     std::vector<Md5> reference;
     {
         Peer peer(1);
-        if (!peer.ok() || peer.DecodeStream(&reference) != kFrames) {
+        if (!peer.ok() || peer.DecodeStream(&reference) != s.frames) {
             std::fprintf(stderr, "libavcodec did not decode the stream\n");
             return false;
         }
     }
     bool agree = true;
-    for (uint32_t t : kThreads) {
+    for (uint32_t t : s.threads) {
         std::vector<Md5> ours;
         Ours decoder(t);
         const int n = decoder.ok() ? decoder.DecodeStream(&ours) : -1;
-        const bool same = n == kFrames && ours == reference;
+        const bool same = n == s.frames && ours == reference;
         std::printf("%s, ours at %u threads: %d frames, MD5s %s libavcodec's\n", s.name.c_str(), t, n,
                     same ? "equal" : "differ from");
         agree = agree && same;
@@ -288,11 +291,16 @@ bool Agree(const Stream& s) {
 
 int main(int argc, char** argv) {
     qvts::TempDir dir;
-    Stream streams[3];
+    Stream streams[4];
     streams[0].name = "filtered";
     streams[1].name = "unfiltered";
     streams[2].name = "filtered_idc1";
-    if (!MakeStream(dir, streams[0], "") || !MakeStream(dir, streams[1], "--no-deblock"))
+    // One I picture, then P pictures over 4 references, filtered.
+    streams[3].name = "ip";
+    streams[3].frames = 16;
+    streams[3].threads = {1, 8};
+    if (!MakeStream(dir, streams[0], "--keyint 1") || !MakeStream(dir, streams[1], "--no-deblock --keyint 1") ||
+        !MakeStream(dir, streams[3], "--keyint 250 --bframes 0 --ref 4"))
         return 1;
     {
         const h264test::RewrittenStream r = h264test::RewriteSliceFilters(
@@ -303,13 +311,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         streams[2].bytes = r.stream;
+        streams[2].frames = streams[0].frames;
         streams[2].packets = r.packetSizes;
     }
     for (Stream& s : streams)
         s.agree = Agree(s);
 
     for (const Stream& s : streams) {
-        for (uint32_t t : kThreads) {
+        for (uint32_t t : s.threads) {
             const std::string tag = s.name + "/" + std::to_string(t);
             const Stream* ps = &s;
             benchmark::RegisterBenchmark(("decode/" + s.name + "/ours/" + std::to_string(t)).c_str(),
@@ -334,7 +343,7 @@ int main(int argc, char** argv) {
         std::printf("\n%s\n%-10s %12s %12s %14s %16s %12s %12s\n", s.name.c_str(), "threads", "ours f/s", "peer f/s",
                     "ours / peer", "ours / ours@1", "ours idle %", "peer idle %");
         const double one = g_fps[s.name + " ours 1"];
-        for (uint32_t t : kThreads) {
+        for (uint32_t t : s.threads) {
             const std::string tag = std::to_string(t);
             const double ours = g_fps[s.name + " ours " + tag];
             const double peer = g_fps[s.name + " peer " + tag];
@@ -356,7 +365,7 @@ int main(int argc, char** argv) {
     // same coded data.
     std::printf("\nloop filter share of decoding time (filtered against filtered_idc1)\n%-10s %12s %12s\n", "threads",
                 "ours", "peer");
-    for (uint32_t t : kThreads) {
+    for (uint32_t t : streams[0].threads) {
         const std::string tag = std::to_string(t);
         auto share = [&](const char* side) {
             const double with = g_fps[std::string("filtered ") + side + " " + tag];

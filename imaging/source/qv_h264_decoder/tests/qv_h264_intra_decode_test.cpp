@@ -27,19 +27,8 @@ namespace {
 
 using h264test::Picture;  // cropped Y, then Cb, then Cr: ffmpeg's yuv420p frame
 
-struct Decoded {
-    std::vector<Picture> pictures;
-    eQvStatus firstError = QV_STATUS_OK;
-};
-
-// Every packet as one sample, then the drain.
-Decoded DecodeAll(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets, uint32_t workers = 1) {
-    h264test::CopyingCore core(workers);
-    Decoded out;
-    out.firstError = h264test::DecodePackets(core, stream, packets, workers);
-    out.pictures = std::move(core.pictures);
-    return out;
-}
+using h264test::Decoded;
+using h264test::DecodeAll;  // every packet as one sample, then the drain
 
 // ffmpeg's decode of a stream as yuv420p frames of the cropped size.
 std::vector<Picture> FfmpegFrames(const qvts::TempDir& dir, const std::filesystem::path& file, int width, int height,
@@ -349,7 +338,6 @@ TEST(H264IntraWorkers, OtherPicturesAreRefused) {
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
     for (const char* options : {"--bframes 0 --keyint 10 --no-8x8dct --profile main",  // CABAC P slices
-                                "--no-cabac --bframes 0 --keyint 10 --profile main",  // P slices
                                 "--no-cabac --keyint 1 --8x8dct"}) {                  // High: 8x8 transform
         SCOPED_TRACE(options);
         const Fixture f = MakeFixture(dir, "refused", 64, 48, 2, options);
@@ -445,13 +433,6 @@ TEST(H264IntraOutput, ConversionUnitGivesFfmpegsPictures) {
 
 namespace {
 
-const h264test::CavlcCodeTables* CodeTables(std::string* why) {
-    static std::string reason;
-    static const std::optional<h264test::CavlcCodeTables> tables = h264test::LoadLibavcodecCavlcTables(&reason);
-    *why = reason;
-    return tables ? &*tables : nullptr;
-}
-
 // One macroblock as written. kind: 'N' I_NxN, 'I' I_16x16, 'P' I_PCM (code 25, or another code
 // the decoder reads as I_PCM).
 struct CraftedMb {
@@ -471,7 +452,7 @@ constexpr uint8_t kBlkIdxToRaster[16] = {0, 1, 4, 5, 2, 3, 6, 7, 8, 9, 12, 13, 1
 class CraftedPictureWriter {
 public:
     CraftedPictureWriter(const h264test::CavlcCodeTables& t, uint32_t mbWidth, uint32_t mbHeight, uint32_t seed)
-        : m_t(t), m_mbWidth(mbWidth), m_totals(size_t(mbWidth) * mbHeight), m_seed(seed) {
+        : m_t(t), m_mbWidth(mbWidth), m_totals(mbWidth, mbHeight), m_seed(seed) {
         m_sps.profile_idc = 77;
         m_sps.pic_width_in_mbs_minus1 = mbWidth - 1;
         m_sps.pic_height_in_map_units_minus1 = mbHeight - 1;
@@ -496,7 +477,7 @@ public:
                 w.Bits((header[4 + i / 8] >> (7 - i % 8)) & 1, 1);
             // Each slice draws its own values, so a change in one slice leaves the others alone.
             m_rng.seed(m_seed + first);
-            m_first = first;
+            m_totals.StartSlice(first);
             m_qp = 16;
             for (size_t i = 0; i < mbs.size(); ++i)
                 Macroblock(w, first + uint32_t(i), mbs[i]);
@@ -510,39 +491,7 @@ public:
     }
 
 private:
-    struct Totals {
-        uint8_t luma[16] = {};      // raster
-        uint8_t chroma[2][4] = {};  // raster of the 2x2 blocks
-    };
-
-    const Totals* Left(uint32_t addr) const {
-        return addr % m_mbWidth && addr - 1 >= m_first ? &m_totals[addr - 1] : nullptr;
-    }
-    const Totals* Above(uint32_t addr) const {
-        return addr >= m_mbWidth && addr - m_mbWidth >= m_first ? &m_totals[addr - m_mbWidth] : nullptr;
-    }
-    // nC of clause 9.2.1 from the two neighbouring blocks' totals.
-    static int Nc(const uint8_t* a, const uint8_t* b) {
-        if (a && b)
-            return (*a + *b + 1) >> 1;
-        return a ? *a : b ? *b : 0;
-    }
-    int LumaNc(uint32_t addr, const Totals& cur, uint32_t raster) const {
-        const uint32_t x = raster % 4, y = raster / 4;
-        const Totals* left = Left(addr);
-        const Totals* above = Above(addr);
-        const uint8_t* a = x ? &cur.luma[raster - 1] : left ? &left->luma[4 * y + 3] : nullptr;
-        const uint8_t* b = y ? &cur.luma[raster - 4] : above ? &above->luma[12 + x] : nullptr;
-        return Nc(a, b);
-    }
-    int ChromaNc(uint32_t addr, const Totals& cur, int c, uint32_t blk) const {
-        const uint32_t x = blk % 2, y = blk / 2;
-        const Totals* left = Left(addr);
-        const Totals* above = Above(addr);
-        const uint8_t* a = x ? &cur.chroma[c][blk - 1] : left ? &left->chroma[c][2 * y + 1] : nullptr;
-        const uint8_t* b = y ? &cur.chroma[c][blk - 2] : above ? &above->chroma[c][2 + x] : nullptr;
-        return Nc(a, b);
-    }
+    using Totals = h264test::CoeffTotals::Macroblock;
 
     // A block of random levels, mostly small, now and then one that needs the level escape.
     // With the QPs below they keep every intermediate value within the 16 bits a conforming
@@ -571,7 +520,7 @@ private:
             return;
         for (int c = 0; c < 2; ++c)
             for (uint32_t blk = 0; blk < 4; ++blk)
-                cur.chroma[c][blk] = Block(w, 15, ChromaNc(addr, cur, c, blk));
+                cur.chroma[c][blk] = Block(w, 15, m_totals.ChromaNc(addr, c, blk));
     }
 
     void QpDelta(h264test::BitWriter& w) {
@@ -612,18 +561,18 @@ private:
             for (uint32_t blkIdx = 0; blkIdx < 16; ++blkIdx) {
                 const uint32_t raster = kBlkIdxToRaster[blkIdx];
                 if (mb.cbp & (1u << (blkIdx / 4)))
-                    cur.luma[raster] = Block(w, 16, LumaNc(addr, cur, raster));
+                    cur.luma[raster] = Block(w, 16, m_totals.LumaNc(addr, raster));
             }
             Chroma(w, addr, cur, mb.cbp >> 4);
             return;
         }
         const uint32_t cbp = Intra16x16Cbp(mb.code);
         QpDelta(w);
-        Block(w, 16, LumaNc(addr, cur, 0));  // Intra16x16DCLevel
+        Block(w, 16, m_totals.LumaNc(addr, 0));  // Intra16x16DCLevel
         if (cbp & 15)
             for (uint32_t blkIdx = 0; blkIdx < 16; ++blkIdx) {
                 const uint32_t raster = kBlkIdxToRaster[blkIdx];
-                cur.luma[raster] = Block(w, 15, LumaNc(addr, cur, raster));
+                cur.luma[raster] = Block(w, 15, m_totals.LumaNc(addr, raster));
             }
         Chroma(w, addr, cur, cbp >> 4);
     }
@@ -632,10 +581,9 @@ private:
     h264test::SpsFields m_sps;
     h264test::PpsFields m_pps;
     uint32_t m_mbWidth;
-    std::vector<Totals> m_totals;
+    h264test::CoeffTotals m_totals;
     uint32_t m_seed;
     std::mt19937 m_rng;
-    uint32_t m_first = 0;
     int32_t m_qp = 16;
 };
 
@@ -685,7 +633,7 @@ TEST(H264IntraCrafted, MbTypeCodesDecodeAsFfmpegDecodesThem) {
     if (!qvts::HaveProgram("ffmpeg"))
         GTEST_SKIP() << "ffmpeg is needed";
     std::string why;
-    const h264test::CavlcCodeTables* tables = CodeTables(&why);
+    const h264test::CavlcCodeTables* tables = h264test::LibavcodecCavlcTables(&why);
     if (tables == nullptr)
         GTEST_SKIP() << why;
     qvts::TempDir dir;
@@ -715,7 +663,7 @@ TEST(H264IntraCrafted, AnInvalidCodeConcealsTheRestOfItsSlice) {
     if (!qvts::HaveProgram("ffmpeg"))
         GTEST_SKIP() << "ffmpeg is needed";
     std::string why;
-    const h264test::CavlcCodeTables* tables = CodeTables(&why);
+    const h264test::CavlcCodeTables* tables = h264test::LibavcodecCavlcTables(&why);
     if (tables == nullptr)
         GTEST_SKIP() << why;
     struct Case {

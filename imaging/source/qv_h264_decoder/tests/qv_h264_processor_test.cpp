@@ -410,10 +410,12 @@ TEST(H264ProcessorBase, BufferAndForcedSkipState) {
     H264_DECODING_CONTEXT ctx{};
     ctx.mbFirst = 30;
     ctx.mbLast = 99;
+    ctx.mbAddr = 40;
     ctx.mbUnit = 1;
     cavlc->SetDecodingContext(ctx);
     cavlc->SkipRestOfSliceBSlice();
-    EXPECT_EQ(cavlc->GetDecodingContext().mb_skip_run, 69u);
+    // One past the macroblocks left from mbAddr, so the slice's last one is not parsed again.
+    EXPECT_EQ(cavlc->GetDecodingContext().mb_skip_run, 60u);
 
     // Under CABAC every mb_skip_flag then decodes as 1 without consuming the stream; when
     // end_of_slice_flag comes out 1, the rows load the same state again and go on.
@@ -543,9 +545,9 @@ TEST(H264ProcessorFailure, SliceWithoutProcessorIsConcealedAndFinished) {
     }
 }
 
-// Only pictures of MAIN_FRAME with I slices are taken yet; a High tool in a Main stream counts
-// as High.
-TEST(H264ProcessorSetUp, OnlyMainFrameIPicturesAreDecodable) {
+// Only pictures of MAIN_FRAME with I and P slices are taken yet; a High tool in a Main stream
+// counts as High.
+TEST(H264ProcessorSetUp, OnlyMainFrameIAndPPicturesAreDecodable) {
     struct Case {
         const char* what;
         Stream stream;
@@ -555,7 +557,10 @@ TEST(H264ProcessorSetUp, OnlyMainFrameIPicturesAreDecodable) {
     const Case cases[] = {
         {"main CAVLC I frame", {.profile = 77}, I_SLICE, QV_STATUS_OK},
         {"baseline CAVLC I frame", {.profile = 66}, I_SLICE, QV_STATUS_OK},
-        {"P slice", {.profile = 77}, P_SLICE, QV_ERROR_UNSUPPORTED},
+        {"P slice", {.profile = 77}, P_SLICE, QV_STATUS_OK},
+        {"SP slice", {.profile = 77}, SP_SLICE, QV_ERROR_UNSUPPORTED},
+        {"high P slice", {.profile = 100}, P_SLICE, QV_ERROR_UNSUPPORTED},
+        {"CABAC P slice", {.profile = 77, .cabac = true}, P_SLICE, QV_ERROR_UNSUPPORTED},
         {"B slice", {.profile = 77}, B_SLICE, QV_ERROR_UNSUPPORTED},
         {"main CABAC I frame", {.profile = 77, .cabac = true}, I_SLICE, QV_STATUS_OK},
         {"CABAC P slice", {.profile = 77, .cabac = true}, P_SLICE, QV_ERROR_UNSUPPORTED},

@@ -1,0 +1,442 @@
+// Crafted CAVLC P pictures: macroblocks of every P type written from the standard's syntax over
+// I_PCM references, decoded by the core against ffmpeg's decode. Damaged slices (a pattern
+// codeNum of 48, sub_mb_type 4, a ref_idx past the active count, data that stops early) must
+// equal ffmpeg's decode of the intended stream: the same slice written as P_Skip from the
+// start of the failed row, or from the end of the data. Vectors reaching 2000 rows decode the
+// same at every worker count.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+#include "h264_cavlc_encoder.h"
+#include "h264_header_writer.h"
+#include "h264_intra_support.h"
+#include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_test_system/codec_fixture.h"
+
+using namespace QuovantSoftware;
+
+namespace {
+
+using h264test::Picture;
+
+std::vector<Picture> Pictures(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
+                              uint32_t workers) {
+    return h264test::DecodeAll(stream, packets, workers).pictures;
+}
+
+// One macroblock of a P slice: 'S' P_Skip, 'P' coded inter, 'I' I_PCM (mb_type 30).
+struct CraftMb {
+    char kind = 'S';
+    h264test::PMacroblockSyntax syntax;
+    uint32_t cbp = 0;  // the pattern of the residual written after the syntax
+};
+using MbList = std::vector<CraftMb>;
+
+constexpr uint8_t kBlkIdxToRaster[16] = {0, 1, 4, 5, 2, 3, 6, 7, 8, 9, 12, 13, 10, 11, 14, 15};
+
+class PStreamWriter {
+public:
+    PStreamWriter(const h264test::CavlcCodeTables& t, uint32_t mbWidth, uint32_t mbHeight, uint32_t seed)
+        : m_t(t), m_mbWidth(mbWidth), m_mbHeight(mbHeight), m_totals(mbWidth, mbHeight), m_seed(seed), m_gen(seed) {
+        m_sps.profile_idc = 77;
+        m_sps.level_idc = 30;
+        m_sps.pic_width_in_mbs_minus1 = mbWidth - 1;
+        m_sps.pic_height_in_map_units_minus1 = mbHeight - 1;
+        m_sps.num_ref_frames = 4;
+        m_sps.log2_max_frame_num_minus4 = 4;
+        m_sps.pic_order_cnt_type = 2;
+        m_pps.entropy_coding_mode_flag = false;
+    }
+
+    h264test::SpsFields& Sps() { return m_sps; }
+
+    // An IDR picture of I_PCM macroblocks of random samples.
+    std::vector<uint8_t> Idr(uint32_t idrPicId) {
+        std::vector<uint8_t> out = h264test::JoinUnits({h264test::WriteSps(m_sps), h264test::WritePps(m_pps)});
+        h264test::SliceFields f;
+        f.idr_pic_id = idrPicId;
+        f.disable_deblocking_filter_idc = 1;
+        f.slice_data = false;
+        h264test::BitWriter w = Header(f);
+        m_rng.seed(m_seed + 7 * idrPicId);
+        for (uint32_t i = 0; i < m_mbWidth * m_mbHeight; ++i) {
+            w.UE(25);
+            Pcm(w);
+        }
+        return Finish(out, f, w);
+    }
+
+    // A P picture (a reference) of slices, each from its first macroblock; the last written
+    // macroblock of a slice may be followed by nothing (its data then stops there).
+    std::vector<uint8_t> P(uint32_t frameNum, uint32_t refRange, const std::vector<std::pair<uint32_t, MbList>>& slices) {
+        std::vector<uint8_t> out;
+        for (const auto& [first, mbs] : slices) {
+            h264test::SliceFields f;
+            f.nal_unit_type = 1;
+            f.slice_type = 5;
+            f.first_mb_in_slice = first;
+            f.frame_num = frameNum;
+            f.override = true;
+            f.num_ref_idx_l0_active_minus1 = refRange;
+            f.disable_deblocking_filter_idc = 1;
+            f.slice_data = false;
+            h264test::BitWriter w = Header(f);
+            // Each slice draws its samples and levels afresh, so a change in one slice leaves the
+            // others' alone.
+            m_rng.seed(m_seed + 1000 * frameNum + first);
+            m_totals.StartSlice(first);
+            m_qp = 26;
+            uint32_t run = 0;
+            for (size_t i = 0; i < mbs.size(); ++i) {
+                const uint32_t addr = first + uint32_t(i);
+                Totals& cur = m_totals[addr];
+                cur = {};
+                if (mbs[i].kind == 'S') {
+                    ++run;
+                    continue;
+                }
+                w.UE(run);
+                run = 0;
+                if (mbs[i].kind == 'I') {
+                    w.UE(30);
+                    Pcm(w);
+                    std::memset(cur.luma, 16, sizeof(cur.luma));
+                    std::memset(cur.chroma, 16, sizeof(cur.chroma));
+                    continue;
+                }
+                h264test::PMacroblockSyntax s = mbs[i].syntax;
+                s.refIdxRange = refRange;
+                WritePMacroblock(w, s);
+                if (s.cbpCodeNum < 48 && mbs[i].cbp)
+                    Residual(w, addr, cur, mbs[i].cbp);
+                m_qp += s.cbpNonZero ? s.qpDelta : 0;
+            }
+            if (run)
+                w.UE(run);
+            out = Finish(out, f, w);
+        }
+        return out;
+    }
+
+    // Random macroblocks of every kind for a slice of count macroblocks.
+    MbList RandomMbs(uint32_t count, uint32_t refRange) {
+        MbList mbs(count);
+        for (CraftMb& mb : mbs) {
+            const uint32_t r = m_gen() % 20;
+            if (r < 4)
+                continue;  // P_Skip
+            if (r == 4) {
+                mb.kind = 'I';
+                continue;
+            }
+            mb.kind = 'P';
+            h264test::PMacroblockSyntax& s = mb.syntax;
+            s.mbType = m_gen() % 5;
+            static const unsigned kParts[5] = {1, 2, 2, 4, 0};
+            unsigned vectors = s.mbType < 3 ? kParts[s.mbType] : 0;
+            if (s.mbType >= 3)
+                for (uint32_t& t : s.subMbType) {
+                    t = m_gen() % 4;
+                    vectors += h264test::PSubMbVectors(t);
+                }
+            for (unsigned k = 0; k < kParts[s.mbType]; ++k)
+                s.refIdx.push_back(m_gen() % (refRange + 1));
+            for (unsigned k = 0; k < vectors; ++k)
+                s.mvd.push_back({int32_t(m_gen() % 81) - 40, int32_t(m_gen() % 81) - 40});
+            static const uint32_t kPatterns[] = {0, 0, 0, 15, 47, 16, 1, 32, 5, 10};
+            mb.cbp = kPatterns[m_gen() % std::size(kPatterns)];
+            s.cbpCodeNum = h264test::InterCbpCodeNum(mb.cbp);
+            s.cbpNonZero = mb.cbp != 0;
+            s.qpDelta = int32_t(m_gen() % 5) - 2;
+        }
+        return mbs;
+    }
+
+private:
+    using Totals = h264test::CoeffTotals::Macroblock;
+
+    h264test::BitWriter Header(const h264test::SliceFields& f) {
+        size_t headerBits = 0;
+        m_header = h264test::WriteSliceHeader(f, m_sps, m_pps, &headerBits);
+        h264test::BitWriter w;
+        for (size_t i = 0; i < headerBits; ++i)
+            w.Bits((m_header[4 + i / 8] >> (7 - i % 8)) & 1, 1);
+        return w;
+    }
+    std::vector<uint8_t> Finish(std::vector<uint8_t> out, const h264test::SliceFields&, h264test::BitWriter& w) {
+        w.TrailingBits();
+        std::vector<uint8_t> unit(m_header.begin(), m_header.begin() + 4);
+        unit.insert(unit.end(), w.Bytes().begin(), w.Bytes().end());
+        const std::vector<uint8_t> joined = h264test::JoinUnits({unit});
+        out.insert(out.end(), joined.begin(), joined.end());
+        return out;
+    }
+    void Pcm(h264test::BitWriter& w) {
+        w.AlignZero();
+        for (int i = 0; i < 384; ++i)
+            w.Bits(1 + m_rng() % 255, 8);
+    }
+
+    uint8_t Block(h264test::BitWriter& w, unsigned maxNumCoeff, int nC) {
+        std::vector<int32_t> c(maxNumCoeff, 0);
+        const unsigned count = m_rng() % (maxNumCoeff + 1);
+        for (unsigned i = 0; i < count; ++i)
+            c[m_rng() % maxNumCoeff] = (m_rng() & 1) ? int32_t(1 + m_rng() % 3) : -int32_t(1 + m_rng() % 3);
+        h264test::WriteCavlcBlock(w, m_t, c.data(), maxNumCoeff, nC);
+        return uint8_t(std::count_if(c.begin(), c.end(), [](int32_t v) { return v != 0; }));
+    }
+    void Residual(h264test::BitWriter& w, uint32_t addr, Totals& cur, uint32_t cbp) {
+        for (uint32_t blkIdx = 0; blkIdx < 16; ++blkIdx) {
+            if (!(cbp & (1u << (blkIdx / 4))))
+                continue;
+            const uint32_t raster = kBlkIdxToRaster[blkIdx];
+            cur.luma[raster] = Block(w, 16, m_totals.LumaNc(addr, raster));
+        }
+        if ((cbp >> 4) == 0)
+            return;
+        for (int c = 0; c < 2; ++c)
+            Block(w, 4, -1);
+        if ((cbp >> 4) != 2)
+            return;
+        for (int c = 0; c < 2; ++c)
+            for (uint32_t blk = 0; blk < 4; ++blk)
+                cur.chroma[c][blk] = Block(w, 15, m_totals.ChromaNc(addr, c, blk));
+    }
+
+    const h264test::CavlcCodeTables& m_t;
+    h264test::SpsFields m_sps;
+    h264test::PpsFields m_pps;
+    uint32_t m_mbWidth, m_mbHeight;
+    h264test::CoeffTotals m_totals;
+    uint32_t m_seed;
+    std::mt19937 m_gen;  // the macroblocks RandomMbs draws
+    std::mt19937 m_rng;  // samples and levels
+    std::vector<uint8_t> m_header;
+    int32_t m_qp = 26;
+};
+
+std::vector<Picture> FfmpegOf(const qvts::TempDir& dir, const std::vector<uint8_t>& stream, const char* name,
+                              uint32_t width, uint32_t height) {
+    const std::filesystem::path file = dir.path() / (std::string(name) + ".264");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
+    return h264test::FfmpegRawFrames(dir, file, "yuv420p", size_t(width) * height * 3 / 2);
+}
+
+// The first sample where two decodes differ, or nothing.
+std::string FirstDifference(const std::vector<Picture>& ours, const std::vector<Picture>& peer) {
+    if (ours.size() != peer.size())
+        return std::to_string(ours.size()) + " pictures, ffmpeg " + std::to_string(peer.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        if (ours[i].size() != peer[i].size())
+            return "picture " + std::to_string(i) + " size";
+        const auto m = std::mismatch(ours[i].begin(), ours[i].end(), peer[i].begin());
+        if (m.first != ours[i].end())
+            return "picture " + std::to_string(i) + " byte " + std::to_string(m.first - ours[i].begin()) + ": ours " +
+                   std::to_string(*m.first) + ", ffmpeg " + std::to_string(*m.second);
+    }
+    return "";
+}
+
+std::vector<uint8_t> Join(const std::vector<std::vector<uint8_t>>& parts, std::vector<size_t>* sizes) {
+    std::vector<uint8_t> out;
+    for (const auto& p : parts) {
+        out.insert(out.end(), p.begin(), p.end());
+        sizes->push_back(p.size());
+    }
+    return out;
+}
+
+constexpr uint32_t kW = 4, kH = 3;
+
+// An IDR, four P pictures (reference ranges 0 to 3, so te() and ue() indices) of two slices,
+// the second starting inside row 1, then another IDR. The fourth picture's slice 0 is given.
+struct Scenario {
+    std::vector<uint8_t> stream;
+    std::vector<size_t> sizes;
+};
+Scenario Build(const h264test::CavlcCodeTables& t, uint32_t seed, const MbList* fourthSlice0 = nullptr) {
+    PStreamWriter w(t, kW, kH, seed);
+    std::vector<std::vector<uint8_t>> parts = {w.Idr(0)};
+    constexpr uint32_t split = 7;
+    for (uint32_t n = 1; n <= 4; ++n) {
+        const uint32_t range = n - 1;
+        MbList a = w.RandomMbs(split, range);
+        const MbList b = w.RandomMbs(kW * kH - split, range);
+        if (n == 4 && fourthSlice0)
+            a = *fourthSlice0;
+        parts.push_back(w.P(n, range, {{0, a}, {split, b}}));
+    }
+    parts.push_back(w.Idr(1));
+    Scenario s;
+    s.stream = Join(parts, &s.sizes);
+    return s;
+}
+
+}  // namespace
+
+// ffmpeg and libavcodec's code tables, or the case is skipped; a folder for the streams.
+class H264InterCrafted : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!qvts::HaveProgram("ffmpeg"))
+            GTEST_SKIP() << "ffmpeg is needed";
+        std::string why;
+        tables = h264test::LibavcodecCavlcTables(&why);
+        if (tables == nullptr)
+            GTEST_SKIP() << why;
+    }
+    const h264test::CavlcCodeTables* tables = nullptr;
+    qvts::TempDir dir;
+};
+
+TEST_F(H264InterCrafted, EveryPMacroblockKindDecodesAsFfmpegDecodesIt) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Scenario s = Build(*tables, seed);
+        const std::vector<Picture> peer = FfmpegOf(dir, s.stream, "crafted_p", 16 * kW, 16 * kH);
+        ASSERT_EQ(peer.size(), 6u);
+        for (uint32_t workers : {1u, 3u}) {
+            const h264test::Decoded ours = h264test::DecodeAll(s.stream, s.sizes, workers);
+            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+            EXPECT_EQ(FirstDifference(ours.pictures, peer), "") << "workers " << workers;
+        }
+    }
+}
+
+TEST_F(H264InterCrafted, DamagedSlicesEqualTheirIntendedSkips) {
+    struct Case {
+        const char* name;
+        char damage;   // 'c' cbp codeNum 48, 's' sub_mb_type 4, 'r' ref_idx past the range, 'e' data ends
+        uint32_t at;   // the damaged macroblock of slice 0 (7 macroblocks: row 0 and 3 of row 1)
+    };
+    const Case cases[] = {{"cbp_48", 'c', 5}, {"sub_mb_type_4", 's', 6}, {"ref_idx_past_range", 'r', 4},
+                          {"ref_idx_past_range_row0", 'r', 2}, {"data_ends", 'e', 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MbList good(7);
+        for (uint32_t i = 0; i < 7; ++i) {
+            CraftMb& mb = good[i];
+            mb.kind = 'P';
+            mb.syntax.mbType = 3;
+            for (uint32_t& t : mb.syntax.subMbType)
+                t = (i + 1) % 4;
+            mb.syntax.refIdx = {i % 3, 0, 2, 1};
+            unsigned vectors = 0;
+            for (uint32_t t : mb.syntax.subMbType)
+                vectors += h264test::PSubMbVectors(t);
+            mb.syntax.mvd.assign(vectors, {int32_t(i) - 3, 3 - int32_t(i)});
+            mb.cbp = i % 2 ? 47 : 0;
+            mb.syntax.cbpCodeNum = h264test::InterCbpCodeNum(mb.cbp);
+            mb.syntax.cbpNonZero = mb.cbp != 0;
+        }
+        MbList bad = good;
+        switch (c.damage) {
+            case 'c': bad[c.at].syntax.cbpCodeNum = 48; bad[c.at].syntax.cbpNonZero = false; bad[c.at].cbp = 0; break;
+            case 's': bad[c.at].syntax.subMbType[1] = 4; break;
+            case 'r': bad[c.at].syntax.refIdx[2] = 3; break;  // the fourth picture's range is 2: te() would not do
+            default: bad.resize(c.at + 1); break;
+        }
+        // What the decoder must make of it: P_Skip from the failed row's start, or after the
+        // last macroblock the data holds.
+        MbList intended = good;
+        const uint32_t from = c.damage == 'e' ? c.at + 1 : c.at - c.at % kW;
+        for (uint32_t i = from; i < intended.size(); ++i)
+            intended[i] = CraftMb{};
+        // The fourth picture has range 3 in Build; both streams use range 2 for it.
+        auto build = [&](const MbList& slice0) {
+            PStreamWriter w(*tables, kW, kH, 21);
+            std::vector<std::vector<uint8_t>> parts = {w.Idr(0)};
+            for (uint32_t n = 1; n <= 3; ++n) {
+                const uint32_t range = std::min(n - 1, 2u);
+                parts.push_back(w.P(n, range, {{0, w.RandomMbs(7, range)}, {7, w.RandomMbs(5, range)}}));
+            }
+            parts.push_back(w.P(4, 2, {{0, slice0}, {7, w.RandomMbs(5, 2)}}));
+            parts.push_back(w.P(5, 2, {{0, w.RandomMbs(7, 2)}, {7, w.RandomMbs(5, 2)}}));
+            parts.push_back(w.Idr(1));
+            Scenario s;
+            s.stream = Join(parts, &s.sizes);
+            return s;
+        };
+        const Scenario damaged = build(bad);
+        const Scenario meant = build(intended);
+        const std::vector<Picture> peer = FfmpegOf(dir, meant.stream, "intended", 16 * kW, 16 * kH);
+        ASSERT_EQ(peer.size(), 7u);
+        // The skips must matter: the undamaged slice decodes otherwise.
+        EXPECT_NE(FfmpegOf(dir, build(good).stream, "undamaged", 16 * kW, 16 * kH)[4], peer[4]);
+        for (uint32_t workers : {1u, 2u, 3u}) {
+            const std::vector<Picture> ours = Pictures(damaged.stream, damaged.sizes, workers);
+            EXPECT_EQ(FirstDifference(ours, peer), "") << "workers " << workers;
+        }
+    }
+}
+
+namespace {
+
+// A P picture of P_16x16 macroblocks with reference index 0 whose vectors are the given ones:
+// the differences come from the 16x16 prediction of clause 8.4.1.3 for a slice where every
+// neighbour is such a macroblock.
+MbList VectorsAsGiven(const std::vector<std::pair<int32_t, int32_t>>& mv, uint32_t width) {
+    MbList mbs(mv.size());
+    auto median = [](int32_t a, int32_t b, int32_t c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); };
+    for (size_t i = 0; i < mv.size(); ++i) {
+        const uint32_t x = uint32_t(i) % width, y = uint32_t(i) / width;
+        std::pair<int32_t, int32_t> pred{0, 0};
+        if (y == 0) {
+            if (x > 0)
+                pred = mv[i - 1];  // only A: its vector
+        } else {
+            const std::pair<int32_t, int32_t> zero{0, 0};
+            const auto a = x > 0 ? mv[i - 1] : zero;
+            const auto b = mv[i - width];
+            const auto c = x + 1 < width ? mv[i - width + 1] : x > 0 ? mv[i - width - 1] : zero;
+            pred = {median(a.first, b.first, c.first), median(a.second, b.second, c.second)};
+        }
+        CraftMb& mb = mbs[i];
+        mb.kind = 'P';
+        mb.syntax.mvd = {{mv[i].first - pred.first, mv[i].second - pred.second}};
+    }
+    return mbs;
+}
+
+Scenario LongVectors(const h264test::CavlcCodeTables& t, uint32_t height, uint32_t level, uint32_t seed) {
+    PStreamWriter w(t, kW, height, seed);
+    w.Sps().level_idc = level;
+    std::vector<std::vector<uint8_t>> parts = {w.Idr(0)};
+    std::mt19937 rng(seed);
+    for (uint32_t n = 1; n <= 3; ++n) {
+        std::vector<std::pair<int32_t, int32_t>> mv(size_t(kW) * height);
+        for (auto& v : mv) {
+            // 2000 rows up or down, or a near vector; any fraction.
+            const int32_t far = int32_t(rng() % 3);
+            v.first = int32_t(rng() % 401) - 200;
+            v.second = far == 0 ? 8000 - int32_t(rng() % 16) : far == 1 ? -8000 + int32_t(rng() % 16) : int32_t(rng() % 65) - 32;
+        }
+        parts.push_back(w.P(n, 0, {{0, VectorsAsGiven(mv, kW)}}));
+    }
+    Scenario s;
+    s.stream = Join(parts, &s.sizes);
+    return s;
+}
+
+}  // namespace
+
+// Vectors of 2000 rows, from a stream whose level_idc allows 64: a picture of 528 rows, where
+// the scheduler's reach covers every row, decodes as ffmpeg decodes it; a taller one decodes the
+// same at every worker count (rows past the reach read the last guaranteed row).
+TEST_F(H264InterCrafted, VectorsFarBeyondTheLevelDecodeDeterministically) {
+    const Scenario exact = LongVectors(*tables, 33, 10, 3);
+    const std::vector<Picture> peer = FfmpegOf(dir, exact.stream, "long_vectors", 16 * kW, 16 * 33);
+    ASSERT_EQ(peer.size(), 4u);
+    for (uint32_t workers : {1u, 2u, 8u})
+        EXPECT_EQ(FirstDifference(Pictures(exact.stream, exact.sizes, workers), peer), "") << "workers " << workers;
+    const Scenario tall = LongVectors(*tables, 48, 10, 4);
+    const std::vector<Picture> one = Pictures(tall.stream, tall.sizes, 1);
+    ASSERT_EQ(one.size(), 4u);
+    for (uint32_t workers : {2u, 8u})
+        for (int run = 0; run < 3; ++run)
+            EXPECT_EQ(FirstDifference(Pictures(tall.stream, tall.sizes, workers), one), "") << "workers " << workers;
+}

@@ -1,0 +1,298 @@
+// CAVLC P pictures decoded by the core with its decoding unit, every frame equal to ffmpeg's
+// decode of the same x264 stream, byte for byte, at every worker count.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <random>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <utility>
+
+#include "h264_intra_support.h"
+#include "h264_trace_headers.h"
+#include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_test_system/codec_fixture.h"
+
+using namespace QuovantSoftware;
+
+namespace {
+
+using h264test::Picture;
+
+using h264test::Decoded;
+using h264test::DecodeAll;
+
+bool HavePeers() { return qvts::HaveProgram("x264") && qvts::HaveProgram("ffmpeg"); }
+
+void ExpectSamePictures(const std::vector<Picture>& ours, const std::vector<Picture>& peer, int width, int height) {
+    ASSERT_EQ(ours.size(), peer.size());
+    const size_t luma = size_t(width) * size_t(height);
+    for (size_t i = 0; i < ours.size(); ++i) {
+        ASSERT_EQ(ours[i].size(), peer[i].size()) << "frame " << i;
+        const auto mismatch = std::mismatch(ours[i].begin(), ours[i].end(), peer[i].begin());
+        if (mismatch.first != ours[i].end()) {
+            const size_t at = size_t(mismatch.first - ours[i].begin());
+            const bool inLuma = at < luma;
+            const size_t plane = inLuma ? at : (at - luma) % (luma / 4);
+            const size_t w = inLuma ? size_t(width) : size_t(width) / 2;
+            ADD_FAILURE() << "frame " << i << " differs first at byte " << at << " (" << (inLuma ? "luma" : "chroma")
+                          << " x " << plane % w << ", y " << plane / w << "): ours " << int(*mismatch.first)
+                          << ", ffmpeg " << int(*mismatch.second);
+            return;
+        }
+    }
+}
+
+struct GateCase {
+    const char* name;
+    int width;
+    int height;
+    int frames;
+    const char* options;
+    const char* filter = nullptr;  // a -vf chain over testsrc2
+    // Slice-header fields that must be 1 somewhere in the stream, so that the row covers what
+    // it names (trace_headers spelling, without subscripts).
+    std::vector<std::string> traced = {};
+};
+
+// gtest names the case by its options instead of dumping its bytes.
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << " " << c.options;
+}
+
+// Whether ffmpeg's trace of the stream holds each field with the value 1 in a slice header.
+void ExpectTracedFields(const std::filesystem::path& file, const std::vector<std::string>& names) {
+    if (names.empty())
+        return;
+    std::string error;
+    const std::vector<h264test::TraceSection> sections = h264test::TraceHeaders(file, &error);
+    ASSERT_FALSE(sections.empty()) << error;
+    for (const std::string& name : names) {
+        bool seen = false;
+        for (const h264test::TraceSection& s : sections)
+            for (const h264test::TraceField& f : s.fields)
+                seen = seen || (f.name == name && f.value == 1);
+        EXPECT_TRUE(seen) << name;
+    }
+}
+
+const char* const kInter = "--no-cabac --no-8x8dct --bframes 0 --profile main ";
+
+struct Fixture {
+    qvts::CodecFixture fx;
+    std::vector<Picture> peer;
+};
+
+// Our decode of stream (the fixture's or an edit of it, cut at its packets) at a worker count:
+// no error, and ffmpeg's pictures of the fixture.
+void ExpectPeersPictures(const Fixture& f, const std::vector<uint8_t>& stream, uint32_t workers, int width,
+                         int height) {
+    const Decoded ours = DecodeAll(stream, f.fx.packetSizes, workers);
+    EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+    ExpectSamePictures(ours.pictures, f.peer, width, height);
+}
+
+// x264's stream of the case, with the loop filter when asked, and ffmpeg's decode of it.
+Fixture MakeFixture(const qvts::TempDir& dir, const GateCase& c, bool filtered = false) {
+    qvts::FixtureSource src;
+    src.width = c.width;
+    src.height = c.height;
+    src.frames = c.frames;
+    Fixture f;
+    const std::string options = std::string(kInter) + (filtered ? "" : "--no-deblock ") + c.options;
+    const std::string name = std::string(c.name) + (filtered ? "_filtered" : "");
+    f.fx = c.filter ? h264test::MakeFilteredX264Stream(dir, name, src, c.filter, options)
+                    : qvts::MakeX264Fixture(dir, name, src, options);
+    if (f.fx.ok())
+        f.peer = h264test::FfmpegRawFrames(dir, f.fx.file, "yuv420p", size_t(c.width) * c.height * 3 / 2);
+    return f;
+}
+
+}  // namespace
+
+// Each case with the loop filter off (--no-deblock) and on.
+class H264InterGate : public ::testing::TestWithParam<std::tuple<GateCase, bool>> {};
+
+TEST_P(H264InterGate, FramesEqualFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    const GateCase& c = std::get<0>(GetParam());
+    qvts::TempDir dir;
+    const Fixture f = MakeFixture(dir, c, std::get<1>(GetParam()));
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    ASSERT_EQ(f.peer.size(), size_t(c.frames));
+    ASSERT_NO_FATAL_FAILURE(ExpectTracedFields(f.fx.file, c.traced));
+    for (uint32_t workers : {1u, 3u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        ExpectPeersPictures(f, f.fx.stream, workers, c.width, c.height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X264, H264InterGate,
+    ::testing::Combine(::testing::Values(
+        GateCase{"ref1", 176, 144, 8, "--ref 1"}, GateCase{"ref1_cif", 352, 288, 6, "--ref 1"},
+        GateCase{"ref1_cropped", 200, 120, 6, "--ref 1"},
+        GateCase{"fade_in", 176, 144, 12, "--ref 4 --partitions all --weightp 2", "fade=in:0:20",
+                 {"luma_weight_l0_flag", "chroma_weight_l0_flag", "ref_pic_list_modification_flag_l0"}},
+        GateCase{"fade_out", 352, 288, 8, "--ref 4 --partitions all --weightp 2", "fade=out:2:8",
+                 {"luma_weight_l0_flag", "chroma_weight_l0_flag"}},
+        GateCase{"fade_cropped", 200, 120, 8, "--ref 4 --partitions all --weightp 1", "fade=in:0:10"},
+        GateCase{"ref16", 176, 144, 20, "--ref 16"},
+        GateCase{"sub8x8", 176, 144, 8, "--partitions all --subme 9 --ref 3"},
+        GateCase{"scroll", 176, 144, 10, "--me esa --merange 64 --ref 2", "scroll=h=0.01:v=0.007"},
+        GateCase{"scroll_64x48", 64, 48, 10, "--me esa --merange 64 --partitions all", "scroll=h=0.01:v=0.007"},
+        GateCase{"scroll_80x64", 80, 64, 10, "--me esa --merange 64 --partitions all", "scroll=h=0.01:v=0.007"},
+        GateCase{"slices", 176, 144, 6, "--slices 4 --ref 2"},
+        GateCase{"slice_mbs", 176, 144, 6, "--slice-max-mbs 37 --partitions all"},
+        GateCase{"constrained", 176, 144, 6, "--constrained-intra --partitions all"},
+        GateCase{"intra_refresh", 176, 144, 12, "--intra-refresh --keyint 8"},
+        GateCase{"keyint", 176, 144, 26, "--keyint 12 --ref 2"},
+        GateCase{"noise_pcm", 176, 144, 6, "--qp 14 --no-psy --keyint 8 --partitions all", "noise=alls=100:allf=t+u"}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<GateCase, bool>>& i) {
+        return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) ? "_filtered" : "");
+    });
+
+// Rows of P pictures wait for their reference rows, filtered or not; slices and rows go to
+// different workers: the pictures must not depend on how many there are, nor on the run.
+TEST(H264InterWorkers, EveryWorkerCountGivesFfmpegsPictures) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    const uint32_t machine = std::max(1u, std::thread::hardware_concurrency());  // the codec's default
+    const GateCase slices{"workers_slices", 352, 288, 6, "--slices 4 --ref 4 --partitions all"};
+    const GateCase scroll{"workers_scroll", 176, 144, 8, "--me esa --merange 64 --ref 3 --partitions all",
+                          "scroll=h=0.01:v=0.007"};
+    for (const auto& [c, filtered] : {std::pair{slices, false}, std::pair{slices, true}, std::pair{scroll, false},
+                                      std::pair{scroll, true}}) {
+        SCOPED_TRACE(std::string(c.name) + (filtered ? ", filtered" : ""));
+        const Fixture f = MakeFixture(dir, c, filtered);
+        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+        ASSERT_EQ(f.peer.size(), size_t(c.frames));
+        for (uint32_t workers : {1u, 2u, 3u, 8u, machine}) {
+            SCOPED_TRACE("workers " + std::to_string(workers));
+            for (int run = 0; run < (workers > 1 ? 3 : 1); ++run)
+                ExpectPeersPictures(f, f.fx.stream, workers, c.width, c.height);
+        }
+    }
+}
+
+// The loop filter's offsets on P pictures.
+TEST(H264InterWorkers, FilterOffsetsEqualFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    for (const char* options : {"--deblock 0:0 --ref 2", "--deblock -3:3 --partitions all"}) {
+        SCOPED_TRACE(options);
+        const GateCase c{"offsets", 176, 144, 6, options};
+        const Fixture f = MakeFixture(dir, c, true);
+        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+        ASSERT_EQ(f.peer.size(), 6u);
+        for (uint32_t workers : {1u, 3u})
+            ExpectPeersPictures(f, f.fx.stream, workers, 176, 144);
+    }
+}
+
+// One filtered 1920x1080 stream (coded 1088 rows) with long vectors: rows wait for reference
+// rows far below their own, whatever level the stream claims.
+TEST(H264InterGateLarge, FullHdEqualsFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    const GateCase c{"full_hd", 1920, 1080, 3, "--me esa --merange 64 --ref 2 --partitions all --subme 2",
+                     "scroll=h=0.01:v=0.007"};
+    const Fixture f = MakeFixture(dir, c, true);
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    ASSERT_EQ(f.peer.size(), 3u);
+    // level_idc 10 in the SPS allows vectors of a quarter of the range the stream uses: the
+    // rows must wait as for any level and decode the same.
+    std::vector<uint8_t> level10 = f.fx.stream;
+    bool rewritten = false;
+    for (size_t i = 0; i + 8 < level10.size() && !rewritten; ++i)
+        if (level10[i] == 0 && level10[i + 1] == 0 && level10[i + 2] == 1 && (level10[i + 3] & 0x1F) == 7) {
+            level10[i + 6] = 10;  // after profile_idc and the constraint flags
+            rewritten = true;
+        }
+    ASSERT_TRUE(rewritten);
+    const std::vector<uint8_t>* const streams[] = {&f.fx.stream, &level10};
+    for (const std::vector<uint8_t>* stream : streams)
+        for (uint32_t workers : {1u, 8u}) {
+            SCOPED_TRACE(std::string(stream == &level10 ? "level 10, " : "") + "workers " + std::to_string(workers));
+            ExpectPeersPictures(f, *stream, workers, c.width, c.height);
+        }
+}
+
+// P pictures of the processors whose inter rows are not built yet are refused with -8 rather
+// than decoded wrong.
+TEST(H264InterWorkers, OtherPPicturesAreRefused) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    for (const char* options : {"--no-cabac --bframes 0 --no-8x8dct --output-csp i422 --keyint 10",
+                                "--no-cabac --bframes 0 --no-8x8dct --output-depth 10 --keyint 10",
+                                "--bframes 0 --keyint 10 --profile main"}) {  // CABAC
+        SCOPED_TRACE(options);
+        qvts::FixtureSource src;
+        src.width = 64;
+        src.height = 48;
+        src.frames = 3;
+        src.pixelFormat = std::string(options).find("i422") != std::string::npos ? "yuv422p" : "yuv420p";
+        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, "refused_p", src, options);
+        ASSERT_TRUE(fx.ok()) << fx.error;
+        const Decoded ours = DecodeAll(fx.stream, fx.packetSizes);
+        EXPECT_EQ(ours.firstError, QV_ERROR_UNSUPPORTED);
+    }
+}
+
+// Damaged P data: every cut of a P picture's packet and random bit flips in P slices decode
+// without a crash or a hang, identically at every worker count, and the next IDR picture is
+// ffmpeg's again.
+TEST(H264InterDamage, TruncationsAndBitFlipsDecodeSafely) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    const GateCase c{"damage", 64, 48, 6, "--keyint 3 --ref 2 --partitions all --slices 2 --weightp 2",
+                     "fade=in:0:6"};
+    const Fixture f = MakeFixture(dir, c);
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    ASSERT_EQ(f.peer.size(), 6u);
+    const std::vector<size_t>& sizes = f.fx.packetSizes;
+    ASSERT_EQ(sizes.size(), 6u);
+    const size_t p1 = sizes[0];  // the first P picture's packet starts here
+    // Cuts at every byte of the first P packet; the IDR at packet 3 ends the damage.
+    for (size_t cut = 0; cut <= sizes[1]; ++cut) {
+        std::vector<uint8_t> s(f.fx.stream.begin(), f.fx.stream.begin() + ptrdiff_t(p1 + cut));
+        s.insert(s.end(), f.fx.stream.begin() + ptrdiff_t(p1 + sizes[1]), f.fx.stream.end());
+        std::vector<size_t> packets = sizes;
+        packets[1] = cut;
+        const Decoded one = DecodeAll(s, packets, 1);
+        ASSERT_GE(one.pictures.size(), 3u) << "cut at " << cut;
+        EXPECT_EQ(one.pictures.back(), f.peer.back()) << "cut at " << cut;
+        if (cut % 7 == 0) {
+            const Decoded three = DecodeAll(s, packets, 3);
+            EXPECT_EQ(three.pictures, one.pictures) << "cut at " << cut;
+        }
+    }
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 200; ++trial) {
+        std::vector<uint8_t> s = f.fx.stream;
+        // Flips in the two P packets of the first group, behind their slice headers.
+        for (int k = 0; k < 1 + trial % 4; ++k) {
+            const size_t packet = 1 + rng() % 2;
+            size_t start = 0;
+            for (size_t i = 0; i < packet; ++i)
+                start += sizes[i];
+            const size_t at = start + 8 + rng() % (sizes[packet] - 8);
+            s[at] ^= uint8_t(1u << (rng() % 8));
+        }
+        const Decoded one = DecodeAll(s, sizes, 1);
+        const Decoded more = DecodeAll(s, sizes, 1 + trial % 8);
+        EXPECT_EQ(more.pictures, one.pictures) << "trial " << trial;
+        if (!one.pictures.empty()) {
+            EXPECT_EQ(one.pictures.back(), f.peer.back()) << "trial " << trial;
+        }
+    }
+}

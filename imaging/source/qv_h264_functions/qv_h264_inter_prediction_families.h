@@ -1,0 +1,1596 @@
+// The inter-prediction families and the ten outer tables of the entry points, one slot per
+// block size and fraction kind, each patched with its family's row on its first call.
+// Generated from the slot rules of the entry points.
+#pragma once
+
+#include "qv_cpu_features/qv_kernel_dispatch.h"
+#include "qv_h264_functions/qv_h264_inter_prediction_rows.h"
+
+namespace qv_predict_inter_luma_type_0_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_a_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_b_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_c_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_d_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_e_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_f_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_g_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_h_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_i_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_j_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_k_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_n_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_p_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_q_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_r_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_0_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_a_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_b_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_c_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_d_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_e_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_f_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_g_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_h_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_i_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_j_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_k_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_n_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_p_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_q_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_r_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_0_w16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_a_w16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_b_w16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_c_w16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_d_w16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_e_w16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_f_w16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_g_w16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_h_w16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_i_w16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_j_w16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_k_w16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_n_w16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_p_w16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_q_w16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_r_w16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_copy_w2_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w2_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_horz_w2_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w2_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_vert_w2_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w2_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_frac_w2_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w2_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_copy_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_horz_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_vert_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_frac_w4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_copy_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_horz_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_vert_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_frac_w8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_2x2_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x2_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_4x2_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x2_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_2x4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_4x4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_8x4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_2x8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_4x8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_8x8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_16x8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_16x8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_4x16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_2x2_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_2x2_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_4x2_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_4x2_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_2x4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_2x4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_4x4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_4x4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_8x4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_8x4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_2x8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_2x8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_4x8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_4x8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_8x8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_8x8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_16x8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_16x8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_4x16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_4x16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_8x16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_8x16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_16x16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_16x16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_2x2_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x2_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_4x2_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x2_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_2x4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_4x4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_8x4_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x4_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_2x8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_4x8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_8x8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_16x8_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_16x8_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_4x16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_8x16_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x16_h264_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_0_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_a_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_b_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_c_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_d_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_e_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_f_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_g_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_h_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_i_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_j_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_k_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_n_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_p_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_q_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_r_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_0_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_a_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_b_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_c_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_d_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_e_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_f_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_g_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_h_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_i_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_j_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_k_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_n_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_p_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_q_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_r_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_0_w16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_a_w16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_b_w16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_c_w16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_d_w16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_e_w16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_f_w16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_g_w16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_h_w16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_i_w16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_j_w16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_k_w16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_n_w16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_p_w16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_q_w16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_type_r_w16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_copy_w2_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w2_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_horz_w2_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w2_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_vert_w2_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w2_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_frac_w2_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w2_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_copy_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_horz_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_vert_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_frac_w4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_copy_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_horz_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_vert_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_chroma_frac_w8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_2x2_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x2_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_4x2_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x2_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_2x4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_4x4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_8x4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_2x8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_4x8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_8x8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_16x8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_16x8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_unidir_prediction_4x16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_2x2_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_2x2_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_4x2_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_4x2_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_2x4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_2x4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_4x4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_4x4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_8x4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_8x4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_2x8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_2x8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_4x8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_4x8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_8x8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_8x8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_16x8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_16x8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_4x16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_4x16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_8x16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_8x16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_average_prediction_16x16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_average_prediction_16x16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_2x2_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x2_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_4x2_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x2_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_2x4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_4x4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_8x4_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x4_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_2x8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_4x8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_8x8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_16x8_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_16x8_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_4x16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_weight_bidir_prediction_8x16_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x16_h264_16u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace qv_predict_inter_luma_h264_8u_namespace {
+using function_t = void (*)(const QV_PREDICT_INTER_8U* pParams);
+using slot_t = QuovantSoftware::kernel_pointer<function_t>;
+inline constinit slot_t table[48] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_0_w4_h264_8u_namespace::impl, table, 0>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_a_w4_h264_8u_namespace::impl, table, 1>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_b_w4_h264_8u_namespace::impl, table, 2>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_c_w4_h264_8u_namespace::impl, table, 3>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_d_w4_h264_8u_namespace::impl, table, 4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_e_w4_h264_8u_namespace::impl, table, 5>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_f_w4_h264_8u_namespace::impl, table, 6>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_g_w4_h264_8u_namespace::impl, table, 7>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_h_w4_h264_8u_namespace::impl, table, 8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_i_w4_h264_8u_namespace::impl, table, 9>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_j_w4_h264_8u_namespace::impl, table, 10>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_k_w4_h264_8u_namespace::impl, table, 11>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_n_w4_h264_8u_namespace::impl, table, 12>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_p_w4_h264_8u_namespace::impl, table, 13>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_q_w4_h264_8u_namespace::impl, table, 14>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_r_w4_h264_8u_namespace::impl, table, 15>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_0_w8_h264_8u_namespace::impl, table, 16>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_a_w8_h264_8u_namespace::impl, table, 17>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_b_w8_h264_8u_namespace::impl, table, 18>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_c_w8_h264_8u_namespace::impl, table, 19>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_d_w8_h264_8u_namespace::impl, table, 20>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_e_w8_h264_8u_namespace::impl, table, 21>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_f_w8_h264_8u_namespace::impl, table, 22>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_g_w8_h264_8u_namespace::impl, table, 23>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_h_w8_h264_8u_namespace::impl, table, 24>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_i_w8_h264_8u_namespace::impl, table, 25>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_j_w8_h264_8u_namespace::impl, table, 26>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_k_w8_h264_8u_namespace::impl, table, 27>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_n_w8_h264_8u_namespace::impl, table, 28>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_p_w8_h264_8u_namespace::impl, table, 29>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_q_w8_h264_8u_namespace::impl, table, 30>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_r_w8_h264_8u_namespace::impl, table, 31>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_0_w16_h264_8u_namespace::impl, table, 32>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_a_w16_h264_8u_namespace::impl, table, 33>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_b_w16_h264_8u_namespace::impl, table, 34>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_c_w16_h264_8u_namespace::impl, table, 35>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_d_w16_h264_8u_namespace::impl, table, 36>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_e_w16_h264_8u_namespace::impl, table, 37>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_f_w16_h264_8u_namespace::impl, table, 38>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_g_w16_h264_8u_namespace::impl, table, 39>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_h_w16_h264_8u_namespace::impl, table, 40>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_i_w16_h264_8u_namespace::impl, table, 41>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_j_w16_h264_8u_namespace::impl, table, 42>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_k_w16_h264_8u_namespace::impl, table, 43>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_n_w16_h264_8u_namespace::impl, table, 44>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_p_w16_h264_8u_namespace::impl, table, 45>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_q_w16_h264_8u_namespace::impl, table, 46>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_r_w16_h264_8u_namespace::impl, table, 47>},
+};
+}
+
+namespace qv_predict_inter_chroma_h264_8u_namespace {
+using function_t = void (*)(const QV_PREDICT_INTER_8U* pParams);
+using slot_t = QuovantSoftware::kernel_pointer<function_t>;
+inline constinit slot_t table[12] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_copy_w2_h264_8u_namespace::impl, table, 0>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_horz_w2_h264_8u_namespace::impl, table, 1>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_vert_w2_h264_8u_namespace::impl, table, 2>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_frac_w2_h264_8u_namespace::impl, table, 3>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_copy_w4_h264_8u_namespace::impl, table, 4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_horz_w4_h264_8u_namespace::impl, table, 5>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_vert_w4_h264_8u_namespace::impl, table, 6>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_frac_w4_h264_8u_namespace::impl, table, 7>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_copy_w8_h264_8u_namespace::impl, table, 8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_horz_w8_h264_8u_namespace::impl, table, 9>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_vert_w8_h264_8u_namespace::impl, table, 10>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_frac_w8_h264_8u_namespace::impl, table, 11>},
+};
+}
+
+namespace qv_weight_unidir_prediction_h264_8u_namespace {
+using function_t = void (*)(const QV_WEIGHT_UNIDIR_PREDICTION_H264_8U* pParams);
+using slot_t = QuovantSoftware::kernel_pointer<function_t>;
+inline constinit slot_t table[16] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x2_h264_8u_namespace::impl, table, 0>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x2_h264_8u_namespace::impl, table, 1>},
+    slot_t{nullptr},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x4_h264_8u_namespace::impl, table, 4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x4_h264_8u_namespace::impl, table, 5>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x4_h264_8u_namespace::impl, table, 6>},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x8_h264_8u_namespace::impl, table, 8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x8_h264_8u_namespace::impl, table, 9>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x8_h264_8u_namespace::impl, table, 10>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_16x8_h264_8u_namespace::impl, table, 11>},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x16_h264_8u_namespace::impl, table, 13>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x8_h264_8u_namespace::impl, table, 14>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_16x8_h264_8u_namespace::impl, table, 15>},
+};
+}
+
+namespace qv_average_prediction_h264_8u_namespace {
+using function_t = void (*)(const QV_WEIGHT_BIDIR_PREDICTION_H264_8U* pParams);
+using slot_t = QuovantSoftware::kernel_pointer<function_t>;
+inline constinit slot_t table[16] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x2_h264_8u_namespace::impl, table, 0>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x2_h264_8u_namespace::impl, table, 1>},
+    slot_t{nullptr},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x4_h264_8u_namespace::impl, table, 4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x4_h264_8u_namespace::impl, table, 5>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x4_h264_8u_namespace::impl, table, 6>},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x8_h264_8u_namespace::impl, table, 8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x8_h264_8u_namespace::impl, table, 9>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x8_h264_8u_namespace::impl, table, 10>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_16x8_h264_8u_namespace::impl, table, 11>},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x16_h264_8u_namespace::impl, table, 13>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x16_h264_8u_namespace::impl, table, 14>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_16x16_h264_8u_namespace::impl, table, 15>},
+};
+}
+
+namespace qv_weight_bidir_prediction_h264_8u_namespace {
+using function_t = void (*)(const QV_WEIGHT_BIDIR_PREDICTION_H264_8U* pParams);
+using slot_t = QuovantSoftware::kernel_pointer<function_t>;
+inline constinit slot_t table[16] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x2_h264_8u_namespace::impl, table, 0>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x2_h264_8u_namespace::impl, table, 1>},
+    slot_t{nullptr},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x4_h264_8u_namespace::impl, table, 4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x4_h264_8u_namespace::impl, table, 5>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x4_h264_8u_namespace::impl, table, 6>},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x8_h264_8u_namespace::impl, table, 8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x8_h264_8u_namespace::impl, table, 9>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x8_h264_8u_namespace::impl, table, 10>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_16x8_h264_8u_namespace::impl, table, 11>},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x16_h264_8u_namespace::impl, table, 13>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x16_h264_8u_namespace::impl, table, 14>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_16x8_h264_8u_namespace::impl, table, 15>},
+};
+}
+
+namespace qv_predict_inter_luma_h264_16u_namespace {
+using function_t = void (*)(const QV_PREDICT_INTER_16U* pParams);
+using slot_t = QuovantSoftware::kernel_pointer<function_t>;
+inline constinit slot_t table[48] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_0_w4_h264_16u_namespace::impl, table, 0>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_a_w4_h264_16u_namespace::impl, table, 1>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_b_w4_h264_16u_namespace::impl, table, 2>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_c_w4_h264_16u_namespace::impl, table, 3>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_d_w4_h264_16u_namespace::impl, table, 4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_e_w4_h264_16u_namespace::impl, table, 5>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_f_w4_h264_16u_namespace::impl, table, 6>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_g_w4_h264_16u_namespace::impl, table, 7>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_h_w4_h264_16u_namespace::impl, table, 8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_i_w4_h264_16u_namespace::impl, table, 9>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_j_w4_h264_16u_namespace::impl, table, 10>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_k_w4_h264_16u_namespace::impl, table, 11>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_n_w4_h264_16u_namespace::impl, table, 12>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_p_w4_h264_16u_namespace::impl, table, 13>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_q_w4_h264_16u_namespace::impl, table, 14>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_r_w4_h264_16u_namespace::impl, table, 15>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_0_w8_h264_16u_namespace::impl, table, 16>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_a_w8_h264_16u_namespace::impl, table, 17>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_b_w8_h264_16u_namespace::impl, table, 18>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_c_w8_h264_16u_namespace::impl, table, 19>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_d_w8_h264_16u_namespace::impl, table, 20>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_e_w8_h264_16u_namespace::impl, table, 21>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_f_w8_h264_16u_namespace::impl, table, 22>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_g_w8_h264_16u_namespace::impl, table, 23>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_h_w8_h264_16u_namespace::impl, table, 24>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_i_w8_h264_16u_namespace::impl, table, 25>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_j_w8_h264_16u_namespace::impl, table, 26>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_k_w8_h264_16u_namespace::impl, table, 27>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_n_w8_h264_16u_namespace::impl, table, 28>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_p_w8_h264_16u_namespace::impl, table, 29>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_q_w8_h264_16u_namespace::impl, table, 30>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_r_w8_h264_16u_namespace::impl, table, 31>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_0_w16_h264_16u_namespace::impl, table, 32>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_a_w16_h264_16u_namespace::impl, table, 33>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_b_w16_h264_16u_namespace::impl, table, 34>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_c_w16_h264_16u_namespace::impl, table, 35>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_d_w16_h264_16u_namespace::impl, table, 36>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_e_w16_h264_16u_namespace::impl, table, 37>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_f_w16_h264_16u_namespace::impl, table, 38>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_g_w16_h264_16u_namespace::impl, table, 39>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_h_w16_h264_16u_namespace::impl, table, 40>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_i_w16_h264_16u_namespace::impl, table, 41>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_j_w16_h264_16u_namespace::impl, table, 42>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_k_w16_h264_16u_namespace::impl, table, 43>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_n_w16_h264_16u_namespace::impl, table, 44>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_p_w16_h264_16u_namespace::impl, table, 45>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_q_w16_h264_16u_namespace::impl, table, 46>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_r_w16_h264_16u_namespace::impl, table, 47>},
+};
+}
+
+namespace qv_predict_inter_chroma_h264_16u_namespace {
+using function_t = void (*)(const QV_PREDICT_INTER_16U* pParams);
+using slot_t = QuovantSoftware::kernel_pointer<function_t>;
+inline constinit slot_t table[12] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_copy_w2_h264_16u_namespace::impl, table, 0>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_horz_w2_h264_16u_namespace::impl, table, 1>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_vert_w2_h264_16u_namespace::impl, table, 2>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_frac_w2_h264_16u_namespace::impl, table, 3>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_copy_w4_h264_16u_namespace::impl, table, 4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_horz_w4_h264_16u_namespace::impl, table, 5>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_vert_w4_h264_16u_namespace::impl, table, 6>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_frac_w4_h264_16u_namespace::impl, table, 7>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_copy_w8_h264_16u_namespace::impl, table, 8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_horz_w8_h264_16u_namespace::impl, table, 9>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_vert_w8_h264_16u_namespace::impl, table, 10>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_frac_w8_h264_16u_namespace::impl, table, 11>},
+};
+}
+
+namespace qv_weight_unidir_prediction_h264_16u_namespace {
+using function_t = void (*)(const QV_WEIGHT_UNIDIR_PREDICTION_H264_16U* pParams);
+using slot_t = QuovantSoftware::kernel_pointer<function_t>;
+inline constinit slot_t table[16] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x2_h264_16u_namespace::impl, table, 0>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x2_h264_16u_namespace::impl, table, 1>},
+    slot_t{nullptr},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x4_h264_16u_namespace::impl, table, 4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x4_h264_16u_namespace::impl, table, 5>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x4_h264_16u_namespace::impl, table, 6>},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x8_h264_16u_namespace::impl, table, 8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x8_h264_16u_namespace::impl, table, 9>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x8_h264_16u_namespace::impl, table, 10>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_16x8_h264_16u_namespace::impl, table, 11>},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x16_h264_16u_namespace::impl, table, 13>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x8_h264_16u_namespace::impl, table, 14>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_16x8_h264_16u_namespace::impl, table, 15>},
+};
+}
+
+namespace qv_average_prediction_h264_16u_namespace {
+using function_t = void (*)(const QV_WEIGHT_BIDIR_PREDICTION_H264_16U* pParams);
+using slot_t = QuovantSoftware::kernel_pointer<function_t>;
+inline constinit slot_t table[16] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x2_h264_16u_namespace::impl, table, 0>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x2_h264_16u_namespace::impl, table, 1>},
+    slot_t{nullptr},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x4_h264_16u_namespace::impl, table, 4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x4_h264_16u_namespace::impl, table, 5>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x4_h264_16u_namespace::impl, table, 6>},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x8_h264_16u_namespace::impl, table, 8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x8_h264_16u_namespace::impl, table, 9>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x8_h264_16u_namespace::impl, table, 10>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_16x8_h264_16u_namespace::impl, table, 11>},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x16_h264_16u_namespace::impl, table, 13>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x16_h264_16u_namespace::impl, table, 14>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_16x16_h264_16u_namespace::impl, table, 15>},
+};
+}
+
+namespace qv_weight_bidir_prediction_h264_16u_namespace {
+using function_t = void (*)(const QV_WEIGHT_BIDIR_PREDICTION_H264_16U* pParams);
+using slot_t = QuovantSoftware::kernel_pointer<function_t>;
+inline constinit slot_t table[16] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x2_h264_16u_namespace::impl, table, 0>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x2_h264_16u_namespace::impl, table, 1>},
+    slot_t{nullptr},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x4_h264_16u_namespace::impl, table, 4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x4_h264_16u_namespace::impl, table, 5>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x4_h264_16u_namespace::impl, table, 6>},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x8_h264_16u_namespace::impl, table, 8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x8_h264_16u_namespace::impl, table, 9>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x8_h264_16u_namespace::impl, table, 10>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_16x8_h264_16u_namespace::impl, table, 11>},
+    slot_t{nullptr},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x16_h264_16u_namespace::impl, table, 13>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x16_h264_16u_namespace::impl, table, 14>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_16x8_h264_16u_namespace::impl, table, 15>},
+};
+}
+
