@@ -2,13 +2,14 @@
 // row: main steps of 16 pixels (32 with AVX2) while the next pair after the
 // step is still in the row, then 4-pixel and 2-pixel steps that each read
 // the pair after them, then the last pair alone with its own chroma, so that
-// nothing past the row is read. BGR rows stream their main steps when the
-// destination row is on 16 bytes; BGRA rows on 8 bytes first align the
-// destination to a cache line with 2- and 4-pixel steps, then stream whole
-// lines. The templates sit in an unnamed namespace: every unit compiles its
+// nothing past the row is read. When the call streams (qv_store_choice.h),
+// BGR rows stream their main steps when the destination row is on 16
+// bytes; BGRA rows on 8 bytes first align the destination to a cache line
+// with 2- and 4-pixel steps, then stream whole lines. The templates sit in an unnamed namespace: every unit compiles its
 // own copy for its own instruction set.
 #pragma once
 
+#include "qv_color_conversion/asm/qv_store_choice.h"
 #include "qv_color_conversion/asm/qv_yuv_to_bgr_ops.h"
 
 #include <immintrin.h>
@@ -30,6 +31,7 @@ struct packed_row {
 
     const uint8_t* k;
     __m128i fourth; // the alpha byte in every byte (BGRA)
+    bool stream;    // whether the aligned main steps stream (qv_store_choice.h)
 
     // Luma lanes Y·256 and chroma lanes C·256 (U, V, U, V ...) of four pairs.
     __m128i luma(__m128i x) const
@@ -261,7 +263,7 @@ struct packed_row {
         constexpr uintptr_t kLoadAlignment = M == method::avx2 ? 32 : 16;
         auto on = [](const void* p, uintptr_t a) { return (reinterpret_cast<uintptr_t>(p) & (a - 1)) == 0; };
         if constexpr (Bytes == 3) {
-            if (!on(d, 16))
+            if (!on(d, 16) || !stream)
                 run_main<false, false>(d, s, n);
             else if (on(s, kLoadAlignment))
                 run_main<true, true>(d, s, n);
@@ -280,7 +282,9 @@ struct packed_row {
                 for (; n >= 6 && !on(d, 64); n -= 4, d += 16, s += 8)
                     step4<true>(d, s);
             }
-            if (on(s, kLoadAlignment))
+            if (!stream)
+                run_main<false, false>(d, s, n);
+            else if (on(s, kLoadAlignment))
                 run_main<true, true>(d, s, n);
             else
                 run_main<false, true>(d, s, n);
@@ -305,7 +309,7 @@ struct packed_row {
     {
         const packed_row r{M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
                                              : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
-                           fourth_byte(alpha)};
+                           fourth_byte(alpha), qv_conversion_streams(pDestination, pSource)};
         const uint32_t width = pDestination->format.dimension.width;
         const uint32_t height = pDestination->format.dimension.height;
         const ptrdiff_t sStride = pSource->planeStride[0], dStride = pDestination->planeStride[0];
