@@ -236,9 +236,9 @@ struct to_420_kernel {
         }
     }
 
-    // The reference's walk: source rows top-down in pairs, every
-    // destination plane from its last row up; an odd last row or column is
-    // left as it was.
+    // The reference's mapping: source row pair j into destination luma rows
+    // h - 1 - 2j and h - 2 - 2j and chroma row h / 2 - 1 - j; an odd last
+    // row or column is left as it was.
     static void convert(const IMAGE* pDestination, const IMAGE* pSource, const uint8_t* block)
     {
         const uint32_t blockRows = pDestination->format.dimension.height / 2;
@@ -251,20 +251,24 @@ struct to_420_kernel {
         const ptrdiff_t uStride = pDestination->planeStride[1];
         const ptrdiff_t vStride = Interleaved ? 0 : pDestination->planeStride[2];
         const uint8_t* src = static_cast<const uint8_t*>(pSource->pvPlane[0]);
-        uint8_t* yRow =
-            static_cast<uint8_t*>(pDestination->pvPlane[0]) + static_cast<ptrdiff_t>(2 * blockRows - 1) * yStride;
-        uint8_t* uRow =
-            static_cast<uint8_t*>(pDestination->pvPlane[1]) + static_cast<ptrdiff_t>(blockRows - 1) * uStride;
-        uint8_t* vRow = Interleaved ? nullptr
-                                    : static_cast<uint8_t*>(pDestination->pvPlane[2]) +
-                                          static_cast<ptrdiff_t>(blockRows - 1) * vStride;
+        uint8_t* yPlane = static_cast<uint8_t*>(pDestination->pvPlane[0]);
+        uint8_t* uPlane = static_cast<uint8_t*>(pDestination->pvPlane[1]);
+        uint8_t* vPlane = Interleaved ? nullptr : static_cast<uint8_t*>(pDestination->pvPlane[2]);
         const size_t whole = pixels / kStep * kStep;
         const size_t chromaPerStep = Interleaved ? kStep : kStep / 2;
-        for (uint32_t j = 0; j < blockRows; ++j) {
-            const uint8_t* top = src;
-            const uint8_t* bottom = src + srcStride;
-            uint8_t* yTop = yRow;
-            uint8_t* yBottom = yRow - yStride;
+        // Row pairs are independent: walk them the way the source's memory
+        // ascends (a top-down picture seen bottom-up has a negative stride),
+        // which the hardware prefetchers follow best.
+        const bool upwards = srcStride < 0;
+        for (uint32_t i = 0; i < blockRows; ++i) {
+            const ptrdiff_t j = upwards ? blockRows - 1 - i : i;
+            const ptrdiff_t flipped = static_cast<ptrdiff_t>(blockRows) - 1 - j;
+            const uint8_t* top = src + 2 * j * srcStride;
+            const uint8_t* bottom = top + srcStride;
+            uint8_t* yTop = yPlane + (2 * flipped + 1) * yStride;
+            uint8_t* yBottom = yTop - yStride;
+            uint8_t* uRow = uPlane + flipped * uStride;
+            uint8_t* vRow = Interleaved ? nullptr : vPlane + flipped * vStride;
             size_t x = 0, c = 0;
             for (; x < whole; x += kStep, c += chromaPerStep)
                 k.step(top + 4 * x, bottom + 4 * x, yTop + x, yBottom + x, uRow + c,
@@ -285,11 +289,6 @@ struct to_420_kernel {
                     std::memcpy(vRow + c, outV, n / 2);
                 }
             }
-            src += 2 * srcStride;
-            yRow -= 2 * yStride;
-            uRow -= uStride;
-            if constexpr (!Interleaved)
-                vRow -= vStride;
         }
     }
 };
