@@ -35,8 +35,8 @@ size_t footprint(const IMAGE* image)
 
 } // namespace
 
-bool qv_conversion_streams(const IMAGE* pDestination, const IMAGE* pSource)
+bool qv_conversion_streams(const IMAGE* pDestination, const IMAGE* pSource, bool descending)
 {
     static const size_t half = last_level_cache_bytes() / 2;
-    return footprint(pDestination) + footprint(pSource) > half;
+    return descending || footprint(pDestination) + footprint(pSource) > half;
 }

@@ -117,8 +117,8 @@ struct avx512_vectors {
     static v packus16(v a, v b) { return _mm512_packus_epi16(a, b); }
     static v evens(v a, v b)
     {
-        return _mm512_permutex2var_epi32(a, _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30),
-                                         b);
+        const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+        return _mm512_permutex2var_epi32(a, even, b);
     }
     // Dword g of the result is dword 4 * (g % 4) + g / 4 of x.
     static v order(v x)

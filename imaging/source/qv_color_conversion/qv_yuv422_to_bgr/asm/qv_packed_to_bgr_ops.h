@@ -307,9 +307,10 @@ struct packed_row {
 
     static void convert(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha)
     {
+        const bool stream = qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
         const packed_row r{M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
                                              : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
-                           fourth_byte(alpha), qv_conversion_streams(pDestination, pSource)};
+                           fourth_byte(alpha), stream};
         const uint32_t width = pDestination->format.dimension.width;
         const uint32_t height = pDestination->format.dimension.height;
         const ptrdiff_t sStride = pSource->planeStride[0], dStride = pDestination->planeStride[0];
