@@ -37,11 +37,7 @@ struct bgra_to_title_avx2_ops : bgra_to_title_ops<Isa::sse41> {
 
     void sixteen(const uint8_t*, const uint8_t* s, bool, __m128i (&out)[4]) const
     {
-        const __m256i a = eight(s), b = eight(s + 32);
-        out[0] = _mm256_castsi256_si128(a);
-        out[1] = _mm256_extracti128_si256(a, 1);
-        out[2] = _mm256_castsi256_si128(b);
-        out[3] = _mm256_extracti128_si256(b, 1);
+        four_quarters(eight(s), eight(s + 32), out);
     }
 };
 

@@ -10,7 +10,6 @@
 
 #include "qv_color_conversion/qv_bgr_repack/qv_bgr_repack_rows.h"
 
-#include "qv_color_conversion/asm/qv_store_choice.h"
 #include "qv_color_conversion/qv_bgr_repack/asm/qv_bgr_repack_avx512_ops.h"
 
 namespace {
@@ -79,23 +78,7 @@ void row(uint8_t* d, const uint8_t* s, uint32_t n, const indices& x, bool stream
 
 void qv_convert_bgr_to_bgrx_8u_avx512vbmi_asm(const IMAGE* pDestination, const IMAGE* pSource)
 {
-    const qvSize size = pDestination->format.Dimension(0);
-    if (size.width != 0 && size.height != 0) {
-        const indices x = make_indices();
-        auto* d = static_cast<uint8_t*>(pDestination->pvPlane[0]);
-        auto* s = static_cast<const uint8_t*>(pSource->pvPlane[0]);
-        // Rows are independent: walk them the way the source's memory
-        // ascends, which the hardware prefetchers follow best.
-        const bool upwards = pSource->planeStride[0] < 0;
-        const ptrdiff_t dStride = pDestination->planeStride[0];
-        const bool descending = upwards ? dStride > 0 : dStride < 0;
-        const bool stream = qv_conversion_streams(pDestination, pSource, descending);
-        for (uint32_t i = 0; i < size.height; ++i) {
-            const uint32_t y = upwards ? size.height - 1 - i : i;
-            row(d + ptrdiff_t{y} * pDestination->planeStride[0], s + ptrdiff_t{y} * pSource->planeStride[0], size.width,
-                x, stream);
-        }
-    }
-    _mm_sfence();
-    _mm256_zeroupper();
+    const indices x = make_indices();
+    repack_rows(pDestination, pSource,
+                [&x](uint8_t* d, const uint8_t* s, uint32_t n, bool stream) { row(d, s, n, x, stream); });
 }
