@@ -26,7 +26,7 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target qv_color_conversion_benchmark -j 5 >/dev/null
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; pinned to cores $cpus"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(getconf _NPROCESSORS_ONLN) cores; pinned to cores $cpus"
 # One thread pinned; the per-run lines go to the log, the table to stdout.
 taskset -c "$cpus" build/default/bin/qv_color_conversion_benchmark --benchmark_filter="$filter" \
   --benchmark_repetitions="$rounds" --benchmark_min_time=0.2 >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
