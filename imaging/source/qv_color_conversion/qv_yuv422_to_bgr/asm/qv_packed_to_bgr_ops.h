@@ -168,8 +168,14 @@ struct packed_row {
         store256<Stream>(d + 32, _mm256_permute2x128_si256(lo, hi, 0x31));
     }
 
-    template <bool AlignedLoads, bool Stream>
-    void main32(uint8_t* d, const uint8_t* s) const
+    // Colour: a hook on the 16-bit B, G, R lanes before they are stored
+    // (the title rows weigh them there); identity by default.
+    struct same_colour {
+        void operator()(__m256i&, __m256i&, __m256i&) const {}
+    };
+
+    template <bool AlignedLoads, bool Stream, class Colour = same_colour>
+    void main32(uint8_t* d, const uint8_t* s, Colour colour = {}) const
     {
         auto load256 = [](const uint8_t* p) {
             return AlignedLoads ? _mm256_load_si256(reinterpret_cast<const __m256i*>(p))
@@ -181,8 +187,10 @@ struct packed_row {
         const __m256i y1 = _mm256_alignr_epi8(_mm256_permute2x128_si256(x1, n, 0x21), x1, 8);
         __m256i b, g, r;
         eval16(x0, y0, b, g, r);
+        colour(b, g, r);
         put16_avx2<Stream>(d, b, g, r);
         eval16(x1, y1, b, g, r);
+        colour(b, g, r);
         put16_avx2<Stream>(d + 64, b, g, r);
     }
 #endif
