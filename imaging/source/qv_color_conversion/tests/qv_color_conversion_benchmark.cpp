@@ -986,8 +986,55 @@ void register_rows(const char* family, eColorFormat source, eColorFormat destina
     }
 }
 
+// The front end's own cost: one call on a 2 x 2 frame, whose rows take a
+// few nanoseconds, through either entry; beside a 1080p call of the same
+// pair it is the per-call share.
+void front_end_call(benchmark::State& state, Entry entry, eColorFormat from, eColorFormat to)
+{
+    const auto image = [](eColorFormat f) {
+        return std::make_shared<GuardedImage>(IMAGE_FORMAT{f, {2, 2}, 0, 0, ITUR_BT601_5}, qvts::PlaneLayout{});
+    };
+    const auto source = image(from), destination = image(to);
+    IMAGE* d = destination->image();
+    const IMAGE* s = source->image();
+    std::function<eQvStatus()> call;
+    if (entry == Entry::function) {
+        call = [d, s] { return qvConvertImage(d, s); };
+    } else {
+        qvcvi::IColorConversion* c = component();
+        if (c == nullptr) {
+            state.SkipWithError("module not loaded");
+            return;
+        }
+        const uint32_t dstId = format_id(to, false), srcId = format_id(from, false);
+        call = [c, d, s, dstId, srcId] {
+            uint8_t* dp[4] = {static_cast<uint8_t*>(d->pvPlane[0]), nullptr, nullptr, nullptr};
+            const uint8_t* sp[4] = {static_cast<const uint8_t*>(s->pvPlane[0]), nullptr, nullptr, nullptr};
+            const int32_t dpitch[4] = {static_cast<int32_t>(d->planeStride[0]), 0, 0, 0};
+            const int32_t spitch[4] = {static_cast<int32_t>(s->planeStride[0]), 0, 0, 0};
+            return c->ConvertImage(dp, dpitch, sp, spitch, 2, 2, dstId, srcId) == S_OK ? QV_STATUS_OK : QV_ERROR_FAILED;
+        };
+    }
+    if (call() != QV_STATUS_OK) {
+        state.SkipWithError("the entry refused the pair");
+        return;
+    }
+    for (auto _ : state) {
+        call();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("one 2x2 call: the front end's cost per call");
+}
+
 void register_all()
 {
+    for (const Entry entry : {Entry::function, Entry::component})
+        benchmark::RegisterBenchmark(entry == Entry::function ? "front_end/UYVY_to_BGRA/2x2"
+                                                              : "front_end/component/UYVY_to_BGRA/2x2",
+                                     [entry](benchmark::State& s) {
+                                         front_end_call(s, entry, QV_FORMAT_UYVY, QV_FORMAT_BGRA);
+                                     })
+            ->Unit(benchmark::kNanosecond);
     register_rows<qv_convert_uyvy_to_bgra_8u_namespace::impl>("rows", QV_FORMAT_UYVY, QV_FORMAT_BGRA, 255u);
     register_rows<qv_convert_yuy2_to_bgra_8u_namespace::impl>("rows", QV_FORMAT_YUY2, QV_FORMAT_BGRA, 255u);
     register_rows<qv_convert_uyvy_to_bgr_8u_namespace::impl>("rows", QV_FORMAT_UYVY, QV_FORMAT_BGR);
@@ -1019,9 +1066,15 @@ void register_all()
             ->Unit(benchmark::kMillisecond);
         for (const Pair& p : pairs()) {
             const bool rgb = is_rgb(p.source) || is_rgb(p.destination);
-            std::vector<Mode> modes = {{Entry::function, false}, {Entry::component, false}};
+            // The component only where it has ids for both formats.
+            const bool ids = format_id(p.source, false) != ~0u && format_id(p.destination, false) != ~0u;
+            std::vector<Mode> modes = {{Entry::function, false}};
+            if (ids)
+                modes.push_back({Entry::component, false});
             if (p.peerTopDown)
-                modes.insert(modes.end(), {{Entry::function, true}, {Entry::component, true}});
+                modes.push_back({Entry::function, true});
+            if (p.peerTopDown && ids)
+                modes.push_back({Entry::component, true});
             for (const Mode& mode : modes)
                 benchmark::RegisterBenchmark((p.name + mode_suffix(mode, rgb) + "/1920x1080/" + temperature).c_str(),
                                              [p, cold, mode](benchmark::State& s) { run_pair(s, p, cold, mode); })
