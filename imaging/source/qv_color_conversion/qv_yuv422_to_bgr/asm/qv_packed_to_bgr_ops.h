@@ -129,7 +129,7 @@ struct packed_row {
     // Sixteen pixels: x holds pairs 0-3 | 4-7 of them, y pairs 2-5 | 6-9
     // (each half's four pairs and the ones after); lanes in pixel order
     // 0-7 | 8-15.
-    void eval16(__m256i x, __m256i y, __m256i& b, __m256i& g, __m256i& r) const
+    [[gnu::always_inline]] void eval16(__m256i x, __m256i y, __m256i& b, __m256i& g, __m256i& r) const
     {
         const __m256i mask = slot256(kHighByteMask), ones = slot256(kOnes), gather = slot256(kGather);
         const __m256i l = Yuy2 ? _mm256_slli_epi16(x, 8) : _mm256_and_si256(x, mask);
@@ -157,7 +157,7 @@ struct packed_row {
     }
 
     template <bool Stream>
-    void put16_avx2(uint8_t* d, __m256i b, __m256i g, __m256i r) const
+    [[gnu::always_inline]] void put16_avx2(uint8_t* d, __m256i b, __m256i g, __m256i r) const
     {
         const __m256i bg = _mm256_packus_epi16(b, g);
         const __m256i ra = _mm256_packus_epi16(r, _mm256_unpacklo_epi8(_mm256_set_m128i(fourth, fourth), _mm256_setzero_si256()));
