@@ -216,26 +216,7 @@ struct title_row {
                                              : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format);
         const title_row r{{k, _mm_set1_epi8(static_cast<char>(low > 255 ? 255 : low))},
                           _mm_set1_epi16(static_cast<short>(low + 1))};
-        const uint32_t width = pDestination->format.dimension.width;
-        const uint32_t height = pDestination->format.dimension.height;
-        const ptrdiff_t sStride = pSource->planeStride[0], dStride = pDestination->planeStride[0];
-        const uint8_t* s = static_cast<const uint8_t*>(pSource->pvPlane[0]);
-        uint8_t* d = static_cast<uint8_t*>(pDestination->pvPlane[0]);
-        if (height != 0)
-            d += static_cast<ptrdiff_t>(height - 1) * dStride;
-        for (uint32_t i = 0; i < height; ++i) {
-            r.row(d, s, width);
-            s += sStride;
-            d -= dStride;
-        }
-        if constexpr (M == method::avx2) {
-#if defined(__AVX2__)
-            _mm256_zeroupper();
-#endif
-        } else {
-            _mm_empty();
-        }
-        _mm_sfence();
+        qv_packed_to_bgr_rows::walk_rows<M>(pDestination, pSource, r);
     }
 };
 

@@ -21,6 +21,34 @@ using namespace qv_yuv_to_bgr_ops;
 
 enum class method { sse2, ssse3, avx2 };
 
+// Every source row top to bottom into the destination rows bottom to top
+// through r.row(d, s, width), then the vector state cleared and the
+// streaming stores fenced. Row: packed_row or a row built on it.
+template <method M, class Row>
+void walk_rows(const IMAGE* pDestination, const IMAGE* pSource, const Row& r)
+{
+    const uint32_t width = pDestination->format.dimension.width;
+    const uint32_t height = pDestination->format.dimension.height;
+    const ptrdiff_t sStride = pSource->planeStride[0], dStride = pDestination->planeStride[0];
+    const uint8_t* s = static_cast<const uint8_t*>(pSource->pvPlane[0]);
+    uint8_t* d = static_cast<uint8_t*>(pDestination->pvPlane[0]);
+    if (height != 0)
+        d += static_cast<ptrdiff_t>(height - 1) * dStride;
+    for (uint32_t i = 0; i < height; ++i) {
+        r.row(d, s, width);
+        s += sStride;
+        d -= dStride;
+    }
+    if constexpr (M == method::avx2) {
+#if defined(__AVX2__)
+        _mm256_zeroupper();
+#endif
+    } else {
+        _mm_empty();
+    }
+    _mm_sfence();
+}
+
 // Yvyu (with Yuy2): luma in the even bytes, V before U in each pair.
 template <bool Yuy2, size_t Bytes, method M, bool Yvyu = false>
 struct packed_row {
@@ -319,26 +347,7 @@ struct packed_row {
         const packed_row r{M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
                                              : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
                            fourth_byte(alpha), stream};
-        const uint32_t width = pDestination->format.dimension.width;
-        const uint32_t height = pDestination->format.dimension.height;
-        const ptrdiff_t sStride = pSource->planeStride[0], dStride = pDestination->planeStride[0];
-        const uint8_t* s = static_cast<const uint8_t*>(pSource->pvPlane[0]);
-        uint8_t* d = static_cast<uint8_t*>(pDestination->pvPlane[0]);
-        if (height != 0)
-            d += static_cast<ptrdiff_t>(height - 1) * dStride;
-        for (uint32_t i = 0; i < height; ++i) {
-            r.row(d, s, width);
-            s += sStride;
-            d -= dStride;
-        }
-        if constexpr (M == method::avx2) {
-#if defined(__AVX2__)
-            _mm256_zeroupper();
-#endif
-        } else {
-            _mm_empty();
-        }
-        _mm_sfence();
+        walk_rows<M>(pDestination, pSource, r);
     }
 };
 
