@@ -9,6 +9,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_title_temporal_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_title_temporal_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_title_temporal_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_title_temporal_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -18,6 +19,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_title_non_temporal_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_title_non_temporal_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_title_non_temporal_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_title_non_temporal_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -27,6 +29,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_title_temporal_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_title_temporal_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_title_temporal_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_title_temporal_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -36,6 +39,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_title_non_temporal_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_title_non_temporal_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_title_non_temporal_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_title_non_temporal_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }

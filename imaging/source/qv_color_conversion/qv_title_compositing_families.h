@@ -10,6 +10,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgra_to_title_temporal_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_convert_bgra_to_title_temporal_8u_sse3s_asm, eCpu_sse3s),
     QV_KERNEL_VARIANT(qv_convert_bgra_to_title_temporal_8u_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_convert_bgra_to_title_temporal_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -20,6 +21,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgra_to_title_non_temporal_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_convert_bgra_to_title_non_temporal_8u_sse3s_asm, eCpu_sse3s),
     QV_KERNEL_VARIANT(qv_convert_bgra_to_title_non_temporal_8u_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_convert_bgra_to_title_non_temporal_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -86,6 +88,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_title_to_bgra_temporal_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_title_to_bgra_temporal_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_convert_title_to_bgra_temporal_8u_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_convert_title_to_bgra_temporal_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -95,6 +98,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_title_to_bgra_non_temporal_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_title_to_bgra_non_temporal_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_convert_title_to_bgra_non_temporal_8u_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_convert_title_to_bgra_non_temporal_8u_avx2_asm,  eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }

@@ -4,9 +4,10 @@
 // with AVX2) while the pair after the step is still in the row, then
 // 4-pixel and 2-pixel steps that each read the pair after them, then the
 // last pair alone with its own chroma, so that nothing past the row is
-// read. BGR rows stream their main steps when the destination row is on 16
-// bytes; BGRX rows on 8 bytes first align the destination to a cache line
-// with 2- and 4-pixel steps, then stream whole lines. Which way a row goes
+// read. When the call streams (qv_store_choice.h), BGR rows stream their
+// main steps when the destination row is on 16 bytes; BGRX rows on 8 bytes
+// first align the destination to a cache line with 2- and 4-pixel steps,
+// then stream whole lines. Which way a row goes
 // never changes its bytes.
 //
 // A source S gives:
@@ -21,6 +22,7 @@
 // for its own instruction set.
 #pragma once
 
+#include "qv_color_conversion/asm/qv_store_choice.h"
 #include "qv_color_conversion/asm/qv_yuv_to_bgr_ops.h"
 
 #include <immintrin.h>
@@ -99,6 +101,7 @@ struct bgr_row {
 
     const uint8_t* k;
     S source;
+    bool stream; // whether the aligned main steps stream (qv_store_choice.h)
 
     template <bool Stream>
     void put16(uint8_t* d, const bgr16& c) const
@@ -244,7 +247,7 @@ struct bgr_row {
     {
         auto on = [](const void* p, uintptr_t a) { return (reinterpret_cast<uintptr_t>(p) & (a - 1)) == 0; };
         if constexpr (Bytes == 3) {
-            if (on(d, 16))
+            if (on(d, 16) && stream)
                 run_main<true>(d, c, n);
             else
                 run_main<false>(d, c, n);
@@ -261,7 +264,10 @@ struct bgr_row {
                 for (; n >= 6 && !on(d, 64); n -= 4, d += 16)
                     narrow<true>(d, c, 4, false), S::advance(c, 4);
             }
-            run_main<true>(d, c, n);
+            if (stream)
+                run_main<true>(d, c, n);
+            else
+                run_main<false>(d, c, n);
             run_rest<true>(d, c, n);
         }
     }
@@ -274,7 +280,8 @@ void convert(const IMAGE* pDestination, const IMAGE* pSource)
 {
     const uint8_t* k = M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
                                          : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format);
-    const bgr_row<S, Bytes, M> r{k, S{k}};
+    const bool stream = qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
+    const bgr_row<S, Bytes, M> r{k, S{k}, stream};
     const uint32_t width = pDestination->format.dimension.width;
     const uint32_t height = pDestination->format.dimension.height;
     const ptrdiff_t dStride = pDestination->planeStride[0];

@@ -1,12 +1,14 @@
 // The packed 4:2:2 to title rows, written once over the byte orders: the
 // 4:2:2 to BGR core evaluates the pixels, each colour byte is then weighted
 // by (r + 1) / 256 as the high half of (c * 256) * (r + 1), exact for r up
-// to 255; the adds composite the pixels behind a title instead. Rows on 8 bytes align the destination to a cache line with 2- and
-// 4-pixel steps, then write whole lines, streamed in the non-temporal
-// build; the 4- and 2-pixel steps read the pair after them, the last pair
-// takes its own chroma, so nothing past the row is read. Everything sits in
-// an unnamed namespace: each unit compiles its own copy for its own
-// instruction set.
+// to 255; the adds composite the pixels behind a title instead. The AVX2
+// title conversions take the core's 32-pixel step first, weighing its
+// lanes before the store. Rows on 8 bytes align the destination to a cache
+// line with 2- and 4-pixel steps, then write whole lines, streamed in the
+// non-temporal build; the 4- and 2-pixel steps read the pair after them,
+// the last pair takes its own chroma, so nothing past the row is read.
+// Everything sits in an unnamed namespace: each unit compiles its own copy
+// for its own instruction set.
 #pragma once
 
 #include "qv_color_conversion/qv_yuv422_to_bgr/asm/qv_packed_to_bgr_ops.h"
@@ -143,9 +145,36 @@ struct title_row {
             last_pair(d, s);
     }
 
+#if defined(__AVX2__)
+    // 32 pixels through the core's AVX2 step, each colour lane saturated to
+    // a byte as bytes() does and weighed as weigh() does. The walk knows
+    // the source on 16 bytes at most: 32-byte loads go unaligned.
+    void main32(uint8_t* d, const uint8_t* s) const
+    {
+        const __m256i w = _mm256_broadcastsi128_si256(weight);
+        const auto weigh8 = [w](__m256i& c) {
+            const __m256i byte = _mm256_min_epi16(_mm256_max_epi16(c, _mm256_setzero_si256()), _mm256_set1_epi16(255));
+            c = _mm256_mulhi_epu16(_mm256_slli_epi16(byte, 8), w);
+        };
+        core.template main32<false, Stream>(d, s, [&](__m256i& b, __m256i& g, __m256i& r) {
+            weigh8(b);
+            weigh8(g);
+            weigh8(r);
+        });
+    }
+#endif
+
     template <bool AlignedLoads>
     void run_main(uint8_t*& d, const uint8_t*& s, uint32_t& n) const
     {
+        if constexpr (M == method::avx2 && !Add) {
+#if defined(__AVX2__)
+            for (; n >= 34; n -= 32, d += 128, s += 64) {
+                prefetch(s + 256);
+                main32(d, s);
+            }
+#endif
+        }
         for (; n >= 18; n -= 16, d += 64, s += 32) {
             prefetch(s + 256);
             main16<AlignedLoads, true, Stream>(d, s);
@@ -183,23 +212,11 @@ struct title_row {
     static void convert(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
     {
         const uint32_t low = regionAlpha & 0xFFFF;
-        const title_row r{{qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
-                           _mm_set1_epi8(static_cast<char>(low > 255 ? 255 : low))},
+        const uint8_t* k = M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
+                                             : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format);
+        const title_row r{{k, _mm_set1_epi8(static_cast<char>(low > 255 ? 255 : low))},
                           _mm_set1_epi16(static_cast<short>(low + 1))};
-        const uint32_t width = pDestination->format.dimension.width;
-        const uint32_t height = pDestination->format.dimension.height;
-        const ptrdiff_t sStride = pSource->planeStride[0], dStride = pDestination->planeStride[0];
-        const uint8_t* s = static_cast<const uint8_t*>(pSource->pvPlane[0]);
-        uint8_t* d = static_cast<uint8_t*>(pDestination->pvPlane[0]);
-        if (height != 0)
-            d += static_cast<ptrdiff_t>(height - 1) * dStride;
-        for (uint32_t i = 0; i < height; ++i) {
-            r.row(d, s, width);
-            s += sStride;
-            d -= dStride;
-        }
-        _mm_empty();
-        _mm_sfence();
+        qv_packed_to_bgr_rows::walk_rows<M>(pDestination, pSource, r);
     }
 };
 

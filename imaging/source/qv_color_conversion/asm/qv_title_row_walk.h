@@ -51,6 +51,18 @@ inline __m128i load16(const uint8_t* p, bool aligned)
                    : _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
+#if defined(__AVX2__)
+// Two 32-byte results, pixels 0-7 and 8-15, as the four 16-byte vectors a
+// sixteen() step gives back.
+inline void four_quarters(__m256i a, __m256i b, __m128i (&out)[4])
+{
+    out[0] = _mm256_castsi256_si128(a);
+    out[1] = _mm256_extracti128_si256(a, 1);
+    out[2] = _mm256_castsi256_si128(b);
+    out[3] = _mm256_extracti128_si256(b, 1);
+}
+#endif
+
 // Ops gives kSourceBytes, one(d, s) for one pixel and four(d, s,
 // sourceAligned, destinationAligned) for four pixels, returning their
 // destination bytes (the adds read the title through d with the width and

@@ -8,6 +8,7 @@ namespace qv_convert_bgr_to_bgrx_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgr_to_bgrx_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_bgr_to_bgrx_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_bgrx_8u_avx512vbmi_asm, eCpu_avx512vbmi),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgr_to_bgrx_8u_namespace
@@ -16,6 +17,7 @@ namespace qv_convert_bgrx_to_bgr_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgrx_to_bgr_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_bgrx_to_bgr_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_bgrx_to_bgr_8u_avx512vbmi_asm, eCpu_avx512vbmi),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_bgrx_to_bgr_8u_namespace

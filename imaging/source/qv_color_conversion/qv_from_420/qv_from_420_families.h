@@ -105,6 +105,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_nv12_to_i420_chroma_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_nv12_to_i420_chroma_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_nv12_to_i420_chroma_8u_avx2_asm,       eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_convert_nv12_to_i420_chroma_8u_avx512bwvl_asm, eCpu_avx512bwvl),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_nv12_to_i420_chroma_8u_namespace
@@ -112,6 +114,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_convert_i420_to_nv12_chroma_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_i420_to_nv12_chroma_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_i420_to_nv12_chroma_8u_avx2_asm,       eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_convert_i420_to_nv12_chroma_8u_avx512bwvl_asm, eCpu_avx512bwvl),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_i420_to_nv12_chroma_8u_namespace

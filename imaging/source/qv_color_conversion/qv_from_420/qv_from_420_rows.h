@@ -82,11 +82,15 @@ namespace qv_convert_nv12_to_i420_chroma_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_nv12_to_i420_chroma_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_nv12_to_i420_chroma_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_nv12_to_i420_chroma_8u_avx512bwvl_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_i420_to_nv12_chroma_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 }
 void qv_convert_i420_to_nv12_chroma_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_i420_to_nv12_chroma_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_i420_to_nv12_chroma_8u_avx512bwvl_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_i420_to_p01x_chroma_8u16u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);

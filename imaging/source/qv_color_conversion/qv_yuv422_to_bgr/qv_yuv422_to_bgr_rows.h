@@ -64,3 +64,4 @@ using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 void qv_convert_y422_to_bgrx_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
 void qv_convert_y422_to_bgrx_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 void qv_convert_y422_to_bgrx_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_y422_to_bgrx_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);

@@ -8,6 +8,14 @@
 // of the source frame gives the memory roof. The program ends with one
 // markdown table of every pair, hot and cold, beside that roof. Never run
 // by ctest.
+//
+// The pairs with an RGB side run in both row orders and through both
+// public entries: qvConvertImage, and IColorConversion::ConvertImage of the
+// built module created by class identifier as a client does. Bottom-up
+// (ids 7 and 8) the peer is given a negative stride; top-down (ids 17 and
+// 18) the peer writes or reads its own natural layout. Every figure is the
+// best of the rounds run (--benchmark_repetitions), so that a round
+// slowed by the shared machine's load is not the one quoted.
 #include "qv_color_conversion/qv_color_conversion.h"
 
 #include "qv_color_conversion/qv_deep_to_bgr/qv_deep_to_bgr_families.h"
@@ -17,6 +25,12 @@
 #include "qv_services/qv_color_conversion.h"
 #include "qv_test_system/guarded_image.h"
 #include "qv_test_system/pixel_access.h"
+#include "qv/IQVUnknown.h"
+#include "qv/QVModule.h"
+#include "qvcvi/IConvertImage.h"
+#include "qvcvi/QVConvertImage.h"
+
+#include <dlfcn.h>
 
 #include <benchmark/benchmark.h>
 #include <libyuv.h>
@@ -99,6 +113,7 @@ struct Measured {
     std::string peer, goal[2];
     double ours[2] = {}, theirs[2] = {};
     bool have[2] = {};
+    int delta = 0;
 };
 std::map<std::string, Measured>& results()
 {
@@ -136,7 +151,117 @@ struct Pair {
     std::function<int(const GuardedImage& ours, const GuardedImage& peers)> difference;
     const char* goalHot = "-";  // ours over the peer's the pair aims at
     const char* goalCold = "-";
+    // The peer on top-down RGB rows (its natural layout); empty for pairs
+    // without an RGB side, whose planes have one row order only.
+    std::function<void(GuardedImage& peerDestination, const GuardedImage& source)> peerTopDown = {};
 };
+
+// The public entry a run goes through, and the RGB side's row order.
+enum class Entry { function, component };
+struct Mode {
+    Entry entry = Entry::function;
+    bool topDown = false;
+};
+
+bool is_rgb(eColorFormat f)
+{
+    return f == QV_FORMAT_BGR || f == QV_FORMAT_BGRA;
+}
+
+// The component format id of one of the pairs' formats; RGB in the given
+// row order.
+uint32_t format_id(eColorFormat f, bool topDown)
+{
+    switch (f) {
+    case QV_FORMAT_UYVY: return 0;
+    case QV_FORMAT_YUY2: return 5;
+    case QV_FORMAT_BGR: return topDown ? 17 : 7;
+    case QV_FORMAT_BGRA: return topDown ? 18 : 8;
+    case QV_FORMAT_I420: return 11;
+    case QV_FORMAT_Y422: return 30;
+    case QV_FORMAT_NV12: return 24;
+    default: return ~0u;
+    }
+}
+
+// The colour conversion component of the built module, created once by
+// class identifier; null when the module cannot be loaded.
+qvcvi::IColorConversion* component()
+{
+    static qvcvi::IColorConversion* const conversion = [] () -> qvcvi::IColorConversion* {
+        void* module = dlopen(QV_CONVERT_IMAGE_MODULE, RTLD_NOW);
+        if (module == nullptr)
+            return nullptr;
+        auto* getClassObject = reinterpret_cast<qv::DllGetClassObjectFn*>(dlsym(module, "DllGetClassObject"));
+        qv::IQVClassFactory* factory = nullptr;
+        qvcvi::IColorConversion* c = nullptr;
+        if (getClassObject == nullptr ||
+            getClassObject(qvcvi::CLSID_ConvertImage, qv::IID_IQVClassFactory, reinterpret_cast<void**>(&factory)) !=
+                S_OK)
+            return nullptr;
+        if (factory->CreateInstance(nullptr, qvcvi::IColorConversion::__uuid, reinterpret_cast<void**>(&c)) != S_OK)
+            c = nullptr;
+        factory->Release();
+        return c;
+    }();
+    return conversion;
+}
+
+// The image as a top-down RGB picture is seen by the library: its first
+// stored row is the top, so the library's bottom-up view starts at the last
+// with a negative stride. Other formats are left as they are.
+IMAGE seen_top_down(const IMAGE& image)
+{
+    IMAGE view = image;
+    if (is_rgb(image.format.colorFormat) && image.format.dimension.height > 0) {
+        view.pvPlane[0] = static_cast<uint8_t*>(image.pvPlane[0]) +
+                          static_cast<ptrdiff_t>(image.format.dimension.height - 1) * image.planeStride[0];
+        view.planeStride[0] = -image.planeStride[0];
+    }
+    return view;
+}
+
+// One call through the entry and order of the mode.
+std::function<eQvStatus()> our_call(const Mode& mode, GuardedImage& destination, const GuardedImage& source)
+{
+    IMAGE* d = destination.image();
+    const IMAGE* s = source.image();
+    if (mode.entry == Entry::function) {
+        if (!mode.topDown)
+            return [d, s] { return qvConvertImage(d, s); };
+        return [d, s] {
+            const IMAGE dv = seen_top_down(*d), sv = seen_top_down(*s);
+            return qvConvertImage(&dv, &sv);
+        };
+    }
+    qvcvi::IColorConversion* c = component();
+    if (c == nullptr)
+        return [] { return QV_ERROR_FAILED; };
+    const uint32_t dstId = format_id(d->format.colorFormat, mode.topDown);
+    const uint32_t srcId = format_id(s->format.colorFormat, mode.topDown);
+    return [c, d, s, dstId, srcId] {
+        uint8_t* dstPlanes[4];
+        const uint8_t* srcPlanes[4];
+        int32_t dstPitches[4], srcPitches[4];
+        for (int p = 0; p < 4; ++p) {
+            dstPlanes[p] = static_cast<uint8_t*>(d->pvPlane[p]);
+            dstPitches[p] = static_cast<int32_t>(d->planeStride[p]);
+            srcPlanes[p] = static_cast<const uint8_t*>(s->pvPlane[p]);
+            srcPitches[p] = static_cast<int32_t>(s->planeStride[p]);
+        }
+        return c->ConvertImage(dstPlanes, dstPitches, srcPlanes, srcPitches, kWidth, kHeight, dstId, srcId) == S_OK
+                   ? QV_STATUS_OK
+                   : QV_ERROR_FAILED;
+    };
+}
+
+std::string mode_suffix(const Mode& mode, bool rgb)
+{
+    std::string s = mode.entry == Entry::component ? "/component" : "";
+    if (rgb)
+        s += mode.topDown ? "/top_down" : "/bottom_up";
+    return s;
+}
 
 int exact_difference(const GuardedImage& a, const GuardedImage& b)
 {
@@ -155,18 +280,20 @@ int even_rows_difference(const GuardedImage& a, const GuardedImage& b)
     return 0;
 }
 
-void run_pair(benchmark::State& state, const Pair& pair, bool cold)
+void run_pair(benchmark::State& state, const Pair& pair, bool cold, Mode mode = {})
 {
     const auto source = smooth_any_source(pair.source);
     const auto ours = make_image(pair.destination);
     const auto theirs = make_image(pair.destination);
 
-    const auto convert = [&] { return qvConvertImage(ours->image(), source->image()); };
+    const auto convert = our_call(mode, *ours, *source);
     if (convert() != QV_STATUS_OK) {
-        state.SkipWithError("qvConvertImage refused the pair");
+        state.SkipWithError(mode.entry == Entry::component ? "IColorConversion::ConvertImage refused the pair"
+                                                           : "qvConvertImage refused the pair");
         return;
     }
-    pair.peer(*theirs, *source);
+    const auto& peer = mode.topDown ? pair.peerTopDown : pair.peer;
+    peer(*theirs, *source);
     const int delta = pair.difference(*ours, *theirs);
     state.counters["max_delta"] = delta;
     if (delta < 0 || delta > pair.statedMaxDelta) {
@@ -189,7 +316,7 @@ void run_pair(benchmark::State& state, const Pair& pair, bool cold)
             flush(*theirs);
         }
         start = clock_type::now();
-        pair.peer(*theirs, *source);
+        peer(*theirs, *source);
         benchmark::ClobberMemory();
         const double p = std::chrono::duration<double>(clock_type::now() - start).count();
         oursSeconds += o;
@@ -201,12 +328,14 @@ void run_pair(benchmark::State& state, const Pair& pair, bool cold)
     state.counters["peer_Mpix/s"] = pixels / peerSeconds / 1e6;
     state.counters["ours/peer"] = peerSeconds / oursSeconds;
     state.SetLabel("beside " + pair.peerName);
-    Measured& m = results()[pair.name];
+    Measured& m = results()[pair.name + mode_suffix(mode, is_rgb(pair.source) || is_rgb(pair.destination))];
     m.peer = pair.peerName;
     m.goal[0] = pair.goalHot;
     m.goal[1] = pair.goalCold;
-    m.ours[cold] = pixels / oursSeconds / 1e6;
-    m.theirs[cold] = pixels / peerSeconds / 1e6;
+    m.delta = std::max(m.delta, delta);
+    // The best round of each side.
+    m.ours[cold] = std::max(m.ours[cold], pixels / oursSeconds / 1e6);
+    m.theirs[cold] = std::max(m.theirs[cold], pixels / peerSeconds / 1e6);
     m.have[cold] = true;
 }
 
@@ -451,6 +580,11 @@ std::vector<Pair> pairs()
                         libyuv::ARGBToUYVY(in(s, 0), pitch(s, 0), out(d, 0), pitch(d, 0), kWidth, flipped);
                     },
                     planes_difference, "1.5", "1.5"});
+    out_.push_back({"BGRA_to_YUY2", "libyuv ARGBToYUY2", QV_FORMAT_BGRA, QV_FORMAT_YUY2, 3,
+                    [flipped](GuardedImage& d, const GuardedImage& s) {
+                        libyuv::ARGBToYUY2(in(s, 0), pitch(s, 0), out(d, 0), pitch(d, 0), kWidth, flipped);
+                    },
+                    planes_difference});
     out_.push_back({"BGRA_to_I420", "libyuv ARGBToI420", QV_FORMAT_BGRA, QV_FORMAT_I420, 3,
                     [flipped](GuardedImage& d, const GuardedImage& s) {
                         libyuv::ARGBToI420(in(s, 0), pitch(s, 0), out(d, 0), pitch(d, 0), out(d, 1), pitch(d, 1),
@@ -535,6 +669,65 @@ std::vector<Pair> pairs()
                         sws(d, s);
                     },
                     byte_difference});
+    // The peers' own layouts for the top-down runs, and the goals of the
+    // pairs held to them: 1.2 hot, 1.0 cold, in both orders.
+    const auto yuy = [](bool uyvy) {
+        return [uyvy](GuardedImage& d, const GuardedImage& s) {
+            (uyvy ? libyuv::UYVYToARGB : libyuv::YUY2ToARGB)(in(s, 0), pitch(s, 0), out(d, 0), pitch(d, 0), kWidth,
+                                                              kHeight);
+        };
+    };
+    const std::map<std::string, std::function<void(GuardedImage&, const GuardedImage&)>> natural = {
+        {"UYVY_to_BGRA", yuy(true)},
+        {"YUY2_to_BGRA", yuy(false)},
+        {"I420_to_BGRA",
+         [](GuardedImage& d, const GuardedImage& s) {
+             libyuv::I420ToARGB(in(s, 0), pitch(s, 0), in(s, 1), pitch(s, 1), in(s, 2), pitch(s, 2), out(d, 0),
+                                pitch(d, 0), kWidth, kHeight);
+         }},
+        {"NV12_to_BGRA",
+         [](GuardedImage& d, const GuardedImage& s) {
+             libyuv::NV12ToARGB(in(s, 0), pitch(s, 0), in(s, 1), pitch(s, 1), out(d, 0), pitch(d, 0), kWidth,
+                                kHeight);
+         }},
+        {"Y422_to_BGRA",
+         [](GuardedImage& d, const GuardedImage& s) {
+             libyuv::I422ToARGB(in(s, 0), pitch(s, 0), in(s, 1), pitch(s, 1), in(s, 2), pitch(s, 2), out(d, 0),
+                                pitch(d, 0), kWidth, kHeight);
+         }},
+        {"BGRA_to_UYVY",
+         [](GuardedImage& d, const GuardedImage& s) {
+             libyuv::ARGBToUYVY(in(s, 0), pitch(s, 0), out(d, 0), pitch(d, 0), kWidth, kHeight);
+         }},
+        {"BGRA_to_YUY2",
+         [](GuardedImage& d, const GuardedImage& s) {
+             libyuv::ARGBToYUY2(in(s, 0), pitch(s, 0), out(d, 0), pitch(d, 0), kWidth, kHeight);
+         }},
+        {"BGRA_to_I420",
+         [](GuardedImage& d, const GuardedImage& s) {
+             libyuv::ARGBToI420(in(s, 0), pitch(s, 0), out(d, 0), pitch(d, 0), out(d, 1), pitch(d, 1), out(d, 2),
+                                pitch(d, 2), kWidth, kHeight);
+         }},
+        {"BGRA_to_NV12",
+         [](GuardedImage& d, const GuardedImage& s) {
+             libyuv::ARGBToNV12(in(s, 0), pitch(s, 0), out(d, 0), pitch(d, 0), out(d, 1), pitch(d, 1), kWidth,
+                                kHeight);
+         }},
+    };
+    const char* const held[] = {"UYVY_to_BGRA", "YUY2_to_BGRA", "I420_to_BGRA", "NV12_to_BGRA", "Y422_to_BGRA",
+                                "BGRA_to_UYVY", "BGRA_to_YUY2", "BGRA_to_I420", "UYVY_to_I420", "UYVY_to_NV12",
+                                "I420_to_UYVY", "BGR_to_BGRA",  "BGRA_to_BGR"};
+    for (Pair& p : out_) {
+        if (const auto it = natural.find(p.name); it != natural.end())
+            p.peerTopDown = it->second;
+        else if (is_rgb(p.source) && is_rgb(p.destination))
+            p.peerTopDown = p.peer; // one row order on both sides
+        for (const char* h : held)
+            if (p.name == h) {
+                p.goalHot = "1.2";
+                p.goalCold = "1.0";
+            }
+    }
     return out_;
 }
 
@@ -561,7 +754,7 @@ void memory_roof(benchmark::State& state, bool cold)
         state.SetIterationTime(t);
     }
     if (seconds > 0)
-        g_roof[cold] = double(kWidth) * kHeight * double(state.iterations()) / seconds / 1e6;
+        g_roof[cold] = std::max(g_roof[cold], double(kWidth) * kHeight * double(state.iterations()) / seconds / 1e6);
     state.SetBytesProcessed(int64_t(bytes) * state.iterations());
     state.SetItemsProcessed(int64_t(kWidth) * kHeight * state.iterations());
     state.SetLabel("memcpy of one UYVY frame");
@@ -793,8 +986,55 @@ void register_rows(const char* family, eColorFormat source, eColorFormat destina
     }
 }
 
+// The front end's own cost: one call on a 2 x 2 frame, whose rows take a
+// few nanoseconds, through either entry; beside a 1080p call of the same
+// pair it is the per-call share.
+void front_end_call(benchmark::State& state, Entry entry, eColorFormat from, eColorFormat to)
+{
+    const auto image = [](eColorFormat f) {
+        return std::make_shared<GuardedImage>(IMAGE_FORMAT{f, {2, 2}, 0, 0, ITUR_BT601_5}, qvts::PlaneLayout{});
+    };
+    const auto source = image(from), destination = image(to);
+    IMAGE* d = destination->image();
+    const IMAGE* s = source->image();
+    std::function<eQvStatus()> call;
+    if (entry == Entry::function) {
+        call = [d, s] { return qvConvertImage(d, s); };
+    } else {
+        qvcvi::IColorConversion* c = component();
+        if (c == nullptr) {
+            state.SkipWithError("module not loaded");
+            return;
+        }
+        const uint32_t dstId = format_id(to, false), srcId = format_id(from, false);
+        call = [c, d, s, dstId, srcId] {
+            uint8_t* dp[4] = {static_cast<uint8_t*>(d->pvPlane[0]), nullptr, nullptr, nullptr};
+            const uint8_t* sp[4] = {static_cast<const uint8_t*>(s->pvPlane[0]), nullptr, nullptr, nullptr};
+            const int32_t dpitch[4] = {static_cast<int32_t>(d->planeStride[0]), 0, 0, 0};
+            const int32_t spitch[4] = {static_cast<int32_t>(s->planeStride[0]), 0, 0, 0};
+            return c->ConvertImage(dp, dpitch, sp, spitch, 2, 2, dstId, srcId) == S_OK ? QV_STATUS_OK : QV_ERROR_FAILED;
+        };
+    }
+    if (call() != QV_STATUS_OK) {
+        state.SkipWithError("the entry refused the pair");
+        return;
+    }
+    for (auto _ : state) {
+        call();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("one 2x2 call: the front end's cost per call");
+}
+
 void register_all()
 {
+    for (const Entry entry : {Entry::function, Entry::component})
+        benchmark::RegisterBenchmark(entry == Entry::function ? "front_end/UYVY_to_BGRA/2x2"
+                                                              : "front_end/component/UYVY_to_BGRA/2x2",
+                                     [entry](benchmark::State& s) {
+                                         front_end_call(s, entry, QV_FORMAT_UYVY, QV_FORMAT_BGRA);
+                                     })
+            ->Unit(benchmark::kNanosecond);
     register_rows<qv_convert_uyvy_to_bgra_8u_namespace::impl>("rows", QV_FORMAT_UYVY, QV_FORMAT_BGRA, 255u);
     register_rows<qv_convert_yuy2_to_bgra_8u_namespace::impl>("rows", QV_FORMAT_YUY2, QV_FORMAT_BGRA, 255u);
     register_rows<qv_convert_uyvy_to_bgr_8u_namespace::impl>("rows", QV_FORMAT_UYVY, QV_FORMAT_BGR);
@@ -824,11 +1064,23 @@ void register_all()
                                      [cold](benchmark::State& s) { qv10_to_v210(s, cold); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-        for (const Pair& p : pairs())
-            benchmark::RegisterBenchmark((p.name + "/1920x1080/" + temperature).c_str(),
-                                         [p, cold](benchmark::State& s) { run_pair(s, p, cold); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+        for (const Pair& p : pairs()) {
+            const bool rgb = is_rgb(p.source) || is_rgb(p.destination);
+            // The component only where it has ids for both formats.
+            const bool ids = format_id(p.source, false) != ~0u && format_id(p.destination, false) != ~0u;
+            std::vector<Mode> modes = {{Entry::function, false}};
+            if (ids)
+                modes.push_back({Entry::component, false});
+            if (p.peerTopDown)
+                modes.push_back({Entry::function, true});
+            if (p.peerTopDown && ids)
+                modes.push_back({Entry::component, true});
+            for (const Mode& mode : modes)
+                benchmark::RegisterBenchmark((p.name + mode_suffix(mode, rgb) + "/1920x1080/" + temperature).c_str(),
+                                             [p, cold, mode](benchmark::State& s) { run_pair(s, p, cold, mode); })
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+        }
     }
 }
 
@@ -855,15 +1107,15 @@ void print_table()
 {
     if (results().empty())
         return;
-    std::printf("\n| pair | peer | hot ours | hot peer | hot ours/peer | hot goal | cold ours | cold peer | "
-                "cold ours/peer | cold goal |\n|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("\n| pair | peer | largest difference | hot ours | hot peer | hot ours/peer | hot goal | cold ours | "
+                "cold peer | cold ours/peer | cold goal |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const auto& [name, m] : results())
-        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", name.c_str(), m.peer.c_str(),
-                    figure(m.have[0], m.ours[0]).c_str(), figure(m.have[0], m.theirs[0]).c_str(),
+        std::printf("| %s | %s | %d | %s | %s | %s | %s | %s | %s | %s | %s |\n", name.c_str(), m.peer.c_str(),
+                    m.delta, figure(m.have[0], m.ours[0]).c_str(), figure(m.have[0], m.theirs[0]).c_str(),
                     ratio(m.have[0], m.ours[0], m.theirs[0]).c_str(), m.goal[0].c_str(),
                     figure(m.have[1], m.ours[1]).c_str(), figure(m.have[1], m.theirs[1]).c_str(),
                     ratio(m.have[1], m.ours[1], m.theirs[1]).c_str(), m.goal[1].c_str());
-    std::printf("| memcpy of a UYVY frame (roof) | - | %s | - | - | - | %s | - | - | - |\n",
+    std::printf("| memcpy of a UYVY frame (roof) | - | - | %s | - | - | - | %s | - | - | - |\n",
                 figure(g_roof[0] > 0, g_roof[0]).c_str(), figure(g_roof[1] > 0, g_roof[1]).c_str());
 }
 

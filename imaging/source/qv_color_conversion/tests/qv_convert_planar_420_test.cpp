@@ -25,6 +25,7 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -722,6 +723,51 @@ TEST(FourTwoZeroKernels, ChromaPlanesWorkedValues)
     RunEveryRow<qv_convert_i420_to_p01x_chroma_8u16u_namespace::impl>(p010, s);
     const uint8_t want[] = {0x00, 0x80, 0x00, 0x10};
     EXPECT_EQ(std::memcmp(p010.plane(1).row(0), want, 4), 0);
+}
+
+// The NV12 <-> I420 chroma rows at every even width to 260 and a frame
+// line, the interleaved plane at odd and line-crossing offsets: every row
+// this processor runs writes row 0's bytes and nothing past a row.
+TEST(FourTwoZeroKernels, ChromaPlaneRowsAtEveryWidth)
+{
+    std::mt19937_64 rng(19);
+    std::vector<uint32_t> widths;
+    for (uint32_t w = 0; w <= 260; w += 2)
+        widths.push_back(w);
+    widths.push_back(1920);
+    for (const uint32_t w : widths)
+        for (const size_t offset : {size_t{0}, size_t{1}, size_t{2}, size_t{36}, size_t{62}}) {
+            SCOPED_TRACE(testing::Message() << "width " << w << " offset " << offset);
+            GuardedImage nv12(Format(QV_FORMAT_NV12, w, 4), qvts::PlaneLayout{1, false, offset});
+            GuardedImage i420(Format(QV_FORMAT_I420, w, 4), qvts::PlaneLayout{1, false, offset});
+            nv12.fill_random(rng);
+            i420.fill_random(rng);
+            RunEveryRow<qv_convert_nv12_to_i420_chroma_8u_namespace::impl>(i420, nv12);
+            RunEveryRow<qv_convert_i420_to_nv12_chroma_8u_namespace::impl>(nv12, i420);
+        }
+}
+
+// The chroma rows beyond the reference need their whole level: older
+// processors keep the reference, AVX2 ones (AVX-512 without BW+VL too) the
+// AVX2 row, AVX-512 BW+VL ones the AVX-512 row.
+TEST(FourTwoZeroKernels, ChromaPlaneRowsNeedTheirLevel)
+{
+    const auto pick = [](auto impl, uint32_t mask) {
+        using Impl = decltype(impl);
+        return std::string(Impl::names[QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, mask)]);
+    };
+    using split = qv_convert_nv12_to_i420_chroma_8u_namespace::impl;
+    using join = qv_convert_i420_to_nv12_chroma_8u_namespace::impl;
+    for (const uint32_t mask : {uint32_t{0}, uint32_t{eCpu_sse2}, uint32_t{eCpu_sse3s}, uint32_t{eCpu_avx}}) {
+        EXPECT_EQ(pick(split{}, mask), "qv_convert_nv12_to_i420_chroma_8u_reference") << mask;
+        EXPECT_EQ(pick(join{}, mask), "qv_convert_i420_to_nv12_chroma_8u_reference") << mask;
+    }
+    for (const uint32_t mask : {uint32_t{eCpu_avx2}, uint32_t{eCpu_avx512f}, uint32_t{eCpu_avx512bw}}) {
+        EXPECT_EQ(pick(split{}, mask), "qv_convert_nv12_to_i420_chroma_8u_avx2_asm") << mask;
+        EXPECT_EQ(pick(join{}, mask), "qv_convert_i420_to_nv12_chroma_8u_avx2_asm") << mask;
+    }
+    EXPECT_EQ(pick(split{}, eCpu_avx512bwvl), "qv_convert_nv12_to_i420_chroma_8u_avx512bwvl_asm");
+    EXPECT_EQ(pick(join{}, eCpu_avx512bwvl), "qv_convert_i420_to_nv12_chroma_8u_avx512bwvl_asm");
 }
 
 // ---- 16-bit to 8-bit ------------------------------------------------------

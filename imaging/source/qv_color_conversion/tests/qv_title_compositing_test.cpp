@@ -434,14 +434,39 @@ TEST(TitleRows, EveryRowIsItsOwnFunction)
     distinct(qv_add_bgr_to_title_8u_namespace::impl{});
     distinct(qv_convert_title_to_bgra_temporal_8u_namespace::impl{});
     distinct(qv_convert_title_to_bgra_non_temporal_8u_namespace::impl{});
-    EXPECT_EQ(qv_convert_bgra_to_title_temporal_8u_namespace::impl::tableSize, 4u);
-    EXPECT_EQ(qv_convert_bgra_to_title_non_temporal_8u_namespace::impl::tableSize, 4u);
+    // The BGRA families' AVX2 rows join past the four their level names.
+    EXPECT_EQ(qv_convert_bgra_to_title_temporal_8u_namespace::impl::tableSize, 5u);
+    EXPECT_EQ(qv_convert_bgra_to_title_non_temporal_8u_namespace::impl::tableSize, 5u);
     EXPECT_EQ(qv_convert_bgr_to_title_temporal_8u_namespace::impl::tableSize, 3u);
     EXPECT_EQ(qv_convert_bgr_to_title_non_temporal_8u_namespace::impl::tableSize, 3u);
     EXPECT_EQ(qv_add_bgra_to_title_8u_namespace::impl::tableSize, 5u);
     EXPECT_EQ(qv_add_bgr_to_title_8u_namespace::impl::tableSize, 3u);
-    EXPECT_EQ(qv_convert_title_to_bgra_temporal_8u_namespace::impl::tableSize, 3u);
-    EXPECT_EQ(qv_convert_title_to_bgra_non_temporal_8u_namespace::impl::tableSize, 3u);
+    EXPECT_EQ(qv_convert_title_to_bgra_temporal_8u_namespace::impl::tableSize, 4u);
+    EXPECT_EQ(qv_convert_title_to_bgra_non_temporal_8u_namespace::impl::tableSize, 4u);
+}
+
+// A processor below AVX2 still gets the SSE4.1 row of the BGRA and
+// title-to-BGRA families.
+TEST(TitleRows, TheAvx2RowsNeedAvx2)
+{
+    auto pick = [](auto impl, uint32_t mask) {
+        using Impl = decltype(impl);
+        return std::string(Impl::names[QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, mask)]);
+    };
+    using Temporal = qv_convert_bgra_to_title_temporal_8u_namespace::impl;
+    using Streaming = qv_convert_bgra_to_title_non_temporal_8u_namespace::impl;
+    for (const uint32_t older : {uint32_t{eCpu_sse42}, uint32_t{eCpu_avx}}) {
+        EXPECT_EQ(pick(Temporal{}, older), "qv_convert_bgra_to_title_temporal_8u_sse41_asm");
+        EXPECT_EQ(pick(Streaming{}, older), "qv_convert_bgra_to_title_non_temporal_8u_sse41_asm");
+    }
+    EXPECT_EQ(pick(Temporal{}, eCpu_avx2), "qv_convert_bgra_to_title_temporal_8u_avx2_asm");
+    EXPECT_EQ(pick(Streaming{}, eCpu_avx2), "qv_convert_bgra_to_title_non_temporal_8u_avx2_asm");
+    using ToImage = qv_convert_title_to_bgra_temporal_8u_namespace::impl;
+    using ToImageStreaming = qv_convert_title_to_bgra_non_temporal_8u_namespace::impl;
+    EXPECT_EQ(pick(ToImage{}, eCpu_avx), "qv_convert_title_to_bgra_temporal_8u_sse41_asm");
+    EXPECT_EQ(pick(ToImageStreaming{}, eCpu_avx), "qv_convert_title_to_bgra_non_temporal_8u_sse41_asm");
+    EXPECT_EQ(pick(ToImage{}, eCpu_avx2), "qv_convert_title_to_bgra_temporal_8u_avx2_asm");
+    EXPECT_EQ(pick(ToImageStreaming{}, eCpu_avx2), "qv_convert_title_to_bgra_non_temporal_8u_avx2_asm");
 }
 
 // ---- entries ---------------------------------------------------------------------

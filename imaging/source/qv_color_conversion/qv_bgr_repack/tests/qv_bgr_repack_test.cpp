@@ -6,10 +6,12 @@
 
 #include "qv_test_system/guarded_buffer.h"
 #include "qv_test_system/kernel_harness.h"
+#include "qv_cpu_features/qv_cpu_type.h"
 
 #include <gtest/gtest.h>
 #include <libyuv.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -28,6 +30,25 @@ IMAGE image_of(eColorFormat f, uint32_t w, uint32_t h, const GuardedPlane& p)
 constexpr uint32_t kWidths[] = {1, 2, 3, 15, 16, 17, 31, 64, 67};
 // Destination rows at an odd address and at 2-, 4-, 16- and 64-byte lines.
 constexpr size_t kOffsets[] = {1, 2, 4, 16, 0, 12, 60};
+
+// The AVX-512 VBMI rows join past the SSSE3 row the level names: every
+// processor without VBMI, AVX-512BW ones included, keeps the SSSE3 row.
+TEST(BgrRepack, TheVbmiRowsNeedVbmi)
+{
+    const auto pick = [](auto impl, uint32_t mask) {
+        using Impl = decltype(impl);
+        return std::string(Impl::names[QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, mask)]);
+    };
+    using toBgrx = qv_convert_bgr_to_bgrx_8u_namespace::impl;
+    using toBgr = qv_convert_bgrx_to_bgr_8u_namespace::impl;
+    for (const uint32_t mask : {uint32_t{eCpu_sse3s}, uint32_t{eCpu_avx2}, uint32_t{eCpu_avx512bwvl}}) {
+        EXPECT_EQ(pick(toBgrx{}, mask), "qv_convert_bgr_to_bgrx_8u_sse3s_asm") << mask;
+        EXPECT_EQ(pick(toBgr{}, mask), "qv_convert_bgrx_to_bgr_8u_sse3s_asm") << mask;
+    }
+    EXPECT_EQ(pick(toBgrx{}, eCpu_avx512vbmi), "qv_convert_bgr_to_bgrx_8u_avx512vbmi_asm");
+    EXPECT_EQ(pick(toBgr{}, eCpu_avx512vbmi), "qv_convert_bgrx_to_bgr_8u_avx512vbmi_asm");
+    EXPECT_EQ(pick(toBgrx{}, 0), "qv_convert_bgr_to_bgrx_8u_reference");
+}
 
 TEST(BgrRepack, BgrToBgrxAgainstLibyuv)
 {

@@ -9,16 +9,16 @@ using namespace qv_i420_to_bgrx_rows;
 using row_t = i420_row<method::avx2>;
 
 void qv_convert_i420_to_bgrx_8u_even_row_avx2_asm(uint8_t*& d, const uint8_t*& y, const uint8_t*& u,
-                                                   const uint8_t*& v, uint32_t n, const uint8_t* k)
+                                                   const uint8_t*& v, uint32_t n, row_setup k)
 {
-    row_t{k}.row<false>(d, y, u, v, n, {});
+    row_t{k.k, k.stream}.row<false>(d, y, u, v, n, {});
 }
 
 void qv_convert_i420_to_bgrx_8u_odd_row_avx2_asm(uint8_t*& d, const uint8_t*& y, const uint8_t*& u,
-                                                  const uint8_t*& v, uint32_t n, const uint8_t* k,
+                                                  const uint8_t*& v, uint32_t n, row_setup k,
                                                   ptrdiff_t uStride, ptrdiff_t vStride)
 {
-    row_t{k}.row<true>(d, y, u, v, n, {nullptr, nullptr, uStride, vStride});
+    row_t{k.k, k.stream}.row<true>(d, y, u, v, n, {nullptr, nullptr, uStride, vStride});
 }
 
 } // namespace

@@ -9,17 +9,17 @@ using namespace qv_i420_to_bgrx_rows;
 using row_t = i420_row<method::ssse3, 2>;
 
 void qv_convert_nv12_to_bgrx_8u_even_row_sse3s_asm(uint8_t*& d, const uint8_t*& y, const uint8_t*& c, uint32_t n,
-                                                  const uint8_t* k)
+                                                  row_setup k)
 {
     const uint8_t* v = c + 1;
-    row_t{k}.row<false>(d, y, c, v, n, {});
+    row_t{k.k, k.stream}.row<false>(d, y, c, v, n, {});
 }
 
 void qv_convert_nv12_to_bgrx_8u_odd_row_sse3s_asm(uint8_t*& d, const uint8_t*& y, const uint8_t*& c, uint32_t n,
-                                                 const uint8_t* k, ptrdiff_t cStride)
+                                                 row_setup k, ptrdiff_t cStride)
 {
     const uint8_t* v = c + 1;
-    row_t{k}.row<true>(d, y, c, v, n, {nullptr, nullptr, cStride, cStride});
+    row_t{k.k, k.stream}.row<true>(d, y, c, v, n, {nullptr, nullptr, cStride, cStride});
 }
 
 } // namespace

@@ -6,11 +6,13 @@
 // row in wide steps (16 or 32 pixels) while a pair is left after the step,
 // then 4- and 2-pixel steps that read the chroma column after them, then
 // the last pair with its own column: nothing past a plane's row is read.
-// On destinations on 8 bytes the row is first brought to a cache line and
-// the wide steps stream; elsewhere every store is an ordinary one. The
+// On destinations on 8 bytes the row is first brought to a cache line and,
+// when the call streams (qv_store_choice.h), the wide steps stream;
+// elsewhere every store is an ordinary one. The
 // templates sit in an unnamed namespace: each unit compiles its own copy.
 #pragma once
 
+#include "qv_color_conversion/asm/qv_store_choice.h"
 #include "qv_color_conversion/asm/qv_yuv_to_bgr_ops.h"
 
 #include <immintrin.h>
@@ -60,6 +62,7 @@ struct i420_row {
     }
 
     const uint8_t* k;
+    bool stream = true; // whether the aligned wide steps stream (qv_store_choice.h)
 
     // Pixels 0-7 and 8-15 of a 16-pixel group, chroma lanes of one row.
     void wide_lanes(const uint8_t* c, __m128i& lo, __m128i& hi) const
@@ -307,12 +310,21 @@ struct i420_row {
             for (; n >= 6 && !on(d, 64); n -= 4, d += 16, y += 4, u += 2 * Step, v += 2 * Step)
                 step4<Odd, true>(d, y, c, u, v);
         }
-        if (on(y, kLumaAlignment))
+        if (!stream)
+            run_wide<Odd, false, false>(*this, c, d, y, u, v, n);
+        else if (on(y, kLumaAlignment))
             run_wide<Odd, true, true>(*this, c, d, y, u, v, n);
         else
             run_wide<Odd, false, true>(*this, c, d, y, u, v, n);
         run_rest<Odd, true>(c, d, y, u, v, n);
     }
+};
+
+// What the driver hands its workers: the constants block and the call's
+// store kind.
+struct row_setup {
+    const uint8_t* k;
+    bool stream;
 };
 
 // The driver: row pairs top to bottom into destination rows bottom to top;
@@ -321,8 +333,10 @@ struct i420_row {
 template <method M, class Even, class Odd>
 void convert(const IMAGE* pDestination, const IMAGE* pSource, Even even, Odd odd)
 {
-    const uint8_t* k = M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
-                                         : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format);
+    const bool stream = qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
+    const row_setup k{M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
+                                        : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
+                      stream};
     const uint32_t w = pDestination->format.dimension.width;
     const uint32_t h = pDestination->format.dimension.height;
     if (h >= 2) {
@@ -366,8 +380,10 @@ void convert(const IMAGE* pDestination, const IMAGE* pSource, Even even, Odd odd
 template <method M, class Even, class Odd>
 void convert_interleaved(const IMAGE* pDestination, const IMAGE* pSource, Even even, Odd odd)
 {
-    const uint8_t* k = M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
-                                         : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format);
+    const bool stream = qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
+    const row_setup k{M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
+                                        : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
+                      stream};
     const uint32_t w = pDestination->format.dimension.width;
     const uint32_t h = pDestination->format.dimension.height;
     if (h >= 2) {

@@ -2,13 +2,14 @@
 // row: main steps of 16 pixels (32 with AVX2) while the next pair after the
 // step is still in the row, then 4-pixel and 2-pixel steps that each read
 // the pair after them, then the last pair alone with its own chroma, so that
-// nothing past the row is read. BGR rows stream their main steps when the
-// destination row is on 16 bytes; BGRA rows on 8 bytes first align the
-// destination to a cache line with 2- and 4-pixel steps, then stream whole
-// lines. The templates sit in an unnamed namespace: every unit compiles its
+// nothing past the row is read. When the call streams (qv_store_choice.h),
+// BGR rows stream their main steps when the destination row is on 16
+// bytes; BGRA rows on 8 bytes first align the destination to a cache line
+// with 2- and 4-pixel steps, then stream whole lines. The templates sit in an unnamed namespace: every unit compiles its
 // own copy for its own instruction set.
 #pragma once
 
+#include "qv_color_conversion/asm/qv_store_choice.h"
 #include "qv_color_conversion/asm/qv_yuv_to_bgr_ops.h"
 
 #include <immintrin.h>
@@ -20,6 +21,34 @@ using namespace qv_yuv_to_bgr_ops;
 
 enum class method { sse2, ssse3, avx2 };
 
+// Every source row top to bottom into the destination rows bottom to top
+// through r.row(d, s, width), then the vector state cleared and the
+// streaming stores fenced. Row: packed_row or a row built on it.
+template <method M, class Row>
+void walk_rows(const IMAGE* pDestination, const IMAGE* pSource, const Row& r)
+{
+    const uint32_t width = pDestination->format.dimension.width;
+    const uint32_t height = pDestination->format.dimension.height;
+    const ptrdiff_t sStride = pSource->planeStride[0], dStride = pDestination->planeStride[0];
+    const uint8_t* s = static_cast<const uint8_t*>(pSource->pvPlane[0]);
+    uint8_t* d = static_cast<uint8_t*>(pDestination->pvPlane[0]);
+    if (height != 0)
+        d += static_cast<ptrdiff_t>(height - 1) * dStride;
+    for (uint32_t i = 0; i < height; ++i) {
+        r.row(d, s, width);
+        s += sStride;
+        d -= dStride;
+    }
+    if constexpr (M == method::avx2) {
+#if defined(__AVX2__)
+        _mm256_zeroupper();
+#endif
+    } else {
+        _mm_empty();
+    }
+    _mm_sfence();
+}
+
 // Yvyu (with Yuy2): luma in the even bytes, V before U in each pair.
 template <bool Yuy2, size_t Bytes, method M, bool Yvyu = false>
 struct packed_row {
@@ -30,6 +59,7 @@ struct packed_row {
 
     const uint8_t* k;
     __m128i fourth; // the alpha byte in every byte (BGRA)
+    bool stream;    // whether the aligned main steps stream (qv_store_choice.h)
 
     // Luma lanes Y·256 and chroma lanes C·256 (U, V, U, V ...) of four pairs.
     __m128i luma(__m128i x) const
@@ -127,7 +157,7 @@ struct packed_row {
     // Sixteen pixels: x holds pairs 0-3 | 4-7 of them, y pairs 2-5 | 6-9
     // (each half's four pairs and the ones after); lanes in pixel order
     // 0-7 | 8-15.
-    void eval16(__m256i x, __m256i y, __m256i& b, __m256i& g, __m256i& r) const
+    [[gnu::always_inline]] void eval16(__m256i x, __m256i y, __m256i& b, __m256i& g, __m256i& r) const
     {
         const __m256i mask = slot256(kHighByteMask), ones = slot256(kOnes), gather = slot256(kGather);
         const __m256i l = Yuy2 ? _mm256_slli_epi16(x, 8) : _mm256_and_si256(x, mask);
@@ -155,7 +185,7 @@ struct packed_row {
     }
 
     template <bool Stream>
-    void put16_avx2(uint8_t* d, __m256i b, __m256i g, __m256i r) const
+    [[gnu::always_inline]] void put16_avx2(uint8_t* d, __m256i b, __m256i g, __m256i r) const
     {
         const __m256i bg = _mm256_packus_epi16(b, g);
         const __m256i ra = _mm256_packus_epi16(r, _mm256_unpacklo_epi8(_mm256_set_m128i(fourth, fourth), _mm256_setzero_si256()));
@@ -166,8 +196,14 @@ struct packed_row {
         store256<Stream>(d + 32, _mm256_permute2x128_si256(lo, hi, 0x31));
     }
 
-    template <bool AlignedLoads, bool Stream>
-    void main32(uint8_t* d, const uint8_t* s) const
+    // Colour: a hook on the 16-bit B, G, R lanes before they are stored
+    // (the title rows weigh them there); identity by default.
+    struct same_colour {
+        void operator()(__m256i&, __m256i&, __m256i&) const {}
+    };
+
+    template <bool AlignedLoads, bool Stream, class Colour = same_colour>
+    void main32(uint8_t* d, const uint8_t* s, Colour colour = {}) const
     {
         auto load256 = [](const uint8_t* p) {
             return AlignedLoads ? _mm256_load_si256(reinterpret_cast<const __m256i*>(p))
@@ -179,8 +215,10 @@ struct packed_row {
         const __m256i y1 = _mm256_alignr_epi8(_mm256_permute2x128_si256(x1, n, 0x21), x1, 8);
         __m256i b, g, r;
         eval16(x0, y0, b, g, r);
+        colour(b, g, r);
         put16_avx2<Stream>(d, b, g, r);
         eval16(x1, y1, b, g, r);
+        colour(b, g, r);
         put16_avx2<Stream>(d + 64, b, g, r);
     }
 #endif
@@ -261,7 +299,7 @@ struct packed_row {
         constexpr uintptr_t kLoadAlignment = M == method::avx2 ? 32 : 16;
         auto on = [](const void* p, uintptr_t a) { return (reinterpret_cast<uintptr_t>(p) & (a - 1)) == 0; };
         if constexpr (Bytes == 3) {
-            if (!on(d, 16))
+            if (!on(d, 16) || !stream)
                 run_main<false, false>(d, s, n);
             else if (on(s, kLoadAlignment))
                 run_main<true, true>(d, s, n);
@@ -280,7 +318,9 @@ struct packed_row {
                 for (; n >= 6 && !on(d, 64); n -= 4, d += 16, s += 8)
                     step4<true>(d, s);
             }
-            if (on(s, kLoadAlignment))
+            if (!stream)
+                run_main<false, false>(d, s, n);
+            else if (on(s, kLoadAlignment))
                 run_main<true, true>(d, s, n);
             else
                 run_main<false, true>(d, s, n);
@@ -303,29 +343,11 @@ struct packed_row {
 
     static void convert(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha)
     {
+        const bool stream = qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
         const packed_row r{M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
                                              : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
-                           fourth_byte(alpha)};
-        const uint32_t width = pDestination->format.dimension.width;
-        const uint32_t height = pDestination->format.dimension.height;
-        const ptrdiff_t sStride = pSource->planeStride[0], dStride = pDestination->planeStride[0];
-        const uint8_t* s = static_cast<const uint8_t*>(pSource->pvPlane[0]);
-        uint8_t* d = static_cast<uint8_t*>(pDestination->pvPlane[0]);
-        if (height != 0)
-            d += static_cast<ptrdiff_t>(height - 1) * dStride;
-        for (uint32_t i = 0; i < height; ++i) {
-            r.row(d, s, width);
-            s += sStride;
-            d -= dStride;
-        }
-        if constexpr (M == method::avx2) {
-#if defined(__AVX2__)
-            _mm256_zeroupper();
-#endif
-        } else {
-            _mm_empty();
-        }
-        _mm_sfence();
+                           fourth_byte(alpha), stream};
+        walk_rows<M>(pDestination, pSource, r);
     }
 };
 

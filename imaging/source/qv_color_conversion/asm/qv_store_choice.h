@@ -1,0 +1,23 @@
+// The store kind of one conversion call, for every row walk that can
+// stream its destination: streaming stores win once the call's source and
+// destination together no longer fit in half the last-level cache the
+// processor reports; below that they evict what the next call (or the
+// caller) would have found in the cache. A walk that writes its
+// destination rows downwards through memory streams at any size: there
+// ordinary stores measured slower than streaming ones even with the frame
+// in the cache. The choice never changes a byte.
+#pragma once
+
+#include "qv_basic/qv_image_types.h"
+
+// True when the walk writes downwards (descending), when the call's planes
+// (every plane present, |stride| x height bytes) exceed half the
+// last-level cache, or when the processor reports no cache size.
+bool qv_conversion_streams(const IMAGE* pDestination, const IMAGE* pSource, bool descending);
+
+// The walks that write destination row h - 1 first and row 0 last go down
+// through memory when the destination's stride is positive.
+inline bool qv_last_row_first_descends(const IMAGE* pDestination)
+{
+    return pDestination->planeStride[0] > 0;
+}

@@ -1,0 +1,42 @@
+// The store kind of a conversion call (asm/qv_store_choice.h).
+#include "qv_color_conversion/asm/qv_store_choice.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <initializer_list>
+
+namespace {
+
+// The largest cache level the C library reads from the processor.
+size_t last_level_cache_bytes()
+{
+    for (const int level : {_SC_LEVEL4_CACHE_SIZE, _SC_LEVEL3_CACHE_SIZE, _SC_LEVEL2_CACHE_SIZE}) {
+        const long bytes = sysconf(level);
+        if (bytes > 0)
+            return static_cast<size_t>(bytes);
+    }
+    return 0;
+}
+
+// Every present plane as |stride| x height: chroma planes of half height
+// count twice, an upper bound that only moves the choice towards
+// streaming.
+size_t footprint(const IMAGE* image)
+{
+    size_t bytes = 0;
+    for (unsigned p = 0; p < NUMBER_OF_PLANES; ++p)
+        if (image->pvPlane[p] != nullptr) {
+            const long long stride = image->planeStride[p];
+            bytes += static_cast<size_t>(stride < 0 ? -stride : stride) * image->format.dimension.height;
+        }
+    return bytes;
+}
+
+} // namespace
+
+bool qv_conversion_streams(const IMAGE* pDestination, const IMAGE* pSource, bool descending)
+{
+    static const size_t half = last_level_cache_bytes() / 2;
+    return descending || footprint(pDestination) + footprint(pSource) > half;
+}

@@ -1,0 +1,296 @@
+// The BGRX to 4:2:0 (I420, NV12) instruction-set rows, written once over a
+// vector width: a row's unit instantiates to_420_kernel with its vector
+// traits (AVX2 or AVX-512BW) and its chroma layout. Everything sits in an
+// unnamed namespace, so each unit compiles its own copy for its own
+// instruction set.
+//
+// The arithmetic is the reference's term by term. A pixel is a 32-bit lane
+// of 16-bit words, (B, R) or (G, 0); a sample c enters as c * 256 (a 2 x 2
+// sum as sum * 64), and each term is the high half of the unsigned product
+// with its weight, which is the reference's truncated (c << 8) * w >> 16.
+// The three terms of one output meet in a 32-bit lane (multiply-add of the
+// (B, R) words by (1, 1) or (1, -1)), the shift by 5 is arithmetic, and the
+// signed then unsigned saturating packs are the reference's clamp to a
+// byte.
+//
+// One step converts 4 vectors of pixels of two source rows: their two luma
+// rows and one row of chroma. The packs leave, in each 128-bit lane, one
+// dword of four consecutive outputs from each of the 4 vectors; one dword
+// permute puts them in order. A tail shorter than a step goes through a
+// zero-padded copy.
+#pragma once
+
+#include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_blocks.h"
+#include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_rows.h"
+
+#include <immintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+#if defined(__AVX2__)
+struct avx2_vectors {
+    using v = __m256i;
+    using half = __m128i;
+    static constexpr size_t kPixels = 8;
+    static v load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    static void store(uint8_t* p, v x) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x); }
+    static void store_half(uint8_t* p, half x) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x); }
+    static v set32(int32_t x) { return _mm256_set1_epi32(x); }
+    static v and_(v a, v b) { return _mm256_and_si256(a, b); }
+    static v add16(v a, v b) { return _mm256_add_epi16(a, b); }
+    static v add32(v a, v b) { return _mm256_add_epi32(a, b); }
+    static v sub32(v a, v b) { return _mm256_sub_epi32(a, b); }
+    static v mulhi(v a, v b) { return _mm256_mulhi_epu16(a, b); }
+    static v madd(v a, v b) { return _mm256_madd_epi16(a, b); }
+    template <int N>
+    static v shl16(v a)
+    {
+        return _mm256_slli_epi16(a, N);
+    }
+    template <int N>
+    static v shr32(v a)
+    {
+        return _mm256_srli_epi32(a, N);
+    }
+    template <int N>
+    static v sar32(v a)
+    {
+        return _mm256_srai_epi32(a, N);
+    }
+    static v shr64_32(v a) { return _mm256_srli_epi64(a, 32); }
+    static v packs32(v a, v b) { return _mm256_packs_epi32(a, b); }
+    static v packus16(v a, v b) { return _mm256_packus_epi16(a, b); }
+    // The even dwords of a, then those of b.
+    static v evens(v a, v b)
+    {
+        const __m256 s = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
+        return _mm256_permute4x64_epi64(_mm256_castps_si256(s), _MM_SHUFFLE(3, 1, 2, 0));
+    }
+    // Dword g of the result is dword 4 * (g % 2) + g / 2 of x.
+    static v order(v x) { return _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)); }
+    static half low(v x) { return _mm256_castsi256_si128(x); }
+    static half high(v x) { return _mm256_extracti128_si256(x, 1); }
+    // The bytes of u and w interleaved, u first.
+    static v interleave(half u, half w)
+    {
+        return _mm256_or_si256(_mm256_cvtepu8_epi16(u), _mm256_slli_epi16(_mm256_cvtepu8_epi16(w), 8));
+    }
+};
+#endif
+
+#if defined(__AVX512BW__)
+struct avx512_vectors {
+    using v = __m512i;
+    using half = __m256i;
+    static constexpr size_t kPixels = 16;
+    static v load(const uint8_t* p) { return _mm512_loadu_si512(p); }
+    static void store(uint8_t* p, v x) { _mm512_storeu_si512(p, x); }
+    static void store_half(uint8_t* p, half x) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x); }
+    static v set32(int32_t x) { return _mm512_set1_epi32(x); }
+    static v and_(v a, v b) { return _mm512_and_si512(a, b); }
+    static v add16(v a, v b) { return _mm512_add_epi16(a, b); }
+    static v add32(v a, v b) { return _mm512_add_epi32(a, b); }
+    static v sub32(v a, v b) { return _mm512_sub_epi32(a, b); }
+    static v mulhi(v a, v b) { return _mm512_mulhi_epu16(a, b); }
+    static v madd(v a, v b) { return _mm512_madd_epi16(a, b); }
+    template <int N>
+    static v shl16(v a)
+    {
+        return _mm512_slli_epi16(a, N);
+    }
+    template <int N>
+    static v shr32(v a)
+    {
+        return _mm512_srli_epi32(a, N);
+    }
+    template <int N>
+    static v sar32(v a)
+    {
+        return _mm512_srai_epi32(a, N);
+    }
+    static v shr64_32(v a) { return _mm512_srli_epi64(a, 32); }
+    static v packs32(v a, v b) { return _mm512_packs_epi32(a, b); }
+    static v packus16(v a, v b) { return _mm512_packus_epi16(a, b); }
+    static v evens(v a, v b)
+    {
+        const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+        return _mm512_permutex2var_epi32(a, even, b);
+    }
+    // Dword g of the result is dword 4 * (g % 4) + g / 4 of x.
+    static v order(v x)
+    {
+        return _mm512_permutexvar_epi32(_mm512_setr_epi32(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15), x);
+    }
+    static half low(v x) { return _mm512_castsi512_si256(x); }
+    static half high(v x) { return _mm512_extracti64x4_epi64(x, 1); }
+    static v interleave(half u, half w)
+    {
+        return _mm512_or_si512(_mm512_cvtepu8_epi16(u), _mm512_slli_epi16(_mm512_cvtepu8_epi16(w), 8));
+    }
+};
+#endif
+
+inline uint16_t block_word(const uint8_t* block, size_t offset)
+{
+    uint16_t w;
+    std::memcpy(&w, block + offset, sizeof w);
+    return w;
+}
+
+inline int32_t word_pair(uint16_t low, uint16_t high)
+{
+    return static_cast<int32_t>(uint32_t{low} | uint32_t{high} << 16);
+}
+
+template <class T, bool Interleaved>
+struct to_420_kernel {
+    using v = typename T::v;
+    static constexpr size_t kStep = 4 * T::kPixels; // pixels of one row per step
+
+    v byRy, gy, luma, buRu, bvRv, gu, gv, chroma;
+    v lowBytes, lowByte, plusPlus, plusMinus, minusPlus;
+
+    // block: an AVX2-laid coefficient block; its rows' first words.
+    explicit to_420_kernel(const uint8_t* block)
+    {
+        const auto& o = qv_bgr_to_yuv_block::kAvx2;
+        byRy = T::set32(word_pair(block_word(block, o.b_for_y), block_word(block, o.r_for_y)));
+        gy = T::set32(block_word(block, o.g_for_y));
+        luma = T::set32(block_word(block, o.luma));
+        // The blocks keep b_for_u and r_for_v in one row.
+        buRu = T::set32(word_pair(block_word(block, o.b_for_u), block_word(block, o.r_for_u)));
+        bvRv = T::set32(word_pair(block_word(block, o.b_for_v), block_word(block, o.b_for_u)));
+        gu = T::set32(block_word(block, o.g_for_u));
+        gv = T::set32(block_word(block, o.g_for_v));
+        chroma = T::set32(block_word(block, o.chroma));
+        lowBytes = T::set32(0x00FF00FF);
+        lowByte = T::set32(0x000000FF);
+        plusPlus = T::set32(0x00010001);
+        plusMinus = T::set32(static_cast<int32_t>(0xFFFF0001u));
+        minusPlus = T::set32(0x0001FFFF);
+    }
+
+    // The (G, 0) words of each pixel.
+    v greens(v p) const { return T::and_(T::template shr32<8>(p), lowByte); }
+
+    // Y bytes of 4 vectors of pixels, in order.
+    v luma_row(const uint8_t* s) const
+    {
+        v q[4];
+        for (size_t i = 0; i < 4; ++i) {
+            const v p = T::load(s + 4 * T::kPixels * i);
+            const v br = T::mulhi(T::template shl16<8>(p), byRy);
+            const v g = T::mulhi(T::template shl16<8>(greens(p)), gy);
+            q[i] = T::template sar32<5>(T::add32(T::madd(T::add16(br, g), plusPlus), luma));
+        }
+        return T::order(T::packus16(T::packs32(q[0], q[1]), T::packs32(q[2], q[3])));
+    }
+
+    // (B, R) and (G, 0) sums of each 2 x 2 block of one vector of pixels of
+    // two rows, in the even lanes.
+    void block_sums(v top, v bottom, v& br, v& g) const
+    {
+        br = T::add16(T::and_(top, lowBytes), T::and_(bottom, lowBytes));
+        g = T::add16(greens(top), greens(bottom));
+        br = T::add16(br, T::shr64_32(br));
+        g = T::add16(g, T::shr64_32(g));
+    }
+
+    // U and V, shifted, of the blocks of vectors first and first + 1, in
+    // order.
+    void chroma_q(const uint8_t* top, const uint8_t* bottom, size_t first, v& u, v& w) const
+    {
+        v br0, g0, br1, g1;
+        const size_t at = 4 * T::kPixels * first;
+        block_sums(T::load(top + at), T::load(bottom + at), br0, g0);
+        block_sums(T::load(top + at + 4 * T::kPixels), T::load(bottom + at + 4 * T::kPixels), br1, g1);
+        const v br = T::template shl16<6>(T::evens(br0, br1));
+        const v g = T::template shl16<6>(T::evens(g0, g1));
+        u = T::sub32(T::madd(T::mulhi(br, buRu), plusMinus), T::mulhi(g, gu));
+        w = T::sub32(T::madd(T::mulhi(br, bvRv), minusPlus), T::mulhi(g, gv));
+        u = T::template sar32<5>(T::add32(u, chroma));
+        w = T::template sar32<5>(T::add32(w, chroma));
+    }
+
+    // kStep pixels of the rows top and bottom into their luma rows and
+    // kStep / 2 samples of U and of V: into u and w (I420), or interleaved
+    // into u (NV12; w unused).
+    void step(const uint8_t* top, const uint8_t* bottom, uint8_t* yTop, uint8_t* yBottom, uint8_t* u,
+              uint8_t* w) const
+    {
+        T::store(yTop, luma_row(top));
+        T::store(yBottom, luma_row(bottom));
+        v u0, w0, u1, w1;
+        chroma_q(top, bottom, 0, u0, w0);
+        chroma_q(top, bottom, 2, u1, w1);
+        const v uw = T::order(T::packus16(T::packs32(u0, u1), T::packs32(w0, w1)));
+        if constexpr (Interleaved) {
+            T::store(u, T::interleave(T::low(uw), T::high(uw)));
+        } else {
+            T::store_half(u, T::low(uw));
+            T::store_half(w, T::high(uw));
+        }
+    }
+
+    // The reference's mapping: source row pair j into destination luma rows
+    // h - 1 - 2j and h - 2 - 2j and chroma row h / 2 - 1 - j; an odd last
+    // row or column is left as it was.
+    static void convert(const IMAGE* pDestination, const IMAGE* pSource, const uint8_t* block)
+    {
+        const uint32_t blockRows = pDestination->format.dimension.height / 2;
+        const size_t pixels = size_t{pDestination->format.dimension.width / 2} * 2;
+        if (pixels == 0 || blockRows == 0)
+            return;
+        const to_420_kernel k(block);
+        const ptrdiff_t srcStride = pSource->planeStride[0];
+        const ptrdiff_t yStride = pDestination->planeStride[0];
+        const ptrdiff_t uStride = pDestination->planeStride[1];
+        const ptrdiff_t vStride = Interleaved ? 0 : pDestination->planeStride[2];
+        const uint8_t* src = static_cast<const uint8_t*>(pSource->pvPlane[0]);
+        uint8_t* yPlane = static_cast<uint8_t*>(pDestination->pvPlane[0]);
+        uint8_t* uPlane = static_cast<uint8_t*>(pDestination->pvPlane[1]);
+        uint8_t* vPlane = Interleaved ? nullptr : static_cast<uint8_t*>(pDestination->pvPlane[2]);
+        const size_t whole = pixels / kStep * kStep;
+        const size_t chromaPerStep = Interleaved ? kStep : kStep / 2;
+        // Row pairs are independent: walk them the way the source's memory
+        // ascends (a top-down picture seen bottom-up has a negative stride),
+        // which the hardware prefetchers follow best.
+        const bool upwards = srcStride < 0;
+        for (uint32_t i = 0; i < blockRows; ++i) {
+            const ptrdiff_t j = upwards ? blockRows - 1 - i : i;
+            const ptrdiff_t flipped = static_cast<ptrdiff_t>(blockRows) - 1 - j;
+            const uint8_t* top = src + 2 * j * srcStride;
+            const uint8_t* bottom = top + srcStride;
+            uint8_t* yTop = yPlane + (2 * flipped + 1) * yStride;
+            uint8_t* yBottom = yTop - yStride;
+            uint8_t* uRow = uPlane + flipped * uStride;
+            uint8_t* vRow = Interleaved ? nullptr : vPlane + flipped * vStride;
+            size_t x = 0, c = 0;
+            for (; x < whole; x += kStep, c += chromaPerStep)
+                k.step(top + 4 * x, bottom + 4 * x, yTop + x, yBottom + x, uRow + c,
+                       Interleaved ? nullptr : vRow + c);
+            if (x < pixels) {
+                const size_t n = pixels - x;
+                alignas(64) uint8_t inTop[4 * kStep] = {}, inBottom[4 * kStep] = {};
+                alignas(64) uint8_t outTop[kStep], outBottom[kStep], outU[kStep], outV[kStep / 2];
+                std::memcpy(inTop, top + 4 * x, 4 * n);
+                std::memcpy(inBottom, bottom + 4 * x, 4 * n);
+                k.step(inTop, inBottom, outTop, outBottom, outU, outV);
+                std::memcpy(yTop + x, outTop, n);
+                std::memcpy(yBottom + x, outBottom, n);
+                if constexpr (Interleaved) {
+                    std::memcpy(uRow + c, outU, n);
+                } else {
+                    std::memcpy(uRow + c, outU, n / 2);
+                    std::memcpy(vRow + c, outV, n / 2);
+                }
+            }
+        }
+    }
+};
+
+} // namespace
