@@ -118,13 +118,13 @@ const std::map<std::string, size_t> kCounts = {
     {"qv_move_bgra_to_y216_buffer_8u16u", 1},     {"qv_move_bgra_to_y216_buffer_a255_8u16u", 3},
     {"qv_add_bgr_to_xyzy_buffer_8u", 1},          {"qv_add_bgr_to_y216_buffer_8u16u", 1},
     {"qv_move_bgr_to_xyzy_buffer_8u", 1},         {"qv_move_bgr_to_y216_buffer_8u16u", 1},
-    {"qv_convert_uyvy_to_title_non_temporal_8u", 3}, {"qv_convert_uyvy_to_title_temporal_8u", 3},
-    {"qv_convert_yuy2_to_title_non_temporal_8u", 3}, {"qv_convert_yuy2_to_title_temporal_8u", 3},
+    {"qv_convert_uyvy_to_title_non_temporal_8u", 4}, {"qv_convert_uyvy_to_title_temporal_8u", 4},
+    {"qv_convert_yuy2_to_title_non_temporal_8u", 4}, {"qv_convert_yuy2_to_title_temporal_8u", 4},
     {"qv_convert_yvyu_to_title_non_temporal_8u", 3}, {"qv_convert_yvyu_to_title_temporal_8u", 3},
-    {"qv_convert_bgra_to_title_non_temporal_8u", 4}, {"qv_convert_bgra_to_title_temporal_8u", 4},
+    {"qv_convert_bgra_to_title_non_temporal_8u", 5}, {"qv_convert_bgra_to_title_temporal_8u", 5},
     {"qv_convert_bgra_to_np_title_non_temporal_8u", 3}, {"qv_convert_bgra_to_np_title_temporal_8u", 3},
     {"qv_convert_bgr_to_title_non_temporal_8u", 3}, {"qv_convert_bgr_to_title_temporal_8u", 3},
-    {"qv_convert_title_to_bgra_non_temporal_8u", 3}, {"qv_convert_title_to_bgra_temporal_8u", 3},
+    {"qv_convert_title_to_bgra_non_temporal_8u", 4}, {"qv_convert_title_to_bgra_temporal_8u", 4},
     {"qv_add_bgra_to_title_8u", 5},               {"qv_add_bgr_to_title_8u", 3},
     {"qv_add_uyvy_to_title_8u", 3},               {"qv_add_yuy2_to_title_8u", 3},
     {"qv_add_yvyu_to_title_8u", 3},
@@ -161,7 +161,7 @@ TEST(TitleFamilies, FortyThreeFamiliesWithTheirRowCounts)
     }
 }
 
-TEST(TitleFamilies, SixtySevenVectorRowsByInstructionSet)
+TEST(TitleFamilies, SeventyFiveVectorRowsByInstructionSet)
 {
     std::map<std::string_view, size_t> count;
     for (const FamilyFacts& f : all_families())
@@ -175,7 +175,7 @@ TEST(TitleFamilies, SixtySevenVectorRowsByInstructionSet)
     EXPECT_EQ(count["_sse2_asm"], 19u);
     EXPECT_EQ(count["_sse3s_asm"], 27u);
     EXPECT_EQ(count["_sse41_asm"], 7u);
-    EXPECT_EQ(count["_avx2_asm"], 13u);
+    EXPECT_EQ(count["_avx2_asm"], 21u);
     EXPECT_EQ(count["_avx512bwvl_asm"], 1u);
 }
 
