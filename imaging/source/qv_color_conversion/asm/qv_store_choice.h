@@ -17,7 +17,7 @@ bool qv_conversion_streams(const IMAGE* pDestination, const IMAGE* pSource, bool
 
 // The walks that write destination row h - 1 first and row 0 last go down
 // through memory when the destination's stride is positive.
-inline bool qv_last_row_first_descends(const IMAGE* pDestination)
+static inline bool qv_last_row_first_descends(const IMAGE* pDestination)
 {
     return pDestination->planeStride[0] > 0;
 }

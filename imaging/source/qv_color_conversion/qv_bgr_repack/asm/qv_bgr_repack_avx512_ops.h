@@ -9,7 +9,6 @@
 
 #include <immintrin.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,10 +19,13 @@ namespace {
 template <class F>
 __m512i index_of(F f)
 {
-    alignas(64) std::array<uint8_t, 64> b{};
+    // A plain array: a library template used here would be instantiated
+    // with this unit's instruction set and could be picked by the linker for
+    // callers on any processor.
+    alignas(64) uint8_t b[64] = {};
     for (size_t j = 0; j < 64; ++j)
         b[j] = f(j);
-    return _mm512_load_si512(b.data());
+    return _mm512_load_si512(b);
 }
 
 // The low n bytes (n <= 64).
