@@ -1,0 +1,441 @@
+// The inter-prediction families in the kernel check: each row on the same
+// random records as row 0 (depths 8 to 14 for the 16-bit families, every
+// block height the standard pairs with the family's width, positive and
+// negative strides, weights and offsets across their ranges) must leave the
+// same destination, including the samples around the block it must not
+// touch.
+#include "qv_h264_functions/qv_h264_inter_prediction_families.h"
+
+#include "qv_test_system/kernel_registry.h"
+
+#include <random>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+template <class F>
+struct record_of;
+template <class Rec>
+struct record_of<void (*)(const Rec*)> {
+    using type = Rec;
+};
+
+template <class Check>
+using record_t = typename record_of<typename Check::function_t>::type;
+
+// A plane of samples with a margin of kMargin on every side of a block of up
+// to 16x16: enough for the six-tap filter's reach and for stray writes to land
+// inside the buffer, where the comparison sees them.
+template <class data_t>
+class Area {
+public:
+    static constexpr int64_t kMargin = 8;
+    static constexpr int64_t kSide = 16 + 2 * kMargin;
+
+    Area(bool negative) : m_samples(size_t(kSide * kSide)), m_negative(negative) {}
+
+    void fill(std::mt19937_64& rng, uint32_t depth)
+    {
+        const uint32_t mask = (1u << depth) - 1;
+        for (data_t& s : m_samples)
+            s = static_cast<data_t>(rng() & mask);
+    }
+    // Sample (0, 0) of the block; rows run downwards in memory unless the
+    // stride is negative.
+    data_t* block() { return &m_samples[size_t((m_negative ? kSide - 1 - kMargin : kMargin) * kSide + kMargin)]; }
+    int64_t stride() const { return m_negative ? -kSide : kSide; }
+    const std::vector<data_t>& samples() const { return m_samples; }
+
+private:
+    std::vector<data_t> m_samples;
+    bool m_negative;
+};
+
+template <class data_t>
+std::string first_difference(const Area<data_t>& got, const Area<data_t>& want)
+{
+    const auto& x = got.samples();
+    const auto& y = want.samples();
+    for (size_t i = 0; i < x.size(); ++i)
+        if (x[i] != y[i])
+            return "buffer sample " + std::to_string(i % Area<data_t>::kSide) + "," + std::to_string(i / Area<data_t>::kSide) +
+                   " is " + std::to_string(x[i]) + ", row 0 gives " + std::to_string(y[i]);
+    return {};
+}
+
+template <class Rec>
+using sample_t = std::remove_const_t<std::remove_pointer_t<decltype(Rec::pSource)>>;
+
+template <class data_t>
+constexpr uint32_t kTopDepth = sizeof(data_t) == 1 ? 8 : 14;
+
+// Runs one prediction record through the row and row 0 on copies of the same
+// planes; the source is positioned at the block's full-sample position, as
+// the entry points hand it over.
+template <class Check, class Setup>
+void predict_cases(Check& check, const std::vector<uint32_t>& log2Heights, uint32_t log2Width, Setup setup)
+{
+    using Rec = record_t<Check>;
+    using data_t = sample_t<Rec>;
+    for (uint32_t depth = 8; depth <= kTopDepth<data_t>; ++depth)
+        for (const uint32_t log2Height : log2Heights)
+            for (const bool negative : {false, true})
+                for (int run = 0; run < 8; ++run) {
+                    const std::string g = std::to_string(1 << log2Width) + "x" + std::to_string(1 << log2Height) + "_d" +
+                                          std::to_string(depth) + (negative ? "_neg" : "") + "_run" + std::to_string(run);
+                    Area<data_t> source(negative), got(negative), want(negative);
+                    source.fill(check.rng(), depth);
+                    got.fill(check.rng(), depth);
+                    want = got;
+                    Rec r{};
+                    r.pSource = source.block();
+                    r.srcStride = source.stride();
+                    r.log2BlockSize = {log2Width, log2Height};
+                    r.posBlock = {64, 64};
+                    r.sizeFrame = {256, 256};
+                    r.bitDepth = depth;
+                    setup(r, check.rng());
+                    Rec ref = r;
+                    r.pDestination = got.block();
+                    r.dstStride = got.stride();
+                    ref.pDestination = want.block();
+                    ref.dstStride = want.stride();
+                    check.begin_case(g);
+                    check.row(&r);
+                    check.reference(&ref);
+                    if (const std::string d = first_difference(got, want); !d.empty())
+                        return check.fail(g, d);
+                }
+}
+
+int16_t vector_component(std::mt19937_64& rng, uint32_t fraction, uint32_t fractionBits)
+{
+    // A whole-sample part anywhere in the 16-bit range: the rows must not read it.
+    const int32_t whole = int32_t(rng() % 4096) - 2048;
+    return static_cast<int16_t>(whole * (1 << fractionBits) + int32_t(fraction));
+}
+
+// One of the sixteen quarter-sample positions (x fraction in the low two
+// bits) and a width of 4, 8 or 16.
+struct luma_checker {
+    uint32_t position;
+    uint32_t log2Width;
+
+    template <class Check>
+    void operator()(Check& check) const
+    {
+        const std::vector<uint32_t> heights = log2Width == 2 ? std::vector<uint32_t>{2, 3}
+                                              : log2Width == 3 ? std::vector<uint32_t>{2, 3, 4}
+                                                               : std::vector<uint32_t>{3, 4};
+        predict_cases(check, heights, log2Width, [this](auto& r, std::mt19937_64& rng) {
+            r.mv.vector.x = vector_component(rng, position & 3, 2);
+            r.mv.vector.y = vector_component(rng, position >> 2, 2);
+        });
+    }
+};
+
+// Copy, horizontal, vertical or two-dimensional eighth-sample filter, of
+// width 2, 4 or 8; heights of 4:2:0 and 4:2:2 blocks.
+struct chroma_checker {
+    uint32_t kind; // bit 0: a horizontal fraction, bit 1: a vertical one
+    uint32_t log2Width;
+
+    template <class Check>
+    void operator()(Check& check) const
+    {
+        const std::vector<uint32_t> heights = log2Width == 1 ? std::vector<uint32_t>{1, 2, 3}
+                                              : log2Width == 2 ? std::vector<uint32_t>{1, 2, 3, 4}
+                                                               : std::vector<uint32_t>{2, 3, 4};
+        predict_cases(check, heights, log2Width, [this](auto& r, std::mt19937_64& rng) {
+            r.mv.vector.x = vector_component(rng, (kind & 1) ? uint32_t(1 + rng() % 7) : 0, 3);
+            r.mv.vector.y = vector_component(rng, (kind & 2) ? uint32_t(1 + rng() % 7) : 0, 3);
+        });
+    }
+};
+
+// Explicit weighting in place: denominators 0 to 7, weights and offsets
+// across the standard's ranges (offsets scaled to the depth).
+struct unidir_checker {
+    uint32_t log2Width;
+    uint32_t log2Height;
+
+    template <class Check>
+    void operator()(Check& check) const
+    {
+        using Rec = record_t<Check>;
+        using data_t = std::remove_pointer_t<decltype(Rec::pData)>;
+        for (uint32_t depth = 8; depth <= kTopDepth<data_t>; ++depth)
+            for (const bool negative : {false, true})
+                for (int run = 0; run < 64; ++run) {
+                    const std::string g = "d" + std::to_string(depth) + (negative ? "_neg" : "") + "_run" + std::to_string(run);
+                    Area<data_t> got(negative), want(negative);
+                    got.fill(check.rng(), depth);
+                    want = got;
+                    std::mt19937_64& rng = check.rng();
+                    Rec r{};
+                    r.log2BlockSize = {log2Width, log2Height};
+                    r.weightDenom = uint32_t(rng() % 8);
+                    r.weight = int32_t(rng() % 256) - 128;
+                    r.offset = (int32_t(rng() % 256) - 128) * (1 << (depth - 8));
+                    r.bitDepth = depth;
+                    Rec ref = r;
+                    r.pData = got.block();
+                    r.dataStride = got.stride();
+                    ref.pData = want.block();
+                    ref.dataStride = want.stride();
+                    check.begin_case(g);
+                    check.row(&r);
+                    check.reference(&ref);
+                    if (const std::string d = first_difference(got, want); !d.empty())
+                        return check.fail(g, d);
+                }
+    }
+};
+
+// Two predictions into a third plane or into the forward one (the decoder
+// writes over it): averaged, or with explicit weights.
+struct bidir_checker {
+    uint32_t log2Width;
+    uint32_t log2Height;
+    bool weighted;
+
+    template <class Check>
+    void operator()(Check& check) const
+    {
+        using Rec = record_t<Check>;
+        using data_t = std::remove_const_t<std::remove_pointer_t<decltype(Rec::pFrw)>>;
+        for (uint32_t depth = 8; depth <= kTopDepth<data_t>; ++depth)
+            for (const bool inPlace : {false, true})
+                for (const bool negative : {false, true})
+                    for (int run = 0; run < 32; ++run) {
+                        const std::string g = "d" + std::to_string(depth) + (inPlace ? "_in_place" : "") + (negative ? "_neg" : "") +
+                                              "_run" + std::to_string(run);
+                        Area<data_t> frwGot(negative), bck(!negative), got(negative);
+                        frwGot.fill(check.rng(), depth);
+                        bck.fill(check.rng(), depth);
+                        got.fill(check.rng(), depth);
+                        Area<data_t> frwWant = frwGot, want = got;
+                        std::mt19937_64& rng = check.rng();
+                        Rec r{};
+                        r.log2BlockSize = {log2Width, log2Height};
+                        r.bitDepth = depth;
+                        if (weighted) {
+                            r.weightDenom = uint32_t(rng() % 8);
+                            r.frwWeight = int32_t(rng() % 256) - 128;
+                            r.bckWeight = int32_t(rng() % 256) - 128;
+                            r.frwOffset = (int32_t(rng() % 256) - 128) * (1 << (depth - 8));
+                            r.bckOffset = (int32_t(rng() % 256) - 128) * (1 << (depth - 8));
+                        }
+                        r.pBck = bck.block();
+                        r.bckStride = bck.stride();
+                        Rec ref = r;
+                        r.pFrw = frwGot.block();
+                        r.frwStride = frwGot.stride();
+                        ref.pFrw = frwWant.block();
+                        ref.frwStride = frwWant.stride();
+                        r.pDst = inPlace ? frwGot.block() : got.block();
+                        r.dstStride = inPlace ? frwGot.stride() : got.stride();
+                        ref.pDst = inPlace ? frwWant.block() : want.block();
+                        ref.dstStride = inPlace ? frwWant.stride() : want.stride();
+                        check.begin_case(g);
+                        check.row(&r);
+                        check.reference(&ref);
+                        std::string d = first_difference(got, want);
+                        if (d.empty())
+                            d = first_difference(frwGot, frwWant);
+                        if (!d.empty())
+                            return check.fail(g, d);
+                    }
+    }
+};
+
+} // namespace
+
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_0_w4_h264_8u_namespace::impl, luma_checker{0, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_a_w4_h264_8u_namespace::impl, luma_checker{1, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_b_w4_h264_8u_namespace::impl, luma_checker{2, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_c_w4_h264_8u_namespace::impl, luma_checker{3, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_d_w4_h264_8u_namespace::impl, luma_checker{4, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_e_w4_h264_8u_namespace::impl, luma_checker{5, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_f_w4_h264_8u_namespace::impl, luma_checker{6, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_g_w4_h264_8u_namespace::impl, luma_checker{7, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_h_w4_h264_8u_namespace::impl, luma_checker{8, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_i_w4_h264_8u_namespace::impl, luma_checker{9, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_j_w4_h264_8u_namespace::impl, luma_checker{10, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_k_w4_h264_8u_namespace::impl, luma_checker{11, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_n_w4_h264_8u_namespace::impl, luma_checker{12, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_p_w4_h264_8u_namespace::impl, luma_checker{13, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_q_w4_h264_8u_namespace::impl, luma_checker{14, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_r_w4_h264_8u_namespace::impl, luma_checker{15, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_0_w8_h264_8u_namespace::impl, luma_checker{0, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_a_w8_h264_8u_namespace::impl, luma_checker{1, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_b_w8_h264_8u_namespace::impl, luma_checker{2, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_c_w8_h264_8u_namespace::impl, luma_checker{3, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_d_w8_h264_8u_namespace::impl, luma_checker{4, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_e_w8_h264_8u_namespace::impl, luma_checker{5, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_f_w8_h264_8u_namespace::impl, luma_checker{6, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_g_w8_h264_8u_namespace::impl, luma_checker{7, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_h_w8_h264_8u_namespace::impl, luma_checker{8, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_i_w8_h264_8u_namespace::impl, luma_checker{9, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_j_w8_h264_8u_namespace::impl, luma_checker{10, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_k_w8_h264_8u_namespace::impl, luma_checker{11, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_n_w8_h264_8u_namespace::impl, luma_checker{12, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_p_w8_h264_8u_namespace::impl, luma_checker{13, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_q_w8_h264_8u_namespace::impl, luma_checker{14, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_r_w8_h264_8u_namespace::impl, luma_checker{15, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_0_w16_h264_8u_namespace::impl, luma_checker{0, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_a_w16_h264_8u_namespace::impl, luma_checker{1, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_b_w16_h264_8u_namespace::impl, luma_checker{2, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_c_w16_h264_8u_namespace::impl, luma_checker{3, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_d_w16_h264_8u_namespace::impl, luma_checker{4, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_e_w16_h264_8u_namespace::impl, luma_checker{5, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_f_w16_h264_8u_namespace::impl, luma_checker{6, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_g_w16_h264_8u_namespace::impl, luma_checker{7, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_h_w16_h264_8u_namespace::impl, luma_checker{8, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_i_w16_h264_8u_namespace::impl, luma_checker{9, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_j_w16_h264_8u_namespace::impl, luma_checker{10, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_k_w16_h264_8u_namespace::impl, luma_checker{11, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_n_w16_h264_8u_namespace::impl, luma_checker{12, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_p_w16_h264_8u_namespace::impl, luma_checker{13, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_q_w16_h264_8u_namespace::impl, luma_checker{14, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_r_w16_h264_8u_namespace::impl, luma_checker{15, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_copy_w2_h264_8u_namespace::impl, chroma_checker{0, 1});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_horz_w2_h264_8u_namespace::impl, chroma_checker{1, 1});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_vert_w2_h264_8u_namespace::impl, chroma_checker{2, 1});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_frac_w2_h264_8u_namespace::impl, chroma_checker{3, 1});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_copy_w4_h264_8u_namespace::impl, chroma_checker{0, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_horz_w4_h264_8u_namespace::impl, chroma_checker{1, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_vert_w4_h264_8u_namespace::impl, chroma_checker{2, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_frac_w4_h264_8u_namespace::impl, chroma_checker{3, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_copy_w8_h264_8u_namespace::impl, chroma_checker{0, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_horz_w8_h264_8u_namespace::impl, chroma_checker{1, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_vert_w8_h264_8u_namespace::impl, chroma_checker{2, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_frac_w8_h264_8u_namespace::impl, chroma_checker{3, 3});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_2x2_h264_8u_namespace::impl, unidir_checker{1, 1});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_4x2_h264_8u_namespace::impl, unidir_checker{2, 1});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_2x4_h264_8u_namespace::impl, unidir_checker{1, 2});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_4x4_h264_8u_namespace::impl, unidir_checker{2, 2});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_8x4_h264_8u_namespace::impl, unidir_checker{3, 2});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_2x8_h264_8u_namespace::impl, unidir_checker{1, 3});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_4x8_h264_8u_namespace::impl, unidir_checker{2, 3});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_8x8_h264_8u_namespace::impl, unidir_checker{3, 3});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_16x8_h264_8u_namespace::impl, unidir_checker{4, 3});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_4x16_h264_8u_namespace::impl, unidir_checker{2, 4});
+QVTS_REGISTER_FAMILY(qv_average_prediction_2x2_h264_8u_namespace::impl, bidir_checker{1, 1, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_4x2_h264_8u_namespace::impl, bidir_checker{2, 1, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_2x4_h264_8u_namespace::impl, bidir_checker{1, 2, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_4x4_h264_8u_namespace::impl, bidir_checker{2, 2, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_8x4_h264_8u_namespace::impl, bidir_checker{3, 2, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_2x8_h264_8u_namespace::impl, bidir_checker{1, 3, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_4x8_h264_8u_namespace::impl, bidir_checker{2, 3, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_8x8_h264_8u_namespace::impl, bidir_checker{3, 3, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_16x8_h264_8u_namespace::impl, bidir_checker{4, 3, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_4x16_h264_8u_namespace::impl, bidir_checker{2, 4, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_8x16_h264_8u_namespace::impl, bidir_checker{3, 4, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_16x16_h264_8u_namespace::impl, bidir_checker{4, 4, false});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_2x2_h264_8u_namespace::impl, bidir_checker{1, 1, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_4x2_h264_8u_namespace::impl, bidir_checker{2, 1, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_2x4_h264_8u_namespace::impl, bidir_checker{1, 2, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_4x4_h264_8u_namespace::impl, bidir_checker{2, 2, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_8x4_h264_8u_namespace::impl, bidir_checker{3, 2, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_2x8_h264_8u_namespace::impl, bidir_checker{1, 3, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_4x8_h264_8u_namespace::impl, bidir_checker{2, 3, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_8x8_h264_8u_namespace::impl, bidir_checker{3, 3, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_16x8_h264_8u_namespace::impl, bidir_checker{4, 3, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_4x16_h264_8u_namespace::impl, bidir_checker{2, 4, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_8x16_h264_8u_namespace::impl, bidir_checker{3, 4, true});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_0_w4_h264_16u_namespace::impl, luma_checker{0, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_a_w4_h264_16u_namespace::impl, luma_checker{1, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_b_w4_h264_16u_namespace::impl, luma_checker{2, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_c_w4_h264_16u_namespace::impl, luma_checker{3, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_d_w4_h264_16u_namespace::impl, luma_checker{4, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_e_w4_h264_16u_namespace::impl, luma_checker{5, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_f_w4_h264_16u_namespace::impl, luma_checker{6, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_g_w4_h264_16u_namespace::impl, luma_checker{7, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_h_w4_h264_16u_namespace::impl, luma_checker{8, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_i_w4_h264_16u_namespace::impl, luma_checker{9, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_j_w4_h264_16u_namespace::impl, luma_checker{10, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_k_w4_h264_16u_namespace::impl, luma_checker{11, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_n_w4_h264_16u_namespace::impl, luma_checker{12, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_p_w4_h264_16u_namespace::impl, luma_checker{13, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_q_w4_h264_16u_namespace::impl, luma_checker{14, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_r_w4_h264_16u_namespace::impl, luma_checker{15, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_0_w8_h264_16u_namespace::impl, luma_checker{0, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_a_w8_h264_16u_namespace::impl, luma_checker{1, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_b_w8_h264_16u_namespace::impl, luma_checker{2, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_c_w8_h264_16u_namespace::impl, luma_checker{3, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_d_w8_h264_16u_namespace::impl, luma_checker{4, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_e_w8_h264_16u_namespace::impl, luma_checker{5, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_f_w8_h264_16u_namespace::impl, luma_checker{6, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_g_w8_h264_16u_namespace::impl, luma_checker{7, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_h_w8_h264_16u_namespace::impl, luma_checker{8, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_i_w8_h264_16u_namespace::impl, luma_checker{9, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_j_w8_h264_16u_namespace::impl, luma_checker{10, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_k_w8_h264_16u_namespace::impl, luma_checker{11, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_n_w8_h264_16u_namespace::impl, luma_checker{12, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_p_w8_h264_16u_namespace::impl, luma_checker{13, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_q_w8_h264_16u_namespace::impl, luma_checker{14, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_r_w8_h264_16u_namespace::impl, luma_checker{15, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_0_w16_h264_16u_namespace::impl, luma_checker{0, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_a_w16_h264_16u_namespace::impl, luma_checker{1, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_b_w16_h264_16u_namespace::impl, luma_checker{2, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_c_w16_h264_16u_namespace::impl, luma_checker{3, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_d_w16_h264_16u_namespace::impl, luma_checker{4, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_e_w16_h264_16u_namespace::impl, luma_checker{5, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_f_w16_h264_16u_namespace::impl, luma_checker{6, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_g_w16_h264_16u_namespace::impl, luma_checker{7, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_h_w16_h264_16u_namespace::impl, luma_checker{8, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_i_w16_h264_16u_namespace::impl, luma_checker{9, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_j_w16_h264_16u_namespace::impl, luma_checker{10, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_k_w16_h264_16u_namespace::impl, luma_checker{11, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_n_w16_h264_16u_namespace::impl, luma_checker{12, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_p_w16_h264_16u_namespace::impl, luma_checker{13, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_q_w16_h264_16u_namespace::impl, luma_checker{14, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_r_w16_h264_16u_namespace::impl, luma_checker{15, 4});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_copy_w2_h264_16u_namespace::impl, chroma_checker{0, 1});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_horz_w2_h264_16u_namespace::impl, chroma_checker{1, 1});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_vert_w2_h264_16u_namespace::impl, chroma_checker{2, 1});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_frac_w2_h264_16u_namespace::impl, chroma_checker{3, 1});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_copy_w4_h264_16u_namespace::impl, chroma_checker{0, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_horz_w4_h264_16u_namespace::impl, chroma_checker{1, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_vert_w4_h264_16u_namespace::impl, chroma_checker{2, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_frac_w4_h264_16u_namespace::impl, chroma_checker{3, 2});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_copy_w8_h264_16u_namespace::impl, chroma_checker{0, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_horz_w8_h264_16u_namespace::impl, chroma_checker{1, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_vert_w8_h264_16u_namespace::impl, chroma_checker{2, 3});
+QVTS_REGISTER_FAMILY(qv_predict_inter_chroma_frac_w8_h264_16u_namespace::impl, chroma_checker{3, 3});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_2x2_h264_16u_namespace::impl, unidir_checker{1, 1});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_4x2_h264_16u_namespace::impl, unidir_checker{2, 1});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_2x4_h264_16u_namespace::impl, unidir_checker{1, 2});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_4x4_h264_16u_namespace::impl, unidir_checker{2, 2});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_8x4_h264_16u_namespace::impl, unidir_checker{3, 2});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_2x8_h264_16u_namespace::impl, unidir_checker{1, 3});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_4x8_h264_16u_namespace::impl, unidir_checker{2, 3});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_8x8_h264_16u_namespace::impl, unidir_checker{3, 3});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_16x8_h264_16u_namespace::impl, unidir_checker{4, 3});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_4x16_h264_16u_namespace::impl, unidir_checker{2, 4});
+QVTS_REGISTER_FAMILY(qv_average_prediction_2x2_h264_16u_namespace::impl, bidir_checker{1, 1, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_4x2_h264_16u_namespace::impl, bidir_checker{2, 1, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_2x4_h264_16u_namespace::impl, bidir_checker{1, 2, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_4x4_h264_16u_namespace::impl, bidir_checker{2, 2, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_8x4_h264_16u_namespace::impl, bidir_checker{3, 2, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_2x8_h264_16u_namespace::impl, bidir_checker{1, 3, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_4x8_h264_16u_namespace::impl, bidir_checker{2, 3, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_8x8_h264_16u_namespace::impl, bidir_checker{3, 3, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_16x8_h264_16u_namespace::impl, bidir_checker{4, 3, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_4x16_h264_16u_namespace::impl, bidir_checker{2, 4, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_8x16_h264_16u_namespace::impl, bidir_checker{3, 4, false});
+QVTS_REGISTER_FAMILY(qv_average_prediction_16x16_h264_16u_namespace::impl, bidir_checker{4, 4, false});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_2x2_h264_16u_namespace::impl, bidir_checker{1, 1, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_4x2_h264_16u_namespace::impl, bidir_checker{2, 1, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_2x4_h264_16u_namespace::impl, bidir_checker{1, 2, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_4x4_h264_16u_namespace::impl, bidir_checker{2, 2, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_8x4_h264_16u_namespace::impl, bidir_checker{3, 2, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_2x8_h264_16u_namespace::impl, bidir_checker{1, 3, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_4x8_h264_16u_namespace::impl, bidir_checker{2, 3, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_8x8_h264_16u_namespace::impl, bidir_checker{3, 3, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_16x8_h264_16u_namespace::impl, bidir_checker{4, 3, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_4x16_h264_16u_namespace::impl, bidir_checker{2, 4, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_8x16_h264_16u_namespace::impl, bidir_checker{3, 4, true});
