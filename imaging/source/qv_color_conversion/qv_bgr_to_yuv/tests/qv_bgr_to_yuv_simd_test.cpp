@@ -113,7 +113,7 @@ void alpha_in_pixel_order(eColorFormat destination, size_t groupBytes)
     const uint32_t cpu = qvGetCpuType();
     for (size_t i = 0; i < Impl::tableSize; ++i) {
         if ((Impl::table[i].requiredCpu & ~cpu) != 0) {
-            std::printf("[ skipped  ] %s: needs mask 0x%x\n", Impl::names[i], Impl::table[i].requiredCpu);
+            std::printf("[ skipped  ] %.*s: needs mask 0x%x\n", int(Impl::names[i].size()), Impl::names[i].data(), Impl::table[i].requiredCpu);
             continue;
         }
         SCOPED_TRACE(Impl::names[i]);
