@@ -30,11 +30,12 @@ fi
 # directory stays ccache's own): paths under the tree's root are hashed
 # relative to it, so a fresh clone elsewhere (CI's) hits what this one left.
 # The objects carry no absolute path of the tree (-ffile-prefix-map, in
-# CMakeLists.txt). The size holds the default, asan and tsan builds of the
-# whole tree with the fuzz objects with room to grow.
+# CMakeLists.txt). One state of the tree takes about 0.7 GB (asan and tsan
+# as CI builds them 0.31 GB, the default build 0.36 GB more); 8 GB keeps a
+# dozen states, so CI still finds main's objects after a day of branches.
 if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR=$PWD
-  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-30G}
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
   # Kept in the cache's own settings too, so that a build started by hand
   # does not trim the cache back to ccache's default 5 GB.
   env -u CCACHE_MAXSIZE ccache --max-size "$CCACHE_MAXSIZE" >/dev/null
