@@ -1029,6 +1029,35 @@ void* Shim::bus_to_host(uint64_t bus, uint32_t* direction) const
 
 using namespace qvshim;
 
+namespace {
+
+// The function and register behind a mapped address; anything but an aligned
+// register inside a BAR stops the process with the journal.
+struct Register {
+    PciFunction* function;
+    int bar;
+    uint32_t offset;
+};
+
+Register register_at(const volatile void* address, const char* access)
+{
+    State& s = st();
+    std::lock_guard<std::mutex> g(s.mu);
+    auto a = reinterpret_cast<uintptr_t>(address);
+    auto it = s.bars.upper_bound(a);
+    if (it == s.bars.begin())
+        violation_locked(s, std::string("register ") + access + " outside every BAR");
+    --it;
+    const auto off = uint32_t(a - it->first);
+    if (a - it->first >= it->second.length)
+        violation_locked(s, std::string("register ") + access + " outside every BAR");
+    if (off % 4)
+        violation_locked(s, std::string("unaligned register ") + access);
+    return {it->second.dev->function, it->second.bar, off};
+}
+
+} // namespace
+
 extern "C" {
 
 int qv_pci_enable_device(qv_pci_dev_t* dev)
@@ -1152,50 +1181,14 @@ void qv_pci_release_interrupt(qv_pci_dev_t* dev, int32_t cookie, void* device)
 
 uint32_t qv_mmio_read32(const volatile void* address)
 {
-    State& s = st();
-    PciFunction* f;
-    int bar;
-    uint32_t off;
-    {
-        std::lock_guard<std::mutex> g(s.mu);
-        auto a = reinterpret_cast<uintptr_t>(address);
-        auto it = s.bars.upper_bound(a);
-        if (it == s.bars.begin())
-            violation_locked(s, "register read outside every BAR");
-        --it;
-        off = uint32_t(a - it->first);
-        if (a - it->first >= it->second.length)
-            violation_locked(s, "register read outside every BAR");
-        if (off % 4)
-            violation_locked(s, "unaligned register read");
-        f = it->second.dev->function;
-        bar = it->second.bar;
-    }
-    return f->read32(bar, off);
+    const Register r = register_at(address, "read");
+    return r.function->read32(r.bar, r.offset);
 }
 
 void qv_mmio_write32(volatile void* address, uint32_t value)
 {
-    State& s = st();
-    PciFunction* f;
-    int bar;
-    uint32_t off;
-    {
-        std::lock_guard<std::mutex> g(s.mu);
-        auto a = reinterpret_cast<uintptr_t>(address);
-        auto it = s.bars.upper_bound(a);
-        if (it == s.bars.begin())
-            violation_locked(s, "register write outside every BAR");
-        --it;
-        off = uint32_t(a - it->first);
-        if (a - it->first >= it->second.length)
-            violation_locked(s, "register write outside every BAR");
-        if (off % 4)
-            violation_locked(s, "unaligned register write");
-        f = it->second.dev->function;
-        bar = it->second.bar;
-    }
-    f->write32(bar, off, value);
+    const Register r = register_at(address, "write");
+    r.function->write32(r.bar, r.offset, value);
 }
 
 uint64_t qv_pci_dma_map_page(qv_pci_dev_t* dev, qv_pages_t* pages, void* kernel_base, uint64_t offset,
