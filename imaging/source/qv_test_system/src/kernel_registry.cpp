@@ -3,6 +3,7 @@
 
 #include "qv_cpu_features/qv_cpu_type.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +40,7 @@ uint64_t fnv1a(std::string_view s, uint64_t h = 0xcbf29ce484222325ull)
 
 struct Options {
     std::vector<std::string> families;
-    std::string folder;
+    std::vector<std::string> folders;
     bool list = false;
     bool maskGiven = false;
     uint32_t mask = 0;
@@ -59,10 +60,10 @@ bool parse_u64(const char* value, uint64_t max, uint64_t& out)
 }
 
 const char kUsage[] =
-    "usage: qv_kernel_check [--family=<glob>]... [--folder=<kernel folder>] [--list] [--seed=<n>] [--cpu-mask=<m>]\n"
+    "usage: qv_kernel_check [--family=<glob>]... [--folder=<kernel folder>]... [--list] [--seed=<n>] [--cpu-mask=<m>]\n"
     "  runs every registered family's rows this processor can run against row 0\n"
     "  --family=<glob>  only families whose name matches (* and ?), repeatable\n"
-    "  --folder=<name>  only families registered by check units of <name>/tests\n"
+    "  --folder=<name>  only families registered by check units of <name>/tests, repeatable\n"
     "  --list           name the families and their rows, run nothing\n"
     "  --seed=<n>       the random seed (also QV_TEST_SEED)\n"
     "  --cpu-mask=<m>   only the rows processor type m could run\n";
@@ -78,7 +79,7 @@ int parse(int argc, char** argv, Options& o, std::ostream& out)
         if (const char* v = value("--family=")) {
             o.families.emplace_back(v);
         } else if (const char* v = value("--folder=")) {
-            o.folder = v;
+            o.folders.emplace_back(v);
         } else if (a == "--list") {
             o.list = true;
         } else if (const char* v = value("--seed=")) {
@@ -110,7 +111,9 @@ bool selected(const RegisteredFamily& f, const Options& o)
 {
     // A folder's check units sit in its own tests/ folder; matching that
     // keeps a subsystem's front end from taking in its unit folders' families.
-    if (!o.folder.empty() && std::string_view(f.source).find("/" + o.folder + "/tests/") == std::string_view::npos)
+    if (!o.folders.empty() && std::none_of(o.folders.begin(), o.folders.end(), [&](const std::string& folder) {
+            return std::string_view(f.source).find("/" + folder + "/tests/") != std::string_view::npos;
+        }))
         return false;
     if (o.families.empty())
         return true;

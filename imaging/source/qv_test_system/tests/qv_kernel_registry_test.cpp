@@ -338,6 +338,19 @@ TEST(KernelCheck, ListNamesFamiliesAndRowsAndOptionsAreChecked)
     EXPECT_EQ(check({"--bogus"}).status, 2);
 }
 
+// A folder whose check units sit in unit folders names each of them: the
+// families of any folder given are run, and a folder given alone takes
+// nothing from its neighbours.
+TEST(KernelCheck, RepeatedFoldersSelectTheUnionOfTheirFamilies)
+{
+    const std::string width = "qvts_planted_width_8u: reference(0x0) sse2(0x1f) avx2(0x937f) avx512bw(0x14937f)\n";
+    const CheckRun both = check({"--list", "--folder=no_such_folder", "--folder=qv_test_system", "--family=qvts_planted_w*"});
+    EXPECT_EQ(both.status, 0);
+    EXPECT_EQ(both.output, width);
+    EXPECT_EQ(check({"--list", "--folder=no_such_folder", "--family=qvts_planted_w*"}).status, 2);
+    EXPECT_EQ(check({"--list", "--folder=qv_test", "--family=qvts_planted_w*"}).status, 2);
+}
+
 TEST(KernelCheck, CorrectRowsOfEverySignatureKindPass)
 {
     const CheckRun r = check({"--family=qvts_clean_*"});
