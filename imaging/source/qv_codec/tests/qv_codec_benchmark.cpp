@@ -3,12 +3,12 @@
 // to the peer; then the motion-JPEG chain beside libjpeg-turbo. Outputs are
 // checked before timing. One pinned thread: run it under taskset, or it pins
 // itself to the first processor it may use.
-#include "qv_codec/qv_codec_block_families.h"
+#include "qv_codec/block/qv_codec_block_families.h"
 #include "qv_codec/qv_codec_vlc.h"
-#include "qv_codec/qv_codec_vlc_families.h"
+#include "qv_codec/vlc/qv_codec_vlc_families.h"
 #include "qv_codec/tests/qv_codec_jpeg_benchmark.h"
-#include "qv_codec/tests/qv_codec_save_mcu_benchmark.h"
-#include "qv_codec/tests/qv_codec_vlc_test_util.h"
+#include "qv_codec/save_mcu/tests/qv_codec_save_mcu_benchmark.h"
+#include "qv_codec/vlc/tests/qv_codec_vlc_test_util.h"
 #include "qv_test_system/kernel_harness.h"
 
 #include <benchmark/benchmark.h>

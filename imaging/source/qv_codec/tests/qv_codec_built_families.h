@@ -1,10 +1,10 @@
 // The families built so far, as the tests walk them.
 #pragma once
 
-#include "qv_codec/qv_codec_block_families.h"
-#include "qv_codec/qv_codec_vlc_families.h"
-#include "qv_codec/qv_codec_load_mcu_families.h"
-#include "qv_codec/qv_codec_save_mcu_families.h"
+#include "qv_codec/block/qv_codec_block_families.h"
+#include "qv_codec/vlc/qv_codec_vlc_families.h"
+#include "qv_codec/load_mcu/qv_codec_load_mcu_families.h"
+#include "qv_codec/save_mcu/qv_codec_save_mcu_families.h"
 
 #include <string_view>
 #include <vector>

@@ -7,7 +7,7 @@
 // of AC encoder and decoder rows and back.
 #include "qv_codec/qv_codec.h"
 #include "qv_codec/qv_codec_vlc.h"
-#include "qv_codec/qv_codec_vlc_families.h"
+#include "qv_codec/vlc/qv_codec_vlc_families.h"
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_mpeg2/mmes_syntax.h"
 #include "qv_test_system/guarded_buffer.h"

@@ -1,0 +1,10 @@
+// Row qv_do_8x8_dct_scale15_16s_sse2_asm: every bit depth through the prescale shift.
+#include "qv_codec/block/asm/qv_codec_dct_skeleton.h"
+#include "qv_codec/block/qv_codec_block_rows.h"
+
+void qv_do_8x8_dct_scale15_16s_sse2_asm(int16_t* psBlocks, uint32_t numBlocks, uint32_t bitDepthMinus8)
+{
+    const int prescale = 4 - static_cast<int>(bitDepthMinus8);
+    for (uint32_t b = 0; b < numBlocks; ++b)
+        dct_8x8_step<V128>(psBlocks + 64 * size_t{b}, prescale, false);
+}

@@ -1,9 +1,0 @@
-#include "qv_codec/c/qv_codec_save_mcu_model.h"
-#include "qv_codec/qv_codec_save_mcu_rows.h"
-
-using namespace QuovantSoftware::codec::save_model;
-
-void qv_save_411_mcu_to_bgr_edge_dv_8u_reference(const QV_SAVE_MCU* pSaveMCU)
-{
-    save_411_edge_dv<out::bgr>(pSaveMCU);
-}

@@ -1,9 +1,0 @@
-#include "qv_codec/c/qv_codec_save_mcu_model.h"
-#include "qv_codec/qv_codec_save_mcu_rows.h"
-
-using namespace QuovantSoftware::codec::save_model;
-
-void qv_save_422_mcu_to_y16a_mjpg_8u_reference(const QV_SAVE_MCU* pSaveMCU)
-{
-    save_blocks<out::y16a, blocks::mjpg422>(pSaveMCU, pSaveMCU->width, pSaveMCU->height);
-}

@@ -1,0 +1,10 @@
+#include "qv_codec/load_mcu/qv_codec_load_mcu_model.h"
+#include "qv_codec/load_mcu/qv_codec_load_mcu_rows.h"
+
+using namespace QuovantSoftware::codec::load_model;
+
+// Board blocks are always 16 pixels wide.
+void qv_load_422_mcu_from_y16_mpeg2_8u_reference(const QV_LOAD_MCU* pLoadMCU)
+{
+    load_422<source::y16, layout422::mpeg2>(pLoadMCU, 16, pLoadMCU->height);
+}

@@ -1,0 +1,45 @@
+// The MCU load families in the kernel check, with the MCU load checker.
+#include "qv_codec/load_mcu/tests/qv_codec_load_mcu_checker.h"
+
+#include "qv_test_system/kernel_registry.h"
+
+QVTS_REGISTER_FAMILY(qv_load_411_mcu_from_bgr_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_411_mcu_from_bgr_edge_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_411_mcu_from_bgrx_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_411_mcu_from_bgrx_edge_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_411_mcu_from_uyvy_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_411_mcu_from_uyvy_edge_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_411_mcu_from_y16_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_411_mcu_from_y16_edge_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_411_mcu_from_yuy2_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_411_mcu_from_yuy2_edge_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_411_mcu_from_yvyu_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_411_mcu_from_yvyu_edge_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_420_mcu_from_bgr_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_420_mcu_from_bgrx_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_420_mcu_from_uyvy_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_420_mcu_from_y16_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_420_mcu_from_yuy2_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_420_mcu_from_yvyu_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_bgr_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_bgrx_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_uyvy_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_y16_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_yuy2_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_yvyu_dv_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_bgr_mjpg_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_bgra_mjpg_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_bgrx_mjpg_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_uyvy_mjpg_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_yuy2_mjpg_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_yvyu_mjpg_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_y16_mjpg_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_y16a_mjpg_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_y16x_mjpg_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_420_mcu_from_xyzy_mpeg2_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_bgr_mpeg2_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_bgrx_mpeg2_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_uyvy_mpeg2_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_yuy2_mpeg2_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_yvyu_mpeg2_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_load_422_mcu_from_y16_mpeg2_8u_namespace::impl, qv_codec_test::load_mcu_checker{});
