@@ -15,8 +15,8 @@
 #include "QVConvertImageTestSupport.h"
 #include "qv_basic/qv_basic_fourcc.h"
 #include "qv_cpu_features/qv_cpu_type.h"
-#include "qv_image_resize/qv_scale_packed_families.h"
-#include "qv_image_resize/qv_scale_pixel_families.h"
+#include "qv_image_resize/qv_scale_packed/qv_scale_packed_families.h"
+#include "qv_image_resize/qv_scale_pixel/qv_scale_pixel_families.h"
 #include "qv_service_fakes.h"
 
 namespace {

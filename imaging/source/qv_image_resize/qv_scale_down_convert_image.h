@@ -2,7 +2,7 @@
 // (packed 4:2:2 into NV12 through a 16-bit buffer).
 #pragma once
 
-#include "qv_image_resize/qv_scale_packed_rows.h"
+#include "qv_image_resize/qv_scale_packed/qv_scale_packed_rows.h"
 
 // Each passes the call on to its family's dispatch pointer.
 void qv_scale_xyzy_to_buffer_down_horz_whole_factor_8u16u(IMAGE* pDestination, IMAGE* pSource, uint32_t scaling);

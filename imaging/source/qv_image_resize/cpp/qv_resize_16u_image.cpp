@@ -2,8 +2,8 @@
 // them). The 16-bit families find each plane's size from the plane scale,
 // so the copies are never changed.
 #include "qv_color_conversion/qv_color_conversion.h"
-#include "qv_image_resize/cpp/qv_resize_route.h"
-#include "qv_image_resize/qv_resize_plane_families.h"
+#include "qv_image_resize/qv_resize_route.h"
+#include "qv_image_resize/qv_resize_plane/qv_resize_plane_families.h"
 
 #include <cstdint>
 

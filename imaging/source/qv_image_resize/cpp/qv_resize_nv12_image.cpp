@@ -2,9 +2,9 @@
 // interleaved chroma plane through the matching U/V pair family, on completed
 // copies of both descriptors.
 #include "qv_color_conversion/qv_color_conversion.h"
-#include "qv_image_resize/cpp/qv_resize_route.h"
-#include "qv_image_resize/qv_resize_plane_families.h"
-#include "qv_image_resize/qv_scale_pixel_families.h"
+#include "qv_image_resize/qv_resize_route.h"
+#include "qv_image_resize/qv_resize_plane/qv_resize_plane_families.h"
+#include "qv_image_resize/qv_scale_pixel/qv_scale_pixel_families.h"
 
 using namespace qv_resize_route;
 

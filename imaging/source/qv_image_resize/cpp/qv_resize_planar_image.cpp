@@ -1,8 +1,8 @@
 // Routes of the 8-bit planar and grey formats: Y444, Y422, I420 (and YV12,
 // IMC1-IMC4 through it) and Y400.
 #include "qv_color_conversion/qv_color_conversion.h"
-#include "qv_image_resize/cpp/qv_resize_route.h"
-#include "qv_image_resize/qv_resize_plane_families.h"
+#include "qv_image_resize/qv_resize_route.h"
+#include "qv_image_resize/qv_resize_plane/qv_resize_plane_families.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // The plane workers: the families by direction.
 #include "qv_image_resize/qv_image_resize.h"
-#include "qv_image_resize/qv_resize_plane_families.h"
+#include "qv_image_resize/qv_resize_plane/qv_resize_plane_families.h"
 
 namespace QuovantSoftware {
 

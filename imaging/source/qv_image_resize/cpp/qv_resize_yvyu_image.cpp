@@ -2,7 +2,7 @@
 // first, and every packed kernel weighs U and V alike, so where a kernel
 // runs the YUY2 route serves copies of the descriptors relabelled YUY2.
 // Everything else sees the caller's descriptors.
-#include "qv_image_resize/cpp/qv_scale_packed_route.h"
+#include "qv_image_resize/qv_scale_packed_route.h"
 
 using qv_packed_route::odd;
 using qv_packed_route::unusable;

@@ -2,9 +2,9 @@
 // height through the plane families on 3 x W bytes a row. No handler: an
 // exception reaches the caller. There is no whole-image route.
 #include "qv_color_conversion/qv_color_conversion.h"
-#include "qv_image_resize/cpp/qv_resize_route.h"
-#include "qv_image_resize/qv_resize_plane_families.h"
-#include "qv_image_resize/qv_scale_pixel_families.h"
+#include "qv_image_resize/qv_resize_route.h"
+#include "qv_image_resize/qv_resize_plane/qv_resize_plane_families.h"
+#include "qv_image_resize/qv_scale_pixel/qv_scale_pixel_families.h"
 
 using namespace qv_resize_route;
 

@@ -1,9 +1,9 @@
 // Routes of BGRA: the width by direction and ratio on the caller's
 // descriptors, the height through the plane families on 4 x W bytes a row.
 #include "qv_color_conversion/qv_color_conversion.h"
-#include "qv_image_resize/cpp/qv_resize_route.h"
-#include "qv_image_resize/qv_resize_plane_families.h"
-#include "qv_image_resize/qv_scale_pixel_families.h"
+#include "qv_image_resize/qv_resize_route.h"
+#include "qv_image_resize/qv_resize_plane/qv_resize_plane_families.h"
+#include "qv_image_resize/qv_scale_pixel/qv_scale_pixel_families.h"
 
 using namespace qv_resize_route;
 

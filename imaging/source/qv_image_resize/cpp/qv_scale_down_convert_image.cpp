@@ -7,7 +7,7 @@
 #include "qv_basic/qv_basic_types.h"
 #include "qv_image_resize/qv_image_resize.h"
 #include "qv_image_resize/qv_scale_down_convert_image.h"
-#include "qv_image_resize/qv_scale_packed_families.h"
+#include "qv_image_resize/qv_scale_packed/qv_scale_packed_families.h"
 #include "qv_memory/qv_memory.h"
 
 #include <memory>

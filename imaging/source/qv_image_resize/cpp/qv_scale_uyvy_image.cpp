@@ -1,8 +1,8 @@
 // The UYVY routes, the height route every packed 4:2:2 format shares and the
 // packed to NV12 scaler.
 #include "qv_basic/qv_basic_image.h"
-#include "qv_image_resize/cpp/qv_scale_packed_route.h"
-#include "qv_image_resize/qv_resize_plane_families.h"
+#include "qv_image_resize/qv_scale_packed_route.h"
+#include "qv_image_resize/qv_resize_plane/qv_resize_plane_families.h"
 
 using qv_packed_route::odd;
 using qv_packed_route::unusable;

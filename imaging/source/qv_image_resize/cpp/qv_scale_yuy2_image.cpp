@@ -1,6 +1,6 @@
 // The YUY2 routes (YVYU reaches them relabelled); the height entry is the
 // shared packed height route.
-#include "qv_image_resize/cpp/qv_scale_packed_route.h"
+#include "qv_image_resize/qv_scale_packed_route.h"
 
 namespace {
 

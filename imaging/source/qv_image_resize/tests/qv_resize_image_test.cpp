@@ -2,8 +2,8 @@
 // family each call reaches with which plane sizes, seen through spies
 // swapped into the families' dispatch pointers.
 #include "qv_image_resize/qv_image_resize.h"
-#include "qv_image_resize/qv_resize_plane_families.h"
-#include "qv_image_resize/qv_scale_pixel_families.h"
+#include "qv_image_resize/qv_resize_plane/qv_resize_plane_families.h"
+#include "qv_image_resize/qv_scale_pixel/qv_scale_pixel_families.h"
 #include "qv_test_system/guarded_image.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // the dispatch pointers; field views as the DV codecs pass them; a buffer
 // that cannot be had.
 #include "qv_image_resize/qv_image_resize.h"
-#include "qv_image_resize/qv_resize_plane_families.h"
-#include "qv_image_resize/qv_scale_packed_families.h"
+#include "qv_image_resize/qv_resize_plane/qv_resize_plane_families.h"
+#include "qv_image_resize/qv_scale_packed/qv_scale_packed_families.h"
 #include "qv_image_resize/tests/qv_resize_failing_new.h"
 
 #include <gtest/gtest.h>
