@@ -1,7 +1,7 @@
 // Wrapper QuovantSoftware::qvAddBGRToY216Buffer_8u16u.
 #include "qv_color_conversion/qv_rgb_buffer.h"
 
-#include "qv_color_conversion/qv_rgb_buffer_families.h"
+#include "qv_color_conversion/qv_rgb_buffer/qv_rgb_buffer_families.h"
 
 namespace QuovantSoftware {
 

@@ -1,7 +1,7 @@
 // Wrapper QuovantSoftware::qvAddQV10ToY216Buffer_16u.
 #include "qv_color_conversion/qv_mixing_buffer.h"
 
-#include "qv_color_conversion/qv_mixing_buffer_families.h"
+#include "qv_color_conversion/qv_mixing_buffer/qv_mixing_buffer_families.h"
 #include "qv_color_conversion/qv_convert_packed_422.h"
 
 namespace QuovantSoftware {

@@ -3,7 +3,7 @@
 // by it and the region alpha plays no part.
 #include "qv_color_conversion/qv_mixing_buffer.h"
 
-#include "qv_color_conversion/cpp/qv_title_forms.h"
+#include "qv_color_conversion/qv_title_forms.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Wrapper QuovantSoftware::qvAddXYZYToY216Buffer_8u16u.
 #include "qv_color_conversion/qv_mixing_buffer.h"
 
-#include "qv_color_conversion/qv_mixing_buffer_families.h"
+#include "qv_color_conversion/qv_mixing_buffer/qv_mixing_buffer_families.h"
 
 namespace QuovantSoftware {
 

@@ -1,7 +1,7 @@
 // Wrapper QuovantSoftware::qvAddYUY2ToTitle_8u.
 #include "qv_color_conversion/qv_title_compositing.h"
 
-#include "qv_color_conversion/qv_packed_422_title_families.h"
+#include "qv_color_conversion/qv_packed_422_title/qv_packed_422_title_families.h"
 
 namespace QuovantSoftware {
 

@@ -1,7 +1,7 @@
 // Entry point qvAddYVYUToTitle.
 #include "qv_color_conversion/qv_title_compositing.h"
 
-#include "qv_color_conversion/cpp/qv_title_forms.h"
+#include "qv_color_conversion/qv_title_forms.h"
 
 eQvStatus qvAddYVYUToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
 {

@@ -1,5 +1,5 @@
 // The check order, copies and handlers shared by every dispatcher.
-#include "qv_color_conversion/cpp/qv_conversion_forms.h"
+#include "qv_color_conversion/qv_conversion_forms.h"
 
 #include "qv_basic/qv_basic_image.h"
 #include "qv_cpu_features/qv_cpu_type.h"

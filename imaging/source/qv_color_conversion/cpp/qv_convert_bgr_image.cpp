@@ -2,7 +2,7 @@
 #include "qv_color_conversion/qv_color_conversion.h"
 #include "qv_color_conversion/qv_convert_bgr.h"
 
-#include "qv_color_conversion/cpp/qv_conversion_forms.h"
+#include "qv_color_conversion/qv_conversion_forms.h"
 #include "qv_color_conversion/qv_bgr_repack/qv_bgr_repack_families.h"
 #include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_families.h"
 

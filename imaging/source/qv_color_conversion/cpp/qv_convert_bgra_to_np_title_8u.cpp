@@ -1,8 +1,8 @@
 // Wrapper QuovantSoftware::qvConvertBGRAToNPTitle_8u.
 #include "qv_color_conversion/qv_title_compositing.h"
 
-#include "qv_color_conversion/cpp/qv_title_forms.h"
-#include "qv_color_conversion/qv_title_compositing_families.h"
+#include "qv_color_conversion/qv_title_forms.h"
+#include "qv_color_conversion/qv_title_compositing/qv_title_compositing_families.h"
 
 namespace QuovantSoftware {
 

@@ -2,7 +2,7 @@
 // and its family.
 #include "qv_color_conversion/qv_convert_deep_colour.h"
 
-#include "qv_color_conversion/cpp/qv_conversion_forms.h"
+#include "qv_color_conversion/qv_conversion_forms.h"
 #include "qv_color_conversion/qv_deep_to_8bit/qv_deep_to_8bit_families.h"
 #include "qv_color_conversion/qv_deep_to_bgr/qv_deep_to_bgr_families.h"
 #include "qv_color_conversion/qv_qv10_to_16bit/qv_qv10_to_16bit_families.h"

@@ -3,7 +3,7 @@
 #include "qv_color_conversion/qv_color_conversion.h"
 
 #include "qv_basic/qv_basic_image.h"
-#include "qv_color_conversion/cpp/qv_conversion_forms.h"
+#include "qv_color_conversion/qv_conversion_forms.h"
 
 namespace {
 

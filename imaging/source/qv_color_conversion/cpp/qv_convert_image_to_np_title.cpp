@@ -2,7 +2,7 @@
 // NP title. No handler of its own.
 #include "qv_color_conversion/qv_title_compositing.h"
 
-#include "qv_color_conversion/cpp/qv_title_forms.h"
+#include "qv_color_conversion/qv_title_forms.h"
 
 eQvStatus qvConvertImageToNPTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
 {

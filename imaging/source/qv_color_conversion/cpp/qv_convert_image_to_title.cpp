@@ -2,7 +2,7 @@
 // its own: every function it reaches catches for itself.
 #include "qv_color_conversion/qv_title_compositing.h"
 
-#include "qv_color_conversion/cpp/qv_title_forms.h"
+#include "qv_color_conversion/qv_title_forms.h"
 
 eQvStatus qvConvertImageToTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
 {

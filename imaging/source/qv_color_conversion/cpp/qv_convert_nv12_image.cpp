@@ -1,7 +1,7 @@
 // Dispatcher of the semi-planar 4:2:0 NV12 source.
 #include "qv_color_conversion/qv_color_conversion.h"
 
-#include "qv_color_conversion/cpp/qv_conversion_forms.h"
+#include "qv_color_conversion/qv_conversion_forms.h"
 #include "qv_color_conversion/qv_convert_planar_420.h"
 
 using namespace QuovantSoftware::conversion;

@@ -3,7 +3,7 @@
 // the I420 to Y422 row filter, the S422 views) included.
 #include "qv_color_conversion/qv_convert_planar_420.h"
 
-#include "qv_color_conversion/cpp/qv_conversion_forms.h"
+#include "qv_color_conversion/qv_conversion_forms.h"
 #include "qv_color_conversion/qv_board_block/qv_board_block_families.h"
 #include "qv_color_conversion/qv_color_conversion.h"
 #include "qv_color_conversion/qv_expand/qv_expand_families.h"

@@ -1,7 +1,7 @@
 // Dispatcher of the packed 10-bit QV10 source.
 #include "qv_color_conversion/qv_color_conversion.h"
 
-#include "qv_color_conversion/cpp/qv_conversion_forms.h"
+#include "qv_color_conversion/qv_conversion_forms.h"
 #include "qv_color_conversion/qv_convert_deep_colour.h"
 
 using namespace QuovantSoftware::conversion;

@@ -1,7 +1,7 @@
 // Entry point qvConvertTitleToBGRA.
 #include "qv_color_conversion/qv_title_compositing.h"
 
-#include "qv_color_conversion/cpp/qv_title_forms.h"
+#include "qv_color_conversion/qv_title_forms.h"
 
 // pSource is the title; both must be BGRA.
 eQvStatus qvConvertTitleToBGRA(const IMAGE* pDestination, const IMAGE* pSource)

@@ -2,7 +2,7 @@
 // read the packing order from the images' format codes.
 #include "qv_color_conversion/qv_convert_packed_422.h"
 
-#include "qv_color_conversion/cpp/qv_conversion_forms.h"
+#include "qv_color_conversion/qv_conversion_forms.h"
 #include "qv_color_conversion/qv_luma/qv_luma_families.h"
 #include "qv_color_conversion/qv_to_10bit/qv_to_10bit_families.h"
 #include "qv_color_conversion/qv_to_420/qv_to_420_families.h"

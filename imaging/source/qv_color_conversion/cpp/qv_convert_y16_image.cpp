@@ -2,7 +2,7 @@
 #include "qv_color_conversion/qv_color_conversion.h"
 #include "qv_color_conversion/qv_convert_board_block.h"
 
-#include "qv_color_conversion/cpp/qv_conversion_forms.h"
+#include "qv_color_conversion/qv_conversion_forms.h"
 #include "qv_color_conversion/qv_block_to_bgr/qv_block_to_bgr_families.h"
 #include "qv_color_conversion/qv_board_block/qv_board_block_families.h"
 #include "qv_color_conversion/qv_to_420/qv_to_420_families.h"

@@ -1,7 +1,7 @@
 // Dispatchers of the packed 16-bit 4:2:2 Y210 and Y216 sources.
 #include "qv_color_conversion/qv_color_conversion.h"
 
-#include "qv_color_conversion/cpp/qv_conversion_forms.h"
+#include "qv_color_conversion/qv_conversion_forms.h"
 #include "qv_color_conversion/qv_convert_deep_colour.h"
 
 using namespace QuovantSoftware::conversion;

@@ -2,7 +2,7 @@
 #include "qv_color_conversion/qv_color_conversion.h"
 #include "qv_color_conversion/qv_convert_board_block.h"
 
-#include "qv_color_conversion/cpp/qv_conversion_forms.h"
+#include "qv_color_conversion/qv_conversion_forms.h"
 #include "qv_color_conversion/qv_y41p_to_422/qv_y41p_to_422_families.h"
 #include "qv_color_conversion/qv_y4xx_to_bgr/qv_y4xx_to_bgr_families.h"
 

@@ -1,7 +1,7 @@
 // Dispatcher of the planar 4:4:4 Y444 source.
 #include "qv_color_conversion/qv_color_conversion.h"
 
-#include "qv_color_conversion/cpp/qv_conversion_forms.h"
+#include "qv_color_conversion/qv_conversion_forms.h"
 #include "qv_color_conversion/qv_convert_planar_420.h"
 
 using namespace QuovantSoftware::conversion;

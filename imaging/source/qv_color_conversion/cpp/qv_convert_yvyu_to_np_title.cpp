@@ -2,7 +2,7 @@
 // alpha as its alpha byte.
 #include "qv_color_conversion/qv_title_compositing.h"
 
-#include "qv_color_conversion/cpp/qv_title_forms.h"
+#include "qv_color_conversion/qv_title_forms.h"
 #include "qv_color_conversion/qv_convert_packed_422.h"
 
 eQvStatus qvConvertYVYUToNPTitle(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)

@@ -1,7 +1,7 @@
 // Entry point qvMoveBGRAToBGRBuffer: checked, not implemented.
 #include "qv_color_conversion/qv_rgb_buffer.h"
 
-#include "qv_color_conversion/cpp/qv_title_forms.h"
+#include "qv_color_conversion/qv_title_forms.h"
 
 eQvStatus qvMoveBGRAToBGRBuffer(const IMAGE* pDestination, const IMAGE* pSource)
 {

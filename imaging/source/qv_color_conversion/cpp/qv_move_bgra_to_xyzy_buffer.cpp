@@ -1,7 +1,7 @@
 // Entry point qvMoveBGRAToXYZYBuffer.
 #include "qv_color_conversion/qv_rgb_buffer.h"
 
-#include "qv_color_conversion/cpp/qv_title_forms.h"
+#include "qv_color_conversion/qv_title_forms.h"
 
 eQvStatus qvMoveBGRAToXYZYBuffer(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
 {

@@ -3,7 +3,7 @@
 // reached would say -3. The 16-bit and QV10 sources are not served here.
 #include "qv_color_conversion/qv_mixing_buffer.h"
 
-#include "qv_color_conversion/cpp/qv_title_forms.h"
+#include "qv_color_conversion/qv_title_forms.h"
 #include "qv_color_conversion/qv_rgb_buffer.h"
 
 eQvStatus qvMoveImageToBuffer(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)

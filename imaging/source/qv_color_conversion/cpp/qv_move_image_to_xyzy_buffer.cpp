@@ -2,7 +2,7 @@
 // examined by the function reached. No handler of its own.
 #include "qv_color_conversion/qv_mixing_buffer.h"
 
-#include "qv_color_conversion/cpp/qv_title_forms.h"
+#include "qv_color_conversion/qv_title_forms.h"
 #include "qv_color_conversion/qv_rgb_buffer.h"
 #include "qv_services/qv_title_compositing.h"
 

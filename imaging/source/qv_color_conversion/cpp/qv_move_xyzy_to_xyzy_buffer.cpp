@@ -2,7 +2,7 @@
 // source and buffer inside the guard.
 #include "qv_color_conversion/qv_mixing_buffer.h"
 
-#include "qv_color_conversion/cpp/qv_title_forms.h"
+#include "qv_color_conversion/qv_title_forms.h"
 
 namespace {
 

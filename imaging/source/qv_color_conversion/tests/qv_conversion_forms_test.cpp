@@ -1,7 +1,7 @@
 // The dispatcher, relabelling and wrapper forms over tables of recording
 // actions: the check order, what the copies hold when an action runs, and
 // that the caller's descriptors never change.
-#include "qv_color_conversion/cpp/qv_conversion_forms.h"
+#include "qv_color_conversion/qv_conversion_forms.h"
 
 #include "qv_basic/qv_basic_image.h"
 #include "qv_cpu_features/qv_kernel_dispatch.h"

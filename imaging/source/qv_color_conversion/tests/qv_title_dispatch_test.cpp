@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "qv_color_conversion/qv_mixing_buffer.h"
-#include "qv_color_conversion/qv_mixing_buffer_families.h"
-#include "qv_color_conversion/qv_packed_422_title_families.h"
+#include "qv_color_conversion/qv_mixing_buffer/qv_mixing_buffer_families.h"
+#include "qv_color_conversion/qv_packed_422_title/qv_packed_422_title_families.h"
 #include "qv_color_conversion/qv_rgb_buffer.h"
-#include "qv_color_conversion/qv_rgb_buffer_families.h"
+#include "qv_color_conversion/qv_rgb_buffer/qv_rgb_buffer_families.h"
 #include "qv_color_conversion/qv_title_compositing.h"
-#include "qv_color_conversion/qv_title_compositing_families.h"
+#include "qv_color_conversion/qv_title_compositing/qv_title_compositing_families.h"
 #include "qv_color_conversion/qv_yuv422_to_bgr/qv_yuv422_to_bgr_families.h"
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 // through the built module beside the bare entry.
 #include "qv_color_conversion/qv_mixing_buffer.h"
 #include "qv_color_conversion/qv_title_compositing.h"
-#include "qv_color_conversion/qv_title_compositing_families.h"
+#include "qv_color_conversion/qv_title_compositing/qv_title_compositing_families.h"
 #include "qv_test_system/kernel_benchmark.h"
 
 #include "qv/IQVUnknown.h"

@@ -5,10 +5,10 @@
 // mask holds, read from the row's name.
 #include <gtest/gtest.h>
 
-#include "qv_color_conversion/qv_mixing_buffer_families.h"
-#include "qv_color_conversion/qv_packed_422_title_families.h"
-#include "qv_color_conversion/qv_rgb_buffer_families.h"
-#include "qv_color_conversion/qv_title_compositing_families.h"
+#include "qv_color_conversion/qv_mixing_buffer/qv_mixing_buffer_families.h"
+#include "qv_color_conversion/qv_packed_422_title/qv_packed_422_title_families.h"
+#include "qv_color_conversion/qv_rgb_buffer/qv_rgb_buffer_families.h"
+#include "qv_color_conversion/qv_title_compositing/qv_title_compositing_families.h"
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_test_system/kernel_registry.h"
 

@@ -1,0 +1,12 @@
+// YUY2 behind a title, SSSE3 row.
+#include "qv_color_conversion/qv_packed_422_title/qv_packed_422_title_rows.h"
+
+#include "qv_color_conversion/qv_packed_422_title/asm/qv_packed_422_title_ops.h"
+
+namespace qv_add_yuy2_to_title_8u_namespace {
+void qv_add_yuy2_to_title_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
+{
+    using namespace qv_packed_422_title_rows;
+    title_row<order::yuy2, false, method::ssse3, true>::convert(pDestination, pSource, regionAlpha);
+}
+}

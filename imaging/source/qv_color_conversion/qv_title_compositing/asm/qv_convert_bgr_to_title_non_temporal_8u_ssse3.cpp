@@ -1,0 +1,11 @@
+// Row qv_convert_bgr_to_title_non_temporal_8u_sse3s_asm.
+#include "qv_color_conversion/qv_title_compositing/qv_title_compositing_rows.h"
+
+#include "qv_bgr_to_title_ops.h"
+
+namespace qv_convert_bgr_to_title_non_temporal_8u_namespace {
+void qv_convert_bgr_to_title_non_temporal_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
+{
+    walk_title_rows<Stores::streaming>(pDestination, pSource, bgr_to_title_ops<Isa::ssse3>(regionAlpha));
+}
+}
