@@ -65,4 +65,13 @@ void qvDecodeChroma422DCCoefficients_CABAC(int16_t* pDestination, H264_BIT_STREA
 void qvDecodeChroma422DCCoefficients_CABAC(int32_t* pDestination, H264_BIT_STREAM_CABAC& bitStream,
                                            const uint32_t* ctxIdxBase);
 
+// ref_idx_l0 or ref_idx_l1 (unary, first bin with context 54 + ctxIdxInc, ctxIdxInc 0 to 3): 0
+// to 31. A 32nd 1-bin, which no conforming stream holds, raises the bitstream error (throw int 0).
+uint32_t qvDecodeReferenceIndex_CABAC(H264_BIT_STREAM_CABAC& bitStream, uint32_t ctxIdxInc);
+// One component of mvd_l0 or mvd_l1 (UEG3, signed, uCoff 9): ctxIdxOffset MVD_LX_X_CXT or
+// MVD_LX_Y_CXT, ctxIdxInc 0 to 2 for the first bin. A 12th 1-bin in the unary part of the suffix
+// lies beyond every conforming difference and raises the bitstream error (throw int 0).
+int32_t qvDecodeMotionVectorComponent_CABAC(H264_BIT_STREAM_CABAC& bitStream, uint32_t ctxIdxOffset,
+                                            uint32_t ctxIdxInc);
+
 } // namespace QuovantSoftware

@@ -172,7 +172,46 @@ void qv_decode_chroma_dc_coefficients_cabac(coeff_t* pDestination, H264_BIT_STRE
     }
 }
 
+// A conforming ref_idx is at most 31 (num_ref_idx_active is at most 32).
+constexpr uint32_t kMaxReferenceIndex = 31;
+// |mvd| of the standard's vector range is at most 32768 quarter samples: 9 + an order-3
+// Exp-Golomb suffix whose unary part has at most 11 1-bins.
+constexpr uint32_t kMaxMvdSuffixOnes = 11;
+
 } // namespace
+
+uint32_t qvDecodeReferenceIndex_CABAC(H264_BIT_STREAM_CABAC& bitStream, uint32_t ctxIdxInc) {
+    if (DecodeCABACBin(bitStream, REF_IDX_LX_CTX + ctxIdxInc) == 0)
+        return 0;
+    if (DecodeCABACBin(bitStream, REF_IDX_LX_CTX + 4) == 0)
+        return 1;
+    uint32_t value = 2;
+    while (DecodeCABACBin(bitStream, REF_IDX_LX_CTX + 5)) {
+        if (++value > kMaxReferenceIndex)
+            throw 0;
+    }
+    return value;
+}
+
+int32_t qvDecodeMotionVectorComponent_CABAC(H264_BIT_STREAM_CABAC& bitStream, uint32_t ctxIdxOffset,
+                                            uint32_t ctxIdxInc) {
+    if (DecodeCABACBin(bitStream, ctxIdxOffset + ctxIdxInc) == 0)
+        return 0;
+    // ctxIdxInc of prefix bins 1 to 8.
+    static constexpr uint8_t kPrefixInc[9] = {0, 3, 4, 5, 6, 6, 6, 6, 6};
+    uint32_t absValue = 1;
+    while (absValue < 9 && DecodeCABACBin(bitStream, ctxIdxOffset + kPrefixInc[absValue]))
+        ++absValue;
+    if (absValue == 9) {
+        const uint32_t ones = DecodeCABACBypassBins(bitStream, kMaxMvdSuffixOnes);
+        uint32_t suffix = 8 * ((1u << ones) - 1);
+        uint32_t bits = 0;
+        for (uint32_t i = 0; i < 3 + ones; ++i)
+            bits = (bits << 1) | DecodeCABACBypassBin(bitStream);
+        absValue += suffix + bits;
+    }
+    return DecodeCABACBypassBin(bitStream) ? -int32_t(absValue) : int32_t(absValue);
+}
 
 void qvDecodeBlock4x4Coefficients_CABAC(int16_t* pDestination, H264_BIT_STREAM_CABAC& bitStream, uint32_t maxNumCoeff,
                                         const uint32_t* ctxIdxBase, uint32_t ctxBlockCat, const uint8_t* pScanMatrix) {
