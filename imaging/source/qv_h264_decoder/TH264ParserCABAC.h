@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "qv_h264_decoder/IH264Processor.h"
@@ -14,6 +15,88 @@
 #include "qv_h264_functions/qv_h264_functions.h"
 
 namespace QuovantSoftware {
+
+// The inter rows of P-slice mb_type under CABAC, by 2 * b1 + b2 of its bins (Table 9-37).
+struct H264_P_MB_PARAM_CABAC {
+    eH264MbType mbType;
+    eH264DivBlockType divType;
+    uint32_t numParts;
+};
+inline constexpr H264_P_MB_PARAM_CABAC H264PMacroBlockParamCABAC[4] = {
+    {P_16x16, Div_16x16, 1},
+    {P_8x8, Div_8x8, 4},
+    {P_8x16, Div_8x16, 2},
+    {P_16x8, Div_16x8, 2},
+};
+
+// B-slice mb_type 0 to 22 (Table 7-14): partitions per list and the prediction of each 4x4 block
+// in raster order.
+struct H264_B_MB_PARAM {
+    eH264MbType mbType;
+    eH264DivBlockType divType;
+    uint32_t numParts[2];
+    uint8_t predType[16];
+};
+
+namespace h264_b_types_detail {
+constexpr H264_B_MB_PARAM Row(eH264MbType type, eH264DivBlockType div, uint8_t first, uint8_t second) {
+    H264_B_MB_PARAM r{type, div, {0, 0}, {}};
+    for (uint32_t b = 0; b < 16; ++b) {
+        const bool inSecond = div == Div_16x8 ? b >= 8 : div == Div_8x16 ? (b & 3) >= 2 : false;
+        r.predType[b] = inSecond ? second : first;
+    }
+    const uint32_t parts = div == Div_16x8 || div == Div_8x16 ? 2 : div == Div_16x16 ? 1 : 0;
+    for (uint32_t l = 0; l < 2; ++l) {
+        r.numParts[l] = uint32_t((first >> l) & 1);
+        if (parts == 2)
+            r.numParts[l] += uint32_t((second >> l) & 1);
+    }
+    return r;
+}
+}  // namespace h264_b_types_detail
+
+inline constexpr H264_B_MB_PARAM H264BMacroBlockParam[23] = {
+    h264_b_types_detail::Row(B_Direct, Div_8x8, PredDirect, PredDirect),
+    h264_b_types_detail::Row(B_16x16, Div_16x16, PredForward, PredForward),
+    h264_b_types_detail::Row(B_16x16, Div_16x16, PredBackward, PredBackward),
+    h264_b_types_detail::Row(B_16x16, Div_16x16, PredBiDir, PredBiDir),
+    h264_b_types_detail::Row(B_16x8, Div_16x8, PredForward, PredForward),
+    h264_b_types_detail::Row(B_8x16, Div_8x16, PredForward, PredForward),
+    h264_b_types_detail::Row(B_16x8, Div_16x8, PredBackward, PredBackward),
+    h264_b_types_detail::Row(B_8x16, Div_8x16, PredBackward, PredBackward),
+    h264_b_types_detail::Row(B_16x8, Div_16x8, PredForward, PredBackward),
+    h264_b_types_detail::Row(B_8x16, Div_8x16, PredForward, PredBackward),
+    h264_b_types_detail::Row(B_16x8, Div_16x8, PredBackward, PredForward),
+    h264_b_types_detail::Row(B_8x16, Div_8x16, PredBackward, PredForward),
+    h264_b_types_detail::Row(B_16x8, Div_16x8, PredForward, PredBiDir),
+    h264_b_types_detail::Row(B_8x16, Div_8x16, PredForward, PredBiDir),
+    h264_b_types_detail::Row(B_16x8, Div_16x8, PredBackward, PredBiDir),
+    h264_b_types_detail::Row(B_8x16, Div_8x16, PredBackward, PredBiDir),
+    h264_b_types_detail::Row(B_16x8, Div_16x8, PredBiDir, PredForward),
+    h264_b_types_detail::Row(B_8x16, Div_8x16, PredBiDir, PredForward),
+    h264_b_types_detail::Row(B_16x8, Div_16x8, PredBiDir, PredBackward),
+    h264_b_types_detail::Row(B_8x16, Div_8x16, PredBiDir, PredBackward),
+    h264_b_types_detail::Row(B_16x8, Div_16x8, PredBiDir, PredBiDir),
+    h264_b_types_detail::Row(B_8x16, Div_8x16, PredBiDir, PredBiDir),
+    h264_b_types_detail::Row(B_8x8, Div_8x8, PredDirect, PredDirect),
+};
+
+// B sub_mb_type 0 to 12 (Table 7-18); rows 13 to 15 are never selected.
+struct H264_B_BLOCK_PARAM {
+    eH264DivBlockType blockDivType;
+    uint32_t numParts;
+    uint32_t numMVFwd;
+    uint32_t numMVBwd;
+    eH264PredType predType;
+};
+inline constexpr H264_B_BLOCK_PARAM H264BBlockParam[16] = {
+    {Div_8x8, 1, 0, 0, PredDirect},   {Div_8x8, 1, 1, 0, PredForward},  {Div_8x8, 1, 0, 1, PredBackward},
+    {Div_8x8, 1, 1, 1, PredBiDir},    {Div_8x4, 2, 2, 0, PredForward},  {Div_4x8, 2, 2, 0, PredForward},
+    {Div_8x4, 2, 0, 2, PredBackward}, {Div_4x8, 2, 0, 2, PredBackward}, {Div_8x4, 2, 2, 2, PredBiDir},
+    {Div_4x8, 2, 2, 2, PredBiDir},    {Div_4x4, 4, 4, 0, PredForward},  {Div_4x4, 4, 0, 4, PredBackward},
+    {Div_4x4, 4, 4, 4, PredBiDir},    {Div_4x4, 0, 0, 0, PredDirect},   {Div_4x4, 0, 0, 0, PredDirect},
+    {Div_4x4, 0, 0, 0, PredDirect},
+};
 
 template <eProfile profile, ePicStructure pic_structure, eChromaFormat chroma_format, class datatypes_t,
           class constructor_t>
@@ -30,22 +113,100 @@ public:
             return uint32_t(p != nullptr && p->mb_type != I_4x4 && p->mb_type != I_8x8);
         };
         const uint32_t inc = notNxN(this->m_pLeftMb[0]) + notNxN(this->m_pAboveMb);
+        DecodeIntraMacroBlockTypeBins(I_MB_TYPE_CTX + inc, I_MB_TYPE_CTX + 3, I_MB_TYPE_CTX + 4, I_MB_TYPE_CTX + 5,
+                                      I_MB_TYPE_CTX + 6, I_MB_TYPE_CTX + 7);
+    }
+
+    // mb_type of a P slice (Table 9-37, ctxIdx 14 to 20): an inter row, or after a prefix 1 the
+    // intra types.
+    void DecodePMacroBlockType() {
         H264_BIT_STREAM_CABAC& bs = bitStream;
-        if (DecodeCABACBin(bs, I_MB_TYPE_CTX + inc) == 0) {
-            SetIntraMacroBlockType(0);
+        if (DecodeCABACBin(bs, P_MB_TYPE_CTX)) {
+            DecodeIntraMacroBlockTypeBins(P_MB_TYPE_CTX + 3, P_MB_TYPE_CTX + 4, P_MB_TYPE_CTX + 5, P_MB_TYPE_CTX + 5,
+                                          P_MB_TYPE_CTX + 6, P_MB_TYPE_CTX + 6);
             return;
         }
-        if (DecodeCABACSymbolEnd(bs)) {
-            SetIntraMacroBlockType(25);
+        const uint32_t b1 = DecodeCABACBin(bs, P_MB_TYPE_CTX + 1);
+        const uint32_t b2 = DecodeCABACBin(bs, P_MB_TYPE_CTX + 2 + b1);
+        const H264_P_MB_PARAM_CABAC& row = H264PMacroBlockParamCABAC[2 * b1 + b2];
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        mb.mb_type = row.mbType;
+        mb.mbDivType = row.divType;
+        std::memset(mb.predType, PredForward, 16);
+        this->numParts[0] = row.numParts;
+    }
+
+    // mb_type of a B slice (Table 9-37, ctxIdx 27 to 35): B_Direct_16x16, an inter row, or the
+    // intra types after the prefix 1 1 1 1 0 1.
+    void DecodeBMacroBlockType() {
+        auto regular = [](const H264_MB_INFO* p) { return uint32_t(p != nullptr && p->mb_skip_type == Mb_Regular); };
+        H264_BIT_STREAM_CABAC& bs = bitStream;
+        if (DecodeCABACBin(bs, B_MB_TYPE_CTX + regular(this->m_pLeftMb[0]) + regular(this->m_pAboveMb)) == 0) {
+            this->m_pMbInfo->mb_skip_type = Mb_Direct;
+            SetBMacroBlockType(0);
             return;
         }
-        const uint32_t luma = DecodeCABACBin(bs, I_MB_TYPE_CTX + 3);
-        uint32_t chroma = DecodeCABACBin(bs, I_MB_TYPE_CTX + 4);
-        if (chroma)
-            chroma += DecodeCABACBin(bs, I_MB_TYPE_CTX + 5);
-        uint32_t mode = DecodeCABACBin(bs, I_MB_TYPE_CTX + 6) << 1;
-        mode |= DecodeCABACBin(bs, I_MB_TYPE_CTX + 7);
-        SetIntraMacroBlockType(1 + mode + 4 * chroma + 12 * luma);
+        if (DecodeCABACBin(bs, B_MB_TYPE_CTX + 3) == 0) {
+            SetBMacroBlockType(1 + DecodeCABACBin(bs, B_MB_TYPE_CTX + 5));
+            return;
+        }
+        uint32_t v = DecodeCABACBin(bs, B_MB_TYPE_CTX + 4) << 3;
+        v |= DecodeCABACBin(bs, B_MB_TYPE_CTX + 5) << 2;
+        v |= DecodeCABACBin(bs, B_MB_TYPE_CTX + 5) << 1;
+        v |= DecodeCABACBin(bs, B_MB_TYPE_CTX + 5);
+        if (v < 8) {
+            SetBMacroBlockType(v + 3);
+        } else if (v == 13) {
+            DecodeIntraMacroBlockTypeBins(B_MB_TYPE_CTX + 5, B_MB_TYPE_CTX + 6, B_MB_TYPE_CTX + 7, B_MB_TYPE_CTX + 7,
+                                          B_MB_TYPE_CTX + 8, B_MB_TYPE_CTX + 8);
+        } else if (v == 14) {
+            SetBMacroBlockType(11);
+        } else if (v == 15) {
+            SetBMacroBlockType(22);
+        } else {
+            SetBMacroBlockType(2 * v + DecodeCABACBin(bs, B_MB_TYPE_CTX + 5) - 4);
+        }
+    }
+
+    // The four sub_mb_type of a B_8x8 macroblock (Table 9-38, ctxIdx 36 to 39), counting the
+    // partitions and vectors of each list on top of the B_8x8 row's zeros.
+    void DecodeSubBlockTypesBMacroBlock() {
+        static constexpr uint8_t kFirstBlock[4] = {0, 2, 8, 10};
+        H264_BIT_STREAM_CABAC& bs = bitStream;
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        for (uint32_t i = 0; i < 4; ++i) {
+            if (DecodeCABACBin(bs, B_SUB_MB_TYPE_CTX) == 0) {
+                mb.blockDirectFlag[i] = 1;
+                if (!this->m_pSeqParamSet->direct_8x8_inference_flag)
+                    this->SubMbPartSizeLessThan8x8Flag = 1;
+                continue;
+            }
+            uint32_t type;
+            if (DecodeCABACBin(bs, B_SUB_MB_TYPE_CTX + 1) == 0) {
+                type = 1 + DecodeCABACBin(bs, B_SUB_MB_TYPE_CTX + 3);
+            } else if (DecodeCABACBin(bs, B_SUB_MB_TYPE_CTX + 2) == 0) {
+                type = 3 + 2 * DecodeCABACBin(bs, B_SUB_MB_TYPE_CTX + 3);
+                type += DecodeCABACBin(bs, B_SUB_MB_TYPE_CTX + 3);
+            } else if (DecodeCABACBin(bs, B_SUB_MB_TYPE_CTX + 3)) {
+                type = 11 + DecodeCABACBin(bs, B_SUB_MB_TYPE_CTX + 3);
+            } else {
+                type = 7 + 2 * DecodeCABACBin(bs, B_SUB_MB_TYPE_CTX + 3);
+                type += DecodeCABACBin(bs, B_SUB_MB_TYPE_CTX + 3);
+            }
+            const H264_B_BLOCK_PARAM& row = H264BBlockParam[type];
+            mb.blockDivType[i] = uint8_t(row.blockDivType);
+            if (row.predType & PredForward) {
+                this->numParts[0] += 1;
+                this->numMV[0] += row.numMVFwd;
+            }
+            if (row.predType & PredBackward) {
+                this->numParts[1] += 1;
+                this->numMV[1] += row.numMVBwd;
+            }
+            if (type > 3)
+                this->SubMbPartSizeLessThan8x8Flag = 1;
+            SetBlockParameters8x8(mb.predType + kFirstBlock[i], uint8_t(row.predType));
+        }
     }
 
     // The record of an intra mb_type value; an I_16x16 one also keeps its coded_block_pattern,
@@ -54,6 +215,41 @@ public:
         constructor_t::SetIntraMacroBlockType(code);
         if (this->m_pMbInfo->mb_type == I_16x16)
             this->m_pMbInfo->coded_block_pattern = this->coded_block_pattern;
+    }
+
+    // The intra part of mb_type from its first bin: I_NxN, I_PCM after the terminating bin, or
+    // I_16x16 with its luma and chroma pattern and prediction mode (Tables 9-36 and 9-37). The
+    // contexts are the slice type's; the second chroma bin and the mode's low bit take the last
+    // two.
+    void DecodeIntraMacroBlockTypeBins(uint32_t firstCtx, uint32_t lumaCtx, uint32_t chromaCtx, uint32_t chroma2Ctx,
+                                       uint32_t modeCtx, uint32_t mode2Ctx) {
+        H264_BIT_STREAM_CABAC& bs = bitStream;
+        if (DecodeCABACBin(bs, firstCtx) == 0) {
+            SetIntraMacroBlockType(0);
+            return;
+        }
+        if (DecodeCABACSymbolEnd(bs)) {
+            SetIntraMacroBlockType(25);
+            return;
+        }
+        const uint32_t luma = DecodeCABACBin(bs, lumaCtx);
+        uint32_t chroma = DecodeCABACBin(bs, chromaCtx);
+        if (chroma)
+            chroma += DecodeCABACBin(bs, chroma2Ctx);
+        uint32_t mode = DecodeCABACBin(bs, modeCtx) << 1;
+        mode |= DecodeCABACBin(bs, mode2Ctx);
+        SetIntraMacroBlockType(1 + mode + 4 * chroma + 12 * luma);
+    }
+
+    // The record of B mb_type row r: its counts serve as partitions and vectors per list.
+    void SetBMacroBlockType(uint32_t r) {
+        const H264_B_MB_PARAM& row = H264BMacroBlockParam[r];
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        mb.mb_type = row.mbType;
+        mb.mbDivType = row.divType;
+        std::memcpy(mb.predType, row.predType, 16);
+        for (uint32_t l = 0; l < 2; ++l)
+            this->numParts[l] = this->numMV[l] = row.numParts[l];
     }
 
     void ProcessIntraMacroBlock() {
@@ -252,6 +448,168 @@ public:
 
     void Decode8x8ACResidual() { throw 0; }
 
+    // sub_mb_type of the four quadrants of a P_8x8 macroblock (Table 9-38, ctxIdx 21 to 23).
+    void DecodeSubBlockTypesPMacroBlock() {
+        H264_BIT_STREAM_CABAC& bs = bitStream;
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        for (uint32_t i = 0; i < 4; ++i) {
+            uint32_t type = 0;
+            if (DecodeCABACBin(bs, P_SUB_MB_TYPE_CTX) == 0) {
+                if (DecodeCABACBin(bs, P_SUB_MB_TYPE_CTX + 1) == 0)
+                    type = 1;
+                else
+                    type = DecodeCABACBin(bs, P_SUB_MB_TYPE_CTX + 2) ? 2 : 3;
+            }
+            mb.blockDivType[i] = uint8_t(Div_8x8 + type);
+            this->SubMbPartSizeLessThan8x8Flag |= type;
+        }
+    }
+
+    // Everything of a P inter macroblock after mb_type: sub_mb_type, ref_idx, mvd and the
+    // vectors, the reference numbers, then the tail every inter macroblock shares.
+    void DecodePMacroBlock() {
+        if (this->m_pMbInfo->mbDivType == Div_8x8)
+            DecodeSubBlockTypesPMacroBlock();
+        DecodeReferenceIndiciesMacroBlock(PredForward);
+        DecodeMotionVectorsPMacroBlock();
+        this->SetReferenceNumbersMacroBlock(PredForward);
+        DecodeInterMacroBlockTail();
+    }
+
+    // coded_block_pattern, transform_size_8x8_flag, mb_qp_delta and the residual of an inter
+    // macroblock; the residual syntax runs also for a zero pattern, and then reads nothing.
+    void DecodeInterMacroBlockTail() {
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        DecodeCBP(*this);
+        if (this->m_pPicParamSet->transform_8x8_mode_flag && (this->coded_block_pattern & 15) &&
+            !this->SubMbPartSizeLessThan8x8Flag)
+            DecodeTransformSize8x8Flag(*this);
+        if (this->coded_block_pattern)
+            DecodeQp<kSamplesAbove8Bits>(*this);
+        if (mb.transform_size_8x8_flag)
+            Decode8x8ACResidual();
+        else
+            Decode4x4ACResidual(16);
+    }
+
+    // ref_idx of one list for every partition that uses it, each written into its blocks before
+    // the next is read (a later partition's neighbour may be one of them). An index past the
+    // active range names a list entry the slice never filled: the stream is damaged.
+    void DecodeReferenceIndiciesMacroBlock(eH264PredType predType) {
+        const uint32_t l = predType == PredForward ? 0 : 1;
+        const uint32_t range = this->m_pSlcHeader->num_ref_idx_lx_active_minus1[l];
+        if (this->numParts[l] == 0 || range == 0)
+            return;
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        uint8_t* refIdx = mb.refIdx[l];
+        auto checked = [range](uint32_t v) {
+            if (v > range)
+                throw 0;
+            return uint8_t(v);
+        };
+        auto uses = [&](uint32_t block) { return (mb.predType[block] & predType) != 0; };
+        switch (mb.mbDivType) {
+            case Div_16x16: SetBlockParameters16x16(refIdx, checked(DecodeTopLeftReferenceIndex(predType))); break;
+            case Div_16x8:
+                if (uses(0))
+                    SetBlockParameters16x8(refIdx, checked(DecodeTopLeftReferenceIndex(predType)));
+                if (uses(8))
+                    SetBlockParameters16x8(refIdx + 8, checked(DecodeLeftReferenceIndex(predType)));
+                break;
+            case Div_8x16:
+                if (uses(0))
+                    SetBlockParameters8x16(refIdx, checked(DecodeTopLeftReferenceIndex(predType)));
+                if (uses(2))
+                    SetBlockParameters8x16(refIdx + 2, checked(DecodeTopReferenceIndex(predType)));
+                break;
+            default:
+                if (uses(0))
+                    SetBlockParameters8x8(refIdx, checked(DecodeTopLeftReferenceIndex(predType)));
+                if (uses(2))
+                    SetBlockParameters8x8(refIdx + 2, checked(DecodeTopReferenceIndex(predType)));
+                if (uses(8))
+                    SetBlockParameters8x8(refIdx + 8, checked(DecodeLeftReferenceIndex(predType)));
+                if (uses(10))
+                    SetBlockParameters8x8(refIdx + 10, checked(DecodeReferenceIndex(predType)));
+                break;
+        }
+    }
+
+    // ref_idx of the partition whose first block is 0, 2, 8 or 10: the neighbours outside the
+    // macroblock for the first three, none for the last.
+    uint32_t DecodeTopLeftReferenceIndex(eH264PredType predType) {
+        const uint32_t leftBlock = this->m_leftLumaBlock[0];
+        return ReadReferenceIndex(OutsideRefTerm(this->m_pLeftMb[0], leftBlock, (leftBlock >> 2) | 1, predType) +
+                                  2 * OutsideRefTerm(this->m_pAboveMb, 12, 2, predType));
+    }
+    uint32_t DecodeTopReferenceIndex(eH264PredType predType) {
+        return ReadReferenceIndex(InsideRefTerm(1, predType) + 2 * OutsideRefTerm(this->m_pAboveMb, 14, 3, predType));
+    }
+    uint32_t DecodeLeftReferenceIndex(eH264PredType predType) {
+        const uint32_t leftBlock = this->m_leftLumaBlock[2];
+        return ReadReferenceIndex(OutsideRefTerm(this->m_pLeftMb[2], leftBlock, (leftBlock >> 2) | 1, predType) +
+                                  2 * InsideRefTerm(4, predType));
+    }
+    uint32_t DecodeReferenceIndex(eH264PredType predType) {
+        return ReadReferenceIndex(InsideRefTerm(9, predType) + 2 * InsideRefTerm(6, predType));
+    }
+
+    // mvd_lX of the (sub-)partition whose first block is blockNum, x then y, by where its left
+    // and upper neighbouring blocks lie: block 0; the rest of the top row; the rest of the left
+    // column; inside the macroblock.
+    H264_VECTOR DecodeTopLeftMotionVector(eH264PredType predType) {
+        const uint32_t l = predType - 1;
+        const H264_MB_INFO* left = this->m_pLeftMb[0];
+        const H264_MB_INFO* above = this->m_pAboveMb;
+        return ReadMotionVector(OutsideMvd(left, LeftBlock(0, 3), l), OutsideMvd(above, 12, l), left, above);
+    }
+    H264_VECTOR DecodeTopMotionVector(eH264PredType predType, uint32_t blockNum) {
+        const uint32_t l = predType - 1;
+        const H264_MB_INFO* above = this->m_pAboveMb;
+        return ReadMotionVector(this->m_pMbInfo->mvd[l][blockNum - 1], OutsideMvd(above, blockNum + 12, l), nullptr,
+                                above);
+    }
+    H264_VECTOR DecodeLeftMotionVector(eH264PredType predType, uint32_t blockNum) {
+        const uint32_t l = predType - 1;
+        const H264_MB_INFO* left = this->m_pLeftMb[blockNum >> 2];
+        return ReadMotionVector(OutsideMvd(left, LeftBlock(blockNum >> 2, blockNum + 3), l),
+                                this->m_pMbInfo->mvd[l][blockNum - 4], left, nullptr);
+    }
+    H264_VECTOR DecodeMotionVector(eH264PredType predType, uint32_t blockNum) {
+        const uint32_t l = predType - 1;
+        const H264_MB_INFO& mb = *this->m_pMbInfo;
+        return ReadMotionVector(mb.mvd[l][blockNum - 1], mb.mvd[l][blockNum - 4], nullptr, nullptr);
+    }
+
+    // mvd_l0 of every partition and sub-partition in syntax order, each stored in its blocks
+    // before the next is read and in mvd_lx in stream order, then the list-0 vectors. The reader
+    // of each first block is fixed by its position.
+    void DecodeMotionVectorsPMacroBlock() {
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        H264_VECTOR* mvd = mb.mvd[0];
+        H264_VECTOR* out = this->mvd_lx[0];
+        switch (mb.mbDivType) {
+            case Div_16x16: SetBlockParameters16x16(mvd, out[0] = MvdAt<0>()); break;
+            case Div_16x8:
+                SetBlockParameters16x8(mvd, out[0] = MvdAt<0>());
+                SetBlockParameters16x8(mvd + 8, out[1] = MvdAt<8>());
+                break;
+            case Div_8x16:
+                SetBlockParameters8x16(mvd, out[0] = MvdAt<0>());
+                SetBlockParameters8x16(mvd + 2, out[1] = MvdAt<2>());
+                break;
+            default: {
+                uint32_t k = 0;
+                MvdQuadrant<0>(0, k);
+                MvdQuadrant<2>(1, k);
+                MvdQuadrant<8>(2, k);
+                MvdQuadrant<10>(3, k);
+                break;
+            }
+        }
+        this->ReconstructMotionVectorsPMacroBlock();
+    }
+
     // False once the engine has consumed bits beyond the slice data.
     bool IsThereMoreData() const {
         const H264_BIT_STREAM_CABAC& bs = bitStream;
@@ -270,6 +628,98 @@ public:
     H264_BIT_STREAM_CABAC bitStream{};
 
 private:
+    uint32_t ReadReferenceIndex(uint32_t inc) { return qvDecodeReferenceIndex_CABAC(bitStream, inc); }
+
+    // condTermFlag of ref_idx for block n of a neighbouring macroblock (quadrant k): 0 when it is
+    // missing, skipped, direct there, or does not use the list; else whether its index is above
+    // 0, above 1 for a field neighbour of a frame macroblock in an MBAFF frame.
+    uint32_t OutsideRefTerm(const H264_MB_INFO* p, uint32_t n, uint32_t k, eH264PredType predType) const {
+        if (p == nullptr || p->blockDirectFlag[k] || p->mb_skip_type != Mb_Regular || !(p->predType[n] & predType))
+            return 0;
+        uint32_t threshold = 0;
+        if constexpr (pic_structure == MBAFF)
+            threshold = uint32_t(!this->m_pMbInfo->isField && p->isField);
+        return uint32_t(p->refIdx[predType - 1][n] > threshold);
+    }
+    uint32_t InsideRefTerm(uint32_t n, eH264PredType predType) const {
+        const H264_MB_INFO& mb = *this->m_pMbInfo;
+        return uint32_t((mb.predType[n] & predType) && mb.refIdx[predType - 1][n] != 0);
+    }
+
+    // The left neighbour's block of 4x4 row r: fixed in frame and field pictures, from the walk's
+    // table in MBAFF frames.
+    uint32_t LeftBlock(uint32_t r, uint32_t fixed) const {
+        if constexpr (pic_structure == MBAFF)
+            return this->m_leftLumaBlock[r];
+        else
+            return fixed;
+    }
+
+    static H264_VECTOR OutsideMvd(const H264_MB_INFO* p, uint32_t n, uint32_t l) {
+        return p ? p->mvd[l][n] : H264_VECTOR{};
+    }
+
+    // Both components with their first-bin contexts from the neighbours' absolute differences;
+    // a neighbour in another macroblock (left or above, else null) of the other field/frame kind
+    // has its vertical magnitude scaled in MBAFF frames.
+    H264_VECTOR ReadMotionVector(H264_VECTOR a, H264_VECTOR b, const H264_MB_INFO* pa, const H264_MB_INFO* pb) {
+        uint32_t ay = uint32_t(std::abs(int32_t(a.y)));
+        uint32_t by = uint32_t(std::abs(int32_t(b.y)));
+        if constexpr (pic_structure == MBAFF) {
+            const uint8_t cur = this->m_pMbInfo->isField;
+            auto scale = [cur](uint32_t v, const H264_MB_INFO* p) {
+                if (p == nullptr || p->isField == cur)
+                    return v;
+                return cur ? v >> 1 : v * 2;
+            };
+            ay = scale(ay, pa);
+            by = scale(by, pb);
+        }
+        auto inc = [](uint32_t sum) { return sum < 3 ? 0u : sum <= 32 ? 1u : 2u; };
+        const uint32_t sumX = uint32_t(std::abs(int32_t(a.x))) + uint32_t(std::abs(int32_t(b.x)));
+        H264_VECTOR v;
+        v.x = int16_t(uint16_t(uint32_t(qvDecodeMotionVectorComponent_CABAC(bitStream, MVD_LX_X_CXT, inc(sumX)))));
+        v.y = int16_t(uint16_t(uint32_t(qvDecodeMotionVectorComponent_CABAC(bitStream, MVD_LX_Y_CXT, inc(ay + by)))));
+        return v;
+    }
+
+    // The list-0 difference of the (sub-)partition starting at block b, read by its position.
+    template <uint32_t b>
+    H264_VECTOR MvdAt() {
+        if constexpr (b == 0)
+            return DecodeTopLeftMotionVector(PredForward);
+        else if constexpr (b < 4)
+            return DecodeTopMotionVector(PredForward, b);
+        else if constexpr ((b & 3) == 0)
+            return DecodeLeftMotionVector(PredForward, b);
+        else
+            return DecodeMotionVector(PredForward, b);
+    }
+
+    // The sub-partitions of the quadrant starting at block b in sub_mb_pred order.
+    template <uint32_t b>
+    void MvdQuadrant(uint32_t quadrant, uint32_t& k) {
+        H264_VECTOR* mvd = this->m_pMbInfo->mvd[0];
+        H264_VECTOR* out = this->mvd_lx[0];
+        switch (this->m_pMbInfo->blockDivType[quadrant]) {
+            case Div_8x8: SetBlockParameters8x8(mvd + b, out[k++] = MvdAt<b>()); break;
+            case Div_8x4:
+                SetBlockParameters8x4(mvd + b, out[k++] = MvdAt<b>());
+                SetBlockParameters8x4(mvd + b + 4, out[k++] = MvdAt<b + 4>());
+                break;
+            case Div_4x8:
+                SetBlockParameters4x8(mvd + b, out[k++] = MvdAt<b>());
+                SetBlockParameters4x8(mvd + b + 1, out[k++] = MvdAt<b + 1>());
+                break;
+            default:
+                mvd[b] = out[k++] = MvdAt<b>();
+                mvd[b + 1] = out[k++] = MvdAt<b + 1>();
+                mvd[b + 4] = out[k++] = MvdAt<b + 4>();
+                mvd[b + 5] = out[k++] = MvdAt<b + 5>();
+                break;
+        }
+    }
+
     const uint32_t* CtxIdxBase() const { return ctxIdxOffset4x4[this->m_pMbInfo->isField & 1]; }
 
     // condTermFlag of a coded_block_flag whose neighbouring macroblock is missing: 1 for intra

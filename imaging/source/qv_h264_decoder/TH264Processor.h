@@ -1,6 +1,6 @@
 // The row processor of frame and field pictures: the row frame shared by every row kind and the
-// I rows under CAVLC and CABAC, P rows under CAVLC. The other P and B rows come later and raise
-// the bitstream error until then.
+// I and P rows under CAVLC and CABAC. The B rows come later and raise the bitstream error until
+// then.
 #pragma once
 
 #include <algorithm>
@@ -24,12 +24,13 @@ public:
         if constexpr (baseclass_t::entropy_coding == CAVLC)
             DecompressPMacroBlocksRowCAVLC();
         else
-            throw 0;
+            DecodePMacroBlocksRowCABAC();
     }
     void DecompressBMacroBlocksRow() override { throw 0; }
     // A CAVLC instance reads CAVLC syntax whichever I row is called.
     void DecompressIMacroBlocksRowCABAC() override { DecompressIMacroBlocksRow(); }
-    void DecompressPMacroBlocksRowCABAC() override { throw 0; }
+    // A CAVLC instance reads CAVLC syntax whichever P row is called.
+    void DecompressPMacroBlocksRowCABAC() override { DecompressPMacroBlocksRow(); }
     void DecompressBMacroBlocksRowCABAC() override { throw 0; }
 
 private:
@@ -125,6 +126,47 @@ private:
             this->AdvanceDecoding();
             AdvanceReconstruction();
             if (dec.mb_skip_run == 0 && !this->IsThereMoreData())
+                this->SkipRestOfSlicePSlice();
+        }
+        this->FinalizeDecoding();
+        FinalizeReconstruction();
+    }
+
+    // One row of a P slice under CABAC: mb_skip_flag before every macroblock, end_of_slice_flag
+    // after it. Once the slice has ended or its data has run out, the engine is put in the skip
+    // state, in which every later mb_skip_flag of the slice decodes as 1 without reading a bit.
+    // A syntax error throws int 0 and leaves both contexts at the row's start.
+    void DecodePMacroBlocksRowCABAC() {
+        this->PrepareDecoding();
+        PrepareReconstruction();
+        H264_DECODING_CONTEXT& dec = this->m_decCtx;
+        const uint8_t isField = this->m_pSlcHeader->field_pic_flag;
+        while (this->mbNum < this->mbToProcess) {
+            this->ResetMacroBlock();
+            H264_MB_INFO& mb = *this->m_pMbInfo;
+            mb.isField = isField;
+            this->SetNeighbouringMb();
+            auto coded = [](const H264_MB_INFO* p) { return uint32_t(p != nullptr && p->mb_skip_type != Mb_Skip); };
+            const uint32_t skip = DecodeCABACBin(this->bitStream, P_MB_SKIP_FLAG_CTX + coded(this->m_pLeftMb[0]) +
+                                                                      coded(this->m_pAboveMb));
+            if (skip) {
+                mb.mb_skip_type = Mb_Skip;
+                this->DecodeSkipPMacroBlock();
+                this->ConstructPMacroBlock();
+            } else {
+                this->DecodePMacroBlockType();
+                if (mb.mb_type & INTER_MB) {
+                    this->DecodePMacroBlock();
+                    this->ConstructPMacroBlock();
+                } else {
+                    this->ProcessIntraMacroBlock();
+                }
+            }
+            this->AdvanceMacroBlock();
+            this->AdvanceNeighbours(dec);
+            this->AdvanceDecoding();
+            AdvanceReconstruction();
+            if (this->DecodeEndOfSlice())
                 this->SkipRestOfSlicePSlice();
         }
         this->FinalizeDecoding();

@@ -78,10 +78,14 @@ private:
         H264_DECODING_CONTEXT& ctx = this->m_decCtx;
         if constexpr (parser_t::entropy_coding == CABAC) {
             // State 63 with MPS 1 has an LPS range of 2 at any range: every mb_skip_flag is 1.
-            ctx.bitStream.codIRange = 510;
-            ctx.bitStream.codIOffset = cabac_t(258) << 32;
-            for (uint32_t i = 0; i < 3; ++i)
-                ctx.bitStream.context[firstSkipContext + i] = 0x7F;
+            // Both engines: the context's, which a failed row starts again from, and the
+            // working one, which a row ending its slice goes on with.
+            for (H264_BIT_STREAM_CABAC* bs : {&ctx.bitStream, &this->bitStream}) {
+                bs->codIRange = 510;
+                bs->codIOffset = cabac_t(258) << 32;
+                for (uint32_t i = 0; i < 3; ++i)
+                    bs->context[firstSkipContext + i] = 0x7F;
+            }
         } else {
             // One more than the slice has left from the context's row: the count goes down
             // before each macroblock, so it must not reach 0 on the slice's last one, or that

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ostream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -79,11 +80,35 @@ void ExpectTracedFields(const std::filesystem::path& file, const std::vector<std
 }
 
 const char* const kInter = "--no-cabac --no-8x8dct --bframes 0 --profile main ";
+const char* const kCabacInter = "--no-8x8dct --bframes 0 --profile main ";
 
 struct Fixture {
     qvts::CodecFixture fx;
     std::vector<Picture> peer;
 };
+
+// The I_PCM macroblocks ffmpeg reports in the P pictures of a stream (-debug mb_type: a 'P' of
+// its own in a row of a P frame).
+size_t PcmMacroBlocksInPPictures(const std::filesystem::path& file) {
+    const qvts::CommandResult r = qvts::RunCommand("ffmpeg -threads 1 -debug mb_type -i " +
+                                                   qvts::ShellQuote(file.string()) + " -f null - 2>&1");
+    size_t count = 0;
+    bool inP = false;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("New frame, type: ") != std::string::npos) {
+            inP = line.find("type: P") != std::string::npos;
+            continue;
+        }
+        const size_t close = line.find("] ");
+        if (!inP || line.rfind("[h264", 0) != 0 || close == std::string::npos)
+            continue;
+        std::istringstream words(line.substr(close + 2));
+        for (std::string w; words >> w;)
+            count += w == "P";
+    }
+    return count;
+}
 
 // Our decode of stream (the fixture's or an edit of it, cut at its packets) at a worker count:
 // no error, and ffmpeg's pictures of the fixture.
@@ -94,15 +119,16 @@ void ExpectPeersPictures(const Fixture& f, const std::vector<uint8_t>& stream, u
     ExpectSamePictures(ours.pictures, f.peer, width, height);
 }
 
-// x264's stream of the case, with the loop filter when asked, and ffmpeg's decode of it.
-Fixture MakeFixture(const qvts::TempDir& dir, const GateCase& c, bool filtered = false) {
+// x264's stream of the case (CAVLC unless base says otherwise), with the loop filter when
+// asked, and ffmpeg's decode of it.
+Fixture MakeFixture(const qvts::TempDir& dir, const GateCase& c, bool filtered = false, const char* base = kInter) {
     qvts::FixtureSource src;
     src.width = c.width;
     src.height = c.height;
     src.frames = c.frames;
     Fixture f;
-    const std::string options = std::string(kInter) + (filtered ? "" : "--no-deblock ") + c.options;
-    const std::string name = std::string(c.name) + (filtered ? "_filtered" : "");
+    const std::string options = std::string(base) + (filtered ? "" : "--no-deblock ") + c.options;
+    const std::string name = std::string(c.name) + (base == kInter ? "" : "_cabac") + (filtered ? "_filtered" : "");
     f.fx = c.filter ? h264test::MakeFilteredX264Stream(dir, name, src, c.filter, options)
                     : qvts::MakeX264Fixture(dir, name, src, options);
     if (f.fx.ok())
@@ -156,6 +182,95 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) ? "_filtered" : "");
     });
 
+// The same under CABAC: the P contexts, ref_idx and mvd, the skip state at slice ends.
+class H264CabacInterGate : public ::testing::TestWithParam<std::tuple<GateCase, bool>> {};
+
+TEST_P(H264CabacInterGate, FramesEqualFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    const GateCase& c = std::get<0>(GetParam());
+    qvts::TempDir dir;
+    const Fixture f = MakeFixture(dir, c, std::get<1>(GetParam()), kCabacInter);
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    ASSERT_EQ(f.peer.size(), size_t(c.frames));
+    ASSERT_NO_FATAL_FAILURE(ExpectTracedFields(f.fx.file, c.traced));
+    for (uint32_t workers : {1u, 3u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        ExpectPeersPictures(f, f.fx.stream, workers, c.width, c.height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X264, H264CabacInterGate,
+    ::testing::Combine(::testing::Values(
+        GateCase{"plain", 176, 144, 8, ""}, GateCase{"plain_cif", 352, 288, 6, ""},
+        GateCase{"cropped", 200, 120, 6, "--ref 2"},
+        GateCase{"noise", 176, 144, 6, "--ref 2", "noise=alls=40:allf=t+u"},
+        GateCase{"keyint1", 176, 144, 4, "--keyint 1"},
+        GateCase{"slices", 176, 144, 6, "--slices 4 --ref 2"},
+        GateCase{"slice_mbs", 176, 144, 6, "--slice-max-mbs 37 --partitions all"},
+        GateCase{"qp1", 176, 144, 4, "--qp 1"}, GateCase{"qp51", 176, 144, 6, "--qp 51"},
+        GateCase{"chroma_minus", 176, 144, 6, "--chroma-qp-offset -12"},
+        GateCase{"chroma_plus", 176, 144, 6, "--chroma-qp-offset 12"},
+        GateCase{"aq", 176, 144, 6, "--aq-mode 2 --aq-strength 2.0"},
+        GateCase{"pcm_all", 176, 144, 3, "--qp 1 --no-psy", "noise=alls=100:allf=t+u"},
+        GateCase{"pcm_mixed", 176, 144, 6, "--qp 14 --no-psy --keyint 8 --partitions all", "noise=alls=100:allf=t+u"},
+        GateCase{"partitions", 176, 144, 8, "--partitions all --subme 9 --ref 16"},
+        GateCase{"ref16", 176, 144, 20, "--ref 16"},
+        GateCase{"esa", 176, 144, 10, "--me esa --merange 64 --ref 2", "scroll=h=0.01:v=0.007"},
+        GateCase{"fade", 176, 144, 12, "--ref 4 --partitions all --weightp 2", "fade=in:0:20",
+                 {"luma_weight_l0_flag", "chroma_weight_l0_flag"}},
+        GateCase{"fade_cif", 352, 288, 8, "--ref 4 --partitions all --weightp 2", "fade=out:2:8"}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<GateCase, bool>>& i) {
+        return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) ? "_filtered" : "");
+    });
+
+// cabac_init_idc 1 and 2, which the x264 command line cannot ask for, through ffmpeg's libx264.
+TEST(H264CabacInterGateIdc, InitIdcOneAndTwoEqualFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    for (uint32_t idc : {1u, 2u}) {
+        for (const auto& [w, h] : {std::pair{176, 144}, std::pair{200, 120}}) {
+            SCOPED_TRACE("cabac_init_idc " + std::to_string(idc) + ", " + std::to_string(w) + "x" + std::to_string(h));
+            qvts::FixtureSource src;
+            src.width = w;
+            src.height = h;
+            src.frames = 6;
+            Fixture f;
+            f.fx = qvts::MakeFfmpegX264Fixture(dir, "idc" + std::to_string(idc), src,
+                                               "cabac-idc=" + std::to_string(idc) +
+                                                   ":8x8dct=0:bframes=0:ref=3:partitions=all:slices=2");
+            ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+            std::string error;
+            const std::vector<h264test::TraceSection> sections = h264test::TraceHeaders(f.fx.file, &error);
+            ASSERT_FALSE(sections.empty()) << error;
+            size_t withIdc = 0;
+            for (const h264test::TraceSection& sec : sections)
+                for (const h264test::TraceField& field : sec.fields)
+                    withIdc += field.name == "cabac_init_idc" && field.value == int64_t(idc);
+            EXPECT_GT(withIdc, 0u);
+            f.peer = h264test::FfmpegRawFrames(dir, f.fx.file, "yuv420p", size_t(w) * h * 3 / 2);
+            ASSERT_EQ(f.peer.size(), 6u);
+            for (uint32_t workers : {1u, 3u})
+                ExpectPeersPictures(f, f.fx.stream, workers, w, h);
+        }
+    }
+}
+
+// The I_PCM gates hold I_PCM macroblocks in P pictures, handed over from and back to the engine.
+TEST(H264CabacInterGateIdc, PcmInPPictures) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    const GateCase c{"pcm_in_p", 176, 144, 4, "--qp 14 --no-psy --keyint 8 --partitions all", "noise=alls=100:allf=t+u"};
+    const Fixture f = MakeFixture(dir, c, true, kCabacInter);
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    EXPECT_GT(PcmMacroBlocksInPPictures(f.fx.file), 0u);
+    ExpectPeersPictures(f, f.fx.stream, 1, c.width, c.height);
+}
+
 // Rows of P pictures wait for their reference rows, filtered or not; slices and rows go to
 // different workers: the pictures must not depend on how many there are, nor on the run.
 TEST(H264InterWorkers, EveryWorkerCountGivesFfmpegsPictures) {
@@ -166,10 +281,16 @@ TEST(H264InterWorkers, EveryWorkerCountGivesFfmpegsPictures) {
     const GateCase slices{"workers_slices", 352, 288, 6, "--slices 4 --ref 4 --partitions all"};
     const GateCase scroll{"workers_scroll", 176, 144, 8, "--me esa --merange 64 --ref 3 --partitions all",
                           "scroll=h=0.01:v=0.007"};
-    for (const auto& [c, filtered] : {std::pair{slices, false}, std::pair{slices, true}, std::pair{scroll, false},
-                                      std::pair{scroll, true}}) {
-        SCOPED_TRACE(std::string(c.name) + (filtered ? ", filtered" : ""));
-        const Fixture f = MakeFixture(dir, c, filtered);
+    struct Run {
+        GateCase c;
+        bool filtered;
+        const char* base;
+    };
+    for (const auto& [c, filtered, base] :
+         {Run{slices, false, kInter}, Run{slices, true, kInter}, Run{scroll, false, kInter}, Run{scroll, true, kInter},
+          Run{slices, true, kCabacInter}, Run{scroll, true, kCabacInter}}) {
+        SCOPED_TRACE(std::string(c.name) + (filtered ? ", filtered" : "") + (base == kInter ? "" : ", CABAC"));
+        const Fixture f = MakeFixture(dir, c, filtered, base);
         ASSERT_TRUE(f.fx.ok()) << f.fx.error;
         ASSERT_EQ(f.peer.size(), size_t(c.frames));
         for (uint32_t workers : {1u, 2u, 3u, 8u, machine}) {
@@ -225,15 +346,31 @@ TEST(H264InterGateLarge, FullHdEqualsFfmpeg) {
         }
 }
 
-// P pictures of the processors whose inter rows are not built yet are refused with -8 rather
-// than decoded wrong.
+// The same under CABAC, few frames.
+TEST(H264InterGateLarge, FullHdCabacEqualsFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    const GateCase c{"full_hd", 1920, 1080, 3, "--me esa --merange 64 --ref 2 --partitions all --subme 2 --slices 4",
+                     "scroll=h=0.01:v=0.007"};
+    const Fixture f = MakeFixture(dir, c, true, kCabacInter);
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    ASSERT_EQ(f.peer.size(), 3u);
+    for (uint32_t workers : {1u, 8u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        ExpectPeersPictures(f, f.fx.stream, workers, c.width, c.height);
+    }
+}
+
+// P pictures of the processors whose inter rows are not built yet (High, under either coder) are
+// refused with -8 rather than decoded wrong.
 TEST(H264InterWorkers, OtherPPicturesAreRefused) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
     for (const char* options : {"--no-cabac --bframes 0 --no-8x8dct --output-csp i422 --keyint 10",
                                 "--no-cabac --bframes 0 --no-8x8dct --output-depth 10 --keyint 10",
-                                "--bframes 0 --keyint 10 --profile main"}) {  // CABAC
+                                "--bframes 0 --no-8x8dct --output-depth 10 --keyint 10"}) {  // CABAC High
         SCOPED_TRACE(options);
         qvts::FixtureSource src;
         src.width = 64;
@@ -247,16 +384,31 @@ TEST(H264InterWorkers, OtherPPicturesAreRefused) {
     }
 }
 
-// Damaged P data: every cut of a P picture's packet and random bit flips in P slices decode
-// without a crash or a hang, identically at every worker count, and the next IDR picture is
-// ffmpeg's again.
+namespace {
+void ExpectDamageDecodesSafely(const qvts::TempDir& dir, const char* base);
+}  // namespace
+
+// Damaged P data, under CAVLC and CABAC: every cut of a P picture's packet and random bit flips
+// in P slices decode without a crash or a hang, identically at every worker count, and the next
+// IDR picture is ffmpeg's again.
 TEST(H264InterDamage, TruncationsAndBitFlipsDecodeSafely) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
+    for (const char* base : {kInter, kCabacInter}) {
+        SCOPED_TRACE(base);
+        ExpectDamageDecodesSafely(dir, base);
+    }
+}
+
+namespace {
+
+// Under CABAC every later macroblock of a damaged P slice is P_Skip (the skip state), under CAVLC
+// through the skip run; either way the output cannot depend on the workers.
+void ExpectDamageDecodesSafely(const qvts::TempDir& dir, const char* base) {
     const GateCase c{"damage", 64, 48, 6, "--keyint 3 --ref 2 --partitions all --slices 2 --weightp 2",
                      "fade=in:0:6"};
-    const Fixture f = MakeFixture(dir, c);
+    const Fixture f = MakeFixture(dir, c, false, base);
     ASSERT_TRUE(f.fx.ok()) << f.fx.error;
     ASSERT_EQ(f.peer.size(), 6u);
     const std::vector<size_t>& sizes = f.fx.packetSizes;
@@ -296,3 +448,5 @@ TEST(H264InterDamage, TruncationsAndBitFlipsDecodeSafely) {
         }
     }
 }
+
+}  // namespace

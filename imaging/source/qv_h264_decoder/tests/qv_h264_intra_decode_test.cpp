@@ -337,14 +337,19 @@ TEST(H264IntraWorkers, OtherPicturesAreRefused) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
-    for (const char* options : {"--bframes 0 --keyint 10 --no-8x8dct --profile main",  // CABAC P slices
-                                "--no-cabac --keyint 1 --8x8dct"}) {                  // High: 8x8 transform
-        SCOPED_TRACE(options);
-        const Fixture f = MakeFixture(dir, "refused", 64, 48, 2, options);
+    {
+        // High: the 8x8 transform.
+        const Fixture f = MakeFixture(dir, "refused", 64, 48, 2, "--no-cabac --keyint 1 --8x8dct");
         ASSERT_TRUE(f.fx.ok()) << f.fx.error;
         const Decoded ours = DecodeAll(f.fx.stream, f.fx.packetSizes);
         EXPECT_EQ(ours.firstError, QV_ERROR_UNSUPPORTED);
     }
+    // CABAC P slices, once refused here, decode as ffmpeg does.
+    const Fixture f = MakeFixture(dir, "cabac_p", 64, 48, 2, "--bframes 0 --keyint 10 --no-8x8dct --profile main");
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    const Decoded ours = DecodeAll(f.fx.stream, f.fx.packetSizes);
+    EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+    ExpectSamePictures(ours.pictures, f.peer, 64);
 }
 
 // Damaged data, under CAVLC and under CABAC: every truncation of a small stream and random bit
