@@ -345,3 +345,384 @@ TEST(H264CabacMbTypes, EveryBSubMacroBlockType) {
         EXPECT_EQ(p.SubMbPartSizeLessThan8x8Flag != 0, small) << what;
     }
 }
+
+namespace {
+
+// One (sub-)partition: its first block and the blocks it covers, raster order.
+struct Part {
+    uint32_t first;
+    std::vector<uint32_t> blocks;
+};
+
+std::vector<Part> Partitions(eH264DivBlockType div) {
+    switch (div) {
+        case Div_16x16: return {{0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}}};
+        case Div_16x8: return {{0, {0, 1, 2, 3, 4, 5, 6, 7}}, {8, {8, 9, 10, 11, 12, 13, 14, 15}}};
+        case Div_8x16: return {{0, {0, 1, 4, 5, 8, 9, 12, 13}}, {2, {2, 3, 6, 7, 10, 11, 14, 15}}};
+        default: return {{0, {0, 1, 4, 5}}, {2, {2, 3, 6, 7}}, {8, {8, 9, 12, 13}}, {10, {10, 11, 14, 15}}};
+    }
+}
+
+std::vector<Part> SubPartitions(uint32_t b, uint32_t subType) {
+    switch (subType) {
+        case 0: return {{b, {b, b + 1, b + 4, b + 5}}};
+        case 1: return {{b, {b, b + 1}}, {b + 4, {b + 4, b + 5}}};
+        case 2: return {{b, {b, b + 4}}, {b + 1, {b + 1, b + 5}}};
+        default: return {{b, {b}}, {b + 1, {b + 1}}, {b + 4, {b + 4}}, {b + 5, {b + 5}}};
+    }
+}
+
+// A random neighbour: missing, P_Skip, intra or a coded inter macroblock.
+H264_MB_INFO* RandomNeighbour(std::mt19937& rng, H264_MB_INFO& storage) {
+    const uint32_t kind = rng() % 4;
+    if (kind == 0)
+        return nullptr;
+    storage = {};
+    if (kind == 2) {
+        storage.mb_type = I_4x4;
+        return &storage;
+    }
+    storage.mb_type = P_16x16;
+    std::memset(storage.predType, PredForward, 16);
+    for (uint32_t b = 0; b < 16; ++b)
+        storage.refIdx[0][b] = uint8_t(rng() % 3);
+    if (kind == 1) {
+        storage.mb_skip_type = Mb_Skip;  // its indices must not count; a skip has no differences
+        return &storage;
+    }
+    for (H264_VECTOR& v : storage.mvd[0]) {
+        v.x = int16_t(int32_t(rng() % 81) - 40);
+        v.y = int16_t(int32_t(rng() % 81) - 40);
+    }
+    return &storage;
+}
+
+uint32_t MvdInc(uint32_t sum) { return sum < 3 ? 0 : sum <= 32 ? 1 : 2; }
+
+}  // namespace
+
+// Random P macroblocks of every shape and sub-macroblock mix beside random neighbours: the
+// sub_mb_type, ref_idx and mvd bins are encoded with the contexts of the standard's general
+// neighbour derivation (the 4x4 block left of and above each partition's first block), and the
+// decoder must give every index and difference back, in its blocks and in stream order.
+TEST(H264CabacInterSyntax, RandomPMacroBlocksRoundTrip) {
+    std::mt19937 rng(TestSeed());
+    static const char* const kSubBins[4] = {"1", "00", "011", "010"};
+    FrameParser p;
+    for (int trial = 0; trial < 1500; ++trial) {
+        p.Reset();
+        H264_MB_INFO leftStore{}, aboveStore{};
+        H264_MB_INFO* left = RandomNeighbour(rng, leftStore);
+        H264_MB_INFO* above = RandomNeighbour(rng, aboveStore);
+        for (auto*& l : p.m_pLeftMb)
+            l = left;
+        p.m_pAboveMb = above;
+        const uint32_t range = trial % 5 == 0 ? 0 : 1 + rng() % 6;
+        p.header.num_ref_idx_lx_active_minus1[0] = uint8_t(range);
+
+        const eH264DivBlockType div = eH264DivBlockType(rng() % 4);
+        uint32_t subTypes[4] = {0, 0, 0, 0};
+        if (div == Div_8x8)
+            for (uint32_t& t : subTypes)
+                t = rng() % 4;
+        const std::vector<Part> parts = Partitions(div);
+        std::vector<Part> subParts;
+        if (div == Div_8x8) {
+            for (uint32_t q = 0; q < 4; ++q)
+                for (const Part& s : SubPartitions(parts[q].first, subTypes[q]))
+                    subParts.push_back(s);
+        } else {
+            subParts = parts;
+        }
+
+        // The expected grids, filled partition by partition as the syntax goes.
+        uint8_t refIdx[16] = {};
+        H264_VECTOR mvd[16] = {};
+        std::vector<H264_VECTOR> order;
+        auto outsideRef = [&](const H264_MB_INFO* n, uint32_t block, uint32_t quadrant) {
+            if (n == nullptr || n->mb_skip_type != Mb_Regular || n->blockDirectFlag[quadrant] ||
+                !(n->predType[block] & PredForward))
+                return 0u;
+            return uint32_t(n->refIdx[0][block] > 0);
+        };
+        CabacCase c(h264test::RandomContexts(rng));
+        c.Encode([&](CabacBins& b) {
+            if (div == Div_8x8)
+                for (uint32_t t : subTypes)
+                    for (size_t i = 0; kSubBins[t][i]; ++i)
+                        b.Decision(21 + uint32_t(i), kSubBins[t][i] - '0');
+            if (range > 0) {
+                for (const Part& part : parts) {
+                    const uint32_t x = part.first & 3, y = part.first >> 2;
+                    const uint32_t a = x > 0 ? uint32_t(refIdx[part.first - 1] > 0)
+                                             : outsideRef(left, 4 * y + 3, y >= 2 ? 3 : 1);
+                    const uint32_t bb = y > 0 ? uint32_t(refIdx[part.first - 4] > 0)
+                                              : outsideRef(above, 12 + x, x >= 2 ? 3 : 2);
+                    const uint32_t v = rng() % (range + 1);
+                    b.RefIdx(v, a + 2 * bb);
+                    for (uint32_t k : part.blocks)
+                        refIdx[k] = uint8_t(v);
+                }
+            }
+            for (const Part& part : subParts) {
+                const uint32_t x = part.first & 3, y = part.first >> 2;
+                const H264_VECTOR none{};
+                const H264_VECTOR a = x > 0 ? mvd[part.first - 1] : left ? left->mvd[0][4 * y + 3] : none;
+                const H264_VECTOR bb = y > 0 ? mvd[part.first - 4] : above ? above->mvd[0][12 + x] : none;
+                H264_VECTOR v;
+                const int32_t span = trial % 9 == 0 ? 32767 : trial % 3 == 0 ? 300 : 40;
+                v.x = int16_t(int32_t(rng() % uint32_t(2 * span + 1)) - span);
+                v.y = int16_t(int32_t(rng() % uint32_t(2 * span + 1)) - span);
+                b.Mvd(v.x, MVD_LX_X_CXT, MvdInc(uint32_t(std::abs(a.x) + std::abs(bb.x))));
+                b.Mvd(v.y, MVD_LX_Y_CXT, MvdInc(uint32_t(std::abs(a.y) + std::abs(bb.y))));
+                for (uint32_t k : part.blocks)
+                    mvd[k] = v;
+                order.push_back(v);
+            }
+        });
+
+        c.Start(p.bitStream);
+        H264_MB_INFO& mb = p.current;
+        mb.mb_type = div == Div_8x8 ? P_8x8 : P_16x16;
+        mb.mbDivType = div;
+        std::memset(mb.predType, PredForward, 16);
+        p.numParts[0] = uint32_t(parts.size());
+        if (div == Div_8x8)
+            p.DecodeSubBlockTypesPMacroBlock();
+        p.DecodeReferenceIndiciesMacroBlock(PredForward);
+        p.DecodeMotionVectorsPMacroBlock();
+        const std::string what = "trial " + std::to_string(trial) + " div " + std::to_string(div);
+        c.ExpectFinished(p.bitStream, what);
+        for (uint32_t k = 0; k < 16; ++k) {
+            EXPECT_EQ(int(mb.refIdx[0][k]), int(refIdx[k])) << what << " block " << k;
+            EXPECT_EQ(mb.mvd[0][k].scalar, mvd[k].scalar) << what << " block " << k;
+            EXPECT_EQ(mb.mvd[1][k].scalar, 0u) << what;
+        }
+        for (size_t k = 0; k < order.size(); ++k)
+            EXPECT_EQ(p.mvd_lx[0][k].scalar, order[k].scalar) << what << " difference " << k;
+        if (::testing::Test::HasFailure())
+            break;
+    }
+}
+
+// ref_idx cases of the neighbour rule that random neighbours rarely meet: a direct quadrant,
+// list 1, an index past the range, MBAFF's threshold for field neighbours of frame macroblocks.
+TEST(H264CabacInterSyntax, ReferenceIndexNeighbourCases) {
+    std::mt19937 rng(TestSeed());
+    H264_MB_INFO leftRec{}, aboveRec{};
+    for (H264_MB_INFO* r : {&leftRec, &aboveRec}) {
+        r->mb_type = B_16x16;
+        std::memset(r->predType, PredBiDir, 16);
+        std::memset(r->refIdx, 1, sizeof(r->refIdx));
+    }
+    {
+        // The left neighbour's quadrant 1 is direct: A counts 0; B counts 1 (increment 2).
+        FrameParser p;
+        leftRec.blockDirectFlag[1] = 1;
+        p.m_pLeftMb[0] = p.m_pLeftMb[1] = &leftRec;
+        p.m_pAboveMb = &aboveRec;
+        p.header.num_ref_idx_lx_active_minus1[0] = 3;
+        p.current.mbDivType = Div_16x16;
+        std::memset(p.current.predType, PredForward, 16);
+        p.numParts[0] = 1;
+        CabacCase c(h264test::RandomContexts(rng));
+        c.Encode([&](CabacBins& b) { b.RefIdx(2, 2); });
+        c.Start(p.bitStream);
+        p.DecodeReferenceIndiciesMacroBlock(PredForward);
+        c.ExpectFinished(p.bitStream, "direct quadrant");
+        EXPECT_EQ(int(p.current.refIdx[0][15]), 2);
+        leftRec.blockDirectFlag[1] = 0;
+    }
+    {
+        // B_L0_L1_16x8, list 1: only the lower partition reads, its A outside (1), its B block 4
+        // of list 0 only (0).
+        FrameParser p;
+        p.m_pLeftMb[0] = p.m_pLeftMb[1] = p.m_pLeftMb[2] = p.m_pLeftMb[3] = &leftRec;
+        p.header.num_ref_idx_lx_active_minus1[1] = 2;
+        p.current.mbDivType = Div_16x8;
+        std::memset(p.current.predType, PredForward, 8);
+        std::memset(p.current.predType + 8, PredBackward, 8);
+        p.numParts[1] = 1;
+        CabacCase c(h264test::RandomContexts(rng));
+        c.Encode([&](CabacBins& b) { b.RefIdx(1, 1); });
+        c.Start(p.bitStream);
+        p.DecodeReferenceIndiciesMacroBlock(PredBackward);
+        c.ExpectFinished(p.bitStream, "list 1");
+        EXPECT_EQ(int(p.current.refIdx[1][0]), 0);
+        EXPECT_EQ(int(p.current.refIdx[1][8]), 1);
+    }
+    {
+        // Above the active range: the bitstream error.
+        FrameParser p;
+        p.header.num_ref_idx_lx_active_minus1[0] = 2;
+        p.current.mbDivType = Div_16x16;
+        std::memset(p.current.predType, PredForward, 16);
+        p.numParts[0] = 1;
+        CabacCase c(h264test::RandomContexts(rng));
+        c.Encode([&](CabacBins& b) { b.RefIdx(3, 0); });
+        c.Start(p.bitStream);
+        EXPECT_THROW(p.DecodeReferenceIndiciesMacroBlock(PredForward), int);
+    }
+    // MBAFF: a frame macroblock beside field neighbours with index 1 (A, not counted) and 2 (B,
+    // counted); a field macroblock beside frame neighbours with index 1 (both counted).
+    for (const uint8_t currentField : {uint8_t(0), uint8_t(1)}) {
+        TestParser<MBAFF> p;
+        H264_MB_INFO l = leftRec, a = aboveRec;
+        l.isField = a.isField = uint8_t(1 - currentField);
+        std::memset(a.refIdx[0], currentField ? 1 : 2, 16);
+        p.m_pLeftMb[0] = p.m_pLeftMb[1] = p.m_pLeftMb[2] = p.m_pLeftMb[3] = &l;
+        p.m_pAboveMb = &a;
+        p.current.isField = currentField;
+        p.header.num_ref_idx_lx_active_minus1[0] = 5;
+        p.current.mbDivType = Div_16x16;
+        std::memset(p.current.predType, PredForward, 16);
+        p.numParts[0] = 1;
+        CabacCase c(h264test::RandomContexts(rng));
+        c.Encode([&](CabacBins& b) { b.RefIdx(4, currentField ? 3 : 2); });
+        c.Start(p.bitStream);
+        p.DecodeReferenceIndiciesMacroBlock(PredForward);
+        c.ExpectFinished(p.bitStream, "MBAFF, field " + std::to_string(currentField));
+        EXPECT_EQ(int(p.current.refIdx[0][0]), 4);
+    }
+}
+
+// mvd context cases: the sums 2, 3, 32 and 33, and MBAFF's scaling of the vertical magnitude of
+// a neighbour of the other kind (a field neighbour of a frame macroblock counts twice, a frame
+// neighbour of a field macroblock half), the horizontal one never scaled.
+TEST(H264CabacInterSyntax, MotionVectorDifferenceContextCases) {
+    std::mt19937 rng(TestSeed());
+    struct Case {
+        bool mbaff;
+        uint8_t currentField, neighbourField;
+        int16_t ax, ay, bx, by;  // left block 3, above block 12
+        uint32_t incX, incY;
+    };
+    const Case cases[] = {
+        {false, 0, 0, 1, 2, 1, 0, 0, 0},     {false, 0, 0, 2, 3, -1, 0, 1, 1},   {false, 0, 0, 16, -16, 16, 16, 1, 1},
+        {false, 0, 0, -17, 20, 16, 13, 2, 2}, {false, 0, 0, 0, 0, 0, 0, 0, 0},   {false, 1, 0, 0, 3, 0, 0, 0, 1},
+        {true, 0, 1, 0, 0, 2, -2, 0, 1},      {true, 1, 0, 0, 0, 40, 3, 2, 0},   {true, 0, 1, 2, 16, 0, 1, 0, 2},
+        {true, 1, 0, 3, 5, 0, 0, 1, 0},
+    };
+    for (const Case& k : cases) {
+        H264_MB_INFO l{}, a{};
+        l.isField = a.isField = k.neighbourField;
+        l.mvd[0][3].x = k.ax;
+        l.mvd[0][3].y = k.ay;
+        a.mvd[0][12].x = k.bx;
+        a.mvd[0][12].y = k.by;
+        const int16_t vx = int16_t(int32_t(rng() % 100) - 50), vy = int16_t(int32_t(rng() % 100) - 50);
+        CabacCase c(h264test::RandomContexts(rng));
+        c.Encode([&](CabacBins& b) {
+            b.Mvd(vx, MVD_LX_X_CXT, k.incX);
+            b.Mvd(vy, MVD_LX_Y_CXT, k.incY);
+        });
+        H264_VECTOR got;
+        if (k.mbaff) {
+            TestParser<MBAFF> p;
+            p.m_pLeftMb[0] = &l;
+            p.m_pAboveMb = &a;
+            p.current.isField = k.currentField;
+            c.Start(p.bitStream);
+            got = p.DecodeTopLeftMotionVector(PredForward);
+            c.ExpectFinished(p.bitStream, "MBAFF case");
+        } else {
+            FrameParser p;
+            p.m_pLeftMb[0] = &l;
+            p.m_pAboveMb = &a;
+            p.current.isField = k.currentField;  // not compared outside MBAFF frames
+            c.Start(p.bitStream);
+            got = p.DecodeTopLeftMotionVector(PredForward);
+            c.ExpectFinished(p.bitStream, "frame case");
+        }
+        EXPECT_EQ(got.x, vx);
+        EXPECT_EQ(got.y, vy);
+    }
+}
+
+// The order of a P macroblock's elements after mb_type (sub_mb_type, ref_idx, mvd, the vectors,
+// the reference numbers, coded_block_pattern, transform_size_8x8_flag, mb_qp_delta, residual),
+// with no neighbours, so each context below follows from the standard directly.
+TEST(H264CabacInterSyntax, PMacroBlockElementOrder) {
+    std::mt19937 rng(TestSeed());
+    // P_8x8 of four P_L0_8x8, indices 1 0 2 1, differences, then coded_block_pattern 0x10 (luma
+    // bins with ctxIdx 73..76, chroma 77 then 81), mb_qp_delta 0 (60) and the two chroma DC
+    // coded_block_flag (97, inter without neighbours) 0.
+    FrameParser p;
+    p.header.num_ref_idx_lx_active_minus1[0] = 2;
+    const uint32_t refs[4] = {1, 0, 2, 1};
+    CabacCase c(h264test::RandomContexts(rng));
+    c.Encode([&](CabacBins& b) {
+        for (int q = 0; q < 4; ++q)
+            b.Decision(21, 1);
+        b.RefIdx(refs[0], 0);
+        b.RefIdx(refs[1], 1);  // A: block 1 holds 1
+        b.RefIdx(refs[2], 2);  // B: block 4 holds 1
+        b.RefIdx(refs[3], 1);  // A: block 9 holds 2, B: block 6 holds 0
+        b.Mvd(5, MVD_LX_X_CXT, 0);
+        b.Mvd(-1, MVD_LX_Y_CXT, 0);
+        b.Mvd(0, MVD_LX_X_CXT, 1);  // A block 1: |5|
+        b.Mvd(0, MVD_LX_Y_CXT, 0);
+        b.Mvd(40, MVD_LX_X_CXT, 1);  // B block 4: |5|
+        b.Mvd(2, MVD_LX_Y_CXT, 0);
+        b.Mvd(1, MVD_LX_X_CXT, 2);  // A block 9: 40, B block 6: 0
+        b.Mvd(1, MVD_LX_Y_CXT, 0);  // 2 + 0
+        for (uint32_t ctx : {73u, 74u, 75u, 76u})
+            b.Decision(ctx, 0);
+        b.Decision(77, 1);
+        b.Decision(81, 0);
+        b.Decision(60, 0);
+        b.Decision(97, 0);
+        b.Decision(97, 0);
+    });
+    c.Start(p.bitStream);
+    p.current.mb_type = P_8x8;
+    p.current.mbDivType = Div_8x8;
+    std::memset(p.current.predType, PredForward, 16);
+    p.numParts[0] = 4;
+    p.DecodePMacroBlock();
+    c.ExpectFinished(p.bitStream, "P_8x8");
+    EXPECT_EQ(p.steps, (std::vector<std::string>{"mv", "refnum"}));
+    EXPECT_EQ(p.coded_block_pattern, 0x10u);
+    EXPECT_EQ(int(p.current.refIdx[0][15]), 1);
+    EXPECT_EQ(p.current.mvd[0][15].x, 1);
+    EXPECT_EQ(p.current.chromaCBP[0] | p.current.chromaCBP[1], 0u);
+
+    // The 8x8 transform's flag: read (ctxIdx 399) only with the picture parameter set's flag, a
+    // non-zero luma pattern and no sub-macroblock below 8x8, before mb_qp_delta.
+    for (const bool smaller : {false, true}) {
+        FrameParser q;
+        q.pps.transform_8x8_mode_flag = 1;
+        q.header.num_ref_idx_lx_active_minus1[0] = 0;
+        CabacCase t(h264test::RandomContexts(rng));
+        t.Encode([&](CabacBins& b) {
+            b.Decision(21, smaller ? 0 : 1);
+            if (smaller)
+                b.Decision(22, 0);  // P_L0_8x4
+            for (int k = 0; k < 3; ++k)
+                b.Decision(21, 1);
+            for (uint32_t k = 0; k < 4 + (smaller ? 1 : 0); ++k) {
+                b.Mvd(0, MVD_LX_X_CXT, 0);
+                b.Mvd(0, MVD_LX_Y_CXT, 0);
+            }
+            // coded_block_pattern 1: b0 1 (73), b1 0 (73), b2 0 (73), b3 0 (76), chroma 0 (77).
+            b.Decision(73, 1);
+            b.Decision(73, 0);
+            b.Decision(73, 0);
+            b.Decision(76, 0);
+            b.Decision(77, 0);
+            if (!smaller)
+                b.Decision(399, 0);
+            b.Decision(60, 0);
+            for (int k = 0; k < 4; ++k)
+                b.Decision(93, 0);  // coded_block_flag of the first quadrant's 4x4 blocks (cat 2)
+        });
+        t.Start(q.bitStream);
+        q.current.mb_type = P_8x8;
+        q.current.mbDivType = Div_8x8;
+        std::memset(q.current.predType, PredForward, 16);
+        q.numParts[0] = 4;
+        q.DecodePMacroBlock();
+        t.ExpectFinished(q.bitStream, smaller ? "8x4 quadrant" : "8x8 quadrants");
+        EXPECT_EQ(int(q.current.transform_size_8x8_flag), 0);
+    }
+}
