@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // cabac_init_idc 1 and 2, which the x264 command line cannot ask for, through ffmpeg's libx264.
-TEST(H264CabacInterGateIdc, InitIdcOneAndTwoEqualFfmpeg) {
+TEST(H264CabacInter, InitIdcOneAndTwoEqualFfmpeg) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
@@ -259,8 +259,36 @@ TEST(H264CabacInterGateIdc, InitIdcOneAndTwoEqualFfmpeg) {
     }
 }
 
+// Parsing to the end: in x264's CABAC P streams every slice reads end_of_slice_flag 1 right after
+// its last macroblock, and the arithmetic decoder stops in the slice data's last byte.
+TEST(H264CabacInter, EverySliceEndsWithItsLastMacroblock) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    for (const char* options : {"--ref 3 --partitions all", "--slices 4", "--slice-max-mbs 37 --partitions all",
+                                "--qp 14 --no-psy --keyint 8"}) {
+        SCOPED_TRACE(options);
+        const GateCase c{"ends", 176, 144, 5, options};
+        const Fixture f = MakeFixture(dir, c, true, kCabacInter);
+        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+        for (uint32_t workers : {1u, 3u}) {
+            h264test::CopyingCore core(workers);
+            ASSERT_EQ(h264test::DecodePackets(core, f.fx.stream, f.fx.packetSizes, workers), QV_STATUS_OK);
+            ASSERT_EQ(core.pictures, f.peer);
+            ASSERT_FALSE(core.sliceEnds.empty());
+            for (const h264test::CopyingCore::SliceEnd& e : core.sliceEnds) {
+                // P rows end in the skip state and leave the error as it was; I rows mark it.
+                EXPECT_TRUE(e.error == H264_NO_ERROR || e.error == H264_ERROR_END_OF_SLICE) << e.error;
+                EXPECT_TRUE(e.complete);
+                EXPECT_GE(e.bitsLeft, 0);
+                EXPECT_LT(e.bitsLeft, 8);
+            }
+        }
+    }
+}
+
 // The I_PCM gates hold I_PCM macroblocks in P pictures, handed over from and back to the engine.
-TEST(H264CabacInterGateIdc, PcmInPPictures) {
+TEST(H264CabacInter, PcmInPPictures) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
