@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Rebuilds the H.264 decoder fuzz seeds: small x264 CAVLC I-only and I/P streams
-of ffmpeg's testsrc2 (some under a filter), each behind the target's pick byte (bit 0 three workers,
-bits 1-2 the destination size), its packets cut by 2-byte big-endian length
-prefixes."""
+"""Rebuilds the H.264 decoder fuzz seeds: small x264 CAVLC and CABAC I-only and I/P
+streams of ffmpeg's testsrc2 (some under a filter; cabac_init_idc 1 and 2 through ffmpeg's
+libx264), each behind the target's pick byte (bit 0 three workers, bits 1-2 the destination
+size), its packets cut by 2-byte big-endian length prefixes."""
 import os
 import subprocess
 import sys
@@ -37,6 +37,22 @@ INTER_SEEDS = [
 ]
 
 
+# CABAC: I and P slices, I_PCM, several slices; cabac_init_idc 1 and 2 need ffmpeg's libx264.
+CABAC = "--no-8x8dct --bframes 0 --profile main"
+CABAC_SEEDS = [
+    # name, pick byte, size, frames, x264 options, filter
+    ("cabac_i_64x48", 0x00, "64x48", 2, "--keyint 1", ""),
+    ("cabac_p_refs", 0x01, "64x48", 5, "--ref 3 --partitions all --keyint 4", ""),
+    ("cabac_pcm", 0x02, "48x32", 3, "--qp 14 --no-psy --keyint 8 --partitions all", "noise=alls=100:allf=t+u"),
+    ("cabac_slices_threads", 0x05, "64x64", 3, "--slice-max-mbs 5 --ref 2 --weightp 2", "fade=in:0:3"),
+]
+CABAC_IDC_SEEDS = [
+    # name, pick byte, size, frames, libx264 parameters
+    ("cabac_idc1", 0x00, "64x48", 4, "cabac-idc=1:8x8dct=0:bframes=0:ref=2:partitions=all"),
+    ("cabac_idc2_threads", 0x01, "64x48", 4, "cabac-idc=2:8x8dct=0:bframes=0:slices=2"),
+]
+
+
 def packet_sizes(path):
     out = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "packet=size", "-of", "csv=p=0", path],
                          check=True, capture_output=True, text=True).stdout
@@ -46,12 +62,17 @@ def packet_sizes(path):
 def main():
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
-        seeds = [s + (INTRA, "") for s in SEEDS] + [s[:5] + (INTER, s[5]) for s in INTER_SEEDS]
+        seeds = ([s + (INTRA, "") for s in SEEDS] + [s[:5] + (INTER, s[5]) for s in INTER_SEEDS] +
+                 [s[:5] + (CABAC, s[5]) for s in CABAC_SEEDS] + [s + (None, "") for s in CABAC_IDC_SEEDS])
         for name, pick, size, frames, options, base, vf in seeds:
             path = os.path.join(tmp, name + ".264")
-            cmd = ("ffmpeg -v error -f lavfi -i testsrc2=size=%s:rate=25 %s -frames:v %d -pix_fmt yuv420p "
-                   "-f yuv4mpegpipe - | x264 --quiet --no-progress --threads 1 --demuxer y4m %s %s -o %s -"
-                   % (size, "-vf " + vf if vf else "", frames, base, options, path))
+            if base is None:
+                cmd = ("ffmpeg -v error -f lavfi -i testsrc2=size=%s:rate=25 -frames:v %d -pix_fmt yuv420p "
+                       "-c:v libx264 -threads 1 -x264-params %s -f h264 -y %s" % (size, frames, options, path))
+            else:
+                cmd = ("ffmpeg -v error -f lavfi -i testsrc2=size=%s:rate=25 %s -frames:v %d -pix_fmt yuv420p "
+                       "-f yuv4mpegpipe - | x264 --quiet --no-progress --threads 1 --demuxer y4m %s %s -o %s -"
+                       % (size, "-vf " + vf if vf else "", frames, base, options, path))
             subprocess.run(cmd, shell=True, check=True)
             with open(path, "rb") as f:
                 data = f.read()
