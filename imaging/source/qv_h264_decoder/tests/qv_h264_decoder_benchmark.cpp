@@ -1,8 +1,8 @@
 // Speed of the H.264 decoder beside libavcodec's in one process: two 1920 x 1080 CAVLC I-only
 // streams of noisy testsrc2 made by x264 at start-up, one with the default loop filter and one
 // without (--no-deblock), decoded from memory at 1, 2, 4 and 8 threads (ours into an I420
-// picture, libavcodec into its frames), and a filtered IP stream (one I picture, then P pictures
-// over 4 references) at 1 and 8. Both decodes are checked first, frame by frame by MD5; the
+// picture, libavcodec into its frames), and two filtered IP streams (one I picture, then P
+// pictures over 4 references), one under CAVLC and one under CABAC, at 1 and 8. Both decodes are checked first, frame by frame by MD5; the
 // frames/s of both sides and their ratio are printed only once they agree, with our scaling
 // against one worker and the share of the threads' time each side leaves idle (process CPU
 // time against threads x wall time); last, each side's share of time spent in the loop filter: the filtered stream against the same stream with its slice headers
@@ -223,15 +223,15 @@ struct Stream {
     bool agree = false;
 };
 
-bool MakeStream(const qvts::TempDir& dir, Stream& s, const std::string& options) {
+bool MakeStream(const qvts::TempDir& dir, Stream& s, const std::string& options, bool cabac = false) {
     const std::string file = (dir.path() / (s.name + ".264")).string();
     // testsrc2 with temporal noise over it: flat areas no longer code as cheap 16x16 blocks.
     const std::string cmd =
         "ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i testsrc2=size=1920x1080:rate=25 "
         "-vf noise=alls=16:allf=t -frames:v " +
         std::to_string(s.frames) +
-        " -pix_fmt yuv420p -f yuv4mpegpipe - | x264 --quiet --no-progress --threads 1 --demuxer y4m "
-        "--no-cabac --no-8x8dct " + options + " --profile main --preset veryfast -o " +
+        " -pix_fmt yuv420p -f yuv4mpegpipe - | x264 --quiet --no-progress --threads 1 --demuxer y4m " +
+        std::string(cabac ? "" : "--no-cabac ") + "--no-8x8dct " + options + " --profile main --preset veryfast -o " +
         qvts::ShellQuote(file) + " - 2>&1";
     const qvts::CommandResult made = qvts::RunCommand(cmd);
     if (made.exitCode != 0) {
@@ -291,7 +291,7 @@ bool Agree(const Stream& s) {
 
 int main(int argc, char** argv) {
     qvts::TempDir dir;
-    Stream streams[4];
+    Stream streams[5];
     streams[0].name = "filtered";
     streams[1].name = "unfiltered";
     streams[2].name = "filtered_idc1";
@@ -299,8 +299,13 @@ int main(int argc, char** argv) {
     streams[3].name = "ip";
     streams[3].frames = 16;
     streams[3].threads = {1, 8};
+    // The same under CABAC.
+    streams[4].name = "cabac_ip";
+    streams[4].frames = 16;
+    streams[4].threads = {1, 8};
     if (!MakeStream(dir, streams[0], "--keyint 1") || !MakeStream(dir, streams[1], "--no-deblock --keyint 1") ||
-        !MakeStream(dir, streams[3], "--keyint 250 --bframes 0 --ref 4"))
+        !MakeStream(dir, streams[3], "--keyint 250 --bframes 0 --ref 4") ||
+        !MakeStream(dir, streams[4], "--keyint 250 --bframes 0 --ref 4", true))
         return 1;
     {
         const h264test::RewrittenStream r = h264test::RewriteSliceFilters(
