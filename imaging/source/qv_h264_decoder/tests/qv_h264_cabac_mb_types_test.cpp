@@ -725,4 +725,31 @@ TEST(H264CabacInterSyntax, PMacroBlockElementOrder) {
         t.ExpectFinished(q.bitStream, smaller ? "8x4 quadrant" : "8x8 quadrants");
         EXPECT_EQ(int(q.current.transform_size_8x8_flag), 0);
     }
+    // The flag read as 1 leads to the 8x8 residual reader (which, while the 8x8 transform is not
+    // built, raises the bitstream error).
+    FrameParser r;
+    r.pps.transform_8x8_mode_flag = 1;
+    CabacCase t(h264test::RandomContexts(rng));
+    t.Encode([&](CabacBins& b) {
+        b.Mvd(0, MVD_LX_X_CXT, 0);
+        b.Mvd(0, MVD_LX_Y_CXT, 0);
+        b.Decision(73, 1);
+        b.Decision(73, 0);
+        b.Decision(73, 0);
+        b.Decision(76, 0);
+        b.Decision(77, 0);
+        b.Decision(399, 1);
+        b.Decision(60, 0);
+    });
+    t.Start(r.bitStream);
+    r.current.mb_type = P_16x16;
+    r.current.mbDivType = Div_16x16;
+    std::memset(r.current.predType, PredForward, 16);
+    r.numParts[0] = 1;
+    try {
+        r.DecodePMacroBlock();
+    } catch (int) {
+    }
+    EXPECT_EQ(int(r.current.transform_size_8x8_flag), 1);
+    EXPECT_EQ(r.coded_block_pattern, 1u);
 }
