@@ -166,6 +166,23 @@ std::vector<Picture> ConvertedPictures(CH264FusionCore& core, const std::vector<
     return got;
 }
 
+void ExpectEverySliceEndsWithItsLastMacroblock(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
+                                               const std::vector<Picture>& peer, bool withP) {
+    for (uint32_t workers : {1u, 3u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        CopyingCore core(workers);
+        ASSERT_EQ(DecodePackets(core, stream, packets, workers), QV_STATUS_OK);
+        ASSERT_EQ(core.pictures, peer);
+        ASSERT_FALSE(core.sliceEnds.empty());
+        for (const CopyingCore::SliceEnd& e : core.sliceEnds) {
+            EXPECT_TRUE(e.error == H264_ERROR_END_OF_SLICE || (withP && e.error == H264_NO_ERROR)) << e.error;
+            EXPECT_TRUE(e.complete);
+            EXPECT_GE(e.bitsLeft, 0);
+            EXPECT_LT(e.bitsLeft, 8);
+        }
+    }
+}
+
 std::vector<Picture> FfmpegRawFrames(const qvts::TempDir& dir, const std::filesystem::path& file, const std::string& pixFmt,
                                      size_t frameBytes, const std::string& inputOptions) {
     const std::string out = (dir.path() / (file.stem().string() + ".yuv")).string();

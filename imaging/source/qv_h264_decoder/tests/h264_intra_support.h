@@ -75,6 +75,13 @@ std::vector<Picture> ConvertedPictures(CH264FusionCore& core, const std::vector<
                                        const std::vector<size_t>& packets, eColorFormat format, qvSize size,
                                        size_t bytes);
 
+// Parsing to the end of a CABAC stream at 1 and 3 workers: ffmpeg's pictures, and every slice of
+// a frame picture decoded up to its last macroblock, the arithmetic decoder stopped in the slice
+// data's last byte. An I row marks its slice's end; a P row leaves the error as it was (the skip
+// state ends it), which withP allows.
+void ExpectEverySliceEndsWithItsLastMacroblock(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
+                                               const std::vector<Picture>& peer, bool withP);
+
 // ffmpeg's single-threaded decode of file as raw frames of frameBytes in pixFmt; inputOptions go
 // before the input. Empty when ffmpeg fails.
 std::vector<Picture> FfmpegRawFrames(const qvts::TempDir& dir, const std::filesystem::path& file, const std::string& pixFmt,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cabac_encoder.h"
+#include "h264_cabac_bins.h"
 #include "h264_bit_writer.h"
 #include "h264_test_seed.h"
 #include "qv_h264_decoder/qv_h264_decode_cabac_cbp_qp.h"
@@ -20,6 +21,7 @@
 using namespace QuovantSoftware;
 using h264test::BitWriter;
 using h264test::CabacEncoder;
+using h264test::RandomContexts;
 using h264test::TestSeed;
 
 namespace {
@@ -35,15 +37,6 @@ struct Bin {
     uint16_t ctx;
     uint8_t bin;
 };
-
-// Context bytes with pStateIdx below 62, where every bin moves its context, so the byte of a
-// context that was used always differs from one that was not.
-std::vector<uint8_t> RandomContexts(std::mt19937& rng) {
-    std::vector<uint8_t> c(CABAC_CONTEXT_NUMBER);
-    for (uint8_t& b : c)
-        b = uint8_t(2 * (rng() % 62) + (rng() & 1));
-    return c;
-}
 
 // The bins encoded with their contexts and a closing terminating bin, placed at the end of a
 // buffer with exactly the decoder's padding behind it.

@@ -60,6 +60,13 @@ struct TestParser : TH264ParserCABAC<Main, S, Chroma420, data_types_8bit, WalkSt
         this->coded_block_pattern = 0;
         this->steps.clear();
     }
+    // The record an inter P mb_type leaves: all blocks list 0, its partitions counted.
+    void SetInter(eH264MbType type, eH264DivBlockType div, uint32_t parts) {
+        current.mb_type = type;
+        current.mbDivType = div;
+        std::memset(current.predType, PredForward, 16);
+        this->numParts[0] = parts;
+    }
 };
 using FrameParser = TestParser<Frame>;
 
@@ -639,6 +646,16 @@ TEST(H264CabacInterSyntax, MotionVectorDifferenceContextCases) {
     }
 }
 
+// coded_block_pattern 1 without neighbours: b0 1 (ctxIdx 73), b1 0 (73), b2 0 (73), b3 0 (76),
+// chroma 0 (77).
+void CodedBlockPatternOne(CabacBins& b) {
+    b.Decision(73, 1);
+    b.Decision(73, 0);
+    b.Decision(73, 0);
+    b.Decision(76, 0);
+    b.Decision(77, 0);
+}
+
 // The order of a P macroblock's elements after mb_type (sub_mb_type, ref_idx, mvd, the vectors,
 // the reference numbers, coded_block_pattern, transform_size_8x8_flag, mb_qp_delta, residual),
 // with no neighbours, so each context below follows from the standard directly.
@@ -675,10 +692,7 @@ TEST(H264CabacInterSyntax, PMacroBlockElementOrder) {
         b.Decision(97, 0);
     });
     c.Start(p.bitStream);
-    p.current.mb_type = P_8x8;
-    p.current.mbDivType = Div_8x8;
-    std::memset(p.current.predType, PredForward, 16);
-    p.numParts[0] = 4;
+    p.SetInter(P_8x8, Div_8x8, 4);
     p.DecodePMacroBlock();
     c.ExpectFinished(p.bitStream, "P_8x8");
     EXPECT_EQ(p.steps, (std::vector<std::string>{"mv", "refnum"}));
@@ -704,12 +718,7 @@ TEST(H264CabacInterSyntax, PMacroBlockElementOrder) {
                 b.Mvd(0, MVD_LX_X_CXT, 0);
                 b.Mvd(0, MVD_LX_Y_CXT, 0);
             }
-            // coded_block_pattern 1: b0 1 (73), b1 0 (73), b2 0 (73), b3 0 (76), chroma 0 (77).
-            b.Decision(73, 1);
-            b.Decision(73, 0);
-            b.Decision(73, 0);
-            b.Decision(76, 0);
-            b.Decision(77, 0);
+            CodedBlockPatternOne(b);
             if (!smaller)
                 b.Decision(399, 0);
             b.Decision(60, 0);
@@ -717,10 +726,7 @@ TEST(H264CabacInterSyntax, PMacroBlockElementOrder) {
                 b.Decision(93, 0);  // coded_block_flag of the first quadrant's 4x4 blocks (cat 2)
         });
         t.Start(q.bitStream);
-        q.current.mb_type = P_8x8;
-        q.current.mbDivType = Div_8x8;
-        std::memset(q.current.predType, PredForward, 16);
-        q.numParts[0] = 4;
+        q.SetInter(P_8x8, Div_8x8, 4);
         q.DecodePMacroBlock();
         t.ExpectFinished(q.bitStream, smaller ? "8x4 quadrant" : "8x8 quadrants");
         EXPECT_EQ(int(q.current.transform_size_8x8_flag), 0);
@@ -733,19 +739,12 @@ TEST(H264CabacInterSyntax, PMacroBlockElementOrder) {
     t.Encode([&](CabacBins& b) {
         b.Mvd(0, MVD_LX_X_CXT, 0);
         b.Mvd(0, MVD_LX_Y_CXT, 0);
-        b.Decision(73, 1);
-        b.Decision(73, 0);
-        b.Decision(73, 0);
-        b.Decision(76, 0);
-        b.Decision(77, 0);
+        CodedBlockPatternOne(b);
         b.Decision(399, 1);
         b.Decision(60, 0);
     });
     t.Start(r.bitStream);
-    r.current.mb_type = P_16x16;
-    r.current.mbDivType = Div_16x16;
-    std::memset(r.current.predType, PredForward, 16);
-    r.numParts[0] = 1;
+    r.SetInter(P_16x16, Div_16x16, 1);
     try {
         r.DecodePMacroBlock();
     } catch (int) {

@@ -136,6 +136,19 @@ Fixture MakeFixture(const qvts::TempDir& dir, const GateCase& c, bool filtered =
     return f;
 }
 
+// One gate case of a coder: its stream holds what it names, and our pictures are ffmpeg's.
+void ExpectGateCase(const GateCase& c, bool filtered, const char* base) {
+    qvts::TempDir dir;
+    const Fixture f = MakeFixture(dir, c, filtered, base);
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    ASSERT_EQ(f.peer.size(), size_t(c.frames));
+    ASSERT_NO_FATAL_FAILURE(ExpectTracedFields(f.fx.file, c.traced));
+    for (uint32_t workers : {1u, 3u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        ExpectPeersPictures(f, f.fx.stream, workers, c.width, c.height);
+    }
+}
+
 }  // namespace
 
 // Each case with the loop filter off (--no-deblock) and on.
@@ -144,16 +157,7 @@ class H264InterGate : public ::testing::TestWithParam<std::tuple<GateCase, bool>
 TEST_P(H264InterGate, FramesEqualFfmpeg) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
-    const GateCase& c = std::get<0>(GetParam());
-    qvts::TempDir dir;
-    const Fixture f = MakeFixture(dir, c, std::get<1>(GetParam()));
-    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
-    ASSERT_EQ(f.peer.size(), size_t(c.frames));
-    ASSERT_NO_FATAL_FAILURE(ExpectTracedFields(f.fx.file, c.traced));
-    for (uint32_t workers : {1u, 3u}) {
-        SCOPED_TRACE("workers " + std::to_string(workers));
-        ExpectPeersPictures(f, f.fx.stream, workers, c.width, c.height);
-    }
+    ExpectGateCase(std::get<0>(GetParam()), std::get<1>(GetParam()), kInter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,16 +192,7 @@ class H264CabacInterGate : public ::testing::TestWithParam<std::tuple<GateCase, 
 TEST_P(H264CabacInterGate, FramesEqualFfmpeg) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
-    const GateCase& c = std::get<0>(GetParam());
-    qvts::TempDir dir;
-    const Fixture f = MakeFixture(dir, c, std::get<1>(GetParam()), kCabacInter);
-    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
-    ASSERT_EQ(f.peer.size(), size_t(c.frames));
-    ASSERT_NO_FATAL_FAILURE(ExpectTracedFields(f.fx.file, c.traced));
-    for (uint32_t workers : {1u, 3u}) {
-        SCOPED_TRACE("workers " + std::to_string(workers));
-        ExpectPeersPictures(f, f.fx.stream, workers, c.width, c.height);
-    }
+    ExpectGateCase(std::get<0>(GetParam()), std::get<1>(GetParam()), kCabacInter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -271,19 +266,7 @@ TEST(H264CabacInter, EverySliceEndsWithItsLastMacroblock) {
         const GateCase c{"ends", 176, 144, 5, options};
         const Fixture f = MakeFixture(dir, c, true, kCabacInter);
         ASSERT_TRUE(f.fx.ok()) << f.fx.error;
-        for (uint32_t workers : {1u, 3u}) {
-            h264test::CopyingCore core(workers);
-            ASSERT_EQ(h264test::DecodePackets(core, f.fx.stream, f.fx.packetSizes, workers), QV_STATUS_OK);
-            ASSERT_EQ(core.pictures, f.peer);
-            ASSERT_FALSE(core.sliceEnds.empty());
-            for (const h264test::CopyingCore::SliceEnd& e : core.sliceEnds) {
-                // P rows end in the skip state and leave the error as it was; I rows mark it.
-                EXPECT_TRUE(e.error == H264_NO_ERROR || e.error == H264_ERROR_END_OF_SLICE) << e.error;
-                EXPECT_TRUE(e.complete);
-                EXPECT_GE(e.bitsLeft, 0);
-                EXPECT_LT(e.bitsLeft, 8);
-            }
-        }
+        h264test::ExpectEverySliceEndsWithItsLastMacroblock(f.fx.stream, f.fx.packetSizes, f.peer, true);
     }
 }
 

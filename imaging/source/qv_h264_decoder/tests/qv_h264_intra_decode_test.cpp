@@ -264,18 +264,7 @@ TEST(H264CabacIntra, EverySliceEndsWithItsLastMacroblock) {
         const Fixture f = MakeFixture(dir, "ends", 176, 144, 2, std::string(kCabacIntraOnly) + options, "",
                                       std::string(options).find("no-psy") != std::string::npos);
         ASSERT_TRUE(f.fx.ok()) << f.fx.error;
-        for (uint32_t workers : {1u, 3u}) {
-            h264test::CopyingCore core(workers);
-            ASSERT_EQ(h264test::DecodePackets(core, f.fx.stream, f.fx.packetSizes, workers), QV_STATUS_OK);
-            ASSERT_EQ(core.pictures, f.peer);
-            ASSERT_FALSE(core.sliceEnds.empty());
-            for (const h264test::CopyingCore::SliceEnd& e : core.sliceEnds) {
-                EXPECT_EQ(e.error, uint32_t(H264_ERROR_END_OF_SLICE));
-                EXPECT_TRUE(e.complete);
-                EXPECT_GE(e.bitsLeft, 0);
-                EXPECT_LT(e.bitsLeft, 8);
-            }
-        }
+        h264test::ExpectEverySliceEndsWithItsLastMacroblock(f.fx.stream, f.fx.packetSizes, f.peer, false);
     }
 }
 
