@@ -529,9 +529,7 @@ TEST(H264CabacInterSyntax, ReferenceIndexNeighbourCases) {
         p.m_pLeftMb[0] = p.m_pLeftMb[1] = &leftRec;
         p.m_pAboveMb = &aboveRec;
         p.header.num_ref_idx_lx_active_minus1[0] = 3;
-        p.current.mbDivType = Div_16x16;
-        std::memset(p.current.predType, PredForward, 16);
-        p.numParts[0] = 1;
+        p.SetInter(P_16x16, Div_16x16, 1);
         CabacCase c(h264test::RandomContexts(rng));
         c.Encode([&](CabacBins& b) { b.RefIdx(2, 2); });
         c.Start(p.bitStream);
@@ -562,9 +560,7 @@ TEST(H264CabacInterSyntax, ReferenceIndexNeighbourCases) {
         // Above the active range: the bitstream error.
         FrameParser p;
         p.header.num_ref_idx_lx_active_minus1[0] = 2;
-        p.current.mbDivType = Div_16x16;
-        std::memset(p.current.predType, PredForward, 16);
-        p.numParts[0] = 1;
+        p.SetInter(P_16x16, Div_16x16, 1);
         CabacCase c(h264test::RandomContexts(rng));
         c.Encode([&](CabacBins& b) { b.RefIdx(3, 0); });
         c.Start(p.bitStream);
@@ -581,9 +577,7 @@ TEST(H264CabacInterSyntax, ReferenceIndexNeighbourCases) {
         p.m_pAboveMb = &a;
         p.current.isField = currentField;
         p.header.num_ref_idx_lx_active_minus1[0] = 5;
-        p.current.mbDivType = Div_16x16;
-        std::memset(p.current.predType, PredForward, 16);
-        p.numParts[0] = 1;
+        p.SetInter(P_16x16, Div_16x16, 1);
         CabacCase c(h264test::RandomContexts(rng));
         c.Encode([&](CabacBins& b) { b.RefIdx(4, currentField ? 3 : 2); });
         c.Start(p.bitStream);
