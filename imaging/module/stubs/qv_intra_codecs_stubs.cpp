@@ -3,6 +3,5 @@
 
 using QuovantSoftware::IBasicInterface;
 
-IBasicInterface* qvCreateDVCPRO100Decoder() { return nullptr; }
 IBasicInterface* qvCreateDVCPRO100Encoder50Hz() { return nullptr; }
 IBasicInterface* qvCreateDVCPRO100Encoder60Hz() { return nullptr; }

@@ -14,7 +14,6 @@ TEST(QVServiceStubs, EveryCreatorGivesNothing)
         const char* name;
         Creator create;
     } creators[] = {
-        {"qvCreateDVCPRO100Decoder", &qvCreateDVCPRO100Decoder},
         {"qvCreateDVCPRO100Encoder50Hz", &qvCreateDVCPRO100Encoder50Hz},
         {"qvCreateDVCPRO100Encoder60Hz", &qvCreateDVCPRO100Encoder60Hz},
     };

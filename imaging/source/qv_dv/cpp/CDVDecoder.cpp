@@ -272,6 +272,13 @@ eQvStatus CDVDecoder::ConvertField(IMAGE& destination, const IMAGE& source, IIma
         case QV_FORMAT_UYVY: return qvConvertUYVYImage(&destination, &source);
         case QV_FORMAT_Y41P: return qvConvertY41PImage(&destination, &source);
         case QV_FORMAT_DV12: return qvConvertDV12Image(&destination, &source);
+        // An internal picture in the destination's own packed format (the
+        // field order changed at the coded size): the lines are copied.
+        case QV_FORMAT_YUY2:
+        case QV_FORMAT_YVYU:
+            if (destination.format.colorFormat == source.format.colorFormat)
+                return qvCopyImage(&destination, &source);
+            return QV_ERROR_BAD_FORMAT;
         default: return QV_ERROR_BAD_FORMAT;
         }
     }

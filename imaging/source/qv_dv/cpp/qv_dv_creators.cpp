@@ -1,4 +1,5 @@
 // The creators of the DV family's decoders and encoders.
+#include "qv_dv/CDVCPRO100Decoder.h"
 #include "qv_dv/CDVDecoder.h"
 #include "qv_dv/CDVEncoder.h"
 #include "qv_services/qv_intra_codecs.h"
@@ -18,6 +19,10 @@ IBasicInterface* qvCreateDVCPRODecoder()
 IBasicInterface* qvCreateDVCPRO50Decoder()
 {
     return new (std::nothrow) CDVCPRO50Decoder;
+}
+IBasicInterface* qvCreateDVCPRO100Decoder()
+{
+    return new (std::nothrow) CDVCPRO100Decoder;
 }
 IBasicInterface* qvCreateDVEncoder()
 {
