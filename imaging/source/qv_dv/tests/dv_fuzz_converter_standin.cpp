@@ -6,10 +6,12 @@
 // byte pattern, not the libraries' colours), so that a wrong plane
 // pointer, step or size from the decoder trips the sanitizers or the guard
 // page as the libraries' kernels would. Sizes must agree, as the libraries
-// demand for a conversion.
+// demand for a conversion; a widening keeps the height.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include "qv_basic/qv_basic_image.h"
 #include "qv_color_conversion/qv_color_conversion.h"
@@ -20,9 +22,13 @@ using namespace QuovantSoftware;
 
 namespace {
 
+// Whole rows through the C library (checked by the sanitizers, free of
+// coverage counters that two threads running this at once would fight
+// over).
 uint32_t touch(const IMAGE& image, bool write, uint32_t seed)
 {
     uint32_t sum = seed;
+    std::vector<uint8_t> copy;
     const uint32_t planes = qvGetImageNumberOfPlanes(&image);
     for (uint32_t p = 0; p < planes; ++p) {
         auto* base = static_cast<uint8_t*>(image.pvPlane[p]);
@@ -31,13 +37,14 @@ uint32_t touch(const IMAGE& image, bool write, uint32_t seed)
         const size_t width = qvGetImagePlaneWidth(&image, p);
         const uint32_t height = qvGetImagePlaneHeight(&image, p);
         const ptrdiff_t pitch = image.planeStride[p];
-        for (uint32_t y = 0; y < height; ++y) {
+        copy.resize(width);
+        for (uint32_t y = 0; y < height && width != 0; ++y) {
             uint8_t* row = base + static_cast<ptrdiff_t>(y) * pitch;
-            for (size_t x = 0; x < width; ++x) {
-                if (write)
-                    row[x] = static_cast<uint8_t>(sum + x);
-                else
-                    sum = sum * 31 + row[x];
+            if (write) {
+                std::memset(row, static_cast<int>(sum + y) & 0xFF, width);
+            } else {
+                std::memcpy(copy.data(), row, width);
+                sum = sum * 31 + copy[0] + copy[width - 1];
             }
         }
     }
@@ -72,8 +79,14 @@ public:
         m_f = f;
         return QV_STATUS_OK;
     }
-    // The decoders convert only between pictures of one size.
-    eQvStatus ConvertImage(IMAGE&, const IMAGE&) override { std::abort(); }
+    // Only the DVCPRO100 decoder widens and converts in one call.
+    eQvStatus ConvertImage(IMAGE& d, const IMAGE& s) override
+    {
+        if (!m_f || d.format.dimension.height != s.format.dimension.height)
+            std::abort();
+        touch(d, true, touch(s, false, 0));
+        return QV_STATUS_OK;
+    }
     eQvStatus ConvertImage(IMAGE&, const IMAGE&, qvRegion) override { std::abort(); }
     eQvStatus ConvertImage(IMAGE&, const IMAGE&, qvRegion, qvRegion) override { std::abort(); }
 
@@ -95,9 +108,21 @@ eQvStatus qvConvertDV12Image(const IMAGE* d, const IMAGE* s)
 {
     return convert(d, s, QV_FORMAT_DV12);
 }
-eQvStatus qvResizeImageWidth(const IMAGE*, const IMAGE*)
+// The DVCPRO100 decoder widens fields of one height in one format.
+eQvStatus qvResizeImageWidth(const IMAGE* d, const IMAGE* s)
 {
-    std::abort();
+    if (!d || !s || d->format.colorFormat != s->format.colorFormat ||
+        d->format.dimension.height != s->format.dimension.height)
+        std::abort();
+    touch(*d, true, touch(*s, false, 0));
+    return QV_STATUS_OK;
+}
+// Fields of the destination's own format at the coded size are copied.
+eQvStatus qvCopyImage(const IMAGE* d, const IMAGE* s)
+{
+    if (!d || !s || d->format.colorFormat != s->format.colorFormat)
+        std::abort();
+    return convert(d, s, s->format.colorFormat);
 }
 IBasicInterface* qvCreateImageConverter()
 {
