@@ -5,6 +5,7 @@
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
 #include "qv_basic/qv_basic_image.h"
+#include "qv_dv/CDVCPRO100Decoder.h"
 #include "qv_dv/CDVDecoder.h"
 #include "qv_dv/CDVEncoder.h"
 #include "qv_dv/qv_dv_format.h"
@@ -54,6 +55,62 @@ uint64_t fnv(uint64_t h, const uint8_t* p, size_t n)
     return h;
 }
 
+uint64_t image_hash(uint64_t h, const IMAGE& image)
+{
+    for (uint32_t pl = 0; pl < qvGetImageNumberOfPlanes(&image); ++pl)
+        for (uint32_t y = 0; y < qvGetImagePlaneHeight(&image, pl); ++y)
+            h = fnv(h, static_cast<const uint8_t*>(image.pvPlane[pl]) + ptrdiff_t{y} * image.planeStride[pl],
+                    qvGetImagePlaneWidth(&image, pl));
+    return h;
+}
+
+// DVCPRO100 frames of both line counts (field-mode macroblocks in the
+// 1080-line one), native and into full-width BGRA, on 4 threads.
+uint64_t dv100_pictures_hash(uint64_t h)
+{
+    const struct {
+        int width, height;
+        const char* rate;
+    } layouts[] = {{1280, 1080, "30000/1001"}, {960, 720, "50"}};
+    for (const auto& l : layouts) {
+        qvts::FfmpegFixtureRequest r;
+        r.source = "mandelbrot";
+        r.width = l.width;
+        r.height = l.height;
+        r.rate = l.rate;
+        r.pixelFormat = "yuv422p";
+        r.filters = "tinterlace=interleave_top";
+        r.encoderOptions = "-c:v dvvideo -flags +ildct -f dv";
+        r.extension = "dv";
+        const qvts::CodecFixture f = qvts::MakeFfmpegFixture(r);
+        QV_VIDEO_STREAM_INFO info{};
+        if (!f.ok() || qvDVGetInternalVideoFormat(&info, reinterpret_cast<const DIF_SEQUENCE*>(f.stream.data()),
+                                                  f.stream.size()) != QV_STATUS_OK)
+            return 0;
+        const qvSize wide = l.height == 1080 ? qvSize{1920, 1080} : qvSize{1280, 720};
+        for (eColorFormat format : {QV_FORMAT_NONE, QV_FORMAT_BGRA}) {
+            CDVCPRO100Decoder dec;
+            const VIDEO_DECODER_PARAMETERS p{4, 0, QV_VIDEO_DECODE_NO_FLAGS};
+            if (dec.Initialize(info, &p) != QV_STATUS_OK)
+                return 0;
+            std::vector<uint8_t> out(size_t{wide.width} * wide.height * 4, 0);
+            CVideoSample dst;
+            dst.GetImage().format.colorFormat = format;
+            dst.GetImage().format.dimension = wide;
+            if (format != QV_FORMAT_NONE)
+                dst.SetBufferPointer(out.data(), out.size());
+            std::vector<uint8_t> copy = f.stream;
+            CMediaSample src;
+            src.SetBufferPointer(copy.data(), copy.size());
+            src.IncreaseDataSize(copy.size());
+            if (dec.Decode(&dst, &src) != QV_STATUS_OK)
+                return 0;
+            h = format == QV_FORMAT_BGRA ? fnv(h, out.data(), out.size()) : image_hash(h, dst.GetImage());
+        }
+    }
+    return h;
+}
+
 // The hash of every picture of every case: native and BGRA, on 4 threads.
 uint64_t pictures_hash()
 {
@@ -89,14 +146,10 @@ uint64_t pictures_hash()
                 h = fnv(h, out.data(), out.size());
                 continue;
             }
-            const IMAGE& image = dst.GetImage();
-            for (uint32_t pl = 0; pl < qvGetImageNumberOfPlanes(&image); ++pl)
-                for (uint32_t y = 0; y < qvGetImagePlaneHeight(&image, pl); ++y)
-                    h = fnv(h, static_cast<const uint8_t*>(image.pvPlane[pl]) + ptrdiff_t{y} * image.planeStride[pl],
-                            qvGetImagePlaneWidth(&image, pl));
+            h = image_hash(h, dst.GetImage());
         }
     }
-    return h;
+    return dv100_pictures_hash(h);
 }
 
 // The frames our encoders make of ffmpeg's pictures (UYVY and, through the
