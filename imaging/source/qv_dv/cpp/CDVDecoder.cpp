@@ -305,23 +305,37 @@ eQvStatus CDVDecoder::OutputField(eFieldPosition field, uint32_t converterIdx)
 
         // The bottom field moves down a line in the other field's place:
         // source line y lands on destination line (y + 1) mod h.
+        // The destination may be wider than the field (widened on output).
         const int32_t w = static_cast<int32_t>(src.format.dimension.width);
+        const int32_t dw = static_cast<int32_t>(dst.format.dimension.width);
         const int32_t h = static_cast<int32_t>(src.format.dimension.height);
         IMAGE srcBody = src, dstBody = dst;
         if (const eQvStatus s = qvSetImageRegion(&srcBody, qvRegion{0, 0, w, h - 2}); s != QV_STATUS_OK)
             return s;
-        if (const eQvStatus s = qvSetImageRegion(&dstBody, qvRegion{0, 1, w, h - 2}); s != QV_STATUS_OK)
+        if (const eQvStatus s = qvSetImageRegion(&dstBody, qvRegion{0, 1, dw, h - 2}); s != QV_STATUS_OK)
             return s;
         if (const eQvStatus s = ConvertField(dstBody, srcBody, *converter); s != QV_STATUS_OK)
             return s;
-        IMAGE srcTail = src, dstWrap = dst;
+        // The last two source lines: a two-line destination whose first
+        // line is the field's last and whose second is the field's first.
+        // Which of them is stored first follows the format's row order
+        // (BGR and BGRA store the bottom row first).
+        IMAGE srcTail = src, last = dst, first = dst, second = dst;
         if (const eQvStatus s = qvSetImageRegion(&srcTail, qvRegion{0, h - 2, w, 2}); s != QV_STATUS_OK)
             return s;
-        if (const eQvStatus s = qvSetImageRegion(&dstWrap, qvRegion{0, h - 1, w, 2 - 1}); s != QV_STATUS_OK)
+        if (const eQvStatus s = qvSetImageRegion(&last, qvRegion{0, h - 1, dw, 1}); s != QV_STATUS_OK)
             return s;
+        if (const eQvStatus s = qvSetImageRegion(&first, qvRegion{0, 0, dw, 1}); s != QV_STATUS_OK)
+            return s;
+        if (const eQvStatus s = qvSetImageRegion(&second, qvRegion{0, 1, dw, 1}); s != QV_STATUS_OK)
+            return s;
+        const auto at = [](const IMAGE& im, uint32_t p) { return static_cast<const uint8_t*>(im.pvPlane[p]); };
+        const bool topDown = at(second, 0) - at(first, 0) == dst.planeStride[0];
+        IMAGE dstWrap = topDown ? last : first;
         dstWrap.format.dimension.height = 2;
         for (uint32_t p = 0; p < NUMBER_OF_PLANES; ++p)
-            dstWrap.planeStride[p] = -dst.planeStride[p] * (h - 1);
+            if (last.pvPlane[p])
+                dstWrap.planeStride[p] = topDown ? at(first, p) - at(last, p) : at(last, p) - at(first, p);
         return ConvertField(dstWrap, srcTail, *converter);
     } catch (...) {
         return QV_ERROR_EXCEPTION_OCCURED;

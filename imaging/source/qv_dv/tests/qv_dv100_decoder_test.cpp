@@ -80,14 +80,19 @@ std::unique_ptr<CDVCPRO100Decoder> decoder_for(const QV_VIDEO_STREAM_INFO& info,
 struct Picture {
     std::vector<uint8_t> bytes;
     CVideoSample sample;
-    uint32_t pitch;
-    Picture(eColorFormat f, uint32_t w, uint32_t h, uint32_t bpp) : bytes(size_t{w} * h * bpp, 0xA5), pitch(w * bpp)
+    uint32_t pitch, height;
+    bool bottomUp;
+    Picture(eColorFormat f, uint32_t w, uint32_t h, uint32_t bpp)
+        : bytes(size_t{w} * h * bpp, 0xA5), pitch(w * bpp), height(h),
+          bottomUp(f == QV_FORMAT_BGR || f == QV_FORMAT_BGRA)
     {
         sample.GetImage().format.colorFormat = f;
         sample.GetImage().format.dimension = {w, h};
         sample.SetBufferPointer(bytes.data(), bytes.size());
     }
-    const uint8_t* line(uint32_t y) const { return bytes.data() + size_t{y} * pitch; }
+    // Line y from the top of the picture (BGR and BGRA store the bottom
+    // line first).
+    const uint8_t* line(uint32_t y) const { return bytes.data() + size_t{bottomUp ? height - 1 - y : y} * pitch; }
 };
 
 struct Source {
@@ -351,24 +356,35 @@ TEST(Dv100Decoder, A720LineFrameIntoFullWidthBgraGoesThroughTheConverter)
     EXPECT_EQ(coded.bytes, whole.bytes);
 }
 
-TEST(Dv100Decoder, ChangingTheFieldOrderInThePackedFormatsMovesTheLines)
+TEST(Dv100Decoder, ChangingTheFieldOrderMovesTheLines)
 {
     // The destination's own format at the coded width: YUY2 and YVYU fields
-    // are copied, UYVY converted.
+    // are copied, UYVY converted; at the full width widened, or widened and
+    // converted. The bottom field's last line wraps to the top line whatever
+    // order the format stores its rows in.
     const std::vector<uint8_t> frame = ffmpeg_frame(k1080i60, "mandelbrot", true);
-    for (eColorFormat format : {QV_FORMAT_YUY2, QV_FORMAT_YVYU, QV_FORMAT_UYVY})
+    const struct {
+        eColorFormat format;
+        uint32_t width, bpp;
+    } cases[] = {{QV_FORMAT_YUY2, 1280, 2},
+                 {QV_FORMAT_YVYU, 1280, 2},
+                 {QV_FORMAT_UYVY, 1280, 2},
+                 {QV_FORMAT_YUY2, 1920, 2},
+                 {QV_FORMAT_BGRA, 1280, 4},
+                 {QV_FORMAT_BGRA, 1920, 4}};
+    for (const auto& c : cases)
         for (uint32_t threads : {1u, 3u}) {
-            SCOPED_TRACE(testing::Message() << format << " " << threads << " threads");
+            SCOPED_TRACE(testing::Message() << c.format << " " << c.width << ", " << threads << " threads");
             auto plain = decoder_for(info_of(frame), threads);
             auto swapped = decoder_for(info_of(frame), threads, QV_VIDEO_DECODE_CHANGE_FIELDS_ORDER);
-            Picture a(format, 1280, 1080, 2), b(format, 1280, 1080, 2);
+            Picture a(c.format, c.width, 1080, c.bpp), b(c.format, c.width, 1080, c.bpp);
             ASSERT_EQ(decode(*plain, a.sample, frame), QV_STATUS_OK);
             ASSERT_EQ(decode(*swapped, b.sample, frame), QV_STATUS_OK);
             EXPECT_TRUE(swapped->UsesInternalPicture());
-            const uint32_t h = 540;
+            const uint32_t h = 540, row = c.width * c.bpp;
             for (uint32_t y = 0; y < h; ++y) {
-                ASSERT_EQ(std::memcmp(b.line(2 * y + 1), a.line(2 * y), 2560), 0) << "top line " << y;
-                ASSERT_EQ(std::memcmp(b.line(2 * ((y + 1) % h)), a.line(2 * y + 1), 2560), 0) << "bottom line " << y;
+                ASSERT_EQ(std::memcmp(b.line(2 * y + 1), a.line(2 * y), row), 0) << "top line " << y;
+                ASSERT_EQ(std::memcmp(b.line(2 * ((y + 1) % h)), a.line(2 * y + 1), row), 0) << "bottom line " << y;
             }
         }
 }

@@ -254,3 +254,27 @@ TEST(DvDecoder, AFailingFieldConversionIsReported)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DvDecoder, ChangingTheFieldOrderIntoBgraKeepsTheRowOrder)
+{
+    // BGRA stores its bottom line first: the bottom field still moves down
+    // a line and its last line wraps to the top, inside the picture.
+    const std::vector<uint8_t> frame = ffmpeg_frame(480, "yuv422p");
+    for (uint32_t threads : {1u, 3u}) {
+        auto plain = decoder_for(info_of(frame), threads);
+        auto swapped = decoder_for(info_of(frame), threads, QV_VIDEO_DECODE_CHANGE_FIELDS_ORDER);
+        Picture a(QV_FORMAT_BGRA, 480, 4), b(QV_FORMAT_BGRA, 480, 4);
+        ASSERT_EQ(decode(*plain, a, frame), QV_STATUS_OK);
+        ASSERT_EQ(decode(*swapped, b, frame), QV_STATUS_OK);
+        const auto line = [](const Picture& p, uint32_t y) { return p.bytes.data() + size_t{479 - y} * 720 * 4; };
+        const uint32_t h = 240;
+        for (uint32_t y = 0; y < h; ++y) {
+            ASSERT_EQ(std::memcmp(line(b, 2 * y + 1), line(a, 2 * y), 2880), 0) << "top line " << y;
+            ASSERT_EQ(std::memcmp(line(b, 2 * ((y + 1) % h)), line(a, 2 * y + 1), 2880), 0) << "bottom line " << y;
+        }
+    }
+}
+
+} // namespace
