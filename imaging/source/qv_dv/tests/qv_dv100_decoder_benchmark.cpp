@@ -27,6 +27,7 @@ extern "C" {
 #include "qv_basic/CVideoSample.h"
 #include "qv_dv/CDVCPRO100Decoder.h"
 #include "qv_dv/qv_dv_format.h"
+#include "qv_dv/tests/dv_ffmpeg_frames.h"
 #include "qv_test_system/codec_fixture.h"
 #include "qv_test_system/codec_oracle.h"
 
@@ -160,15 +161,7 @@ bool Agrees(const Stream& s)
 int main(int argc, char** argv)
 {
     for (const char* content : {"testsrc2", "cellauto"}) {
-        qvts::FfmpegFixtureRequest r;
-        r.source = content;
-        r.width = int(kWidth);
-        r.height = int(kHeight);
-        r.rate = "30000/1001";
-        r.pixelFormat = "yuv422p";
-        r.encoderOptions = "-c:v dvvideo -f dv";
-        r.extension = "dv";
-        const qvts::CodecFixture f = qvts::MakeFfmpegFixture(r);
+        const qvts::CodecFixture f = qv_dv_test::ffmpeg_dv100_frame(qv_dv_test::kDv100Layouts[0], content);
         if (!f.ok()) {
             std::fprintf(stderr, "%s\n", f.error.c_str());
             return 1;

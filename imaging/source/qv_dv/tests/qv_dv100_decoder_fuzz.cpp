@@ -18,42 +18,22 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "qv_basic/CMediaSample.h"
-#include "qv_basic/CVideoSample.h"
-#include "qv_basic/qv_basic_image.h"
 #include "qv_dv/CDVCPRO100Decoder.h"
 #include "qv_dv/qv_dv_format.h"
+#include "qv_dv/tests/dv_fuzz_rules.h"
 #include "qv_test_system/fuzz_guarded_bytes.h"
 
 using namespace QuovantSoftware;
+using qv_dv_fuzz::allowed;
+using qv_dv_fuzz::kFormats;
 
 namespace {
 
 constexpr qvSize kSizes[8] = {{1280, 1080}, {1440, 1080}, {960, 720}, {1920, 1080},
                               {1280, 720},  {1920, 1088}, {720, 576}, {1280, 1080}};
-constexpr eColorFormat kFormats[8] = {QV_FORMAT_NONE, QV_FORMAT_UYVY, QV_FORMAT_YUY2, QV_FORMAT_BGR,
-                                      QV_FORMAT_BGRA, QV_FORMAT_Y16,  QV_FORMAT_YVYU, QV_FORMAT_UYVY};
 // Whole HD frames, and threads that share the coverage counters slow an
 // input down: few of them, the colour worker and an uneven share included.
 constexpr uint32_t kThreads[4] = {1, 1, 2, 3};
-
-bool allowed(eQvStatus s)
-{
-    switch (s) {
-    case QV_STATUS_OK:
-    case QV_STATUS_DATA_ISNT_ENOUGH:
-    case QV_ERROR_BAD_SIZE:
-    case QV_ERROR_BAD_FORMAT:
-    case QV_ERROR_NULL_POINTER:
-    case QV_ERROR_ALLOCATION: return true;
-    default: return false;
-    }
-}
-
-uint32_t bytes_per_pixel(eColorFormat f)
-{
-    return f == QV_FORMAT_BGR ? 3 : f == QV_FORMAT_BGRA ? 4 : 2;
-}
 
 void edit_first_sequence(uint8_t* frame, uint8_t edit, uint8_t anyStype)
 {
@@ -106,13 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     }
     CDVCPRO100Decoder dec;
     uint32_t sequences = 0;
-    size_t frameSize = 0;
-    dec.GetNumDIFSequences(sequences, frameSize, *reinterpret_cast<const DIF_SEQUENCE*>(frame));
-    if (cut != 0) {
-        const size_t c = (cut - 1) * DV_DIF_SEQUENCE_SIZE + (cut * 997u) % DV_DIF_SEQUENCE_SIZE;
-        if (c < frameSize)
-            frameSize = c;
-    }
+    size_t wholeFrame = 0;
+    dec.GetNumDIFSequences(sequences, wholeFrame, *reinterpret_cast<const DIF_SEQUENCE*>(frame));
+    const size_t frameSize = qv_dv_fuzz::cut_size(wholeFrame, cut);
     if (frameSize == 0)
         return 0;
     FuzzGuardedBytes src(frameSize);
@@ -122,22 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     if (dec.Initialize(info, &params) != QV_STATUS_OK)
         std::abort();
 
-    const size_t pitch = size_t{dstSize.width} * bytes_per_pixel(format);
-    const size_t pictureBytes = format == QV_FORMAT_NONE ? 1 : pitch * dstSize.height;
-    FuzzGuardedBytes dst(pictureBytes);
-    CVideoSample out;
-    IMAGE& image = out.GetImage();
-    image.format.colorFormat = format;
-    image.format.dimension = dstSize;
-    if (format != QV_FORMAT_NONE) {
-        out.SetBufferPointer(dst.data(), pictureBytes);
-        if (qvSetUpImageByPitch(&image, dst.data(), static_cast<ptrdiff_t>(pitch)) != QV_STATUS_OK)
-            std::abort();
-    }
-    CMediaSample in;
-    in.SetBufferPointer(src.data(), frameSize);
-    in.IncreaseDataSize(frameSize);
-    if (!allowed(dec.Decode(&out, &in)))
-        std::abort();
+    qv_dv_fuzz::decode_into_guarded(dec, src.data(), frameSize, dstSize, format);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "qv_color_conversion/qv_color_conversion.h"
 #include "qv_dv/CDVCPRO100Decoder.h"
 #include "qv_dv/qv_dv_format.h"
+#include "qv_dv/tests/dv_ffmpeg_frames.h"
 #include "qv_services/qv_color_conversion.h"
 #include "qv_services/qv_image_resize.h"
 #include "qv_services/qv_intra_codecs.h"
@@ -31,23 +32,7 @@ enum Layout { k1080i60, k1080i50, k720p60, k720p50 };
 
 std::vector<uint8_t> ffmpeg_frame(Layout l, const char* content = "testsrc2", bool interlaced = false)
 {
-    static constexpr struct {
-        int width, height;
-        const char* rate;
-    } kLayouts[] = {{1280, 1080, "30000/1001"}, {1440, 1080, "25"}, {960, 720, "60000/1001"}, {960, 720, "50"}};
-    qvts::FfmpegFixtureRequest r;
-    r.source = content;
-    r.width = kLayouts[l].width;
-    r.height = kLayouts[l].height;
-    r.rate = kLayouts[l].rate;
-    r.pixelFormat = "yuv422p";
-    r.encoderOptions = "-c:v dvvideo -f dv";
-    if (interlaced) {
-        r.filters = "tinterlace=interleave_top";
-        r.encoderOptions = "-c:v dvvideo -flags +ildct -f dv";
-    }
-    r.extension = "dv";
-    const qvts::CodecFixture f = qvts::MakeFfmpegFixture(r);
+    const qvts::CodecFixture f = qv_dv_test::ffmpeg_dv100_frame(qv_dv_test::kDv100Layouts[l], content, interlaced);
     EXPECT_TRUE(f.ok()) << f.error;
     return f.stream;
 }

@@ -14,39 +14,19 @@
 #include <cstring>
 #include <memory>
 
-#include "qv_basic/CMediaSample.h"
-#include "qv_basic/CVideoSample.h"
-#include "qv_basic/qv_basic_image.h"
 #include "qv_dv/CDVDecoder.h"
 #include "qv_dv/qv_dv_format.h"
+#include "qv_dv/tests/dv_fuzz_rules.h"
 #include "qv_test_system/fuzz_guarded_bytes.h"
 
 using namespace QuovantSoftware;
+using qv_dv_fuzz::allowed;
+using qv_dv_fuzz::kFormats;
 
 namespace {
 
-constexpr eColorFormat kFormats[8] = {QV_FORMAT_NONE, QV_FORMAT_UYVY, QV_FORMAT_YUY2, QV_FORMAT_BGR,
-                                      QV_FORMAT_BGRA, QV_FORMAT_Y16,  QV_FORMAT_YVYU, QV_FORMAT_UYVY};
 constexpr eVideoFormat kCompressions[4] = {QV_VIDEO_DV, QV_VIDEO_DVCPRO, QV_VIDEO_DVCPRO50, QV_VIDEO_DVCPRO50};
 constexpr uint32_t kThreads[4] = {1, 2, 3, 16};
-
-bool allowed(eQvStatus s)
-{
-    switch (s) {
-    case QV_STATUS_OK:
-    case QV_STATUS_DATA_ISNT_ENOUGH:
-    case QV_ERROR_BAD_SIZE:
-    case QV_ERROR_BAD_FORMAT:
-    case QV_ERROR_NULL_POINTER:
-    case QV_ERROR_ALLOCATION: return true;
-    default: return false;
-    }
-}
-
-uint32_t bytes_per_pixel(eColorFormat f)
-{
-    return f == QV_FORMAT_BGR ? 3 : f == QV_FORMAT_BGRA ? 4 : 2;
-}
 
 } // namespace
 
@@ -88,12 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     }
     const uint32_t height = info.nativeFormat.dimension.height;
     const size_t sequences = (height == 480 ? 10 : 12) * (compression == QV_VIDEO_DVCPRO50 ? 2 : 1);
-    size_t frameSize = sequences * DV_DIF_SEQUENCE_SIZE;
-    if (cut != 0) {
-        const size_t c = (cut - 1) * DV_DIF_SEQUENCE_SIZE + (cut * 997u) % DV_DIF_SEQUENCE_SIZE;
-        if (c < frameSize)
-            frameSize = c;
-    }
+    const size_t frameSize = qv_dv_fuzz::cut_size(sequences * DV_DIF_SEQUENCE_SIZE, cut);
     if (frameSize == 0)
         return 0;
     FuzzGuardedBytes src(frameSize);
@@ -109,22 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size)
     if (dec->Initialize(info, &params) != QV_STATUS_OK)
         std::abort();
 
-    const size_t pitch = size_t{720} * bytes_per_pixel(format);
-    const size_t pictureBytes = format == QV_FORMAT_NONE ? 1 : pitch * height;
-    FuzzGuardedBytes dst(pictureBytes);
-    CVideoSample out;
-    IMAGE& image = out.GetImage();
-    image.format.colorFormat = format;
-    image.format.dimension = {720, height};
-    if (format != QV_FORMAT_NONE) {
-        out.SetBufferPointer(dst.data(), pictureBytes);
-        if (qvSetUpImageByPitch(&image, dst.data(), static_cast<ptrdiff_t>(pitch)) != QV_STATUS_OK)
-            std::abort();
-    }
-    CMediaSample in;
-    in.SetBufferPointer(src.data(), frameSize);
-    in.IncreaseDataSize(frameSize);
-    if (!allowed(dec->Decode(&out, &in)))
-        std::abort();
+    qv_dv_fuzz::decode_into_guarded(*dec, src.data(), frameSize, {720, height}, format);
     return 0;
 }

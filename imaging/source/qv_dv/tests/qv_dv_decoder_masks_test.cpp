@@ -9,6 +9,7 @@
 #include "qv_dv/CDVDecoder.h"
 #include "qv_dv/CDVEncoder.h"
 #include "qv_dv/qv_dv_format.h"
+#include "qv_dv/tests/dv_ffmpeg_frames.h"
 #include "qv_test_system/codec_fixture.h"
 
 #include <gtest/gtest.h>
@@ -34,16 +35,7 @@ const Case kCases[] = {{576, "25", "yuv420p"}, {480, "30000/1001", "yuv411p"}, {
 
 std::vector<uint8_t> frame_of(const Case& c)
 {
-    qvts::FfmpegFixtureRequest r;
-    r.source = "mandelbrot";
-    r.width = 720;
-    r.height = c.height;
-    r.rate = c.rate;
-    r.pixelFormat = c.pixfmt;
-    r.filters = "tinterlace=interleave_top";
-    r.encoderOptions = "-c:v dvvideo -flags +ildct -f dv";
-    r.extension = "dv";
-    const qvts::CodecFixture f = qvts::MakeFfmpegFixture(r);
+    const qvts::CodecFixture f = qv_dv_test::ffmpeg_dv_frame("mandelbrot", 720, c.height, c.rate, c.pixfmt, true);
     EXPECT_TRUE(f.ok()) << f.error;
     return f.stream;
 }
@@ -68,21 +60,9 @@ uint64_t image_hash(uint64_t h, const IMAGE& image)
 // 1080-line one), native and into full-width BGRA, on 4 threads.
 uint64_t dv100_pictures_hash(uint64_t h)
 {
-    const struct {
-        int width, height;
-        const char* rate;
-    } layouts[] = {{1280, 1080, "30000/1001"}, {960, 720, "50"}};
-    for (const auto& l : layouts) {
-        qvts::FfmpegFixtureRequest r;
-        r.source = "mandelbrot";
-        r.width = l.width;
-        r.height = l.height;
-        r.rate = l.rate;
-        r.pixelFormat = "yuv422p";
-        r.filters = "tinterlace=interleave_top";
-        r.encoderOptions = "-c:v dvvideo -flags +ildct -f dv";
-        r.extension = "dv";
-        const qvts::CodecFixture f = qvts::MakeFfmpegFixture(r);
+    for (int i : {0, 3}) {
+        const qv_dv_test::Dv100Layout& l = qv_dv_test::kDv100Layouts[i];
+        const qvts::CodecFixture f = qv_dv_test::ffmpeg_dv100_frame(l, "mandelbrot", true);
         QV_VIDEO_STREAM_INFO info{};
         if (!f.ok() || qvDVGetInternalVideoFormat(&info, reinterpret_cast<const DIF_SEQUENCE*>(f.stream.data()),
                                                   f.stream.size()) != QV_STATUS_OK)

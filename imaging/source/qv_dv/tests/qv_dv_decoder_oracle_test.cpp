@@ -1,16 +1,19 @@
-// The DV, DVCPRO and DVCPRO50 decoders against libavcodec's dvvideo (and
-// libdv for DV25) on ffmpeg's frames: our picture in the stream's own
-// format (a destination without colour format) against the peer's native
-// planes.
+// The DV, DVCPRO, DVCPRO50 and DVCPRO100 decoders against libavcodec's
+// dvvideo (and libdv for DV25) on ffmpeg's frames: our picture in the
+// stream's own format (a destination without colour format) against the
+// peer's native planes.
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
+#include "qv_dv/CDVCPRO100Decoder.h"
 #include "qv_dv/CDVDecoder.h"
 #include "qv_dv/qv_dv_format.h"
+#include "qv_dv/tests/dv_ffmpeg_frames.h"
 #include "qv_test_system/codec_fixture.h"
 #include "qv_test_system/codec_oracle.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -22,40 +25,36 @@ using namespace QuovantSoftware;
 
 struct Variant {
     const char* name;
-    int height;
+    int width, height;
     const char* rate;      // of the source; interlaced cases take twice as many pictures
     const char* pixfmt;
     eVideoFormat compression;
     bool makeDV525;        // ffmpeg's 525 4:1:1 frames are DVCPRO; APT 0 makes them DV
+    bool fieldCoded;       // ffmpeg codes moving interlaced pictures in fields (not 720-line frames)
+    int displayWidth;      // the widest destination of the layout
     // The lowest PSNR measured over the contents and both DCT modes, minus
     // 3 dB (luma, chroma); every plane was within 1 of libavcodec's.
     double minY, minC;
 };
 
 const Variant kVariants[] = {
-    {"dv525", 480, "30000/1001", "yuv411p", QV_VIDEO_DV, true, 57, 57},
-    {"dv625", 576, "25", "yuv420p", QV_VIDEO_DV, false, 57, 55},
-    {"dvcpro525", 480, "30000/1001", "yuv411p", QV_VIDEO_DVCPRO, false, 57, 57},
-    {"dvcpro625", 576, "25", "yuv411p", QV_VIDEO_DVCPRO, false, 57, 56},
-    {"dvcpro50_525", 480, "30000/1001", "yuv422p", QV_VIDEO_DVCPRO50, false, 55.5, 55.5},
-    {"dvcpro50_625", 576, "25", "yuv422p", QV_VIDEO_DVCPRO50, false, 55.5, 53.5},
+    {"dv525", 720, 480, "30000/1001", "yuv411p", QV_VIDEO_DV, true, true, 720, 57, 57},
+    {"dv625", 720, 576, "25", "yuv420p", QV_VIDEO_DV, false, true, 720, 57, 55},
+    {"dvcpro525", 720, 480, "30000/1001", "yuv411p", QV_VIDEO_DVCPRO, false, true, 720, 57, 57},
+    {"dvcpro625", 720, 576, "25", "yuv411p", QV_VIDEO_DVCPRO, false, true, 720, 57, 56},
+    {"dvcpro50_525", 720, 480, "30000/1001", "yuv422p", QV_VIDEO_DVCPRO50, false, true, 720, 55.5, 55.5},
+    {"dvcpro50_625", 720, 576, "25", "yuv422p", QV_VIDEO_DVCPRO50, false, true, 720, 55.5, 53.5},
+    {"dvcpro100_1080i60", 1280, 1080, "30000/1001", "yuv422p", QV_VIDEO_DVCPRO100, false, true, 1920, 55.5, 55},
+    {"dvcpro100_1080i50", 1440, 1080, "25", "yuv422p", QV_VIDEO_DVCPRO100, false, true, 1920, 56, 55.5},
+    {"dvcpro100_720p60", 960, 720, "60000/1001", "yuv422p", QV_VIDEO_DVCPRO100, false, false, 1280, 55.5, 56},
+    {"dvcpro100_720p50", 960, 720, "50", "yuv422p", QV_VIDEO_DVCPRO100, false, false, 1280, 55.5, 56},
 };
+constexpr int kDvcpro100_1080i60 = 6, kDvcpro100_720p60 = 8;
 
 std::vector<uint8_t> make_frame(const Variant& v, const std::string& content, bool interlaced)
 {
-    qvts::FfmpegFixtureRequest r;
-    r.source = content;
-    r.width = 720;
-    r.height = v.height;
-    r.rate = v.rate;
-    r.pixelFormat = v.pixfmt;
-    r.encoderOptions = "-c:v dvvideo -f dv";
-    if (interlaced) {
-        r.filters = "tinterlace=interleave_top";
-        r.encoderOptions = "-c:v dvvideo -flags +ildct -f dv";
-    }
-    r.extension = "dv";
-    const qvts::CodecFixture f = qvts::MakeFfmpegFixture(r);
+    const qvts::CodecFixture f =
+        qv_dv_test::ffmpeg_dv_frame(content, v.width, v.height, v.rate, v.pixfmt, interlaced);
     EXPECT_TRUE(f.ok()) << f.error;
     std::vector<uint8_t> frame = f.stream;
     if (v.makeDV525 && frame.size() > 4)
@@ -68,6 +67,7 @@ IBasicInterface* create(eVideoFormat c)
     switch (c) {
     case QV_VIDEO_DV: return new CDVDecoder(QV_VIDEO_DV);
     case QV_VIDEO_DVCPRO: return new CDVDecoder(QV_VIDEO_DVCPRO);
+    case QV_VIDEO_DVCPRO100: return new CDVCPRO100Decoder;
     default: return new CDVCPRO50Decoder;
     }
 }
@@ -100,19 +100,44 @@ Decoded decode_native(const std::vector<uint8_t>& frame, eVideoFormat compressio
     return d;
 }
 
-// Coded blocks whose mode bit asks for the 2-4-8 transform.
-uint32_t blocks_in_248_mode(const std::vector<uint8_t>& frame, eVideoFormat c)
+// Video blocks of every segment of the frame, in order.
+template <class F>
+void for_each_video_block(const std::vector<uint8_t>& frame, F f)
+{
+    for (size_t seq = 0; seq + DV_DIF_SEQUENCE_SIZE <= frame.size(); seq += DV_DIF_SEQUENCE_SIZE)
+        for (uint32_t k = 0; k < 27; ++k)
+            for (uint32_t j = 0; j < 5; ++j)
+                f(&frame[seq + 560 + (k / 3) * 1280 + (k % 3) * 400 + j * 80]);
+}
+
+// Coded blocks whose mode bit asks for the 2-4-8 transform; DVCPRO100
+// macroblocks coded in field mode.
+uint32_t blocks_in_field_mode(const std::vector<uint8_t>& frame, eVideoFormat c)
 {
     static constexpr uint32_t kHeader[6] = {5, 19, 33, 47, 61, 71};
     uint32_t n = 0;
-    for (size_t seq = 0; seq + DV_DIF_SEQUENCE_SIZE <= frame.size(); seq += DV_DIF_SEQUENCE_SIZE)
-        for (uint32_t k = 0; k < 27; ++k)
-            for (uint32_t j = 0; j < 5; ++j) {
-                const uint8_t* vb = &frame[seq + 560 + (k / 3) * 1280 + (k % 3) * 400 + j * 80];
-                for (uint32_t b = 0; b < 6; ++b)
-                    if ((c != QV_VIDEO_DVCPRO50 || (b != 1 && b != 3)) && (vb[kHeader[b]] & 0x40))
-                        ++n;
-            }
+    for_each_video_block(frame, [&](const uint8_t* vb) {
+        if (c == QV_VIDEO_DVCPRO100) {
+            n += (vb[5] & 0x40) != 0;
+            return;
+        }
+        for (uint32_t b = 0; b < 6; ++b)
+            if ((c != QV_VIDEO_DVCPRO50 || (b != 1 && b != 3)) && (vb[kHeader[b]] & 0x40))
+                ++n;
+    });
+    return n;
+}
+
+// DVCPRO100 blocks of (QNO 15, class 3), whose step the standard leaves open.
+uint32_t qno15_class3_blocks(const std::vector<uint8_t>& frame)
+{
+    static constexpr uint32_t kHeader[8] = {5, 15, 25, 35, 45, 55, 65, 73};
+    uint32_t n = 0;
+    for_each_video_block(frame, [&](const uint8_t* vb) {
+        if ((vb[3] & 15) == 15)
+            for (uint32_t h : kHeader)
+                n += ((vb[h] >> 4) & 3) == 3;
+    });
     return n;
 }
 
@@ -126,9 +151,13 @@ TEST_P(DvDecoderOracle, NativePlanesMatchLibavcodec)
     const std::vector<uint8_t> frame = make_frame(v, content, interlaced);
     ASSERT_FALSE(frame.empty());
 
-    // ffmpeg picks the 2-4-8 mode on the moving patterns, never on cellauto.
-    if (interlaced && content != "cellauto")
-        EXPECT_GT(blocks_in_248_mode(frame, v.compression), 0u) << "no 2-4-8 block to test";
+    // ffmpeg picks the 2-4-8 (field) mode on the moving patterns, never on
+    // cellauto.
+    if (interlaced && content != "cellauto" && v.fieldCoded) {
+        EXPECT_GT(blocks_in_field_mode(frame, v.compression), 0u) << "no field-coded block to test";
+    }
+    if (v.compression == QV_VIDEO_DVCPRO100 && content == "cellauto" && !interlaced)
+        std::printf("%s cellauto: %u blocks of QNO 15, class 3\n", v.name, qno15_class3_blocks(frame));
 
     const qvts::PeerOutput peer = qvts::DecodeWithLibavcodec("dvvideo", {frame});
     ASSERT_TRUE(peer.ok()) << peer.error;
@@ -180,11 +209,42 @@ TEST(DvDecoderOracle, Dv25LumaMatchesLibdv)
     }
 }
 
+// A DVCPRO100 720-line frame with FSP clear carries channels 2 and 3:
+// libavcodec places it by the same rule, so the picture still matches.
+TEST(DvDecoderOracle, Dvcpro100FrameWithFspClearMatchesLibavcodec)
+{
+    for (int i : {kDvcpro100_720p60, kDvcpro100_720p60 + 1}) {
+        const Variant& v = kVariants[i];
+        SCOPED_TRACE(v.name);
+        std::vector<uint8_t> frame = make_frame(v, "mandelbrot", false);
+        ASSERT_FALSE(frame.empty());
+        const Decoded withFsp = decode_native(frame, v.compression, 1);
+        ASSERT_EQ(withFsp.status, QV_STATUS_OK);
+        const qvts::OraclePicture set = qvts::PlanesOfImage(withFsp.image);
+        for (size_t b = 0; b < frame.size(); b += 80)
+            frame[b + 1] &= ~0x04;
+        const qvts::PeerOutput peer = qvts::DecodeWithLibavcodec("dvvideo", {frame});
+        ASSERT_TRUE(peer.ok()) << peer.error;
+        const Decoded d = decode_native(frame, v.compression, 2);
+        ASSERT_EQ(d.status, QV_STATUS_OK);
+        EXPECT_EQ(static_cast<CDVCPRO100Decoder*>(d.decoder.get())->ChannelOffset(), 2u);
+        const qvts::OraclePicture ours = qvts::PlanesOfImage(d.image);
+        // The macroblocks moved: the offset is not ignored.
+        EXPECT_NE(ours.planes[0].samples, set.planes[0].samples);
+        for (int p = 0; p < 3; ++p) {
+            const qvts::PlaneComparison c = qvts::ComparePlanes(ours.planes[p], peer.pictures[0].planes[p]);
+            std::printf("%s FSP clear plane %d: %.2f dB, max %d\n", v.name, p, c.psnr, c.maxAbsDiff);
+            EXPECT_GE(c.psnr, p == 0 ? v.minY : v.minC) << "plane " << p;
+        }
+    }
+}
+
 // 1, 2 and 16 threads (the second field then converted on the colour
-// worker) give the same bytes, native and converted.
+// worker) give the same bytes, native and converted (DVCPRO100 into BGRA of
+// the full width).
 TEST(DvDecoderThreads, EveryThreadCountGivesTheSamePicture)
 {
-    for (int i : {1, 3, 5}) {
+    for (int i : {1, 3, 5, kDvcpro100_1080i60, kDvcpro100_1080i60 + 1, kDvcpro100_720p60}) {
         const Variant& v = kVariants[i];
         SCOPED_TRACE(v.name);
         const std::vector<uint8_t> frame = make_frame(v, "mandelbrot", true);
@@ -202,10 +262,11 @@ TEST(DvDecoderThreads, EveryThreadCountGivesTheSamePicture)
             std::unique_ptr<CDVDecoder> dec(static_cast<CDVDecoder*>(create(v.compression)));
             const VIDEO_DECODER_PARAMETERS p{threads, 0, QV_VIDEO_DECODE_NO_FLAGS};
             ASSERT_EQ(dec->Initialize(info, &p), QV_STATUS_OK);
-            std::vector<uint8_t> out(size_t{720} * v.height * 4, 0xA5);
+            const qvSize wide{static_cast<uint32_t>(v.displayWidth), static_cast<uint32_t>(v.height)};
+            std::vector<uint8_t> out(size_t{wide.width} * wide.height * 4, 0xA5);
             CVideoSample dst;
             dst.GetImage().format.colorFormat = QV_FORMAT_BGRA;
-            dst.GetImage().format.dimension = info.nativeFormat.dimension;
+            dst.GetImage().format.dimension = wide;
             dst.SetBufferPointer(out.data(), out.size());
             CMediaSample src;
             std::vector<uint8_t> copy = frame;

@@ -7,12 +7,14 @@
 #include "qv_color_conversion/qv_color_conversion.h"
 #include "qv_dv/CDVDecoder.h"
 #include "qv_dv/qv_dv_format.h"
+#include "qv_dv/tests/dv_ffmpeg_frames.h"
 #include "qv_test_system/codec_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,15 +23,8 @@ using namespace QuovantSoftware;
 
 std::vector<uint8_t> ffmpeg_frame(int height, const char* pixfmt)
 {
-    qvts::FfmpegFixtureRequest r;
-    r.source = "testsrc2";
-    r.width = 720;
-    r.height = height;
-    r.rate = height == 480 ? "30000/1001" : "25";
-    r.pixelFormat = pixfmt;
-    r.encoderOptions = "-c:v dvvideo -f dv";
-    r.extension = "dv";
-    const qvts::CodecFixture f = qvts::MakeFfmpegFixture(r);
+    const qvts::CodecFixture f =
+        qv_dv_test::ffmpeg_dv_frame("testsrc2", 720, height, height == 480 ? "30000/1001" : "25", pixfmt);
     EXPECT_TRUE(f.ok()) << f.error;
     return f.stream;
 }
@@ -203,22 +198,30 @@ TEST(DvDecoder, Dvcpro50WritesUyvyStraightAndBgraThroughItsPicture)
 TEST(DvDecoder, ChangingTheFieldOrderMovesTheLines)
 {
     // DVCPRO50 in UYVY: the plain decode writes straight, the swapped one
-    // through the internal picture and the conversion.
+    // through the internal picture and the conversion. BGRA stores its
+    // bottom line first: the lines move the same way, inside the picture.
     const std::vector<uint8_t> frame = ffmpeg_frame(480, "yuv422p");
-    for (uint32_t threads : {1u, 3u}) {
-        auto plain = decoder_for(info_of(frame), threads);
-        auto swapped = decoder_for(info_of(frame), threads, QV_VIDEO_DECODE_CHANGE_FIELDS_ORDER);
-        Picture a(QV_FORMAT_UYVY, 480, 2), b(QV_FORMAT_UYVY, 480, 2);
-        ASSERT_EQ(decode(*plain, a, frame), QV_STATUS_OK);
-        ASSERT_EQ(decode(*swapped, b, frame), QV_STATUS_OK);
-        const uint32_t h = 240;
-        for (uint32_t y = 0; y < h; ++y) {
-            // Top field unchanged into the bottom field.
-            ASSERT_EQ(std::memcmp(b.line(2 * y + 1), a.line(2 * y), 1440), 0) << "top line " << y;
-            // Bottom field line y into top field line (y + 1) mod h.
-            ASSERT_EQ(std::memcmp(b.line(2 * ((y + 1) % h)), a.line(2 * y + 1), 1440), 0) << "bottom line " << y;
+    for (const auto& [format, bpp] : {std::pair{QV_FORMAT_UYVY, 2u}, std::pair{QV_FORMAT_BGRA, 4u}})
+        for (uint32_t threads : {1u, 3u}) {
+            SCOPED_TRACE(testing::Message() << format << ", " << threads << " threads");
+            auto plain = decoder_for(info_of(frame), threads);
+            auto swapped = decoder_for(info_of(frame), threads, QV_VIDEO_DECODE_CHANGE_FIELDS_ORDER);
+            Picture a(format, 480, bpp), b(format, 480, bpp);
+            ASSERT_EQ(decode(*plain, a, frame), QV_STATUS_OK);
+            ASSERT_EQ(decode(*swapped, b, frame), QV_STATUS_OK);
+            const size_t row = size_t{720} * bpp;
+            const auto line = [&](const Picture& p, uint32_t y) {
+                return p.bytes.data() + (format == QV_FORMAT_BGRA ? 479 - y : y) * row;
+            };
+            const uint32_t h = 240;
+            for (uint32_t y = 0; y < h; ++y) {
+                // Top field unchanged into the bottom field.
+                ASSERT_EQ(std::memcmp(line(b, 2 * y + 1), line(a, 2 * y), row), 0) << "top line " << y;
+                // Bottom field line y into top field line (y + 1) mod h.
+                ASSERT_EQ(std::memcmp(line(b, 2 * ((y + 1) % h)), line(a, 2 * y + 1), row), 0)
+                    << "bottom line " << y;
+            }
         }
-    }
 }
 
 TEST(DvDecoder, FieldOrderOfDv625)
@@ -250,30 +253,6 @@ TEST(DvDecoder, AFailingFieldConversionIsReported)
         EXPECT_EQ(decode(*d, p, frame), QV_ERROR_BAD_SIZE) << threads << " threads";
         for (uint8_t b : p.bytes)
             ASSERT_EQ(b, 0xA5);
-    }
-}
-
-} // namespace
-
-namespace {
-
-TEST(DvDecoder, ChangingTheFieldOrderIntoBgraKeepsTheRowOrder)
-{
-    // BGRA stores its bottom line first: the bottom field still moves down
-    // a line and its last line wraps to the top, inside the picture.
-    const std::vector<uint8_t> frame = ffmpeg_frame(480, "yuv422p");
-    for (uint32_t threads : {1u, 3u}) {
-        auto plain = decoder_for(info_of(frame), threads);
-        auto swapped = decoder_for(info_of(frame), threads, QV_VIDEO_DECODE_CHANGE_FIELDS_ORDER);
-        Picture a(QV_FORMAT_BGRA, 480, 4), b(QV_FORMAT_BGRA, 480, 4);
-        ASSERT_EQ(decode(*plain, a, frame), QV_STATUS_OK);
-        ASSERT_EQ(decode(*swapped, b, frame), QV_STATUS_OK);
-        const auto line = [](const Picture& p, uint32_t y) { return p.bytes.data() + size_t{479 - y} * 720 * 4; };
-        const uint32_t h = 240;
-        for (uint32_t y = 0; y < h; ++y) {
-            ASSERT_EQ(std::memcmp(line(b, 2 * y + 1), line(a, 2 * y), 2880), 0) << "top line " << y;
-            ASSERT_EQ(std::memcmp(line(b, 2 * ((y + 1) % h)), line(a, 2 * y + 1), 2880), 0) << "bottom line " << y;
-        }
     }
 }
 
