@@ -120,6 +120,15 @@ target_compile_definitions(QVDvModule_test PRIVATE
   QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
 add_dependencies(QVDvModule_test QVConvertImage)
 
+# The "QVH1" rows of the built module's video codec decoding ffmpeg's DVCPRO
+# HD frames, beside the decoder called directly and libavcodec.
+qv_test(NAME QVDvcpro100Module_test SANDBOX LABEL oracle
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/QVDvcpro100Module_test.cpp
+  DEPS qvimagebase qvruntime qvcodecfixture qvcodecoracle qv_dv_codec)
+target_compile_definitions(QVDvcpro100Module_test PRIVATE
+  QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
+add_dependencies(QVDvcpro100Module_test QVConvertImage)
+
 # The AVC1 row of the built module's video codec, x264 streams judged by libavcodec.
 qv_test(NAME QVAvcCodecModule_test SANDBOX LABEL oracle
   SRCS ${CMAKE_CURRENT_LIST_DIR}/QVAvcCodecModule_test.cpp
