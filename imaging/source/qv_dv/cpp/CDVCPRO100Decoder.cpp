@@ -52,7 +52,7 @@ bool same(qvSize a, qvSize b)
     return a.width == b.width && a.height == b.height;
 }
 
-// Line step and bytes of the internal picture of a layout.
+// Line step of the internal picture of a layout; it holds the coded lines.
 ptrdiff_t internal_pitch(eDVStreamType t)
 {
     switch (t) {

@@ -232,6 +232,32 @@ TEST(Dv100Decoder, StatusesOfTheSample)
     EXPECT_EQ(p.sample.GetAspectRatio().height, 9u);
 }
 
+TEST(Dv100Decoder, NoColourFormatGivesTheInternalPictureOfTheFramesLayout)
+{
+    const struct {
+        Layout layout;
+        qvSize size;
+        ptrdiff_t pitch;
+    } cases[] = {{k1080i60, {1280, 1080}, 2624},
+                 {k1080i50, {1440, 1080}, 2880},
+                 {k720p60, {960, 720}, 1984},
+                 {k720p50, {960, 720}, 1984}};
+    // One decoder follows frames whose layout changes.
+    auto d = decoder_for(info_of_size(1920, 1080), 2);
+    for (const auto& c : cases) {
+        CVideoSample dst;
+        dst.GetImage().format.colorFormat = QV_FORMAT_NONE;
+        ASSERT_EQ(decode(*d, dst, ffmpeg_frame(c.layout)), QV_STATUS_OK) << c.layout;
+        const IMAGE& im = dst.GetImage();
+        EXPECT_EQ(im.format.colorFormat, QV_FORMAT_UYVY);
+        EXPECT_EQ(im.format.dimension.width, c.size.width);
+        EXPECT_EQ(im.format.dimension.height, c.size.height);
+        EXPECT_EQ(im.planeStride[0], c.pitch);
+        EXPECT_EQ(d->StreamType(), DV100_1080i60 + static_cast<int>(c.layout));
+        EXPECT_EQ(dst.GetPictureStructure(), c.size.height == 1080 ? QV_PIC_INTERLACED_TFF : QV_PIC_PROGRESSIVE);
+    }
+}
+
 // Rows that differ between two pictures of packed rows.
 std::vector<uint32_t> rows_that_differ(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, size_t row)
 {
