@@ -20,6 +20,8 @@ void qv_convert_uyvy_to_bgra_8u_reference(const IMAGE* pDestination, const IMAGE
 void qv_convert_uyvy_to_bgra_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha);
 void qv_convert_uyvy_to_bgra_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha);
 void qv_convert_uyvy_to_bgra_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha);
+void qv_convert_uyvy_to_bgra_8u_avx512bw_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha);
+void qv_convert_uyvy_to_bgra_8u_avx512vbmi_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha);
 
 namespace qv_convert_yuy2_to_bgr_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
@@ -35,6 +37,8 @@ void qv_convert_yuy2_to_bgra_8u_reference(const IMAGE* pDestination, const IMAGE
 void qv_convert_yuy2_to_bgra_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha);
 void qv_convert_yuy2_to_bgra_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha);
 void qv_convert_yuy2_to_bgra_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha);
+void qv_convert_yuy2_to_bgra_8u_avx512bw_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha);
+void qv_convert_yuy2_to_bgra_8u_avx512vbmi_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha);
 
 namespace qv_convert_yvyu_to_bgr_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);

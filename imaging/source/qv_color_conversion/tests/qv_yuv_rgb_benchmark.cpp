@@ -69,7 +69,9 @@ using Peer = std::function<void(const IMAGE* d, const IMAGE* s)>;
 template <class Impl, class Call>
 void rows_beside(const char* peerName, eColorFormat s, eColorFormat d, Call call, Peer peer)
 {
-    for (qvSize size : {qvSize{720, 576}, qvSize{1920, 1080}}) {
+    // 1920x32 stays in a core's second-level cache with the peer's copy:
+    // there the rows' own instruction mix shows, apart from the memory.
+    for (qvSize size : {qvSize{1920, 32}, qvSize{720, 576}, qvSize{1920, 1080}}) {
         const Frame f = make_frame(s, d, size.width, size.height);
         const std::string name =
             std::to_string(size.width) + "x" + std::to_string(size.height) + "_beside_" + peerName;

@@ -1,5 +1,6 @@
 // The packed 4:2:2 (UYVY, YUY2, YVYU) to BGR and BGRA rows, written once. Per
-// row: main steps of 16 pixels (32 with AVX2) while the next pair after the
+// row: main steps of 16 pixels (32 with AVX2 and AVX-512; the AVX-512 BGRA
+// step also ends a row that it fills exactly) while the next pair after the
 // step is still in the row, then 4-pixel and 2-pixel steps that each read
 // the pair after them, then the last pair alone with its own chroma, so that
 // nothing past the row is read. When the call streams (qv_store_choice.h),
@@ -19,7 +20,7 @@ namespace qv_packed_to_bgr_rows {
 
 using namespace qv_yuv_to_bgr_ops;
 
-enum class method { sse2, ssse3, avx2 };
+enum class method { sse2, ssse3, avx2, avx512bw, avx512vbmi };
 
 // Every source row top to bottom into the destination rows bottom to top
 // through r.row(d, s, width), then the vector state cleared and the
@@ -39,7 +40,7 @@ void walk_rows(const IMAGE* pDestination, const IMAGE* pSource, const Row& r)
         s += sStride;
         d -= dStride;
     }
-    if constexpr (M == method::avx2) {
+    if constexpr (M != method::sse2 && M != method::ssse3) {
 #if defined(__AVX2__)
         _mm256_zeroupper();
 #endif
@@ -49,13 +50,54 @@ void walk_rows(const IMAGE* pDestination, const IMAGE* pSource, const Row& r)
     _mm_sfence();
 }
 
+// The index vectors of the AVX-512 VBMI BGRA step, built at compile time.
+struct byte_table {
+    alignas(64) uint8_t b[64];
+};
+
+// Byte i of the pixel pairs' chroma gather (Offset: where a pair keeps the
+// component): the 32 pixels' byte pairs, (C, C) for an even pixel and its
+// pair's with the next pair's for an odd one; pair 16 comes from the second
+// source's first dword.
+constexpr uint8_t chroma_pair_byte(unsigned i, unsigned offset)
+{
+    const unsigned pixel = i / 2, pair = pixel / 2;
+    const unsigned from = i % 2 == 0 || pixel % 2 == 0 ? pair : pair + 1;
+    return static_cast<uint8_t>(from == 16 ? 64 + offset : 4 * from + offset);
+}
+
+// Byte i of the BGRA bytes of pixels first.. from the B, G packing (lane j:
+// B and G of pixels 8j..8j+7) and the R, alpha packing after it.
+constexpr uint8_t output_byte(unsigned i, unsigned first)
+{
+    const unsigned pixel = first + i / 4, lane = pixel / 8, m = pixel % 8;
+    const unsigned half = i % 4 < 2 ? 0 : 64;
+    return static_cast<uint8_t>(half + 16 * lane + (i % 2) * 8 + m);
+}
+
+template <unsigned Offset>
+struct vbmi_tables {
+    template <class F>
+    static constexpr byte_table make(F f)
+    {
+        byte_table t{};
+        for (unsigned i = 0; i < 64; ++i)
+            t.b[i] = f(i);
+        return t;
+    }
+    static constexpr byte_table chroma = make([](unsigned i) { return chroma_pair_byte(i, Offset); });
+    static constexpr byte_table first = make([](unsigned i) { return output_byte(i, 0); });
+    static constexpr byte_table second = make([](unsigned i) { return output_byte(i, 16); });
+};
+
 // Yvyu (with Yuy2): luma in the even bytes, V before U in each pair.
 template <bool Yuy2, size_t Bytes, method M, bool Yvyu = false>
 struct packed_row {
     // The 32-byte form keeps slots 0-12 under their numbers.
-    static constexpr size_t kStride = M == method::avx2 ? 32 : 16;
+    static constexpr bool kWideBlock = M == method::avx2 || M == method::avx512bw || M == method::avx512vbmi;
+    static constexpr size_t kStride = kWideBlock ? 32 : 16;
     static constexpr uint32_t kGather = Yvyu ? kYVYUPairGather : Yuy2 ? kYUY2PairGather : kUYVYPairGather;
-    static constexpr uint32_t kMainPixels = M == method::avx2 ? 32 : 16;
+    static constexpr uint32_t kMainPixels = kWideBlock ? 32 : 16;
 
     const uint8_t* k;
     __m128i fourth; // the alpha byte in every byte (BGRA)
@@ -223,10 +265,118 @@ struct packed_row {
     }
 #endif
 
+#if defined(__AVX512BW__)
+    // The block's 32-byte slots repeated over both halves, loaded once a
+    // row: the destination may alias the block as far as the compiler
+    // knows, so slots read in the loop would be read again every step.
+    struct wide_block {
+        __m512i mask, ones, gather, y, uForB, vForR, uForG, vForG, blue, red, green;
+        __m512i fourth;     // alpha words, the high halves of the R, A packing
+        __m512i interleave; // b0 g0 b1 g1 ... of a lane's packed eight and eight
+        __m512i first, second;
+        // VBMI: the byte pairs of every pixel's U and V lanes from the
+        // sixteen pairs and the next, and the BGRA bytes of pixels 0-15 and
+        // 16-31 from the B, G and R, alpha packings.
+        __m512i uPairs, vPairs, out0, out1;
+    };
+
+    wide_block wide() const
+    {
+        auto s = [&](uint32_t i) { return _mm512_broadcast_i64x4(slot256(i)); };
+        const __m512i pairs = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15));
+        return {s(kHighByteMask), s(kOnes), s(kGather), s(kY), s(kUForB), s(kVForR), s(kUForG), s(kVForG),
+                s(kBlue), s(kRed), s(kGreen),
+                _mm512_unpacklo_epi8(_mm512_broadcast_i32x4(fourth), _mm512_setzero_si512()), pairs,
+                _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11), _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15),
+                load64(vbmi_tables<kUOffset>::chroma), load64(vbmi_tables<kVOffset>::chroma),
+                load64(vbmi_tables<0>::first), load64(vbmi_tables<0>::second)};
+    }
+
+    static __m512i load64(const byte_table& t) { return _mm512_load_si512(t.b); }
+
+    // Where a pair keeps its U and V bytes.
+    static constexpr unsigned kUOffset = Yvyu ? 3 : Yuy2 ? 1 : 0;
+    static constexpr unsigned kVOffset = Yvyu ? 1 : Yuy2 ? 3 : 2;
+
+    // Thirty-two pixels: x the sixteen pairs, nx the pair after them in
+    // its low dword; lanes in pixel order 0-7 | 8-15 | 16-23 | 24-31.
+    [[gnu::always_inline]] static void main64(const wide_block& w, uint8_t* d, const uint8_t* s, __m512i nx,
+                                              bool streamed)
+    {
+        const __m512i x = _mm512_loadu_si512(s);
+        const __m512i l = Yuy2 ? _mm512_slli_epi16(x, 8) : _mm512_and_si512(x, w.mask);
+        __m512i u, v;
+        if constexpr (M == method::avx512vbmi) {
+#if defined(__AVX512VBMI__)
+            u = _mm512_slli_epi16(_mm512_maddubs_epi16(_mm512_permutex2var_epi8(x, w.uPairs, nx), w.ones), 7);
+            v = _mm512_slli_epi16(_mm512_maddubs_epi16(_mm512_permutex2var_epi8(x, w.vPairs, nx), w.ones), 7);
+#endif
+        } else {
+            // Each lane's pairs 2-5: the sixteen bytes eight on.
+            const __m512i y = _mm512_alignr_epi32(nx, x, 2);
+            const __m512i ca = _mm512_slli_epi16(_mm512_maddubs_epi16(_mm512_shuffle_epi8(x, w.gather), w.ones), 7);
+            const __m512i cb = _mm512_slli_epi16(_mm512_maddubs_epi16(_mm512_shuffle_epi8(y, w.gather), w.ones), 7);
+            u = _mm512_unpacklo_epi64(ca, cb), v = _mm512_unpackhi_epi64(ca, cb);
+        }
+        const __m512i t = _mm512_mulhi_epu16(l, w.y);
+        const __m512i b = _mm512_srai_epi16(
+            _mm512_subs_epi16(_mm512_adds_epi16(t, _mm512_mulhi_epu16(u, w.uForB)), w.blue), 5);
+        const __m512i r = _mm512_srai_epi16(
+            _mm512_subs_epi16(_mm512_adds_epi16(t, _mm512_mulhi_epu16(v, w.vForR)), w.red), 5);
+        const __m512i g = _mm512_srai_epi16(
+            _mm512_adds_epi16(_mm512_subs_epi16(_mm512_subs_epi16(t, _mm512_mulhi_epu16(u, w.uForG)),
+                                                _mm512_mulhi_epu16(v, w.vForG)),
+                              w.green),
+            5);
+        __m512i p0, p1;
+        if constexpr (M == method::avx512vbmi) {
+#if defined(__AVX512VBMI__)
+            const __m512i bg = _mm512_packus_epi16(b, g), ra = _mm512_packus_epi16(r, w.fourth);
+            p0 = _mm512_permutex2var_epi8(bg, w.out0, ra);
+            p1 = _mm512_permutex2var_epi8(bg, w.out1, ra);
+#endif
+        } else {
+            const __m512i bg = _mm512_shuffle_epi8(_mm512_packus_epi16(b, g), w.interleave);
+            const __m512i ra = _mm512_shuffle_epi8(_mm512_packus_epi16(r, w.fourth), w.interleave);
+            const __m512i lo = _mm512_unpacklo_epi16(bg, ra), hi = _mm512_unpackhi_epi16(bg, ra);
+            p0 = _mm512_permutex2var_epi64(lo, w.first, hi);
+            p1 = _mm512_permutex2var_epi64(lo, w.second, hi);
+        }
+        if (streamed) {
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(d), p0);
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(d + 64), p1);
+        } else {
+            _mm512_storeu_si512(d, p0);
+            _mm512_storeu_si512(d + 64, p1);
+        }
+    }
+
+    // The wide steps of a BGRA row, the last one also when it ends the row
+    // (its odd last pixel then takes its own pair's chroma, as the last
+    // pair does).
+    template <bool Stream>
+    static void run_main512(const wide_block& w, uint8_t*& dRef, const uint8_t*& sRef, uint32_t& nRef)
+    {
+        // Locals: the stores through d could otherwise alias the references.
+        uint8_t* d = dRef;
+        const uint8_t* s = sRef;
+        uint32_t n = nRef;
+        for (; n >= 34; n -= 32, d += 128, s += 64) {
+            prefetch(s + 256);
+            main64(w, d, s, _mm512_castsi128_si512(load32(s + 64)), Stream);
+        }
+        if (n == 32) {
+            main64(w, d, s, _mm512_castsi128_si512(load32(s + 60)), Stream);
+            n = 0, d += 128, s += 64;
+        }
+        dRef = d, sRef = s, nRef = n;
+    }
+#endif
+
     template <bool AlignedLoads, bool Stream>
     void main(uint8_t* d, const uint8_t* s) const
     {
-        if constexpr (M == method::avx2) {
+        if constexpr (kWideBlock) {
 #if defined(__AVX2__)
             main32<AlignedLoads, Stream>(d, s);
 #endif
@@ -274,6 +424,12 @@ struct packed_row {
     template <bool AlignedLoads, bool Stream>
     void run_main(uint8_t*& d, const uint8_t*& s, uint32_t& n) const
     {
+#if defined(__AVX512BW__)
+        if constexpr ((M == method::avx512bw || M == method::avx512vbmi) && Bytes == 4) {
+            run_main512<Stream>(wide(), d, s, n);
+            return;
+        }
+#endif
         while (n >= kMainPixels + 2) {
             prefetch(s + 256);
             main<AlignedLoads, Stream>(d, s);
@@ -296,7 +452,7 @@ struct packed_row {
 
     void row(uint8_t* d, const uint8_t* s, uint32_t n) const
     {
-        constexpr uintptr_t kLoadAlignment = M == method::avx2 ? 32 : 16;
+        constexpr uintptr_t kLoadAlignment = kWideBlock ? 32 : 16;
         auto on = [](const void* p, uintptr_t a) { return (reinterpret_cast<uintptr_t>(p) & (a - 1)) == 0; };
         if constexpr (Bytes == 3) {
             if (!on(d, 16) || !stream)
@@ -344,7 +500,7 @@ struct packed_row {
     static void convert(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha)
     {
         const bool stream = qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
-        const packed_row r{M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
+        const packed_row r{kWideBlock ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
                                              : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
                            fourth_byte(alpha), stream};
         walk_rows<M>(pDestination, pSource, r);

@@ -1,4 +1,5 @@
-// The instruction-set rows of the YVYU and Y422 to BGR and BGRA families:
+// The instruction-set rows of the YVYU and Y422 to BGR and BGRA families
+// and the added AVX-512 rows of the UYVY and YUY2 BGRA ones:
 // which row each processor level selects (nothing runs; masks no processor
 // has are fine) and that every row is a function of its own; the worked
 // Y422 pixels through every row this processor runs.
@@ -12,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,6 +70,30 @@ TEST(Y422ToBgrRows, EachMaskSelectsTheRowItsLevelNames)
                   "qv_convert_y422_to_bgrx_8u_sse3s_asm");
     EXPECT_EQ(distinct_rows<Bgr>(), Bgr::tableSize);
     EXPECT_EQ(distinct_rows<Bgrx>(), Bgrx::tableSize);
+}
+
+// The UYVY and YUY2 BGRA families carry two AVX-512 rows above their AVX2
+// row: every older level keeps the row it had, AVX-512BW alone takes the
+// BW row and VBMI the permute row.
+TEST(PackedToBgraRows, AddedAvx512RowsLeaveOlderLevelsTheirRows)
+{
+    auto check = [](auto impl, std::string_view family) {
+        using Impl = decltype(impl);
+        static_assert(Impl::tableSize == 6);
+        const std::string prefix = "qv_convert_" + std::string(family) + "_to_bgra_8u_";
+        const std::pair<uint32_t, std::string> cases[] = {
+            {eCpu_plain, "reference"},        {eCpu_sse2, "sse2_asm"},          {eCpu_sse42, "sse3s_asm"},
+            {eCpu_avx, "sse3s_asm"},          {eCpu_avx2, "avx2_asm"},          {eCpu_haswell, "avx2_asm"},
+            {eCpu_zen, "avx2_asm"},           {eCpu_avx512f, "avx2_asm"},       {eCpu_avx512bw, "avx512bw_asm"},
+            {eCpu_avx512bwdqvl, "avx512bw_asm"}, {eCpu_avx512bwvl, "avx512bw_asm"}, {eCpu_avx512vbmi, "avx512vbmi_asm"},
+            {eCpu_avx512vbmi2, "avx512vbmi_asm"}, {0xFFFFFFFFu, "avx512vbmi_asm"}};
+        for (const auto& [mask, row] : cases)
+            EXPECT_EQ(Impl::names[select_row(Impl::table.data(), Impl::tableSize, mask)], prefix + row)
+                << family << " mask 0x" << std::hex << mask;
+        EXPECT_EQ(distinct_rows<Impl>(), Impl::tableSize);
+    };
+    check(qv_convert_uyvy_to_bgra_8u_namespace::impl{}, "uyvy");
+    check(qv_convert_yuy2_to_bgra_8u_namespace::impl{}, "yuy2");
 }
 
 // A one-row Y422 image of w pixels, its luma, U and V samples given by
