@@ -148,5 +148,39 @@ inline bool on16(const void* p)
     return (reinterpret_cast<uintptr_t>(p) & 15) == 0;
 }
 
+// The index vectors of the AVX-512 VBMI rows, built at compile time.
+struct byte_table {
+    alignas(64) uint8_t b[64];
+};
+
+template <class F>
+constexpr byte_table make_byte_table(F f)
+{
+    byte_table t{};
+    for (unsigned i = 0; i < 64; ++i)
+        t.b[i] = f(i);
+    return t;
+}
+
+// Byte i of the BGRA bytes of pixels first..first+15 from two packings of
+// 32 pixels' words: B with G (lane j: B, then G of pixels 8j..8j+7), and R
+// with the fourth byte after it in the permute's second source.
+constexpr uint8_t bgra_output_byte(unsigned i, unsigned first)
+{
+    const unsigned pixel = first + i / 4, lane = pixel / 8, m = pixel % 8;
+    const unsigned source = i % 4 < 2 ? 0 : 64;
+    return static_cast<uint8_t>(source + 16 * lane + (i % 2) * 8 + m);
+}
+
+inline constexpr byte_table kBgraOutput0 = make_byte_table([](unsigned i) { return bgra_output_byte(i, 0); });
+inline constexpr byte_table kBgraOutput1 = make_byte_table([](unsigned i) { return bgra_output_byte(i, 16); });
+
+#if defined(__AVX512F__)
+inline __m512i load_table(const byte_table& t)
+{
+    return _mm512_load_si512(t.b);
+}
+#endif
+
 } // namespace qv_yuv_to_bgr_ops
 } // namespace

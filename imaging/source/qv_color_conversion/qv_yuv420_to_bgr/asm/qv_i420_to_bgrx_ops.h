@@ -1,10 +1,12 @@
-// The I420 and NV12 to BGRX rows, written once for SSSE3 and AVX2 and for
+// The I420 and NV12 to BGRX rows, written once for SSSE3, AVX2 and AVX-512
+// VBMI (byte permutes gather the chroma pairs and place the bytes) and for
 // planar (I420) or interleaved (NV12) chroma. The driver picks
 // a worker per destination row: an even row reads one chroma row, an odd
 // row the mean of two, and the last row of the image its own chroma row
 // alone, so no pixel decides its own vertical rule. Each worker walks its
-// row in wide steps (16 or 32 pixels) while a pair is left after the step,
-// then 4- and 2-pixel steps that read the chroma column after them, then
+// row in wide steps (16 or 32 pixels) while a pair is left after the step
+// (the VBMI step also when it ends the row, its last pair on its own
+// column), then 4- and 2-pixel steps that read the chroma column after them, then
 // the last pair with its own column: nothing past a plane's row is read.
 // On destinations on 8 bytes the row is first brought to a cache line and,
 // when the call streams (qv_store_choice.h), the wide steps stream;
@@ -24,14 +26,15 @@ namespace qv_i420_to_bgrx_rows {
 
 using namespace qv_yuv_to_bgr_ops;
 
-enum class method { ssse3, avx2 };
+enum class method { ssse3, avx2, avx512vbmi };
 
 // Step: bytes from one chroma column to the next, 1 for separate U and V
 // planes, 2 for interleaved U, V bytes (v is then u + 1).
 template <method M, unsigned Step = 1>
 struct i420_row {
-    static constexpr size_t kStride = M == method::avx2 ? 32 : 16;
-    static constexpr uint32_t kWide = M == method::avx2 ? 32 : 16;
+    static constexpr bool kWideBlock = M != method::ssse3;
+    static constexpr size_t kStride = kWideBlock ? 32 : 16;
+    static constexpr uint32_t kWide = kWideBlock ? 32 : 16;
     static constexpr bool kInterleaved = Step == 2;
 
     // m + 1 chroma bytes (m = 2 or 1 columns of its own and the next), or
@@ -248,10 +251,111 @@ struct i420_row {
     }
 #endif
 
+#if defined(__AVX512VBMI__)
+    // The block's 32-byte slots over both halves and the permutes of the
+    // 32-pixel step, loaded once a row (stores through d may alias the
+    // block as far as the compiler knows).
+    struct wide_block {
+        __m512i ones, y, uForB, vForR, uForG, vForG, blue, red, green;
+        __m512i luma;             // byte i/2 into the high byte of word i
+        __m512i pairs, lastPairs; // columns (k, k) and (k, k + 1) per pixel pair; the last pair (15, 15)
+        __m512i out0, out1;
+    };
+
+    // Byte i of the chroma pair gathers: pixel i / 2 of 32, whose pair k
+    // takes columns k and k or k + 1 (k for the last pair when last), each
+    // column Step bytes on from the one before.
+    static constexpr uint8_t pair_byte(unsigned i, bool last)
+    {
+        const unsigned pixel = i / 2, k = pixel / 2;
+        const unsigned column = i % 2 == 0 || pixel % 2 == 0 || (last && k == 15) ? k : k + 1;
+        return static_cast<uint8_t>(Step * column);
+    }
+
+    wide_block wide512() const
+    {
+        static constexpr byte_table kPairs = make_byte_table([](unsigned i) { return pair_byte(i, false); });
+        static constexpr byte_table kLastPairs = make_byte_table([](unsigned i) { return pair_byte(i, true); });
+        static constexpr byte_table kLuma = make_byte_table([](unsigned i) { return static_cast<uint8_t>(i / 2); });
+        auto s = [&](uint32_t i) { return _mm512_broadcast_i64x4(slot256(i)); };
+        return {s(kOnes), s(kY), s(kUForB), s(kVForR), s(kUForG), s(kVForG), s(kBlue), s(kRed), s(kGreen),
+                load_table(kLuma), load_table(kPairs), load_table(kLastPairs), load_table(kBgraOutput0),
+                load_table(kBgraOutput1)};
+    }
+
+    // Lanes C·256 and pair means ·256 of 32 pixels from one chroma row:
+    // columns 0-16 (0-15 for the last step of a row) read, never more.
+    template <bool Last>
+    [[gnu::always_inline]] static __m512i lanes512(const wide_block& w, const uint8_t* c)
+    {
+        constexpr unsigned kColumns = Last ? 16 : 17;
+        constexpr __mmask64 kRead = (__mmask64{1} << (Step * (kColumns - 1) + 1)) - 1;
+        const __m512i bytes = _mm512_maskz_loadu_epi8(kRead, c);
+        return _mm512_slli_epi16(
+            _mm512_maddubs_epi16(_mm512_permutexvar_epi8(Last ? w.lastPairs : w.pairs, bytes), w.ones), 7);
+    }
+
+    template <bool Odd, bool Last>
+    [[gnu::always_inline]] static void wide64(const wide_block& w, uint8_t* d, const uint8_t* y,
+                                              const chroma_rows<Odd>& c, const uint8_t* u, const uint8_t* v,
+                                              bool streamed)
+    {
+        __m512i lu = lanes512<Last>(w, u), lv = lanes512<Last>(w, v);
+        if constexpr (Odd) {
+            lu = _mm512_avg_epu16(lu, lanes512<Last>(w, u + c.uNext));
+            lv = _mm512_avg_epu16(lv, lanes512<Last>(w, v + c.vNext));
+        }
+        const __m512i l = _mm512_maskz_permutexvar_epi8(
+            0xAAAAAAAAAAAAAAAAull, w.luma,
+            _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(y))));
+        const __m512i t = _mm512_mulhi_epu16(l, w.y);
+        const __m512i b = _mm512_srai_epi16(
+            _mm512_subs_epi16(_mm512_adds_epi16(t, _mm512_mulhi_epu16(lu, w.uForB)), w.blue), 5);
+        const __m512i r = _mm512_srai_epi16(
+            _mm512_subs_epi16(_mm512_adds_epi16(t, _mm512_mulhi_epu16(lv, w.vForR)), w.red), 5);
+        const __m512i g = _mm512_srai_epi16(
+            _mm512_adds_epi16(_mm512_subs_epi16(_mm512_subs_epi16(t, _mm512_mulhi_epu16(lu, w.uForG)),
+                                                _mm512_mulhi_epu16(lv, w.vForG)),
+                              w.green),
+            5);
+        const __m512i bg = _mm512_packus_epi16(b, g), ra = _mm512_packus_epi16(r, _mm512_set1_epi16(255));
+        const __m512i p0 = _mm512_permutex2var_epi8(bg, w.out0, ra), p1 = _mm512_permutex2var_epi8(bg, w.out1, ra);
+        if (streamed) {
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(d), p0);
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(d + 64), p1);
+        } else {
+            _mm512_storeu_si512(d, p0);
+            _mm512_storeu_si512(d + 64, p1);
+        }
+    }
+
+    // The wide steps of a row, the last also when it ends the row exactly;
+    // in locals, since stores through d could alias the references.
+    template <bool Odd, bool Stream>
+    static void run_wide512(const i420_row& r, const chroma_rows<Odd>& c, uint8_t*& dRef, const uint8_t*& yRef,
+                            const uint8_t*& uRef, const uint8_t*& vRef, uint32_t& nRef)
+    {
+        const wide_block w = r.wide512();
+        uint8_t* d = dRef;
+        const uint8_t *y = yRef, *u = uRef, *v = vRef;
+        uint32_t n = nRef;
+        for (; n >= kWide + 2; n -= kWide, d += 4 * kWide, y += kWide, u += Step * kWide / 2, v += Step * kWide / 2) {
+            prefetch(y + 256);
+            prefetch(u + 256);
+            wide64<Odd, false>(w, d, y, c, u, v, Stream);
+        }
+        if (n == kWide) {
+            wide64<Odd, true>(w, d, y, c, u, v, Stream);
+            n = 0, d += 4 * kWide, y += kWide, u += Step * kWide / 2, v += Step * kWide / 2;
+        }
+        dRef = d, yRef = y, uRef = u, vRef = v, nRef = n;
+    }
+#endif
+
     template <bool Odd, bool AlignedLuma, bool Stream>
     void wide(uint8_t* d, const uint8_t* y, const chroma_rows<Odd>& c, const uint8_t* u, const uint8_t* v) const
     {
-        if constexpr (M == method::avx2) {
+        if constexpr (kWideBlock) {
 #if defined(__AVX2__)
             wide32<Odd, AlignedLuma, Stream>(d, y, c, u, v);
 #endif
@@ -264,6 +368,12 @@ struct i420_row {
     static void run_wide(const i420_row& r, const chroma_rows<Odd>& c, uint8_t*& d, const uint8_t*& y,
                          const uint8_t*& u, const uint8_t*& v, uint32_t& n)
     {
+#if defined(__AVX512VBMI__)
+        if constexpr (M == method::avx512vbmi) {
+            run_wide512<Odd, Stream>(r, c, d, y, u, v, n);
+            return;
+        }
+#endif
         while (n >= kWide + 2) {
             prefetch(y + 256);
             prefetch(u + 256);
@@ -295,7 +405,7 @@ struct i420_row {
     void row(uint8_t*& d, const uint8_t*& y, const uint8_t*& u, const uint8_t*& v, uint32_t n,
              const chroma_rows<Odd>& c) const
     {
-        constexpr uintptr_t kLumaAlignment = M == method::avx2 ? 32 : 16;
+        constexpr uintptr_t kLumaAlignment = kWideBlock ? 32 : 16;
         auto on = [](const void* p, uintptr_t a) { return (reinterpret_cast<uintptr_t>(p) & (a - 1)) == 0; };
         if (!on(d, 8)) {
             run_wide<Odd, false, false>(*this, c, d, y, u, v, n);
@@ -334,7 +444,7 @@ template <method M, class Even, class Odd>
 void convert(const IMAGE* pDestination, const IMAGE* pSource, Even even, Odd odd)
 {
     const bool stream = qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
-    const row_setup k{M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
+    const row_setup k{M != method::ssse3 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
                                         : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
                       stream};
     const uint32_t w = pDestination->format.dimension.width;
@@ -367,7 +477,7 @@ void convert(const IMAGE* pDestination, const IMAGE* pSource, Even even, Odd odd
         v -= half;
         even(d, y, u, v, w, k);
     }
-    if constexpr (M == method::avx2) {
+    if constexpr (M != method::ssse3) {
 #if defined(__AVX2__)
         _mm256_zeroupper();
 #endif
@@ -381,7 +491,7 @@ template <method M, class Even, class Odd>
 void convert_interleaved(const IMAGE* pDestination, const IMAGE* pSource, Even even, Odd odd)
 {
     const bool stream = qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
-    const row_setup k{M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
+    const row_setup k{M != method::ssse3 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
                                         : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
                       stream};
     const uint32_t w = pDestination->format.dimension.width;
@@ -410,7 +520,7 @@ void convert_interleaved(const IMAGE* pDestination, const IMAGE* pSource, Even e
         c -= row;
         even(d, y, c, w, k);
     }
-    if constexpr (M == method::avx2) {
+    if constexpr (M != method::ssse3) {
 #if defined(__AVX2__)
         _mm256_zeroupper();
 #endif

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,12 +42,12 @@ size_t distinct_rows()
 TEST(Yuv420ToBgrRows, EachMaskSelectsTheRowItsLevelNames)
 {
     using I420ToBgrx = qv_convert_i420_to_bgrx_8u_namespace::impl;
-    static_assert(I420ToBgrx::tableSize == 3);
-    EXPECT_EQ(picks<I420ToBgrx>(), (std::vector<std::string>{"reference", "reference", "sse3s", "avx2", "avx2"}));
+    static_assert(I420ToBgrx::tableSize == 4);
+    EXPECT_EQ(picks<I420ToBgrx>(), (std::vector<std::string>{"reference", "reference", "sse3s", "avx2", "avx512vbmi"}));
     EXPECT_EQ(distinct_rows<I420ToBgrx>(), I420ToBgrx::tableSize);
     using Nv12ToBgrx = qv_convert_nv12_to_bgrx_8u_namespace::impl;
-    static_assert(Nv12ToBgrx::tableSize == 3);
-    EXPECT_EQ(picks<Nv12ToBgrx>(), (std::vector<std::string>{"reference", "reference", "sse3s", "avx2", "avx2"}));
+    static_assert(Nv12ToBgrx::tableSize == 4);
+    EXPECT_EQ(picks<Nv12ToBgrx>(), (std::vector<std::string>{"reference", "reference", "sse3s", "avx2", "avx512vbmi"}));
     EXPECT_EQ(distinct_rows<Nv12ToBgrx>(), Nv12ToBgrx::tableSize);
     const std::vector<std::string> kPlainSseSsse3 = {"reference", "sse2", "sse3s", "sse3s", "sse3s"};
     using Dv12ToBgr = qv_convert_dv12_to_bgr_8u_namespace::impl;
@@ -56,6 +57,26 @@ TEST(Yuv420ToBgrRows, EachMaskSelectsTheRowItsLevelNames)
     EXPECT_EQ(picks<Dv12ToBgrx>(), kPlainSseSsse3);
     EXPECT_EQ(distinct_rows<Dv12ToBgr>(), Dv12ToBgr::tableSize);
     EXPECT_EQ(distinct_rows<Dv12ToBgrx>(), Dv12ToBgrx::tableSize);
+}
+
+// The I420 and NV12 BGRX families carry an AVX-512 VBMI row above their
+// AVX2 row: every older level, AVX-512 without VBMI included, keeps the
+// row it had.
+TEST(Yuv420ToBgrRows, AddedVbmiRowLeavesOlderLevelsTheirRows)
+{
+    auto check = [](auto impl, std::string_view family) {
+        using Impl = decltype(impl);
+        const std::string prefix = "qv_convert_" + std::string(family) + "_to_bgrx_8u_";
+        const std::pair<uint32_t, std::string> cases[] = {
+            {eCpu_sse2, "reference"},          {eCpu_sse42, "sse3s_asm"},        {eCpu_avx2, "avx2_asm"},
+            {eCpu_haswell, "avx2_asm"},        {eCpu_zen, "avx2_asm"},           {eCpu_avx512bw, "avx2_asm"},
+            {eCpu_avx512bwdqvl, "avx2_asm"},   {eCpu_avx512vbmi, "avx512vbmi_asm"}, {eCpu_avx512vbmi2, "avx512vbmi_asm"}};
+        for (const auto& [mask, row] : cases)
+            EXPECT_EQ(Impl::names[select_row(Impl::table.data(), Impl::tableSize, mask)], prefix + row)
+                << family << " mask 0x" << std::hex << mask;
+    };
+    check(qv_convert_i420_to_bgrx_8u_namespace::impl{}, "i420");
+    check(qv_convert_nv12_to_bgrx_8u_namespace::impl{}, "nv12");
 }
 
 // A 16-wide DV12 image of luma 128 into BGR with BT.601 limited range; the

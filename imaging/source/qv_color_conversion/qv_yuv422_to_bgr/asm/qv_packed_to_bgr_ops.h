@@ -50,11 +50,6 @@ void walk_rows(const IMAGE* pDestination, const IMAGE* pSource, const Row& r)
     _mm_sfence();
 }
 
-// The index vectors of the AVX-512 VBMI BGRA step, built at compile time.
-struct byte_table {
-    alignas(64) uint8_t b[64];
-};
-
 // Byte i of the pixel pairs' chroma gather (Offset: where a pair keeps the
 // component): the 32 pixels' byte pairs, (C, C) for an even pixel and its
 // pair's with the next pair's for an odd one; pair 16 comes from the second
@@ -66,29 +61,8 @@ constexpr uint8_t chroma_pair_byte(unsigned i, unsigned offset)
     return static_cast<uint8_t>(from == 16 ? 64 + offset : 4 * from + offset);
 }
 
-// Byte i of the BGRA bytes of pixels first.. from the B, G packing (lane j:
-// B and G of pixels 8j..8j+7) and the R, alpha packing after it.
-constexpr uint8_t output_byte(unsigned i, unsigned first)
-{
-    const unsigned pixel = first + i / 4, lane = pixel / 8, m = pixel % 8;
-    const unsigned half = i % 4 < 2 ? 0 : 64;
-    return static_cast<uint8_t>(half + 16 * lane + (i % 2) * 8 + m);
-}
-
 template <unsigned Offset>
-struct vbmi_tables {
-    template <class F>
-    static constexpr byte_table make(F f)
-    {
-        byte_table t{};
-        for (unsigned i = 0; i < 64; ++i)
-            t.b[i] = f(i);
-        return t;
-    }
-    static constexpr byte_table chroma = make([](unsigned i) { return chroma_pair_byte(i, Offset); });
-    static constexpr byte_table first = make([](unsigned i) { return output_byte(i, 0); });
-    static constexpr byte_table second = make([](unsigned i) { return output_byte(i, 16); });
-};
+inline constexpr byte_table kChromaPairs = make_byte_table([](unsigned i) { return chroma_pair_byte(i, Offset); });
 
 // Yvyu (with Yuy2): luma in the even bytes, V before U in each pair.
 template <bool Yuy2, size_t Bytes, method M, bool Yvyu = false>
@@ -288,11 +262,9 @@ struct packed_row {
                 s(kBlue), s(kRed), s(kGreen),
                 _mm512_unpacklo_epi8(_mm512_broadcast_i32x4(fourth), _mm512_setzero_si512()), pairs,
                 _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11), _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15),
-                load64(vbmi_tables<kUOffset>::chroma), load64(vbmi_tables<kVOffset>::chroma),
-                load64(vbmi_tables<0>::first), load64(vbmi_tables<0>::second)};
+                load_table(kChromaPairs<kUOffset>), load_table(kChromaPairs<kVOffset>), load_table(kBgraOutput0),
+                load_table(kBgraOutput1)};
     }
-
-    static __m512i load64(const byte_table& t) { return _mm512_load_si512(t.b); }
 
     // Where a pair keeps its U and V bytes.
     static constexpr unsigned kUOffset = Yvyu ? 3 : Yuy2 ? 1 : 0;

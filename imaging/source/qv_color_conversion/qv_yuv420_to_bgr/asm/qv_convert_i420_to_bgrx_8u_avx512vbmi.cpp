@@ -1,0 +1,35 @@
+// I420 to BGRX, AVX-512 VBMI driver and its even- and odd-row workers.
+// GCC 12 takes the undefined first operand its own 512-bit intrinsics
+// start from for an uninitialised read.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include "qv_color_conversion/qv_yuv420_to_bgr/qv_yuv420_to_bgr_rows.h"
+
+#include "qv_color_conversion/qv_yuv420_to_bgr/asm/qv_i420_to_bgrx_ops.h"
+
+namespace {
+
+using namespace qv_i420_to_bgrx_rows;
+using row_t = i420_row<method::avx512vbmi>;
+
+void qv_convert_i420_to_bgrx_8u_even_row_avx512vbmi_asm(uint8_t*& d, const uint8_t*& y, const uint8_t*& u,
+                                                   const uint8_t*& v, uint32_t n, row_setup k)
+{
+    row_t{k.k, k.stream}.row<false>(d, y, u, v, n, {});
+}
+
+void qv_convert_i420_to_bgrx_8u_odd_row_avx512vbmi_asm(uint8_t*& d, const uint8_t*& y, const uint8_t*& u,
+                                                  const uint8_t*& v, uint32_t n, row_setup k,
+                                                  ptrdiff_t uStride, ptrdiff_t vStride)
+{
+    row_t{k.k, k.stream}.row<true>(d, y, u, v, n, {nullptr, nullptr, uStride, vStride});
+}
+
+} // namespace
+
+void qv_convert_i420_to_bgrx_8u_avx512vbmi_asm(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    convert<method::avx512vbmi>(pDestination, pSource, qv_convert_i420_to_bgrx_8u_even_row_avx512vbmi_asm,
+                          qv_convert_i420_to_bgrx_8u_odd_row_avx512vbmi_asm);
+}
