@@ -69,3 +69,4 @@ void qv_convert_y422_to_bgrx_8u_reference(const IMAGE* pDestination, const IMAGE
 void qv_convert_y422_to_bgrx_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 void qv_convert_y422_to_bgrx_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
 void qv_convert_y422_to_bgrx_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_y422_to_bgrx_8u_avx512vbmi_asm(const IMAGE* pDestination, const IMAGE* pSource);

@@ -59,15 +59,22 @@ TEST(Y422ToBgrRows, EachMaskSelectsTheRowItsLevelNames)
 {
     using Bgr = qv_convert_y422_to_bgr_8u_namespace::impl;
     using Bgrx = qv_convert_y422_to_bgrx_8u_namespace::impl;
-    static_assert(Bgr::tableSize == 3 && Bgrx::tableSize == 4);
+    static_assert(Bgr::tableSize == 3 && Bgrx::tableSize == 5);
     const std::vector<std::string> kPlainSseSsse3 = {"reference", "sse2", "sse3s", "sse3s", "sse3s"};
     EXPECT_EQ(picks<Bgr>(), kPlainSseSsse3);
-    // The BGRX family's AVX2 row joins past the three its level names: a
-    // processor below AVX2 still gets the SSSE3 row.
-    EXPECT_EQ(picks<Bgrx>(), (std::vector<std::string>{"reference", "sse2", "sse3s", "avx2", "avx2"}));
+    // The BGRX family's AVX2 and AVX-512 VBMI rows join past the three its
+    // level names: a processor below AVX2 still gets the SSSE3 row, one
+    // with AVX-512 but no VBMI the AVX2 row.
+    EXPECT_EQ(picks<Bgrx>(), (std::vector<std::string>{"reference", "sse2", "sse3s", "avx2", "avx512vbmi"}));
     for (const uint32_t older : {uint32_t{eCpu_sse42}, uint32_t{eCpu_avx}})
         EXPECT_EQ(Bgrx::names[select_row(Bgrx::table.data(), Bgrx::tableSize, older)],
                   "qv_convert_y422_to_bgrx_8u_sse3s_asm");
+    for (const uint32_t avx2 : {uint32_t{eCpu_avx2}, uint32_t{eCpu_haswell}, uint32_t{eCpu_avx512bw},
+                                uint32_t{eCpu_avx512bwdqvl}})
+        EXPECT_EQ(Bgrx::names[select_row(Bgrx::table.data(), Bgrx::tableSize, avx2)],
+                  "qv_convert_y422_to_bgrx_8u_avx2_asm");
+    EXPECT_EQ(Bgrx::names[select_row(Bgrx::table.data(), Bgrx::tableSize, eCpu_avx512vbmi)],
+              "qv_convert_y422_to_bgrx_8u_avx512vbmi_asm");
     EXPECT_EQ(distinct_rows<Bgr>(), Bgr::tableSize);
     EXPECT_EQ(distinct_rows<Bgrx>(), Bgrx::tableSize);
 }
