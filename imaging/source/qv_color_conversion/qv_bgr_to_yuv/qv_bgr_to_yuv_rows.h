@@ -77,6 +77,7 @@ using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 void qv_convert_bgrx_to_i420_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
 void qv_convert_bgrx_to_i420_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 void qv_convert_bgrx_to_i420_8u_avx512bw_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgrx_to_i420_8u_avx512vbmi_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_bgrx_to_nv12_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
@@ -84,6 +85,7 @@ using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 void qv_convert_bgrx_to_nv12_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
 void qv_convert_bgrx_to_nv12_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
 void qv_convert_bgrx_to_nv12_8u_avx512bw_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_bgrx_to_nv12_8u_avx512vbmi_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_bgr_to_y400_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);

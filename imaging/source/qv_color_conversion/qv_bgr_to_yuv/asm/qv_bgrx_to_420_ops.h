@@ -134,6 +134,17 @@ struct avx512_vectors {
 };
 #endif
 
+#if defined(__AVX512VBMI__)
+// AVX-512 VBMI: the luma rows through byte permutes that lay each component
+// of 32 pixels out as c * 256 words, so one product per component covers 32
+// pixels and the three terms meet in 16-bit lanes (their sum with the luma
+// offset stays far inside them: at most 32 * 255 and the offset); the
+// chroma as the BW form.
+struct avx512vbmi_vectors : avx512_vectors {
+    static constexpr bool kPermutedLuma = true;
+};
+#endif
+
 inline uint16_t block_word(const uint8_t* block, size_t offset)
 {
     uint16_t w;
@@ -154,6 +165,20 @@ struct to_420_kernel {
     v byRy, gy, luma, buRu, bvRv, gu, gv, chroma;
     v lowBytes, lowByte, plusPlus, plusMinus, minusPlus;
 
+    static constexpr bool kPermutedLuma = requires { T::kPermutedLuma; };
+    // The permuted luma's word weights and offset, and the permutes that
+    // put component c of pixel i of 32 in the high byte of word i.
+    v bWeight{}, gWeight{}, rWeight{}, lumaWord{}, bOf{}, gOf{}, rOf{};
+
+    template <unsigned Component>
+    static v component_index()
+    {
+        alignas(64) uint8_t b[sizeof(v)] = {};
+        for (size_t i = 0; i < sizeof(v) / 2; ++i)
+            b[2 * i + 1] = static_cast<uint8_t>(4 * i + Component);
+        return T::load(b);
+    }
+
     // block: an AVX2-laid coefficient block; its rows' first words.
     explicit to_420_kernel(const uint8_t* block)
     {
@@ -172,6 +197,16 @@ struct to_420_kernel {
         plusPlus = T::set32(0x00010001);
         plusMinus = T::set32(static_cast<int32_t>(0xFFFF0001u));
         minusPlus = T::set32(0x0001FFFF);
+        if constexpr (kPermutedLuma) {
+            const auto words = [](uint16_t w) { return T::set32(word_pair(w, w)); };
+            bWeight = words(block_word(block, o.b_for_y));
+            gWeight = words(block_word(block, o.g_for_y));
+            rWeight = words(block_word(block, o.r_for_y));
+            lumaWord = words(block_word(block, o.luma));
+            bOf = component_index<0>();
+            gOf = component_index<1>();
+            rOf = component_index<2>();
+        }
     }
 
     // The (G, 0) words of each pixel.
@@ -180,6 +215,21 @@ struct to_420_kernel {
     // Y bytes of 4 vectors of pixels, in order.
     v luma_row(const uint8_t* s) const
     {
+#if defined(__AVX512VBMI__)
+        if constexpr (kPermutedLuma) {
+            constexpr __mmask64 kHighBytes = 0xAAAAAAAAAAAAAAAAull;
+            __m512i y[2];
+            for (size_t h = 0; h < 2; ++h) {
+                const __m512i a = T::load(s + 128 * h), b = T::load(s + 128 * h + 64);
+                const __m512i bt = _mm512_mulhi_epu16(_mm512_maskz_permutex2var_epi8(kHighBytes, a, bOf, b), bWeight);
+                const __m512i gt = _mm512_mulhi_epu16(_mm512_maskz_permutex2var_epi8(kHighBytes, a, gOf, b), gWeight);
+                const __m512i rt = _mm512_mulhi_epu16(_mm512_maskz_permutex2var_epi8(kHighBytes, a, rOf, b), rWeight);
+                y[h] = _mm512_srai_epi16(_mm512_add_epi16(_mm512_add_epi16(bt, gt), _mm512_add_epi16(rt, lumaWord)), 5);
+            }
+            // Lane j holds pixels 8j.. of the first half, then 32 + 8j..
+            return _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), _mm512_packus_epi16(y[0], y[1]));
+        }
+#endif
         v q[4];
         for (size_t i = 0; i < 4; ++i) {
             const v p = T::load(s + 4 * T::kPixels * i);

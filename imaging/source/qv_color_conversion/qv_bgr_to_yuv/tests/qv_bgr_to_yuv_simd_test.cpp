@@ -75,21 +75,23 @@ TEST(BgrToYuvRows, EachMaskSelectsTheRowItsLevelNames)
     static_assert(qv_convert_bgrx_to_qv10_8u16u_namespace::impl::tableSize == 3);
 }
 
-// The 4:2:0 families list only their reference; the AVX2 and AVX-512BW
-// rows join past it. A processor older than AVX2 still gets the
-// reference, AVX-512F without BW the AVX2 row.
+// The 4:2:0 families list only their reference; the AVX2, AVX-512BW and
+// AVX-512 VBMI rows join past it. A processor older than AVX2 still gets
+// the reference, AVX-512F without BW the AVX2 row, BW without VBMI the BW
+// row.
 TEST(BgrToYuvRows, The420RowsBeyondTheReferenceNeedTheirFullLevel)
 {
     const auto picks420 = [](auto impl) {
         using Impl = decltype(impl);
         std::vector<std::string> out;
         for (uint32_t m : {uint32_t{eCpu_plain}, uint32_t{eCpu_sse42}, uint32_t{eCpu_avx}, uint32_t{eCpu_avx2},
-                           uint32_t{eCpu_avx512f}, uint32_t{eCpu_avx512bw}, 0xFFFFFFFFu})
+                           uint32_t{eCpu_avx512f}, uint32_t{eCpu_avx512bw}, uint32_t{eCpu_avx512bwdqvl},
+                           uint32_t{eCpu_avx512vbmi}, 0xFFFFFFFFu})
             out.push_back(short_name<Impl>(m));
         return out;
     };
-    const std::vector<std::string> expected = {"reference", "reference", "reference", "avx2",
-                                               "avx2",      "avx512bw",  "avx512bw"};
+    const std::vector<std::string> expected = {"reference", "reference", "reference",  "avx2",      "avx2",
+                                               "avx512bw",  "avx512bw",  "avx512vbmi", "avx512vbmi"};
     EXPECT_EQ(picks420(qv_convert_bgrx_to_i420_8u_namespace::impl{}), expected);
     EXPECT_EQ(picks420(qv_convert_bgrx_to_nv12_8u_namespace::impl{}), expected);
     EXPECT_EQ(qv_convert_bgrx_to_i420_8u_namespace::impl::names[0], "qv_convert_bgrx_to_i420_8u_reference");
