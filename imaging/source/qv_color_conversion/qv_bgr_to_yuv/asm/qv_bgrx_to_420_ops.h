@@ -138,8 +138,11 @@ struct avx512_vectors {
 // AVX-512 VBMI: the luma rows through byte permutes that lay each component
 // of 32 pixels out as c * 256 words, so one product per component covers 32
 // pixels and the three terms meet in 16-bit lanes (their sum with the luma
-// offset stays far inside them: at most 32 * 255 and the offset); the
-// chroma as the BW form.
+// offset stays far inside them: at most 32 * 255 and the offset). The
+// chroma likewise: each block's B, G, R sums as words (pair sums by a byte
+// multiply-add, the two rows added), moved by word permutes into one
+// vector per component of 32 blocks; U and V then also stay within 16-bit
+// lanes (each term under its weight, the weights a few thousand).
 struct avx512vbmi_vectors : avx512_vectors {
     static constexpr bool kPermutedLuma = true;
 };
@@ -169,6 +172,20 @@ struct to_420_kernel {
     // The permuted luma's word weights and offset, and the permutes that
     // put component c of pixel i of 32 in the high byte of word i.
     v bWeight{}, gWeight{}, rWeight{}, lumaWord{}, bOf{}, gOf{}, rOf{};
+    // The permuted chroma's weights, offset, byte regrouping and word
+    // permutes (B and G, then R of 16 blocks from two vectors of 8).
+    v buWord{}, guWord{}, ruWord{}, bvWord{}, gvWord{}, rvWord{}, chromaWord{}, regroup{}, ones{}, bgOf{}, rOf16{};
+
+    template <unsigned First>
+    static v block_word_index()
+    {
+        alignas(64) uint16_t w[sizeof(v) / 2] = {};
+        for (size_t i = 0; i < sizeof(v) / 2; ++i) {
+            const size_t block = i % 16;
+            w[i] = static_cast<uint16_t>((block < 8 ? 4 * block : 32 + 4 * (block - 8)) + First + (i < 16 ? 0 : 1));
+        }
+        return T::load(reinterpret_cast<const uint8_t*>(w));
+    }
 
     template <unsigned Component>
     static v component_index()
@@ -206,6 +223,19 @@ struct to_420_kernel {
             bOf = component_index<0>();
             gOf = component_index<1>();
             rOf = component_index<2>();
+            buWord = words(block_word(block, o.b_for_u));
+            guWord = words(block_word(block, o.g_for_u));
+            ruWord = words(block_word(block, o.r_for_u));
+            bvWord = words(block_word(block, o.b_for_v));
+            gvWord = words(block_word(block, o.g_for_v));
+            rvWord = words(block_word(block, o.b_for_u)); // the blocks keep r_for_v as b_for_u
+            chromaWord = words(block_word(block, o.chroma));
+#if defined(__AVX512VBMI__)
+            regroup = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15));
+            ones = _mm512_set1_epi8(1);
+#endif
+            bgOf = block_word_index<0>();
+            rOf16 = block_word_index<2>();
         }
     }
 
@@ -266,6 +296,40 @@ struct to_420_kernel {
         w = T::template sar32<5>(T::add32(w, chroma));
     }
 
+#if defined(__AVX512VBMI__)
+    // U (low half) and V (high half) bytes of the 32 blocks of 64 pixels
+    // of the rows top and bottom, in order.
+    __m512i permuted_chroma(const uint8_t* top, const uint8_t* bottom) const
+    {
+        __m512i sums[4];
+        for (size_t i = 0; i < 4; ++i) {
+            const auto pairs = [&](const uint8_t* p) {
+                return _mm512_maddubs_epi16(_mm512_shuffle_epi8(T::load(p + 64 * i), regroup), ones);
+            };
+            sums[i] = _mm512_add_epi16(pairs(top), pairs(bottom));
+        }
+        // B | G and R of blocks 0-15 and 16-31, then one component a vector.
+        const __m512i bg0 = _mm512_permutex2var_epi16(sums[0], bgOf, sums[1]);
+        const __m512i bg1 = _mm512_permutex2var_epi16(sums[2], bgOf, sums[3]);
+        const __m512i r0 = _mm512_permutex2var_epi16(sums[0], rOf16, sums[1]);
+        const __m512i r1 = _mm512_permutex2var_epi16(sums[2], rOf16, sums[3]);
+        const __m512i b = _mm512_slli_epi16(_mm512_shuffle_i64x2(bg0, bg1, _MM_SHUFFLE(1, 0, 1, 0)), 6);
+        const __m512i g = _mm512_slli_epi16(_mm512_shuffle_i64x2(bg0, bg1, _MM_SHUFFLE(3, 2, 3, 2)), 6);
+        const __m512i r = _mm512_slli_epi16(_mm512_shuffle_i64x2(r0, r1, _MM_SHUFFLE(1, 0, 1, 0)), 6);
+        const __m512i u = _mm512_srai_epi16(
+            _mm512_add_epi16(_mm512_sub_epi16(_mm512_mulhi_epu16(b, buWord),
+                                              _mm512_add_epi16(_mm512_mulhi_epu16(g, guWord), _mm512_mulhi_epu16(r, ruWord))),
+                             chromaWord),
+            5);
+        const __m512i w = _mm512_srai_epi16(
+            _mm512_add_epi16(_mm512_sub_epi16(_mm512_mulhi_epu16(r, rvWord),
+                                              _mm512_add_epi16(_mm512_mulhi_epu16(g, gvWord), _mm512_mulhi_epu16(b, bvWord))),
+                             chromaWord),
+            5);
+        return _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), _mm512_packus_epi16(u, w));
+    }
+#endif
+
     // kStep pixels of the rows top and bottom into their luma rows and
     // kStep / 2 samples of U and of V: into u and w (I420), or interleaved
     // into u (NV12; w unused).
@@ -274,10 +338,18 @@ struct to_420_kernel {
     {
         T::store(yTop, luma_row(top));
         T::store(yBottom, luma_row(bottom));
-        v u0, w0, u1, w1;
-        chroma_q(top, bottom, 0, u0, w0);
-        chroma_q(top, bottom, 2, u1, w1);
-        const v uw = T::order(T::packus16(T::packs32(u0, u1), T::packs32(w0, w1)));
+        v uw;
+#if defined(__AVX512VBMI__)
+        if constexpr (kPermutedLuma)
+            uw = permuted_chroma(top, bottom);
+        else
+#endif
+        {
+            v u0, w0, u1, w1;
+            chroma_q(top, bottom, 0, u0, w0);
+            chroma_q(top, bottom, 2, u1, w1);
+            uw = T::order(T::packus16(T::packs32(u0, u1), T::packs32(w0, w1)));
+        }
         if constexpr (Interleaved) {
             T::store(u, T::interleave(T::low(uw), T::high(uw)));
         } else {
