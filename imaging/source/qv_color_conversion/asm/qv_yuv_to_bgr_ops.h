@@ -182,5 +182,59 @@ inline __m512i load_table(const byte_table& t)
 }
 #endif
 
+#if defined(__AVX512BW__)
+// The matrix of a block of the 32-byte form, each slot over both halves.
+struct weights512 {
+    __m512i y, uForB, vForR, uForG, vForG, blue, red, green;
+};
+
+inline weights512 weights_of(const uint8_t* block)
+{
+    auto s = [&](uint32_t i) {
+        return _mm512_broadcast_i64x4(_mm256_load_si256(reinterpret_cast<const __m256i*>(block + 32 * size_t{i})));
+    };
+    return {s(kY), s(kUForB), s(kVForR), s(kUForG), s(kVForG), s(kBlue), s(kRed), s(kGreen)};
+}
+
+// evaluate() over 32 lanes.
+[[gnu::always_inline]] inline void evaluate512(const weights512& k, __m512i luma, __m512i u, __m512i v, __m512i& b,
+                                               __m512i& g, __m512i& r)
+{
+    const __m512i t = _mm512_mulhi_epu16(luma, k.y);
+    b = _mm512_srai_epi16(_mm512_subs_epi16(_mm512_adds_epi16(t, _mm512_mulhi_epu16(u, k.uForB)), k.blue), 5);
+    r = _mm512_srai_epi16(_mm512_subs_epi16(_mm512_adds_epi16(t, _mm512_mulhi_epu16(v, k.vForR)), k.red), 5);
+    g = _mm512_srai_epi16(
+        _mm512_adds_epi16(_mm512_subs_epi16(_mm512_subs_epi16(t, _mm512_mulhi_epu16(u, k.uForG)),
+                                            _mm512_mulhi_epu16(v, k.vForG)),
+                          k.green),
+        5);
+}
+
+// 128 bytes at d, streamed (d on 64 bytes) or not.
+[[gnu::always_inline]] inline void store128(uint8_t* d, __m512i p0, __m512i p1, bool streamed)
+{
+    if (streamed) {
+        _mm512_stream_si512(reinterpret_cast<__m512i*>(d), p0);
+        _mm512_stream_si512(reinterpret_cast<__m512i*>(d + 64), p1);
+    } else {
+        _mm512_storeu_si512(d, p0);
+        _mm512_storeu_si512(d + 64, p1);
+    }
+}
+#endif
+
+#if defined(__AVX512VBMI__)
+// The BGRA bytes of 32 pixels (B, G, R words in pixel order; fourth: the
+// fourth byte in every word) as two vectors, through kBgraOutput0/1
+// loaded in out0 and out1.
+[[gnu::always_inline]] inline void bgra512(__m512i b, __m512i g, __m512i r, __m512i fourth, __m512i out0,
+                                           __m512i out1, __m512i& p0, __m512i& p1)
+{
+    const __m512i bg = _mm512_packus_epi16(b, g), ra = _mm512_packus_epi16(r, fourth);
+    p0 = _mm512_permutex2var_epi8(bg, out0, ra);
+    p1 = _mm512_permutex2var_epi8(bg, out1, ra);
+}
+#endif
+
 } // namespace qv_yuv_to_bgr_ops
 } // namespace

@@ -1,6 +1,7 @@
 // The BGRX to 4:2:0 (I420, NV12) instruction-set rows, written once over a
 // vector width: a row's unit instantiates to_420_kernel with its vector
-// traits (AVX2 or AVX-512BW) and its chroma layout. Everything sits in an
+// traits (AVX2, AVX-512BW, or AVX-512 VBMI with its permuted luma and
+// chroma) and its chroma layout. Everything sits in an
 // unnamed namespace, so each unit compiles its own copy for its own
 // instruction set.
 //

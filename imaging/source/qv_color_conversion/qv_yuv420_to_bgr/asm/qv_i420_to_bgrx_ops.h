@@ -256,7 +256,8 @@ struct i420_row {
     // 32-pixel step, loaded once a row (stores through d may alias the
     // block as far as the compiler knows).
     struct wide_block {
-        __m512i ones, y, uForB, vForR, uForG, vForG, blue, red, green;
+        weights512 k;
+        __m512i ones;
         __m512i luma;             // byte i/2 into the high byte of word i
         __m512i pairs, lastPairs; // columns (k, k) and (k, k + 1) per pixel pair; the last pair (15, 15)
         __m512i out0, out1;
@@ -278,8 +279,7 @@ struct i420_row {
         static constexpr byte_table kLastPairs = make_byte_table([](unsigned i) { return pair_byte(i, true); });
         static constexpr byte_table kLuma = make_byte_table([](unsigned i) { return static_cast<uint8_t>(i / 2); });
         auto s = [&](uint32_t i) { return _mm512_broadcast_i64x4(slot256(i)); };
-        return {s(kOnes), s(kY), s(kUForB), s(kVForR), s(kUForG), s(kVForG), s(kBlue), s(kRed), s(kGreen),
-                load_table(kLuma), load_table(kPairs), load_table(kLastPairs), load_table(kBgraOutput0),
+        return {weights_of(k), s(kOnes), load_table(kLuma), load_table(kPairs), load_table(kLastPairs), load_table(kBgraOutput0),
                 load_table(kBgraOutput1)};
     }
 
@@ -308,25 +308,10 @@ struct i420_row {
         const __m512i l = _mm512_maskz_permutexvar_epi8(
             0xAAAAAAAAAAAAAAAAull, w.luma,
             _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(y))));
-        const __m512i t = _mm512_mulhi_epu16(l, w.y);
-        const __m512i b = _mm512_srai_epi16(
-            _mm512_subs_epi16(_mm512_adds_epi16(t, _mm512_mulhi_epu16(lu, w.uForB)), w.blue), 5);
-        const __m512i r = _mm512_srai_epi16(
-            _mm512_subs_epi16(_mm512_adds_epi16(t, _mm512_mulhi_epu16(lv, w.vForR)), w.red), 5);
-        const __m512i g = _mm512_srai_epi16(
-            _mm512_adds_epi16(_mm512_subs_epi16(_mm512_subs_epi16(t, _mm512_mulhi_epu16(lu, w.uForG)),
-                                                _mm512_mulhi_epu16(lv, w.vForG)),
-                              w.green),
-            5);
-        const __m512i bg = _mm512_packus_epi16(b, g), ra = _mm512_packus_epi16(r, _mm512_set1_epi16(255));
-        const __m512i p0 = _mm512_permutex2var_epi8(bg, w.out0, ra), p1 = _mm512_permutex2var_epi8(bg, w.out1, ra);
-        if (streamed) {
-            _mm512_stream_si512(reinterpret_cast<__m512i*>(d), p0);
-            _mm512_stream_si512(reinterpret_cast<__m512i*>(d + 64), p1);
-        } else {
-            _mm512_storeu_si512(d, p0);
-            _mm512_storeu_si512(d + 64, p1);
-        }
+        __m512i b, g, r, p0, p1;
+        evaluate512(w.k, l, lu, lv, b, g, r);
+        bgra512(b, g, r, _mm512_set1_epi16(255), w.out0, w.out1, p0, p1);
+        store128(d, p0, p1, streamed);
     }
 
     // The wide steps of a row, the last also when it ends the row exactly;

@@ -244,7 +244,8 @@ struct packed_row {
     // row: the destination may alias the block as far as the compiler
     // knows, so slots read in the loop would be read again every step.
     struct wide_block {
-        __m512i mask, ones, gather, y, uForB, vForR, uForG, vForG, blue, red, green;
+        weights512 k;
+        __m512i mask, ones, gather;
         __m512i fourth;     // alpha words, the high halves of the R, A packing
         __m512i interleave; // b0 g0 b1 g1 ... of a lane's packed eight and eight
         __m512i first, second;
@@ -258,8 +259,7 @@ struct packed_row {
     {
         auto s = [&](uint32_t i) { return _mm512_broadcast_i64x4(slot256(i)); };
         const __m512i pairs = _mm512_broadcast_i32x4(_mm_setr_epi8(0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15));
-        return {s(kHighByteMask), s(kOnes), s(kGather), s(kY), s(kUForB), s(kVForR), s(kUForG), s(kVForG),
-                s(kBlue), s(kRed), s(kGreen),
+        return {weights_of(k), s(kHighByteMask), s(kOnes), s(kGather),
                 _mm512_unpacklo_epi8(_mm512_broadcast_i32x4(fourth), _mm512_setzero_si512()), pairs,
                 _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11), _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15),
                 load_table(kChromaPairs<kUOffset>), load_table(kChromaPairs<kVOffset>), load_table(kBgraOutput0),
@@ -290,22 +290,11 @@ struct packed_row {
             const __m512i cb = _mm512_slli_epi16(_mm512_maddubs_epi16(_mm512_shuffle_epi8(y, w.gather), w.ones), 7);
             u = _mm512_unpacklo_epi64(ca, cb), v = _mm512_unpackhi_epi64(ca, cb);
         }
-        const __m512i t = _mm512_mulhi_epu16(l, w.y);
-        const __m512i b = _mm512_srai_epi16(
-            _mm512_subs_epi16(_mm512_adds_epi16(t, _mm512_mulhi_epu16(u, w.uForB)), w.blue), 5);
-        const __m512i r = _mm512_srai_epi16(
-            _mm512_subs_epi16(_mm512_adds_epi16(t, _mm512_mulhi_epu16(v, w.vForR)), w.red), 5);
-        const __m512i g = _mm512_srai_epi16(
-            _mm512_adds_epi16(_mm512_subs_epi16(_mm512_subs_epi16(t, _mm512_mulhi_epu16(u, w.uForG)),
-                                                _mm512_mulhi_epu16(v, w.vForG)),
-                              w.green),
-            5);
-        __m512i p0, p1;
+        __m512i b, g, r, p0, p1;
+        evaluate512(w.k, l, u, v, b, g, r);
         if constexpr (M == method::avx512vbmi) {
 #if defined(__AVX512VBMI__)
-            const __m512i bg = _mm512_packus_epi16(b, g), ra = _mm512_packus_epi16(r, w.fourth);
-            p0 = _mm512_permutex2var_epi8(bg, w.out0, ra);
-            p1 = _mm512_permutex2var_epi8(bg, w.out1, ra);
+            bgra512(b, g, r, w.fourth, w.out0, w.out1, p0, p1);
 #endif
         } else {
             const __m512i bg = _mm512_shuffle_epi8(_mm512_packus_epi16(b, g), w.interleave);
@@ -314,13 +303,7 @@ struct packed_row {
             p0 = _mm512_permutex2var_epi64(lo, w.first, hi);
             p1 = _mm512_permutex2var_epi64(lo, w.second, hi);
         }
-        if (streamed) {
-            _mm512_stream_si512(reinterpret_cast<__m512i*>(d), p0);
-            _mm512_stream_si512(reinterpret_cast<__m512i*>(d + 64), p1);
-        } else {
-            _mm512_storeu_si512(d, p0);
-            _mm512_storeu_si512(d + 64, p1);
-        }
+        store128(d, p0, p1, streamed);
     }
 
     // The wide steps of a BGRA row, the last one also when it ends the row
