@@ -318,10 +318,10 @@ struct packed_row {
         uint32_t n = nRef;
         for (; n >= 34; n -= 32, d += 128, s += 64) {
             prefetch(s + 256);
-            main64(w, d, s, _mm512_castsi128_si512(load32(s + 64)), Stream);
+            main64(w, d, s, _mm512_zextsi128_si512(load32(s + 64)), Stream);
         }
         if (n == 32) {
-            main64(w, d, s, _mm512_castsi128_si512(load32(s + 60)), Stream);
+            main64(w, d, s, _mm512_zextsi128_si512(load32(s + 60)), Stream);
             n = 0, d += 128, s += 64;
         }
         dRef = d, sRef = s, nRef = n;
