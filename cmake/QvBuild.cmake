@@ -131,28 +131,7 @@ endfunction()
 # Each top folder names its area once, `set(QV_AREA <area>)`; tests take it
 # as their ctest label unless they say otherwise.
 
-# Instruction-set options by the suffix of a unit's name. Only units under
-# asm/ get them, each exactly the set its name ends in, matching the eCpuType
-# mask of its row: an AVX2 row gets no FMA or BMI, an AVX-512BW row no VL
-# encodings. Everything else is built for the baseline, so nothing runs an
-# instruction the processor lacks before dispatch decides. sse, sse2, mmx and
-# the steering-only names (erms, vendor generations) need no options on x86-64.
-set(QV_ISA_FLAGS_sse3 -msse3)
-set(QV_ISA_FLAGS_ssse3 -mssse3)
-set(QV_ISA_FLAGS_sse41 -msse4.1)
-set(QV_ISA_FLAGS_sse42 -msse4.2)
-set(QV_ISA_FLAGS_avx -mavx)
-set(QV_ISA_FLAGS_avx2 -mavx2)
-set(QV_ISA_FLAGS_bmi -mlzcnt -mbmi)
-set(QV_ISA_FLAGS_bmi2 -mlzcnt -mbmi -mbmi2)
-set(QV_ISA_FLAGS_avx512f -mavx512f)
-set(QV_ISA_FLAGS_avx512dq -mavx512f -mavx512dq)
-set(QV_ISA_FLAGS_avx512bw -mavx512f -mavx512bw)
-set(QV_ISA_FLAGS_avx512vl -mavx512f -mavx512vl)
-set(QV_ISA_FLAGS_avx512bwvl -mavx512f -mavx512bw -mavx512vl)
-set(QV_ISA_FLAGS_avx512bwdqvl -mavx512f -mavx512bw -mavx512dq -mavx512vl)
-set(QV_ISA_FLAGS_avx512vbmi -mavx512f -mavx512bw -mavx512vl -mavx512vbmi)
-set(QV_ISA_FLAGS_avx512vbmi2 -mavx512f -mavx512bw -mavx512vl -mavx512vbmi -mavx512vbmi2)
+include(${CMAKE_CURRENT_LIST_DIR}/QvIsa.cmake)
 
 # qv_simd_sources(<target>)
 #
@@ -161,7 +140,7 @@ set(QV_ISA_FLAGS_avx512vbmi2 -mavx512f -mavx512bw -mavx512vl -mavx512vbmi -mavx5
 # the target, so a unit compiled by several targets in several folders gets
 # the same options in each. qv_library and qv_kernel_library call it: a copy
 # of a library made through them needs no call of its own. An asm/ unit with
-# an unknown suffix stops the configure.
+# a suffix cmake/QvIsa.cmake does not know stops the configure.
 function(qv_simd_sources target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
@@ -173,14 +152,9 @@ function(qv_simd_sources target)
     if(NOT abs MATCHES "/asm/([^/]*)\\.(cpp|c)$")
       continue()
     endif()
-    set(unit ${CMAKE_MATCH_1})
-    if(unit MATCHES "_(sse3|ssse3|sse41|sse42|avx|avx2|bmi|bmi2|avx512[a-z0-9]*)$")
-      set(isa ${CMAKE_MATCH_1})
-      if(NOT DEFINED QV_ISA_FLAGS_${isa})
-        message(FATAL_ERROR "${abs}: no instruction-set options known for '${isa}'")
-      endif()
-      set_source_files_properties(${abs} TARGET_DIRECTORY ${target}
-                                  PROPERTIES COMPILE_OPTIONS "${QV_ISA_FLAGS_${isa}}")
+    qv_isa_flags(${abs} flags)
+    if(flags)
+      set_source_files_properties(${abs} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "${flags}")
     endif()
   endforeach()
 endfunction()
