@@ -199,7 +199,7 @@ function(qv_kernel_library)
   # A subsystem whose rows are all references so far has nothing to check.
   set(asm_units ${ARG_SRCS})
   list(FILTER asm_units INCLUDE REGEX "(^|/)asm/")
-  if(asm_units AND COMMAND qv_check_isa_units)
+  if(asm_units)
     qv_check_isa_units(${ARG_NAME})
   endif()
 endfunction()
@@ -278,3 +278,4 @@ endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/QvHeaderCheck.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/QvFuzz.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/QvKernel.cmake)

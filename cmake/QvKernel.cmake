@@ -1,0 +1,204 @@
+# The kernel test rules of the image library: kernel GoogleTest programs run
+# once per forced processor mask, kernel benchmarks, the one qv_kernel_check
+# program with a test per kernel folder, and the check that asm/ units
+# export only their rows. The harness they link (qvtestsystem,
+# qvtestsystem_main) is built in imaging/source/qv_test_system.
+
+set(QV_TEST_SYSTEM_DIR ${CMAKE_CURRENT_LIST_DIR}/../imaging/source/qv_test_system)
+cmake_path(NORMAL_PATH QV_TEST_SYSTEM_DIR)
+set(QV_CHECK_ISA_UNITS ${QV_TEST_SYSTEM_DIR}/tools/check_isa_units.py)
+
+# Processor types every kernel suite also runs under, each in its own
+# process because selectors latch on their first call.
+set(QV_KERNEL_TEST_MASKS 0 0x1F 0x7F 0x17F 0x937F 0x34937F CACHE INTERNAL "")
+
+# qv_add_kernel_gtest(<target> SOURCES ... [LIBRARIES ...] [LABEL <area>]
+#                     [TIMEOUT <s>] [MASKS <m> ...] [EXTRA_MASKS <m> ...]
+#                     [FORCED_FILTER <gtest filter>] [NO_FORCED_MASKS]
+#                     [LONG <regex>])
+#
+# A GoogleTest program with the harness main. Its cases are discovered into
+# ctest under LABEL (default imaging); then the whole program runs once more
+# per mask of MASKS (default QV_KERNEL_TEST_MASKS) plus EXTRA_MASKS, as
+# <target>.cpu_mask_<m>, limited to FORCED_FILTER when given. A mask the
+# processor cannot run is reported as skipped. LONG as for qv_add_gtest.
+function(qv_add_kernel_gtest target)
+  if(NOT QV_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "NO_FORCED_MASKS" "LABEL;TIMEOUT;FORCED_FILTER;LONG" "SOURCES;LIBRARIES;MASKS;EXTRA_MASKS" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL imaging)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  if("${ARG_MASKS}" STREQUAL "")
+    set(ARG_MASKS ${QV_KERNEL_TEST_MASKS})
+  endif()
+  if(ARG_NO_FORCED_MASKS)
+    set(ARG_MASKS)
+    set(ARG_EXTRA_MASKS)
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} qvtestsystem_main GTest::gtest GTest::gmock)
+  include(GoogleTest)
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_LONG)
+    qv_discovered_case_properties(${target} LABELS ${ARG_LABEL} LONG "${ARG_LONG}")
+  endif()
+  set(filter)
+  if(ARG_FORCED_FILTER)
+    set(filter --gtest_filter=${ARG_FORCED_FILTER})
+  endif()
+  foreach(mask ${ARG_MASKS} ${ARG_EXTRA_MASKS})
+    add_test(NAME ${target}.cpu_mask_${mask} COMMAND ${target} --cpu-mask=${mask} ${filter})
+    set_tests_properties(${target}.cpu_mask_${mask} PROPERTIES
+      LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77)
+  endforeach()
+endfunction()
+
+# qv_add_kernel_benchmark(<target> SOURCES ... [LIBRARIES ...])
+#
+# A Google Benchmark program; built with the benchmarks, never run by ctest.
+function(qv_add_kernel_benchmark target)
+  if(NOT QV_BUILD_BENCHMARKS)
+    return()
+  endif()
+  # Imported targets belong to the directory that finds them: the caller's.
+  find_package(benchmark REQUIRED)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} qvtestsystem benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# qv_kernel_checks(FOLDER <kernel folder> SRCS <check units> ... [DEPS <libraries> ...]
+#                  [OBJECTS <object library>] [UNITS <unit folder> ...])
+#
+# Adds a folder's check units (the QVTS_REGISTER_FAMILY lines) to the one
+# qv_kernel_check program, linked with DEPS, and a ctest test
+# qv_kernel_check.<folder> that runs the families those units register.
+# A folder whose check units sit in unit folders (<folder>/<unit>/tests)
+# names those UNITS; its one test runs them all.
+# The program itself is made once every folder has been read
+# (qv_kernel_check_program, at the end of imaging/CMakeLists.txt). Check
+# units another test program runs too are compiled once, in an OBJECT
+# library both take (OBJECTS).
+function(qv_kernel_checks)
+  if(NOT QV_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "FOLDER;OBJECTS" "SRCS;DEPS;UNITS" ${ARGN})
+  if(NOT ARG_FOLDER OR NOT (ARG_SRCS OR ARG_OBJECTS))
+    message(FATAL_ERROR "qv_kernel_checks: FOLDER and SRCS or OBJECTS are required")
+  endif()
+  set(sources)
+  foreach(src ${ARG_SRCS})
+    get_filename_component(src ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND sources ${src})
+  endforeach()
+  if(ARG_OBJECTS)
+    list(APPEND sources $<TARGET_OBJECTS:${ARG_OBJECTS}>)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY QV_KERNEL_CHECK_SOURCES ${sources})
+  set_property(GLOBAL APPEND PROPERTY QV_KERNEL_CHECK_DEPS ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY QV_KERNEL_CHECK_FOLDERS ${ARG_FOLDER})
+  set(selection --folder=${ARG_FOLDER})
+  if(ARG_UNITS)
+    list(TRANSFORM ARG_UNITS PREPEND --folder=${ARG_FOLDER}/ OUTPUT_VARIABLE selection)
+  endif()
+  set_property(GLOBAL PROPERTY QV_KERNEL_CHECK_SELECTION_${ARG_FOLDER} ${selection})
+endfunction()
+
+# qv_kernel_check_parts(<out_var> <check units>)
+#
+# The check units with their large ones replaced by parts: a unit that
+# registers more than QV_KERNEL_CHECK_FAMILIES_PER_PART families is compiled
+# once per share of that many, each part a generated unit that includes it
+# with QVTS_UNIT_PART set (kernel_registry.h registers only that part's
+# families). Each part parses the unit's headers again, so only units whose
+# checkers outweigh that are split. The parts include their unit by a path
+# relative to the build tree, so their objects do not depend on where the
+# tree was cloned.
+set(QV_KERNEL_CHECK_FAMILIES_PER_PART 40 CACHE STRING "families a check unit is compiled with at most in one part")
+function(qv_kernel_check_parts out_var units)
+  set(result "")
+  foreach(unit ${units})
+    if(unit MATCHES "^\\$<")
+      list(APPEND result ${unit})
+      continue()
+    endif()
+    file(STRINGS ${unit} registrations REGEX "^[ \t]*QVTS_REGISTER_FAMILY\\(")
+    list(LENGTH registrations count)
+    math(EXPR parts "(${count} + ${QV_KERNEL_CHECK_FAMILIES_PER_PART} - 1) / ${QV_KERNEL_CHECK_FAMILIES_PER_PART}")
+    if(parts LESS 2)
+      list(APPEND result ${unit})
+      continue()
+    endif()
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${unit})
+    set(dir ${CMAKE_BINARY_DIR}/kernel-check-parts)
+    math(EXPR last "${parts} - 1")
+    foreach(part RANGE ${last})
+      set(wrapper ${dir}/${rel}.part${part}.cpp)
+      get_filename_component(wrapper_dir ${wrapper} DIRECTORY)
+      file(RELATIVE_PATH include ${wrapper_dir} ${unit})
+      file(CONFIGURE OUTPUT ${wrapper} CONTENT
+           "// Part ${part} of ${parts} of a check unit, generated by the build.\n#define QVTS_UNIT_PARTS ${parts}\n#define QVTS_UNIT_PART ${part}\n#include \"${include}\"\n")
+      list(APPEND result ${wrapper})
+    endforeach()
+  endforeach()
+  set(${out_var} ${result} PARENT_SCOPE)
+endfunction()
+
+# qv_kernel_check_program()
+#
+# The qv_kernel_check program from every folder's check units, one test per
+# folder, and the test that every family declared under imaging/source is
+# registered with a checker.
+function(qv_kernel_check_program)
+  if(NOT QV_BUILD_TESTS)
+    return()
+  endif()
+  get_property(sources GLOBAL PROPERTY QV_KERNEL_CHECK_SOURCES)
+  get_property(deps GLOBAL PROPERTY QV_KERNEL_CHECK_DEPS)
+  get_property(folders GLOBAL PROPERTY QV_KERNEL_CHECK_FOLDERS)
+  list(REMOVE_DUPLICATES deps)
+  qv_kernel_check_parts(sources "${sources}")
+  add_executable(qv_kernel_check ${QV_TEST_SYSTEM_DIR}/src/kernel_check_main.cpp ${sources})
+  target_link_libraries(qv_kernel_check PRIVATE ${deps} qvtestsystem)
+  foreach(folder ${folders})
+    get_property(selection GLOBAL PROPERTY QV_KERNEL_CHECK_SELECTION_${folder})
+    add_test(NAME qv_kernel_check.${folder} COMMAND qv_kernel_check ${selection})
+    # Among the longest tests: started first in a parallel run (a run with
+    # ctest's own timings of an earlier one orders by those instead).
+    set_tests_properties(qv_kernel_check.${folder} PROPERTIES LABELS "imaging;kernel_check" TIMEOUT 600 COST 10)
+  endforeach()
+  find_program(QV_PYTHON3 python3 REQUIRED)
+  add_test(NAME qv_kernel_check.every_family_has_a_checker
+           COMMAND ${QV_PYTHON3} ${QV_TEST_SYSTEM_DIR}/tools/check_family_checkers.py
+                   $<TARGET_FILE:qv_kernel_check> ${PROJECT_SOURCE_DIR}/imaging/source)
+  set_tests_properties(qv_kernel_check.every_family_has_a_checker PROPERTIES LABELS imaging TIMEOUT 60)
+  # ...and that test names a family declared without one.
+  add_test(NAME qv_kernel_check.a_family_without_a_checker_is_named
+           COMMAND ${QV_PYTHON3} ${QV_TEST_SYSTEM_DIR}/tools/check_family_checkers.py
+                   $<TARGET_FILE:qv_kernel_check> ${QV_TEST_SYSTEM_DIR}/tests/fixtures/family_without_checker)
+  set_tests_properties(qv_kernel_check.a_family_without_a_checker_is_named PROPERTIES LABELS imaging TIMEOUT 60
+    PASS_REGULAR_EXPRESSION "qv_fixture_unchecked: declared in [^\n]* but registered with no checker")
+endfunction()
+
+# qv_check_isa_units(<library>)
+#
+# A test that the library's units under asm/ define, with external linkage,
+# nothing but their kernel rows (see tools/check_isa_units.py).
+function(qv_check_isa_units library)
+  if(NOT QV_BUILD_TESTS)
+    return()
+  endif()
+  find_program(QV_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+  find_program(QV_PYTHON3 python3 REQUIRED)
+  add_test(NAME ${library}.isa_units_export_only_rows
+           COMMAND ${QV_PYTHON3} ${QV_CHECK_ISA_UNITS} "$<TARGET_OBJECTS:${library}>")
+  set_tests_properties(${library}.isa_units_export_only_rows PROPERTIES LABELS imaging TIMEOUT 60)
+endfunction()
