@@ -52,11 +52,11 @@ function(qv_add_component_module target)
   target_link_libraries(${target} PRIVATE qvruntime_module qvruntime ${ARG_LIBRARIES})
 endfunction()
 
-# qv_add_gtest(<target> LABEL <area> SOURCES ... [LIBRARIES ...] [SANDBOX]
-#              [THREADS] [TIMEOUT <s>] [LONG <regex>] [PROPERTIES ...])
+# qv_add_gtest(<target> LABEL <area> [<label> ...] SOURCES ... [LIBRARIES ...]
+#              [SANDBOX] [THREADS] [TIMEOUT <s>] [LONG <regex>] [PROPERTIES ...])
 #
 # One GoogleTest executable, its cases discovered into ctest under the
-# area's label. With SANDBOX every case runs in its own private mount and
+# area's label and any others given; folders call it through qv_test. With SANDBOX every case runs in its own private mount and
 # network namespaces (testing/qvsandbox), free to write /etc, /lib and /tmp
 # and to bind any port on its own loopback. THREADS adds the label
 # "threads", the cases CI runs again under ThreadSanitizer; the areas of
@@ -97,10 +97,11 @@ function(qv_add_gtest target)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "SANDBOX;THREADS" "LABEL;TIMEOUT;LONG" "SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "SANDBOX;THREADS" "TIMEOUT;LONG" "LABEL;SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "qv_add_gtest(${target}) needs a LABEL")
   endif()
+  list(GET ARG_LABEL 0 first_label)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -112,13 +113,19 @@ function(qv_add_gtest target)
   include(GoogleTest)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
+    PROPERTIES LABELS ${first_label} TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
   set(labels ${ARG_LABEL})
-  if(ARG_THREADS OR ARG_LABEL IN_LIST QV_THREADED_AREAS)
+  set(threaded ${ARG_THREADS})
+  foreach(label ${ARG_LABEL})
+    if(label IN_LIST QV_THREADED_AREAS)
+      set(threaded ON)
+    endif()
+  endforeach()
+  if(threaded)
     list(APPEND labels threads)
     add_dependencies(qv_threads_tests ${target})
   endif()
-  if(ARG_LONG OR NOT labels STREQUAL ARG_LABEL)
+  if(ARG_LONG OR NOT labels STREQUAL first_label)
     qv_discovered_case_properties(${target} LABELS ${labels} LONG "${ARG_LONG}")
   endif()
 endfunction()
@@ -208,19 +215,18 @@ endfunction()
 #         [SANDBOX] [THREADS] [TIMEOUT <s>] [LONG <regex>] [PROPERTIES ...])
 #
 # A GoogleTest program whose cases are discovered into ctest, labelled with
-# the folder's QV_AREA unless LABEL is given; SANDBOX, THREADS and LONG as
-# for qv_add_gtest.
+# the folder's QV_AREA and, when given, LABEL as well (a kind of test, such
+# as oracle); SANDBOX, THREADS and LONG as for qv_add_gtest.
 function(qv_test)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
   cmake_parse_arguments(ARG "SANDBOX;THREADS" "NAME;LABEL;TIMEOUT;LONG" "SRCS;DEPS;PROPERTIES" ${ARGN})
-  if(NOT ARG_LABEL)
-    set(ARG_LABEL ${QV_AREA})
+  if(NOT QV_AREA)
+    message(FATAL_ERROR "qv_test(${ARG_NAME}): no QV_AREA for this folder")
   endif()
-  if(NOT ARG_LABEL)
-    message(FATAL_ERROR "qv_test(${ARG_NAME}): no LABEL and no QV_AREA for this folder")
-  endif()
+  set(labels ${QV_AREA} ${ARG_LABEL})
+  list(REMOVE_DUPLICATES labels)
   set(extra)
   if(ARG_SANDBOX)
     list(APPEND extra SANDBOX)
@@ -237,7 +243,7 @@ function(qv_test)
   if(ARG_PROPERTIES)
     list(APPEND extra PROPERTIES ${ARG_PROPERTIES})
   endif()
-  qv_add_gtest(${ARG_NAME} LABEL ${ARG_LABEL} SOURCES ${ARG_SRCS} LIBRARIES ${ARG_DEPS} ${extra})
+  qv_add_gtest(${ARG_NAME} LABEL ${labels} SOURCES ${ARG_SRCS} LIBRARIES ${ARG_DEPS} ${extra})
 endfunction()
 
 # qv_benchmark(NAME <target> SRCS <source> ... [DEPS <library> ...])

@@ -10,8 +10,8 @@
 # LINK extra linker arguments (-lfmt). The ctest case fuzz.<target>, label
 # "fuzz", runs it for SECONDS (15 unless told) from the SEEDS corpus, failing
 # any single input that runs longer than INPUT_TIMEOUT seconds (10 unless
-# told); new
-# inputs go to a corpus folder in the build tree, never to the sources.
+# told), labelled with the folder's area too; new inputs go to a corpus
+# folder in the build tree, never to the sources.
 #
 # TARGETS names libraries of the tree whose listed sources the target needs
 # too, for code too large to list by hand (a kernel library with its rows).
@@ -182,6 +182,6 @@ function(qv_add_fuzzer target)
              COMMAND ${output} -max_total_time=${ARG_SECONDS} -timeout=${ARG_INPUT_TIMEOUT} -rss_limit_mb=2048
                      -print_final_stats=1 ${corpus} ${seeds})
     # Started among the first, so that a parallel run does not end on one.
-    set_tests_properties(fuzz.${target} PROPERTIES LABELS fuzz TIMEOUT 120 COST ${ARG_SECONDS})
+    set_tests_properties(fuzz.${target} PROPERTIES LABELS "${QV_AREA};fuzz" TIMEOUT 120 COST ${ARG_SECONDS})
   endif()
 endfunction()

@@ -12,13 +12,13 @@ set(QV_CHECK_ISA_UNITS ${QV_TEST_SYSTEM_DIR}/tools/check_isa_units.py)
 # process because selectors latch on their first call.
 set(QV_KERNEL_TEST_MASKS 0 0x1F 0x7F 0x17F 0x937F 0x34937F CACHE INTERNAL "")
 
-# qv_add_kernel_gtest(<target> SOURCES ... [LIBRARIES ...] [LABEL <area>]
+# qv_add_kernel_gtest(<target> SOURCES ... [LIBRARIES ...] [LABEL <label>]
 #                     [TIMEOUT <s>] [MASKS <m> ...] [EXTRA_MASKS <m> ...]
 #                     [FORCED_FILTER <gtest filter>] [NO_FORCED_MASKS]
 #                     [LONG <regex>])
 #
 # A GoogleTest program with the harness main. Its cases are discovered into
-# ctest under LABEL (default imaging); then the whole program runs once more
+# ctest under the folder's QV_AREA and LABEL, when given; then the whole program runs once more
 # per mask of MASKS (default QV_KERNEL_TEST_MASKS) plus EXTRA_MASKS, as
 # <target>.cpu_mask_<m>, limited to FORCED_FILTER when given. A mask the
 # processor cannot run is reported as skipped. LONG as for qv_add_gtest.
@@ -27,9 +27,12 @@ function(qv_add_kernel_gtest target)
     return()
   endif()
   cmake_parse_arguments(ARG "NO_FORCED_MASKS" "LABEL;TIMEOUT;FORCED_FILTER;LONG" "SOURCES;LIBRARIES;MASKS;EXTRA_MASKS" ${ARGN})
-  if(NOT ARG_LABEL)
-    set(ARG_LABEL imaging)
+  set(labels ${QV_AREA} ${ARG_LABEL})
+  if(NOT labels)
+    set(labels imaging)
   endif()
+  list(REMOVE_DUPLICATES labels)
+  list(GET labels 0 first_label)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -45,9 +48,9 @@ function(qv_add_kernel_gtest target)
   include(GoogleTest)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT})
-  if(ARG_LONG)
-    qv_discovered_case_properties(${target} LABELS ${ARG_LABEL} LONG "${ARG_LONG}")
+    PROPERTIES LABELS ${first_label} TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_LONG OR NOT labels STREQUAL first_label)
+    qv_discovered_case_properties(${target} LABELS ${labels} LONG "${ARG_LONG}")
   endif()
   set(filter)
   if(ARG_FORCED_FILTER)
@@ -56,7 +59,7 @@ function(qv_add_kernel_gtest target)
   foreach(mask ${ARG_MASKS} ${ARG_EXTRA_MASKS})
     add_test(NAME ${target}.cpu_mask_${mask} COMMAND ${target} --cpu-mask=${mask} ${filter})
     set_tests_properties(${target}.cpu_mask_${mask} PROPERTIES
-      LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77)
+      LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77)
   endforeach()
 endfunction()
 

@@ -2,31 +2,31 @@
 # block or a FIFO serves a section, so those run sandboxed.
 find_package(ZLIB REQUIRED)
 
-qv_add_gtest(toolkit_fifo_ring_test LABEL toolkit
-  SOURCES fifo_ring_test.cpp
-  LIBRARIES qvtoolkit)
+qv_test(NAME toolkit_fifo_ring_test
+  SRCS fifo_ring_test.cpp
+  DEPS qvtoolkit)
 
-qv_add_gtest(toolkit_fifo_server_test LABEL toolkit SANDBOX
-  SOURCES fifo_server_test.cpp
-  LIBRARIES qvtoolkit)
+qv_test(NAME toolkit_fifo_server_test SANDBOX
+  SRCS fifo_server_test.cpp
+  DEPS qvtoolkit)
 target_compile_definitions(toolkit_fifo_server_test PRIVATE
   FIFO_SECTION_PEER="${CMAKE_CURRENT_SOURCE_DIR}/fifo_section_peer.py")
 
-qv_add_gtest(toolkit_fifo_pair_test LABEL toolkit SANDBOX
-  SOURCES fifo_pair_test.cpp
-  LIBRARIES qvtoolkit)
+qv_test(NAME toolkit_fifo_pair_test SANDBOX
+  SRCS fifo_pair_test.cpp
+  DEPS qvtoolkit)
 target_compile_definitions(toolkit_fifo_pair_test PRIVATE
   FIFO_SECTION_PEER="${CMAKE_CURRENT_SOURCE_DIR}/fifo_section_peer.py")
 
-qv_add_gtest(toolkit_fifo_stream_test LABEL toolkit SANDBOX
-  SOURCES fifo_stream_test.cpp
-  LIBRARIES qvtoolkit ZLIB::ZLIB)
+qv_test(NAME toolkit_fifo_stream_test SANDBOX
+  SRCS fifo_stream_test.cpp
+  DEPS qvtoolkit ZLIB::ZLIB)
 target_compile_definitions(toolkit_fifo_stream_test PRIVATE
   FIFO_SECTION_PEER="${CMAKE_CURRENT_SOURCE_DIR}/fifo_section_peer.py")
 
-qv_add_gtest(toolkit_shared_ram_test LABEL toolkit SANDBOX
-  SOURCES shared_ram_test.cpp
-  LIBRARIES qvtoolkit ZLIB::ZLIB)
+qv_test(NAME toolkit_shared_ram_test SANDBOX
+  SRCS shared_ram_test.cpp
+  DEPS qvtoolkit ZLIB::ZLIB)
 target_compile_definitions(toolkit_shared_ram_test PRIVATE
   FIFO_SECTION_PEER="${CMAKE_CURRENT_SOURCE_DIR}/fifo_section_peer.py")
 
@@ -35,9 +35,9 @@ add_executable(shared_ram_fifo_client shared_ram_fifo_client.cpp)
 target_include_directories(shared_ram_fifo_client PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/../include)
 target_link_libraries(shared_ram_fifo_client PRIVATE qvruntime fmt::fmt)
 
-qv_add_gtest(toolkit_shared_ram_fifo_module_test LABEL toolkit SANDBOX
-  SOURCES shared_ram_fifo_module_test.cpp
-  LIBRARIES qvruntime qvtest)
+qv_test(NAME toolkit_shared_ram_fifo_module_test SANDBOX
+  SRCS shared_ram_fifo_module_test.cpp
+  DEPS qvruntime qvtest)
 target_compile_definitions(toolkit_shared_ram_fifo_module_test PRIVATE
   QVTOOLKIT_MODULE="$<TARGET_FILE:QVToolKit>"
   SHARED_RAM_FIFO_CLIENT="$<TARGET_FILE:shared_ram_fifo_client>")

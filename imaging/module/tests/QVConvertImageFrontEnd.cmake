@@ -1,36 +1,36 @@
 # The conversion component over the real colour-conversion front end.
-qv_add_gtest(QVConvertImageFrontEnd_test LABEL imaging
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CConvertImageFrontEnd_test.cpp
-  LIBRARIES qvconvertimage_objects qv_image_conversion qv_color_conversion imaging_stubs qvtestsystem)
+qv_test(NAME QVConvertImageFrontEnd_test
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/CConvertImageFrontEnd_test.cpp
+  DEPS qvconvertimage_objects qv_image_conversion qv_color_conversion imaging_stubs qvtestsystem)
 target_link_libraries(QVConvertImageFrontEnd_test PRIVATE qv_image_resize qv_video_processing)
 # ... with the packed 4:2:2 sources, beside libyuv.
-qv_add_gtest(QVConvertImagePacked422_test LABEL imaging
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CConvertImagePacked422_test.cpp
-  LIBRARIES qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion imaging_stubs qvtestsystem yuv)
+qv_test(NAME QVConvertImagePacked422_test
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/CConvertImagePacked422_test.cpp
+  DEPS qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion imaging_stubs qvtestsystem yuv)
 # ... with the 8-bit planar and semi-planar sources, beside libyuv.
-qv_add_gtest(QVConvertImagePlanar420_test LABEL imaging
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CConvertImagePlanar420_test.cpp
-  LIBRARIES qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion imaging_stubs qvtestsystem yuv)
+qv_test(NAME QVConvertImagePlanar420_test
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/CConvertImagePlanar420_test.cpp
+  DEPS qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion imaging_stubs qvtestsystem yuv)
 # ... with the board-block and Y41P sources, beside libyuv.
-qv_add_gtest(QVConvertImageBoardBlock_test LABEL imaging
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CConvertImageBoardBlock_test.cpp
-  LIBRARIES qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion imaging_stubs qvtestsystem yuv)
+qv_test(NAME QVConvertImageBoardBlock_test
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/CConvertImageBoardBlock_test.cpp
+  DEPS qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion imaging_stubs qvtestsystem yuv)
 # The stretch component over the real resize, conversion and image converter.
-qv_add_gtest(CStretchImageConverter_test LABEL imaging
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CStretchImageConverter_test.cpp
-  LIBRARIES qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion imaging_stubs qvtestsystem)
+qv_test(NAME CStretchImageConverter_test
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/CStretchImageConverter_test.cpp
+  DEPS qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion imaging_stubs qvtestsystem)
 # ... every pair of format ids against the conversion matrix, and BGRA with
 # an alpha plane.
-qv_add_gtest(QVConvertImageMatrix_test LABEL imaging
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CConvertImageMatrix_test.cpp
-  LIBRARIES qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion imaging_stubs qvtestsystem)
+qv_test(NAME QVConvertImageMatrix_test
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/CConvertImageMatrix_test.cpp
+  DEPS qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion imaging_stubs qvtestsystem)
 # ... with the 10-bit and 16-bit sources, beside libavcodec's V210 encoder.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(QV_CVI_AVCODEC REQUIRED IMPORTED_TARGET libavcodec libavutil)
-qv_add_gtest(QVConvertImageDeepColour_test LABEL imaging
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CConvertImageDeepColour_test.cpp
-  LIBRARIES qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion imaging_stubs qvtestsystem
-            PkgConfig::QV_CVI_AVCODEC)
+qv_test(NAME QVConvertImageDeepColour_test
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/CConvertImageDeepColour_test.cpp
+  DEPS qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion imaging_stubs qvtestsystem
+       PkgConfig::QV_CVI_AVCODEC)
 # The deinterlacer component over the real filter and rows, once more per
 # forced processor mask, each in its own process.
 qv_add_kernel_gtest(CVideoDeinterlacerYadif_test
