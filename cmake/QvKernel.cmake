@@ -205,3 +205,33 @@ function(qv_check_isa_units library)
            COMMAND ${QV_PYTHON3} ${QV_CHECK_ISA_UNITS} "$<TARGET_OBJECTS:${library}>")
   set_tests_properties(${library}.isa_units_export_only_rows PROPERTIES LABELS imaging TIMEOUT 60)
 endfunction()
+
+# qv_kernel_unit(<unit> SRCS <source> ... [DEPS <library> ...]
+#                [HEADERS <header> ...] [BENCHMARK <main objects> [BENCHMARK_DEPS ...]])
+#
+# One unit folder of a subsystem, <subsystem>/<unit>: its kernel library
+# <subsystem>_<unit without "qv_"> of SRCS over DEPS (qv_kernel_library),
+# its check unit tests/<unit>_check.cpp in the kernel check program (test
+# qv_kernel_check.<unit>), the HEADERS (named inside the unit's folder) that
+# must compile alone (<unit>_header_check, with the tests), and with
+# BENCHMARK the benchmark <unit>_benchmark: the objects of the main named
+# and the check unit, linked with the library and BENCHMARK_DEPS, every row
+# of the unit's families timed from the registry (never run by ctest).
+function(qv_kernel_unit unit)
+  cmake_parse_arguments(ARG "" "BENCHMARK" "SRCS;DEPS;HEADERS;BENCHMARK_DEPS" ${ARGN})
+  get_filename_component(subsystem_dir ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  get_filename_component(subsystem ${subsystem_dir} NAME)
+  string(REGEX REPLACE "^qv_" "" short ${unit})
+  set(library ${subsystem}_${short})
+  qv_kernel_library(NAME ${library} SRCS ${ARG_SRCS} DEPS ${ARG_DEPS})
+  qv_kernel_checks(FOLDER ${unit} SRCS tests/${unit}_check.cpp DEPS ${library})
+  if(ARG_BENCHMARK)
+    qv_add_kernel_benchmark(${unit}_benchmark
+      SOURCES $<TARGET_OBJECTS:${ARG_BENCHMARK}> tests/${unit}_check.cpp
+      LIBRARIES ${library} ${ARG_BENCHMARK_DEPS})
+  endif()
+  if(ARG_HEADERS AND QV_BUILD_TESTS)
+    list(TRANSFORM ARG_HEADERS PREPEND ${subsystem}/${unit}/)
+    qv_header_check(${unit}_header_check HEADERS ${ARG_HEADERS} DEPS ${library})
+  endif()
+endfunction()
