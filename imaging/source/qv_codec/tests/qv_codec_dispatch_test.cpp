@@ -1,9 +1,11 @@
-// The family list, the tables built so far against it, row selection, the
-// first-call latch and the routing of the record-testing MCU entry points.
+// The entry points against the registered families, the registered rows,
+// row selection, the first-call latch and the routing of the record-testing
+// MCU entry points.
 #include "qv_codec/qv_codec.h"
 #include "qv_codec/qv_codec_dispatch.h"
-#include "qv_codec/qv_codec_family_list.h"
-#include "qv_codec/tests/qv_codec_built_families.h"
+#include "qv_codec/block/qv_codec_block_families.h"
+#include "qv_codec/tests/qv_codec_entry_points.h"
+#include "qv_test_system/kernel_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -19,103 +21,120 @@
 namespace {
 
 using namespace QuovantSoftware::codec;
-using qv_codec_test::built_families;
+using qv_codec_test::entry_routing;
+using qv_codec_test::kEntryPoints;
 
-TEST(FamilyList, CountsAndEntryPoints)
+// The codec's families as its check units register them.
+std::vector<const qvts::RegisteredFamily*> codec_families()
 {
-    std::set<std::string_view> families, entries;
-    for (const auto& f : kFamilies) {
-        EXPECT_TRUE(families.insert(f.family).second) << f.family << " listed twice";
-        entries.insert(f.entryPoint);
-        for (auto tag : f.tags) {
-            if (!tag.empty()) {
-                EXPECT_NE(tag_mask(tag), 0xFFFFFFFFu) << f.family << ": unknown tag " << tag;
-            }
-        }
-        EXPECT_TRUE(f.family.substr(f.family.size() - 4) == "_16s" || f.family.substr(f.family.size() - 3) == "_8u" ||
-                    f.family == "qv_copy_bit_stream_jpeg")
-            << f.family;
-    }
-    EXPECT_EQ(families.size(), 122u);
-    EXPECT_EQ(entries.size(), 117u);
-    std::set<std::string_view> listed;
-    size_t plain = 0, testing = 0, special = 0, chooseTwo = 0;
-    for (const auto& e : kEntryPoints) {
-        EXPECT_TRUE(listed.insert(e.name).second);
-        EXPECT_TRUE(entries.count(e.name)) << e.name;
-        switch (e.routing) {
-        case entry_routing::plain: ++plain; break;
-        case entry_routing::partial_byte_only: ++special; break;
-        default: ++testing;
-        }
-        size_t n = 0;
-        for (const auto& f : kFamilies)
-            n += f.entryPoint == e.name;
-        const bool alpha = e.routing == entry_routing::alpha_then_width16 || e.routing == entry_routing::alpha_only;
-        EXPECT_EQ(n, alpha ? 2u : 1u) << e.name;
-        chooseTwo += n == 2;
-    }
-    EXPECT_EQ(plain, 86u);
-    EXPECT_EQ(testing, 30u);
-    EXPECT_EQ(special, 1u);
-    EXPECT_EQ(chooseTwo, 5u);
-    size_t referenceOnly = 0, rows = 0;
-    for (const auto& f : kFamilies) {
-        const size_t n = std::count_if(f.tags.begin(), f.tags.end(), [](auto t) { return !t.empty(); });
-        referenceOnly += n == 0;
-        rows += n;
-    }
-    EXPECT_EQ(referenceOnly, 5u);
-    // 201 rows, and the AVX2 rows of the two MCU inverse DCTs and of the
-    // three motion-JPEG 4:2:2 BGR saves.
-    EXPECT_EQ(rows, 206u);
+    std::vector<const qvts::RegisteredFamily*> out;
+    for (const auto& f : qvts::registered_families())
+        if (f.source.find("/qv_codec/") != std::string_view::npos)
+            out.push_back(&f);
+    return out;
 }
 
-// Every built table is its listed ladder: the tags in order, row names
-// <family>_<tag>_asm, masks of the tags, no function twice.
-TEST(FamilyList, BuiltTablesFollowTheList)
+const qvts::RegisteredFamily* find_family(std::string_view name)
 {
-    std::string notBuilt;
-    const auto built = built_families();
-    for (const auto& entry : kFamilies) {
-        auto it = std::find_if(built.begin(), built.end(), [&](const auto& b) { return b.name == entry.family; });
-        if (it == built.end()) {
-            notBuilt += (notBuilt.empty() ? "" : " ") + std::string(entry.family);
-            continue;
-        }
-        SCOPED_TRACE(std::string(entry.family));
-        std::vector<std::string_view> tags;
-        for (auto t : entry.tags)
-            if (!t.empty())
-                tags.push_back(t);
-        ASSERT_EQ(it->rowNames.size(), tags.size() + 1);
-        EXPECT_EQ(it->rowNames[0], std::string(entry.family) + "_reference");
-        EXPECT_EQ(it->masks[0], 0u);
-        for (size_t i = 0; i < tags.size(); ++i) {
-            EXPECT_EQ(it->rowNames[i + 1], std::string(entry.family) + "_" + std::string(tags[i]) + "_asm");
-            EXPECT_EQ(it->masks[i + 1], tag_mask(tags[i]));
-        }
-        std::set<const void*> distinct(it->functions.begin(), it->functions.end());
-        EXPECT_EQ(distinct.size(), it->functions.size()) << "a function serves two rows";
+    for (const auto* f : codec_families())
+        if (f->family == name)
+            return f;
+    return nullptr;
+}
+
+// The mask each row name's instruction set stands for.
+uint32_t tag_mask(std::string_view tag)
+{
+    if (tag == "mmp") return eCpu_mmp;
+    if (tag == "sse2") return eCpu_sse2;
+    if (tag == "sse3s") return eCpu_sse3s;
+    if (tag == "sse41") return eCpu_sse41;
+    if (tag == "avx") return eCpu_avx;
+    if (tag == "avx2") return eCpu_avx2;
+    if (tag == "avx512bwvl") return eCpu_avx512bwvl;
+    if (tag == "avx512vbmi2") return eCpu_avx512vbmi2;
+    if (tag == "bmi") return eCpu_bmi;
+    return 0xFFFFFFFF;
+}
+
+// Every entry point calls registered families: one, or two where pbAlpha
+// picks the family.
+TEST(FamilyList, EveryEntryPointCallsRegisteredFamilies)
+{
+    std::set<std::string_view> names;
+    for (const auto& e : kEntryPoints) {
+        SCOPED_TRACE(std::string(e.name));
+        EXPECT_TRUE(names.insert(e.name).second) << "listed twice";
+        const bool alpha = e.routing == entry_routing::alpha_then_width16 || e.routing == entry_routing::alpha_only;
+        EXPECT_EQ(e.families[1].empty(), !alpha);
+        for (auto family : e.families)
+            if (!family.empty())
+                EXPECT_NE(find_family(family), nullptr) << family << " is not registered";
     }
-    std::printf("families not yet built (%zu of %zu): %s\n", std::size(kFamilies) - built.size(), std::size(kFamilies),
-                notBuilt.c_str());
-    EXPECT_EQ(built.size(), 122u);
+}
+
+// ...and every registered family is called by exactly one entry point, so a
+// family added without its entry point, or an entry point without its
+// family, fails here.
+TEST(FamilyList, EveryRegisteredFamilyHasOneEntryPoint)
+{
+    const auto families = codec_families();
+    ASSERT_FALSE(families.empty());
+    for (const auto* f : families) {
+        SCOPED_TRACE(std::string(f->family));
+        size_t callers = 0;
+        for (const auto& e : kEntryPoints)
+            callers += std::count(e.families.begin(), e.families.end(), f->family);
+        EXPECT_EQ(callers, 1u);
+        EXPECT_TRUE(f->family.ends_with("_16s") || f->family.ends_with("_8u") || f->family == "qv_copy_bit_stream_jpeg");
+    }
+}
+
+// Every registered ladder: row 0 the reference requiring nothing, each other
+// row <family>_<isa>_asm requiring its instruction set's mask, no function
+// serving two rows.
+TEST(FamilyList, RegisteredRowsFollowTheirNames)
+{
+    const auto& all = qvts::registered_families();
+    for (const auto* f : codec_families()) {
+        SCOPED_TRACE(std::string(f->family));
+        ASSERT_FALSE(f->rows.empty());
+        EXPECT_EQ(f->rows[0].name, std::string(f->family) + "_reference");
+        EXPECT_EQ(f->rows[0].requiredCpu, 0u);
+        for (size_t i = 1; i < f->rows.size(); ++i) {
+            EXPECT_EQ(f->rows[i].name, std::string(f->family) + "_" + std::string(f->rows[i].shortName) + "_asm");
+            EXPECT_EQ(f->rows[i].requiredCpu, tag_mask(f->rows[i].shortName)) << f->rows[i].name;
+        }
+        for (const auto& refusal : qvts::refusals(*f, all))
+            ADD_FAILURE() << refusal;
+    }
 }
 
 TEST(Selection, LastFittingRowWins)
 {
-    const auto built = built_families();
-    auto find = [&](std::string_view n) {
-        return *std::find_if(built.begin(), built.end(), [&](const auto& b) { return b.name == n; });
+    struct Table {
+        std::vector<std::string_view> names;
+        std::vector<uint32_t> masks;
+        std::vector<QuovantSoftware::impl_table_row<const void*>> rows;
+        size_t select(uint32_t mask) const { return QuovantSoftware::select_row(rows.data(), rows.size(), mask); }
     };
-    const auto scale = find("qv_do_8x8_dct_scale_16s"), plain = find("qv_do_8x8_dct_16s");
-    EXPECT_EQ(scale.rowNames[scale.select(eCpu_avx2)], "qv_do_8x8_dct_scale_16s_avx2_asm");
-    EXPECT_EQ(plain.rowNames[plain.select(eCpu_avx2)], "qv_do_8x8_dct_16s_avx_asm");
-    EXPECT_EQ(scale.rowNames[scale.select(eCpu_avx512bwvl)], "qv_do_8x8_dct_scale_16s_avx512bwvl_asm");
+    auto table = [](const qvts::RegisteredFamily& f) {
+        Table t;
+        for (const auto& r : f.rows) {
+            t.names.push_back(r.name);
+            t.masks.push_back(r.requiredCpu);
+            t.rows.push_back({r.function, r.requiredCpu, 0});
+        }
+        return t;
+    };
+    const Table scale = table(*find_family("qv_do_8x8_dct_scale_16s")), plain = table(*find_family("qv_do_8x8_dct_16s"));
+    EXPECT_EQ(scale.names[scale.select(eCpu_avx2)], "qv_do_8x8_dct_scale_16s_avx2_asm");
+    EXPECT_EQ(plain.names[plain.select(eCpu_avx2)], "qv_do_8x8_dct_16s_avx_asm");
+    EXPECT_EQ(scale.names[scale.select(eCpu_avx512bwvl)], "qv_do_8x8_dct_scale_16s_avx512bwvl_asm");
     EXPECT_EQ(scale.select(eCpu_sse3s), 1u);
-    for (const auto& f : built) {
-        SCOPED_TRACE(std::string(f.name));
+    for (const auto* family : codec_families()) {
+        SCOPED_TRACE(std::string(family->family));
+        const Table f = table(*family);
         EXPECT_EQ(f.select(eCpu_plain), 0u);
         // A mask lacking any one bit a row needs selects an earlier row.
         for (size_t i = 1; i < f.masks.size(); ++i)

@@ -2,9 +2,9 @@
 // the odd-width and odd-height pair rules, block placement on probe images
 // whose bytes encode their position, the routing of every entry and the
 // luma and chroma of libyuv's BT.601 rows as a peer.
-#include "qv_codec/qv_codec_family_list.h"
 #include "qv_codec/qv_codec_load_mcu.h"
 #include "qv_codec/load_mcu/qv_codec_load_mcu_families.h"
+#include "qv_codec/tests/qv_codec_entry_points.h"
 #include "qv_test_system/guarded_buffer.h"
 #include "qv_test_system/pixel_access.h"
 
@@ -641,7 +641,8 @@ TEST(LoadMcuEntries, RoutingOfEveryEntry)
         QV_ONE(qvLoad422MCUFromYVYUImage_MPEG2, qv_load_422_mcu_from_yvyu_mpeg2_8u),
         QV_ONE(qvLoad422MCUFromY16Image_MPEG2, qv_load_422_mcu_from_y16_mpeg2_8u),
     };
-    using namespace QuovantSoftware::codec;
+    using qv_codec_test::entry_routing;
+    using qv_codec_test::kEntryPoints;
     ASSERT_EQ(std::size(entries), 38u);
     for (const RoutedEntry& e : entries) {
         const auto* listed = std::find_if(std::begin(kEntryPoints), std::end(kEntryPoints),

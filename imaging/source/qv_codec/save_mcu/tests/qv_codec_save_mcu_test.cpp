@@ -2,10 +2,10 @@
 // the rectangle each entry writes at every width and height, the bright and
 // dark property on every row, block placement on probe MCUs whose samples
 // encode their position, and round trips through the MCU loads.
-#include "qv_codec/qv_codec_family_list.h"
 #include "qv_codec/qv_codec_load_mcu.h"
 #include "qv_codec/qv_codec_save_mcu.h"
 #include "qv_codec/save_mcu/qv_codec_save_mcu_families.h"
+#include "qv_codec/tests/qv_codec_entry_points.h"
 
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_test_system/guarded_buffer.h"
@@ -578,7 +578,8 @@ TEST(SaveMcuEntries, RoutingOfEveryEntry)
         QV_ONE(qvSave422MCUToYVYUImage_MPEG2, qv_save_422_mcu_to_yvyu_mpeg2_8u),
         QV_ONE(qvSave422MCUToY16Image_MPEG2, qv_save_422_mcu_to_y16_mpeg2_8u),
     };
-    using namespace QuovantSoftware::codec;
+    using qv_codec_test::entry_routing;
+    using qv_codec_test::kEntryPoints;
     ASSERT_EQ(std::size(entries), 47u);
     for (const RoutedEntry& e : entries) {
         const auto* listed = std::find_if(std::begin(kEntryPoints), std::end(kEntryPoints),
