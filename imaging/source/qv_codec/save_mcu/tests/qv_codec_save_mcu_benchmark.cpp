@@ -3,8 +3,9 @@
 // MCU of every row this processor runs, and each row's speed-up over row 0.
 #include "qv_codec/save_mcu/tests/qv_codec_save_mcu_benchmark.h"
 
-#include "qv_codec/save_mcu/qv_codec_save_mcu_families.h"
+#include "qv_codec/qv_codec_records.h"
 #include "qv_test_system/kernel_harness.h"
+#include "qv_test_system/kernel_registry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,16 +42,14 @@ Bench& bench()
 
 std::map<std::string, std::map<std::string, double>> gNs; // family -> row -> ns per MCU
 
-template <class Impl>
-void add()
+void add(const qvts::RegisteredFamily& fam)
 {
-    const std::string family(qvts::family_name<Impl>());
-    for (size_t i = 0; i < Impl::tableSize; ++i) {
-        if (!qvts::can_execute(Impl::table[i].requiredCpu, qvts::detected_cpu_type()))
+    const std::string family(fam.family);
+    for (const qvts::RegisteredRow& row : fam.rows) {
+        if (!qvts::can_execute(row.requiredCpu, qvts::detected_cpu_type()))
             continue;
-        const auto f = Impl::table[i].pFunction;
-        const std::string row(qvts::row_short_name(family, Impl::names[i]));
-        benchmark::RegisterBenchmark(("save/" + family + "/" + row).c_str(), [f](benchmark::State& s) {
+        const auto f = reinterpret_cast<void (*)(const QV_SAVE_MCU*)>(row.function);
+        benchmark::RegisterBenchmark(("save/" + family + "/" + std::string(row.shortName)).c_str(), [f](benchmark::State& s) {
             Bench& b = bench();
             QV_SAVE_MCU r{};
             r.imageStep = kStep;
@@ -75,57 +74,13 @@ void add()
 
 } // namespace
 
+// Every MCU save family the check units registered that has rows beside its
+// reference; a family with its reference alone has nothing to race.
 void register_save_mcu_benchmarks()
 {
-    add<qv_save_411_mcu_to_bgr_dv_8u_namespace::impl>();
-    add<qv_save_411_mcu_to_bgr_edge_dv_8u_namespace::impl>();
-    add<qv_save_411_mcu_to_bgr0_dv_8u_namespace::impl>();
-    add<qv_save_411_mcu_to_bgr0_edge_dv_8u_namespace::impl>();
-    add<qv_save_411_mcu_to_uyvy_dv_8u_namespace::impl>();
-    add<qv_save_411_mcu_to_uyvy_edge_dv_8u_namespace::impl>();
-    add<qv_save_411_mcu_to_yuy2_dv_8u_namespace::impl>();
-    add<qv_save_411_mcu_to_yuy2_edge_dv_8u_namespace::impl>();
-    add<qv_save_411_mcu_to_yvyu_dv_8u_namespace::impl>();
-    add<qv_save_411_mcu_to_yvyu_edge_dv_8u_namespace::impl>();
-    add<qv_save_411_mcu_to_y16_dv_8u_namespace::impl>();
-    add<qv_save_411_mcu_to_y16_edge_dv_8u_namespace::impl>();
-    add<qv_save_411_mcu_to_y41p_dv_8u_namespace::impl>();
-    add<qv_save_411_mcu_to_y41p_edge_dv_8u_namespace::impl>();
-    add<qv_save_420_mcu_to_bgr_dv_8u_namespace::impl>();
-    add<qv_save_420_mcu_to_bgr0_dv_8u_namespace::impl>();
-    add<qv_save_420_mcu_to_uyvy_dv_8u_namespace::impl>();
-    add<qv_save_420_mcu_to_yuy2_dv_8u_namespace::impl>();
-    add<qv_save_420_mcu_to_yvyu_dv_8u_namespace::impl>();
-    add<qv_save_420_mcu_to_y16_dv_8u_namespace::impl>();
-    add<qv_save_420_mcu_to_dv12_dv_8u_namespace::impl>();
-    add<qv_save_420_mcu_to_bgr_mjpg_8u_namespace::impl>();
-    add<qv_save_420_mcu_to_bgr0_mjpg_8u_namespace::impl>();
-    add<qv_save_420_mcu_to_uyvy_mjpg_8u_namespace::impl>();
-    add<qv_save_420_mcu_to_yuy2_mjpg_8u_namespace::impl>();
-    add<qv_save_420_mcu_to_yvyu_mjpg_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_bgr_mjpg_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_bgra_mjpg_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_bgr0_mjpg_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_ayuv_mjpg_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_0yuv_mjpg_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_uyvy_mjpg_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_yuy2_mjpg_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_yvyu_mjpg_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_y16_mjpg_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_y16a_mjpg_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_y160_mjpg_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_bgr_dv_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_bgr0_dv_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_uyvy_dv_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_yuy2_dv_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_yvyu_dv_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_y16_dv_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_bgr_mpeg2_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_bgr0_mpeg2_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_uyvy_mpeg2_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_yuy2_mpeg2_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_yvyu_mpeg2_8u_namespace::impl>();
-    add<qv_save_422_mcu_to_y16_mpeg2_8u_namespace::impl>();
+    for (const qvts::RegisteredFamily& f : qvts::registered_families())
+        if (f.family.starts_with("qv_save_") && f.rows.size() > 1)
+            add(f);
 }
 
 bool record_save_mcu_run(const std::string& name, double nsPerIteration)
