@@ -287,7 +287,13 @@ int kernel_check_main(int argc, char** argv, std::ostream& out)
             }
             set_current_case({});
         }
-        out << "[ rows     ] " << f->family << ": " << summary.line() << "\n";
+        out << "[ rows     ] " << f->family << ": " << summary.line();
+        // Row 0 alone is held against nothing but a second run of itself:
+        // that proves its guards and that it repeats itself, not its values,
+        // which only the family's own tests judge.
+        if (f->rows.size() == 1)
+            out << "; reference only: canaries and determinism";
+        out << "\n";
         for (const CheckFailure& x : failures)
             out << "[ FAILED   ] " << x.label << ": " << x.detail << "\n";
         if (failures.empty()) {

@@ -90,6 +90,16 @@ constexpr auto& qvts_planted_shared_8u_sse2_asm = qvts_planted_shared_8u_referen
 void qvts_planted_badname_8u_reference(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s); }
 void qvts_planted_badname_8u_sse2(const IMAGE* d, const IMAGE* s) { stride_rows(d, s); }
 
+// Reference-only families: one sound, one that writes past its last row.
+void qvts_planted_alone_8u_reference(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s); }
+void qvts_planted_alone_overwrite_8u_reference(const IMAGE* d, const IMAGE* s)
+{
+    swap_pairs(d, s);
+    const uint32_t h = d->format.dimension.height;
+    auto* out = static_cast<unsigned char*>(d->pvPlane[0]) + static_cast<ptrdiff_t>(h ? h - 1 : 0) * d->planeStride[0];
+    out[2 * d->format.dimension.width] = 0; // one byte past the last row's pixels
+}
+
 namespace qvts_planted_width_8u_namespace {
 using function_t = void (*)(const IMAGE*, const IMAGE*);
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
@@ -141,7 +151,25 @@ QVTS_REGISTER_FAMILY(qvts_planted_width_8u_namespace::impl, kSwapChecker);
 QVTS_REGISTER_FAMILY(qvts_planted_overwrite_8u_namespace::impl, kSwapChecker);
 QVTS_REGISTER_FAMILY(qvts_planted_overread_8u_namespace::impl, kSwapChecker);
 QVTS_REGISTER_FAMILY(qvts_planted_shared_8u_namespace::impl, kSwapChecker);
+namespace qvts_planted_alone_8u_namespace {
+using function_t = void (*)(const IMAGE*, const IMAGE*);
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qvts_planted_alone_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qvts_planted_alone_8u_namespace
+
+namespace qvts_planted_alone_overwrite_8u_namespace {
+using function_t = void (*)(const IMAGE*, const IMAGE*);
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qvts_planted_alone_overwrite_8u_reference, eCpu_plain),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qvts_planted_alone_overwrite_8u_namespace
+
 QVTS_REGISTER_FAMILY(qvts_planted_badname_8u_namespace::impl, kSwapChecker);
+QVTS_REGISTER_FAMILY(qvts_planted_alone_8u_namespace::impl, kSwapChecker);
+QVTS_REGISTER_FAMILY(qvts_planted_alone_overwrite_8u_namespace::impl, kSwapChecker);
 
 // Correct rows of every signature kind and several layouts: the checkers
 // must pass them, whatever the planes, depths and extra arguments.
@@ -310,6 +338,28 @@ TEST(KernelCheck, ACpuMaskLimitsTheRowsAndNamesTheSkippedOnes)
     const CheckRun plain = check({"--family=qvts_planted_width_8u", "--cpu-mask=0"});
     EXPECT_EQ(plain.status, 0) << plain.output;
     EXPECT_NE(plain.output.find("ran reference; skipped sse2 (needs"), std::string::npos) << plain.output;
+}
+
+// A reference-only family runs against a second run of itself, and says so:
+// its guards still catch a write outside its rows.
+TEST(KernelCheck, AReferenceOnlyFamilySaysItRanOnlyCanariesAndDeterminism)
+{
+    const CheckRun sound = check({"--family=qvts_planted_alone_8u"});
+    EXPECT_EQ(sound.status, 0) << sound.output;
+    EXPECT_NE(sound.output.find("[ rows     ] qvts_planted_alone_8u: ran reference; skipped none; "
+                                "reference only: canaries and determinism\n"),
+              std::string::npos)
+        << sound.output;
+
+    const CheckRun overwrite = check({"--family=qvts_planted_alone_overwrite_8u"});
+    EXPECT_EQ(overwrite.status, 1) << overwrite.output;
+    EXPECT_NE(overwrite.output.find("[ FAILED   ] qvts_planted_alone_overwrite_8u/reference/"), std::string::npos)
+        << overwrite.output;
+    EXPECT_NE(overwrite.output.find("wrote outside its rows"), std::string::npos) << overwrite.output;
+
+    // A family with rows beside its reference makes no such statement.
+    EXPECT_EQ(check({"--family=qvts_planted_width_8u", "--cpu-mask=0"}).output.find("reference only"),
+              std::string::npos);
 }
 
 TEST(KernelCheck, RowsSharingAFunctionOrMisnamedAreRefused)
