@@ -16,8 +16,7 @@ QVTS_REGISTER_FAMILY(qv_quantize_blocks_14bits_16s_namespace::impl, QV_CODEC_CHE
 QVTS_REGISTER_FAMILY(qv_quantize_blocks_11bits_and_descale_16s_namespace::impl, QV_CODEC_CHECKER(check_quantize_record));
 QVTS_REGISTER_FAMILY(qv_quantize_block_11bits_and_descale_16s_namespace::impl, QV_CODEC_CHECKER(check_quantize_block));
 QVTS_REGISTER_FAMILY(qv_quantize_blocks_on_value_16s_namespace::impl, QV_CODEC_CHECKER(check_quantize_record));
-// One row only: listed, nothing to compare.
-QVTS_REGISTER_FAMILY(qv_quantize_on_value_16s_namespace::impl, [](auto&) {});
+QVTS_REGISTER_FAMILY(qv_quantize_on_value_16s_namespace::impl, QV_CODEC_CHECKER(check_quantize_value));
 QVTS_REGISTER_FAMILY(qv_inverse_quantize_blocks_16s_namespace::impl, QV_CODEC_CHECKER(check_inverse_quantize));
 QVTS_REGISTER_FAMILY(qv_prepare_inverse_quantizing_matrix_mpeg2_16s_namespace::impl, QV_CODEC_CHECKER(check_matrix));
 QVTS_REGISTER_FAMILY(qv_do_8x8_dct_16s_namespace::impl, QV_CODEC_CHECKER(check_dct_blocks));

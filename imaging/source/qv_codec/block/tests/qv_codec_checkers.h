@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace qv_codec_test {
@@ -382,6 +383,21 @@ void check_quantize_block(Check& c)
                 if (auto e = dst.compare() + lv.compare() + lv.against_scan(dst.pa, 1); !e.empty())
                     c.fail(g, e);
             }
+}
+
+// One magnitude on every quantiser value: the extremes, the powers of two
+// either side and random magnitudes.
+template <class Check>
+void check_quantize_value(Check& c)
+{
+    std::vector<uint16_t> values{0, 1, 2, 255, 256, 32767, 32768, 65534, 65535};
+    for (int i = 0; i < 16; ++i)
+        values.push_back(static_cast<uint16_t>(c.rng()()));
+    for (uint32_t q = 0; q < QuovantSoftware::codec::InverseQValues.size(); ++q)
+        for (uint16_t v : values)
+            if (const uint16_t a = c.reference(v, q), b = c.row(v, q); a != b)
+                c.fail("q" + std::to_string(q) + "_v" + std::to_string(v),
+                       "reference " + std::to_string(a) + ", row " + std::to_string(b));
 }
 
 template <class Check>
