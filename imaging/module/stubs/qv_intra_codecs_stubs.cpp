@@ -1,7 +1,4 @@
-// Stand-ins for the intra-frame codecs until they are built: no codec can be created.
+// Stand-ins for the intra-frame codecs until they are built: every one is
+// built now, so nothing stands in; the file keeps the library's link of the
+// codecs.
 #include "qv_services/qv_intra_codecs.h"
-
-using QuovantSoftware::IBasicInterface;
-
-IBasicInterface* qvCreateDVCPRO100Encoder50Hz() { return nullptr; }
-IBasicInterface* qvCreateDVCPRO100Encoder60Hz() { return nullptr; }

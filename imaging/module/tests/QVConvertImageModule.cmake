@@ -76,9 +76,6 @@ qv_add_kernel_gtest(CStretchImageResize_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CStretchImageResize_test.cpp
   LIBRARIES qvconvertimage_objects imaging_fakes_real_resize qv_image_resize qvtestsystem)
 
-qv_test(NAME QVServiceSeams_test
-  SRCS ${CMAKE_CURRENT_LIST_DIR}/QVServiceStubs_test.cpp
-  DEPS imaging_stubs)
 qv_test(NAME QVServiceFakes_test
   SRCS ${CMAKE_CURRENT_LIST_DIR}/QVServiceFakes_test.cpp
   DEPS imaging_fakes)

@@ -10,10 +10,12 @@
 #include "qv_dv/qv_dv_dif.h"
 #include "qv_dv/qv_dv_stream.h"
 #include "qv_vm/TCodecWorkers.h"
+#include "qv_services/qv_color_conversion.h"
 #include "qv_vm/automatic_memory.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace QuovantSoftware {
 
@@ -93,9 +95,12 @@ protected:
     eQvStatus EncodeSegment(uint32_t threadIdx);
     void Close();
     eDVStreamType StreamType() const;
-    DV_HEADER_PARAMETERS HeaderParameters() const;
+    // What the fixed blocks of the current frame are written with.
+    virtual DV_HEADER_PARAMETERS HeaderParameters() const;
     int16_t* Scratch(uint32_t threadIdx) const { return m_threadCtx.Worker(threadIdx)->MCU(); }
-    static eQvStatus ConvertField(const IMAGE& destination, const IMAGE& source);
+    // One field into the internal picture: a format change at equal sizes,
+    // a width change at equal formats, else the thread's converter.
+    eQvStatus ConvertField(const IMAGE& destination, const IMAGE& source, uint32_t threadIdx);
     static void* DVEncodingThreadRoutine(void* pContext);
     static void* DVColorConversionThreadRoutine(void* pContext);
 
@@ -119,6 +124,8 @@ protected:
     automatic_memory<int16_t> m_psQuantTablesBuffer;
     const int16_t* m_psQuantTables[4][16] = {};
     workers_t m_threadCtx;
+    // Of the calling thread (0) and of the colour-conversion worker (1).
+    std::shared_ptr<IImageConverter> m_pImageConverter[2];
     uint32_t m_numActiveThreads = 0;
 };
 

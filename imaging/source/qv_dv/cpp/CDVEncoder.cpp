@@ -7,6 +7,7 @@
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_dv/qv_dv_block_encoding.h"
 #include "qv_dv/qv_dv_tables.h"
+#include "qv_services/qv_image_resize.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -40,6 +41,14 @@ bool is_one_of(eColorFormat f, std::initializer_list<eColorFormat> list)
         if (f == g)
             return true;
     return false;
+}
+
+eQvStatus make_converter(std::shared_ptr<IImageConverter>& slot)
+{
+    slot = QueryInterface<IImageConverter>(TakeOwnership(qvCreateImageConverter()));
+    if (!slot)
+        return QV_ERROR_ALLOCATION;
+    return slot->Initialize(qvConvertToUYVYImage);
 }
 
 uint8_t* segment_of(DIF_SEQUENCE* frame, uint32_t i, uint32_t k)
@@ -91,6 +100,8 @@ CDVEncoder::CDVEncoder(eVideoFormat compression, uint32_t numLumaBlocks, uint32_
 CDVEncoder::~CDVEncoder()
 {
     Close();
+    m_pImageConverter[1].reset();
+    m_pImageConverter[0].reset();
     m_threadCtx.Close();
     m_psQuantTablesBuffer.Delete();
     m_imageReader.Close();
@@ -228,6 +239,14 @@ eQvStatus CDVEncoder::Initialize(const QV_VIDEO_STREAM_INFO& destinationStream,
                                    threads > 1 ? &DVColorConversionThreadRoutine : nullptr);
         s != QV_STATUS_OK)
         return fail(s);
+    if (const eQvStatus s = make_converter(m_pImageConverter[0]); s != QV_STATUS_OK)
+        return fail(s);
+    if (threads > 1) {
+        if (const eQvStatus s = make_converter(m_pImageConverter[1]); s != QV_STATUS_OK)
+            return fail(s);
+    } else {
+        m_pImageConverter[1].reset();
+    }
     m_streamInfo = destinationStream;
     return QV_STATUS_OK;
 }
@@ -309,13 +328,29 @@ eQvStatus CDVEncoder::SetSource(IVideoSample* pSource)
     return m_imageReader.Initialize(m_tmpImage, m_compression, m_encParams.flags);
 }
 
-eQvStatus CDVEncoder::ConvertField(const IMAGE& destination, const IMAGE& source)
+eQvStatus CDVEncoder::ConvertField(const IMAGE& destination, const IMAGE& source, uint32_t threadIdx)
 {
-    // Both are fields of 720-sample pictures of the same height.
-    return qvConvertToY16Image(&destination, &source);
+    const qvSize d = destination.format.dimension, s = source.format.dimension;
+    const eColorFormat df = destination.format.colorFormat, sf = source.format.colorFormat;
+    if (d.width == s.width && d.height == s.height) {
+        if (df == QV_FORMAT_Y16)
+            return qvConvertToY16Image(&destination, &source);
+        if (df == sf)
+            return qvCopyImage(&destination, &source);
+        if (df == QV_FORMAT_UYVY)
+            return qvConvertToUYVYImage(&destination, &source);
+        return QV_ERROR_INVALID_FORMAT;
+    }
+    if (df == sf)
+        return qvResizeImageWidth(&destination, &source);
+    IImageConverter* converter = m_pImageConverter[threadIdx].get();
+    if (!converter)
+        return QV_ERROR_NOT_INITIALIZED;
+    IMAGE out = destination;
+    return converter->ConvertImage(out, source);
 }
 
-eQvStatus CDVEncoder::InputField(eFieldPosition fieldPos, uint32_t)
+eQvStatus CDVEncoder::InputField(eFieldPosition fieldPos, uint32_t threadIdx)
 {
     try {
         IMAGE dst{}, src{};
@@ -324,13 +359,13 @@ eQvStatus CDVEncoder::InputField(eFieldPosition fieldPos, uint32_t)
         if (!(m_encParams.flags & QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER)) {
             if (const eQvStatus s = qvGetImageField(&src, &m_srcImage, fieldPos); s != QV_STATUS_OK)
                 return s;
-            return ConvertField(dst, src);
+            return ConvertField(dst, src, threadIdx);
         }
         const eFieldPosition other = fieldPos == QV_TOP_FIELD ? QV_BOTTOM_FIELD : QV_TOP_FIELD;
         if (const eQvStatus s = qvGetImageField(&src, &m_srcImage, other); s != QV_STATUS_OK)
             return s;
         if (fieldPos == QV_TOP_FIELD)
-            return ConvertField(dst, src);
+            return ConvertField(dst, src, threadIdx);
         // Bottom field: lines 0 to h-3 from top-field lines 1 to h-2, then
         // the top field's last line and its first.
         const uint32_t w = dst.format.dimension.width, h = dst.format.dimension.height;
@@ -339,7 +374,7 @@ eQvStatus CDVEncoder::InputField(eFieldPosition fieldPos, uint32_t)
             return s;
         if (const eQvStatus s = qvSetImageRegion(&s1, qvPoint{0, 1}, qvSize{w, h - 2}); s != QV_STATUS_OK)
             return s;
-        if (const eQvStatus s = ConvertField(d1, s1); s != QV_STATUS_OK)
+        if (const eQvStatus s = ConvertField(d1, s1, threadIdx); s != QV_STATUS_OK)
             return s;
         IMAGE d2 = dst, s2 = src;
         if (const eQvStatus s = qvSetImageRegion(&d2, qvPoint{0, static_cast<int32_t>(h - 2)}, qvSize{w, 2});
@@ -351,7 +386,7 @@ eQvStatus CDVEncoder::InputField(eFieldPosition fieldPos, uint32_t)
         s2.format.dimension.height = 2;
         for (uint32_t p = 0; p < 3; ++p)
             s2.planeStride[p] = -static_cast<ptrdiff_t>(h - 1) * src.planeStride[p];
-        return ConvertField(d2, s2);
+        return ConvertField(d2, s2, threadIdx);
     } catch (...) {
         return QV_ERROR_EXCEPTION_OCCURED;
     }

@@ -1,5 +1,6 @@
 // The creators of the DV family's decoders and encoders.
 #include "qv_dv/CDVCPRO100Decoder.h"
+#include "qv_dv/CDVCPRO100Encoder.h"
 #include "qv_dv/CDVDecoder.h"
 #include "qv_dv/CDVEncoder.h"
 #include "qv_services/qv_intra_codecs.h"
@@ -35,4 +36,12 @@ IBasicInterface* qvCreateDVCPROEncoder()
 IBasicInterface* qvCreateDVCPRO50Encoder()
 {
     return new (std::nothrow) CDVCPRO50Encoder;
+}
+IBasicInterface* qvCreateDVCPRO100Encoder50Hz()
+{
+    return new (std::nothrow) CDVCPRO100Encoder(false);
+}
+IBasicInterface* qvCreateDVCPRO100Encoder60Hz()
+{
+    return new (std::nothrow) CDVCPRO100Encoder(true);
 }

@@ -75,7 +75,8 @@ void collect_av_log(void*, int level, const char* format, va_list args)
 
 } // namespace
 
-PeerOutput DecodeWithLibavcodec(const std::string& decoder, const std::vector<std::vector<uint8_t>>& packets)
+PeerOutput DecodeWithLibavcodec(const std::string& decoder, const std::vector<std::vector<uint8_t>>& packets,
+                                bool explode)
 {
 #ifdef QV_HAVE_LIBAVCODEC
     PeerOutput out;
@@ -99,6 +100,9 @@ PeerOutput DecodeWithLibavcodec(const std::string& decoder, const std::vector<st
     AVPacket* pkt = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     ctx->thread_count = 1;
+    if (ctx && explode)
+        ctx->err_recognition = AV_EF_EXPLODE | AV_EF_CRCCHECK | AV_EF_BITSTREAM | AV_EF_BUFFER | AV_EF_CAREFUL |
+                               AV_EF_COMPLIANT | AV_EF_AGGRESSIVE;
     auto take_frames = [&]() {
         for (;;) {
             const int r = avcodec_receive_frame(ctx, frame);
@@ -156,6 +160,7 @@ PeerOutput DecodeWithLibavcodec(const std::string& decoder, const std::vector<st
 #else
     (void)decoder;
     (void)packets;
+    (void)explode;
     return unavailable("libavcodec");
 #endif
 }

@@ -45,8 +45,11 @@ struct PeerOutput {
 };
 
 // libavcodec's decoder of that name over the packets, in order, with the
-// decoder's output flushed; planar 8-bit output only.
-PeerOutput DecodeWithLibavcodec(const std::string& decoder, const std::vector<std::vector<uint8_t>>& packets);
+// decoder's output flushed; planar 8-bit output only. With explode the
+// decoder's error detection is at its strictest (AV_EF_EXPLODE and every
+// check), so that any damage it notices fails the decode.
+PeerOutput DecodeWithLibavcodec(const std::string& decoder, const std::vector<std::vector<uint8_t>>& packets,
+                                bool explode = false);
 
 // TurboJPEG's raw planes of one baseline JPEG picture, with TJFLAG_ACCURATEDCT.
 PeerOutput DecodeWithTurboJpeg(const std::vector<uint8_t>& jpeg);
