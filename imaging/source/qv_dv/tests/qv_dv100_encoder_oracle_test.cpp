@@ -6,11 +6,13 @@
 #include "qv_basic/CVideoSample.h"
 #include "qv_dv/CDVCPRO100Encoder.h"
 #include "qv_dv/qv_dv_format.h"
+#include "qv_dv/qv_dv_stream.h"
 #include "qv_test_system/codec_fixture.h"
 #include "qv_test_system/codec_oracle.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -163,5 +165,148 @@ INSTANTIATE_TEST_SUITE_P(Frames, Dv100EncoderOracle,
                              return std::string(kLayouts[std::get<0>(info.param)].name) + "_" +
                                     std::get<1>(info.param);
                          });
+
+// Macroblocks whose Y0 carries the field mode, over the whole frame.
+uint32_t field_mode_macroblocks(const std::vector<uint8_t>& frame)
+{
+    uint32_t n = 0;
+    for (size_t i = 0; i < frame.size() / DV_DIF_SEQUENCE_SIZE; ++i)
+        for (uint32_t v = 0; v < 135; ++v) {
+            const uint8_t* vb = frame.data() + i * DV_DIF_SEQUENCE_SIZE + qvDVVideoBlockOffset(v);
+            n += (vb[5] >> 6) & 1;
+        }
+    return n;
+}
+
+// Interlaced content: two pictures woven into one frame; the field
+// arrangement is taken where it codes better, and libavcodec reads it.
+TEST(Dv100EncoderOracle, InterlacedContentTakesFieldModeAndDecodes)
+{
+    for (const Layout& l : {kLayouts[0], kLayouts[1]}) {
+        SCOPED_TRACE(l.name);
+        const std::vector<uint8_t> uyvy = picture(l, "testsrc2", l.width, "uyvy422", "tinterlace=interleave_top");
+        const qvts::OraclePicture source = qvts::PlanesOfUyvy(uyvy.data(), 2 * l.width, l.width, l.height);
+        const Encoded ours = encode(l, uyvy, l.width, QV_FORMAT_UYVY, 2);
+        ASSERT_EQ(ours.status, QV_STATUS_OK);
+        EXPECT_GT(field_mode_macroblocks(ours.frames[0]), 100u);
+        const qvts::PeerOutput peer = qvts::DecodeWithLibavcodec("dvvideo", ours.frames, true);
+        ASSERT_TRUE(peer.ok()) << peer.error;
+        EXPECT_TRUE(peer.messages.empty());
+        const qvts::PeerOutput ref = qvts::DecodeWithLibavcodec("dvvideo", {ffmpeg_dv_of(l, uyvy)});
+        ASSERT_TRUE(ref.ok()) << ref.error;
+        EXPECT_GE(luma_psnr(peer, source), luma_psnr(ref, source) - 1.5);
+        // Progressive content keeps frame mode nearly everywhere.
+        const Encoded flat = encode(l, picture(l, "mandelbrot", l.width, "uyvy422"), l.width, QV_FORMAT_UYVY, 1);
+        ASSERT_EQ(flat.status, QV_STATUS_OK);
+        EXPECT_LT(field_mode_macroblocks(flat.frames[0]), field_mode_macroblocks(ours.frames[0]));
+    }
+}
+
+// Three 720-line frames alternate their channels (FSP 1, 0, 1) and each
+// decodes in libavcodec to the whole picture.
+TEST(Dv100EncoderOracle, SeventTwentyLineFramesAlternateTheirChannels)
+{
+    for (const Layout& l : {kLayouts[2], kLayouts[3]}) {
+        SCOPED_TRACE(l.name);
+        const std::vector<uint8_t> uyvy = picture(l, "mandelbrot", l.width, "uyvy422");
+        const qvts::OraclePicture source = qvts::PlanesOfUyvy(uyvy.data(), 2 * l.width, l.width, l.height);
+        const Encoded ours = encode(l, uyvy, l.width, QV_FORMAT_UYVY, 3, 3);
+        ASSERT_EQ(ours.status, QV_STATUS_OK);
+        ASSERT_EQ(ours.frames.size(), 3u);
+        for (size_t n = 0; n < 3; ++n) {
+            const uint32_t fsp = n % 2 == 0 ? 1 : 0;
+            for (size_t i = 0; i < ours.frames[n].size() / DV_DIF_SEQUENCE_SIZE; ++i)
+                ASSERT_EQ((ours.frames[n][i * DV_DIF_SEQUENCE_SIZE + 1] >> 2) & 1, fsp) << "frame " << n << " seq " << i;
+        }
+        EXPECT_NE(ours.frames[0], ours.frames[1]);
+        EXPECT_EQ(ours.frames[0], ours.frames[2]);
+        const qvts::PeerOutput peer = qvts::DecodeWithLibavcodec("dvvideo", ours.frames, true);
+        ASSERT_TRUE(peer.ok()) << peer.error;
+        EXPECT_TRUE(peer.messages.empty());
+        ASSERT_EQ(peer.pictures.size(), 3u);
+        const double first = luma_psnr(peer, source, 0);
+        EXPECT_GE(first, 42.0);
+        for (size_t n = 1; n < 3; ++n)
+            EXPECT_NEAR(luma_psnr(peer, source, n), first, 1.0) << "frame " << n;
+    }
+}
+
+// Sources of the display width are scaled into the coded width (UYVY by
+// the width resize, BGRA through the converter); BGRA of the coded size is
+// converted at equal size; the field-order swap copies a coded-size UYVY
+// picture. Each decodes in libavcodec close to ffmpeg's own scaling.
+TEST(Dv100EncoderOracle, EverySourcePathGivesThePicture)
+{
+    const Layout& l = kLayouts[0];
+    const std::vector<uint8_t> coded = picture(l, "testsrc2", 1280, "uyvy422");
+    const qvts::OraclePicture codedPlanes = qvts::PlanesOfUyvy(coded.data(), 2560, 1280, 1080);
+    const std::vector<uint8_t> wide = picture(l, "testsrc2", 1920, "uyvy422");
+    const std::vector<uint8_t> wideBgra = picture(l, "testsrc2", 1920, "bgra", "vflip");
+    const std::vector<uint8_t> codedBgra = picture(l, "testsrc2", 1280, "bgra", "vflip");
+    const qvts::OraclePicture scaled = qvts::PlanesOfUyvy(
+        picture(l, "testsrc2", 1920, "uyvy422", "scale=1280:1080:flags=bicubic").data(), 2560, 1280, 1080);
+    struct Path {
+        const char* name;
+        const std::vector<uint8_t>& pixels;
+        uint32_t width;
+        eColorFormat format;
+        eVideoEncodingFlags flags;
+        const qvts::OraclePicture& reference;
+        double bound;
+    };
+    // Bounds: the measured figure less 3 dB (the scalers and the colour
+    // conversion differ from ffmpeg's).
+    const Path paths[] = {
+        {"uyvy 1920", wide, 1920, QV_FORMAT_UYVY, QV_VIDEO_ENCODE_NO_FLAGS, scaled, 30.0},
+        {"bgra 1920", wideBgra, 1920, QV_FORMAT_BGRA, QV_VIDEO_ENCODE_NO_FLAGS, scaled, 30.0},
+        {"bgra 1280", codedBgra, 1280, QV_FORMAT_BGRA, QV_VIDEO_ENCODE_NO_FLAGS, codedPlanes, 40.0},
+        {"uyvy 1280 swapped", coded, 1280, QV_FORMAT_UYVY, QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER, codedPlanes, 20.0},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        const Encoded ours = encode(l, p.pixels, p.width, p.format, 2, 1, p.flags);
+        ASSERT_EQ(ours.status, QV_STATUS_OK);
+        const qvts::PeerOutput peer = qvts::DecodeWithLibavcodec("dvvideo", ours.frames, true);
+        ASSERT_TRUE(peer.ok()) << peer.error;
+        EXPECT_TRUE(peer.messages.empty());
+        const double psnr = luma_psnr(peer, p.reference);
+        std::printf("%s: luma %.2f dB\n", p.name, psnr);
+        EXPECT_GE(psnr, p.bound);
+    }
+}
+
+// The option search starts where the thread's previous segment ended, and
+// the options are not ordered by size (an option may refuse a block that a
+// coarser one takes), so a segment's choice depends on where its thread
+// started. The first share, begun at option 8 whatever the thread count,
+// is the same bytes; every thread count decodes alike and repeats itself.
+TEST(Dv100EncoderThreads, EveryThreadCountCodesThePictureAlike)
+{
+    for (const Layout& l : {kLayouts[1], kLayouts[2]}) {
+        SCOPED_TRACE(l.name);
+        const std::vector<uint8_t> uyvy = picture(l, "mandelbrot", l.width, "uyvy422", "tinterlace=interleave_top");
+        const qvts::OraclePicture source = qvts::PlanesOfUyvy(uyvy.data(), 2 * l.width, l.width, l.height);
+        const Encoded one = encode(l, uyvy, l.width, QV_FORMAT_UYVY, 1);
+        ASSERT_EQ(one.status, QV_STATUS_OK);
+        const qvts::PeerOutput base = qvts::DecodeWithLibavcodec("dvvideo", one.frames, true);
+        ASSERT_TRUE(base.ok()) << base.error;
+        const double baseY = luma_psnr(base, source);
+        const uint32_t segments = 27 * qvDVNumDIFSequences(l.type);
+        for (uint32_t t = 2; t <= 4; ++t) {
+            const Encoded e = encode(l, uyvy, l.width, QV_FORMAT_UYVY, t);
+            ASSERT_EQ(e.status, QV_STATUS_OK);
+            EXPECT_TRUE(encode(l, uyvy, l.width, QV_FORMAT_UYVY, t).frames == e.frames) << t << " threads again";
+            for (uint32_t g = 0; g < segments / t; ++g) {
+                const size_t at = size_t{g / 27} * DV_DIF_SEQUENCE_SIZE + qvDVSegmentOffset(g % 27);
+                ASSERT_TRUE(std::equal(e.frames[0].begin() + at, e.frames[0].begin() + at + 400, one.frames[0].begin() + at))
+                    << t << " threads, segment " << g;
+            }
+            const qvts::PeerOutput peer = qvts::DecodeWithLibavcodec("dvvideo", e.frames, true);
+            ASSERT_TRUE(peer.ok()) << peer.error;
+            EXPECT_TRUE(peer.messages.empty());
+            EXPECT_NEAR(luma_psnr(peer, source), baseY, 0.3) << t << " threads";
+        }
+    }
+}
 
 } // namespace
