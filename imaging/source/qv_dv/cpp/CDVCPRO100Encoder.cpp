@@ -31,10 +31,7 @@ bool is_one_of(eColorFormat f, std::initializer_list<eColorFormat> list)
     return false;
 }
 
-bool same_size(qvSize a, uint32_t w, uint32_t h)
-{
-    return a.width == w && a.height == h;
-}
+bool same_size(qvSize a, uint32_t w, uint32_t h) { return a.width == w && a.height == h; }
 
 uint32_t sum_of_coefficient_56(const int16_t* psBlocks)
 {
@@ -76,10 +73,7 @@ CDVCPRO100Encoder::CDVCPRO100Encoder(bool b60HzSystem)
 {
 }
 
-CDVCPRO100Encoder::~CDVCPRO100Encoder()
-{
-    m_imageReader.Close();
-}
+CDVCPRO100Encoder::~CDVCPRO100Encoder() { m_imageReader.Close(); }
 
 eQvStatus CDVCPRO100Encoder::IsEncodingPossible(const IMAGE_FORMAT& sourceFormat,
                                                 const QV_VIDEO_STREAM_INFO* pDestination) const

@@ -8,10 +8,7 @@ namespace QuovantSoftware {
 
 namespace {
 
-DV_BLOCK_HEADER& block_of(DV_MBLOCK_HEADER& h, uint32_t b)
-{
-    return b < 4 ? h.luma[b] : h.chroma[b - 4];
-}
+DV_BLOCK_HEADER& block_of(DV_MBLOCK_HEADER& h, uint32_t b) { return b < 4 ? h.luma[b] : h.chroma[b - 4]; }
 
 // AC times the step's reciprocal, rounded; the DC as it is.
 void quantize_block(int16_t* psDst, const int16_t* psSrc, uint32_t step, DV_BLOCK_HEADER& header)

@@ -162,8 +162,7 @@ TEST_P(Dv100EncoderOracle, LibavcodecDecodesOurFrameAsWellAsItsOwn)
 INSTANTIATE_TEST_SUITE_P(Frames, Dv100EncoderOracle,
                          testing::Combine(testing::Range(0, 4), testing::Values("testsrc2", "mandelbrot", "cellauto")),
                          [](const auto& info) {
-                             return std::string(kLayouts[std::get<0>(info.param)].name) + "_" +
-                                    std::get<1>(info.param);
+                             return std::string(kLayouts[std::get<0>(info.param)].name) + "_" + std::get<1>(info.param);
                          });
 
 // Macroblocks whose Y0 carries the field mode, over the whole frame.
@@ -216,7 +215,8 @@ TEST(Dv100EncoderOracle, SeventTwentyLineFramesAlternateTheirChannels)
         for (size_t n = 0; n < 3; ++n) {
             const uint32_t fsp = n % 2 == 0 ? 1 : 0;
             for (size_t i = 0; i < ours.frames[n].size() / DV_DIF_SEQUENCE_SIZE; ++i)
-                ASSERT_EQ((ours.frames[n][i * DV_DIF_SEQUENCE_SIZE + 1] >> 2) & 1, fsp) << "frame " << n << " seq " << i;
+                ASSERT_EQ((ours.frames[n][i * DV_DIF_SEQUENCE_SIZE + 1] >> 2) & 1, fsp)
+                    << "frame " << n << " seq " << i;
         }
         EXPECT_NE(ours.frames[0], ours.frames[1]);
         EXPECT_EQ(ours.frames[0], ours.frames[2]);
@@ -298,7 +298,8 @@ TEST(Dv100EncoderThreads, EveryThreadCountCodesThePictureAlike)
             EXPECT_TRUE(encode(l, uyvy, l.width, QV_FORMAT_UYVY, t).frames == e.frames) << t << " threads again";
             for (uint32_t g = 0; g < segments / t; ++g) {
                 const size_t at = size_t{g / 27} * DV_DIF_SEQUENCE_SIZE + qvDVSegmentOffset(g % 27);
-                ASSERT_TRUE(std::equal(e.frames[0].begin() + at, e.frames[0].begin() + at + 400, one.frames[0].begin() + at))
+                ASSERT_TRUE(
+                    std::equal(e.frames[0].begin() + at, e.frames[0].begin() + at + 400, one.frames[0].begin() + at))
                     << t << " threads, segment " << g;
             }
             const qvts::PeerOutput peer = qvts::DecodeWithLibavcodec("dvvideo", e.frames, true);
