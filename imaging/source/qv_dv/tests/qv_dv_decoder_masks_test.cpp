@@ -6,6 +6,7 @@
 #include "qv_basic/CVideoSample.h"
 #include "qv_basic/qv_basic_image.h"
 #include "qv_dv/CDVCPRO100Decoder.h"
+#include "qv_dv/CDVCPRO100Encoder.h"
 #include "qv_dv/CDVDecoder.h"
 #include "qv_dv/CDVEncoder.h"
 #include "qv_dv/qv_dv_format.h"
@@ -174,6 +175,54 @@ uint64_t frames_hash()
     return h;
 }
 
+// The DVCPRO100 encoder's frames: interlaced 1080/50 UYVY and 720/60 BGRA
+// through the converter, on 4 threads.
+uint64_t dv100_frames_hash()
+{
+    uint64_t h = 1469598103934665603ull;
+    struct Dv100Case {
+        uint32_t width, height;
+        const char* rate;
+        const char* pixfmt;
+        eColorFormat format;
+        bool hz60;
+    } cases[] = {{1440, 1080, "25", "uyvy422", QV_FORMAT_UYVY, false},
+                 {1280, 720, "60000/1001", "bgra", QV_FORMAT_BGRA, true}};
+    for (const Dv100Case& c : cases) {
+        qvts::FfmpegFixtureRequest r;
+        r.source = "mandelbrot";
+        r.width = static_cast<int>(c.width);
+        r.height = static_cast<int>(c.height);
+        r.rate = c.rate;
+        r.pixelFormat = c.pixfmt;
+        r.filters = "tinterlace=interleave_top";
+        r.encoderOptions = "-f rawvideo";
+        r.extension = c.pixfmt;
+        const qvts::CodecFixture f = qvts::MakeFfmpegFixture(r);
+        if (!f.ok())
+            return 0;
+        std::vector<uint8_t> picture = f.stream;
+        CDVCPRO100Encoder enc(c.hz60);
+        IMAGE_FORMAT fmt{};
+        fmt.dimension = {c.width, c.height};
+        fmt.colorFormat = c.format;
+        QV_VIDEO_STREAM_INFO info{};
+        const VIDEO_ENCODER_PARAMETERS p{4, 0, QV_VIDEO_ENCODE_NO_FLAGS};
+        if (enc.GetStreamFormat(info, fmt) != QV_STATUS_OK || enc.Initialize(info, &p) != QV_STATUS_OK)
+            return 0;
+        CVideoSample src;
+        src.SetImageFormat(fmt);
+        src.SetBufferPointer(picture.data(), picture.size());
+        std::vector<uint8_t> out(info.fixedSampleSize);
+        CMediaSample dst;
+        dst.SetBufferPointer(out.data(), out.size());
+        if (enc.Encode(&dst, &src) != QV_STATUS_OK)
+            return 0;
+        h = fnv(h, out.data(), out.size());
+    }
+    return h;
+}
+
 void check_masks(const char* test, uint64_t (*hash)())
 {
     // In a child (started below with a forced mask): the hash, and no more.
@@ -212,6 +261,11 @@ TEST(DvDecoderMasks, EveryRunnableMaskGivesTheSamePictures)
 TEST(DvEncoderMasks, EveryRunnableMaskGivesTheSameFrames)
 {
     check_masks("DvEncoderMasks.EveryRunnableMaskGivesTheSameFrames", &frames_hash);
+}
+
+TEST(Dv100EncoderMasks, EveryRunnableMaskGivesTheSameFrames)
+{
+    check_masks("Dv100EncoderMasks.EveryRunnableMaskGivesTheSameFrames", &dv100_frames_hash);
 }
 
 } // namespace
