@@ -10,11 +10,13 @@
 #include "qv_dv/qv_dv_block_encoding.h"
 #include "qv_dv/qv_dv_format.h"
 #include "qv_dv/qv_dv_tables.h"
+#include "qv_color_conversion/qv_color_conversion.h"
 #include "qv_test_system/codec_fixture.h"
 #include "qv_test_system/codec_oracle.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -121,7 +123,7 @@ qvts::OraclePicture decode_ours(const std::vector<uint8_t>& frame, eVideoFormat 
     EXPECT_EQ(qvDVGetInternalVideoFormat(&info, reinterpret_cast<const DIF_SEQUENCE*>(frame.data()), frame.size()),
               QV_STATUS_OK);
     std::unique_ptr<CDVDecoder> d(compression == QV_VIDEO_DVCPRO50 ? new CDVCPRO50Decoder
-                                                                  : new CDVDecoder(compression));
+                                                                   : new CDVDecoder(compression));
     const VIDEO_DECODER_PARAMETERS p{1, 0, QV_VIDEO_DECODE_NO_FLAGS};
     EXPECT_EQ(d->Initialize(info, &p), QV_STATUS_OK);
     CVideoSample dst;
@@ -276,6 +278,44 @@ TEST(DvEncoderOracle, BgraSourceEncodesTheSamePicture)
         RecordProperty(std::string("bgra_psnr_y_") + v.name, std::to_string(psnr));
         // Measured 49.0 dB at the lowest (conversion and coding), less 3 dB.
         EXPECT_GE(psnr, 46.0);
+    }
+}
+
+// A Y16 source (the field-order picture's format, made here from ffmpeg's
+// UYVY picture) codes as well as that picture does in libavcodec's eyes.
+TEST(DvEncoderOracle, Y16SourceEncodesTheSamePicture)
+{
+    for (const Variant& v : {kVariants[0], kVariants[1], kVariants[5]}) {
+        SCOPED_TRACE(v.name);
+        std::vector<uint8_t> uyvy = fixture(v, "mandelbrot", "uyvy422", "-f rawvideo", "uyvy");
+        const uint32_t lines = static_cast<uint32_t>(v.height);
+        IMAGE_FORMAT uf{}, yf{};
+        uf.dimension = yf.dimension = {720, lines};
+        uf.colorFormat = QV_FORMAT_UYVY;
+        yf.colorFormat = QV_FORMAT_Y16;
+        CVideoSample from, to;
+        ASSERT_EQ(from.SetImageFormat(uf), QV_STATUS_OK);
+        ASSERT_EQ(from.SetBufferPointer(uyvy.data(), uyvy.size()), QV_STATUS_OK);
+        std::vector<uint8_t> y16(size_t{720} * lines * 2);
+        ASSERT_EQ(to.SetImageFormat(yf), QV_STATUS_OK);
+        ASSERT_EQ(to.SetBufferPointer(y16.data(), y16.size()), QV_STATUS_OK);
+        ASSERT_EQ(qvConvertToY16Image(&to.GetImage(), &from.GetImage()), QV_STATUS_OK);
+
+        const Encoded ours = encode(v, y16, 2, QV_FORMAT_Y16);
+        ASSERT_EQ(ours.status, QV_STATUS_OK);
+        const qvts::PeerOutput peer = qvts::DecodeWithLibavcodec("dvvideo", {ours.frame}, true);
+        if (!peer.available)
+            GTEST_SKIP() << peer.error;
+        ASSERT_TRUE(peer.ok()) << peer.error;
+        for (const std::string& m : peer.messages)
+            ADD_FAILURE() << "libavcodec: " << m;
+        const qvts::OraclePicture source = qvts::PlanesOfUyvy(uyvy.data(), 1440, 720, lines);
+        const double oursY = qvts::ComparePlanes(peer.pictures[0].planes[0], source.planes[0]).psnr;
+        const qvts::PeerOutput ref = qvts::DecodeWithLibavcodec("dvvideo", {ffmpeg_dv_of(v, uyvy)});
+        ASSERT_TRUE(ref.ok()) << ref.error;
+        const double theirsY = qvts::ComparePlanes(ref.pictures[0].planes[0], source.planes[0]).psnr;
+        EXPECT_GE(oursY, theirsY - 1.5) << "ours " << oursY << " dB, ffmpeg " << theirsY;
+        std::printf("%s y16: luma %.2f dB, ffmpeg %.2f dB\n", v.name, oursY, theirsY);
     }
 }
 
