@@ -5,6 +5,8 @@
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
 #include "qv_dv/CDVCPRO100Encoder.h"
+#include "qv_dv/qv_dv_block_decoding.h"
+#include "qv_dv/qv_dv_block_encoding.h"
 #include "qv_dv/qv_dv_format.h"
 #include "qv_dv/qv_dv_stream.h"
 #include "qv_test_system/codec_fixture.h"
@@ -117,6 +119,38 @@ double luma_psnr(const qvts::PeerOutput& peer, const qvts::OraclePicture& source
     return qvts::ComparePlanes(peer.pictures[n].planes[0], source.planes[0]).psnr;
 }
 
+// Every segment re-measured from its decoded coefficients: within its 3040
+// bits unless every macroblock is at the coarsest option (QNO 14, class 2).
+void check_segment_sizes(const std::vector<uint8_t>& frame)
+{
+    constexpr uint32_t kAreaStart[8] = {4, 14, 24, 34, 44, 54, 64, 72};
+    for (size_t i = 0; i < frame.size() / DV_DIF_SEQUENCE_SIZE; ++i)
+        for (uint32_t k = 0; k < DV_NUM_VIDEO_SEQ_IN_DIF_SEQ; ++k) {
+            const uint8_t* seg = frame.data() + i * DV_DIF_SEQUENCE_SIZE + qvDVSegmentOffset(k);
+            if (std::all_of(seg + 3, seg + 80, [](uint8_t b) { return b == 0xFF; }))
+                continue; // a sequence without picture
+            std::vector<int16_t> mcu(40 * 64, 0);
+            uint32_t levels[40];
+            qvDecodeMCUVLC_DVCPRO100_16s(mcu.data(), levels, reinterpret_cast<const DIF_VIDEO_BLOCK*>(seg));
+            uint32_t total = 0;
+            bool coarsest = true;
+            for (uint32_t j = 0; j < 5; ++j) {
+                coarsest = coarsest && (seg[80 * j + 3] & 15) == 14;
+                for (uint32_t b = 0; b < 8; ++b) {
+                    const uint8_t h = seg[80 * j + kAreaStart[b] + 1];
+                    coarsest = coarsest && ((h >> 4) & 3) == 2;
+                    DV_BLOCK_HEADER bh{levels[j * 8 + b], 0, 0, 0};
+                    uint32_t size;
+                    qvGetBlockSizeVLC_DV_16s(&size, &mcu[(j * 8 + b) * 64], bh);
+                    total += size;
+                }
+            }
+            if (total > DV_MCU_BIT_SIZE) {
+                EXPECT_TRUE(coarsest) << "sequence " << i << " segment " << k << ": " << total << " bits";
+            }
+        }
+}
+
 class Dv100EncoderOracle : public testing::TestWithParam<std::tuple<int, const char*>> {};
 
 TEST_P(Dv100EncoderOracle, LibavcodecDecodesOurFrameAsWellAsItsOwn)
@@ -155,6 +189,7 @@ TEST_P(Dv100EncoderOracle, LibavcodecDecodesOurFrameAsWellAsItsOwn)
         const double theirs = qvts::ComparePlanes(ref.pictures[0].planes[p], source.planes[p]).psnr;
         EXPECT_GE(ours, theirs - 7.0) << "plane " << p << ": ours " << ours << " dB, ffmpeg " << theirs;
     }
+    check_segment_sizes(ours.frames[0]);
     RecordProperty("psnr_y", std::to_string(oursY) + " vs " + std::to_string(theirsY));
     std::printf("%s %s: luma %.2f dB, ffmpeg %.2f dB\n", l.name, content.c_str(), oursY, theirsY);
 }
