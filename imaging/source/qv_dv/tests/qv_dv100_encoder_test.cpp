@@ -3,6 +3,7 @@
 // table, and its frame rules: sizes, structures, the channel alternation of
 // 720-line frames, the sequences without picture and the macroblock mode.
 #include "qv_basic/CMediaSample.h"
+#include "qv_codec/qv_codec.h"
 #include "qv_basic/CVideoSample.h"
 #include "qv_dv/CDV100_1080i50MbPos.h"
 #include "qv_dv/CDVCPRO100Encoder.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -173,6 +175,162 @@ TEST(Dv100QuantiserSearch, RandomSegmentsKeepTheRules)
         if (!coarsest)
             EXPECT_LE(total, DV_MCU_BIT_SIZE) << "segment " << n;
     }
+}
+
+// The segment search as the rules state it, on sizes measured afresh at
+// every step (no cache, which only saves work): the kernels quantise and
+// measure, the class of a block is the first of its option that keeps its
+// largest level below 256 (chroma: the option's last class).
+class SearchModel {
+public:
+    explicit SearchModel(const Segment& s) : m_s(s) {}
+
+    // Size of macroblock j at option q, or 4096.
+    uint32_t size(uint32_t j, uint32_t q) const
+    {
+        const DV100_QNO_OPTIONS& o = dv100QnoOptions[q];
+        const uint32_t last = o.classNumber + o.numClasses - 1u;
+        uint32_t total = 0;
+        for (uint32_t b = 0; b < 8; ++b) {
+            DV_MBLOCK_HEADER h = m_s.headers[j];
+            DV_BLOCK_HEADER& bh = block(h, b);
+            uint32_t c = b < 4 ? o.classNumber : last;
+            while (c <= last && bh.maxACLevel >= 256 && qvQuantizeOnValue_16s(bh.maxACLevel, o.qSteps[c]) >= 256)
+                ++c;
+            if (c > last)
+                return DV_ERROR_SIZE;
+            alignas(32) int16_t q16[64];
+            QV_QUANTIZE_PARAMETERS p{&m_s.src[(j * 8 + b) * 64], q16, nullptr, &bh.numLevels, o.qSteps[c], 1};
+            qvQuantizeBlocksOnValue_16s(&p);
+            uint32_t bits;
+            qvGetBlockSizeVLC_DV_16s(&bits, q16, bh);
+            total += bits;
+        }
+        return total;
+    }
+    // The segment at q; false when a macroblock refuses it.
+    bool segment(uint32_t q, uint32_t& total) const
+    {
+        total = 0;
+        for (uint32_t j = 0; j < 5; ++j) {
+            const uint32_t t = size(j, q);
+            if (t == DV_ERROR_SIZE)
+                return false;
+            total += t;
+        }
+        return true;
+    }
+
+    uint32_t options[5] = {};
+    unsigned long last = 0;
+    // What the refinement met.
+    int exactFits = 0, rejectedRaises = 0, dcOnlySkips = 0, refinements = 0;
+
+    void run(unsigned long start)
+    {
+        last = start;
+        uint32_t q = static_cast<uint32_t>(start), total = 0;
+        bool ok = segment(q, total);
+        if (ok && q != 30 && total != 640) {
+            if (total <= 3040) {
+                uint32_t n = q + 1, t = 0;
+                for (; n <= 30; ++n) {
+                    if (!segment(n, t) || t > 3040)
+                        break;
+                    total = t;
+                }
+                return refine(n - 1, total);
+            }
+        } else if (ok) {
+            if (q != 30) {
+                q = 30;
+                ok = segment(q, total);
+            }
+            if (ok && total <= 3040) {
+                if (total != 640)
+                    last = 30;
+                std::fill(options, options + 5, 30u);
+                return;
+            }
+        }
+        while (q > 0) {
+            --q;
+            if (segment(q, total) && total <= 3040)
+                return refine(q, total);
+        }
+        last = 0;
+        std::fill(options, options + 5, 0u);
+    }
+
+private:
+    void refine(uint32_t q, uint32_t total)
+    {
+        last = q;
+        std::fill(options, options + 5, q);
+        if (total > 3008)
+            return;
+        ++refinements;
+        std::vector<uint32_t> queue;
+        for (uint32_t j = 0; j < 5; ++j) {
+            if (q < 30 && size(j, q) > 128)
+                queue.push_back(j);
+            else if (q < 30)
+                ++dcOnlySkips;
+        }
+        while (!queue.empty()) {
+            const uint32_t j = queue.front();
+            queue.erase(queue.begin());
+            const uint32_t next = total - size(j, options[j]) + size(j, options[j] + 1);
+            if (next > 3040) {
+                ++rejectedRaises;
+                continue;
+            }
+            exactFits += next == 3040;
+            total = next;
+            if (++options[j] < 30)
+                queue.push_back(j);
+            if (total > 3008)
+                break;
+        }
+    }
+
+    const Segment& m_s;
+};
+
+TEST(Dv100QuantiserSearch, ChoicesFollowTheRulesOnRandomSegments)
+{
+    CDVCPRO100Encoder enc(true);
+    std::mt19937 rng(1081);
+    int total = 0, exact = 0, rejected = 0, skipped = 0, refined = 0;
+    for (int n = 0; n < 2000 && (n < 300 || exact < 3); ++n) {
+        Segment s;
+        for (uint32_t j = 0; j < 5; ++j)
+            fill_mb(s, j, rng, 0.02 + 0.01 * (rng() % 60), static_cast<int>(2 + rng() % 400));
+        if (rng() % 4 == 0)
+            for (uint32_t b = 0; b < 8; ++b) // a macroblock that only fine options code
+                block(s.headers[rng() % 5], b).maxACLevel = 0;
+        const unsigned long start = rng() % 31;
+        SearchModel model(s);
+        model.run(start);
+        unsigned long last = start;
+        enc.DoKestrixQuantizationMCU(s.dst.data(), s.headers, s.src.data(), last);
+        ++total;
+        ASSERT_EQ(last, model.last) << "segment " << n << " from " << start;
+        for (uint32_t j = 0; j < 5; ++j)
+            ASSERT_EQ(s.headers[j].qnoIdx, model.options[j]) << "segment " << n << " from " << start << " mb " << j;
+        exact += model.exactFits;
+        rejected += model.rejectedRaises;
+        skipped += model.dcOnlySkips;
+        refined += model.refinements;
+    }
+    // The thresholds were met: raises to exactly 3040 kept, raises past it
+    // refused, refinements run, DC-only macroblocks left out of the queue.
+    EXPECT_GT(exact, 0) << total << " segments";
+    EXPECT_GT(rejected, 0);
+    EXPECT_GT(refined, 0);
+    EXPECT_GT(skipped, 0);
+    std::printf("%d segments: %d refined, %d raises to 3040, %d refused, %d DC-only left alone\n", total, refined,
+                exact, rejected, skipped);
 }
 
 // A macroblock whose size at its option is 128 bits (DC only) is not
