@@ -1,9 +1,10 @@
 // The DV rows of the built module's video codec, created by class
 // identifier, on ffmpeg's frames judged by libavcodec: "QV50" into UYVY,
-// "QVDV" and "QV25" by their luma; and "QV25" encoding.
+// "QVDV" and "QV25" by their luma; and "QV25" and "QVH1" encoding.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "QVModuleTestSupport.h"
@@ -141,6 +142,55 @@ TEST(DvModuleEncoder, Qv25EncodesAUyvyPicture)
     const qvts::OraclePicture source = qvts::PlanesOfUyvy(picture.data(), 1440, 720, 480);
     // ffmpeg's own encode of this picture measures about 50.9 dB.
     EXPECT_GE(qvts::ComparePlanes(lav.pictures[0].planes[0], source.planes[0]).psnr, 49.4);
+}
+
+// The 60 Hz "QVH1" row encodes a 1920 x 1080 UYVY picture into a 1080/60
+// DVCPRO HD frame (scaled to its coded 1280 samples), which libavcodec
+// decodes silently close to ffmpeg's own scaling of the picture.
+TEST(DvModuleEncoder, Qvh1EncodesAUyvyPicture)
+{
+    qvts::FfmpegFixtureRequest r;
+    r.source = "testsrc2";
+    r.width = 1920;
+    r.height = 1080;
+    r.rate = "30000/1001";
+    r.pixelFormat = "uyvy422";
+    r.encoderOptions = "-f rawvideo";
+    r.extension = "uyvy";
+    const qvts::CodecFixture f = qvts::MakeFfmpegFixture(r);
+    ASSERT_TRUE(f.ok()) << f.error;
+    std::vector<uint8_t> picture = f.stream;
+    ASSERT_EQ(picture.size(), size_t{3840} * 1080);
+    r.filters = "scale=1280:1080:flags=bicubic";
+    const qvts::CodecFixture scaled = qvts::MakeFfmpegFixture(r);
+
+    qv::IQVClassFactory* factory = nullptr;
+    qvcvitest::GetModuleClassFactory(QV_CONVERT_IMAGE_MODULE, qvcvi::CLSID_VideoCodec, factory);
+    ASSERT_NE(factory, nullptr);
+    qvcvi::IVideoEncoder* enc = nullptr;
+    ASSERT_EQ(factory->CreateInstance(nullptr, qvcvi::IVideoEncoder::__uuid, reinterpret_cast<void**>(&enc)), S_OK);
+    factory->Release();
+    ASSERT_EQ(enc->EncSetNumThreads(2), S_OK);
+    ASSERT_EQ(enc->EncSetFormat2(4, 1920, 1080, -1, -1), S_OK);
+    std::vector<uint8_t> frame(600000, 0);
+    int written = 0;
+    uint8_t* planes[4] = {picture.data(), nullptr, nullptr, nullptr};
+    const int pitches[4] = {3840, 0, 0, 0};
+    ASSERT_EQ(enc->Encode(frame.data(), int(frame.size()), &written, planes, pitches, kUyvy), S_OK);
+    enc->Release();
+    ASSERT_EQ(written, 480000);
+    frame.resize(size_t(written));
+    const qvts::PeerOutput lav = qvts::DecodeWithLibavcodec("dvvideo", {frame}, true);
+    if (!lav.available)
+        GTEST_SKIP() << lav.error;
+    ASSERT_TRUE(lav.ok()) << lav.error;
+    EXPECT_TRUE(lav.messages.empty());
+    ASSERT_EQ(lav.pictures.size(), 1u);
+    ASSERT_TRUE(scaled.ok()) << scaled.error;
+    const qvts::OraclePicture reference = qvts::PlanesOfUyvy(scaled.stream.data(), 2560, 1280, 1080);
+    const double psnr = qvts::ComparePlanes(lav.pictures[0].planes[0], reference.planes[0]).psnr;
+    RecordProperty("psnr_y", std::to_string(psnr));
+    EXPECT_GE(psnr, 46.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DvModule, ::testing::Range(0, int(std::size(kRows))),

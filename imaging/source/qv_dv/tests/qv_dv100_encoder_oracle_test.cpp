@@ -292,10 +292,11 @@ TEST(Dv100EncoderOracle, EverySourcePathGivesThePicture)
     // Bounds: the measured figure less 3 dB (the scalers and the colour
     // conversion differ from ffmpeg's).
     const Path paths[] = {
-        {"uyvy 1920", wide, 1920, QV_FORMAT_UYVY, QV_VIDEO_ENCODE_NO_FLAGS, scaled, 30.0},
-        {"bgra 1920", wideBgra, 1920, QV_FORMAT_BGRA, QV_VIDEO_ENCODE_NO_FLAGS, scaled, 30.0},
-        {"bgra 1280", codedBgra, 1280, QV_FORMAT_BGRA, QV_VIDEO_ENCODE_NO_FLAGS, codedPlanes, 40.0},
-        {"uyvy 1280 swapped", coded, 1280, QV_FORMAT_UYVY, QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER, codedPlanes, 20.0},
+        {"uyvy 1920", wide, 1920, QV_FORMAT_UYVY, QV_VIDEO_ENCODE_NO_FLAGS, scaled, 46.0},
+        {"bgra 1920", wideBgra, 1920, QV_FORMAT_BGRA, QV_VIDEO_ENCODE_NO_FLAGS, scaled, 43.5},
+        {"bgra 1280", codedBgra, 1280, QV_FORMAT_BGRA, QV_VIDEO_ENCODE_NO_FLAGS, codedPlanes, 44.0},
+        // Against the unshifted picture: the moved line is what is measured.
+        {"uyvy 1280 swapped", coded, 1280, QV_FORMAT_UYVY, QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER, codedPlanes, 29.5},
     };
     for (const Path& p : paths) {
         SCOPED_TRACE(p.name);
