@@ -92,19 +92,40 @@ TEST_P(DvModule, DecodesAnFfmpegFrameIntoUyvy)
     }
 }
 
+// ffmpeg's testsrc2 picture of that size (and filter chain) as UYVY.
+qvts::CodecFixture uyvy_picture(int width, int height, const char* filters = "")
+{
+    qvts::FfmpegFixtureRequest r;
+    r.source = "testsrc2";
+    r.width = width;
+    r.height = height;
+    r.rate = "30000/1001";
+    r.pixelFormat = "uyvy422";
+    r.filters = filters;
+    r.encoderOptions = "-f rawvideo";
+    r.extension = "uyvy";
+    return qvts::MakeFfmpegFixture(r);
+}
+
+// The built module's video codec as an encoder; null when it cannot be had.
+qvcvi::IVideoEncoder* module_encoder()
+{
+    qv::IQVClassFactory* factory = nullptr;
+    qvcvitest::GetModuleClassFactory(QV_CONVERT_IMAGE_MODULE, qvcvi::CLSID_VideoCodec, factory);
+    if (!factory)
+        return nullptr;
+    qvcvi::IVideoEncoder* enc = nullptr;
+    if (factory->CreateInstance(nullptr, qvcvi::IVideoEncoder::__uuid, reinterpret_cast<void**>(&enc)) != S_OK)
+        enc = nullptr;
+    factory->Release();
+    return enc;
+}
+
 // "QV25" encodes a UYVY picture into a 525 frame, the same for one and
 // four threads, which libavcodec decodes silently close to the picture.
 TEST(DvModuleEncoder, Qv25EncodesAUyvyPicture)
 {
-    qvts::FfmpegFixtureRequest r;
-    r.source = "testsrc2";
-    r.width = 720;
-    r.height = 480;
-    r.rate = "30000/1001";
-    r.pixelFormat = "uyvy422";
-    r.encoderOptions = "-f rawvideo";
-    r.extension = "uyvy";
-    const qvts::CodecFixture f = qvts::MakeFfmpegFixture(r);
+    const qvts::CodecFixture f = uyvy_picture(720, 480);
     ASSERT_TRUE(f.ok()) << f.error;
     std::vector<uint8_t> picture = f.stream;
     ASSERT_EQ(picture.size(), size_t{1440} * 480);
@@ -112,12 +133,8 @@ TEST(DvModuleEncoder, Qv25EncodesAUyvyPicture)
     std::vector<uint8_t> frames[2];
     const int threads[2] = {1, 4};
     for (int t = 0; t < 2; ++t) {
-        qv::IQVClassFactory* factory = nullptr;
-        qvcvitest::GetModuleClassFactory(QV_CONVERT_IMAGE_MODULE, qvcvi::CLSID_VideoCodec, factory);
-        ASSERT_NE(factory, nullptr);
-        qvcvi::IVideoEncoder* enc = nullptr;
-        ASSERT_EQ(factory->CreateInstance(nullptr, qvcvi::IVideoEncoder::__uuid, reinterpret_cast<void**>(&enc)), S_OK);
-        factory->Release();
+        qvcvi::IVideoEncoder* enc = module_encoder();
+        ASSERT_NE(enc, nullptr);
         ASSERT_EQ(enc->EncSetNumThreads(threads[t]), S_OK);
         // Interlaced 1 asks for QV_INTERLACED, which these encoders refuse
         // (they write bottom field first): callers pass -1.
@@ -149,27 +166,14 @@ TEST(DvModuleEncoder, Qv25EncodesAUyvyPicture)
 // decodes silently close to ffmpeg's own scaling of the picture.
 TEST(DvModuleEncoder, Qvh1EncodesAUyvyPicture)
 {
-    qvts::FfmpegFixtureRequest r;
-    r.source = "testsrc2";
-    r.width = 1920;
-    r.height = 1080;
-    r.rate = "30000/1001";
-    r.pixelFormat = "uyvy422";
-    r.encoderOptions = "-f rawvideo";
-    r.extension = "uyvy";
-    const qvts::CodecFixture f = qvts::MakeFfmpegFixture(r);
+    const qvts::CodecFixture f = uyvy_picture(1920, 1080);
     ASSERT_TRUE(f.ok()) << f.error;
     std::vector<uint8_t> picture = f.stream;
     ASSERT_EQ(picture.size(), size_t{3840} * 1080);
-    r.filters = "scale=1280:1080:flags=bicubic";
-    const qvts::CodecFixture scaled = qvts::MakeFfmpegFixture(r);
+    const qvts::CodecFixture scaled = uyvy_picture(1920, 1080, "scale=1280:1080:flags=bicubic");
 
-    qv::IQVClassFactory* factory = nullptr;
-    qvcvitest::GetModuleClassFactory(QV_CONVERT_IMAGE_MODULE, qvcvi::CLSID_VideoCodec, factory);
-    ASSERT_NE(factory, nullptr);
-    qvcvi::IVideoEncoder* enc = nullptr;
-    ASSERT_EQ(factory->CreateInstance(nullptr, qvcvi::IVideoEncoder::__uuid, reinterpret_cast<void**>(&enc)), S_OK);
-    factory->Release();
+    qvcvi::IVideoEncoder* enc = module_encoder();
+    ASSERT_NE(enc, nullptr);
     ASSERT_EQ(enc->EncSetNumThreads(2), S_OK);
     ASSERT_EQ(enc->EncSetFormat2(4, 1920, 1080, -1, -1), S_OK);
     std::vector<uint8_t> frame(600000, 0);

@@ -62,20 +62,10 @@ std::vector<uint8_t> picture(const Layout& l, const std::string& content, uint32
 // ffmpeg's own DVCPRO HD encode of the very picture we encode.
 std::vector<uint8_t> ffmpeg_dv_of(const Layout& l, const std::vector<uint8_t>& uyvy)
 {
-    qvts::TempDir dir;
-    const auto in = dir.path() / "in.uyvy", out = dir.path() / "out.dv";
-    {
-        std::ofstream f(in, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(uyvy.data()), static_cast<std::streamsize>(uyvy.size()));
-    }
-    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -f rawvideo -pix_fmt uyvy422 -s " +
-                            std::to_string(l.width) + "x" + std::to_string(l.height) + " -r " + l.rate + " -i " +
-                            qvts::ShellQuote(in.string()) + " -pix_fmt yuv422p -c:v dvvideo -f dv -y " +
-                            qvts::ShellQuote(out.string()) + " 2>&1";
-    const qvts::CommandResult r = qvts::RunCommand(cmd);
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    std::ifstream f(out, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+    const qvts::CodecFixture f = qvts::FfmpegEncodeRawPicture(uyvy, "uyvy422", int(l.width), int(l.height), l.rate,
+                                                              "-pix_fmt yuv422p -c:v dvvideo -f dv");
+    EXPECT_TRUE(f.ok()) << f.error;
+    return f.stream;
 }
 
 struct Encoded {

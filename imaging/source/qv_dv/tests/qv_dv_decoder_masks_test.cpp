@@ -133,6 +133,29 @@ uint64_t pictures_hash()
     return dv100_pictures_hash(h);
 }
 
+// One frame of the picture on 4 threads into the hash; false on a failure.
+bool hash_frame(uint64_t& h, CDVEncoder& enc, uint32_t width, uint32_t height, eColorFormat format,
+                eVideoEncodingFlags flags, std::vector<uint8_t>& picture)
+{
+    IMAGE_FORMAT fmt{};
+    fmt.dimension = {width, height};
+    fmt.colorFormat = format;
+    QV_VIDEO_STREAM_INFO info{};
+    const VIDEO_ENCODER_PARAMETERS p{4, 0, flags};
+    if (enc.GetStreamFormat(info, fmt) != QV_STATUS_OK || enc.Initialize(info, &p) != QV_STATUS_OK)
+        return false;
+    CVideoSample src;
+    src.SetImageFormat(fmt);
+    src.SetBufferPointer(picture.data(), picture.size());
+    std::vector<uint8_t> out(info.fixedSampleSize);
+    CMediaSample dst;
+    dst.SetBufferPointer(out.data(), out.size());
+    if (enc.Encode(&dst, &src) != QV_STATUS_OK)
+        return false;
+    h = fnv(h, out.data(), out.size());
+    return true;
+}
+
 // The frames our encoders make of ffmpeg's pictures (UYVY and, through the
 // field-order swap, Y16), on 4 threads.
 uint64_t frames_hash()
@@ -154,22 +177,8 @@ uint64_t frames_hash()
         const bool dv50 = std::string(c.pixfmt) == "yuv422p";
         for (eVideoEncodingFlags flags : {QV_VIDEO_ENCODE_NO_FLAGS, QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER}) {
             std::unique_ptr<CDVEncoder> enc(dv50 ? new CDVCPRO50Encoder : new CDVEncoder(QV_VIDEO_DV, 4, 2));
-            IMAGE_FORMAT fmt{};
-            fmt.dimension = {720, static_cast<uint32_t>(c.height)};
-            fmt.colorFormat = QV_FORMAT_UYVY;
-            QV_VIDEO_STREAM_INFO info{};
-            const VIDEO_ENCODER_PARAMETERS p{4, 0, flags};
-            if (enc->GetStreamFormat(info, fmt) != QV_STATUS_OK || enc->Initialize(info, &p) != QV_STATUS_OK)
+            if (!hash_frame(h, *enc, 720, static_cast<uint32_t>(c.height), QV_FORMAT_UYVY, flags, picture))
                 return 0;
-            CVideoSample src;
-            src.SetImageFormat(fmt);
-            src.SetBufferPointer(picture.data(), picture.size());
-            std::vector<uint8_t> out(info.fixedSampleSize);
-            CMediaSample dst;
-            dst.SetBufferPointer(out.data(), out.size());
-            if (enc->Encode(&dst, &src) != QV_STATUS_OK)
-                return 0;
-            h = fnv(h, out.data(), out.size());
         }
     }
     return h;
@@ -203,22 +212,8 @@ uint64_t dv100_frames_hash()
             return 0;
         std::vector<uint8_t> picture = f.stream;
         CDVCPRO100Encoder enc(c.hz60);
-        IMAGE_FORMAT fmt{};
-        fmt.dimension = {c.width, c.height};
-        fmt.colorFormat = c.format;
-        QV_VIDEO_STREAM_INFO info{};
-        const VIDEO_ENCODER_PARAMETERS p{4, 0, QV_VIDEO_ENCODE_NO_FLAGS};
-        if (enc.GetStreamFormat(info, fmt) != QV_STATUS_OK || enc.Initialize(info, &p) != QV_STATUS_OK)
+        if (!hash_frame(h, enc, c.width, c.height, c.format, QV_VIDEO_ENCODE_NO_FLAGS, picture))
             return 0;
-        CVideoSample src;
-        src.SetImageFormat(fmt);
-        src.SetBufferPointer(picture.data(), picture.size());
-        std::vector<uint8_t> out(info.fixedSampleSize);
-        CMediaSample dst;
-        dst.SetBufferPointer(out.data(), out.size());
-        if (enc.Encode(&dst, &src) != QV_STATUS_OK)
-            return 0;
-        h = fnv(h, out.data(), out.size());
     }
     return h;
 }

@@ -65,20 +65,10 @@ std::vector<uint8_t> fixture(const Variant& v, const std::string& content, const
 // from run to run, so the source is never made twice).
 std::vector<uint8_t> ffmpeg_dv_of(const Variant& v, const std::vector<uint8_t>& uyvy)
 {
-    qvts::TempDir dir;
-    const auto in = dir.path() / "in.uyvy", out = dir.path() / "out.dv";
-    {
-        std::ofstream f(in, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(uyvy.data()), static_cast<std::streamsize>(uyvy.size()));
-    }
-    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -f rawvideo -pix_fmt uyvy422 -s 720x" +
-                            std::to_string(v.height) + " -r " + v.rate + " -i " + qvts::ShellQuote(in.string()) +
-                            " -pix_fmt " + v.peerPixfmt + " -c:v dvvideo -f dv -y " + qvts::ShellQuote(out.string()) +
-                            " 2>&1";
-    const qvts::CommandResult r = qvts::RunCommand(cmd);
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    std::ifstream f(out, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+    const qvts::CodecFixture f = qvts::FfmpegEncodeRawPicture(
+        uyvy, "uyvy422", 720, v.height, v.rate, std::string("-pix_fmt ") + v.peerPixfmt + " -c:v dvvideo -f dv");
+    EXPECT_TRUE(f.ok()) << f.error;
+    return f.stream;
 }
 
 CDVEncoder* create(eVideoFormat c)

@@ -186,4 +186,30 @@ std::vector<size_t> FfmpegPacketSizes(const std::filesystem::path& file) {
     return sizes;
 }
 
+CodecFixture FfmpegEncodeRawPicture(const std::vector<uint8_t>& picture, const std::string& pixelFormat, int width,
+                                    int height, const std::string& rate, const std::string& outputOptions) {
+    CodecFixture f;
+    TempDir dir;
+    const auto in = dir.path() / "in.raw";
+    f.file = dir.path() / "out";
+    {
+        std::ofstream out(in, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
+    }
+    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -f rawvideo -pix_fmt " + pixelFormat +
+                            " -s " + std::to_string(width) + "x" + std::to_string(height) + " -r " + rate + " -i " +
+                            ShellQuote(in.string()) + " " + outputOptions + " -y " + ShellQuote(f.file.string()) +
+                            " 2>&1";
+    const CommandResult r = RunCommand(cmd);
+    if (r.exitCode != 0) {
+        f.error = cmd + ": " + r.output;
+        return f;
+    }
+    std::ifstream stream(f.file, std::ios::binary);
+    f.stream.assign(std::istreambuf_iterator<char>(stream), {});
+    if (f.stream.empty())
+        f.error = cmd + ": no output";
+    return f;
+}
+
 }  // namespace qvts

@@ -94,4 +94,11 @@ CodecFixture MakeFfmpegFixture(const FfmpegFixtureRequest& request);
 // Packet sizes ffmpeg finds in a stream file, in order; empty on failure.
 std::vector<size_t> FfmpegPacketSizes(const std::filesystem::path& file);
 
+// ffmpeg's encode of one raw picture given as bytes (its ffmpeg pixel format,
+// width x height, rate) with outputOptions after the input, e.g.
+// "-pix_fmt yuv422p -c:v dvvideo -f dv". The stream in `stream`; a failure
+// in `error` (ffmpeg's output included).
+CodecFixture FfmpegEncodeRawPicture(const std::vector<uint8_t>& picture, const std::string& pixelFormat, int width,
+                                    int height, const std::string& rate, const std::string& outputOptions);
+
 }  // namespace qvts
