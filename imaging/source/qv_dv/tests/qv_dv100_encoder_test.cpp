@@ -463,7 +463,7 @@ struct Frames {
         EXPECT_EQ(enc.GetStreamFormat(info, fmt), QV_STATUS_OK);
         const VIDEO_ENCODER_PARAMETERS p{threads, 0, QV_VIDEO_ENCODE_NO_FLAGS};
         EXPECT_EQ(enc.Initialize(info, &p), QV_STATUS_OK);
-        const uint32_t bpp = f == QV_FORMAT_BGRA ? 4 : 2;
+        const uint32_t bpp = f == QV_FORMAT_BGRA ? 4 : f == QV_FORMAT_BGR ? 3 : 2;
         pixels.resize(size_t{w} * h * bpp);
         std::mt19937 rng(w + h);
         for (size_t i = 0; i < pixels.size(); ++i)
@@ -492,7 +492,9 @@ TEST(Dv100EncoderFrame, InternalPictureOnlyWhereTheSourceNeedsIt)
                  {1280, 1080, QV_FORMAT_UYVY, false},
                  {1280, 1080, QV_FORMAT_BGRA, true},
                  {960, 720, QV_FORMAT_YUY2, false},
-                 {1280, 720, QV_FORMAT_YUY2, true}};
+                 {1280, 720, QV_FORMAT_YUY2, true},
+                 {1920, 1080, QV_FORMAT_YVYU, true},
+                 {1280, 720, QV_FORMAT_BGR, true}};
     for (const Case& c : cases) {
         Frames f(true, c.w, c.h, c.f, 1);
         std::vector<uint8_t> out;
