@@ -372,7 +372,9 @@ eQvStatus CDVEncoder::InputField(eFieldPosition fieldPos, uint32_t threadIdx)
         IMAGE d1 = dst, s1 = src;
         if (const eQvStatus s = qvSetImageRegion(&d1, qvPoint{0, 0}, qvSize{w, h - 2}); s != QV_STATUS_OK)
             return s;
-        if (const eQvStatus s = qvSetImageRegion(&s1, qvPoint{0, 1}, qvSize{w, h - 2}); s != QV_STATUS_OK)
+        // The source keeps its own width: it may be scaled into the field.
+        if (const eQvStatus s = qvSetImageRegion(&s1, qvPoint{0, 1}, qvSize{src.format.dimension.width, h - 2});
+            s != QV_STATUS_OK)
             return s;
         if (const eQvStatus s = ConvertField(d1, s1, threadIdx); s != QV_STATUS_OK)
             return s;
@@ -380,12 +382,16 @@ eQvStatus CDVEncoder::InputField(eFieldPosition fieldPos, uint32_t threadIdx)
         if (const eQvStatus s = qvSetImageRegion(&d2, qvPoint{0, static_cast<int32_t>(h - 2)}, qvSize{w, 2});
             s != QV_STATUS_OK)
             return s;
-        if (const eQvStatus s = qvSetImageRegion(&s2, qvPoint{0, static_cast<int32_t>(h - 1)}, qvSize{w, 1});
-            s != QV_STATUS_OK)
-            return s;
+        // Stored row h-1 then stored row 0: the last line then the first in
+        // a top-down picture, and just as well in a bottom-up one (BGR,
+        // BGRA), which reads its two rows the other way round.
         s2.format.dimension.height = 2;
-        for (uint32_t p = 0; p < 3; ++p)
-            s2.planeStride[p] = -static_cast<ptrdiff_t>(h - 1) * src.planeStride[p];
+        for (uint32_t p = 0; p < 3; ++p) {
+            const ptrdiff_t back = static_cast<ptrdiff_t>(h - 1) * src.planeStride[p];
+            if (s2.pvPlane[p])
+                s2.pvPlane[p] = static_cast<uint8_t*>(s2.pvPlane[p]) + back;
+            s2.planeStride[p] = -back;
+        }
         return ConvertField(d2, s2, threadIdx);
     } catch (...) {
         return QV_ERROR_EXCEPTION_OCCURED;

@@ -259,7 +259,9 @@ TEST(Dv100EncoderOracle, SeventTwentyLineFramesAlternateTheirChannels)
 // Sources of the display width are scaled into the coded width (UYVY by
 // the width resize, BGRA through the converter); BGRA of the coded size is
 // converted at equal size; the field-order swap copies a coded-size UYVY
-// picture. Each decodes in libavcodec close to ffmpeg's own scaling.
+// picture and scales wider ones, a bottom-up BGRA one included. Each
+// decodes in libavcodec close to ffmpeg's own scaling (moved up one line
+// where the swap moves it).
 TEST(Dv100EncoderOracle, EverySourcePathGivesThePicture)
 {
     const Layout& l = kLayouts[0];
@@ -279,14 +281,26 @@ TEST(Dv100EncoderOracle, EverySourcePathGivesThePicture)
         const qvts::OraclePicture& reference;
         double bound;
     };
+    // What the field-order swap makes of the reference: every line moved
+    // up one, line 0 at the bottom.
+    auto moved_up = [](const qvts::OraclePicture& p) {
+        qvts::OraclePicture m = p;
+        for (qvts::OraclePlane& plane : m.planes)
+            for (uint32_t y = 0; y < plane.height; ++y)
+                for (uint32_t x = 0; x < plane.width; ++x)
+                    plane.at(x, y) = p.planes[&plane - m.planes.data()].at(x, (y + 1) % plane.height);
+        return m;
+    };
+    const qvts::OraclePicture codedMoved = moved_up(codedPlanes), scaledMoved = moved_up(scaled);
     // Bounds: the measured figure less 3 dB (the scalers and the colour
     // conversion differ from ffmpeg's).
     const Path paths[] = {
         {"uyvy 1920", wide, 1920, QV_FORMAT_UYVY, QV_VIDEO_ENCODE_NO_FLAGS, scaled, 46.0},
         {"bgra 1920", wideBgra, 1920, QV_FORMAT_BGRA, QV_VIDEO_ENCODE_NO_FLAGS, scaled, 43.5},
         {"bgra 1280", codedBgra, 1280, QV_FORMAT_BGRA, QV_VIDEO_ENCODE_NO_FLAGS, codedPlanes, 44.0},
-        // Against the unshifted picture: the moved line is what is measured.
-        {"uyvy 1280 swapped", coded, 1280, QV_FORMAT_UYVY, QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER, codedPlanes, 29.5},
+        {"uyvy 1280 swapped", coded, 1280, QV_FORMAT_UYVY, QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER, codedMoved, 48.0},
+        {"uyvy 1920 swapped", wide, 1920, QV_FORMAT_UYVY, QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER, scaledMoved, 46.0},
+        {"bgra 1920 swapped", wideBgra, 1920, QV_FORMAT_BGRA, QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER, scaledMoved, 43.5},
     };
     for (const Path& p : paths) {
         SCOPED_TRACE(p.name);

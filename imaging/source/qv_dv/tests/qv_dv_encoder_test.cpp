@@ -4,6 +4,7 @@
 // blocks as the shared writers give them, the split over threads.
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
+#include "qv_color_conversion/qv_color_conversion.h"
 #include "qv_dv/CDVEncoder.h"
 #include "qv_dv/qv_dv_block_encoding.h"
 #include "qv_dv/qv_dv_stream.h"
@@ -351,6 +352,82 @@ TEST(DvEncoderFrame, FieldOrderInputMovesThePictureUpOneLine)
             EXPECT_TRUE(encode_frame(*swapped, src, bytes) == expect) << comp << " threads " << threads;
         }
     }
+}
+
+// Exposes which field converters an encoder holds.
+class ConverterEncoder : public CDVEncoder {
+public:
+    ConverterEncoder() : CDVEncoder(QV_VIDEO_DV, 4, 2) {}
+    bool HasConverter(uint32_t i) const { return m_pImageConverter[i] != nullptr; }
+};
+
+// Every source of these encoders is 720 samples wide, so a field is always
+// converted at equal size (into Y16 by the format's conversion); the
+// converters, one per converting thread, wait for sources of other sizes.
+// A Y16 picture and the UYVY picture it was made from give one frame,
+// swapped or not; BGRA takes the same path.
+TEST(DvEncoderFrame, FieldsAreConvertedAtEqualSize)
+{
+    for (uint32_t threads : {1u, 2u}) {
+        ConverterEncoder e;
+        IMAGE_FORMAT f{};
+        f.dimension = {720, 576};
+        f.colorFormat = QV_FORMAT_UYVY;
+        QV_VIDEO_STREAM_INFO info{};
+        ASSERT_EQ(e.GetStreamFormat(info, f), QV_STATUS_OK);
+        const VIDEO_ENCODER_PARAMETERS p{threads, 0, QV_VIDEO_ENCODE_NO_FLAGS};
+        ASSERT_EQ(e.Initialize(info, &p), QV_STATUS_OK);
+        EXPECT_TRUE(e.HasConverter(0));
+        EXPECT_EQ(e.HasConverter(1), e.Threads() > 1);
+    }
+    Source uyvy(576);
+    IMAGE_FORMAT yf{};
+    yf.dimension = {720, 576};
+    yf.colorFormat = QV_FORMAT_Y16;
+    std::vector<uint8_t> y16Pixels(size_t{1440} * 576);
+    CVideoSample y16;
+    ASSERT_EQ(y16.SetImageFormat(yf), QV_STATUS_OK);
+    ASSERT_EQ(y16.SetBufferPointer(y16Pixels.data(), y16Pixels.size()), QV_STATUS_OK);
+    ASSERT_EQ(qvConvertToY16Image(&y16.GetImage(), &uyvy.sample.GetImage()), QV_STATUS_OK);
+    y16.SetAspectRatio({4, 3});
+    for (eVideoEncodingFlags flags : {QV_VIDEO_ENCODE_NO_FLAGS, QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER}) {
+        auto a = initialised(QV_VIDEO_DV, 576, 2, flags);
+        auto b = initialised(QV_VIDEO_DV, 576, 2, flags);
+        const std::vector<uint8_t> fromUyvy = encode_frame(*a, uyvy, 144000);
+        std::vector<uint8_t> fromY16(144000);
+        CMediaSample dst;
+        dst.SetBufferPointer(fromY16.data(), fromY16.size());
+        ASSERT_EQ(b->Encode(&dst, &y16), QV_STATUS_OK);
+        EXPECT_TRUE(fromY16 == fromUyvy) << "flags " << flags;
+    }
+    // A bottom-up BGRA source swapped: the picture moved up one line, its
+    // first line at the bottom. Expected: the same move made in the Y16
+    // picture of the source, read as it is.
+    const uint32_t h = 576;
+    std::vector<uint8_t> bgra(size_t{2880} * h);
+    for (size_t i = 0; i < bgra.size(); ++i)
+        bgra[i] = static_cast<uint8_t>((i % 2880) / 12 + (i / 2880) * 3 + (i % 4) * 50);
+    IMAGE_FORMAT bf = yf;
+    bf.colorFormat = QV_FORMAT_BGRA;
+    CVideoSample bgraSample;
+    ASSERT_EQ(bgraSample.SetImageFormat(bf), QV_STATUS_OK);
+    ASSERT_EQ(bgraSample.SetBufferPointer(bgra.data(), bgra.size()), QV_STATUS_OK);
+    ASSERT_EQ(qvConvertToY16Image(&y16.GetImage(), &bgraSample.GetImage()), QV_STATUS_OK);
+    std::vector<uint8_t> movedPixels(y16Pixels.size());
+    for (uint32_t y = 0; y < h; ++y)
+        std::memcpy(&movedPixels[size_t{y} * 1440], &y16Pixels[size_t{(y + 1) % h} * 1440], 1440);
+    CVideoSample moved;
+    ASSERT_EQ(moved.SetImageFormat(yf), QV_STATUS_OK);
+    ASSERT_EQ(moved.SetBufferPointer(movedPixels.data(), movedPixels.size()), QV_STATUS_OK);
+    auto frame_of = [](CVideoSample& sample, eVideoEncodingFlags flags) {
+        auto e = initialised(QV_VIDEO_DV, 576, 2, flags);
+        std::vector<uint8_t> out(144000);
+        CMediaSample dst;
+        dst.SetBufferPointer(out.data(), out.size());
+        EXPECT_EQ(e->Encode(&dst, &sample), QV_STATUS_OK);
+        return out;
+    };
+    EXPECT_TRUE(frame_of(bgraSample, QV_VIDEO_ENCODE_CHANGE_FIELDS_ORDER) == frame_of(moved, QV_VIDEO_ENCODE_NO_FLAGS));
 }
 
 TEST(DvEncoderStream, ChecksAndFixedAnswers)
