@@ -113,7 +113,7 @@ qvts::OraclePicture decode_ours(const std::vector<uint8_t>& frame, eVideoFormat 
     EXPECT_EQ(qvDVGetInternalVideoFormat(&info, reinterpret_cast<const DIF_SEQUENCE*>(frame.data()), frame.size()),
               QV_STATUS_OK);
     std::unique_ptr<CDVDecoder> d(compression == QV_VIDEO_DVCPRO50 ? new CDVCPRO50Decoder
-                                                                   : new CDVDecoder(compression));
+                                                                  : new CDVDecoder(compression));
     const VIDEO_DECODER_PARAMETERS p{1, 0, QV_VIDEO_DECODE_NO_FLAGS};
     EXPECT_EQ(d->Initialize(info, &p), QV_STATUS_OK);
     CVideoSample dst;
