@@ -172,8 +172,9 @@ TEST(Dv100QuantiserSearch, RandomSegmentsKeepTheRules)
                 << "segment " << n << " mb " << j;
             total += mb_bits(&s.dst[j * 512], h);
         }
-        if (!coarsest)
+        if (!coarsest) {
             EXPECT_LE(total, DV_MCU_BIT_SIZE) << "segment " << n;
+        }
     }
 }
 
