@@ -1,9 +1,11 @@
 // The DVCPRO100 encoder against libavcodec's dvvideo: our frames of every
 // layout decode there with its strictest error detection and no message,
 // within 1.5 dB (luma) of ffmpeg's own encode of the same picture; the same
-// bytes come out for every thread count.
+// bytes come out for every thread count; our own decoder reads our frames
+// as libavcodec does.
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
+#include "qv_dv/CDVCPRO100Decoder.h"
 #include "qv_dv/CDVCPRO100Encoder.h"
 #include "qv_dv/qv_dv_block_decoding.h"
 #include "qv_dv/qv_dv_block_encoding.h"
@@ -104,6 +106,52 @@ Encoded encode(const Layout& l, std::vector<uint8_t> pixels, uint32_t width, eCo
     return e;
 }
 
+// Our decoder's pictures of the frames, one after another through one
+// decoder, as UYVY of the coded size; empty on a failure.
+std::vector<qvts::OraclePicture> decode_ours(const Layout& l, const std::vector<std::vector<uint8_t>>& frames)
+{
+    std::vector<qvts::OraclePicture> out;
+    QV_VIDEO_STREAM_INFO info{};
+    if (frames.empty() || qvDVGetInternalVideoFormat(&info, reinterpret_cast<const DIF_SEQUENCE*>(frames[0].data()),
+                                                     frames[0].size()) != QV_STATUS_OK)
+        return out;
+    CDVCPRO100Decoder d;
+    const VIDEO_DECODER_PARAMETERS p{2, 0, static_cast<eVideoDecodingFlags>(0)};
+    if (d.Initialize(info, &p) != QV_STATUS_OK)
+        return out;
+    std::vector<uint8_t> pixels(size_t{l.width} * l.height * 2);
+    for (const std::vector<uint8_t>& frame : frames) {
+        std::vector<uint8_t> bytes = frame;
+        CMediaSample src;
+        src.SetBufferPointer(bytes.data(), bytes.size());
+        src.IncreaseDataSize(bytes.size());
+        CVideoSample dst;
+        dst.GetImage().format.colorFormat = QV_FORMAT_UYVY;
+        dst.GetImage().format.dimension = {l.width, l.height};
+        dst.SetBufferPointer(pixels.data(), pixels.size());
+        if (d.Decode(&dst, &src) != QV_STATUS_OK)
+            return {};
+        out.push_back(qvts::PlanesOfUyvy(pixels.data(), 2 * l.width, l.width, l.height));
+    }
+    return out;
+}
+
+// Our decoder's pictures against libavcodec's of the same frames: the two
+// decoders differ by their transforms' rounding only.
+void check_our_decoder(const Layout& l, const std::vector<std::vector<uint8_t>>& frames, const qvts::PeerOutput& peer)
+{
+    const std::vector<qvts::OraclePicture> ours = decode_ours(l, frames);
+    ASSERT_EQ(ours.size(), frames.size());
+    ASSERT_EQ(peer.pictures.size(), frames.size());
+    for (size_t n = 0; n < ours.size(); ++n)
+        for (size_t p = 0; p < 3; ++p) {
+            const double psnr = qvts::ComparePlanes(ours[n].planes[p], peer.pictures[n].planes[p]).psnr;
+            EXPECT_GE(psnr, p == 0 ? 42.0 : 40.0) << "frame " << n << " plane " << p;
+            if (n == 0 && p == 0)
+                std::printf("%s: our decoder against libavcodec, luma %.2f dB\n", l.name, psnr);
+        }
+}
+
 double luma_psnr(const qvts::PeerOutput& peer, const qvts::OraclePicture& source, size_t n = 0)
 {
     return qvts::ComparePlanes(peer.pictures[n].planes[0], source.planes[0]).psnr;
@@ -180,6 +228,7 @@ TEST_P(Dv100EncoderOracle, LibavcodecDecodesOurFrameAsWellAsItsOwn)
         EXPECT_GE(ours, theirs - 7.0) << "plane " << p << ": ours " << ours << " dB, ffmpeg " << theirs;
     }
     check_segment_sizes(ours.frames[0]);
+    check_our_decoder(l, ours.frames, peer);
     RecordProperty("psnr_y", std::to_string(oursY) + " vs " + std::to_string(theirsY));
     std::printf("%s %s: luma %.2f dB, ffmpeg %.2f dB\n", l.name, content.c_str(), oursY, theirsY);
 }
@@ -219,6 +268,7 @@ TEST(Dv100EncoderOracle, InterlacedContentTakesFieldModeAndDecodes)
         const qvts::PeerOutput ref = qvts::DecodeWithLibavcodec("dvvideo", {ffmpeg_dv_of(l, uyvy)});
         ASSERT_TRUE(ref.ok()) << ref.error;
         EXPECT_GE(luma_psnr(peer, source), luma_psnr(ref, source) - 1.5);
+        check_our_decoder(l, ours.frames, peer);
         // Progressive content keeps frame mode nearly everywhere.
         const Encoded flat = encode(l, picture(l, "mandelbrot", l.width, "uyvy422"), l.width, QV_FORMAT_UYVY, 1);
         ASSERT_EQ(flat.status, QV_STATUS_OK);
@@ -253,6 +303,7 @@ TEST(Dv100EncoderOracle, SeventTwentyLineFramesAlternateTheirChannels)
         EXPECT_GE(first, 42.0);
         for (size_t n = 1; n < 3; ++n)
             EXPECT_NEAR(luma_psnr(peer, source, n), first, 1.0) << "frame " << n;
+        check_our_decoder(l, ours.frames, peer);
     }
 }
 
