@@ -112,7 +112,7 @@ add_dependencies(QVMmesModule_test QVConvertImage)
 # The DV rows of the built module's video codec, ffmpeg's frames judged by libavcodec.
 qv_test(NAME QVDvModule_test SANDBOX LABEL oracle
   SRCS ${CMAKE_CURRENT_LIST_DIR}/QVDvModule_test.cpp
-  DEPS qvimagebase qvruntime qvcodecfixture qvcodecoracle)
+  DEPS qvimagebase qvruntime qvcodecfixture qvcodecoracle qv_dv_codec)
 target_compile_definitions(QVDvModule_test PRIVATE
   QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
 add_dependencies(QVDvModule_test QVConvertImage)

@@ -1,6 +1,6 @@
 // The DV rows of the built module's video codec, created by class
 // identifier, on ffmpeg's frames judged by libavcodec: "QV50" into UYVY,
-// "QVDV" and "QV25" by their luma; and "QV25" and "QVH1" encoding.
+// "QVDV" and "QV25" by their luma; "QV25" and "QVH1" encoding, "QVH1" back.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "QVModuleTestSupport.h"
+#include "qv_basic/CMediaSample.h"
+#include "qv_basic/CVideoSample.h"
 #include "qv_basic/qv_basic_image.h"
+#include "qv_dv/CDVCPRO100Decoder.h"
 #include "qv_test_system/codec_fixture.h"
 #include "qv_test_system/codec_oracle.h"
 
@@ -163,7 +166,9 @@ TEST(DvModuleEncoder, Qv25EncodesAUyvyPicture)
 
 // The 60 Hz "QVH1" row encodes a 1920 x 1080 UYVY picture into a 1080/60
 // DVCPRO HD frame (scaled to its coded 1280 samples), which libavcodec
-// decodes silently close to ffmpeg's own scaling of the picture.
+// decodes silently close to ffmpeg's own scaling of the picture; the same
+// object decodes the frame back into 1920 x 1080 UYVY as the decoder called
+// directly does.
 TEST(DvModuleEncoder, Qvh1EncodesAUyvyPicture)
 {
     const qvts::CodecFixture f = uyvy_picture(1920, 1080);
@@ -181,9 +186,40 @@ TEST(DvModuleEncoder, Qvh1EncodesAUyvyPicture)
     uint8_t* planes[4] = {picture.data(), nullptr, nullptr, nullptr};
     const int pitches[4] = {3840, 0, 0, 0};
     ASSERT_EQ(enc->Encode(frame.data(), int(frame.size()), &written, planes, pitches, kUyvy), S_OK);
-    enc->Release();
     ASSERT_EQ(written, 480000);
     frame.resize(size_t(written));
+
+    qvcvi::IVideoDecoder* dec = nullptr;
+    ASSERT_EQ(enc->QueryInterface(qvcvi::IVideoDecoder::__uuid, reinterpret_cast<void**>(&dec)), S_OK);
+    enc->Release();
+    ASSERT_EQ(dec->DecSetFormat(4, 1920, 1080), S_OK);
+    std::vector<uint8_t> decoded(size_t{3840} * 1080, 0);
+    uint8_t* out[4] = {decoded.data(), nullptr, nullptr, nullptr};
+    EXPECT_EQ(dec->Decode(out, pitches, kUyvy, frame.data(), int(frame.size())), S_OK);
+    dec->Release();
+    QuovantSoftware::CDVCPRO100Decoder direct;
+    QV_VIDEO_STREAM_INFO info{};
+    info.nativeFormat.dimension = {1920, 1080};
+    info.compression = QV_VIDEO_DVCPRO100;
+    ASSERT_EQ(direct.Initialize(info, nullptr), QV_STATUS_OK);
+    std::vector<uint8_t> expected(decoded.size(), 0);
+    QuovantSoftware::CVideoSample dst;
+    dst.GetImage().format.colorFormat = QV_FORMAT_UYVY;
+    dst.GetImage().format.dimension = {1920, 1080};
+    dst.SetBufferPointer(expected.data(), expected.size());
+    std::vector<uint8_t> copy = frame;
+    QuovantSoftware::CMediaSample src;
+    src.SetBufferPointer(copy.data(), copy.size());
+    src.IncreaseDataSize(copy.size());
+    ASSERT_EQ(direct.Decode(&dst, &src), QV_STATUS_OK);
+    EXPECT_TRUE(decoded == expected);
+    // And the picture is back, bar what the scaling down and up again loses.
+    const double back = qvts::ComparePlanes(qvts::PlanesOfUyvy(decoded.data(), 3840, 1920, 1080).planes[0],
+                                            qvts::PlanesOfUyvy(picture.data(), 3840, 1920, 1080).planes[0])
+                            .psnr;
+    RecordProperty("psnr_y_back", std::to_string(back));
+    EXPECT_GE(back, 37.0); // 39.6 measured
+
     const qvts::PeerOutput lav = qvts::DecodeWithLibavcodec("dvvideo", {frame}, true);
     if (!lav.available)
         GTEST_SKIP() << lav.error;
