@@ -1,6 +1,6 @@
-// Test-only: the colour conversions, resize and image converter the DV
-// decoders call, standing in for their libraries in the decoder fuzz
-// target, which would otherwise compile all their kernel units. Each reads
+// Test-only: the colour conversions, copy, resize and image converter the
+// DV decoders and encoders call, standing in for their libraries in the
+// fuzz targets, which would otherwise compile all their kernel units. Each reads
 // every byte of every row of the source planes and writes every byte of
 // every row of the destination planes that the descriptors name (a plain
 // byte pattern, not the libraries' colours), so that a wrong plane
@@ -79,7 +79,7 @@ public:
         m_f = f;
         return QV_STATUS_OK;
     }
-    // Only the DVCPRO100 decoder widens and converts in one call.
+    // The DVCPRO100 decoder and the encoders scale and convert in one call.
     eQvStatus ConvertImage(IMAGE& d, const IMAGE& s) override
     {
         if (!m_f || d.format.dimension.height != s.format.dimension.height)
@@ -108,7 +108,8 @@ eQvStatus qvConvertDV12Image(const IMAGE* d, const IMAGE* s)
 {
     return convert(d, s, QV_FORMAT_DV12);
 }
-// The DVCPRO100 decoder widens fields of one height in one format.
+// The DVCPRO100 decoder and encoder widen or narrow fields of one height
+// in one format.
 eQvStatus qvResizeImageWidth(const IMAGE* d, const IMAGE* s)
 {
     if (!d || !s || d->format.colorFormat != s->format.colorFormat ||
@@ -123,6 +124,15 @@ eQvStatus qvCopyImage(const IMAGE* d, const IMAGE* s)
     if (!d || !s || d->format.colorFormat != s->format.colorFormat)
         std::abort();
     return convert(d, s, s->format.colorFormat);
+}
+// The encoders' fields of any source format at equal size.
+eQvStatus qvConvertToY16Image(const IMAGE* d, const IMAGE* s)
+{
+    return convert(d, s, s ? s->format.colorFormat : QV_FORMAT_NONE);
+}
+eQvStatus qvConvertToUYVYImage(const IMAGE* d, const IMAGE* s)
+{
+    return convert(d, s, s ? s->format.colorFormat : QV_FORMAT_NONE);
 }
 IBasicInterface* qvCreateImageConverter()
 {
