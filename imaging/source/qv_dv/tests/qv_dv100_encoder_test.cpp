@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,8 +27,10 @@ namespace {
 using namespace QuovantSoftware;
 
 struct Segment {
-    std::vector<int16_t> src = std::vector<int16_t>(40 * 64, 0);
-    std::vector<int16_t> dst = std::vector<int16_t>(40 * 64, 0);
+    // The kernels store whole vectors: their blocks are aligned as the
+    // encoder's own are.
+    alignas(64) std::array<int16_t, 40 * 64> src{};
+    alignas(64) std::array<int16_t, 40 * 64> dst{};
     DV_MBLOCK_HEADER headers[5]{};
 };
 
@@ -97,7 +100,7 @@ TEST(Dv100QuantiserSearch, FlatSegmentTakesTheFinestOptionAndKeepsTheRememberedI
 
 TEST(Dv100QuantiserSearch, LevelsOf256AndMoreTakeACoarserClass)
 {
-    std::vector<int16_t> src(512, 0), dst(512, 0);
+    alignas(64) std::array<int16_t, 512> src{}, dst{};
     DV_MBLOCK_HEADER h{};
     for (uint32_t b = 0; b < 8; ++b) {
         src[64 * b + 1] = 300;
@@ -125,7 +128,7 @@ TEST(Dv100QuantiserSearch, LevelsOf256AndMoreTakeACoarserClass)
     EXPECT_EQ(dst[0], 7);
     // An option whose only class still leaves 256 or more refuses it.
     DV_MBLOCK_HEADER big{};
-    std::vector<int16_t> huge(512, 0);
+    alignas(64) std::array<int16_t, 512> huge{};
     huge[1] = 32000;
     big.luma[0].maxACLevel = 32000;
     DV100_MB_QUANT_RESULT none{};
@@ -156,7 +159,7 @@ TEST(Dv100QuantiserSearch, RandomSegmentsKeepTheRules)
             coarsest = coarsest && h.qnoIdx == 0;
             ASSERT_EQ(h.qnoIdx, h.qnoIdxApplied);
             ASSERT_EQ(h.qno, dv100QnoOptions[h.qnoIdx].qno);
-            std::vector<int16_t> fresh(512, 0);
+            alignas(64) std::array<int16_t, 512> fresh{};
             DV_MBLOCK_HEADER f = h;
             DV100_MB_QUANT_RESULT r{};
             ASSERT_NE(QuantizeAndEstimateMB(fresh.data(), r, f, &s.src[j * 512], h.qnoIdx), DV_ERROR_SIZE);
@@ -358,7 +361,7 @@ TEST(Dv100QuantiserSearch, DcOnlyMacroblocksAreNotRefined)
         uint32_t total = 0;
         for (uint32_t j = 0; j < 5; ++j)
             total += mb_bits(&s.dst[j * 512], s.headers[j]);
-        std::vector<int16_t> finer(512);
+        alignas(64) std::array<int16_t, 512> finer{};
         DV_MBLOCK_HEADER f = h;
         DV100_MB_QUANT_RESULT r{};
         const uint32_t raised = QuantizeAndEstimateMB(finer.data(), r, f, s.src.data(), h.qnoIdx + 1u);
@@ -585,7 +588,7 @@ TEST(Dv100EncoderFrame, FieldModeOnlyAboveTheThreshold)
     bool small = false, large = false;
     for (int a = 1; a <= 24; ++a)
         for (uint32_t columns : {1u, 16u}) {
-            std::vector<int16_t> mb(512), temp(512);
+            alignas(64) std::array<int16_t, 512> mb{}, temp{};
             for (uint32_t line = 0; line < 16; ++line)
                 for (uint32_t x = 0; x < 16; ++x) {
                     const int16_t v = static_cast<int16_t>(x >= columns ? 0 : line % 2 ? a : -a);
@@ -595,7 +598,7 @@ TEST(Dv100EncoderFrame, FieldModeOnlyAboveTheThreshold)
                         mb[64 * (6 + line / 8) + 8 * (line % 8) + x] = v;
                     }
                 }
-            std::vector<int16_t> frame = mb;
+            alignas(64) std::array<int16_t, 512> frame = mb;
             DV_MBLOCK_HEADER fh{}, h{};
             enc.ProcessProgressiveMacroblock(fh, frame.data());
             uint32_t s56 = 0;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -33,8 +34,10 @@ public:
 };
 
 struct Segment {
-    std::vector<int16_t> src = std::vector<int16_t>(30 * 64, 0);
-    std::vector<int16_t> dst = std::vector<int16_t>(30 * 64, 0);
+    // The kernels store whole vectors: their blocks are aligned as the
+    // encoder's own are.
+    alignas(64) std::array<int16_t, 30 * 64> src{};
+    alignas(64) std::array<int16_t, 30 * 64> dst{};
     DV_MBLOCK_HEADER headers[5]{};
 };
 
