@@ -141,14 +141,91 @@ public:
         ConstructChromaIntra(mask);
     }
 
-    // The inter half comes with the P rows.
-    void ConstructPMacroBlock() const { throw 0; }
+    // Inter macroblocks: the prediction into the picture, then the residual added in place with
+    // the transform the macroblock chose and, in the Yes instances, the inter lists.
+    void ConstructPMacroBlock() {
+        this->CompensateMotionLumaPMacroBlock();
+        this->CompensateMotionChromaPMacroBlock();
+        const H264_MB_INFO& mb = *this->m_pMbInfo;
+        if (mb.lumaCBP)
+            ConstructLumaInter();
+        if (mb.chromaCBP[0] | mb.chromaCBP[1])
+            ConstructChromaInter();
+    }
     void ConstructBMacroBlock() const { throw 0; }
-    void ConstructLumaInter4x4Scale() { throw 0; }
-    void ConstructChromaInter() { throw 0; }
-    void ConstructChroma420InterScale() { throw 0; }
-    void ConstructChroma422Inter() { throw 0; }
-    void ConstructChroma422InterScale() { throw 0; }
+
+    void ConstructLumaInter() {
+        if (this->m_pMbInfo->transform_size_8x8_flag) {
+            if constexpr (binary == Yes)
+                ConstructLumaInter8x8Scale();
+            else
+                ConstructLumaInter8x8();
+        } else {
+            if constexpr (binary == Yes)
+                ConstructLumaInter4x4Scale();
+            else
+                this->ConstructLumaInter4x4();
+        }
+    }
+    void ConstructLumaInter4x4Scale() {
+        luma_record_t r = this->LumaRecord(0);
+        r.pScaleMatrix = Matrix4x4(Qv_4x4_Inter_Y, r.Qp);
+        construct::InterLuma4x4Scale(&r);
+    }
+    void ConstructLumaInter8x8() {
+        const luma_record_t r = this->LumaRecord(0);
+        construct::InterLuma8x8(&r);
+    }
+    void ConstructLumaInter8x8Scale() {
+        luma_record_t r = this->LumaRecord(0);
+        r.pScaleMatrix = Matrix8x8(Qv_8x8_Inter_Y, r.Qp);
+        construct::InterLuma8x8Scale(&r);
+    }
+
+    void ConstructChromaInter() {
+        if constexpr (chroma_format == Chroma422) {
+            if constexpr (binary == Yes)
+                ConstructChroma422InterScale();
+            else
+                ConstructChroma422Inter();
+        } else {
+            if constexpr (binary == Yes)
+                ConstructChroma420InterScale();
+            else
+                ConstructChroma420Inter();
+        }
+    }
+    void ConstructChroma420Inter() {
+        uint32_t qp[2];
+        ChromaQps(qp);
+        const chroma_record_t r = this->ChromaRecord(0, qp);
+        construct::InterChroma420(&r);
+    }
+    void ConstructChroma420InterScale() {
+        uint32_t qp[2];
+        ChromaQps(qp);
+        chroma_record_t r = this->ChromaRecord(0, qp);
+        r.pScaleMatrix[0] = Matrix4x4(Qv_4x4_Inter_Cb, qp[0]);
+        r.pScaleMatrix[1] = Matrix4x4(Qv_4x4_Inter_Cr, qp[1]);
+        construct::InterChroma420Scale(&r);
+    }
+    void ConstructChroma422Inter() {
+        uint32_t qp[2];
+        ChromaQps(qp);
+        const chroma_record_t r = this->ChromaRecord(0, qp);
+        construct::InterChroma422(&r);
+    }
+    // As in intra macroblocks, the 4:2:2 chroma DC is scaled at QP'C + 3.
+    void ConstructChroma422InterScale() {
+        uint32_t qp[2];
+        ChromaQps(qp);
+        chroma_record_t r = this->ChromaRecord(0, qp);
+        r.pScaleMatrix[0] = Matrix4x4(Qv_4x4_Inter_Cb, qp[0]);
+        r.pScaleMatrix[1] = Matrix4x4(Qv_4x4_Inter_Cr, qp[1]);
+        r.pScaleMatrixDC[0] = Matrix4x4(Qv_4x4_Inter_Cb, qp[0] + 3);
+        r.pScaleMatrixDC[1] = Matrix4x4(Qv_4x4_Inter_Cr, qp[1] + 3);
+        construct::InterChroma422Scale(&r);
+    }
 };
 
 }  // namespace QuovantSoftware

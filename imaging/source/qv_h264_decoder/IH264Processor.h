@@ -184,7 +184,11 @@ constexpr bool H264DeblockingProcessorNamed(uint32_t index) {
 // True when the picture parameter set uses a tool of the High profiles: such a stream takes the
 // High processors whatever profile_idc says, so that it is decoded right or refused, never
 // decoded wrong by a Main processor that ignores the tool.
-bool H264UsesHighProcessor(const H264_SEQ_PARAM_SET& sps, const H264_PIC_PARAM_SET& pps);
+// Inline: the pictures build their level-scale tables by it, also where no processor is linked.
+inline bool H264UsesHighProcessor(const H264_SEQ_PARAM_SET& sps, const H264_PIC_PARAM_SET& pps) {
+    return sps.profile_idc > 99 || pps.transform_8x8_mode_flag || pps.pic_scaling_matrix_present_flag ||
+           pps.chroma_qp_index_offset[0] != pps.chroma_qp_index_offset[1];
+}
 
 // The index of the processor that decodes (deblocks) pictures with these parameter sets and
 // structure flags; it may name no instance (see the factories).

@@ -298,8 +298,18 @@ public:
         this->ConstructIMacroBlock();
     }
 
-    // The 8x8 transform under CABAC comes with the 8x8 residual.
-    void DecodeI8x8MacroBlock() { throw 0; }
+    void DecodeI8x8MacroBlock() {
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        mb.mb_type = I_8x8;
+        mb.mbDivType = Div_8x8;
+        DecodeLuma8x8IntraPredModes();
+        DecodeChromaIntraPredMode();
+        DecodeCBP(*this);
+        if (this->coded_block_pattern)
+            DecodeQp<kSamplesAbove8Bits>(*this);
+        Decode8x8ACResidual();
+        this->ConstructI8x8MacroBlock();
+    }
 
     void DecodeLuma4x4IntraPredModes() {
         H264_BIT_STREAM_CABAC& bs = bitStream;
@@ -317,7 +327,22 @@ public:
         this->SetLuma4x4IntraPredModes(flag, rem);
     }
 
-    void DecodeLuma8x8IntraPredModes() { throw 0; }
+    // prev_intra8x8_pred_mode_flag and rem_intra8x8_pred_mode share the 4x4 elements' contexts.
+    void DecodeLuma8x8IntraPredModes() {
+        H264_BIT_STREAM_CABAC& bs = bitStream;
+        uint8_t flag[4];
+        uint8_t rem[4];
+        for (int k = 0; k < 4; ++k) {
+            flag[k] = uint8_t(DecodeCABACBin(bs, LUMA_4X4_PRED_MODE_FLAG_CXT));
+            rem[k] = 0;
+            if (!flag[k]) {
+                rem[k] = uint8_t(DecodeCABACBin(bs, LUMA_4X4_PRED_MODE_CXT));
+                rem[k] |= uint8_t(DecodeCABACBin(bs, LUMA_4X4_PRED_MODE_CXT) << 1);
+                rem[k] |= uint8_t(DecodeCABACBin(bs, LUMA_4X4_PRED_MODE_CXT) << 2);
+            }
+        }
+        this->SetLuma8x8IntraPredModes(flag, rem);
+    }
 
     // intra_chroma_pred_mode: truncated unary with cMax 3 (ctxIdx 64 to 67).
     void DecodeChromaIntraPredMode() {
@@ -446,7 +471,30 @@ public:
         mb.chromaCBP[1] |= chromaBits[1];
     }
 
-    void Decode8x8ACResidual() { throw 0; }
+    // The coded 8x8 luma blocks, 64 values each, with no coded_block_flag (4:4:4 alone has one),
+    // then chroma as with the 4x4 transform. Each coded block sets the lumaCBP bits of its four
+    // 4x4 blocks, which later coded_block_flag contexts and the deblocking read.
+    void Decode8x8ACResidual() {
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        const uint32_t field = mb.isField & 1;
+        const uint32_t cbp = this->coded_block_pattern;
+        uint32_t lumaBits = 0;
+        for (uint32_t b = 0; b < 4; ++b) {
+            if (!(cbp & (1u << b)))
+                continue;
+            qvDecodeBlock8x8Coefficients_CABAC(this->m_pWriteCoeffsLuma, bitStream, ctxIdxOffset8x8[field],
+                                               ctxIdxIncSignificantCoeffFlag[field], Block8x8ScanMatrixCABAC[field]);
+            this->m_pWriteCoeffsLuma += 64;
+            lumaBits |= 0x1Eu << (4 * b);
+        }
+        mb.lumaCBP |= lumaBits;
+        if ((cbp & 0x30) == 0)
+            return;
+        // The chroma half of the 4x4 path, with the luma bits of the pattern cleared.
+        this->coded_block_pattern = cbp & 0x30;
+        Decode4x4ACResidual(16);
+        this->coded_block_pattern = cbp;
+    }
 
     // sub_mb_type of the four quadrants of a P_8x8 macroblock (Table 9-38, ctxIdx 21 to 23).
     void DecodeSubBlockTypesPMacroBlock() {

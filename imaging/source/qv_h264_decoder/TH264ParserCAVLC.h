@@ -1,6 +1,6 @@
 // The macroblock layer under CAVLC: intra macroblock types, prediction modes, coded block
-// pattern, QP, the residual of the 4x4 transform with 4:2:0 or 4:2:2 chroma, and I_PCM. A
-// syntax error throws int 0.
+// pattern, QP, the residual of the 4x4 and 8x8 transforms with 4:2:0 or 4:2:2 chroma, and I_PCM.
+// A syntax error throws int 0.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "qv_h264_decoder/qv_h264_bit_stream.h"
 #include "qv_h264_decoder/qv_h264_decompressor.h"
 #include "qv_h264_functions/qv_h264_functions.h"
+#include "qv_memory/qv_memory.h"
 
 namespace QuovantSoftware {
 
@@ -94,9 +95,58 @@ public:
         this->SetLuma4x4IntraPredModes(flag, rem);
     }
 
-    // The 8x8 transform under CAVLC comes with the 8x8 residual.
-    void DecodeLuma8x8IntraPredModes() { throw 0; }
-    void Decode8x8ACResidual() { throw 0; }
+    void DecodeLuma8x8IntraPredModes() {
+        uint8_t flag[4];
+        uint8_t rem[4];
+        for (int k = 0; k < 4; ++k) {
+            flag[k] = uint8_t(GetBit(bitStream));
+            rem[k] = flag[k] ? 0 : uint8_t(GetBits(bitStream, 3));
+        }
+        this->SetLuma8x8IntraPredModes(flag, rem);
+    }
+
+    // The residual of a macroblock with the 8x8 transform: each coded 8x8 block arrives as four
+    // interleaved 4x4 parts that fill one 64-value block through the runs of the scan, then
+    // chroma as with the 4x4 transform. A coded block keeps its slot and its four lumaCBP bits
+    // even when no part has a coefficient: the construction finds the slots by those bits.
+    void Decode8x8ACResidual() {
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        uint32_t lumaA[4];
+        uint32_t chromaA[2][4];
+        uint32_t lumaB[4];
+        uint32_t chromaB[2][2];
+        const bool haveA = this->GetLeftNeighbourACCoeffNum(lumaA, chromaA) != 0;
+        const bool haveB = this->GetAboveNeighbourACCoeffNum(lumaB, chromaB) != 0;
+        const uint8_t* scan = Block8x8ScanMatrixCAVLC[mb.isField & 1];
+        uint8_t* nc = mb.numCoeffs;
+        const uint32_t cbp = this->coded_block_pattern;
+
+        uint32_t lumaBits = 0;
+        for (uint32_t b = 0; b < 4; ++b) {
+            if (!(cbp & (1u << b)))
+                continue;
+            residual_t* block = this->m_pWriteCoeffsLuma;
+            qvZero64ByteMemory(block, uint32_t(64 * sizeof(residual_t) / 64));
+            for (uint32_t k = 0; k < 4; ++k) {
+                const uint32_t x = 2 * (b & 1) + (k & 1);
+                const uint32_t y = 2 * (b >> 1) + (k >> 1);
+                const uint32_t raster = 4 * y + x;
+                const bool inA = x > 0;
+                const bool inB = y > 0;
+                const uint32_t nC = PredictNC(inA || haveA, inA ? nc[raster - 1] : lumaA[y], inB || haveB,
+                                              inB ? nc[raster - 4] : lumaB[x]);
+                const uint32_t tc = qvDecodeBlock4x4Coefficients_CAVLC(block, bitStream, 16, nC, scan + 16 * k, 0);
+                if (tc)
+                    nc[raster] = uint8_t(tc);
+            }
+            this->m_pWriteCoeffsLuma += 64;
+            lumaBits |= 0x1Eu << (4 * b);
+        }
+        mb.lumaCBP |= lumaBits;
+
+        if (cbp & 0x30)
+            DecodeChromaResidual(haveA, chromaA, haveB, chromaB);
+    }
 
     void DecodeChromaIntraPredMode() {
         const uint32_t mode = GetUExpGolombCode(bitStream);
@@ -169,8 +219,17 @@ public:
         }
         mb.lumaCBP |= lumaBits;
 
-        if ((cbp & 0x30) == 0)
-            return;
+        if (cbp & 0x30)
+            DecodeChromaResidual(haveA, chromaA, haveB, chromaB);
+    }
+
+    // Chroma DC, then the AC blocks when coded_block_pattern says so, with the neighbour counts
+    // fetched for the luma blocks.
+    void DecodeChromaResidual(bool haveA, const uint32_t (&chromaA)[2][4], bool haveB, const uint32_t (&chromaB)[2][2]) {
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        const uint8_t* scan = Block4x4ScanMatrices[mb.isField & 1];
+        uint8_t* nc = mb.numCoeffs;
+        const uint32_t cbp = this->coded_block_pattern;
         uint32_t chromaBits[2] = {0, 0};
         for (uint32_t c = 0; c < 2; ++c) {
             uint32_t tc;

@@ -121,6 +121,23 @@ inline uint32_t qvH264DecodeTableValue(H264_BIT_STREAM& bs, const H264_CAVLC_TAB
     }
 }
 
+// The 8x8 scans (row 0 zig-zag, row 1 field) cut into the four interleaved 4x4 parts of an 8x8
+// block under CAVLC: entry 16 * k + i is the raster index (8 * row + column) of the 8x8 scan
+// position 4 * i + k, so run k is the scan of part k.
+inline constexpr uint8_t Block8x8ScanMatrixCAVLC[2][64] = {
+    {
+        0,  9,  17, 18, 12, 40, 27, 7,  35, 57, 29, 30, 58, 38, 53, 47,  //
+        1,  2,  24, 11, 19, 48, 20, 14, 42, 50, 22, 37, 59, 31, 60, 55,  //
+        8,  3,  32, 4,  26, 41, 13, 21, 49, 43, 15, 44, 52, 39, 61, 62,  //
+        16, 10, 25, 5,  33, 34, 6,  28, 56, 36, 23, 51, 45, 46, 54, 63,
+    },
+    {
+        0,  9,  2,  56, 18, 26, 34, 27, 35, 28, 36, 29, 45, 7,  54, 39,  //
+        8,  24, 25, 33, 41, 11, 42, 12, 43, 13, 44, 14, 53, 15, 62, 47,  //
+        16, 32, 40, 10, 49, 4,  50, 5,  51, 6,  52, 22, 61, 38, 23, 55,  //
+        1,  17, 48, 3,  57, 19, 58, 20, 59, 21, 60, 37, 30, 46, 31, 63,
+    }};
+
 // ---------------------------------------------------------------------------------------------
 // Block decoders. Each returns TotalCoeff and writes nothing when it is 0; an
 // impossible coeff_token reads as an empty block, total_zeros and run_before

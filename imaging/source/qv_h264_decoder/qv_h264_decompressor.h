@@ -141,6 +141,9 @@ public:
     // Intra4x4PredMode of the current macroblock's blocks (clause 8.3.1.1) from the
     // prev_intra4x4_pred_mode_flag and rem_intra4x4_pred_mode values read in luma4x4BlkIdx order.
     void SetLuma4x4IntraPredModes(const uint8_t (&flag)[16], const uint8_t (&rem)[16]);
+    // Intra8x8PredMode of the four 8x8 blocks (clause 8.3.2.1) from the flags and rem values read
+    // in luma8x8BlkIdx order; each mode fills the four raster entries of its quadrant.
+    void SetLuma8x8IntraPredModes(const uint8_t (&flag)[4], const uint8_t (&rem)[4]);
     // The record and coded_block_pattern of an intra mb_type value (Table 7-11): 0 I_NxN as
     // I_4x4, 1 to 24 I_16x16 with its prediction mode and pattern, any other I_PCM.
     void SetIntraMacroBlockType(uint32_t code);

@@ -21,14 +21,18 @@ eQvStatus CH264FusionCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264P
     return QV_STATUS_OK;
 }
 
-// Only the I and P rows of Main frame pictures (CAVLC and CABAC) decode yet; every other
-// picture is refused here rather than concealed row by row.
+// Frame pictures of the Main and the High processors decode their I and P slices under both
+// coders. Field and MBAFF pictures, B slices, 4:0:0 and 4:4:4 chroma and the 4:4:4 profile are
+// refused here rather than concealed row by row.
 eQvStatus CH264FusionCore::CheckSliceDecodable(const CH264Picture& picture, const CH264Slice& slice) const {
+    using namespace QuovantSoftware;
     const H264_SLICE_HEADER& h = slice.m_slcHeader;
-    const uint32_t index = QuovantSoftware::H264DecodingProcessorIndex(picture.m_seqParamSet, picture.m_picParamSet,
-                                                                       h.field_pic_flag, h.mbaff_pic_flag);
-    const bool mainFrame = index == QuovantSoftware::MAIN_FRAME || index == QuovantSoftware::MAIN_FRAME_CABAC;
-    if (!mainFrame || (h.slice_type != I_SLICE && h.slice_type != P_SLICE))
+    const uint32_t index =
+        H264DecodingProcessorIndex(picture.m_seqParamSet, picture.m_picParamSet, h.field_pic_flag, h.mbaff_pic_flag);
+    const bool frame = (index & (FIELD_FLAG | MBAFF_FLAG)) == 0;
+    if (!frame || !H264DecodingProcessorNamed(index) || picture.m_seqParamSet.profile_idc == H264_HIGH_444)
+        return QV_ERROR_UNSUPPORTED;
+    if (h.slice_type != I_SLICE && h.slice_type != P_SLICE)
         return QV_ERROR_UNSUPPORTED;
     return QV_STATUS_OK;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "qv_h264_decoder/CH264Slice.h"
+#include "qv_h264_decoder/IH264Processor.h"
 
 // ITU-T H.264 equation 8-315: v(m, 0..2) laid out per position parity.
 const uint8_t normAdjust4x4[6][4] = {
@@ -106,9 +107,9 @@ uint32_t CH264Picture::GetReadiness() const {
 }
 
 eQvStatus CH264Picture::SetScalingLists(const int16_t (*lists4x4)[16], const int16_t (*lists8x8)[64]) {
-    // Matrices are built for every High picture; the processor chosen later decides whether the
-    // PPS's tools use them.
-    if (m_seqParamSet.profile_idc < 100)
+    // Matrices are built for every picture that takes the High processors, whatever its
+    // profile_idc; the processor decides whether the PPS's tools use them.
+    if (!QuovantSoftware::H264UsesHighProcessor(m_seqParamSet, m_picParamSet))
         return QV_STATUS_OK;
     if (m_pScaleMatrices4x4.Allocate(576) != QV_STATUS_OK)
         return QV_ERROR_ALLOCATION;

@@ -141,6 +141,37 @@ void CH264Decompressor::SetLuma4x4IntraPredModes(const uint8_t (&flag)[16], cons
     }
 }
 
+void CH264Decompressor::SetLuma8x8IntraPredModes(const uint8_t (&flag)[4], const uint8_t (&rem)[4]) {
+    const bool constrained = m_pPicParamSet->constrained_intra_pred_flag != 0;
+    auto neighbourMode = [constrained](const H264_MB_INFO* p, uint32_t entry) -> int {
+        if (p == nullptr)
+            return -1;
+        if ((p->mb_type & INTRA_MB) == 0)
+            return constrained ? -1 : INTRA_PRED_LUMA_DC;
+        return p->lumaIntraPredModes[entry];
+    };
+    // An I_4x4 neighbour's entry is the standard's 4x4 block beside the 8x8 block; an I_8x8 one
+    // holds its quadrant's mode in every entry. Without the first left record the whole left
+    // edge is missing.
+    int modeA[2] = {-1, -1};
+    if (m_pLeftMb[0] != nullptr) {
+        modeA[0] = neighbourMode(m_pLeftMb[0], m_leftLumaBlock[0]);
+        modeA[1] = neighbourMode(m_pLeftMb[2], m_leftLumaBlock[2]);
+    }
+    const int modeB[2] = {neighbourMode(m_pAboveMb, 12), neighbourMode(m_pAboveMb, 14)};
+    uint8_t* modes = m_pMbInfo->lumaIntraPredModes;
+    for (int k = 0; k < 4; ++k) {
+        const int x = k & 1;
+        const int y = k >> 1;
+        const int first = 8 * y + 2 * x;
+        const int a = x > 0 ? modes[first - 2] : modeA[y];
+        const int b = y > 0 ? modes[first - 8] : modeB[x];
+        const int pred = (a < 0 || b < 0) ? INTRA_PRED_LUMA_DC : std::min(a, b);
+        const uint8_t mode = uint8_t(flag[k] ? pred : (rem[k] < pred ? rem[k] : rem[k] + 1));
+        modes[first] = modes[first + 1] = modes[first + 4] = modes[first + 5] = mode;
+    }
+}
+
 uint32_t CH264Decompressor::GetLeftNeighbourACCoeffNum(uint32_t (&lumaA)[4], uint32_t (&chromaA)[2][4]) const {
     if (m_pLeftMb[0] == nullptr) {
         std::memset(lumaA, 0, 4 * sizeof(uint32_t));

@@ -7,11 +7,6 @@
 
 namespace QuovantSoftware {
 
-bool H264UsesHighProcessor(const H264_SEQ_PARAM_SET& sps, const H264_PIC_PARAM_SET& pps) {
-    return sps.profile_idc > 99 || pps.transform_8x8_mode_flag || pps.pic_scaling_matrix_present_flag ||
-           pps.chroma_qp_index_offset[0] != pps.chroma_qp_index_offset[1];
-}
-
 namespace {
 
 constexpr uint32_t ChromaFlag(uint32_t chroma_format_idc, uint32_t step) {

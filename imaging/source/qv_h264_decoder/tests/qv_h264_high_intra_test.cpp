@@ -1,6 +1,6 @@
 // CAVLC and CABAC I pictures of the High processors (4:2:2, samples above 8 bits, scaling
-// matrices) decoded by the core with the set-up check opened to them, every frame equal to
-// ffmpeg's decode of the same x264 stream, byte for byte.
+// matrices, the 8x8 transform) decoded by the core, every frame equal to ffmpeg's decode of the
+// same x264 stream, byte for byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,21 +16,18 @@ namespace {
 
 using h264test::Picture;
 
-// The set-up check opened to the I rows of High frame pictures without the 8x8 transform; the
-// processor index of each picture's first slice goes into indices.
-eQvStatus HighFrameIntraDecodable(const CH264Picture& picture, const CH264Slice& slice, std::vector<uint32_t>& indices) {
+// The decoder's own set-up check; the processor index of each picture's first slice goes into
+// indices.
+eQvStatus HighFrameIntraDecodable(const CH264FusionCore& core, const CH264Picture& picture, const CH264Slice& slice,
+                                  std::vector<uint32_t>& indices) {
     const H264_SLICE_HEADER& h = slice.m_slcHeader;
-    const uint32_t index =
-        H264DecodingProcessorIndex(picture.m_seqParamSet, picture.m_picParamSet, h.field_pic_flag, h.mbaff_pic_flag);
-    const bool highFrame = (index & (HIGH_PROFILE_FLAG | FIELD_FLAG | MBAFF_FLAG)) == HIGH_PROFILE_FLAG;
-    if (!highFrame || h.slice_type != I_SLICE || picture.m_picParamSet.transform_8x8_mode_flag)
-        return QV_ERROR_UNSUPPORTED;
     if (h.first_mb_in_slice == 0)
-        indices.push_back(index);
-    return QV_STATUS_OK;
+        indices.push_back(
+            H264DecodingProcessorIndex(picture.m_seqParamSet, picture.m_picParamSet, h.field_pic_flag, h.mbaff_pic_flag));
+    return core.CH264FusionCore::CheckSliceDecodable(picture, slice);
 }
 
-// The real core and units with that check; the copying unit keeps each due frame's cropped
+// The real core and units; the copying unit keeps each due frame's cropped
 // planes.
 class HighCore : public h264test::CopyingCore {
 public:
@@ -38,18 +35,18 @@ public:
     mutable std::vector<uint32_t> indices;  // the processor index of each picture's first slice
 
     eQvStatus CheckSliceDecodable(const CH264Picture& picture, const CH264Slice& slice) const override {
-        return HighFrameIntraDecodable(picture, slice, indices);
+        return HighFrameIntraDecodable(*this, picture, slice, indices);
     }
 };
 
-// The same check over the decoder's own conversion unit.
+// The same over the decoder's own conversion unit.
 class HighConvertingCore : public CH264FusionCore {
 public:
     explicit HighConvertingCore(uint32_t workers) : CH264FusionCore(workers) {}
     mutable std::vector<uint32_t> indices;
 
     eQvStatus CheckSliceDecodable(const CH264Picture& picture, const CH264Slice& slice) const override {
-        return HighFrameIntraDecodable(picture, slice, indices);
+        return HighFrameIntraDecodable(*this, picture, slice, indices);
     }
 };
 
@@ -140,7 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
                       HighCase{"deep_c422_pcm", 176, 144, "--output-csp i422 --output-depth 10 --qp 1 --no-psy",
                                HIGH_FRAME_422_16BITS},
                       HighCase{"deep_c422_matrices", 176, 144, "--output-csp i422 --output-depth 10 --cqm jvt",
-                               HIGH_FRAME_422_SCALING_16BITS}),
+                               HIGH_FRAME_422_SCALING_16BITS},
+                      // x264 writes flat 4:2:0 8-bit High streams only with the 8x8 transform.
+                      HighCase{"dct8x8", 176, 144, "--8x8dct", HIGH_FRAME_420},
+                      HighCase{"dct8x8_slices", 200, 120, "--8x8dct --slices 3 --qp 12", HIGH_FRAME_420},
+                      HighCase{"dct8x8_matrices", 176, 144, "--8x8dct --cqm jvt", HIGH_FRAME_420_SCALING},
+                      HighCase{"dct8x8_deep_c422_matrices", 176, 144,
+                               "--8x8dct --output-csp i422 --output-depth 10 --cqm jvt", HIGH_FRAME_422_SCALING_16BITS}),
     [](const ::testing::TestParamInfo<HighCase>& i) { return std::string(i.param.name); });
 
 // The same processors under CABAC: 4:2:2 chroma DC and AC contexts, 32-bit coefficient rows,
@@ -158,6 +161,12 @@ INSTANTIATE_TEST_SUITE_P(
                       HighCase{"deep_c422_pcm", 176, 144, "--output-csp i422 --output-depth 10 --qp 1 --no-psy",
                                HIGH_FRAME_422_16BITS_CABAC, true},
                       HighCase{"deep_c422_matrices", 176, 144, "--output-csp i422 --output-depth 10 --cqm jvt",
+                               HIGH_FRAME_422_SCALING_16BITS_CABAC, true},
+                      HighCase{"dct8x8", 176, 144, "--8x8dct", HIGH_FRAME_420_CABAC, true},
+                      HighCase{"dct8x8_slices", 200, 120, "--8x8dct --slices 3 --qp 12", HIGH_FRAME_420_CABAC, true},
+                      HighCase{"dct8x8_matrices", 176, 144, "--8x8dct --cqm jvt", HIGH_FRAME_420_SCALING_CABAC, true},
+                      HighCase{"dct8x8_deep_c422_matrices", 176, 144,
+                               "--8x8dct --output-csp i422 --output-depth 10 --cqm jvt",
                                HIGH_FRAME_422_SCALING_16BITS_CABAC, true}),
     [](const ::testing::TestParamInfo<HighCase>& i) { return std::string(i.param.name); });
 

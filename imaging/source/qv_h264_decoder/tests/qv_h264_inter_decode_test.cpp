@@ -373,22 +373,21 @@ TEST(H264InterGateLarge, FullHdCabacEqualsFfmpeg) {
     }
 }
 
-// P pictures of the processors whose inter rows are not built yet (High, under either coder) are
-// refused with -8 rather than decoded wrong.
-TEST(H264InterWorkers, OtherPPicturesAreRefused) {
+// Pictures with B slices, whose rows are not built yet, are refused with -8 rather than decoded
+// wrong, under either coder and processor.
+TEST(H264InterWorkers, BPicturesAreRefused) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
-    for (const char* options : {"--no-cabac --bframes 0 --no-8x8dct --output-csp i422 --keyint 10",
-                                "--no-cabac --bframes 0 --no-8x8dct --output-depth 10 --keyint 10",
-                                "--bframes 0 --no-8x8dct --output-depth 10 --keyint 10"}) {  // CABAC High
+    for (const char* options : {"--no-cabac --bframes 2 --b-adapt 0 --keyint 10 --profile main",
+                                "--bframes 2 --b-adapt 0 --keyint 10 --output-csp i422 --output-depth 10"}) {
         SCOPED_TRACE(options);
         qvts::FixtureSource src;
         src.width = 64;
         src.height = 48;
-        src.frames = 3;
+        src.frames = 4;
         src.pixelFormat = std::string(options).find("i422") != std::string::npos ? "yuv422p" : "yuv420p";
-        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, "refused_p", src, options);
+        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, "refused_b", src, options);
         ASSERT_TRUE(fx.ok()) << fx.error;
         const Decoded ours = DecodeAll(fx.stream, fx.packetSizes);
         EXPECT_EQ(ours.firstError, QV_ERROR_UNSUPPORTED);

@@ -326,9 +326,11 @@ TEST(H264IntraWorkers, OtherPicturesAreRefused) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
-    {
-        // High: the 8x8 transform.
-        const Fixture f = MakeFixture(dir, "refused", 64, 48, 2, "--no-cabac --keyint 1 --8x8dct");
+    // 4:4:4 (profile_idc 244), 4:0:0 and lossless (also 244) High pictures.
+    for (const char* options : {"--no-cabac --keyint 1 --output-csp i444", "--no-cabac --keyint 1 --output-csp i400",
+                                "--no-cabac --keyint 1 --qp 0"}) {
+        SCOPED_TRACE(options);
+        const Fixture f = MakeFixture(dir, "refused", 64, 48, 2, options);
         ASSERT_TRUE(f.fx.ok()) << f.fx.error;
         const Decoded ours = DecodeAll(f.fx.stream, f.fx.packetSizes);
         EXPECT_EQ(ours.firstError, QV_ERROR_UNSUPPORTED);
