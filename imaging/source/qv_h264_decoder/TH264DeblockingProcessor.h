@@ -118,6 +118,7 @@ public:
         uint8_t strengths[16];
     };
     uint32_t m_flagDeblocking = 0;
+    bool m_cavlc = false;  // the picture's slices are CAVLC-coded
     uint32_t m_maxVerDiff = 0;
     uint32_t m_outerEdgeIntraStrengths = 0;
 
@@ -140,6 +141,21 @@ public:
             ++m_pAboveNeighbour;
         else if (mbAddr >= mbFirst + mbWidth * mbUnit)
             m_pAboveNeighbour = m_pMbInfo - ptrdiff_t(mbUnit) * m_mbInfoStride;
+    }
+
+    // The lumaCBP bits of the 4x4 blocks that carry coefficients. Under CAVLC a coded 8x8 block
+    // keeps its four bits even when its four parts came without coefficients; such a block has
+    // none for the filter (its numCoeffs entries tell).
+    uint32_t CoefficientBits(const H264_MB_INFO& mb) const {
+        uint32_t bits = mb.lumaCBP;
+        if (!m_cavlc || !mb.transform_size_8x8_flag)
+            return bits;
+        for (uint32_t b = 0; b < 4; ++b) {
+            const uint8_t* nc = mb.numCoeffs + 8 * (b >> 1) + 2 * (b & 1);
+            if ((nc[0] | nc[1] | nc[4] | nc[5]) == 0)
+                bits &= ~(0x1Eu << (4 * b));
+        }
+        return bits;
     }
 
     static bool IsIntra(const H264_MB_INFO& mb) { return uint32_t(mb.mb_type) < INTER_MB; }
@@ -216,7 +232,7 @@ private:
     }
 
     void PrepareInner16x16(bool vertical) {
-        const uint32_t cbp = m_pMbInfo->lumaCBP;
+        const uint32_t cbp = CoefficientBits(*m_pMbInfo);
         if ((cbp & 0x1FFFEu) == 0) {
             edge_strengths[1] = edge_strengths[2] = edge_strengths[3] = 0;
         } else {
@@ -243,7 +259,7 @@ private:
             const uint32_t b = vertical ? e + 4 * s : 4 * e + s;
             const uint32_t n = vertical ? b ^ 3u : b ^ 12u;
             uint8_t bS;
-            if ((cur.lumaCBP & H264BlockCBPMask[b]) || (nb.lumaCBP & H264BlockCBPMask[n]))
+            if ((CoefficientBits(cur) & H264BlockCBPMask[b]) || (CoefficientBits(nb) & H264BlockCBPMask[n]))
                 bS = 2;
             else if constexpr (bRule)
                 bS = BRule(cur, b, nb, n);
@@ -285,7 +301,7 @@ private:
             const uint32_t b = vertical ? e + 4 * s : 4 * e + s;
             const uint32_t b2 = vertical ? b - 1 : b - 4;
             uint8_t bS;
-            if (cur.lumaCBP & H264NeighbourBlocksMask[vertical ? b : 16 + b]) {
+            if (CoefficientBits(cur) & H264NeighbourBlocksMask[vertical ? b : 16 + b]) {
                 bS = 2;
             } else if (bRule && cur.predType[b] == 3 && cur.refNum[0][b] == cur.refNum[1][b]) {
                 const bool straightDiffers = Differ(cur.mv[0][b], cur.mv[0][b2]) || Differ(cur.mv[1][b], cur.mv[1][b2]);
@@ -359,6 +375,7 @@ protected:
         const CH264Picture& pic = *m_debCtx.pSlice->m_pPic;
         this->m_pSeqParamSet = &pic.m_seqParamSet;
         this->m_pPicParamSet = &pic.m_picParamSet;
+        this->m_cavlc = pic.m_picParamSet.entropy_coding_mode_flag == 0;
         this->m_pSlcHeader = &m_debCtx.pSlice->m_slcHeader;
         this->bit_depth_luma_minus8 = this->m_pSeqParamSet->bit_depth_luma_minus8;
         this->bit_depth_chroma_minus8 = this->m_pSeqParamSet->bit_depth_chroma_minus8;

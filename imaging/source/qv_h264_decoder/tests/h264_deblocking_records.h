@@ -30,8 +30,10 @@ struct MbModel {
 
 constexpr uint8_t kDecodingBit[16] = {1, 2, 5, 6, 3, 4, 7, 8, 9, 10, 13, 14, 11, 12, 15, 16};
 
-// The record the row decoders would leave for the model's macroblock.
-inline H264_MB_INFO Record(const MbModel& m, std::mt19937& rng) {
+// The record the row decoders would leave for the model's macroblock. Under CAVLC the counts of
+// its 4x4 blocks are kept too, and an 8x8 transform block without coefficients may still hold
+// its four lumaCBP bits (sent as four empty parts).
+inline H264_MB_INFO Record(const MbModel& m, std::mt19937& rng, bool cavlc = false) {
     H264_MB_INFO r;
     std::memset(&r, 0, sizeof(r));
     r.mb_type = m.intra ? I_4x4 : m.bSlice ? B_8x8 : P_8x8;
@@ -53,6 +55,20 @@ inline H264_MB_INFO Record(const MbModel& m, std::mt19937& rng) {
             r.refNum[l][i] = b.pics[l] >= 0 ? uint8_t(b.pics[l]) : uint8_t(rng() % 4);
             r.mv[l][i].x = int16_t(b.pics[l] >= 0 ? b.mv[l][0] : 0);
             r.mv[l][i].y = int16_t(b.pics[l] >= 0 ? b.mv[l][1] : 0);
+        }
+    }
+    if (cavlc) {
+        for (int i = 0; i < 16; ++i)
+            if (m.b[i].coded)
+                r.numCoeffs[i] = m.transform8x8 && rng() % 2 ? 0 : uint8_t(1 + rng() % 16);
+        for (uint32_t q = 0; m.transform8x8 && q < 4; ++q) {
+            uint8_t* nc = r.numCoeffs + 8 * (q >> 1) + 2 * (q & 1);
+            if (m.b[8 * (q >> 1) + 2 * (q & 1)].coded) {
+                if ((nc[0] | nc[1] | nc[4] | nc[5]) == 0)
+                    nc[rng() % 2 + 4 * (rng() % 2)] = 1;
+            } else if (rng() % 2) {
+                r.lumaCBP |= 0x1Eu << (4 * q);
+            }
         }
     }
     return r;

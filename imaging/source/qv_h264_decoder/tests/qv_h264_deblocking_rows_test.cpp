@@ -154,7 +154,7 @@ PictureCase RandomPicture(std::mt19937& rng, const Instance& inst, eH264SliceTyp
         c.mbs.push_back(RandomMb(rng, intra, type == B_SLICE, int(rng() % 3), int(rng() % 3)));
         if (!inst.high)
             c.mbs.back().transform8x8 = false;
-        H264_MB_INFO r = Record(c.mbs.back(), rng);
+        H264_MB_INFO r = Record(c.mbs.back(), rng, /*cavlc=*/true);  // the picture is CAVLC-coded
         // Mostly quantisers that filter; some anywhere down to -QpBdOffsetY, and 0 as I_PCM has.
         r.QPy = rng() % 4 == 0 ? low + int(rng() % uint32_t(52 - low)) : rng() % 16 == 0 ? 0 : int(20 + rng() % 32);
         c.records.push_back(r);

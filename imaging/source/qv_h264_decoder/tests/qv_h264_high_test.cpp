@@ -9,6 +9,8 @@
 #include <string>
 #include <tuple>
 
+#include "h264_cavlc_encoder.h"
+#include "h264_header_writer.h"
 #include "h264_intra_support.h"
 #include "h264_trace_headers.h"
 #include "qv_h264_decoder/CH264FusionCore.h"
@@ -154,3 +156,106 @@ INSTANTIATE_TEST_SUITE_P(X264, H264HighCavlc, ::testing::Combine(::testing::Valu
                          [](const ::testing::TestParamInfo<std::tuple<HighCase, bool>>& i) {
                              return CaseName(std::get<0>(i.param), std::get<1>(i.param));
                          });
+
+namespace {
+
+// A slice unit of the test-side writers: the header, then the macroblocks write() adds.
+template <typename Body>
+std::vector<uint8_t> SliceUnit(const h264test::SliceFields& f, const h264test::SpsFields& sps,
+                               const h264test::PpsFields& pps, Body body) {
+    size_t headerBits = 0;
+    const std::vector<uint8_t> header = h264test::WriteSliceHeader(f, sps, pps, &headerBits);
+    h264test::BitWriter w;
+    for (size_t i = 0; i < headerBits; ++i)
+        w.Bits((header[4 + i / 8] >> (7 - i % 8)) & 1, 1);
+    body(w);
+    w.TrailingBits();
+    std::vector<uint8_t> unit(header.begin(), header.begin() + 4);
+    unit.insert(unit.end(), w.Bytes().begin(), w.Bytes().end());
+    return h264test::JoinUnits({unit});
+}
+
+}  // namespace
+
+// An 8x8 block sent under CAVLC as four parts without coefficients has no coefficients for the
+// loop filter: beside a skipped macroblock with the same vector its edge gets bS 0, not 2. The
+// reference is smooth I_PCM with steps at the macroblock edges, which bS 2 at QP 40 would
+// smooth away; a block with one coefficient beside another skipped macroblock keeps bS 2.
+TEST(H264HighCavlcCrafted, EmptyEightByEightBlocksAreNotCodedForTheFilter) {
+    if (!qvts::HaveProgram("ffmpeg"))
+        GTEST_SKIP() << "ffmpeg is needed";
+    std::string why;
+    const h264test::CavlcCodeTables* t = h264test::LibavcodecCavlcTables(&why);
+    if (t == nullptr)
+        GTEST_SKIP() << why;
+    constexpr uint32_t kMbW = 4, kMbH = 2;
+    h264test::SpsFields sps;
+    sps.profile_idc = 100;
+    sps.pic_width_in_mbs_minus1 = kMbW - 1;
+    sps.pic_height_in_map_units_minus1 = kMbH - 1;
+    sps.log2_max_frame_num_minus4 = 4;
+    sps.pic_order_cnt_type = 2;
+    h264test::PpsFields pps;
+    pps.entropy_coding_mode_flag = false;
+    pps.extension = true;  // transform_8x8_mode_flag
+
+    h264test::SliceFields idr;
+    idr.disable_deblocking_filter_idc = 1;
+    idr.slice_data = false;
+    const std::vector<uint8_t> idrUnit = SliceUnit(idr, sps, pps, [&](h264test::BitWriter& w) {
+        for (uint32_t mb = 0; mb < kMbW * kMbH; ++mb) {
+            w.UE(25);  // I_PCM
+            w.AlignZero();
+            const uint32_t level = 90 + 12 * (mb % kMbW);
+            for (int i = 0; i < 256; ++i)
+                w.Bits(level + (i % 16) / 4, 8);
+            for (int i = 0; i < 128; ++i)
+                w.Bits(128, 8);
+        }
+    });
+
+    h264test::SliceFields p;
+    p.nal_unit_type = 1;
+    p.slice_type = 5;
+    p.frame_num = 1;
+    p.slice_qp_delta = 14;
+    p.slice_data = false;
+    const std::vector<uint8_t> pUnit = SliceUnit(p, sps, pps, [&](h264test::BitWriter& w) {
+        const int32_t none[16] = {};
+        const int32_t one[16] = {3};
+        for (const int32_t* part0 : {none, one}) {
+            w.UE(1);                               // mb_skip_run: a P_Skip on the left
+            w.UE(0);                               // P_L0_16x16, its one reference implied
+            w.SE(0);                               // mvd: the skipped neighbour's zero vector
+            w.SE(0);
+            w.UE(h264test::InterCbpCodeNum(1));    // 8x8 block 0 only
+            w.Flag(true);                          // transform_size_8x8_flag
+            w.SE(0);                               // mb_qp_delta
+            h264test::WriteCavlcBlock(w, *t, part0, 16, 0);
+            for (int k = 1; k < 4; ++k)            // nC below 2 for every part
+                h264test::WriteCavlcBlock(w, *t, none, 16, part0 == one && k != 3 ? 1 : 0);
+        }
+        w.UE(kMbW * kMbH - 4);
+    });
+
+    std::vector<uint8_t> stream = h264test::JoinUnits({h264test::WriteSps(sps), h264test::WritePps(pps)});
+    const std::vector<size_t> packets = {stream.size() + idrUnit.size(), pUnit.size()};
+    stream.insert(stream.end(), idrUnit.begin(), idrUnit.end());
+    stream.insert(stream.end(), pUnit.begin(), pUnit.end());
+    qvts::TempDir dir;
+    const std::filesystem::path file = dir.path() / "empty8x8.264";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
+    const size_t luma = 16 * kMbW * 16 * kMbH;
+    const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, file, "yuv420p", luma * 3 / 2, "-xerror");
+    ASSERT_EQ(peer.size(), 2u);
+    // The edge of the empty block stays a step; the coded one is filtered.
+    const size_t row = 16 * 16 * kMbW / 16 * 3;  // luma row 3
+    for (size_t x : {14u, 15u, 16u, 17u})
+        EXPECT_EQ(peer[1][row + x], peer[0][row + x]) << "x " << x;
+    EXPECT_NE(peer[1][row + 47], peer[0][row + 47]);
+    for (uint32_t workers : {1u, 2u}) {
+        const Decoded ours = DecodeAll(stream, packets, workers);
+        EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+        ExpectSamePictures(ours.pictures, peer);
+    }
+}
