@@ -545,9 +545,9 @@ TEST(H264ProcessorFailure, SliceWithoutProcessorIsConcealedAndFinished) {
     }
 }
 
-// Only pictures of MAIN_FRAME with I and P slices are taken yet; a High tool in a Main stream
-// counts as High.
-TEST(H264ProcessorSetUp, OnlyMainFrameIAndPPicturesAreDecodable) {
+// Frame pictures of the Main and the High processors with I and P slices are taken under both
+// coders; a High tool in a Main stream counts as High.
+TEST(H264ProcessorSetUp, FrameIAndPPicturesAreDecodable) {
     struct Case {
         const char* what;
         Stream stream;
@@ -559,19 +559,30 @@ TEST(H264ProcessorSetUp, OnlyMainFrameIAndPPicturesAreDecodable) {
         {"baseline CAVLC I frame", {.profile = 66}, I_SLICE, QV_STATUS_OK},
         {"P slice", {.profile = 77}, P_SLICE, QV_STATUS_OK},
         {"SP slice", {.profile = 77}, SP_SLICE, QV_ERROR_UNSUPPORTED},
-        {"high P slice", {.profile = 100}, P_SLICE, QV_ERROR_UNSUPPORTED},
+        {"high P slice", {.profile = 100}, P_SLICE, QV_STATUS_OK},
+        {"high 4:2:2 10-bit P slice", {.profile = 122, .chroma = 2, .lumaDepth = 10, .chromaDepth = 10}, P_SLICE,
+         QV_STATUS_OK},
+        {"high 14-bit luma, 8-bit chroma P slice", {.profile = 110, .lumaDepth = 14}, P_SLICE, QV_STATUS_OK},
         {"B slice", {.profile = 77}, B_SLICE, QV_ERROR_UNSUPPORTED},
+        {"high B slice", {.profile = 100}, B_SLICE, QV_ERROR_UNSUPPORTED},
         {"main CABAC I frame", {.profile = 77, .cabac = true}, I_SLICE, QV_STATUS_OK},
         {"CABAC P slice", {.profile = 77, .cabac = true}, P_SLICE, QV_STATUS_OK},
         {"CABAC B slice", {.profile = 77, .cabac = true}, B_SLICE, QV_ERROR_UNSUPPORTED},
-        {"high CABAC P slice", {.profile = 100, .cabac = true}, P_SLICE, QV_ERROR_UNSUPPORTED},
+        {"high CABAC P slice", {.profile = 100, .cabac = true}, P_SLICE, QV_STATUS_OK},
         {"CABAC field", {.profile = 77, .cabac = true, .field = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
         {"field", {.profile = 77, .field = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
         {"MBAFF", {.profile = 77, .mbaff = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
-        {"high", {.profile = 100}, I_SLICE, QV_ERROR_UNSUPPORTED},
-        {"main with 8x8 transform", {.profile = 77, .transform8x8 = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
-        {"main with picture matrices", {.profile = 77, .picScaling = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
-        {"main with unequal chroma offsets", {.profile = 77, .cbOffset = 1}, I_SLICE, QV_ERROR_UNSUPPORTED},
+        {"high field", {.profile = 100, .field = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
+        {"high MBAFF", {.profile = 100, .cabac = true, .mbaff = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
+        {"high", {.profile = 100}, I_SLICE, QV_STATUS_OK},
+        {"high CABAC 4:2:2 matrices", {.profile = 122, .chroma = 2, .seqScaling = true, .cabac = true}, I_SLICE,
+         QV_STATUS_OK},
+        {"high 4:0:0", {.profile = 100, .chroma = 0}, I_SLICE, QV_ERROR_UNSUPPORTED},
+        {"high 4:4:4", {.profile = 244, .chroma = 3}, I_SLICE, QV_ERROR_UNSUPPORTED},
+        {"high 4:4:4 profile with 4:2:0", {.profile = 244}, I_SLICE, QV_ERROR_UNSUPPORTED},
+        {"main with 8x8 transform", {.profile = 77, .transform8x8 = true}, P_SLICE, QV_STATUS_OK},
+        {"main with picture matrices", {.profile = 77, .picScaling = true}, I_SLICE, QV_STATUS_OK},
+        {"main with unequal chroma offsets", {.profile = 77, .cbOffset = 1}, P_SLICE, QV_STATUS_OK},
     };
     CH264FusionCore core(1);
     for (const Case& c : cases) {
