@@ -163,4 +163,85 @@ RewrittenStream RewriteSliceFilters(const std::filesystem::path& file, const std
     return out;
 }
 
+std::vector<bool> UEBits(uint64_t value) {
+    BitWriter w;
+    w.UE(value);
+    std::vector<bool> bits;
+    for (size_t i = 0; i < w.BitCount(); ++i)
+        bits.push_back(Bit(w.Bytes(), i));
+    return bits;
+}
+
+std::vector<bool> SEBits(int64_t value) { return UEBits(value > 0 ? uint64_t(2 * value - 1) : uint64_t(-2 * value)); }
+
+std::vector<BitEdit> ReplaceField(const TraceSection& section, const std::string& name, std::vector<bool> bits) {
+    for (const TraceField& f : section.fields)
+        if (f.name == name)
+            return {BitEdit{f.position, f.length, std::move(bits)}};
+    return {};
+}
+
+RewrittenStream RewriteParameterSets(const std::filesystem::path& file, const std::vector<uint8_t>& stream,
+                                     const std::vector<size_t>& packetSizes,
+                                     const std::function<std::vector<BitEdit>(const TraceSection&)>& edit) {
+    RewrittenStream out;
+    const std::vector<TraceSection> sections = TraceHeaders(file, &out.error);
+    if (!out.error.empty())
+        return out;
+    std::vector<const TraceSection*> sets[2];  // SPS, PPS in stream order
+    for (const TraceSection& s : sections) {
+        if (s.kind == "Sequence Parameter Set")
+            sets[0].push_back(&s);
+        else if (s.kind == "Picture Parameter Set")
+            sets[1].push_back(&s);
+    }
+    size_t next[2] = {0, 0}, offset = 0;
+    for (const size_t size : packetSizes) {
+        const size_t packetStart = out.stream.size();
+        const uint8_t* p = stream.data() + offset;
+        for (const Unit& u : SplitUnits(p, size)) {
+            const unsigned type = p[u.begin] & 31, refIdc = (p[u.begin] >> 5) & 3;
+            if (type != 7 && type != 8) {
+                out.stream.insert(out.stream.end(), {0, 0, 1});
+                out.stream.insert(out.stream.end(), p + u.begin, p + u.end);
+                continue;
+            }
+            const size_t k = type == 7 ? 0 : 1;
+            if (next[k] >= sets[k].size()) {
+                out.error = "more parameter sets than trace_headers reports";
+                return out;
+            }
+            const std::vector<BitEdit> edits = edit(*sets[k][next[k]++]);
+            const std::vector<uint8_t> rbsp = RemoveEmulationPrevention(p + u.begin + 1, u.end - u.begin - 1);
+            size_t stop = rbsp.size() * 8;
+            while (stop > 0 && !Bit(rbsp, stop - 1))
+                --stop;
+            BitWriter w;
+            size_t e = 0;
+            for (size_t i = 0; i + 1 < stop;) {
+                const int64_t position = int64_t(i) + 8;
+                if (e < edits.size() && edits[e].position == position) {
+                    for (bool b : edits[e].bits)
+                        w.Flag(b);
+                    i += edits[e].length;
+                    ++e;
+                    continue;
+                }
+                w.Flag(Bit(rbsp, i));
+                ++i;
+            }
+            if (e != edits.size()) {
+                out.error = "an edit does not start at a field of its unit";
+                return out;
+            }
+            w.TrailingBits();
+            const std::vector<uint8_t> nal = MakeNalUnit(refIdc, type, w.Bytes());
+            out.stream.insert(out.stream.end(), nal.begin(), nal.end());
+        }
+        out.packetSizes.push_back(out.stream.size() - packetStart);
+        offset += size;
+    }
+    return out;
+}
+
 }  // namespace h264test

@@ -2,6 +2,7 @@
 // the filter offsets chosen per slice, for the cases x264 cannot write (idc 2). The header's
 // other fields come from ffmpeg's trace_headers, the header is written again by the test-side
 // header writer, and the slice data follows bit for bit, shifted to the new header's end.
+// Parameter sets are rewritten field by field at the bit positions trace_headers reports.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "h264_trace_headers.h"
 
 namespace h264test {
 
@@ -29,5 +32,25 @@ struct RewrittenStream {
 RewrittenStream RewriteSliceFilters(const std::filesystem::path& file, const std::vector<uint8_t>& stream,
                                     const std::vector<size_t>& packetSizes,
                                     const std::function<FilterChoice(size_t slice)>& choose);
+
+// The bits of one field of a parameter set (position and length as trace_headers reports them,
+// from the NAL header byte) replaced by bits, which may be none or longer.
+struct BitEdit {
+    int64_t position = 0;
+    unsigned length = 0;
+    std::vector<bool> bits;
+};
+std::vector<bool> UEBits(uint64_t value);
+std::vector<bool> SEBits(int64_t value);
+// The edit that replaces field name of section (its first occurrence) by bits; none when the
+// section has no such field.
+std::vector<BitEdit> ReplaceField(const TraceSection& section, const std::string& name, std::vector<bool> bits);
+
+// Every SPS and PPS of the stream written again with the edits edit returns for its section
+// (kind "Sequence Parameter Set" or "Picture Parameter Set"), in increasing position; every other
+// unit is copied.
+RewrittenStream RewriteParameterSets(const std::filesystem::path& file, const std::vector<uint8_t>& stream,
+                                     const std::vector<size_t>& packetSizes,
+                                     const std::function<std::vector<BitEdit>(const TraceSection&)>& edit);
 
 }  // namespace h264test

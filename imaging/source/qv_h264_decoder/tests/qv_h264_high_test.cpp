@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "h264_cavlc_encoder.h"
+#include "h264_header_rewriter.h"
 #include "h264_header_writer.h"
 #include "h264_intra_support.h"
 #include "h264_trace_headers.h"
@@ -257,5 +258,177 @@ TEST(H264HighCavlcCrafted, EmptyEightByEightBlocksAreNotCodedForTheFilter) {
         const Decoded ours = DecodeAll(stream, packets, workers);
         EXPECT_EQ(ours.firstError, QV_STATUS_OK);
         ExpectSamePictures(ours.pictures, peer);
+    }
+}
+
+namespace {
+
+int64_t FieldValue(const h264test::TraceSection& s, const std::string& name, int64_t otherwise = -1) {
+    for (const h264test::TraceField& f : s.fields)
+        if (f.name == name)
+            return f.value;
+    return otherwise;
+}
+
+// The first section of a kind in file's trace.
+h264test::TraceSection FirstSection(const std::filesystem::path& file, const std::string& kind) {
+    std::string error;
+    for (const h264test::TraceSection& s : h264test::TraceHeaders(file, &error))
+        if (s.kind == kind)
+            return s;
+    ADD_FAILURE() << "no " << kind << " in " << file << " " << error;
+    return {};
+}
+
+std::filesystem::path WriteStream(const qvts::TempDir& dir, const std::string& name, const std::vector<uint8_t>& stream) {
+    const std::filesystem::path file = dir.path() / name;
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
+    return file;
+}
+
+}  // namespace
+
+// x264's AVC-Intra streams: 10-bit CAVLC intra with the 8x8 transform and SPS matrices, 4:2:2
+// at class 100 (profile_idc 122), 4:2:0 at class 50 (110).
+TEST(H264HighAvcIntra, FramesEqualFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    struct Case {
+        const char* name;
+        int width, height;
+        const char* options;
+        int64_t profile;
+    };
+    for (const Case& c : {Case{"avci100", 1920, 1080, "--avcintra-class 100 --output-csp i422 --output-depth 10", 122},
+                          Case{"avci50", 1440, 1080, "--avcintra-class 50 --output-depth 10", 110}}) {
+        SCOPED_TRACE(c.name);
+        qvts::TempDir dir;
+        qvts::FixtureSource src;
+        src.width = c.width;
+        src.height = c.height;
+        src.frames = 2;
+        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, c.options);
+        ASSERT_TRUE(fx.ok()) << fx.error;
+        const h264test::TraceSection sps = FirstSection(fx.file, "Sequence Parameter Set");
+        const h264test::TraceSection pps = FirstSection(fx.file, "Picture Parameter Set");
+        EXPECT_EQ(FieldValue(sps, "profile_idc"), c.profile);
+        EXPECT_EQ(FieldValue(sps, "seq_scaling_matrix_present_flag"), 1);
+        EXPECT_EQ(FieldValue(pps, "entropy_coding_mode_flag"), c.profile == 110 ? 1 : 0);
+        EXPECT_EQ(FieldValue(pps, "transform_8x8_mode_flag"), 1);
+        const Format fmt = FormatOf(c.options, c.width, c.height);
+        const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, fmt.pixFmt, fmt.frameBytes);
+        ASSERT_EQ(peer.size(), 2u);
+        for (uint32_t workers : {1u, 8u}) {
+            SCOPED_TRACE("workers " + std::to_string(workers));
+            const Decoded ours = DecodeAll(fx.stream, fx.packetSizes, workers);
+            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+            ExpectSamePictures(ours.pictures, peer);
+        }
+    }
+}
+
+// A Main SPS (profile_idc 77, without the High fields) over a PPS with High tools: the 8x8
+// transform, and the PPS matrix of --cqm jvt with every list sent as its default. The High processors take it and decode it as ffmpeg decodes the
+// original stream.
+TEST(H264HighRewritten, MainStreamsWithHighToolsEqualFfmpegOfTheOriginal) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    const char* kHighSpsFields[] = {"chroma_format_idc", "bit_depth_luma_minus8", "bit_depth_chroma_minus8",
+                                    "qpprime_y_zero_transform_bypass_flag", "seq_scaling_matrix_present_flag",
+                                    "seq_scaling_list_present_flag"};
+    for (const char* options : {"--no-cabac --bframes 0 --8x8dct", "--no-cabac --bframes 0 --8x8dct --cqm jvt",
+                                "--keyint 1 --8x8dct --cqm jvt"}) {
+        SCOPED_TRACE(options);
+        qvts::TempDir dir;
+        qvts::FixtureSource src;
+        src.frames = 4;
+        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, "main_high", src, options);
+        ASSERT_TRUE(fx.ok()) << fx.error;
+        const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", 176 * 144 * 3 / 2);
+        ASSERT_EQ(peer.size(), 4u);
+        const bool lists = std::string(options).find("cqm") != std::string::npos;
+        const h264test::RewrittenStream r = h264test::RewriteParameterSets(
+            fx.file, fx.stream, fx.packetSizes, [&](const h264test::TraceSection& s) {
+                std::vector<h264test::BitEdit> edits;
+                if (s.kind == "Sequence Parameter Set") {
+                    edits = h264test::ReplaceField(s, "profile_idc", {false, true, false, false, true, true, false, true});
+                    for (const h264test::TraceField& f : s.fields)
+                        for (const char* name : kHighSpsFields)
+                            if (f.name == name)
+                                edits.push_back({f.position, f.length, {}});
+                } else if (lists) {
+                    // x264 leaves out every list of its PPS matrix; each is sent instead, with a
+                    // delta_scale of -8: its default list, the same as the fall-back.
+                    std::vector<bool> bits = {true};
+                    for (bool b : h264test::SEBits(-8))
+                        bits.push_back(b);
+                    for (const h264test::TraceField& f : s.fields)
+                        if (f.name == "pic_scaling_list_present_flag" && f.value == 0)
+                            edits.push_back({f.position, f.length, bits});
+                }
+                return edits;
+            });
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        const std::filesystem::path rewritten = WriteStream(dir, "main_high_rewritten.264", r.stream);
+        const h264test::TraceSection sps = FirstSection(rewritten, "Sequence Parameter Set");
+        EXPECT_EQ(FieldValue(sps, "profile_idc"), 77);
+        EXPECT_EQ(FieldValue(sps, "chroma_format_idc"), -1);
+        EXPECT_EQ(FieldValue(FirstSection(rewritten, "Picture Parameter Set"), "pic_scaling_matrix_present_flag"),
+                  lists ? 1 : 0);
+        // ffmpeg reads the rewrite as the original: the rewriter changed no picture.
+        EXPECT_EQ(h264test::FfmpegRawFrames(dir, rewritten, "yuv420p", 176 * 144 * 3 / 2), peer);
+        for (uint32_t workers : {1u, 3u}) {
+            SCOPED_TRACE("workers " + std::to_string(workers));
+            const Decoded ours = DecodeAll(r.stream, r.packetSizes, workers);
+            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+            ExpectSamePictures(ours.pictures, peer);
+        }
+    }
+}
+
+// Depths 9, 12 and 14, which x264 does not write: the bit depths of 10-bit streams rewritten
+// in the SPS (no I_PCM, and a fixed QP that stays inside every depth's range), decoded as
+// ffmpeg decodes the rewrite.
+TEST(H264HighRewritten, OtherDepthsEqualFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    struct Case {
+        unsigned depth;
+        const char* options;
+    };
+    for (const Case& c : {Case{9, "--no-cabac --bframes 0 --qp 20"}, Case{12, "--no-cabac --bframes 0 --qp 20 --output-csp i422"},
+                          Case{14, "--no-cabac --bframes 0 --qp 20 --cqm jvt"}, Case{12, "--keyint 1 --qp 20"},
+                          Case{14, "--keyint 1 --qp 20 --output-csp i422 --cqm jvt"}}) {
+        SCOPED_TRACE(std::to_string(c.depth) + " bits, " + c.options);
+        qvts::TempDir dir;
+        qvts::FixtureSource src;
+        src.frames = 4;
+        const std::string options = std::string(c.options) + " --output-depth 10";
+        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, "depth", src, options);
+        ASSERT_TRUE(fx.ok()) << fx.error;
+        const h264test::RewrittenStream r =
+            h264test::RewriteParameterSets(fx.file, fx.stream, fx.packetSizes, [&](const h264test::TraceSection& s) {
+                std::vector<h264test::BitEdit> edits;
+                if (s.kind == "Sequence Parameter Set")
+                    for (const char* name : {"bit_depth_luma_minus8", "bit_depth_chroma_minus8"})
+                        for (const h264test::BitEdit& e : h264test::ReplaceField(s, name, h264test::UEBits(c.depth - 8)))
+                            edits.push_back(e);
+                return edits;
+            });
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        const std::filesystem::path rewritten = WriteStream(dir, "depth_rewritten.264", r.stream);
+        EXPECT_EQ(FieldValue(FirstSection(rewritten, "Sequence Parameter Set"), "bit_depth_chroma_minus8"),
+                  int64_t(c.depth - 8));
+        const bool c422 = options.find("i422") != std::string::npos;
+        const std::string pixFmt = std::string(c422 ? "yuv422p" : "yuv420p") + std::to_string(c.depth) + "le";
+        const std::vector<Picture> peer =
+            h264test::FfmpegRawFrames(dir, rewritten, pixFmt, FormatOf(options, 176, 144).frameBytes, "-xerror");
+        ASSERT_EQ(peer.size(), 4u);
+        for (uint32_t workers : {1u, 3u}) {
+            SCOPED_TRACE("workers " + std::to_string(workers));
+            const Decoded ours = DecodeAll(r.stream, r.packetSizes, workers);
+            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+            ExpectSamePictures(ours.pictures, peer);
+        }
     }
 }
