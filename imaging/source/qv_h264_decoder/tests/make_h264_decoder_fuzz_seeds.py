@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Rebuilds the H.264 decoder fuzz seeds: small x264 CAVLC and CABAC I-only and I/P
 streams of ffmpeg's testsrc2 (some under a filter; cabac_init_idc 1 and 2 through ffmpeg's
-libx264), each behind the target's pick byte (bit 0 three workers, bits 1-2 the destination
-size), its packets cut by 2-byte big-endian length prefixes."""
+libx264), and High ones under both coders, each behind the target's pick byte (bit 0 three
+workers, bits 1-2 the destination size), its packets cut by 2-byte big-endian length prefixes."""
 import os
 import subprocess
 import sys
@@ -53,6 +53,19 @@ CABAC_IDC_SEEDS = [
 ]
 
 
+# High: the 8x8 transform under both coders, matrices, 4:2:2, 10 bits, an AVC-Intra-like mix.
+HIGH_SEEDS = [
+    # name, pick byte, size, frames, x264 options (complete), filter
+    ("high_8x8_cavlc", 0x01, "64x48", 3, "--no-cabac --bframes 0 --keyint 2 --partitions all", ""),
+    ("high_8x8_cabac_intra", 0x00, "64x48", 2, "--keyint 1 --qp 20", ""),
+    ("high_cqm_jvt", 0x00, "48x32", 3, "--no-cabac --bframes 0 --cqm jvt", ""),
+    ("high_422", 0x01, "48x32", 3, "--no-cabac --bframes 0 --output-csp i422", ""),
+    ("high_10bit", 0x00, "48x32", 3, "--no-cabac --bframes 0 --output-depth 10 --qp 4", ""),
+    ("high_avc_intra_like", 0x02, "64x48", 2,
+     "--no-cabac --keyint 1 --output-csp i422 --output-depth 10 --cqm jvt --qp 14 --no-psy", "noise=alls=40:allf=t"),
+]
+
+
 def packet_sizes(path):
     out = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "packet=size", "-of", "csv=p=0", path],
                          check=True, capture_output=True, text=True).stdout
@@ -64,6 +77,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         seeds = ([s + (INTRA, "") for s in SEEDS] + [s[:5] + (INTER, s[5]) for s in INTER_SEEDS] +
                  [s[:5] + (CABAC, s[5]) for s in CABAC_SEEDS] + [s + (None, "") for s in CABAC_IDC_SEEDS])
+        seeds += [s[:5] + ("", s[5]) for s in HIGH_SEEDS]
         for name, pick, size, frames, options, base, vf in seeds:
             path = os.path.join(tmp, name + ".264")
             if base is None:

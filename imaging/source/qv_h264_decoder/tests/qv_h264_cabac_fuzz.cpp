@@ -2,7 +2,9 @@
 // with I_PCM hand-overs, capped bypass runs, the residual block decoders (every shape, frame
 // and field offsets, 16- and 32-bit rows, each block in its own exact-size allocation), ref_idx
 // and mvd, and the parser's type readers, macroblock residual and inter syntax over random
-// neighbour records, in frame and MBAFF form, until the data and its padding are used up.
+// neighbour records, in frame and MBAFF form, and its residual of 8x8-transform macroblocks
+// (random patterns, neighbours, chroma formats and coefficient widths), until the data and its
+// padding are used up.
 #include <cstring>
 #include <memory>
 
@@ -35,6 +37,61 @@ void DecodeResidualBlockAs(H264_BIT_STREAM_CABAC& bs, uint32_t shape, uint32_t s
             qvDecodeBlock8x8Coefficients_CABAC(out.get(), bs, ctxIdxOffset8x8[field], ctxIdxIncSignificantCoeffFlag[field],
                                                Block8x8ScanMatrixCABAC[field]);
             break;
+    }
+}
+
+// What the parser's residual methods read of the decompressor below them.
+template <class residual_t>
+struct ResidualState {
+    H264_MB_INFO* m_pMbInfo = nullptr;
+    H264_MB_INFO* m_pLeftMb[4] = {};
+    uint32_t m_leftLumaBlock[4] = {3, 7, 11, 15};
+    uint32_t m_leftChromaBlock[4] = {1, 3, 5, 7};
+    H264_MB_INFO* m_pAboveMb = nullptr;
+    uint32_t coded_block_pattern = 0;
+    residual_t* m_pWriteCoeffsLuma = nullptr;
+    residual_t* m_pWriteCoeffsChroma = nullptr;
+};
+
+// One macroblock's Decode8x8ACResidual on the engine's state; the luma and chroma areas each in
+// an exact-size allocation.
+template <eChromaFormat chroma_format, class datatypes_t>
+void DecodeResidual8x8As(H264_BIT_STREAM_CABAC& bs, uint32_t state) {
+    using residual_t = typename datatypes_t::residual_t;
+    using parser_t = TH264ParserCABAC<High, Frame, chroma_format, datatypes_t, ResidualState<residual_t>>;
+    parser_t p;
+    H264_MB_INFO cur{}, left{}, above{};
+    cur.mb_type = (state & 1) ? I_8x8 : P_8x8;
+    cur.isField = uint8_t((state >> 1) & 1);
+    cur.transform_size_8x8_flag = 1;
+    left.lumaCBP = state * 2654435761u;
+    left.chromaCBP[0] = state >> 7;
+    left.chromaCBP[1] = state >> 11;
+    above.lumaCBP = state * 40503u;
+    above.chromaCBP[0] = state >> 13;
+    above.chromaCBP[1] = state >> 3;
+    p.m_pMbInfo = &cur;
+    for (H264_MB_INFO*& l : p.m_pLeftMb)
+        l = (state >> 2) & 1 ? &left : nullptr;
+    p.m_pAboveMb = (state >> 3) & 1 ? &above : nullptr;
+    p.coded_block_pattern = (state >> 4) % 48;
+    std::unique_ptr<residual_t[]> luma(new residual_t[256]);
+    std::unique_ptr<residual_t[]> chroma(new residual_t[chroma_format == Chroma422 ? 18 * 16 : 10 * 16]);
+    p.m_pWriteCoeffsLuma = luma.get();
+    p.m_pWriteCoeffsChroma = chroma.get();
+    std::memcpy(&p.bitStream, &bs, sizeof(bs));
+    p.Decode8x8ACResidual();
+    std::memcpy(&bs, &p.bitStream, sizeof(bs));
+    if (p.m_pWriteCoeffsLuma > luma.get() + 256)
+        __builtin_trap();
+}
+
+void DecodeResidual8x8(H264_BIT_STREAM_CABAC& bs, uint32_t state) {
+    switch ((state >> 9) & 3) {
+        case 0: DecodeResidual8x8As<Chroma420, data_types_8bit>(bs, state); break;
+        case 1: DecodeResidual8x8As<Chroma420, data_types_16bit>(bs, state); break;
+        case 2: DecodeResidual8x8As<Chroma422, data_types_8bit>(bs, state); break;
+        default: DecodeResidual8x8As<Chroma422, data_types_16bit>(bs, state); break;
     }
 }
 
@@ -171,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         InitializeCABACDecoding(bs);
         for (int step = 0; step < 200000 && !IsPastEnd(bs); ++step) {
             state = state * 1664525u + 1013904223u;
-            const uint32_t op = (state >> 24) % 25;
+            const uint32_t op = (state >> 24) % 26;
             if (op < 9) {
                 DecodeCABACBin(bs, (state >> 8) % CABAC_CONTEXT_NUMBER);
             } else if (op < 12) {
@@ -193,6 +250,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 mbaff->bitStream = bs;
                 ParseWith(*mbaff, (state >> 8) % 6, state);
                 bs = mbaff->bitStream;
+            } else if (op == 25) {
+                DecodeResidual8x8(bs, state);
             } else if (op >= 16) {
                 DecodeResidualBlock(bs, op - 16, state);
             } else if (DecodeCABACSymbolEnd(bs)) {

@@ -1,7 +1,9 @@
 // Fuzz target: the three CAVLC block decoders on arbitrary bytes at the very
 // end of a size + 1024 allocation, with nC, block size, scan, erase flag and
 // coefficient width taken from the data, until the data and its padding are
-// used up.
+// used up; also the four interleaved parts of an 8x8 block, each through its
+// run of the frame or field scan into one exact-size 64-value block, without
+// erasing.
 #include <cstring>
 #include <memory>
 
@@ -31,10 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     int16_t c16[16];
     int32_t c32[16];
+    std::unique_ptr<int16_t[]> b16(new int16_t[64]);
+    std::unique_ptr<int32_t[]> b32(new int32_t[64]);
     try {
         for (int step = 0; step < 100000 && !IsPastEnd(bs); ++step) {
             state = state * 1664525u + 1013904223u;
-            const uint32_t nC = (state >> 8) % 19;  // 17, 18: the two chroma DC kernels
+            const uint32_t nC = (state >> 8) % 20;  // 17, 18: the two chroma DC kernels; 19: 8x8
             const bool wide = (state >> 16) & 1;
             const uint32_t maxNumCoeff = (state >> 17) & 1 ? 16 : 15;
             const uint32_t erase = (state >> 18) & 1;
@@ -45,7 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             else if (nC == 18)
                 tc = wide ? qvDecodeChroma422DCCoefficients_CAVLC(c32, bs)
                           : qvDecodeChroma422DCCoefficients_CAVLC(c16, bs);
-            else
+            else if (nC == 19) {
+                const uint32_t ncPart = (state >> 19) % 17;
+                const uint8_t* run = Block8x8ScanMatrixCAVLC[(state >> 24) & 1] + 16 * ((state >> 25) & 3);
+                tc = wide ? qvDecodeBlock4x4Coefficients_CAVLC(b32.get(), bs, 16, ncPart, run, 0)
+                          : qvDecodeBlock4x4Coefficients_CAVLC(b16.get(), bs, 16, ncPart, run, 0);
+            } else
                 tc = wide ? qvDecodeBlock4x4Coefficients_CAVLC(c32, bs, maxNumCoeff, nC, scan, erase)
                           : qvDecodeBlock4x4Coefficients_CAVLC(c16, bs, maxNumCoeff, nC, scan, erase);
             if (tc > 16)
