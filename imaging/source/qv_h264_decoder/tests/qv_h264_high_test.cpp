@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <fstream>
 #include <ostream>
+#include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "h264_cavlc_encoder.h"
@@ -429,6 +431,82 @@ TEST(H264HighRewritten, OtherDepthsEqualFfmpeg) {
             const Decoded ours = DecodeAll(r.stream, r.packetSizes, workers);
             EXPECT_EQ(ours.firstError, QV_STATUS_OK);
             ExpectSamePictures(ours.pictures, peer);
+        }
+    }
+}
+
+// Slices and rows of High pictures go to different workers: the pictures must not depend on how
+// many there are, nor on the run.
+TEST(H264HighWorkers, EveryWorkerCountGivesFfmpegsPictures) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    const uint32_t machine = std::max(1u, std::thread::hardware_concurrency());  // the codec's default
+    const HighCase slices{"workers_slices", 352, 288, 5, "--bframes 0 --slices 4 --ref 3 --partitions all"};
+    const HighCase deep{"workers_deep", 176, 144, 6, "--bframes 0 --output-csp i422 --output-depth 10 --cqm jvt",
+                        "scroll=h=0.01:v=0.007"};
+    for (const HighCase& c : {slices, deep}) {
+        SCOPED_TRACE(c.name);
+        qvts::TempDir dir;
+        const Fixture f = MakeFixture(dir, c, false, true);
+        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+        ASSERT_EQ(f.peer.size(), size_t(c.frames));
+        for (uint32_t workers : {1u, 2u, 3u, 8u, machine}) {
+            SCOPED_TRACE("workers " + std::to_string(workers));
+            for (int run = 0; run < (workers > 1 ? 3 : 1); ++run) {
+                const Decoded ours = DecodeAll(f.fx.stream, f.fx.packetSizes, workers);
+                EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+                ExpectSamePictures(ours.pictures, f.peer);
+            }
+        }
+    }
+}
+
+// Damaged High data (the 8x8 transform under CAVLC, 10-bit 4:2:2, matrices): every cut of the
+// first P picture's packet and random bit flips in its slices decode without a crash or a hang,
+// identically at every worker count, and the next IDR picture is ffmpeg's again.
+TEST(H264HighDamage, TruncationsAndBitFlipsDecodeSafely) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    const HighCase c{"damage", 64, 48, 6,
+                     "--bframes 0 --keyint 3 --ref 2 --partitions all --slices 2 --output-csp i422 --output-depth 10 "
+                     "--cqm jvt"};
+    qvts::TempDir dir;
+    const Fixture f = MakeFixture(dir, c, false, true);
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    ASSERT_EQ(f.peer.size(), 6u);
+    const std::vector<size_t>& sizes = f.fx.packetSizes;
+    ASSERT_EQ(sizes.size(), 6u);
+    const size_t p1 = sizes[0];
+    for (size_t cut = 0; cut <= sizes[1]; ++cut) {
+        std::vector<uint8_t> s(f.fx.stream.begin(), f.fx.stream.begin() + ptrdiff_t(p1 + cut));
+        s.insert(s.end(), f.fx.stream.begin() + ptrdiff_t(p1 + sizes[1]), f.fx.stream.end());
+        std::vector<size_t> packets = sizes;
+        packets[1] = cut;
+        const Decoded one = DecodeAll(s, packets, 1);
+        ASSERT_GE(one.pictures.size(), 3u) << "cut at " << cut;
+        EXPECT_EQ(one.pictures.back(), f.peer.back()) << "cut at " << cut;
+        if (cut % 7 == 0) {
+            const Decoded three = DecodeAll(s, packets, 3);
+            EXPECT_EQ(three.pictures, one.pictures) << "cut at " << cut;
+        }
+    }
+    std::mt19937 rng(13);
+    for (int trial = 0; trial < 150; ++trial) {
+        std::vector<uint8_t> s = f.fx.stream;
+        for (int k = 0; k < 1 + trial % 4; ++k) {
+            const size_t packet = rng() % 3;  // the IDR picture or one of the two P pictures after it
+            size_t start = 0;
+            for (size_t i = 0; i < packet; ++i)
+                start += sizes[i];
+            const size_t from = packet == 0 ? sizes[0] / 2 : 8;  // behind the headers
+            const size_t at = start + from + rng() % (sizes[packet] - from);
+            s[at] ^= uint8_t(1u << (rng() % 8));
+        }
+        const Decoded one = DecodeAll(s, sizes, 1);
+        const Decoded more = DecodeAll(s, sizes, 1 + trial % 8);
+        EXPECT_EQ(more.pictures, one.pictures) << "trial " << trial;
+        if (!one.pictures.empty()) {
+            EXPECT_EQ(one.pictures.back(), f.peer.back()) << "trial " << trial;
         }
     }
 }
