@@ -6,7 +6,9 @@
 // frames/s of both sides and their ratio are printed only once they agree, with our scaling
 // against one worker and the share of the threads' time each side leaves idle (process CPU
 // time against threads x wall time); last, each side's share of time spent in the loop filter: the filtered stream against the same stream with its slice headers
-// rewritten to disable_deblocking_filter_idc 1, so that only the filter differs.
+// rewritten to disable_deblocking_filter_idc 1, so that only the filter differs. Two High
+// streams besides: x264's AVC-Intra 100 (CAVLC 4:2:2 10-bit intra, ours into a 16-bit planar
+// 4:2:2 picture) and an IP stream of x264's High defaults, at 1 and 8 threads.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -36,7 +38,10 @@ namespace {
 using namespace QuovantSoftware;
 
 constexpr uint32_t kW = 1920, kH = 1080;
-constexpr size_t kPictureBytes = size_t(kW) * kH * 3 / 2;
+
+// The selected stream's picture: I420, or 16-bit planar 4:2:2 (S422) for deeper 4:2:2 streams.
+eColorFormat g_format = QV_FORMAT_I420;
+size_t PictureBytes() { return g_format == QV_FORMAT_S422 ? size_t(kW) * kH * 4 : size_t(kW) * kH * 3 / 2; }
 
 std::vector<uint8_t> g_stream;
 std::vector<size_t> g_packets;
@@ -62,10 +67,10 @@ Md5 Digest(const uint8_t* p, size_t n) {
 // Our decoder with its worker count; each call decodes the whole stream and drains it.
 class Ours {
 public:
-    explicit Ours(uint32_t threads) : m_picture(kPictureBytes) {
+    explicit Ours(uint32_t threads) : m_format(g_format), m_bytes(PictureBytes()), m_picture(m_bytes) {
         QV_VIDEO_STREAM_INFO info{};
         info.compression = QV_VIDEO_AVC;
-        info.nativeFormat.colorFormat = QV_FORMAT_I420;
+        info.nativeFormat.colorFormat = m_format;
         info.nativeFormat.dimension = {kW, kH};
         VIDEO_DECODER_PARAMETERS params{};
         params.numThreads = threads;
@@ -79,15 +84,15 @@ public:
         auto deliver = [&](IMediaSample* source) {
             CVideoSample destination;
             IMAGE_FORMAT format{};
-            format.colorFormat = QV_FORMAT_I420;
+            format.colorFormat = m_format;
             format.dimension = {kW, kH};
             destination.SetImageFormat(format);
-            destination.SetBufferPointer(m_picture.data(), kPictureBytes);
+            destination.SetBufferPointer(m_picture.data(), m_bytes);
             const eQvStatus r = m_decoder.Decode(&destination, source);
-            if (r == QV_STATUS_OK && destination.GetDataSize() == kPictureBytes) {
+            if (r == QV_STATUS_OK && destination.GetDataSize() == m_bytes) {
                 ++pictures;
                 if (digests)
-                    digests->push_back(Digest(m_picture.data(), kPictureBytes));
+                    digests->push_back(Digest(m_picture.data(), m_bytes));
             }
             return r;
         };
@@ -108,6 +113,8 @@ public:
 
 private:
     CH264Decoder m_decoder;
+    eColorFormat m_format;
+    size_t m_bytes;
     std::vector<uint8_t> m_picture;
     bool m_ok = false;
 };
@@ -156,13 +163,15 @@ public:
     }
 
 private:
-    // The frame as yuv420p without row padding, as our I420 picture lies.
+    // The frame's planes without row padding, as our picture lies: yuv420p for I420,
+    // yuv422p10le for S422.
     Md5 FrameDigest() {
+        const bool deep = g_format == QV_FORMAT_S422;
         std::vector<uint8_t> planes;
-        planes.reserve(kPictureBytes);
+        planes.reserve(PictureBytes());
         for (int p = 0; p < 3; ++p) {
-            const int w = p ? m_frame->width / 2 : m_frame->width;
-            const int h = p ? m_frame->height / 2 : m_frame->height;
+            const int w = (p ? m_frame->width / 2 : m_frame->width) * (deep ? 2 : 1);
+            const int h = p && !deep ? m_frame->height / 2 : m_frame->height;
             for (int y = 0; y < h; ++y) {
                 const uint8_t* row = m_frame->data[p] + ptrdiff_t(y) * m_frame->linesize[p];
                 planes.insert(planes.end(), row, row + w);
@@ -221,18 +230,20 @@ struct Stream {
     std::vector<uint8_t> bytes;
     std::vector<size_t> packets;
     bool agree = false;
+    // x264's options before the stream's own, and our picture's format.
+    std::string base = "--no-cabac --no-8x8dct --profile main --preset veryfast";
+    eColorFormat format = QV_FORMAT_I420;
 };
 
-bool MakeStream(const qvts::TempDir& dir, Stream& s, const std::string& options, bool cabac = false) {
+bool MakeStream(const qvts::TempDir& dir, Stream& s, const std::string& options) {
     const std::string file = (dir.path() / (s.name + ".264")).string();
     // testsrc2 with temporal noise over it: flat areas no longer code as cheap 16x16 blocks.
     const std::string cmd =
         "ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i testsrc2=size=1920x1080:rate=25 "
         "-vf noise=alls=16:allf=t -frames:v " +
         std::to_string(s.frames) +
-        " -pix_fmt yuv420p -f yuv4mpegpipe - | x264 --quiet --no-progress --threads 1 --demuxer y4m " +
-        std::string(cabac ? "" : "--no-cabac ") + "--no-8x8dct " + options + " --profile main --preset veryfast -o " +
-        qvts::ShellQuote(file) + " - 2>&1";
+        " -pix_fmt yuv420p -f yuv4mpegpipe - | x264 --quiet --no-progress --threads 1 --demuxer y4m " + s.base + " " +
+        options + " -o " + qvts::ShellQuote(file) + " - 2>&1";
     const qvts::CommandResult made = qvts::RunCommand(cmd);
     if (made.exitCode != 0) {
         std::fprintf(stderr, "%s: %s\n", cmd.c_str(), made.output.c_str());
@@ -258,6 +269,7 @@ bool MakeStream(const qvts::TempDir& dir, Stream& s, const std::string& options,
 }
 
 void Select(const Stream& s) {
+    g_format = s.format;
     g_stream = s.bytes;
     g_packets = s.packets;
     g_frames = s.frames;
@@ -291,7 +303,7 @@ bool Agree(const Stream& s) {
 
 int main(int argc, char** argv) {
     qvts::TempDir dir;
-    Stream streams[5];
+    Stream streams[7];
     streams[0].name = "filtered";
     streams[1].name = "unfiltered";
     streams[2].name = "filtered_idc1";
@@ -303,9 +315,20 @@ int main(int argc, char** argv) {
     streams[4].name = "cabac_ip";
     streams[4].frames = 16;
     streams[4].threads = {1, 8};
+    streams[4].base = "--no-8x8dct --profile main --preset veryfast";
+    streams[5].name = "avc_intra_100";
+    streams[5].threads = {1, 8};
+    streams[5].base = "--avcintra-class 100 --output-csp i422 --output-depth 10";
+    streams[5].format = QV_FORMAT_S422;
+    // x264's High defaults without B pictures: CABAC and the 8x8 transform.
+    streams[6].name = "high_ip";
+    streams[6].frames = 16;
+    streams[6].threads = {1, 8};
+    streams[6].base = "--bframes 0";
     if (!MakeStream(dir, streams[0], "--keyint 1") || !MakeStream(dir, streams[1], "--no-deblock --keyint 1") ||
         !MakeStream(dir, streams[3], "--keyint 250 --bframes 0 --ref 4") ||
-        !MakeStream(dir, streams[4], "--keyint 250 --bframes 0 --ref 4", true))
+        !MakeStream(dir, streams[4], "--keyint 250 --bframes 0 --ref 4") || !MakeStream(dir, streams[5], "") ||
+        !MakeStream(dir, streams[6], ""))
         return 1;
     {
         const h264test::RewrittenStream r = h264test::RewriteSliceFilters(

@@ -435,6 +435,14 @@ TEST(H264HighRewritten, OtherDepthsEqualFfmpeg) {
     }
 }
 
+// One 1920x1080 stream (coded 1088 rows) of x264's High defaults, filtered, under CAVLC.
+TEST(H264HighGateLarge, FullHdEqualsFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    RunGate(HighCase{"full_hd", 1920, 1080, 3, "--bframes 0 --ref 2 --subme 2", "scroll=h=0.01:v=0.007"}, false, true,
+            {1u, 8u});
+}
+
 // Slices and rows of High pictures go to different workers: the pictures must not depend on how
 // many there are, nor on the run.
 TEST(H264HighWorkers, EveryWorkerCountGivesFfmpegsPictures) {
