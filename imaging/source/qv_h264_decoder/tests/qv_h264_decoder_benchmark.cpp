@@ -71,6 +71,7 @@ public:
         QV_VIDEO_STREAM_INFO info{};
         info.compression = QV_VIDEO_AVC;
         info.nativeFormat.colorFormat = m_format;
+        info.nativeFormat.bitDepthMinus8 = info.nativeFormat.bitDepthChromaMinus8 = DepthMinus8();
         info.nativeFormat.dimension = {kW, kH};
         VIDEO_DECODER_PARAMETERS params{};
         params.numThreads = threads;
@@ -85,6 +86,7 @@ public:
             CVideoSample destination;
             IMAGE_FORMAT format{};
             format.colorFormat = m_format;
+            format.bitDepthMinus8 = format.bitDepthChromaMinus8 = DepthMinus8();  // 10-bit samples as they are
             format.dimension = {kW, kH};
             destination.SetImageFormat(format);
             destination.SetBufferPointer(m_picture.data(), m_bytes);
@@ -112,6 +114,8 @@ public:
     }
 
 private:
+    uint8_t DepthMinus8() const { return m_format == QV_FORMAT_S422 ? 2 : 0; }
+
     CH264Decoder m_decoder;
     eColorFormat m_format;
     size_t m_bytes;
@@ -163,19 +167,26 @@ public:
     }
 
 private:
-    // The frame's planes without row padding, as our picture lies: yuv420p for I420,
-    // yuv422p10le for S422.
+    // The frame's planes without row padding, as our picture lies: yuv420p for I420; for S422
+    // 16-bit samples, the chroma rows of both planes side by side in rows of the luma pitch.
     Md5 FrameDigest() {
-        const bool deep = g_format == QV_FORMAT_S422;
         std::vector<uint8_t> planes;
         planes.reserve(PictureBytes());
-        for (int p = 0; p < 3; ++p) {
-            const int w = (p ? m_frame->width / 2 : m_frame->width) * (deep ? 2 : 1);
-            const int h = p && !deep ? m_frame->height / 2 : m_frame->height;
-            for (int y = 0; y < h; ++y) {
-                const uint8_t* row = m_frame->data[p] + ptrdiff_t(y) * m_frame->linesize[p];
-                planes.insert(planes.end(), row, row + w);
+        auto row = [&](int p, int y, int bytes) {
+            const uint8_t* r = m_frame->data[p] + ptrdiff_t(y) * m_frame->linesize[p];
+            planes.insert(planes.end(), r, r + bytes);
+        };
+        if (g_format == QV_FORMAT_S422) {
+            for (int y = 0; y < m_frame->height; ++y)
+                row(0, y, 2 * m_frame->width);
+            for (int y = 0; y < m_frame->height; ++y) {
+                row(1, y, m_frame->width);
+                row(2, y, m_frame->width);
             }
+        } else {
+            for (int p = 0; p < 3; ++p)
+                for (int y = 0; y < (p ? m_frame->height / 2 : m_frame->height); ++y)
+                    row(p, y, p ? m_frame->width / 2 : m_frame->width);
         }
         return Digest(planes.data(), planes.size());
     }
