@@ -141,6 +141,8 @@ const HighCase kPCases[] = {
     {"deep_c422", 176, 144, 5, "--bframes 0 --output-csp i422 --output-depth 10 --partitions all"},
     {"deep_c422_cqm", 200, 120, 5, "--bframes 0 --output-csp i422 --output-depth 10 --cqm jvt"},
     {"deep_negative_qp", 176, 144, 4, "--bframes 0 --output-depth 10 --qp 4 --chroma-qp-offset -12"},
+    {"deep_weightp", 176, 144, 8, "--bframes 0 --output-depth 10 --weightp 2 --ref 3", "fade=in:0:10"},
+    {"deep_c422_weightp", 176, 144, 8, "--bframes 0 --output-csp i422 --output-depth 10 --weightp 1", "fade=out:2:6"},
     {"deep_c422_pcm", 176, 144, 3, "--bframes 0 --output-csp i422 --output-depth 10 --qp 1 --no-psy", kNoise},
 };
 
@@ -515,6 +517,80 @@ TEST(H264HighDamage, TruncationsAndBitFlipsDecodeSafely) {
         EXPECT_EQ(more.pictures, one.pictures) << "trial " << trial;
         if (!one.pictures.empty()) {
             EXPECT_EQ(one.pictures.back(), f.peer.back()) << "trial " << trial;
+        }
+    }
+}
+
+// A luma depth unlike the chroma depth, which libavcodec refuses: each plane is decoded at its
+// own depth and owes nothing to the other's. So the luma plane of a 10-bit stream rewritten to
+// 8-bit luma equals ffmpeg's luma of the stream rewritten to 8 bits in both, and its chroma
+// planes ffmpeg's chroma of the 10-bit stream; and the other way round. A fixed QP keeps every
+// macroblock inside both depths' ranges; no I_PCM. The P stream's weights are checked in its
+// trace.
+TEST(H264HighRewritten, MixedDepthsDecodeEachPlaneAtItsOwnDepth) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    constexpr size_t kLuma = 176 * 144, kChroma = kLuma / 4;
+    for (const char* options : {"--no-cabac --bframes 0 --qp 20 --output-depth 10 --weightp 2",
+                                "--keyint 1 --qp 20 --output-depth 10 --cqm jvt"}) {
+        SCOPED_TRACE(options);
+        qvts::TempDir dir;
+        qvts::FixtureSource src;
+        src.frames = 4;
+        // A fade, so that the weights' offsets meet each plane's depth.
+        const qvts::CodecFixture fx = h264test::MakeFilteredX264Stream(dir, "mixed", src, "fade=in:0:6", options);
+        ASSERT_TRUE(fx.ok()) << fx.error;
+        if (std::string(options).find("weightp") != std::string::npos) {
+            std::string error;
+            bool weighted = false;
+            for (const h264test::TraceSection& t : h264test::TraceHeaders(fx.file, &error))
+                weighted = weighted || FieldValue(t, "luma_weight_l0_flag", 0) == 1;
+            EXPECT_TRUE(weighted) << error;
+        }
+        auto rewrite = [&](unsigned luma, unsigned chroma) {
+            return h264test::RewriteParameterSets(fx.file, fx.stream, fx.packetSizes, [&](const h264test::TraceSection& t) {
+                std::vector<h264test::BitEdit> edits;
+                if (t.kind == "Sequence Parameter Set") {
+                    edits = h264test::ReplaceField(t, "bit_depth_luma_minus8", h264test::UEBits(luma - 8));
+                    for (const h264test::BitEdit& e : h264test::ReplaceField(t, "bit_depth_chroma_minus8", h264test::UEBits(chroma - 8)))
+                        edits.push_back(e);
+                }
+                return edits;
+            });
+        };
+        const h264test::RewrittenStream eight = rewrite(8, 8);
+        ASSERT_TRUE(eight.error.empty()) << eight.error;
+        const std::vector<Picture> peer10 = h264test::FfmpegRawFrames(dir, fx.file, "yuv420p10le", 2 * (kLuma + 2 * kChroma), "-xerror");
+        const std::vector<Picture> peer8 = h264test::FfmpegRawFrames(
+            dir, WriteStream(dir, "mixed_8.264", eight.stream), "yuv420p", kLuma + 2 * kChroma, "-xerror");
+        ASSERT_EQ(peer10.size(), 4u);
+        ASSERT_EQ(peer8.size(), 4u);
+        // A picture of 16-bit samples from ffmpeg's luma of one decode and chroma of the other.
+        auto combine = [&](const Picture& lumaFrom, bool lumaWide, const Picture& chromaFrom, bool chromaWide) {
+            Picture out;
+            auto put = [&](const Picture& p, bool wide, size_t first, size_t n) {
+                for (size_t i = first; i < first + n; ++i) {
+                    const unsigned v = wide ? p[2 * i] | p[2 * i + 1] << 8 : p[i];
+                    out.push_back(uint8_t(v));
+                    out.push_back(uint8_t(v >> 8));
+                }
+            };
+            put(lumaFrom, lumaWide, 0, kLuma);
+            put(chromaFrom, chromaWide, kLuma, 2 * kChroma);
+            return out;
+        };
+        for (const auto& [luma, chroma] : {std::pair{8u, 10u}, std::pair{10u, 8u}}) {
+            SCOPED_TRACE("luma " + std::to_string(luma) + ", chroma " + std::to_string(chroma));
+            const h264test::RewrittenStream mixed = rewrite(luma, chroma);
+            ASSERT_TRUE(mixed.error.empty()) << mixed.error;
+            std::vector<Picture> want;
+            for (size_t i = 0; i < 4; ++i)
+                want.push_back(luma == 8 ? combine(peer8[i], false, peer10[i], true) : combine(peer10[i], true, peer8[i], false));
+            for (uint32_t workers : {1u, 3u}) {
+                const Decoded ours = DecodeAll(mixed.stream, mixed.packetSizes, workers);
+                EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+                ExpectSamePictures(ours.pictures, want);
+            }
         }
     }
 }
