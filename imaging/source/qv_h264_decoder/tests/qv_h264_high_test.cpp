@@ -162,6 +162,20 @@ INSTANTIATE_TEST_SUITE_P(X264, H264HighCavlc, ::testing::Combine(::testing::Valu
                              return CaseName(std::get<0>(i.param), std::get<1>(i.param));
                          });
 
+// The same cases under CABAC, x264's default.
+class H264HighCabac : public ::testing::TestWithParam<std::tuple<HighCase, bool>> {};
+
+TEST_P(H264HighCabac, FramesEqualFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    RunGate(std::get<0>(GetParam()), true, std::get<1>(GetParam()), {1u, 3u});
+}
+
+INSTANTIATE_TEST_SUITE_P(X264, H264HighCabac, ::testing::Combine(::testing::ValuesIn(kPCases), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<HighCase, bool>>& i) {
+                             return CaseName(std::get<0>(i.param), std::get<1>(i.param));
+                         });
+
 namespace {
 
 // A slice unit of the test-side writers: the header, then the macroblocks write() adds.
@@ -341,7 +355,7 @@ TEST(H264HighRewritten, MainStreamsWithHighToolsEqualFfmpegOfTheOriginal) {
                                     "qpprime_y_zero_transform_bypass_flag", "seq_scaling_matrix_present_flag",
                                     "seq_scaling_list_present_flag"};
     for (const char* options : {"--no-cabac --bframes 0 --8x8dct", "--no-cabac --bframes 0 --8x8dct --cqm jvt",
-                                "--keyint 1 --8x8dct --cqm jvt"}) {
+                                "--keyint 1 --8x8dct --cqm jvt", "--bframes 0 --8x8dct --cqm jvt"}) {
         SCOPED_TRACE(options);
         qvts::TempDir dir;
         qvts::FixtureSource src;
@@ -402,7 +416,8 @@ TEST(H264HighRewritten, OtherDepthsEqualFfmpeg) {
     };
     for (const Case& c : {Case{9, "--no-cabac --bframes 0 --qp 20"}, Case{12, "--no-cabac --bframes 0 --qp 20 --output-csp i422"},
                           Case{14, "--no-cabac --bframes 0 --qp 20 --cqm jvt"}, Case{12, "--keyint 1 --qp 20"},
-                          Case{14, "--keyint 1 --qp 20 --output-csp i422 --cqm jvt"}}) {
+                          Case{14, "--keyint 1 --qp 20 --output-csp i422 --cqm jvt"},
+                          Case{9, "--bframes 0 --qp 20 --output-csp i422 --cqm jvt"}}) {
         SCOPED_TRACE(std::to_string(c.depth) + " bits, " + c.options);
         qvts::TempDir dir;
         qvts::FixtureSource src;
@@ -437,12 +452,15 @@ TEST(H264HighRewritten, OtherDepthsEqualFfmpeg) {
     }
 }
 
-// One 1920x1080 stream (coded 1088 rows) of x264's High defaults, filtered, under CAVLC.
+// One 1920x1080 stream (coded 1088 rows) of x264's High defaults, filtered, under each coder.
 TEST(H264HighGateLarge, FullHdEqualsFfmpeg) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
-    RunGate(HighCase{"full_hd", 1920, 1080, 3, "--bframes 0 --ref 2 --subme 2", "scroll=h=0.01:v=0.007"}, false, true,
-            {1u, 8u});
+    for (bool cabac : {false, true}) {
+        SCOPED_TRACE(cabac ? "CABAC" : "CAVLC");
+        RunGate(HighCase{"full_hd", 1920, 1080, 3, "--bframes 0 --ref 2 --subme 2", "scroll=h=0.01:v=0.007"}, cabac,
+                true, {1u, 8u});
+    }
 }
 
 // Slices and rows of High pictures go to different workers: the pictures must not depend on how
@@ -454,10 +472,11 @@ TEST(H264HighWorkers, EveryWorkerCountGivesFfmpegsPictures) {
     const HighCase slices{"workers_slices", 352, 288, 5, "--bframes 0 --slices 4 --ref 3 --partitions all"};
     const HighCase deep{"workers_deep", 176, 144, 6, "--bframes 0 --output-csp i422 --output-depth 10 --cqm jvt",
                         "scroll=h=0.01:v=0.007"};
-    for (const HighCase& c : {slices, deep}) {
-        SCOPED_TRACE(c.name);
+    for (const auto& [c, cabac] : {std::pair{slices, false}, std::pair{deep, false}, std::pair{slices, true},
+                                   std::pair{deep, true}}) {
+        SCOPED_TRACE(std::string(c.name) + (cabac ? ", CABAC" : ", CAVLC"));
         qvts::TempDir dir;
-        const Fixture f = MakeFixture(dir, c, false, true);
+        const Fixture f = MakeFixture(dir, c, cabac, true);
         ASSERT_TRUE(f.fx.ok()) << f.fx.error;
         ASSERT_EQ(f.peer.size(), size_t(c.frames));
         for (uint32_t workers : {1u, 2u, 3u, 8u, machine}) {
@@ -471,17 +490,17 @@ TEST(H264HighWorkers, EveryWorkerCountGivesFfmpegsPictures) {
     }
 }
 
-// Damaged High data (the 8x8 transform under CAVLC, 10-bit 4:2:2, matrices): every cut of the
-// first P picture's packet and random bit flips in its slices decode without a crash or a hang,
+namespace {
+
+// Damaged High data (the 8x8 transform, 10-bit 4:2:2, matrices): every cut of the first P
+// picture's packet and random bit flips in its slices decode without a crash or a hang,
 // identically at every worker count, and the next IDR picture is ffmpeg's again.
-TEST(H264HighDamage, TruncationsAndBitFlipsDecodeSafely) {
-    if (!HavePeers())
-        GTEST_SKIP() << "x264 and ffmpeg are needed";
+void RunDamage(bool cabac) {
     const HighCase c{"damage", 64, 48, 6,
                      "--bframes 0 --keyint 3 --ref 2 --partitions all --slices 2 --output-csp i422 --output-depth 10 "
                      "--cqm jvt"};
     qvts::TempDir dir;
-    const Fixture f = MakeFixture(dir, c, false, true);
+    const Fixture f = MakeFixture(dir, c, cabac, true);
     ASSERT_TRUE(f.fx.ok()) << f.fx.error;
     ASSERT_EQ(f.peer.size(), 6u);
     const std::vector<size_t>& sizes = f.fx.packetSizes;
@@ -521,6 +540,20 @@ TEST(H264HighDamage, TruncationsAndBitFlipsDecodeSafely) {
     }
 }
 
+}  // namespace
+
+TEST(H264HighDamage, TruncationsAndBitFlipsDecodeSafelyUnderCavlc) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    RunDamage(false);
+}
+
+TEST(H264HighDamage, TruncationsAndBitFlipsDecodeSafelyUnderCabac) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    RunDamage(true);
+}
+
 // A luma depth unlike the chroma depth, which libavcodec refuses: each plane is decoded at its
 // own depth and owes nothing to the other's. So the luma plane of a 10-bit stream rewritten to
 // 8-bit luma equals ffmpeg's luma of the stream rewritten to 8 bits in both, and its chroma
@@ -532,6 +565,7 @@ TEST(H264HighRewritten, MixedDepthsDecodeEachPlaneAtItsOwnDepth) {
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     constexpr size_t kLuma = 176 * 144, kChroma = kLuma / 4;
     for (const char* options : {"--no-cabac --bframes 0 --qp 20 --output-depth 10 --weightp 2",
+                                "--bframes 0 --qp 20 --output-depth 10 --weightp 2",
                                 "--keyint 1 --qp 20 --output-depth 10 --cqm jvt"}) {
         SCOPED_TRACE(options);
         qvts::TempDir dir;
