@@ -58,6 +58,7 @@ HIGH_SEEDS = [
     # name, pick byte, size, frames, x264 options (complete), filter
     ("high_8x8_cavlc", 0x01, "64x48", 3, "--no-cabac --bframes 0 --keyint 2 --partitions all", ""),
     ("high_8x8_cabac_intra", 0x00, "64x48", 2, "--keyint 1 --qp 20", ""),
+    ("high_8x8_cabac_p", 0x01, "64x48", 3, "--bframes 0 --keyint 3 --partitions all --output-csp i422", ""),
     ("high_cqm_jvt", 0x00, "48x32", 3, "--no-cabac --bframes 0 --cqm jvt", ""),
     ("high_422", 0x01, "48x32", 3, "--no-cabac --bframes 0 --output-csp i422", ""),
     ("high_10bit", 0x00, "48x32", 3, "--no-cabac --bframes 0 --output-depth 10 --qp 4", ""),
