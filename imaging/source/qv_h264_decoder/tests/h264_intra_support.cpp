@@ -129,6 +129,35 @@ Decoded DecodeAll(const std::vector<uint8_t>& stream, const std::vector<size_t>&
     return out;
 }
 
+void ExpectSecondPacketCutsDecodeSafely(const std::vector<uint8_t>& stream, const std::vector<size_t>& sizes,
+                                        const Picture& last) {
+    ASSERT_GE(sizes.size(), 2u);
+    const size_t p1 = sizes[0];  // the second packet starts here
+    for (size_t cut = 0; cut <= sizes[1]; ++cut) {
+        std::vector<uint8_t> s(stream.begin(), stream.begin() + ptrdiff_t(p1 + cut));
+        s.insert(s.end(), stream.begin() + ptrdiff_t(p1 + sizes[1]), stream.end());
+        std::vector<size_t> packets = sizes;
+        packets[1] = cut;
+        const Decoded one = DecodeAll(s, packets, 1);
+        ASSERT_GE(one.pictures.size(), 3u) << "cut at " << cut;
+        EXPECT_EQ(one.pictures.back(), last) << "cut at " << cut;
+        if (cut % 7 == 0) {
+            const Decoded three = DecodeAll(s, packets, 3);
+            EXPECT_EQ(three.pictures, one.pictures) << "cut at " << cut;
+        }
+    }
+}
+
+void ExpectDamagedStreamDecodesSafely(const std::vector<uint8_t>& stream, const std::vector<size_t>& sizes,
+                                      uint32_t workers, const Picture& last) {
+    const Decoded one = DecodeAll(stream, sizes, 1);
+    const Decoded more = DecodeAll(stream, sizes, workers);
+    EXPECT_EQ(more.pictures, one.pictures) << "at " << workers << " workers";
+    if (!one.pictures.empty()) {
+        EXPECT_EQ(one.pictures.back(), last);
+    }
+}
+
 std::vector<Picture> ConvertedPictures(CH264FusionCore& core, const std::vector<uint8_t>& stream,
                                        const std::vector<size_t>& packets, eColorFormat format, qvSize size,
                                        size_t bytes) {

@@ -66,6 +66,17 @@ struct Decoded {
 };
 Decoded DecodeAll(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets, uint32_t workers = 1);
 
+// Cuts the stream's second packet at every byte (the packet sizes say where): each cut decodes
+// at one worker into at least 3 pictures, the last equal to last, and every seventh cut gives
+// the same pictures at 3 workers. Failures are reported as test failures.
+void ExpectSecondPacketCutsDecodeSafely(const std::vector<uint8_t>& stream, const std::vector<size_t>& sizes,
+                                        const Picture& last);
+
+// A damaged stream gives the same pictures at one worker and at workers, the last of them (when
+// there are any) equal to last.
+void ExpectDamagedStreamDecodesSafely(const std::vector<uint8_t>& stream, const std::vector<size_t>& sizes,
+                                      uint32_t workers, const Picture& last);
+
 // The pictures the core's own conversion unit writes: every packet fed one sample at a time,
 // then the drain, each call into a fresh destination of format and size taking bytes; a call
 // counts when it succeeds and fills the destination. Bytes past the destination must stay as

@@ -64,6 +64,17 @@ void ExpectSamePictures(const std::vector<Picture>& ours, const std::vector<Pict
     }
 }
 
+// Our decode of the stream at each worker count: no error, and peer's pictures.
+void ExpectDecodesAs(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
+                     const std::vector<Picture>& peer, std::initializer_list<uint32_t> workers) {
+    for (uint32_t w : workers) {
+        SCOPED_TRACE("workers " + std::to_string(w));
+        const Decoded ours = DecodeAll(stream, packets, w);
+        EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+        ExpectSamePictures(ours.pictures, peer);
+    }
+}
+
 struct Fixture {
     qvts::CodecFixture fx;
     std::vector<Picture> peer;
@@ -109,12 +120,7 @@ void RunGate(const HighCase& c, bool cabac, bool filtered, std::initializer_list
     const Fixture f = MakeFixture(dir, c, cabac, filtered);
     ASSERT_TRUE(f.fx.ok()) << f.fx.error;
     ASSERT_EQ(f.peer.size(), size_t(c.frames));
-    for (uint32_t w : workers) {
-        SCOPED_TRACE("workers " + std::to_string(w));
-        const Decoded ours = DecodeAll(f.fx.stream, f.fx.packetSizes, w);
-        EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-        ExpectSamePictures(ours.pictures, f.peer);
-    }
+    ExpectDecodesAs(f.fx.stream, f.fx.packetSizes, f.peer, workers);
 }
 
 std::string CaseName(const HighCase& c, bool filtered) { return std::string(c.name) + (filtered ? "_filtered" : ""); }
@@ -272,11 +278,7 @@ TEST(H264HighCavlcCrafted, EmptyEightByEightBlocksAreNotCodedForTheFilter) {
     for (size_t x : {14u, 15u, 16u, 17u})
         EXPECT_EQ(peer[1][row + x], peer[0][row + x]) << "x " << x;
     EXPECT_NE(peer[1][row + 47], peer[0][row + 47]);
-    for (uint32_t workers : {1u, 2u}) {
-        const Decoded ours = DecodeAll(stream, packets, workers);
-        EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-        ExpectSamePictures(ours.pictures, peer);
-    }
+    ExpectDecodesAs(stream, packets, peer, {1u, 2u});
 }
 
 namespace {
@@ -336,12 +338,7 @@ TEST(H264HighAvcIntra, FramesEqualFfmpeg) {
         const Format fmt = FormatOf(c.options, c.width, c.height);
         const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, fmt.pixFmt, fmt.frameBytes);
         ASSERT_EQ(peer.size(), 2u);
-        for (uint32_t workers : {1u, 8u}) {
-            SCOPED_TRACE("workers " + std::to_string(workers));
-            const Decoded ours = DecodeAll(fx.stream, fx.packetSizes, workers);
-            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-            ExpectSamePictures(ours.pictures, peer);
-        }
+        ExpectDecodesAs(fx.stream, fx.packetSizes, peer, {1u, 8u});
     }
 }
 
@@ -395,12 +392,7 @@ TEST(H264HighRewritten, MainStreamsWithHighToolsEqualFfmpegOfTheOriginal) {
                   lists ? 1 : 0);
         // ffmpeg reads the rewrite as the original: the rewriter changed no picture.
         EXPECT_EQ(h264test::FfmpegRawFrames(dir, rewritten, "yuv420p", 176 * 144 * 3 / 2), peer);
-        for (uint32_t workers : {1u, 3u}) {
-            SCOPED_TRACE("workers " + std::to_string(workers));
-            const Decoded ours = DecodeAll(r.stream, r.packetSizes, workers);
-            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-            ExpectSamePictures(ours.pictures, peer);
-        }
+        ExpectDecodesAs(r.stream, r.packetSizes, peer, {1u, 3u});
     }
 }
 
@@ -443,12 +435,7 @@ TEST(H264HighRewritten, OtherDepthsEqualFfmpeg) {
         const std::vector<Picture> peer =
             h264test::FfmpegRawFrames(dir, rewritten, pixFmt, FormatOf(options, 176, 144).frameBytes, "-xerror");
         ASSERT_EQ(peer.size(), 4u);
-        for (uint32_t workers : {1u, 3u}) {
-            SCOPED_TRACE("workers " + std::to_string(workers));
-            const Decoded ours = DecodeAll(r.stream, r.packetSizes, workers);
-            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-            ExpectSamePictures(ours.pictures, peer);
-        }
+        ExpectDecodesAs(r.stream, r.packetSizes, peer, {1u, 3u});
     }
 }
 
@@ -505,20 +492,7 @@ void RunDamage(bool cabac) {
     ASSERT_EQ(f.peer.size(), 6u);
     const std::vector<size_t>& sizes = f.fx.packetSizes;
     ASSERT_EQ(sizes.size(), 6u);
-    const size_t p1 = sizes[0];
-    for (size_t cut = 0; cut <= sizes[1]; ++cut) {
-        std::vector<uint8_t> s(f.fx.stream.begin(), f.fx.stream.begin() + ptrdiff_t(p1 + cut));
-        s.insert(s.end(), f.fx.stream.begin() + ptrdiff_t(p1 + sizes[1]), f.fx.stream.end());
-        std::vector<size_t> packets = sizes;
-        packets[1] = cut;
-        const Decoded one = DecodeAll(s, packets, 1);
-        ASSERT_GE(one.pictures.size(), 3u) << "cut at " << cut;
-        EXPECT_EQ(one.pictures.back(), f.peer.back()) << "cut at " << cut;
-        if (cut % 7 == 0) {
-            const Decoded three = DecodeAll(s, packets, 3);
-            EXPECT_EQ(three.pictures, one.pictures) << "cut at " << cut;
-        }
-    }
+    h264test::ExpectSecondPacketCutsDecodeSafely(f.fx.stream, sizes, f.peer.back());
     std::mt19937 rng(13);
     for (int trial = 0; trial < 150; ++trial) {
         std::vector<uint8_t> s = f.fx.stream;
@@ -531,12 +505,8 @@ void RunDamage(bool cabac) {
             const size_t at = start + from + rng() % (sizes[packet] - from);
             s[at] ^= uint8_t(1u << (rng() % 8));
         }
-        const Decoded one = DecodeAll(s, sizes, 1);
-        const Decoded more = DecodeAll(s, sizes, 1 + trial % 8);
-        EXPECT_EQ(more.pictures, one.pictures) << "trial " << trial;
-        if (!one.pictures.empty()) {
-            EXPECT_EQ(one.pictures.back(), f.peer.back()) << "trial " << trial;
-        }
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        h264test::ExpectDamagedStreamDecodesSafely(s, sizes, 1 + trial % 8, f.peer.back());
     }
 }
 

@@ -423,21 +423,8 @@ void ExpectDamageDecodesSafely(const qvts::TempDir& dir, const char* base) {
     ASSERT_EQ(f.peer.size(), 6u);
     const std::vector<size_t>& sizes = f.fx.packetSizes;
     ASSERT_EQ(sizes.size(), 6u);
-    const size_t p1 = sizes[0];  // the first P picture's packet starts here
     // Cuts at every byte of the first P packet; the IDR at packet 3 ends the damage.
-    for (size_t cut = 0; cut <= sizes[1]; ++cut) {
-        std::vector<uint8_t> s(f.fx.stream.begin(), f.fx.stream.begin() + ptrdiff_t(p1 + cut));
-        s.insert(s.end(), f.fx.stream.begin() + ptrdiff_t(p1 + sizes[1]), f.fx.stream.end());
-        std::vector<size_t> packets = sizes;
-        packets[1] = cut;
-        const Decoded one = DecodeAll(s, packets, 1);
-        ASSERT_GE(one.pictures.size(), 3u) << "cut at " << cut;
-        EXPECT_EQ(one.pictures.back(), f.peer.back()) << "cut at " << cut;
-        if (cut % 7 == 0) {
-            const Decoded three = DecodeAll(s, packets, 3);
-            EXPECT_EQ(three.pictures, one.pictures) << "cut at " << cut;
-        }
-    }
+    h264test::ExpectSecondPacketCutsDecodeSafely(f.fx.stream, sizes, f.peer.back());
     std::mt19937 rng(11);
     for (int trial = 0; trial < 200; ++trial) {
         std::vector<uint8_t> s = f.fx.stream;
@@ -450,12 +437,8 @@ void ExpectDamageDecodesSafely(const qvts::TempDir& dir, const char* base) {
             const size_t at = start + 8 + rng() % (sizes[packet] - 8);
             s[at] ^= uint8_t(1u << (rng() % 8));
         }
-        const Decoded one = DecodeAll(s, sizes, 1);
-        const Decoded more = DecodeAll(s, sizes, 1 + trial % 8);
-        EXPECT_EQ(more.pictures, one.pictures) << "trial " << trial;
-        if (!one.pictures.empty()) {
-            EXPECT_EQ(one.pictures.back(), f.peer.back()) << "trial " << trial;
-        }
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        h264test::ExpectDamagedStreamDecodesSafely(s, sizes, 1 + trial % 8, f.peer.back());
     }
 }
 
