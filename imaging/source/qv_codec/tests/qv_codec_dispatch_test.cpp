@@ -54,6 +54,7 @@ uint32_t tag_mask(std::string_view tag)
     if (tag == "avx512bwvl") return eCpu_avx512bwvl;
     if (tag == "avx512vbmi2") return eCpu_avx512vbmi2;
     if (tag == "bmi") return eCpu_bmi;
+    if (tag == "bmi2") return eCpu_bmi2;
     return 0xFFFFFFFF;
 }
 

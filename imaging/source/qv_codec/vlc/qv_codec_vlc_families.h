@@ -15,13 +15,15 @@
     using impl = QuovantSoftware::kernel_family<variants>;                                   \
     }
 
-// Reference, SSE2, then BMI (which needs no SSE bit and so comes last).
+// Reference, SSE2, then BMI and BMI2 (which need no SSE bit and so come
+// last).
 #define QV_VLC_SSE2_BMI_FAMILY(family)                                                       \
     namespace family##_namespace {                                                           \
     inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {              \
         QV_KERNEL_VARIANT(family##_reference, eCpu_plain),                                   \
         QV_KERNEL_VARIANT(family##_sse2_asm, eCpu_sse2),                                     \
         QV_KERNEL_VARIANT(family##_bmi_asm, eCpu_bmi),                                       \
+        QV_KERNEL_VARIANT(family##_bmi2_asm, eCpu_bmi2),                                     \
     };                                                                                       \
     using impl = QuovantSoftware::kernel_family<variants>;                                   \
     }

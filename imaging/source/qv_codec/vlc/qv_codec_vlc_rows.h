@@ -50,6 +50,10 @@ void qv_decode_luma_block_jpeg_16s_bmi_asm(int16_t* psBlock, uint32_t* pNumLevel
                                            QV_DECODE_VLC_CONTEXT* pCtx);
 void qv_decode_chroma_block_jpeg_16s_bmi_asm(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDCPrediction,
                                              QV_DECODE_VLC_CONTEXT* pCtx);
+void qv_decode_luma_block_jpeg_16s_bmi2_asm(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDCPrediction,
+                                            QV_DECODE_VLC_CONTEXT* pCtx);
+void qv_decode_chroma_block_jpeg_16s_bmi2_asm(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDCPrediction,
+                                              QV_DECODE_VLC_CONTEXT* pCtx);
 void qv_encode_vlc_luma_block_jpeg_16s_sse2_asm(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock,
                                                 uint32_t numLevels, int32_t* pDCPrediction);
 void qv_encode_vlc_chroma_block_jpeg_16s_sse2_asm(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock,

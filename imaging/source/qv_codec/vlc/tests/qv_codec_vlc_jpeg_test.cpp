@@ -778,4 +778,16 @@ TEST(JpegDecodeRows, BmiRowForAnyMaskWithAbmAndBmi1)
     }
 }
 
+// BMI2 takes the wide-cache row; a mask that lacks it keeps the BMI row.
+TEST(JpegDecodeRows, Bmi2RowOnlyWithBmi2)
+{
+    using QuovantSoftware::select_row;
+    for (auto* table : {LumaJ::table.data(), ChromaJ::table.data()}) {
+        EXPECT_EQ(select_row(table, LumaJ::tableSize, eCpu_bmi2), 3u);
+        EXPECT_EQ(select_row(table, LumaJ::tableSize, eCpu_avx2 | eCpu_bmi2), 3u);
+        EXPECT_EQ(select_row(table, LumaJ::tableSize, eCpu_avx512vbmi2 | eCpu_bmi), 2u);
+        EXPECT_EQ(select_row(table, LumaJ::tableSize, eCpu_sse2 | (eCpu_bmi2 & ~eCpu_bmi)), 1u);
+    }
+}
+
 } // namespace
