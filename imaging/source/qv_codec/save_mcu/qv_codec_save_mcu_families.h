@@ -230,6 +230,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr_mjpg_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr_mjpg_8u_sse3s_asm, eCpu_sse3s),
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr_mjpg_8u_avx2_asm,  eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr_mjpg_8u_avx512bw_asm, eCpu_avx512bw),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_bgr_mjpg_8u_namespace
@@ -239,6 +240,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgra_mjpg_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgra_mjpg_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgra_mjpg_8u_avx2_asm,  eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgra_mjpg_8u_avx512bw_asm, eCpu_avx512bw),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_bgra_mjpg_8u_namespace
@@ -248,6 +250,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_mjpg_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_mjpg_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_mjpg_8u_avx2_asm,  eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_mjpg_8u_avx512bw_asm, eCpu_avx512bw),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_bgr0_mjpg_8u_namespace

@@ -178,6 +178,7 @@ using function_t = void (*)(const QV_SAVE_MCU* pSaveMCU);
 void qv_save_422_mcu_to_bgr_mjpg_8u_reference(const QV_SAVE_MCU* pSaveMCU);
 void qv_save_422_mcu_to_bgr_mjpg_8u_sse2_asm(const QV_SAVE_MCU* pSaveMCU);
 void qv_save_422_mcu_to_bgr_mjpg_8u_avx2_asm(const QV_SAVE_MCU* pSaveMCU);
+void qv_save_422_mcu_to_bgr_mjpg_8u_avx512bw_asm(const QV_SAVE_MCU* pSaveMCU);
 void qv_save_422_mcu_to_bgr_mjpg_8u_sse3s_asm(const QV_SAVE_MCU* pSaveMCU);
 
 namespace qv_save_422_mcu_to_bgra_mjpg_8u_namespace {
@@ -186,6 +187,7 @@ using function_t = void (*)(const QV_SAVE_MCU* pSaveMCU);
 void qv_save_422_mcu_to_bgra_mjpg_8u_reference(const QV_SAVE_MCU* pSaveMCU);
 void qv_save_422_mcu_to_bgra_mjpg_8u_sse2_asm(const QV_SAVE_MCU* pSaveMCU);
 void qv_save_422_mcu_to_bgra_mjpg_8u_avx2_asm(const QV_SAVE_MCU* pSaveMCU);
+void qv_save_422_mcu_to_bgra_mjpg_8u_avx512bw_asm(const QV_SAVE_MCU* pSaveMCU);
 
 namespace qv_save_422_mcu_to_bgr0_mjpg_8u_namespace {
 using function_t = void (*)(const QV_SAVE_MCU* pSaveMCU);
@@ -193,6 +195,7 @@ using function_t = void (*)(const QV_SAVE_MCU* pSaveMCU);
 void qv_save_422_mcu_to_bgr0_mjpg_8u_reference(const QV_SAVE_MCU* pSaveMCU);
 void qv_save_422_mcu_to_bgr0_mjpg_8u_sse2_asm(const QV_SAVE_MCU* pSaveMCU);
 void qv_save_422_mcu_to_bgr0_mjpg_8u_avx2_asm(const QV_SAVE_MCU* pSaveMCU);
+void qv_save_422_mcu_to_bgr0_mjpg_8u_avx512bw_asm(const QV_SAVE_MCU* pSaveMCU);
 
 namespace qv_save_422_mcu_to_ayuv_mjpg_8u_namespace {
 using function_t = void (*)(const QV_SAVE_MCU* pSaveMCU);

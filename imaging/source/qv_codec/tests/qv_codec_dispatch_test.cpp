@@ -51,6 +51,7 @@ uint32_t tag_mask(std::string_view tag)
     if (tag == "sse41") return eCpu_sse41;
     if (tag == "avx") return eCpu_avx;
     if (tag == "avx2") return eCpu_avx2;
+    if (tag == "avx512bw") return eCpu_avx512bw;
     if (tag == "avx512bwvl") return eCpu_avx512bwvl;
     if (tag == "avx512vbmi2") return eCpu_avx512vbmi2;
     if (tag == "bmi") return eCpu_bmi;
