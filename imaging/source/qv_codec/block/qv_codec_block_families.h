@@ -65,6 +65,8 @@ namespace qv_inverse_quantize_blocks_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quantize_blocks_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_quantize_blocks_16s_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quantize_blocks_16s_avx2_asm,  eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_inverse_quantize_blocks_16s_avx512bw_asm, eCpu_avx512bw),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_inverse_quantize_blocks_16s_namespace

@@ -64,6 +64,8 @@ using function_t = void (*)(const QV_INVERSE_QUANTIZING_PARAMETERS* pInverseQuan
 }
 void qv_inverse_quantize_blocks_16s_reference(const QV_INVERSE_QUANTIZING_PARAMETERS* pInverseQuantizingParam);
 void qv_inverse_quantize_blocks_16s_sse2_asm(const QV_INVERSE_QUANTIZING_PARAMETERS* pInverseQuantizingParam);
+void qv_inverse_quantize_blocks_16s_avx2_asm(const QV_INVERSE_QUANTIZING_PARAMETERS* pInverseQuantizingParam);
+void qv_inverse_quantize_blocks_16s_avx512bw_asm(const QV_INVERSE_QUANTIZING_PARAMETERS* pInverseQuantizingParam);
 
 namespace qv_prepare_inverse_quantizing_matrix_mpeg2_16s_namespace {
 using function_t = void (*)(int16_t* psMatrix, const int16_t* psUserMatrix, uint32_t intra_dc_precision,
