@@ -26,8 +26,9 @@ inline void Flush(const void* p, size_t n)
 }
 
 struct Row {
-    double ours = 0, peer = 0; // median seconds per frame
+    double ours = 0, peer = 0; // median seconds per timed call
     std::string agreement;
+    int peerPictures = 1; // pictures one timed call of the peer decodes
 };
 inline std::map<std::string, Row> g_rows; // "<pair>|<threads>|<cache>"
 
@@ -81,8 +82,8 @@ inline void PrintRows(int pairWidth, double mpix)
             continue;
         const size_t a = key.find('|'), b = key.rfind('|');
         std::printf("%-*s %7s %5s %10.1f %10.1f %7.2f  %s\n", pairWidth, key.substr(0, a).c_str(),
-                    key.substr(a + 1, b - a - 1).c_str(), key.substr(b + 1).c_str(), mpix / r.ours, mpix / r.peer,
-                    r.peer / r.ours, r.agreement.c_str());
+                    key.substr(a + 1, b - a - 1).c_str(), key.substr(b + 1).c_str(), mpix / r.ours,
+                    mpix * r.peerPictures / r.peer, r.peer / (r.ours * r.peerPictures), r.agreement.c_str());
     }
 }
 

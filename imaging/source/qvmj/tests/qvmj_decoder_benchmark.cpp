@@ -6,7 +6,8 @@
 // output line flushed from the caches before each decode), on one thread
 // and on all threads (ours over an 8-entry segment table cut by the tests'
 // walker; the peers have no threads inside one picture, so they stay on
-// one). Outputs are compared before timing; our UYVY outside the oracle
+// one, except TurboJPEG, which on all threads decodes one picture per
+// thread, its figure the pictures of all threads). Outputs are compared before timing; our UYVY outside the oracle
 // bound (max |d| 3, 45 dB against TurboJPEG's planes) stops the program. Mpixel/s of both sides, the
 // ratio ours / peer (above 1: ours is faster) and the agreement are printed
 // at the end.
@@ -21,12 +22,14 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,17 +85,27 @@ struct Turbo {
     tjhandle d = tjInitDecompress();
     std::vector<uint8_t> y = std::vector<uint8_t>(size_t(kW) * kH), u = std::vector<uint8_t>(size_t(kW / 2) * kH),
                          v = std::vector<uint8_t>(size_t(kW / 2) * kH), bgra = std::vector<uint8_t>(size_t(kW) * 4 * kH);
-    ~Turbo() { tjDestroy(d); }
-    bool Planes()
+    ~Turbo()
+    {
+        if (d)
+            tjDestroy(d);
+    }
+    Turbo() = default;
+    Turbo(Turbo&& o) noexcept : d(o.d), y(std::move(o.y)), u(std::move(o.u)), v(std::move(o.v)), bgra(std::move(o.bgra))
+    {
+        o.d = nullptr;
+    }
+    Turbo(const Turbo&) = delete;
+    bool Planes(const std::vector<uint8_t>& jpeg = g_jpeg)
     {
         unsigned char* planes[3] = {y.data(), u.data(), v.data()};
         int strides[3] = {int(kW), int(kW / 2), int(kW / 2)};
-        return tjDecompressToYUVPlanes(d, g_jpeg.data(), (unsigned long)g_jpeg.size(), planes, int(kW), strides, int(kH),
+        return tjDecompressToYUVPlanes(d, jpeg.data(), (unsigned long)jpeg.size(), planes, int(kW), strides, int(kH),
                                        0) == 0;
     }
-    bool Bgra()
+    bool Bgra(const std::vector<uint8_t>& jpeg = g_jpeg)
     {
-        return tjDecompress2(d, g_jpeg.data(), (unsigned long)g_jpeg.size(), bgra.data(), int(kW), int(kW) * 4, int(kH),
+        return tjDecompress2(d, jpeg.data(), (unsigned long)jpeg.size(), bgra.data(), int(kW), int(kW) * 4, int(kH),
                              TJPF_BGRA, 0) == 0;
     }
     void FlushAll()
@@ -102,6 +115,76 @@ struct Turbo {
         Flush(v.data(), v.size());
         Flush(bgra.data(), bgra.size());
     }
+};
+
+// TurboJPEG on n threads at once, each its own decoder, outputs and a
+// copy of the picture; a call returns when every thread has decoded one.
+class TurboThreads {
+public:
+    explicit TurboThreads(size_t n) : m_turbo(n), m_frames(n, g_jpeg)
+    {
+        for (size_t i = 0; i < n; ++i)
+            m_threads.emplace_back([this, i] { Work(i); });
+    }
+    ~TurboThreads()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_start.notify_all();
+        for (auto& t : m_threads)
+            t.join();
+    }
+    bool Run(bool bgra)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_bgra = bgra;
+        m_pending = m_threads.size();
+        m_failed = false;
+        ++m_generation;
+        m_start.notify_all();
+        m_done.wait(lock, [this] { return m_pending == 0; });
+        return !m_failed;
+    }
+    void FlushAll()
+    {
+        for (size_t i = 0; i < m_turbo.size(); ++i) {
+            Flush(m_frames[i].data(), m_frames[i].size());
+            m_turbo[i].FlushAll();
+        }
+    }
+
+private:
+    void Work(size_t i)
+    {
+        uint64_t seen = 0;
+        for (;;) {
+            bool bgra;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_start.wait(lock, [&] { return m_stop || m_generation != seen; });
+                if (m_stop)
+                    return;
+                seen = m_generation;
+                bgra = m_bgra;
+            }
+            const bool ok = bgra ? m_turbo[i].Bgra(m_frames[i]) : m_turbo[i].Planes(m_frames[i]);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_failed = m_failed || !ok;
+            if (--m_pending == 0)
+                m_done.notify_one();
+        }
+    }
+
+    std::vector<Turbo> m_turbo;
+    std::vector<std::vector<uint8_t>> m_frames;
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_start, m_done;
+    uint64_t m_generation = 0;
+    size_t m_pending = 0;
+    bool m_bgra = false, m_failed = false, m_stop = false;
 };
 
 struct Lavc {
@@ -253,8 +336,17 @@ int main(int argc, char** argv)
             Side("uyvy vs libavcodec mjpeg" + tail, true, cold, [uyvy, f] { return uyvy->Decode(*f); },
                  [uyvy, f] { Flush(f->data(), f->size()), Flush(uyvy->out().data(), uyvy->out().size()); });
             auto flushPeer = [] { Flush(g_jpeg.data(), g_jpeg.size()), turbo.FlushAll(), lavc.FlushAll(); };
-            Side("uyvy vs TurboJPEG 4:2:2 planes" + tail, false, cold, [] { return turbo.Planes(); }, flushPeer);
-            Side("bgra vs TurboJPEG BGRA" + tail, false, cold, [] { return turbo.Bgra(); }, flushPeer);
+            if (threads == 1) {
+                Side("uyvy vs TurboJPEG 4:2:2 planes" + tail, false, cold, [] { return turbo.Planes(); }, flushPeer);
+                Side("bgra vs TurboJPEG BGRA" + tail, false, cold, [] { return turbo.Bgra(); }, flushPeer);
+            } else {
+                static TurboThreads pool(threads);
+                for (const char* pair : {"uyvy vs TurboJPEG 4:2:2 planes", "bgra vs TurboJPEG BGRA"})
+                    g_rows[pair + tail].peerPictures = int(threads);
+                auto flushPool = [] { pool.FlushAll(); };
+                Side("uyvy vs TurboJPEG 4:2:2 planes" + tail, false, cold, [] { return pool.Run(false); }, flushPool);
+                Side("bgra vs TurboJPEG BGRA" + tail, false, cold, [] { return pool.Run(true); }, flushPool);
+            }
             Side("uyvy vs libavcodec mjpeg" + tail, false, cold, [] { return lavc.Decode(); }, flushPeer);
         }
     }
@@ -264,7 +356,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\n1920x1080 4:2:2, cjpeg q90 (%zu bytes); threads: ours (peers always 1)\n", g_jpeg.size());
+    std::printf("\n1920x1080 4:2:2, cjpeg q90 (%zu bytes); threads: ours on one picture; TurboJPEG one picture a thread, libavcodec one thread\n", g_jpeg.size());
     PrintRows(32, kMpix);
     return 0;
 }
