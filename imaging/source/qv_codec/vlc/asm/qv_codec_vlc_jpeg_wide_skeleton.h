@@ -103,14 +103,34 @@ constexpr Tables kTables = [] {
     return t;
 }();
 
-// The cache in registers for one block; written back at its end.
+// The cache in registers for one block, its n valid bits at the top of acc
+// and zeros below them, so that a look-up needs one shift of acc and a code
+// is dropped by shifting acc by the entry itself; written back at the end.
 struct Reader {
     uint64_t acc;
     uint32_t n;
     const uint8_t* src;
     const uint8_t* end;
 
-    uint32_t peek(uint32_t m) const { return static_cast<uint32_t>((acc >> (n - m)) & ((uint64_t{1} << m) - 1)); }
+    Reader(const QV_DECODE_VLC_CONTEXT* c)
+        : acc(c->numBits ? c->readyBits << (64 - c->numBits) : 0), n(c->numBits), src(c->pbSource),
+          end(c->pbSourceEnd)
+    {
+    }
+    void store(QV_DECODE_VLC_CONTEXT* c) const
+    {
+        c->readyBits = n ? acc >> (64 - n) : 0;
+        c->numBits = n;
+        c->pbSource = src;
+    }
+
+    // Next m bits, 1 to 32.
+    uint32_t peek(uint32_t m) const { return static_cast<uint32_t>(acc >> (64 - m)); }
+    void drop(uint32_t m)
+    {
+        acc <<= m;
+        n -= m;
+    }
 
     // Called below 32 bits held; leaves 56 to 63. Bytes past the end are
     // zeros; a 0xFF steps over the byte after it, as the other rows do.
@@ -124,19 +144,19 @@ struct Reader {
             // flagged, so none flagged among the first k means none there.
             const uint64_t ff = (~raw - 0x0101010101010101u) & raw & 0x8080808080808080u;
             if ((ff & ((uint64_t{1} << (8 * k)) - 1)) == 0) {
-                acc = acc << (8 * k) | __builtin_bswap64(raw) >> (64 - 8 * k);
+                acc |= (__builtin_bswap64(raw) & ~uint64_t{0} << (64 - 8 * k)) >> n;
                 src += k;
                 n += 8 * k;
                 return;
             }
         }
         while (n <= 55) {
-            uint32_t b = 0;
+            uint64_t b = 0;
             if (src < end) {
                 b = *src;
                 src += (b == 0xFF && src + 1 < end) ? 2 : 1;
             }
-            acc = acc << 8 | b;
+            acc |= b << (56 - n);
             n += 8;
         }
     }
@@ -145,29 +165,29 @@ struct Reader {
 template <bool Luma>
 inline void decode_block(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDC, QV_DECODE_VLC_CONTEXT* c)
 {
-    Reader r{c->readyBits, c->numBits, c->pbSource, c->pbSourceEnd};
+    Reader r(c);
     if (r.n < 32)
         r.refill();
     // The size of the DC difference, as the other rows read it.
     uint32_t size;
     const uint32_t p = r.peek(4);
     if (p < 15) {
-        r.n -= Luma ? kTables.lumaDcLength[p] : kTables.chromaDcLength[p];
+        r.drop(Luma ? kTables.lumaDcLength[p] : kTables.chromaDcLength[p]);
         size = Luma ? kTables.lumaDcSize[p] : kTables.chromaDcSize[p];
     } else if (Luma) {
         const uint32_t q = 16 + (r.peek(8) & 15);
-        r.n -= kTables.lumaDcLength[q];
+        r.drop(kTables.lumaDcLength[q]);
         size = kTables.lumaDcSize[q];
     } else {
         const uint32_t ones = static_cast<uint32_t>(__builtin_clz(~(r.peek(11) << 21) | 0x200000u));
         size = ones == 4 ? 5 : (ones >= 10 ? 11 : ones + 1);
-        r.n -= size;
+        r.drop(size);
     }
     if (size == 0) {
         psBlock[0] = static_cast<int16_t>(*pDC);
     } else {
         const int32_t diff = extend(r.peek(size), size);
-        r.n -= size;
+        r.drop(size);
         const int32_t v = static_cast<int32_t>(static_cast<uint32_t>(*pDC) + static_cast<uint32_t>(diff));
         *pDC = v;
         psBlock[0] = static_cast<int16_t>(v);
@@ -181,22 +201,23 @@ inline void decode_block(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDC, Q
         uint32_t step = (e >> 8) & 0x7F;
         int32_t v = static_cast<int32_t>(e) >> 16;
         if (e & kValueFollows) [[unlikely]] {
-            r.n -= e & 0xFF;
+            r.drop(e & 0xFF);
             const uint32_t s = e >> 16;
             v = extend(r.peek(s), s);
-            r.n -= s;
+            r.drop(s);
         } else if (e == 0) [[unlikely]] {
             const uint32_t bits = r.peek(16);
             uint32_t i = bits >> 8;
             if (i >= 248)
                 i = ((bits >> 4) & 127) < 120 ? 256 + ((bits >> 4) & 127) : 384 + (bits & 127);
-            r.n -= kTables.acLength[Luma][i];
+            r.drop(kTables.acLength[Luma][i]);
             step = kTables.acRun[Luma][i] + 1u;
             const uint32_t s = kTables.acLevel[Luma][i];
             v = s ? extend(r.peek(s), s) : 0;
-            r.n -= s;
+            r.drop(s);
         } else {
-            r.n -= e & 0xFF;
+            // Both code and value fit the look-up: under 32 bits.
+            r.drop(e & 63);
         }
         const uint32_t pos = idx + step;
         if (pos >= 63) [[unlikely]] {
@@ -208,9 +229,7 @@ inline void decode_block(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDC, Q
         psBlock[kTables.zigzag[pos]] = static_cast<int16_t>(v);
         idx = pos;
     }
-    c->readyBits = r.acc;
-    c->numBits = r.n;
-    c->pbSource = r.src;
+    r.store(c);
 }
 
 } // namespace wide
