@@ -122,6 +122,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_avx_asm,   eCpu_avx),
     QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_avx2_asm,  eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_do_8x8_idct_16s_avx512bw_asm, eCpu_avx512bw),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_8x8_idct_16s_namespace

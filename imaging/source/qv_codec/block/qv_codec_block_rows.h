@@ -112,6 +112,7 @@ void qv_do_8x8_idct_16s_reference(const QV_IDCT_MCU* pMCU);
 void qv_do_8x8_idct_16s_sse2_asm(const QV_IDCT_MCU* pMCU);
 void qv_do_8x8_idct_16s_avx_asm(const QV_IDCT_MCU* pMCU);
 void qv_do_8x8_idct_16s_avx2_asm(const QV_IDCT_MCU* pMCU);
+void qv_do_8x8_idct_16s_avx512bw_asm(const QV_IDCT_MCU* pMCU);
 
 namespace qv_do_8x8_idct_scaled_4_bits_16s_namespace {
 using function_t = void (*)(const QV_IDCT_MCU* pMCU);

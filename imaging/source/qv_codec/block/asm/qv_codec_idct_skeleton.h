@@ -1,7 +1,7 @@
-// The inverse transforms on 128-bit vectors, one block at a time, and on
-// 256-bit vectors, two blocks at a time: the same paths and the same
-// fixed-point steps, in the same order, as the reference's core, so every
-// row gives its bits.
+// The inverse transforms on 128-bit vectors, one block at a time, on
+// 256-bit vectors, two blocks at a time, and on 512-bit vectors, four: the
+// same paths and the same fixed-point steps, in the same order, as the
+// reference's core, so every row gives its bits.
 #pragma once
 
 #include "qv_codec/block/asm/qv_codec_simd_vectors.h"
@@ -287,6 +287,27 @@ inline void idct_8x8_blocks_avx2(int16_t* p, const uint32_t* pNumLevels, uint32_
     }
     if (i < numBlocks)
         IdctSteps<V128>::idct_8x8_block(p + 64 * size_t{i}, pNumLevels[i], log2DataScaled);
+}
+#endif
+
+#ifdef __AVX512BW__
+// Blocks in fours through one 512-bit pass when all four take the same
+// path; any other four, and the blocks past the last four, as the AVX2 row
+// does them.
+inline void idct_8x8_blocks_avx512(int16_t* p, const uint32_t* pNumLevels, uint32_t numBlocks, int log2DataScaled)
+{
+    auto path = [](uint32_t n) { return static_cast<int32_t>(n) < 2 ? 0 : n <= 10 ? 1 : 2; };
+    uint32_t i = 0;
+    for (; i + 3 < numBlocks; i += 4) {
+        int16_t* four = p + 64 * size_t{i};
+        const int a = path(pNumLevels[i]);
+        if (a != 0 && path(pNumLevels[i + 1]) == a && path(pNumLevels[i + 2]) == a && path(pNumLevels[i + 3]) == a)
+            IdctSteps<V512>::idct_8x8_block(four, pNumLevels[i], log2DataScaled);
+        else
+            idct_8x8_blocks_avx2(four, pNumLevels + i, 4, log2DataScaled);
+    }
+    if (i < numBlocks)
+        idct_8x8_blocks_avx2(p + 64 * size_t{i}, pNumLevels + i, numBlocks - i, log2DataScaled);
 }
 #endif
 } // namespace

@@ -179,6 +179,18 @@ struct V512 {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 128 + 8 * r), _mm512_extracti32x4_epi32(v, 2));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 192 + 8 * r), _mm512_extracti32x4_epi32(v, 3));
     }
+    static T and_(T a, T b) { return _mm512_and_si512(a, b); }
+    static T andnot(T a, T b) { return _mm512_andnot_si512(a, b); }
+    static T or_(T a, T b) { return _mm512_or_si512(a, b); }
+    // One block's row of constants, or lanes, for all four blocks.
+    static T load_const(const int16_t* p)
+    {
+        return _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(p)));
+    }
+    static T setr16(int16_t a, int16_t b, int16_t c, int16_t d, int16_t e, int16_t f, int16_t g, int16_t h)
+    {
+        return _mm512_broadcast_i32x4(_mm_setr_epi16(a, b, c, d, e, f, g, h));
+    }
 };
 #endif
 
