@@ -1,6 +1,6 @@
 // The row processor of frame and field pictures: the row frame shared by every row kind and the
-// I and P rows under CAVLC and CABAC. The B rows come later and raise the bitstream error until
-// then.
+// I and P rows under CAVLC and CABAC, B rows under CAVLC. The CABAC B rows come later and raise
+// the bitstream error until then.
 #pragma once
 
 #include <algorithm>
@@ -26,7 +26,12 @@ public:
         else
             DecodePMacroBlocksRowCABAC();
     }
-    void DecompressBMacroBlocksRow() override { throw 0; }
+    void DecompressBMacroBlocksRow() override {
+        if constexpr (baseclass_t::entropy_coding == CAVLC)
+            DecompressBMacroBlocksRowCAVLC();
+        else
+            throw 0;
+    }
     // A CAVLC instance reads CAVLC syntax whichever I row is called.
     void DecompressIMacroBlocksRowCABAC() override { DecompressIMacroBlocksRow(); }
     // A CAVLC instance reads CAVLC syntax whichever P row is called.
@@ -168,6 +173,49 @@ private:
             AdvanceReconstruction();
             if (this->DecodeEndOfSlice())
                 this->SkipRestOfSlicePSlice();
+        }
+        this->FinalizeDecoding();
+        FinalizeReconstruction();
+    }
+
+    // One row of a B slice: skip runs, B_Skip and B_Direct_16x16 by direct prediction, inter and
+    // intra macroblocks. After a coded macroblock that ends the data, or once the slice was
+    // marked after a failed row, every later macroblock of the slice is B_Skip. A syntax error
+    // throws int 0 and leaves both contexts at the row's start.
+    void DecompressBMacroBlocksRowCAVLC() {
+        this->PrepareDecoding();
+        PrepareReconstruction();
+        this->PrepareColocated();
+        H264_DECODING_CONTEXT& dec = this->m_decCtx;
+        const uint8_t isField = this->m_pSlcHeader->field_pic_flag;
+        while (this->mbNum < this->mbToProcess) {
+            this->ResetMacroBlock();
+            this->m_pMbInfo->isField = isField;
+            this->SetNeighbouringMb();
+            this->SetColocatedMb();
+            if (this->DecodeSkippingBSlice()) {
+                this->DecodeSkipBMacroBlock();
+                this->ConstructBMacroBlock();
+            } else {
+                this->DecodeBMacroBlockType(GetUExpGolombCode(this->bitStream));
+                const eH264MbType type = this->m_pMbInfo->mb_type;
+                if ((type & INTER_MB_BWD) == 0) {
+                    this->ProcessIntraMacroBlock();
+                } else {
+                    if (type == B_Direct)
+                        this->DecodeDirectBMacroBlock();
+                    else
+                        this->DecodeBMacroBlock();
+                    this->ConstructBMacroBlock();
+                }
+            }
+            this->AdvanceMacroBlock();
+            this->AdvanceNeighbours(dec);
+            this->AdvanceDecoding();
+            AdvanceReconstruction();
+            this->AdvanceColocated();
+            if (dec.mb_skip_run == 0 && !this->IsThereMoreData())
+                this->SkipRestOfSliceBSlice();
         }
         this->FinalizeDecoding();
         FinalizeReconstruction();

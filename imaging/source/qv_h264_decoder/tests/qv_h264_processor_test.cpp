@@ -545,9 +545,9 @@ TEST(H264ProcessorFailure, SliceWithoutProcessorIsConcealedAndFinished) {
     }
 }
 
-// Only pictures of MAIN_FRAME with I and P slices are taken yet; a High tool in a Main stream
-// counts as High.
-TEST(H264ProcessorSetUp, OnlyMainFrameIAndPPicturesAreDecodable) {
+// Only pictures of MAIN_FRAME with I, P and B slices are taken yet (P and B under CAVLC only); a
+// High tool in a Main stream counts as High.
+TEST(H264ProcessorSetUp, OnlyMainFrameIPAndBPicturesAreDecodable) {
     struct Case {
         const char* what;
         Stream stream;
@@ -560,7 +560,10 @@ TEST(H264ProcessorSetUp, OnlyMainFrameIAndPPicturesAreDecodable) {
         {"P slice", {.profile = 77}, P_SLICE, QV_STATUS_OK},
         {"SP slice", {.profile = 77}, SP_SLICE, QV_ERROR_UNSUPPORTED},
         {"high P slice", {.profile = 100}, P_SLICE, QV_ERROR_UNSUPPORTED},
-        {"B slice", {.profile = 77}, B_SLICE, QV_ERROR_UNSUPPORTED},
+        {"B slice", {.profile = 77}, B_SLICE, QV_STATUS_OK},
+        {"high B slice", {.profile = 100}, B_SLICE, QV_ERROR_UNSUPPORTED},
+        {"B field", {.profile = 77, .field = true}, B_SLICE, QV_ERROR_UNSUPPORTED},
+        {"B MBAFF", {.profile = 77, .mbaff = true}, B_SLICE, QV_ERROR_UNSUPPORTED},
         {"main CABAC I frame", {.profile = 77, .cabac = true}, I_SLICE, QV_STATUS_OK},
         {"CABAC P slice", {.profile = 77, .cabac = true}, P_SLICE, QV_STATUS_OK},
         {"CABAC B slice", {.profile = 77, .cabac = true}, B_SLICE, QV_ERROR_UNSUPPORTED},
