@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -88,19 +90,127 @@ void ExpectPeersPictures(const Fixture& f, const std::vector<uint8_t>& stream, u
 }
 
 // Whether some B slice header of the stream carries field = value.
-[[maybe_unused]] bool TracedInBSlice(const std::filesystem::path& file, const std::string& field, int64_t value) {
-    std::string error;
-    for (const h264test::TraceSection& s : h264test::TraceHeaders(file, &error)) {
-        bool b = false;
-        for (const h264test::TraceField& f : s.fields)
-            b = b || (f.name == "slice_type" && (f.value == 1 || f.value == 6));
-        if (!b)
-            continue;
-        for (const h264test::TraceField& f : s.fields)
-            if (f.name == field && f.value == value)
-                return true;
-    }
+bool IsBSliceHeader(const h264test::TraceSection& s) {
+    if (s.kind != "Slice Header")
+        return false;
+    for (const h264test::TraceField& f : s.fields)
+        if (f.name == "slice_type")
+            return f.value % 5 == 1;
     return false;
+}
+
+// The NAL units of an Annex B stream: where each payload (from its header byte) starts and ends.
+struct NalUnit {
+    size_t begin;
+    size_t end;
+};
+std::vector<NalUnit> NalUnits(const std::vector<uint8_t>& s) {
+    std::vector<NalUnit> units;
+    for (size_t i = 0; i + 3 <= s.size(); ++i) {
+        if (s[i] != 0 || s[i + 1] != 0 || s[i + 2] != 1)
+            continue;
+        if (!units.empty()) {
+            size_t end = i;
+            while (end > units.back().begin && s[end - 1] == 0)
+                --end;
+            units.back().end = end;
+        }
+        units.push_back({i + 3, s.size()});
+        i += 2;
+    }
+    return units;
+}
+
+// A stream whose NAL units of one kind have single-bit fields rewritten: for the k-th section
+// of that kind in the trace (counted over the stream), edit(k, section) names the fields to
+// flip. The payload is unescaped, flipped and escaped again, so packet sizes may change.
+struct EditedStream {
+    std::vector<uint8_t> stream;
+    std::vector<size_t> packets;
+    size_t flips = 0;
+};
+EditedStream FlipFields(const qvts::CodecFixture& fx, const std::string& kind, uint32_t nalMask,
+                        const std::function<std::vector<std::string>(size_t, const h264test::TraceSection&)>& edit) {
+    std::string error;
+    const std::vector<h264test::TraceSection> sections = h264test::TraceHeaders(fx.file, &error);
+    std::vector<const h264test::TraceSection*> ofKind;
+    for (const h264test::TraceSection& s : sections)
+        if (s.kind == kind)
+            ofKind.push_back(&s);
+    EditedStream out;
+    const std::vector<NalUnit> units = NalUnits(fx.stream);
+    std::vector<size_t> packetEnds;
+    size_t at = 0;
+    for (size_t size : fx.packetSizes)
+        packetEnds.push_back(at += size);
+    out.packets.assign(fx.packetSizes.size(), 0);
+    size_t copied = 0;
+    size_t k = 0;
+    size_t packet = 0;
+    // Original bytes [from, from + n) or, for an edited payload, n bytes standing for the
+    // payload that starts at from; either goes to the packets the original bytes were in.
+    auto emit = [&](const uint8_t* p, size_t n, size_t from, bool original = true) {
+        for (size_t i = 0; i < n; ++i) {
+            const size_t pos = original ? from + i : from;
+            while (packet + 1 < packetEnds.size() && pos >= packetEnds[packet])
+                ++packet;
+            out.stream.push_back(p[i]);
+            out.packets[packet] += 1;
+        }
+    };
+    for (const NalUnit& u : units) {
+        const uint32_t type = fx.stream[u.begin] & 0x1F;
+        emit(fx.stream.data() + copied, u.begin - copied, copied);
+        copied = u.begin;
+        if (((nalMask >> type) & 1) == 0 || k >= ofKind.size())
+            continue;
+        const h264test::TraceSection& section = *ofKind[k];
+        const std::vector<std::string> names = edit(k++, section);
+        if (names.empty())
+            continue;
+        std::vector<uint8_t> rbsp;
+        int rawZeros = 0;
+        for (size_t i = u.begin; i < u.end; ++i) {
+            const uint8_t b = fx.stream[i];
+            if (rawZeros >= 2 && b == 3) {
+                rawZeros = 0;
+                continue;
+            }
+            rbsp.push_back(b);
+            rawZeros = b == 0 ? rawZeros + 1 : 0;
+        }
+        for (const h264test::TraceField& f : section.fields)
+            for (const std::string& name : names)
+                if (f.name == name && f.length == 1 && size_t(f.position / 8) < rbsp.size()) {
+                    rbsp[size_t(f.position / 8)] ^= uint8_t(0x80u >> (f.position % 8));
+                    ++out.flips;
+                }
+        std::vector<uint8_t> escaped;
+        int zeros = 0;
+        for (uint8_t b : rbsp) {
+            if (zeros >= 2 && b <= 3) {
+                escaped.push_back(3);
+                zeros = 0;
+            }
+            escaped.push_back(b);
+            zeros = b == 0 ? zeros + 1 : 0;
+        }
+        emit(escaped.data(), escaped.size(), u.begin, false);
+        copied = u.end;
+    }
+    emit(fx.stream.data() + copied, fx.stream.size() - copied, copied);
+    return out;
+}
+
+// Writes an edited stream beside the fixture and gives ffmpeg's decode of it.
+std::vector<Picture> PeerOfEdited(const qvts::TempDir& dir, const std::string& name, const EditedStream& e, int width,
+                                  int height) {
+    const std::filesystem::path file = dir.path() / (name + ".264");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(e.stream.data()), std::streamsize(e.stream.size()));
+    }
+    return h264test::FfmpegRawFrames(dir, file, "yuv420p", size_t(width) * height * 3 / 2);
 }
 
 }  // namespace
@@ -147,3 +257,59 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<GateCase, bool>>& i) {
         return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) ? "_filtered" : "");
     });
+
+// direct_8x8_inference_flag 0: a progressive stream without the 8x8 transform parses the same,
+// and direct prediction then works per 4x4 block of the colocated macroblock.
+TEST(H264BEdited, NoDirectInferenceEqualsFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    for (const char* options : {"--direct temporal --partitions all --subme 9", "--direct spatial --partitions all --subme 9"}) {
+        SCOPED_TRACE(options);
+        const GateCase c{"inference0", 176, 144, 16, options};
+        const Fixture f = MakeFixture(dir, c, false);
+        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+        const EditedStream e = FlipFields(f.fx, "Sequence Parameter Set", 1u << 7, [](size_t, const h264test::TraceSection& s) {
+            for (const h264test::TraceField& fd : s.fields)
+                if (fd.name == "direct_8x8_inference_flag" && fd.value == 1)
+                    return std::vector<std::string>{"direct_8x8_inference_flag"};
+            return std::vector<std::string>{};
+        });
+        ASSERT_GE(e.flips, 1u);
+        const std::vector<Picture> peer = PeerOfEdited(dir, "inference0", e, c.width, c.height);
+        ASSERT_EQ(peer.size(), size_t(c.frames));
+        for (uint32_t workers : {1u, 3u}) {
+            const Decoded ours = DecodeAll(e.stream, e.packets, workers);
+            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+            ExpectSamePictures(ours.pictures, peer, c.width, c.height);
+        }
+    }
+}
+
+// direct_spatial_mv_pred_flag flipped in every other B slice: temporal direct where the encoder
+// chose spatial and the reverse, so both derivations meet pictures neither was made for.
+TEST(H264BEdited, FlippedDirectModeEqualsFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    for (const char* options : {"--direct auto --slices 2", "--direct temporal --partitions all", "--direct spatial --weightb"}) {
+        SCOPED_TRACE(options);
+        const GateCase c{"flipped", 176, 144, 16, options};
+        const Fixture f = MakeFixture(dir, c, true);
+        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+        const EditedStream e = FlipFields(f.fx, "Slice Header", (1u << 1) | (1u << 5),
+                                          [](size_t k, const h264test::TraceSection& s) {
+                                              if (!IsBSliceHeader(s) || k % 2)
+                                                  return std::vector<std::string>{};
+                                              return std::vector<std::string>{"direct_spatial_mv_pred_flag"};
+                                          });
+        ASSERT_GE(e.flips, 2u);
+        const std::vector<Picture> peer = PeerOfEdited(dir, "flipped", e, c.width, c.height);
+        ASSERT_EQ(peer.size(), size_t(c.frames));
+        for (uint32_t workers : {1u, 3u}) {
+            const Decoded ours = DecodeAll(e.stream, e.packets, workers);
+            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+            ExpectSamePictures(ours.pictures, peer, c.width, c.height);
+        }
+    }
+}
