@@ -313,3 +313,69 @@ TEST(H264BEdited, FlippedDirectModeEqualsFfmpeg) {
         }
     }
 }
+
+// Damaged B data: every cut of a B picture's packet and random bit flips in B slices decode
+// without a crash or a hang, identically at every worker count. The B pictures are no
+// references, so every other picture stays ffmpeg's.
+TEST(H264BDamage, TruncationsAndBitFlipsDecodeSafely) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    const GateCase c{"damage", 64, 48, 8, "--keyint 4 --b-pyramid none --bframes 2 --slices 2 --direct auto --weightb",
+                     "fade=in:0:8"};
+    const Fixture f = MakeFixture(dir, c, false);
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    ASSERT_EQ(f.peer.size(), 8u);
+    const std::vector<size_t>& sizes = f.fx.packetSizes;
+    std::string error;
+    std::vector<size_t> bPackets;
+    for (const h264test::TraceSection& t : h264test::TraceHeaders(f.fx.file, &error))
+        if (IsBSliceHeader(t) && (bPackets.empty() || bPackets.back() != t.packet))
+            bPackets.push_back(t.packet);
+    ASSERT_GE(bPackets.size(), 2u) << error;
+    auto startOf = [&](size_t packet) {
+        size_t at = 0;
+        for (size_t i = 0; i < packet; ++i)
+            at += sizes[i];
+        return at;
+    };
+    // At most the damaged picture differs from ffmpeg's.
+    auto expectOthersEqual = [&](const Decoded& d, const std::string& what) {
+        ASSERT_EQ(d.pictures.size(), f.peer.size()) << what;
+        size_t differing = 0;
+        for (size_t i = 0; i < f.peer.size(); ++i)
+            differing += d.pictures[i] != f.peer[i];
+        EXPECT_LE(differing, 1u) << what;
+    };
+    const size_t b = bPackets[0];
+    const size_t start = startOf(b);
+    for (size_t cut = 0; cut <= sizes[b]; ++cut) {
+        std::vector<uint8_t> s(f.fx.stream.begin(), f.fx.stream.begin() + ptrdiff_t(start + cut));
+        s.insert(s.end(), f.fx.stream.begin() + ptrdiff_t(start + sizes[b]), f.fx.stream.end());
+        std::vector<size_t> packets = sizes;
+        packets[b] = cut;
+        const Decoded one = DecodeAll(s, packets, 1);
+        // A cut inside the first slice header loses the picture; every other stays.
+        if (one.pictures.size() + 1 == f.peer.size()) {
+            EXPECT_EQ(one.pictures.back(), f.peer.back()) << "cut at " << cut;
+        } else {
+            expectOthersEqual(one, "cut at " + std::to_string(cut));
+        }
+        if (cut % 5 == 0) {
+            const Decoded three = DecodeAll(s, packets, 3);
+            EXPECT_EQ(three.pictures, one.pictures) << "cut at " << cut;
+        }
+    }
+    std::mt19937 rng(17);
+    for (int trial = 0; trial < 150; ++trial) {
+        std::vector<uint8_t> s = f.fx.stream;
+        const size_t packet = bPackets[size_t(trial) % bPackets.size()];
+        for (int k = 0; k < 1 + trial % 4; ++k)
+            s[startOf(packet) + 8 + rng() % (sizes[packet] - 8)] ^= uint8_t(1u << (rng() % 8));
+        const Decoded one = DecodeAll(s, sizes, 1);
+        const Decoded more = DecodeAll(s, sizes, 1 + trial % 8);
+        EXPECT_EQ(more.pictures, one.pictures) << "trial " << trial;
+        if (one.pictures.size() == f.peer.size())
+            expectOthersEqual(one, "trial " + std::to_string(trial));
+    }
+}
