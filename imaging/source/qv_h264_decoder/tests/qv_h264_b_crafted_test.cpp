@@ -27,7 +27,8 @@ using h264test::Picture;
 constexpr uint8_t kBlkIdxToRaster[16] = {0, 1, 4, 5, 2, 3, 6, 7, 8, 9, 12, 13, 10, 11, 14, 15};
 constexpr uint32_t kW = 4, kH = 3;
 
-// One macroblock: 'S' skipped, 'I' I_PCM, 'P' a coded P macroblock, 'B' a coded B one.
+// One macroblock: 'S' skipped, 'I' I_PCM, 'J' another intra type (B slices), 'P' a coded P
+// macroblock, 'B' a coded B one.
 struct CraftMb {
     char kind = 'S';
     h264test::PMacroblockSyntax p;
@@ -114,6 +115,27 @@ public:
                     std::memset(cur.chroma, 16, sizeof(cur.chroma));
                     continue;
                 }
+                if (mbs[i].kind == 'J') {
+                    // Intra types of a B slice, offset by 23: I_NxN with every 4x4 mode
+                    // predicted (DC beside inter neighbours), or Intra16x16 DC with no AC and no
+                    // chroma (26) or chroma DC only (30); chroma DC prediction.
+                    const uint32_t type = mbs[i].b.mbType;
+                    w.UE(type);
+                    if (type == 23) {
+                        for (int k = 0; k < 16; ++k)
+                            w.Flag(true);
+                        w.UE(0);
+                        w.UE(3);  // coded_block_pattern 0
+                        continue;
+                    }
+                    w.UE(0);
+                    w.SE(int32_t(m_gen() % 3) - 1);
+                    Block(w, 16, m_totals.LumaNc(addr, 0));
+                    if (type == 30)
+                        for (int c = 0; c < 2; ++c)
+                            Block(w, 4, -1);
+                    continue;
+                }
                 bool coded;
                 if (mbs[i].kind == 'P') {
                     h264test::PMacroblockSyntax s = mbs[i].p;
@@ -172,7 +194,9 @@ public:
             if (r < 3)
                 continue;
             if (r == 3) {
-                mb.kind = 'I';
+                mb.kind = m_gen() % 2 ? 'I' : 'J';
+                static const uint32_t kIntra[3] = {23, 26, 30};
+                mb.b.mbType = kIntra[m_gen() % 3];
                 continue;
             }
             mb.kind = 'B';
