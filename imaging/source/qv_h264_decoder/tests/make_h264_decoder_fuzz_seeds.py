@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Rebuilds the H.264 decoder fuzz seeds: small x264 CAVLC and CABAC I-only and I/P
-streams of ffmpeg's testsrc2 (some under a filter; cabac_init_idc 1 and 2 through ffmpeg's
-libx264), each behind the target's pick byte (bit 0 three workers, bits 1-2 the destination
-size), its packets cut by 2-byte big-endian length prefixes."""
+streams and CAVLC I/P/B streams of ffmpeg's testsrc2 (some under a filter; cabac_init_idc 1
+and 2 through ffmpeg's libx264), each behind the target's pick byte (bit 0 three workers,
+bits 1-2 the destination size), its packets cut by 2-byte big-endian length prefixes."""
 import os
 import subprocess
 import sys
@@ -36,6 +36,16 @@ INTER_SEEDS = [
     ("p_slices_threads", 0x05, "64x64", 3, "--slice-max-mbs 5 --ref 2 --qp 14 --no-psy", "noise=alls=60:allf=t"),
 ]
 
+# B slices: spatial and temporal direct, implicit weights, sub-8x8 partitions, slices.
+BIDIR = "--no-cabac --no-8x8dct --profile main --bframes 3 --b-pyramid normal"
+B_SEEDS = [
+    ("b_spatial", 0x00, "64x48", 6, "--direct spatial --ref 3 --no-deblock", ""),
+    ("b_temporal_weightb_threads", 0x01, "64x48", 6, "--direct temporal --weightb --ref 2 --partitions all",
+     "fade=in:0:6"),
+    ("b_auto_slices_threads", 0x05, "64x64", 5, "--direct auto --slice-max-mbs 5 --no-weightb --subme 9",
+     "scroll=h=0.05:v=0.04"),
+]
+
 
 # CABAC: I and P slices, I_PCM, several slices; cabac_init_idc 1 and 2 need ffmpeg's libx264.
 CABAC = "--no-8x8dct --bframes 0 --profile main"
@@ -63,7 +73,8 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         seeds = ([s + (INTRA, "") for s in SEEDS] + [s[:5] + (INTER, s[5]) for s in INTER_SEEDS] +
-                 [s[:5] + (CABAC, s[5]) for s in CABAC_SEEDS] + [s + (None, "") for s in CABAC_IDC_SEEDS])
+                 [s[:5] + (CABAC, s[5]) for s in CABAC_SEEDS] + [s + (None, "") for s in CABAC_IDC_SEEDS] +
+                 [s[:5] + (BIDIR, s[5]) for s in B_SEEDS])
         for name, pick, size, frames, options, base, vf in seeds:
             path = os.path.join(tmp, name + ".264")
             if base is None:
