@@ -51,6 +51,18 @@ struct Case {
     const char* options;
 };
 
+// The fixture's stream cut at its packets.
+std::vector<std::vector<uint8_t>> Packets(const qvts::CodecFixture& fx)
+{
+    std::vector<std::vector<uint8_t>> packets;
+    size_t offset = 0;
+    for (size_t size : fx.packetSizes) {
+        packets.emplace_back(fx.stream.begin() + std::ptrdiff_t(offset), fx.stream.begin() + std::ptrdiff_t(offset + size));
+        offset += size;
+    }
+    return packets;
+}
+
 // libavcodec's picture as one I420 buffer.
 std::vector<uint8_t> I420(const qvts::OraclePicture& p)
 {
@@ -81,13 +93,7 @@ TEST_F(AvcCodecModule, DeliversEveryPictureOfLibavcodecInOrder)
         const std::string options = std::string("--no-cabac --no-8x8dct --keyint 1 --profile main ") + c.options;
         const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, options);
         ASSERT_TRUE(fx.ok()) << fx.error;
-        std::vector<std::vector<uint8_t>> packets;
-        size_t offset = 0;
-        for (size_t size : fx.packetSizes) {
-            packets.emplace_back(fx.stream.begin() + std::ptrdiff_t(offset),
-                                 fx.stream.begin() + std::ptrdiff_t(offset + size));
-            offset += size;
-        }
+        const std::vector<std::vector<uint8_t>> packets = Packets(fx);
         const qvts::PeerOutput lav = qvts::DecodeWithLibavcodec("h264", packets);
         if (!lav.available)
             GTEST_SKIP() << lav.error;
@@ -158,12 +164,7 @@ TEST_F(AvcCodecModule, ReordersBPicturesAndDrainsThem)
     ASSERT_NE(eq, std::string::npos);
     const int buffering = std::atoi(trace.output.c_str() + eq + 3);
     ASSERT_GT(buffering, 0);
-    std::vector<std::vector<uint8_t>> packets;
-    size_t offset = 0;
-    for (size_t size : fx.packetSizes) {
-        packets.emplace_back(fx.stream.begin() + std::ptrdiff_t(offset), fx.stream.begin() + std::ptrdiff_t(offset + size));
-        offset += size;
-    }
+    const std::vector<std::vector<uint8_t>> packets = Packets(fx);
     const qvts::PeerOutput lav = qvts::DecodeWithLibavcodec("h264", packets);
     if (!lav.available)
         GTEST_SKIP() << lav.error;

@@ -408,4 +408,15 @@ inline std::string FirstMismatch(const Scene& s, const H264_MB_INFO& mb) {
     return "";
 }
 
+// The decompressor's direct prediction of its current macroblock as B_8x8 with four direct
+// quadrants (sub_mb_type 0 throughout), then each quadrant's reference numbers of both lists.
+inline void PredictDirectQuadrants(CH264Decompressor& d) {
+    H264_MB_INFO& mb = *d.m_pMbInfo;
+    mb.mb_type = B_8x8;
+    mb.mbDivType = Div_8x8;
+    d.ReconstructMotionVectorsBMacroBlock();
+    d.SetReferenceNumbersMacroBlock(PredForward);
+    d.SetReferenceNumbersMacroBlock(PredBackward);
+}
+
 }  // namespace h264test::direct

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <ostream>
 #include <random>
@@ -28,26 +27,6 @@ using h264test::Picture;
 
 bool HavePeers() { return qvts::HaveProgram("x264") && qvts::HaveProgram("ffmpeg"); }
 
-// The first picture that differs, and where.
-void ExpectSamePictures(const std::vector<Picture>& ours, const std::vector<Picture>& peer, int width, int height) {
-    ASSERT_EQ(ours.size(), peer.size());
-    const size_t luma = size_t(width) * size_t(height);
-    for (size_t i = 0; i < ours.size(); ++i) {
-        ASSERT_EQ(ours[i].size(), peer[i].size()) << "frame " << i;
-        const auto mismatch = std::mismatch(ours[i].begin(), ours[i].end(), peer[i].begin());
-        if (mismatch.first != ours[i].end()) {
-            const size_t at = size_t(mismatch.first - ours[i].begin());
-            const bool inLuma = at < luma;
-            const size_t plane = inLuma ? at : (at - luma) % (luma / 4);
-            const size_t w = inLuma ? size_t(width) : size_t(width) / 2;
-            ADD_FAILURE() << "frame " << i << " differs first at byte " << at << " (" << (inLuma ? "luma" : "chroma")
-                          << " x " << plane % w << ", y " << plane / w << "): ours " << int(*mismatch.first)
-                          << ", ffmpeg " << int(*mismatch.second);
-            return;
-        }
-    }
-}
-
 struct GateCase {
     const char* name;
     int width;
@@ -62,31 +41,16 @@ void PrintTo(const GateCase& c, std::ostream* os) { *os << c.width << "x" << c.h
 // Main profile without the 8x8 transform: the CAVLC B rows of frame pictures.
 const char* const kBase = "--no-cabac --no-8x8dct --profile main --bframes 3 --b-pyramid normal --ref 4 ";
 
-struct Fixture {
-    qvts::CodecFixture fx;
-    std::vector<Picture> peer;
-};
+using Fixture = h264test::PeerFixture;
+using h264test::ExpectPeersPictures;
 
 Fixture MakeFixture(const qvts::TempDir& dir, const GateCase& c, bool filtered) {
     qvts::FixtureSource src;
     src.width = c.width;
     src.height = c.height;
     src.frames = c.frames;
-    Fixture f;
-    const std::string options = std::string(kBase) + (filtered ? "" : "--no-deblock ") + c.options;
-    const std::string name = std::string(c.name) + (filtered ? "_filtered" : "");
-    f.fx = c.filter ? h264test::MakeFilteredX264Stream(dir, name, src, c.filter, options)
-                    : qvts::MakeX264Fixture(dir, name, src, options);
-    if (f.fx.ok())
-        f.peer = h264test::FfmpegRawFrames(dir, f.fx.file, "yuv420p", size_t(c.width) * c.height * 3 / 2);
-    return f;
-}
-
-void ExpectPeersPictures(const Fixture& f, const std::vector<uint8_t>& stream, uint32_t workers, int width,
-                         int height) {
-    const Decoded ours = DecodeAll(stream, f.fx.packetSizes, workers);
-    EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-    ExpectSamePictures(ours.pictures, f.peer, width, height);
+    return h264test::MakePeerFixture(dir, std::string(c.name) + (filtered ? "_filtered" : ""), src, c.filter,
+                                     std::string(kBase) + (filtered ? "" : "--no-deblock ") + c.options);
 }
 
 // Whether some B slice header of the stream carries field = value.
@@ -202,15 +166,15 @@ EditedStream FlipFields(const qvts::CodecFixture& fx, const std::string& kind, u
     return out;
 }
 
-// Writes an edited stream beside the fixture and gives ffmpeg's decode of it.
-std::vector<Picture> PeerOfEdited(const qvts::TempDir& dir, const std::string& name, const EditedStream& e, int width,
-                                  int height) {
-    const std::filesystem::path file = dir.path() / (name + ".264");
-    {
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(e.stream.data()), std::streamsize(e.stream.size()));
+// ffmpeg's decode of the edited stream, all the case's pictures; ours equal at 1 and 3 workers.
+void ExpectFfmpegsOfEdited(const qvts::TempDir& dir, const std::string& name, const EditedStream& e, const GateCase& c) {
+    const std::vector<Picture> peer = h264test::FfmpegYuv420Of(dir, name, e.stream, c.width, c.height);
+    ASSERT_EQ(peer.size(), size_t(c.frames));
+    for (uint32_t workers : {1u, 3u}) {
+        const Decoded ours = DecodeAll(e.stream, e.packets, workers);
+        EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+        h264test::ExpectSameYuv420Pictures(ours.pictures, peer, c.width, c.height);
     }
-    return h264test::FfmpegRawFrames(dir, file, "yuv420p", size_t(width) * height * 3 / 2);
 }
 
 }  // namespace
@@ -276,13 +240,7 @@ TEST(H264BEdited, NoDirectInferenceEqualsFfmpeg) {
             return std::vector<std::string>{};
         });
         ASSERT_GE(e.flips, 1u);
-        const std::vector<Picture> peer = PeerOfEdited(dir, "inference0", e, c.width, c.height);
-        ASSERT_EQ(peer.size(), size_t(c.frames));
-        for (uint32_t workers : {1u, 3u}) {
-            const Decoded ours = DecodeAll(e.stream, e.packets, workers);
-            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-            ExpectSamePictures(ours.pictures, peer, c.width, c.height);
-        }
+        ExpectFfmpegsOfEdited(dir, "inference0", e, c);
     }
 }
 
@@ -304,13 +262,7 @@ TEST(H264BEdited, FlippedDirectModeEqualsFfmpeg) {
                                               return std::vector<std::string>{"direct_spatial_mv_pred_flag"};
                                           });
         ASSERT_GE(e.flips, 2u);
-        const std::vector<Picture> peer = PeerOfEdited(dir, "flipped", e, c.width, c.height);
-        ASSERT_EQ(peer.size(), size_t(c.frames));
-        for (uint32_t workers : {1u, 3u}) {
-            const Decoded ours = DecodeAll(e.stream, e.packets, workers);
-            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-            ExpectSamePictures(ours.pictures, peer, c.width, c.height);
-        }
+        ExpectFfmpegsOfEdited(dir, "flipped", e, c);
     }
 }
 

@@ -23,12 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CH264Decompressor d;
     s.Bind(d);
     if (mode & 16) {
-        H264_MB_INFO& mb = *d.m_pMbInfo;
-        mb.mb_type = B_8x8;
-        mb.mbDivType = Div_8x8;
-        d.ReconstructMotionVectorsBMacroBlock();
-        d.SetReferenceNumbersMacroBlock(PredForward);
-        d.SetReferenceNumbersMacroBlock(PredBackward);
+        h264test::direct::PredictDirectQuadrants(d);
     } else {
         d.DecodeSkipBMacroBlock();
     }

@@ -10,6 +10,7 @@
 using namespace QuovantSoftware;
 using h264test::direct::FirstMismatch;
 using h264test::direct::Scene;
+using h264test::direct::PredictDirectQuadrants;
 
 // B_Skip / B_Direct_16x16 on random scenes: both modes, both inference settings, short- and
 // long-term RefPicList1[0], frame and field-pair colocated pictures.
@@ -33,14 +34,9 @@ TEST(H264Direct, DirectQuadrantsEqualTheStandardsDerivation) {
         s.Build(seed % 2 == 0, (seed / 2) % 2 == 0, false);
         CH264Decompressor d;
         s.Bind(d);
-        H264_MB_INFO& mb = *d.m_pMbInfo;
-        mb.mb_type = B_8x8;
-        mb.mbDivType = Div_8x8;
-        d.ReconstructMotionVectorsBMacroBlock();
-        d.SetReferenceNumbersMacroBlock(PredForward);
-        d.SetReferenceNumbersMacroBlock(PredBackward);
+        PredictDirectQuadrants(d);
         SCOPED_TRACE("seed " + std::to_string(seed));
-        ASSERT_EQ(FirstMismatch(s, mb), "");
+        ASSERT_EQ(FirstMismatch(s, *d.m_pMbInfo), "");
     }
 }
 

@@ -173,6 +173,32 @@ std::vector<Vectors> PeerVectors(const std::vector<uint8_t>& stream, const std::
     return out;
 }
 
+// Each picture's vectors of ours equal libavcodec's export.
+void ExpectSameVectors(const std::vector<Vectors>& ours, const std::vector<Vectors>& peer) {
+    for (size_t i = 0; i < peer.size(); ++i) {
+        // libavcodec may export a list with (0, 0) for a macroblock whose every block
+        // leaves it unused (a direct macroblock finding no reference in it); we do not.
+        Vectors exported;
+        for (const BlockVector& b : peer[i]) {
+            const bool known = std::any_of(ours[i].begin(), ours[i].end(), [&](const BlockVector& o) {
+                return o.left == b.left && o.top == b.top && o.width == b.width;
+            });
+            if (known || b.x != 0 || b.y != 0)
+                exported.push_back(b);
+        }
+        Vectors onlyOurs, onlyPeer;
+        std::set_difference(ours[i].begin(), ours[i].end(), exported.begin(), exported.end(),
+                            std::back_inserter(onlyOurs));
+        std::set_difference(exported.begin(), exported.end(), ours[i].begin(), ours[i].end(),
+                            std::back_inserter(onlyPeer));
+        EXPECT_TRUE(onlyOurs.empty() && onlyPeer.empty())
+            << "picture " << i << ": " << onlyOurs.size() << " only ours, first "
+            << (onlyOurs.empty() ? std::string("-") : ::testing::PrintToString(onlyOurs[0])) << "; "
+            << onlyPeer.size() << " only libavcodec's, first "
+            << (onlyPeer.empty() ? std::string("-") : ::testing::PrintToString(onlyPeer[0]));
+    }
+}
+
 }  // namespace
 
 TEST(H264InterVectors, EveryBlockVectorEqualsLibavcodecsExport) {
@@ -217,28 +243,7 @@ TEST(H264InterVectors, EveryBlockVectorEqualsLibavcodecsExport) {
         VectorsCore core(1);
         ASSERT_EQ(h264test::DecodePackets(core, fx.stream, fx.packetSizes, 1), QV_STATUS_OK);
         ASSERT_EQ(core.pictures.size(), peer.size());
-        for (size_t i = 0; i < peer.size(); ++i) {
-            // libavcodec may export a list with (0, 0) for a macroblock whose every block
-            // leaves it unused (a direct macroblock finding no reference in it); we do not.
-            Vectors exported;
-            for (const BlockVector& b : peer[i]) {
-                const bool ours = std::any_of(core.pictures[i].begin(), core.pictures[i].end(), [&](const BlockVector& o) {
-                    return o.left == b.left && o.top == b.top && o.width == b.width;
-                });
-                if (ours || b.x != 0 || b.y != 0)
-                    exported.push_back(b);
-            }
-            Vectors onlyOurs, onlyPeer;
-            std::set_difference(core.pictures[i].begin(), core.pictures[i].end(), exported.begin(), exported.end(),
-                                std::back_inserter(onlyOurs));
-            std::set_difference(exported.begin(), exported.end(), core.pictures[i].begin(), core.pictures[i].end(),
-                                std::back_inserter(onlyPeer));
-            EXPECT_TRUE(onlyOurs.empty() && onlyPeer.empty())
-                << "picture " << i << ": " << onlyOurs.size() << " only ours, first "
-                << (onlyOurs.empty() ? std::string("-") : ::testing::PrintToString(onlyOurs[0])) << "; "
-                << onlyPeer.size() << " only libavcodec's, first "
-                << (onlyPeer.empty() ? std::string("-") : ::testing::PrintToString(onlyPeer[0]));
-        }
+        ExpectSameVectors(core.pictures, peer);
     }
 }
 
@@ -268,27 +273,6 @@ TEST(H264InterVectors, EveryBQuadrantVectorEqualsLibavcodecsExport) {
         VectorsCore core(1, FrameQuadrantVectors);
         ASSERT_EQ(h264test::DecodePackets(core, fx.stream, fx.packetSizes, 1), QV_STATUS_OK);
         ASSERT_EQ(core.pictures.size(), peer.size());
-        for (size_t i = 0; i < peer.size(); ++i) {
-            // libavcodec may export a list with (0, 0) for a macroblock whose every block
-            // leaves it unused (a direct macroblock finding no reference in it); we do not.
-            Vectors exported;
-            for (const BlockVector& b : peer[i]) {
-                const bool ours = std::any_of(core.pictures[i].begin(), core.pictures[i].end(), [&](const BlockVector& o) {
-                    return o.left == b.left && o.top == b.top && o.width == b.width;
-                });
-                if (ours || b.x != 0 || b.y != 0)
-                    exported.push_back(b);
-            }
-            Vectors onlyOurs, onlyPeer;
-            std::set_difference(core.pictures[i].begin(), core.pictures[i].end(), exported.begin(), exported.end(),
-                                std::back_inserter(onlyOurs));
-            std::set_difference(exported.begin(), exported.end(), core.pictures[i].begin(), core.pictures[i].end(),
-                                std::back_inserter(onlyPeer));
-            EXPECT_TRUE(onlyOurs.empty() && onlyPeer.empty())
-                << "picture " << i << ": " << onlyOurs.size() << " only ours, first "
-                << (onlyOurs.empty() ? std::string("-") : ::testing::PrintToString(onlyOurs[0])) << "; "
-                << onlyPeer.size() << " only libavcodec's, first "
-                << (onlyPeer.empty() ? std::string("-") : ::testing::PrintToString(onlyPeer[0]));
-        }
+        ExpectSameVectors(core.pictures, peer);
     }
 }
