@@ -1,6 +1,5 @@
 // The row processor of frame and field pictures: the row frame shared by every row kind and the
-// I and P rows under CAVLC and CABAC, B rows under CAVLC. The CABAC B rows come later and raise
-// the bitstream error until then.
+// I, P and B rows under CAVLC and CABAC.
 #pragma once
 
 #include <algorithm>
@@ -30,13 +29,14 @@ public:
         if constexpr (baseclass_t::entropy_coding == CAVLC)
             DecompressBMacroBlocksRowCAVLC();
         else
-            throw 0;
+            DecodeBMacroBlocksRowCABAC();
     }
     // A CAVLC instance reads CAVLC syntax whichever I row is called.
     void DecompressIMacroBlocksRowCABAC() override { DecompressIMacroBlocksRow(); }
     // A CAVLC instance reads CAVLC syntax whichever P row is called.
     void DecompressPMacroBlocksRowCABAC() override { DecompressPMacroBlocksRow(); }
-    void DecompressBMacroBlocksRowCABAC() override { throw 0; }
+    // A CAVLC instance reads CAVLC syntax whichever B row is called.
+    void DecompressBMacroBlocksRowCABAC() override { DecompressBMacroBlocksRow(); }
 
 private:
     using data_t = typename datatypes_t::data_t;
@@ -215,6 +215,54 @@ private:
             AdvanceReconstruction();
             this->AdvanceColocated();
             if (dec.mb_skip_run == 0 && !this->IsThereMoreData())
+                this->SkipRestOfSliceBSlice();
+        }
+        this->FinalizeDecoding();
+        FinalizeReconstruction();
+    }
+
+    // One row of a B slice under CABAC: mb_skip_flag before every macroblock (B_Skip by direct
+    // prediction), end_of_slice_flag after it. Once the slice has ended or its data has run out,
+    // the engine is put in the skip state, in which every later mb_skip_flag of the slice
+    // decodes as 1 without reading a bit. A syntax error throws int 0 and leaves both contexts
+    // at the row's start.
+    void DecodeBMacroBlocksRowCABAC() {
+        this->PrepareDecoding();
+        PrepareReconstruction();
+        this->PrepareColocated();
+        H264_DECODING_CONTEXT& dec = this->m_decCtx;
+        const uint8_t isField = this->m_pSlcHeader->field_pic_flag;
+        while (this->mbNum < this->mbToProcess) {
+            this->ResetMacroBlock();
+            H264_MB_INFO& mb = *this->m_pMbInfo;
+            mb.isField = isField;
+            this->SetNeighbouringMb();
+            this->SetColocatedMb();
+            auto coded = [](const H264_MB_INFO* p) { return uint32_t(p != nullptr && p->mb_skip_type != Mb_Skip); };
+            const uint32_t skip = DecodeCABACBin(this->bitStream, B_MB_SKIP_FLAG_CTX + coded(this->m_pLeftMb[0]) +
+                                                                      coded(this->m_pAboveMb));
+            if (skip) {
+                mb.mb_skip_type = Mb_Skip;
+                this->DecodeSkipBMacroBlock();
+                this->ConstructBMacroBlock();
+            } else {
+                this->DecodeBMacroBlockType();
+                if ((mb.mb_type & INTER_MB_BWD) == 0) {
+                    this->ProcessIntraMacroBlock();
+                } else {
+                    if (mb.mb_type == B_Direct)
+                        this->DecodeDirectBMacroBlock();
+                    else
+                        this->DecodeBMacroBlock();
+                    this->ConstructBMacroBlock();
+                }
+            }
+            this->AdvanceMacroBlock();
+            this->AdvanceNeighbours(dec);
+            this->AdvanceDecoding();
+            AdvanceReconstruction();
+            this->AdvanceColocated();
+            if (this->DecodeEndOfSlice())
                 this->SkipRestOfSliceBSlice();
         }
         this->FinalizeDecoding();

@@ -21,15 +21,14 @@ eQvStatus CH264FusionCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264P
     return QV_STATUS_OK;
 }
 
-// Only the I and P rows of Main frame pictures (CAVLC and CABAC) and the CAVLC B rows decode
-// yet; every other picture is refused here rather than concealed row by row.
+// Only the I, P and B rows of Main frame pictures (CAVLC and CABAC) decode yet; every other
+// picture is refused here rather than concealed row by row.
 eQvStatus CH264FusionCore::CheckSliceDecodable(const CH264Picture& picture, const CH264Slice& slice) const {
     const H264_SLICE_HEADER& h = slice.m_slcHeader;
     const uint32_t index = QuovantSoftware::H264DecodingProcessorIndex(picture.m_seqParamSet, picture.m_picParamSet,
                                                                        h.field_pic_flag, h.mbaff_pic_flag);
     const bool mainFrame = index == QuovantSoftware::MAIN_FRAME || index == QuovantSoftware::MAIN_FRAME_CABAC;
-    const bool cavlcB = index == QuovantSoftware::MAIN_FRAME && h.slice_type == B_SLICE;
-    if (!mainFrame || (h.slice_type != I_SLICE && h.slice_type != P_SLICE && !cavlcB))
+    if (!mainFrame || (h.slice_type != I_SLICE && h.slice_type != P_SLICE && h.slice_type != B_SLICE))
         return QV_ERROR_UNSUPPORTED;
     return QV_STATUS_OK;
 }

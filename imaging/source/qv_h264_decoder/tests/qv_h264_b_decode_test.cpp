@@ -40,17 +40,32 @@ void PrintTo(const GateCase& c, std::ostream* os) { *os << c.width << "x" << c.h
 
 // Main profile without the 8x8 transform: the CAVLC B rows of frame pictures.
 const char* const kBase = "--no-cabac --no-8x8dct --profile main --bframes 3 --b-pyramid normal --ref 4 ";
+// The same under CABAC.
+const char* const kCabacBase = "--no-8x8dct --profile main --bframes 3 --b-pyramid normal --ref 4 ";
 
 using Fixture = h264test::PeerFixture;
 using h264test::ExpectPeersPictures;
 
-Fixture MakeFixture(const qvts::TempDir& dir, const GateCase& c, bool filtered) {
+Fixture MakeFixture(const qvts::TempDir& dir, const GateCase& c, bool filtered, const char* base = kBase) {
     qvts::FixtureSource src;
     src.width = c.width;
     src.height = c.height;
     src.frames = c.frames;
-    return h264test::MakePeerFixture(dir, std::string(c.name) + (filtered ? "_filtered" : ""), src, c.filter,
-                                     std::string(kBase) + (filtered ? "" : "--no-deblock ") + c.options);
+    const std::string name = std::string(c.name) + (base == kBase ? "" : "_cabac") + (filtered ? "_filtered" : "");
+    return h264test::MakePeerFixture(dir, name, src, c.filter,
+                                     std::string(base) + (filtered ? "" : "--no-deblock ") + c.options);
+}
+
+// One gate case of a coder at 1 and 3 workers.
+void ExpectGateCase(const GateCase& c, bool filtered, const char* base) {
+    qvts::TempDir dir;
+    const Fixture f = MakeFixture(dir, c, filtered, base);
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    ASSERT_EQ(f.peer.size(), size_t(c.frames));
+    for (uint32_t workers : {1u, 3u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        ExpectPeersPictures(f, f.fx.stream, workers, c.width, c.height);
+    }
 }
 
 // Whether some B slice header of the stream carries field = value.
@@ -185,20 +200,19 @@ class H264BGate : public ::testing::TestWithParam<std::tuple<GateCase, bool>> {}
 TEST_P(H264BGate, FramesEqualFfmpeg) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
-    const GateCase& c = std::get<0>(GetParam());
-    qvts::TempDir dir;
-    const Fixture f = MakeFixture(dir, c, std::get<1>(GetParam()));
-    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
-    ASSERT_EQ(f.peer.size(), size_t(c.frames));
-    for (uint32_t workers : {1u, 3u}) {
-        SCOPED_TRACE("workers " + std::to_string(workers));
-        ExpectPeersPictures(f, f.fx.stream, workers, c.width, c.height);
-    }
+    ExpectGateCase(std::get<0>(GetParam()), std::get<1>(GetParam()), kBase);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    X264, H264BGate,
-    ::testing::Combine(
+// The same cases under CABAC.
+class H264BGateCabac : public ::testing::TestWithParam<std::tuple<GateCase, bool>> {};
+
+TEST_P(H264BGateCabac, FramesEqualFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    ExpectGateCase(std::get<0>(GetParam()), std::get<1>(GetParam()), kCabacBase);
+}
+
+const auto kGateCases = ::testing::Combine(
         ::testing::Values(GateCase{"pyramid", 176, 144, 16, ""}, GateCase{"pyramid_cif", 352, 288, 12, ""},
                           GateCase{"spatial", 176, 144, 16, "--direct spatial"},
                           GateCase{"temporal", 176, 144, 16, "--direct temporal"},
@@ -217,10 +231,14 @@ INSTANTIATE_TEST_SUITE_P(
                           GateCase{"noise", 176, 144, 12, "--partitions all --qp 20", "noise=alls=40:allf=t+u"},
                           GateCase{"scroll", 176, 144, 16, "--me esa --merange 32 --direct auto",
                                    "scroll=h=0.01:v=0.007"}),
-        ::testing::Bool()),
-    [](const ::testing::TestParamInfo<std::tuple<GateCase, bool>>& i) {
-        return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) ? "_filtered" : "");
-    });
+        ::testing::Bool());
+
+std::string GateCaseName(const ::testing::TestParamInfo<std::tuple<GateCase, bool>>& i) {
+    return std::string(std::get<0>(i.param).name) + (std::get<1>(i.param) ? "_filtered" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(X264, H264BGate, kGateCases, GateCaseName);
+INSTANTIATE_TEST_SUITE_P(X264, H264BGateCabac, kGateCases, GateCaseName);
 
 // direct_8x8_inference_flag 0: a progressive stream without the 8x8 transform parses the same,
 // and direct prediction then works per 4x4 block of the colocated macroblock.
