@@ -284,16 +284,18 @@ TEST(H264BEdited, FlippedDirectModeEqualsFfmpeg) {
     }
 }
 
-// Damaged B data: every cut of a B picture's packet and random bit flips in B slices decode
+// Damaged B data under either coder: every cut of a B picture's packet and random bit flips in B slices decode
 // without a crash or a hang, identically at every worker count. The B pictures are no
 // references, so every other picture stays ffmpeg's.
-TEST(H264BDamage, TruncationsAndBitFlipsDecodeSafely) {
+class H264BDamage : public ::testing::TestWithParam<bool> {};
+
+TEST_P(H264BDamage, TruncationsAndBitFlipsDecodeSafely) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
     const GateCase c{"damage", 64, 48, 8, "--keyint 4 --b-pyramid none --bframes 2 --slices 2 --direct auto --weightb",
                      "fade=in:0:8"};
-    const Fixture f = MakeFixture(dir, c, false);
+    const Fixture f = MakeFixture(dir, c, false, GetParam() ? kCabacBase : kBase);
     ASSERT_TRUE(f.fx.ok()) << f.fx.error;
     ASSERT_EQ(f.peer.size(), 8u);
     const std::vector<size_t>& sizes = f.fx.packetSizes;
@@ -349,3 +351,6 @@ TEST(H264BDamage, TruncationsAndBitFlipsDecodeSafely) {
             expectOthersEqual(one, "trial " + std::to_string(trial));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Coders, H264BDamage, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "cabac" : "cavlc"); });

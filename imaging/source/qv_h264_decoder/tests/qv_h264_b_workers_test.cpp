@@ -39,6 +39,8 @@ TEST(H264BWorkers, EveryWorkerCountGivesFfmpegsPictures) {
         {"slices_cif", 352, 288, 12, "--slices 4 --direct auto --partitions all"},
         {"temporal_qcif", 176, 144, 16, "--direct temporal --weightb --slice-max-mbs 30"},
         {"spatial_filtered_qcif", 176, 144, 16, "--direct spatial --no-weightb --partitions all --subme 9"},
+        {"cabac_slices_cif", 352, 288, 12, "--slices 4 --direct auto --partitions all"},
+        {"cabac_temporal_filtered_qcif", 176, 144, 16, "--direct temporal --weightb --slice-max-mbs 30"},
     };
     qvts::TempDir dir;
     for (const Case& c : cases) {
@@ -47,8 +49,9 @@ TEST(H264BWorkers, EveryWorkerCountGivesFfmpegsPictures) {
         src.width = c.width;
         src.height = c.height;
         src.frames = c.frames;
-        const std::string options = std::string("--no-cabac --no-8x8dct --profile main --bframes 3 --b-pyramid normal "
-                                                "--ref 4 ") +
+        const bool cabac = std::string(c.name).rfind("cabac", 0) == 0;
+        const std::string options = std::string(cabac ? "" : "--no-cabac ") +
+                                    "--no-8x8dct --profile main --bframes 3 --b-pyramid normal --ref 4 " +
                                     (std::string(c.name).find("filtered") == std::string::npos ? "--no-deblock " : "") +
                                     c.options;
         const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, options);
