@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Rebuilds the H.264 decoder fuzz seeds: small x264 CAVLC and CABAC I-only and I/P
-streams and CAVLC I/P/B streams of ffmpeg's testsrc2 (some under a filter; cabac_init_idc 1
-and 2 through ffmpeg's libx264), each behind the target's pick byte (bit 0 three workers,
-bits 1-2 the destination size), its packets cut by 2-byte big-endian length prefixes."""
+"""Rebuilds the H.264 decoder fuzz seeds: small x264 CAVLC and CABAC I-only, I/P and I/P/B
+streams of ffmpeg's testsrc2 (some under a filter; cabac_init_idc 1 and 2 through ffmpeg's
+libx264), each behind the target's pick byte (bit 0 three workers, bits 1-2 the destination
+size), its packets cut by 2-byte big-endian length prefixes."""
 import os
 import subprocess
 import sys
@@ -56,6 +56,12 @@ CABAC_SEEDS = [
     ("cabac_pcm", 0x02, "48x32", 3, "--qp 14 --no-psy --keyint 8 --partitions all", "noise=alls=100:allf=t+u"),
     ("cabac_slices_threads", 0x05, "64x64", 3, "--slice-max-mbs 5 --ref 2 --weightp 2", "fade=in:0:3"),
 ]
+# CABAC B slices: spatial and temporal direct, implicit weights, slices.
+CABAC_BIDIR = "--no-8x8dct --profile main --bframes 3 --b-pyramid normal"
+CABAC_B_SEEDS = [
+    ("cabac_b_spatial", 0x00, "64x48", 6, "--direct spatial --ref 3", ""),
+    ("cabac_b_temporal_threads", 0x01, "64x48", 6, "--direct temporal --weightb --slices 2", "fade=in:0:6"),
+]
 CABAC_IDC_SEEDS = [
     # name, pick byte, size, frames, libx264 parameters
     ("cabac_idc1", 0x00, "64x48", 4, "cabac-idc=1:8x8dct=0:bframes=0:ref=2:partitions=all"),
@@ -74,7 +80,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         seeds = ([s + (INTRA, "") for s in SEEDS] + [s[:5] + (INTER, s[5]) for s in INTER_SEEDS] +
                  [s[:5] + (CABAC, s[5]) for s in CABAC_SEEDS] + [s + (None, "") for s in CABAC_IDC_SEEDS] +
-                 [s[:5] + (BIDIR, s[5]) for s in B_SEEDS])
+                 [s[:5] + (BIDIR, s[5]) for s in B_SEEDS] + [s[:5] + (CABAC_BIDIR, s[5]) for s in CABAC_B_SEEDS])
         for name, pick, size, frames, options, base, vf in seeds:
             path = os.path.join(tmp, name + ".264")
             if base is None:

@@ -248,14 +248,16 @@ TEST(H264InterVectors, EveryBlockVectorEqualsLibavcodecsExport) {
 }
 
 // B pictures: both lists' vectors of every quadrant, B_Skip and B_Direct included, against
-// libavcodec's export, for spatial and temporal direct prediction.
+// libavcodec's export, for spatial and temporal direct prediction under either coder.
 TEST(H264InterVectors, EveryBQuadrantVectorEqualsLibavcodecsExport) {
     if (!qvts::HaveProgram("x264") || !qvts::HaveProgram("ffmpeg"))
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
+    // CAVLC unless the case asks for CABAC.
     const char* base = "--no-cabac --no-8x8dct --profile main --bframes 3 --b-pyramid normal --ref 3 --no-deblock ";
     for (const char* options : {"--direct spatial --partitions all", "--direct temporal --partitions all --weightb",
-                                "--direct auto --slices 3"}) {
+                                "--direct auto --slices 3", "--cabac --direct spatial --partitions all",
+                                "--cabac --direct temporal --slices 2 --weightb"}) {
         SCOPED_TRACE(options);
         qvts::FixtureSource src;
         src.width = 176;
