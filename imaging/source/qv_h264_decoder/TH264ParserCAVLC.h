@@ -367,6 +367,7 @@ public:
                     this->numParts[1] += 1;
                 }
                 this->SubMbPartSizeLessThan8x8Flag |= c == 0 ? uint32_t(!inference) : uint32_t(c > 3);
+                mb.blockDirectFlag[i] = uint8_t(c == 0);
                 const uint32_t b = (i & 1) * 2 + (i >> 1) * 8;
                 SetBlockParameters8x8(mb.predType + b, uint8_t(r.predType));
             }
@@ -390,10 +391,11 @@ public:
         DecodeInterQpAndResidual();
     }
 
-    // B_Direct_16x16: direct prediction of the whole macroblock, then coded_block_pattern,
-    // mb_qp_delta and the residual.
+    // B_Direct_16x16 (told by its skip type, as under CABAC): direct prediction of the whole
+    // macroblock, then coded_block_pattern, mb_qp_delta and the residual.
     void DecodeDirectBMacroBlock() {
         H264_MB_INFO& mb = *this->m_pMbInfo;
+        mb.mb_skip_type = Mb_Direct;
         this->DecodeSkipBMacroBlock();
         DecodeInterCBP();
         if constexpr (profile == High) {

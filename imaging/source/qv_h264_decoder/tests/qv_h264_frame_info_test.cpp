@@ -561,6 +561,47 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{"pcm_mixed", 176, 144, "--qp 14 --no-psy --subme 7", true}),
     [](const ::testing::TestParamInfo<StreamCase>& i) { return std::string(i.param.name); });
 
+// B pictures under either coder: B_Skip, B_Direct_16x16, the directions of the other
+// partitions and the intra classes equal ffmpeg's letters; B_8x8 ('?' here) stands for any.
+TEST(H264FrameInfoB, ClassesEqualFfmpegMbTypes) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264, ffmpeg and python3 are needed (scripts/install-deps.sh)";
+    qvts::TempDir dir;
+    for (const char* options : {"--no-cabac --direct spatial", "--no-cabac --direct temporal --weightb",
+                                "--direct spatial --slices 2", "--direct temporal"}) {
+        SCOPED_TRACE(options);
+        qvts::FixtureSource src;
+        src.width = 176;
+        src.height = 144;
+        src.frames = 8;
+        const qvts::CodecFixture fx = qvts::MakeX264Fixture(
+            dir, "b", src, std::string("--no-8x8dct --profile main --bframes 3 --b-pyramid normal --ref 3 ") + options);
+        ASSERT_TRUE(fx.ok()) << fx.error;
+        const size_t columns = 11, rows = 9;
+        const std::vector<std::vector<std::string>> peer = FfmpegMaps(fx.file, columns, rows);
+        ASSERT_EQ(peer.size(), 8u);
+        const Delivered ours = DecodeWithExport(dir, fx, {176, 144}, 1);
+        EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+        std::string complaint;
+        const std::vector<PictureInfo> read = ReadDumps(dir, columns, rows, ours.dumps, complaint);
+        ASSERT_EQ(read.size(), peer.size()) << complaint;
+        size_t direct = 0, skipped = 0;
+        for (size_t i = 0; i < read.size(); ++i) {
+            ASSERT_EQ(read[i].letters.size(), peer[i].size());
+            for (size_t y = 0; y < rows; ++y)
+                for (size_t x = 0; x < columns; ++x) {
+                    const char o = read[i].letters[y][x], p = peer[i][y][x];
+                    direct += o == 'D';
+                    skipped += o == 'd';
+                    if (o != '?')
+                        EXPECT_EQ(o, p) << "picture " << i << " macroblock " << x << ", " << y;
+                }
+        }
+        EXPECT_GT(direct, 0u);
+        EXPECT_GT(skipped, 0u);
+    }
+}
+
 // An export that cannot be written gives its picture up: Decode reports it once, the picture is
 // not offered again, and the pictures after it arrive as they do when nothing fails.
 TEST(H264FrameInfoDecoder, FailedExportIsReportedAndReleased) {
