@@ -2,9 +2,9 @@
 // streams of noisy testsrc2 made by x264 at start-up, one with the default loop filter and one
 // without (--no-deblock), decoded from memory at 1, 2, 4 and 8 threads (ours into an I420
 // picture, libavcodec into its frames), two filtered IP streams (one I picture, then P
-// pictures over 4 references), one under CAVLC and one under CABAC, and a filtered CAVLC IPB
-// stream (3 B pictures between references, b-pyramid, implicit weights, spatial direct) at 1
-// and 8. Both decodes are checked first, frame by frame by MD5; the
+// pictures over 4 references) and two filtered IPB streams (3 B pictures between references,
+// b-pyramid, implicit weights, spatial direct), one of each under CAVLC and one under CABAC, at
+// 1 and 8. Both decodes are checked first, frame by frame by MD5; the
 // frames/s of both sides and their ratio are printed only once they agree, with our scaling
 // against one worker and the share of the threads' time each side leaves idle (process CPU
 // time against threads x wall time); last, each side's share of time spent in the loop filter: the filtered stream against the same stream with its slice headers
@@ -293,7 +293,7 @@ bool Agree(const Stream& s) {
 
 int main(int argc, char** argv) {
     qvts::TempDir dir;
-    Stream streams[6];
+    Stream streams[7];
     streams[0].name = "filtered";
     streams[1].name = "unfiltered";
     streams[2].name = "filtered_idc1";
@@ -309,10 +309,16 @@ int main(int argc, char** argv) {
     streams[5].name = "ipb";
     streams[5].frames = 16;
     streams[5].threads = {1, 8};
+    // The same under CABAC.
+    streams[6].name = "cabac_ipb";
+    streams[6].frames = 16;
+    streams[6].threads = {1, 8};
     if (!MakeStream(dir, streams[0], "--keyint 1") || !MakeStream(dir, streams[1], "--no-deblock --keyint 1") ||
         !MakeStream(dir, streams[3], "--keyint 250 --bframes 0 --ref 4") ||
         !MakeStream(dir, streams[4], "--keyint 250 --bframes 0 --ref 4", true) ||
-        !MakeStream(dir, streams[5], "--keyint 250 --bframes 3 --b-pyramid normal --weightb --direct spatial --ref 3"))
+        !MakeStream(dir, streams[5], "--keyint 250 --bframes 3 --b-pyramid normal --weightb --direct spatial --ref 3") ||
+        !MakeStream(dir, streams[6], "--keyint 250 --bframes 3 --b-pyramid normal --weightb --direct spatial --ref 3",
+                    true))
         return 1;
     {
         const h264test::RewrittenStream r = h264test::RewriteSliceFilters(
