@@ -109,6 +109,20 @@ struct PeerFixture {
 PeerFixture MakePeerFixture(const qvts::TempDir& dir, const std::string& name, const qvts::FixtureSource& src,
                             const char* filter, const std::string& x264Options);
 
+// The fixture of a gate case (name, width, height, frames, options, filter): x264 over base,
+// --no-deblock unless filtered, then the case's options; named after the case, with "_cabac"
+// when tagged so and "_filtered".
+template <class GateCaseT>
+PeerFixture MakeGateFixture(const qvts::TempDir& dir, const GateCaseT& c, bool filtered, const char* base,
+                            bool tagCabac) {
+    qvts::FixtureSource src;
+    src.width = c.width;
+    src.height = c.height;
+    src.frames = c.frames;
+    const std::string name = std::string(c.name) + (tagCabac ? "_cabac" : "") + (filtered ? "_filtered" : "");
+    return MakePeerFixture(dir, name, src, c.filter, std::string(base) + (filtered ? "" : "--no-deblock ") + c.options);
+}
+
 // Our decode of stream (the fixture's or an edit of it, cut at its packets) at a worker count:
 // no error, and ffmpeg's pictures of the fixture.
 void ExpectPeersPictures(const PeerFixture& f, const std::vector<uint8_t>& stream, uint32_t workers, int width,

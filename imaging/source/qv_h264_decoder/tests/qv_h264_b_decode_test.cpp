@@ -47,13 +47,7 @@ using Fixture = h264test::PeerFixture;
 using h264test::ExpectPeersPictures;
 
 Fixture MakeFixture(const qvts::TempDir& dir, const GateCase& c, bool filtered, const char* base = kBase) {
-    qvts::FixtureSource src;
-    src.width = c.width;
-    src.height = c.height;
-    src.frames = c.frames;
-    const std::string name = std::string(c.name) + (base == kBase ? "" : "_cabac") + (filtered ? "_filtered" : "");
-    return h264test::MakePeerFixture(dir, name, src, c.filter,
-                                     std::string(base) + (filtered ? "" : "--no-deblock ") + c.options);
+    return h264test::MakeGateFixture(dir, c, filtered, base, base != kBase);
 }
 
 // One gate case of a coder at 1 and 3 workers.

@@ -92,13 +92,7 @@ size_t PcmMacroBlocksInPPictures(const std::filesystem::path& file) {
 // x264's stream of the case (CAVLC unless base says otherwise), with the loop filter when
 // asked, and ffmpeg's decode of it.
 Fixture MakeFixture(const qvts::TempDir& dir, const GateCase& c, bool filtered = false, const char* base = kInter) {
-    qvts::FixtureSource src;
-    src.width = c.width;
-    src.height = c.height;
-    src.frames = c.frames;
-    const std::string name = std::string(c.name) + (base == kInter ? "" : "_cabac") + (filtered ? "_filtered" : "");
-    return h264test::MakePeerFixture(dir, name, src, c.filter,
-                                     std::string(base) + (filtered ? "" : "--no-deblock ") + c.options);
+    return h264test::MakeGateFixture(dir, c, filtered, base, base != kInter);
 }
 
 // One gate case of a coder: its stream holds what it names, and our pictures are ffmpeg's.
