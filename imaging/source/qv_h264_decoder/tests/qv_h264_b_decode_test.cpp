@@ -50,7 +50,8 @@ Fixture MakeFixture(const qvts::TempDir& dir, const GateCase& c, bool filtered, 
     return h264test::MakeGateFixture(dir, c, filtered, base, base != kBase);
 }
 
-// One gate case of a coder at 1 and 3 workers.
+// One gate case of a coder at 1 and 3 workers; under CABAC every slice also ends with its last
+// macroblock where its data ends.
 void ExpectGateCase(const GateCase& c, bool filtered, const char* base) {
     qvts::TempDir dir;
     const Fixture f = MakeFixture(dir, c, filtered, base);
@@ -60,6 +61,8 @@ void ExpectGateCase(const GateCase& c, bool filtered, const char* base) {
         SCOPED_TRACE("workers " + std::to_string(workers));
         ExpectPeersPictures(f, f.fx.stream, workers, c.width, c.height);
     }
+    if (base == kCabacBase)
+        h264test::ExpectEverySliceEndsWithItsLastMacroblock(f.fx.stream, f.fx.packetSizes, f.peer, true);
 }
 
 // Whether some B slice header of the stream carries field = value.
