@@ -351,3 +351,4 @@ TEST_P(H264BDamage, TruncationsAndBitFlipsDecodeSafely) {
 
 INSTANTIATE_TEST_SUITE_P(Coders, H264BDamage, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) { return std::string(i.param ? "cabac" : "cavlc"); });
+
