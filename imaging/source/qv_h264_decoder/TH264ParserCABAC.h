@@ -550,9 +550,7 @@ public:
             DecodeSubBlockTypesBMacroBlock();
         DecodeReferenceIndiciesMacroBlock(PredForward);
         DecodeReferenceIndiciesMacroBlock(PredBackward);
-        DecodeMotionVectorDifferencesBMacroBlock<0>();
-        DecodeMotionVectorDifferencesBMacroBlock<1>();
-        this->ReconstructMotionVectorsBMacroBlock();
+        DecodeMotionVectorsBMacroBlock();
         this->SetReferenceNumbersMacroBlock(PredForward);
         this->SetReferenceNumbersMacroBlock(PredBackward);
         DecodeInterMacroBlockTail();
@@ -564,6 +562,23 @@ public:
         this->DecodeSkipBMacroBlock();
         this->SubMbPartSizeLessThan8x8Flag = this->m_pSeqParamSet->direct_8x8_inference_flag ? 0 : 1;
         DecodeInterMacroBlockTail();
+    }
+
+    // mvd_l0 then mvd_l1 of a B macroblock, then the vectors of both lists.
+    void DecodeMotionVectorsBMacroBlock() {
+        DecodeMotionVectorDifferencesBMacroBlock<0>();
+        DecodeMotionVectorDifferencesBMacroBlock<1>();
+        this->ReconstructMotionVectorsBMacroBlock();
+    }
+
+    // mb_skip_flag of a B slice (contexts 24 to 26 by the neighbours); a skipped macroblock's
+    // record is marked B_Skip.
+    bool DecodeSkippingBSlice() {
+        auto coded = [](const H264_MB_INFO* p) { return uint32_t(p != nullptr && p->mb_skip_type != Mb_Skip); };
+        if (DecodeCABACBin(bitStream, B_MB_SKIP_FLAG_CTX + coded(this->m_pLeftMb[0]) + coded(this->m_pAboveMb)) == 0)
+            return false;
+        this->m_pMbInfo->mb_skip_type = Mb_Skip;
+        return true;
     }
 
     // mvd_lX of every partition and sub-partition of a B macroblock that uses list l, in syntax

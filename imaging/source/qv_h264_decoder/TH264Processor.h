@@ -165,16 +165,14 @@ private:
     // its neighbours' context under CABAC.
     template <bool bSlice>
     bool DecodeSkipped() {
-        if constexpr (baseclass_t::entropy_coding == CAVLC) {
-            if constexpr (bSlice)
-                return this->DecodeSkippingBSlice();
-            else
-                return this->DecodeSkippingPSlice();
+        if constexpr (bSlice) {
+            return this->DecodeSkippingBSlice();
+        } else if constexpr (baseclass_t::entropy_coding == CAVLC) {
+            return this->DecodeSkippingPSlice();
         } else {
             auto coded = [](const H264_MB_INFO* p) { return uint32_t(p != nullptr && p->mb_skip_type != Mb_Skip); };
-            const uint32_t ctx = (bSlice ? B_MB_SKIP_FLAG_CTX : P_MB_SKIP_FLAG_CTX) + coded(this->m_pLeftMb[0]) +
-                                 coded(this->m_pAboveMb);
-            if (DecodeCABACBin(this->bitStream, ctx) == 0)
+            if (DecodeCABACBin(this->bitStream, P_MB_SKIP_FLAG_CTX + coded(this->m_pLeftMb[0]) +
+                                                    coded(this->m_pAboveMb)) == 0)
                 return false;
             this->m_pMbInfo->mb_skip_type = Mb_Skip;
             return true;
