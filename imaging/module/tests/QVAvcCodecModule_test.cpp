@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "QVModuleTestSupport.h"
@@ -49,6 +51,18 @@ struct Case {
     const char* options;
 };
 
+// The fixture's stream cut at its packets.
+std::vector<std::vector<uint8_t>> Packets(const qvts::CodecFixture& fx)
+{
+    std::vector<std::vector<uint8_t>> packets;
+    size_t offset = 0;
+    for (size_t size : fx.packetSizes) {
+        packets.emplace_back(fx.stream.begin() + std::ptrdiff_t(offset), fx.stream.begin() + std::ptrdiff_t(offset + size));
+        offset += size;
+    }
+    return packets;
+}
+
 // libavcodec's picture as one I420 buffer.
 std::vector<uint8_t> I420(const qvts::OraclePicture& p)
 {
@@ -79,13 +93,7 @@ TEST_F(AvcCodecModule, DeliversEveryPictureOfLibavcodecInOrder)
         const std::string options = std::string("--no-cabac --no-8x8dct --keyint 1 --profile main ") + c.options;
         const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, options);
         ASSERT_TRUE(fx.ok()) << fx.error;
-        std::vector<std::vector<uint8_t>> packets;
-        size_t offset = 0;
-        for (size_t size : fx.packetSizes) {
-            packets.emplace_back(fx.stream.begin() + std::ptrdiff_t(offset),
-                                 fx.stream.begin() + std::ptrdiff_t(offset + size));
-            offset += size;
-        }
+        const std::vector<std::vector<uint8_t>> packets = Packets(fx);
         const qvts::PeerOutput lav = qvts::DecodeWithLibavcodec("h264", packets);
         if (!lav.available)
             GTEST_SKIP() << lav.error;
@@ -128,6 +136,78 @@ TEST_F(AvcCodecModule, DeliversEveryPictureOfLibavcodecInOrder)
         for (size_t i = 0; i < delivered.size(); ++i)
             EXPECT_TRUE(delivered[i] == I420(lav.pictures[i])) << "picture " << i << " differs from libavcodec's";
     }
+}
+
+// A stream with B pictures: pictures come out in libavcodec's order, the first no later than
+// max_dec_frame_buffering calls after the call that hands over an intra-only stream's first
+// (the decoder outputs when its picture buffer is full); empty samples then drain every
+// picture still held, and a call with nothing left answers E_FAIL.
+TEST_F(AvcCodecModule, ReordersBPicturesAndDrainsThem)
+{
+    if (!qvts::HaveProgram("x264") || !qvts::HaveProgram("ffmpeg"))
+        GTEST_SKIP() << "x264 and ffmpeg are needed (scripts/install-deps.sh)";
+    const int row = AvcRow();
+    ASSERT_GE(row, 0);
+    qvts::TempDir dir;
+    qvts::FixtureSource src;
+    src.width = 176;
+    src.height = 144;
+    src.frames = 14;
+    const qvts::CodecFixture fx = qvts::MakeX264Fixture(
+        dir, "b", src, "--no-cabac --no-8x8dct --profile main --bframes 3 --b-pyramid normal --ref 4");
+    ASSERT_TRUE(fx.ok()) << fx.error;
+    const qvts::CommandResult trace = qvts::RunCommand("ffmpeg -v trace -i " + qvts::ShellQuote(fx.file.string()) +
+                                                       " -c:v copy -bsf:v trace_headers -f null - 2>&1");
+    const size_t at = trace.output.find("max_dec_frame_buffering");
+    ASSERT_NE(at, std::string::npos) << "x264 writes the VUI bitstream restriction";
+    const size_t eq = trace.output.find(" = ", at);
+    ASSERT_NE(eq, std::string::npos);
+    const int buffering = std::atoi(trace.output.c_str() + eq + 3);
+    ASSERT_GT(buffering, 0);
+    const std::vector<std::vector<uint8_t>> packets = Packets(fx);
+    const qvts::PeerOutput lav = qvts::DecodeWithLibavcodec("h264", packets);
+    if (!lav.available)
+        GTEST_SKIP() << lav.error;
+    ASSERT_TRUE(lav.ok()) << lav.error;
+    ASSERT_EQ(lav.pictures.size(), packets.size());
+
+    ASSERT_EQ(m_decoder->DecSetFormat(row, src.width, src.height), S_OK);
+    const size_t bytes = size_t(src.width) * src.height * 3 / 2;
+    std::vector<uint8_t> picture(bytes + 64);
+    uint8_t* planes[4] = {picture.data(), nullptr, nullptr, nullptr};
+    const int pitches[4] = {src.width, 0, 0, 0};
+    std::vector<std::vector<uint8_t>> delivered;
+    size_t firstCall = 0;
+    bool failedAfterDrain = false;
+    for (size_t k = 0; k < packets.size() + lav.pictures.size() + 2; ++k) {
+        std::memset(picture.data(), 0xA5, picture.size());
+        const bool drain = k >= packets.size();
+        const HRESULT r = m_decoder->Decode(planes, pitches, kI420, drain ? nullptr : packets[k].data(),
+                                            drain ? 0 : int(packets[k].size()));
+        for (size_t i = bytes; i < picture.size(); ++i) {
+            ASSERT_EQ(picture[i], 0xA5) << "written past the picture, call " << k + 1;
+        }
+        if (r == S_OK) {
+            if (delivered.empty())
+                firstCall = k;
+            delivered.emplace_back(picture.begin(), picture.begin() + std::ptrdiff_t(bytes));
+            continue;
+        }
+        EXPECT_EQ(r, kFail) << "call " << k + 1;
+        EXPECT_EQ(std::count(picture.begin(), picture.end(), 0xA5), std::ptrdiff_t(picture.size()))
+            << "call " << k + 1 << " failed but wrote a picture";
+        if (drain) {
+            failedAfterDrain = true;
+            break;
+        }
+    }
+    EXPECT_TRUE(failedAfterDrain) << "the drain never ended";
+    ASSERT_FALSE(delivered.empty());
+    // An intra-only stream hands over its first picture at the second call (index 1).
+    EXPECT_LE(firstCall, size_t(1 + buffering));
+    ASSERT_EQ(delivered.size(), lav.pictures.size());
+    for (size_t i = 0; i < delivered.size(); ++i)
+        EXPECT_TRUE(delivered[i] == I420(lav.pictures[i])) << "picture " << i << " differs from libavcodec's";
 }
 
 } // namespace

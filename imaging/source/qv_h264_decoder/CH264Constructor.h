@@ -240,8 +240,14 @@ public:
         if (this->m_pMbInfo->chromaCBP[0] | this->m_pMbInfo->chromaCBP[1])
             ConstructChroma420Inter();
     }
-    // The B rows come later.
-    void ConstructBMacroBlock() const { throw 0; }
+    void ConstructBMacroBlock() {
+        this->CompensateMotionLumaBMacroBlock();
+        this->CompensateMotionChromaBMacroBlock();
+        if (this->m_pMbInfo->lumaCBP)
+            ConstructLumaInter4x4();
+        if (this->m_pMbInfo->chromaCBP[0] | this->m_pMbInfo->chromaCBP[1])
+            ConstructChroma420Inter();
+    }
     void ConstructLumaInter4x4() {
         const luma_record_t r = LumaRecord(0);
         construct::InterLuma4x4(&r);

@@ -53,6 +53,8 @@ public:
     H264_SLICE_HEADER m_fieldSlcHeader[2];
     // Failed attempts to make the slice's decoding and deblocking processors.
     uint32_t m_decProcessorFailures = 0;
+    // The row start of the slice's last failed row: a second failure there ends the slice.
+    uint32_t m_failedRowStart = 0xFFFFFFFFu;
     uint32_t m_debProcessorFailures = 0;
     // Rows of every earlier reference picture that were ready when the slice's current row was
     // handed out: motion compensation checks in debug builds that it reads no further.

@@ -408,6 +408,8 @@ private:
                     const uint32_t divType = QuadrantDivision(mb.blockDivType[q]);
                     r.log2BlockSize = LuminanceLog2BlockSizes[divType];
                     const uint32_t pt = bSlice ? mb.predType[b] : uint32_t(PredForward);
+                    // Direct quadrants have their lists by now; a 0 left here predicts from list 0.
+                    assert(pt != 0);
                     if (pt == PredBiDir)
                         CompensateMotionLuma8x8BiDir(b, divType);
                     else

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_decoder/qv_h264_b_macroblock_params.h"
 #include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
 #include "qv_h264_decoder/qv_h264_decode_cabac.h"
 #include "qv_h264_decoder/qv_h264_decode_cabac_cbp_qp.h"
@@ -27,75 +28,6 @@ inline constexpr H264_P_MB_PARAM_CABAC H264PMacroBlockParamCABAC[4] = {
     {P_8x8, Div_8x8, 4},
     {P_8x16, Div_8x16, 2},
     {P_16x8, Div_16x8, 2},
-};
-
-// B-slice mb_type 0 to 22 (Table 7-14): partitions per list and the prediction of each 4x4 block
-// in raster order.
-struct H264_B_MB_PARAM {
-    eH264MbType mbType;
-    eH264DivBlockType divType;
-    uint32_t numParts[2];
-    uint8_t predType[16];
-};
-
-namespace h264_b_types_detail {
-constexpr H264_B_MB_PARAM Row(eH264MbType type, eH264DivBlockType div, uint8_t first, uint8_t second) {
-    H264_B_MB_PARAM r{type, div, {0, 0}, {}};
-    for (uint32_t b = 0; b < 16; ++b) {
-        const bool inSecond = div == Div_16x8 ? b >= 8 : div == Div_8x16 ? (b & 3) >= 2 : false;
-        r.predType[b] = inSecond ? second : first;
-    }
-    const uint32_t parts = div == Div_16x8 || div == Div_8x16 ? 2 : div == Div_16x16 ? 1 : 0;
-    for (uint32_t l = 0; l < 2; ++l) {
-        r.numParts[l] = uint32_t((first >> l) & 1);
-        if (parts == 2)
-            r.numParts[l] += uint32_t((second >> l) & 1);
-    }
-    return r;
-}
-}  // namespace h264_b_types_detail
-
-inline constexpr H264_B_MB_PARAM H264BMacroBlockParam[23] = {
-    h264_b_types_detail::Row(B_Direct, Div_8x8, PredDirect, PredDirect),
-    h264_b_types_detail::Row(B_16x16, Div_16x16, PredForward, PredForward),
-    h264_b_types_detail::Row(B_16x16, Div_16x16, PredBackward, PredBackward),
-    h264_b_types_detail::Row(B_16x16, Div_16x16, PredBiDir, PredBiDir),
-    h264_b_types_detail::Row(B_16x8, Div_16x8, PredForward, PredForward),
-    h264_b_types_detail::Row(B_8x16, Div_8x16, PredForward, PredForward),
-    h264_b_types_detail::Row(B_16x8, Div_16x8, PredBackward, PredBackward),
-    h264_b_types_detail::Row(B_8x16, Div_8x16, PredBackward, PredBackward),
-    h264_b_types_detail::Row(B_16x8, Div_16x8, PredForward, PredBackward),
-    h264_b_types_detail::Row(B_8x16, Div_8x16, PredForward, PredBackward),
-    h264_b_types_detail::Row(B_16x8, Div_16x8, PredBackward, PredForward),
-    h264_b_types_detail::Row(B_8x16, Div_8x16, PredBackward, PredForward),
-    h264_b_types_detail::Row(B_16x8, Div_16x8, PredForward, PredBiDir),
-    h264_b_types_detail::Row(B_8x16, Div_8x16, PredForward, PredBiDir),
-    h264_b_types_detail::Row(B_16x8, Div_16x8, PredBackward, PredBiDir),
-    h264_b_types_detail::Row(B_8x16, Div_8x16, PredBackward, PredBiDir),
-    h264_b_types_detail::Row(B_16x8, Div_16x8, PredBiDir, PredForward),
-    h264_b_types_detail::Row(B_8x16, Div_8x16, PredBiDir, PredForward),
-    h264_b_types_detail::Row(B_16x8, Div_16x8, PredBiDir, PredBackward),
-    h264_b_types_detail::Row(B_8x16, Div_8x16, PredBiDir, PredBackward),
-    h264_b_types_detail::Row(B_16x8, Div_16x8, PredBiDir, PredBiDir),
-    h264_b_types_detail::Row(B_8x16, Div_8x16, PredBiDir, PredBiDir),
-    h264_b_types_detail::Row(B_8x8, Div_8x8, PredDirect, PredDirect),
-};
-
-// B sub_mb_type 0 to 12 (Table 7-18); rows 13 to 15 are never selected.
-struct H264_B_BLOCK_PARAM {
-    eH264DivBlockType blockDivType;
-    uint32_t numParts;
-    uint32_t numMVFwd;
-    uint32_t numMVBwd;
-    eH264PredType predType;
-};
-inline constexpr H264_B_BLOCK_PARAM H264BBlockParam[16] = {
-    {Div_8x8, 1, 0, 0, PredDirect},   {Div_8x8, 1, 1, 0, PredForward},  {Div_8x8, 1, 0, 1, PredBackward},
-    {Div_8x8, 1, 1, 1, PredBiDir},    {Div_8x4, 2, 2, 0, PredForward},  {Div_4x8, 2, 2, 0, PredForward},
-    {Div_8x4, 2, 0, 2, PredBackward}, {Div_4x8, 2, 0, 2, PredBackward}, {Div_8x4, 2, 2, 2, PredBiDir},
-    {Div_4x8, 2, 2, 2, PredBiDir},    {Div_4x4, 4, 4, 0, PredForward},  {Div_4x4, 4, 0, 4, PredBackward},
-    {Div_4x4, 4, 4, 4, PredBiDir},    {Div_4x4, 0, 0, 0, PredDirect},   {Div_4x4, 0, 0, 0, PredDirect},
-    {Div_4x4, 0, 0, 0, PredDirect},
 };
 
 template <eProfile profile, ePicStructure pic_structure, eChromaFormat chroma_format, class datatypes_t,
@@ -658,6 +590,84 @@ public:
         this->ReconstructMotionVectorsPMacroBlock();
     }
 
+    // Everything of a B inter macroblock after mb_type but B_Direct_16x16: sub_mb_type, ref_idx
+    // of list 0 then list 1, mvd of list 0 then list 1, the vectors and reference numbers, then
+    // the tail every inter macroblock shares.
+    void DecodeBMacroBlock() {
+        if (this->m_pMbInfo->mbDivType == Div_8x8)
+            DecodeSubBlockTypesBMacroBlock();
+        DecodeReferenceIndiciesMacroBlock(PredForward);
+        DecodeReferenceIndiciesMacroBlock(PredBackward);
+        DecodeMotionVectorsBMacroBlock();
+        this->SetReferenceNumbersMacroBlock(PredForward);
+        this->SetReferenceNumbersMacroBlock(PredBackward);
+        DecodeInterMacroBlockTail();
+    }
+
+    // B_Direct_16x16: direct prediction of the whole macroblock, then the inter tail; the 8x8
+    // transform goes with direct prediction only under direct_8x8_inference_flag.
+    void DecodeDirectBMacroBlock() {
+        this->DecodeSkipBMacroBlock();
+        this->SubMbPartSizeLessThan8x8Flag = this->m_pSeqParamSet->direct_8x8_inference_flag ? 0 : 1;
+        DecodeInterMacroBlockTail();
+    }
+
+    // mvd_l0 then mvd_l1 of a B macroblock, then the vectors of both lists.
+    void DecodeMotionVectorsBMacroBlock() {
+        DecodeMotionVectorDifferencesBMacroBlock<0>();
+        DecodeMotionVectorDifferencesBMacroBlock<1>();
+        this->ReconstructMotionVectorsBMacroBlock();
+    }
+
+    // mb_skip_flag of a B slice (contexts 24 to 26 by the neighbours); a skipped macroblock's
+    // record is marked B_Skip.
+    bool DecodeSkippingBSlice() {
+        auto coded = [](const H264_MB_INFO* p) { return uint32_t(p != nullptr && p->mb_skip_type != Mb_Skip); };
+        if (DecodeCABACBin(bitStream, B_MB_SKIP_FLAG_CTX + coded(this->m_pLeftMb[0]) + coded(this->m_pAboveMb)) == 0)
+            return false;
+        this->m_pMbInfo->mb_skip_type = Mb_Skip;
+        return true;
+    }
+
+    // mvd_lX of every partition and sub-partition of a B macroblock that uses list l, in syntax
+    // order, each stored in its blocks before the next is read and in mvd_lx in stream order.
+    template <uint32_t l>
+    void DecodeMotionVectorDifferencesBMacroBlock() {
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        H264_VECTOR* mvd = mb.mvd[l];
+        H264_VECTOR* out = this->mvd_lx[l];
+        auto uses = [&](uint32_t block) { return (mb.predType[block] & (l + 1)) != 0; };
+        uint32_t k = 0;
+        switch (mb.mbDivType) {
+            case Div_16x16:
+                if (uses(0))
+                    SetBlockParameters16x16(mvd, out[k++] = MvdAt<0, l>());
+                break;
+            case Div_16x8:
+                if (uses(0))
+                    SetBlockParameters16x8(mvd, out[k++] = MvdAt<0, l>());
+                if (uses(8))
+                    SetBlockParameters16x8(mvd + 8, out[k++] = MvdAt<8, l>());
+                break;
+            case Div_8x16:
+                if (uses(0))
+                    SetBlockParameters8x16(mvd, out[k++] = MvdAt<0, l>());
+                if (uses(2))
+                    SetBlockParameters8x16(mvd + 2, out[k++] = MvdAt<2, l>());
+                break;
+            default:
+                if (uses(0))
+                    MvdQuadrant<0, l>(0, k);
+                if (uses(2))
+                    MvdQuadrant<2, l>(1, k);
+                if (uses(8))
+                    MvdQuadrant<8, l>(2, k);
+                if (uses(10))
+                    MvdQuadrant<10, l>(3, k);
+                break;
+        }
+    }
+
     // False once the engine has consumed bits beyond the slice data.
     bool IsThereMoreData() const {
         const H264_BIT_STREAM_CABAC& bs = bitStream;
@@ -731,39 +741,40 @@ private:
         return v;
     }
 
-    // The list-0 difference of the (sub-)partition starting at block b, read by its position.
-    template <uint32_t b>
+    // The list-l difference of the (sub-)partition starting at block b, read by its position.
+    template <uint32_t b, uint32_t l = 0>
     H264_VECTOR MvdAt() {
+        constexpr eH264PredType predType = l == 0 ? PredForward : PredBackward;
         if constexpr (b == 0)
-            return DecodeTopLeftMotionVector(PredForward);
+            return DecodeTopLeftMotionVector(predType);
         else if constexpr (b < 4)
-            return DecodeTopMotionVector(PredForward, b);
+            return DecodeTopMotionVector(predType, b);
         else if constexpr ((b & 3) == 0)
-            return DecodeLeftMotionVector(PredForward, b);
+            return DecodeLeftMotionVector(predType, b);
         else
-            return DecodeMotionVector(PredForward, b);
+            return DecodeMotionVector(predType, b);
     }
 
-    // The sub-partitions of the quadrant starting at block b in sub_mb_pred order.
-    template <uint32_t b>
+    // The list-l sub-partitions of the quadrant starting at block b in sub_mb_pred order.
+    template <uint32_t b, uint32_t l = 0>
     void MvdQuadrant(uint32_t quadrant, uint32_t& k) {
-        H264_VECTOR* mvd = this->m_pMbInfo->mvd[0];
-        H264_VECTOR* out = this->mvd_lx[0];
+        H264_VECTOR* mvd = this->m_pMbInfo->mvd[l];
+        H264_VECTOR* out = this->mvd_lx[l];
         switch (this->m_pMbInfo->blockDivType[quadrant]) {
-            case Div_8x8: SetBlockParameters8x8(mvd + b, out[k++] = MvdAt<b>()); break;
+            case Div_8x8: SetBlockParameters8x8(mvd + b, out[k++] = MvdAt<b, l>()); break;
             case Div_8x4:
-                SetBlockParameters8x4(mvd + b, out[k++] = MvdAt<b>());
-                SetBlockParameters8x4(mvd + b + 4, out[k++] = MvdAt<b + 4>());
+                SetBlockParameters8x4(mvd + b, out[k++] = MvdAt<b, l>());
+                SetBlockParameters8x4(mvd + b + 4, out[k++] = MvdAt<b + 4, l>());
                 break;
             case Div_4x8:
-                SetBlockParameters4x8(mvd + b, out[k++] = MvdAt<b>());
-                SetBlockParameters4x8(mvd + b + 1, out[k++] = MvdAt<b + 1>());
+                SetBlockParameters4x8(mvd + b, out[k++] = MvdAt<b, l>());
+                SetBlockParameters4x8(mvd + b + 1, out[k++] = MvdAt<b + 1, l>());
                 break;
             default:
-                mvd[b] = out[k++] = MvdAt<b>();
-                mvd[b + 1] = out[k++] = MvdAt<b + 1>();
-                mvd[b + 4] = out[k++] = MvdAt<b + 4>();
-                mvd[b + 5] = out[k++] = MvdAt<b + 5>();
+                mvd[b] = out[k++] = MvdAt<b, l>();
+                mvd[b + 1] = out[k++] = MvdAt<b + 1, l>();
+                mvd[b + 4] = out[k++] = MvdAt<b + 4, l>();
+                mvd[b + 5] = out[k++] = MvdAt<b + 5, l>();
                 break;
         }
     }

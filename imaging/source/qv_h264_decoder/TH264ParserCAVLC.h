@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_decoder/qv_h264_b_macroblock_params.h"
 #include "qv_h264_decoder/qv_h264_bit_stream.h"
 #include "qv_h264_decoder/qv_h264_decompressor.h"
 #include "qv_h264_functions/qv_h264_functions.h"
@@ -369,14 +370,108 @@ public:
     }
 
     // mb_skip_run: whether the current macroblock is skipped. The run counts down across rows
-    // in the decoding context.
-    bool DecodeSkippingPSlice() {
+    // in the decoding context. A run the slice's data ends behind skips the rest of the slice:
+    // no macroblock is parsed from the stop bit.
+    bool DecodeSkipping() {
         H264_DECODING_CONTEXT& dec = this->m_decCtx;
         uint32_t v = dec.mb_skip_run;
-        v = v == 0 ? GetUExpGolombCode(bitStream) : v - 1;
+        if (v == 0) {
+            v = GetUExpGolombCode(bitStream);
+            if (v != 0 && !IsThereMoreData())
+                v = std::max(v, (dec.mbLast - dec.mbFirst) * dec.mbUnit + 1);
+        } else {
+            v -= 1;
+        }
         dec.mb_skip_run = v;
         this->m_pMbInfo->mb_skip_type = v ? Mb_Skip : Mb_Regular;
         return v != 0;
+    }
+    bool DecodeSkippingPSlice() { return DecodeSkipping(); }
+    bool DecodeSkippingBSlice() { return DecodeSkipping(); }
+
+    // mb_type of a B slice: a row of Table 7-14, or the intra types from code 23 on.
+    void DecodeBMacroBlockType(uint32_t code) {
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        if (code >= 23) {
+            DecodeIntraMacroBlockType(code - 23);
+            return;
+        }
+        const H264_B_MB_PARAM& row = H264BMacroBlockParam[code];
+        mb.mb_type = row.mbType;
+        mb.mbDivType = row.divType;
+        std::memcpy(mb.predType, row.predType, 16);
+        for (uint32_t l = 0; l < 2; ++l)
+            this->numParts[l] = this->numMV[l] = row.numParts[l];
+    }
+
+    // Everything of a B macroblock after mb_type but B_Direct_16x16: sub_mb_type, ref_idx and
+    // mvd of both lists, then the vectors, coded_block_pattern, mb_qp_delta and the residual.
+    void DecodeBMacroBlock() {
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        if (mb.mbDivType == Div_8x8) {
+            const bool inference = this->m_pSeqParamSet->direct_8x8_inference_flag != 0;
+            for (uint32_t i = 0; i < 4; ++i) {
+                const uint32_t c = GetUExpGolombCode(bitStream);
+                // Table 7-18 has thirteen B sub-macroblock types.
+                if (c > 12)
+                    throw 0;
+                const H264_B_BLOCK_PARAM& r = H264BBlockParam[c];
+                mb.blockDivType[i] = uint8_t(r.blockDivType);
+                if (r.predType & PredForward) {
+                    this->numMV[0] += r.numMVFwd;
+                    this->numParts[0] += 1;
+                }
+                if (r.predType & PredBackward) {
+                    this->numMV[1] += r.numMVBwd;
+                    this->numParts[1] += 1;
+                }
+                this->SubMbPartSizeLessThan8x8Flag |= c == 0 ? uint32_t(!inference) : uint32_t(c > 3);
+                mb.blockDirectFlag[i] = uint8_t(c == 0);
+                const uint32_t b = (i & 1) * 2 + (i >> 1) * 8;
+                SetBlockParameters8x8(mb.predType + b, uint8_t(r.predType));
+            }
+        }
+        DecodeReferenceIndiciesMacroBlock(PredForward);
+        DecodeReferenceIndiciesMacroBlock(PredBackward);
+        for (uint32_t l = 0; l < 2; ++l)
+            for (uint32_t k = 0; k < this->numMV[l] && k < 16; ++k) {
+                this->mvd_lx[l][k].x = int16_t(uint32_t(GetSExpGolombCode(bitStream)));
+                this->mvd_lx[l][k].y = int16_t(uint32_t(GetSExpGolombCode(bitStream)));
+            }
+        this->ReconstructMotionVectorsBMacroBlock();
+        this->SetReferenceNumbersMacroBlock(PredForward);
+        this->SetReferenceNumbersMacroBlock(PredBackward);
+        DecodeInterCBP();
+        if constexpr (profile == High) {
+            if (this->m_pPicParamSet->transform_8x8_mode_flag && (this->coded_block_pattern & 15) &&
+                !this->SubMbPartSizeLessThan8x8Flag)
+                mb.transform_size_8x8_flag = uint8_t(GetBit(bitStream));
+        }
+        DecodeInterQpAndResidual();
+    }
+
+    // B_Direct_16x16 (told by its skip type, as under CABAC): direct prediction of the whole
+    // macroblock, then coded_block_pattern, mb_qp_delta and the residual.
+    void DecodeDirectBMacroBlock() {
+        H264_MB_INFO& mb = *this->m_pMbInfo;
+        mb.mb_skip_type = Mb_Direct;
+        this->DecodeSkipBMacroBlock();
+        DecodeInterCBP();
+        if constexpr (profile == High) {
+            if (this->m_pPicParamSet->transform_8x8_mode_flag && (this->coded_block_pattern & 15) &&
+                this->m_pSeqParamSet->direct_8x8_inference_flag)
+                mb.transform_size_8x8_flag = uint8_t(GetBit(bitStream));
+        }
+        DecodeInterQpAndResidual();
+    }
+
+    void DecodeInterQpAndResidual() {
+        if (this->coded_block_pattern)
+            DecodeQp();
+        if (this->m_pMbInfo->transform_size_8x8_flag)
+            Decode8x8ACResidual();
+        else
+            Decode4x4ACResidual(16);
     }
 
     // more_rbsp_data(): false at the stop bit followed by zero bits only.

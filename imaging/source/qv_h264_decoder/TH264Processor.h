@@ -1,6 +1,5 @@
 // The row processor of frame and field pictures: the row frame shared by every row kind and the
-// I and P rows under CAVLC and CABAC. The B rows come later and raise the bitstream error until
-// then.
+// I, P and B rows under CAVLC and CABAC.
 #pragma once
 
 #include <algorithm>
@@ -20,18 +19,14 @@ public:
         else
             DecodeIMacroBlocksRowCABAC();
     }
-    void DecompressPMacroBlocksRow() override {
-        if constexpr (baseclass_t::entropy_coding == CAVLC)
-            DecompressPMacroBlocksRowCAVLC();
-        else
-            DecodePMacroBlocksRowCABAC();
-    }
-    void DecompressBMacroBlocksRow() override { throw 0; }
+    void DecompressPMacroBlocksRow() override { DecodeInterMacroBlocksRow<false>(); }
+    void DecompressBMacroBlocksRow() override { DecodeInterMacroBlocksRow<true>(); }
     // A CAVLC instance reads CAVLC syntax whichever I row is called.
     void DecompressIMacroBlocksRowCABAC() override { DecompressIMacroBlocksRow(); }
     // A CAVLC instance reads CAVLC syntax whichever P row is called.
     void DecompressPMacroBlocksRowCABAC() override { DecompressPMacroBlocksRow(); }
-    void DecompressBMacroBlocksRowCABAC() override { throw 0; }
+    // A CAVLC instance reads CAVLC syntax whichever B row is called.
+    void DecompressBMacroBlocksRowCABAC() override { DecompressBMacroBlocksRow(); }
 
 private:
     using data_t = typename datatypes_t::data_t;
@@ -96,49 +91,19 @@ private:
         FinalizeReconstruction();
     }
 
-    // One row of a P slice: skip runs, P_Skip, inter and intra macroblocks. After a coded
-    // macroblock that ends the data, or once the slice was marked after a failed row, every
-    // later macroblock of the slice is P_Skip. A syntax error throws int 0 and leaves both
-    // contexts at the row's start.
-    void DecompressPMacroBlocksRowCAVLC() {
+    // One row of a P or B slice. Under CAVLC a skip run goes before the coded macroblocks; after
+    // a coded macroblock that ends the data, or once the slice was marked after a failed row,
+    // every later macroblock of the slice is skipped. Under CABAC mb_skip_flag goes before every
+    // macroblock and end_of_slice_flag after it; once the slice has ended or its data has run
+    // out, the engine is put in the skip state, in which every later mb_skip_flag of the slice
+    // decodes as 1 without reading a bit. Skipped macroblocks are P_Skip, or B_Skip by direct
+    // prediction. A syntax error throws int 0 and leaves both contexts at the row's start.
+    template <bool bSlice>
+    void DecodeInterMacroBlocksRow() {
         this->PrepareDecoding();
         PrepareReconstruction();
-        H264_DECODING_CONTEXT& dec = this->m_decCtx;
-        const uint8_t isField = this->m_pSlcHeader->field_pic_flag;
-        while (this->mbNum < this->mbToProcess) {
-            this->ResetMacroBlock();
-            this->m_pMbInfo->isField = isField;
-            this->SetNeighbouringMb();
-            if (this->DecodeSkippingPSlice()) {
-                this->DecodeSkipPMacroBlock();
-                this->ConstructPMacroBlock();
-            } else {
-                this->DecodePMacroBlockType(GetUExpGolombCode(this->bitStream));
-                if (this->m_pMbInfo->mb_type & INTER_MB) {
-                    this->DecodePMacroBlock();
-                    this->ConstructPMacroBlock();
-                } else {
-                    this->ProcessIntraMacroBlock();
-                }
-            }
-            this->AdvanceMacroBlock();
-            this->AdvanceNeighbours(dec);
-            this->AdvanceDecoding();
-            AdvanceReconstruction();
-            if (dec.mb_skip_run == 0 && !this->IsThereMoreData())
-                this->SkipRestOfSlicePSlice();
-        }
-        this->FinalizeDecoding();
-        FinalizeReconstruction();
-    }
-
-    // One row of a P slice under CABAC: mb_skip_flag before every macroblock, end_of_slice_flag
-    // after it. Once the slice has ended or its data has run out, the engine is put in the skip
-    // state, in which every later mb_skip_flag of the slice decodes as 1 without reading a bit.
-    // A syntax error throws int 0 and leaves both contexts at the row's start.
-    void DecodePMacroBlocksRowCABAC() {
-        this->PrepareDecoding();
-        PrepareReconstruction();
+        if constexpr (bSlice)
+            this->PrepareColocated();
         H264_DECODING_CONTEXT& dec = this->m_decCtx;
         const uint8_t isField = this->m_pSlcHeader->field_pic_flag;
         while (this->mbNum < this->mbToProcess) {
@@ -146,15 +111,29 @@ private:
             H264_MB_INFO& mb = *this->m_pMbInfo;
             mb.isField = isField;
             this->SetNeighbouringMb();
-            auto coded = [](const H264_MB_INFO* p) { return uint32_t(p != nullptr && p->mb_skip_type != Mb_Skip); };
-            const uint32_t skip = DecodeCABACBin(this->bitStream, P_MB_SKIP_FLAG_CTX + coded(this->m_pLeftMb[0]) +
-                                                                      coded(this->m_pAboveMb));
-            if (skip) {
-                mb.mb_skip_type = Mb_Skip;
-                this->DecodeSkipPMacroBlock();
-                this->ConstructPMacroBlock();
+            if constexpr (bSlice)
+                this->SetColocatedMb();
+            if (DecodeSkipped<bSlice>()) {
+                if constexpr (bSlice) {
+                    this->DecodeSkipBMacroBlock();
+                    this->ConstructBMacroBlock();
+                } else {
+                    this->DecodeSkipPMacroBlock();
+                    this->ConstructPMacroBlock();
+                }
+            } else if constexpr (bSlice) {
+                DecodeMacroBlockType<true>();
+                if ((mb.mb_type & INTER_MB_BWD) == 0) {
+                    this->ProcessIntraMacroBlock();
+                } else {
+                    if (mb.mb_type == B_Direct)
+                        this->DecodeDirectBMacroBlock();
+                    else
+                        this->DecodeBMacroBlock();
+                    this->ConstructBMacroBlock();
+                }
             } else {
-                this->DecodePMacroBlockType();
+                DecodeMacroBlockType<false>();
                 if (mb.mb_type & INTER_MB) {
                     this->DecodePMacroBlock();
                     this->ConstructPMacroBlock();
@@ -166,11 +145,54 @@ private:
             this->AdvanceNeighbours(dec);
             this->AdvanceDecoding();
             AdvanceReconstruction();
-            if (this->DecodeEndOfSlice())
-                this->SkipRestOfSlicePSlice();
+            if constexpr (bSlice)
+                this->AdvanceColocated();
+            const bool ended = baseclass_t::entropy_coding == CAVLC
+                                   ? dec.mb_skip_run == 0 && !this->IsThereMoreData()
+                                   : this->DecodeEndOfSlice();
+            if (ended) {
+                if constexpr (bSlice)
+                    this->SkipRestOfSliceBSlice();
+                else
+                    this->SkipRestOfSlicePSlice();
+            }
         }
         this->FinalizeDecoding();
         FinalizeReconstruction();
+    }
+
+    // Whether the current macroblock is skipped: the skip run under CAVLC, mb_skip_flag with
+    // its neighbours' context under CABAC.
+    template <bool bSlice>
+    bool DecodeSkipped() {
+        if constexpr (bSlice) {
+            return this->DecodeSkippingBSlice();
+        } else if constexpr (baseclass_t::entropy_coding == CAVLC) {
+            return this->DecodeSkippingPSlice();
+        } else {
+            auto coded = [](const H264_MB_INFO* p) { return uint32_t(p != nullptr && p->mb_skip_type != Mb_Skip); };
+            if (DecodeCABACBin(this->bitStream, P_MB_SKIP_FLAG_CTX + coded(this->m_pLeftMb[0]) +
+                                                    coded(this->m_pAboveMb)) == 0)
+                return false;
+            this->m_pMbInfo->mb_skip_type = Mb_Skip;
+            return true;
+        }
+    }
+
+    // mb_type of a coded macroblock of a P or B slice.
+    template <bool bSlice>
+    void DecodeMacroBlockType() {
+        if constexpr (baseclass_t::entropy_coding == CAVLC) {
+            if constexpr (bSlice)
+                this->DecodeBMacroBlockType(GetUExpGolombCode(this->bitStream));
+            else
+                this->DecodePMacroBlockType(GetUExpGolombCode(this->bitStream));
+        } else {
+            if constexpr (bSlice)
+                this->DecodeBMacroBlockType();
+            else
+                this->DecodePMacroBlockType();
+        }
     }
 
     void PrepareReconstruction() {

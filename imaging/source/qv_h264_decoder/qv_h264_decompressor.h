@@ -10,8 +10,14 @@
 
 namespace QuovantSoftware {
 
-// The temporal-direct references of one block; defined with the B rows.
-struct H264_TEMPORAL_REFERENCES;
+// The pictures temporal direct scales a colocated vector between: the list-0 index chosen for
+// a quadrant, the current picture, RefPicList0[refIdx] and RefPicList1[0].
+struct H264_TEMPORAL_REFERENCES {
+    uint32_t refIdx;
+    const CH264Picture* pCurPic;
+    const CH264Picture* pPic0;
+    const CH264Picture* pPic1;
+};
 
 // The standard's 4x4 zig-zag (row 0) and field (row 1) scans, by the macroblock's isField.
 inline constexpr uint8_t Block4x4ScanMatrices[2][16] = {
@@ -98,8 +104,7 @@ inline H264_VECTOR AddVectors(H264_VECTOR a, H264_VECTOR b) {
 }
 
 // The frame-picture macroblock walk. The virtual operations are those the field and MBAFF walks
-// replace; the colocated ones belong to the B rows, which are not built yet, and raise the
-// bitstream error.
+// replace.
 class CH264Decompressor {
 public:
     virtual ~CH264Decompressor() = default;
@@ -138,6 +143,11 @@ public:
     // The record of a macroblock that is not decoded: I_16x16, Div_16x16, all intra.
     void DecodeSkipIMacroBlock() { FillSkipIMacroBlock(*m_pMbInfo); }
     static void FillSkipIMacroBlock(H264_MB_INFO& mb);
+    // The colocated records one macroblock on.
+    void AdvanceColocated() {
+        for (const H264_MB_INFO*& p : m_pMbInfoCol)
+            ++p;
+    }
     // Intra4x4PredMode of the current macroblock's blocks (clause 8.3.1.1) from the
     // prev_intra4x4_pred_mode_flag and rem_intra4x4_pred_mode values read in luma4x4BlkIdx order.
     void SetLuma4x4IntraPredModes(const uint8_t (&flag)[16], const uint8_t (&rem)[16]);
@@ -157,6 +167,22 @@ public:
     void SetReferenceNumbersMacroBlock(eH264PredType predType);
     // The neighbour record of an 8x8 quadrant of the current macroblock.
     H264_BLOCK_NEIGHBOURS QuadrantNeighbours(uint32_t block8x8Num) const;
+
+    // B macroblocks: B_Skip and B_Direct_16x16 (direct prediction of the whole macroblock and
+    // both lists' refNum), and the vectors of a macroblock with parsed differences, its direct
+    // quadrants included.
+    void DecodeSkipBMacroBlock();
+    void ReconstructMotionVectorsBMacroBlock();
+    void ReconstructSpatialMotionVectorBMacroBlock();
+    void ReconstructTemporalMotionVectorBMacroBlock();
+    void ReconstructTemporalMotionVectors16x16Block();
+    void ReconstructTemporalMotionVectors16x8Block(uint32_t block16x8Num);
+    void ReconstructTemporalMotionVectors8x16Block(uint32_t block8x16Num);
+    void ReconstructTemporalMotionVectors8x8Block(uint32_t block8x8Num);
+    H264_VECTOR GetTemporalMotionVectorL0(const H264_TEMPORAL_REFERENCES& refInfo, H264_VECTOR mvCol) const;
+    // The field of the frame owning pRefBwdField nearer to the current picture in output
+    // order; the bottom one on a tie.
+    const CH264Picture* GetColocatedField(const CH264Picture* pRefBwdField) const;
 
     CH264Slice* m_pSlice = nullptr;
     const H264_SEQ_PARAM_SET* m_pSeqParamSet = nullptr;
@@ -178,6 +204,13 @@ public:
     H264_MB_INFO* m_pAboveRightMb = nullptr;
     H264_MB_INFO* m_pAboveLeftMb[4] = {};
     uint32_t m_aboveLeftLumaBlock[4] = {15, 3, 7, 11};
+    // Direct prediction: the colocated record serving each quadrant, the colocated block that
+    // stands for a quadrant (spatial) or for each block (temporal), and per quadrant the four
+    // byte flags of spatial direct (1: the block keeps the predicted vectors).
+    const H264_MB_INFO* m_pMbInfoCol[4] = {};
+    uint32_t m_spatialBlockCol[4] = {};
+    uint32_t m_spatialZeroFlag[4] = {};
+    uint32_t m_temporalBlockCol[16] = {};
 
     uint32_t coded_block_pattern = 0;
     int32_t QPyPrev = 0;

@@ -216,6 +216,15 @@ void CH264DecRecProcessingUnit::HandleError() {
         m_pProcessor->SkipRestOfSlicePSlice();
     else if (type != I_SLICE)
         m_pProcessor->SkipRestOfSliceBSlice();
+    // A row that fails again where it failed before would be handed out for ever: the slice
+    // is finished as it stands.
+    if (m_pSlice->m_failedRowStart == m_pSlice->m_decCtx.mbAddr) {
+        CH264Slice& s = *m_pSlice;
+        m_pSlice = nullptr;
+        AbandonSlice(s);
+        return;
+    }
+    m_pSlice->m_failedRowStart = m_pSlice->m_decCtx.mbAddr;
     // The saved position still stands at the failed row's start: it runs again, concealed.
     const H264_DECODING_CONTEXT& ctx = m_pProcessor->GetDecodingContext();
     m_pSlice->m_decCtx.bitStream = ctx.bitStream;

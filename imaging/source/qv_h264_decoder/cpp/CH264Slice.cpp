@@ -32,6 +32,7 @@ eQvStatus CH264Slice::Initialize(const uint8_t* pbSrc, size_t srcSize, const H26
     m_bDecVacant = true;
     m_bDebVacant = true;
     m_decProcessorFailures = 0;
+    m_failedRowStart = 0xFFFFFFFFu;
     m_debProcessorFailures = 0;
     std::memset(&m_decCtx, 0, sizeof(m_decCtx));
     H264_BIT_STREAM& bs = m_decCtx.bitStream;

@@ -216,16 +216,4 @@ uint32_t CH264Decompressor::GetDCDecodingContext() const {
                      haveB ? m_pAboveMb->numCoeffs[12] : 0);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Colocated blocks and direct prediction: the B rows, not built yet
-// ---------------------------------------------------------------------------------------------
-
-void CH264Decompressor::PrepareColocated() { throw 0; }
-void CH264Decompressor::SetColocatedMb() {}
-void CH264Decompressor::ReconstructSpatialMotionVectors8x8Block(uint32_t, uint32_t) { throw 0; }
-void CH264Decompressor::GetTemporalBMacroBlockDivision() { throw 0; }
-void CH264Decompressor::GetTemporalBlock8x8Division(uint32_t) { throw 0; }
-void CH264Decompressor::GetTemporalReferences(H264_TEMPORAL_REFERENCES&, uint32_t, uint32_t) { throw 0; }
-H264_VECTOR CH264Decompressor::GetColocatedMotionVector(uint32_t, uint32_t) { throw 0; }
-
 }  // namespace QuovantSoftware

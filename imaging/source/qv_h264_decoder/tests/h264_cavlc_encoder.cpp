@@ -205,6 +205,50 @@ void WritePMacroblock(BitWriter& w, const PMacroblockSyntax& mb) {
         w.SE(mb.qpDelta);
 }
 
+void WriteBMacroblock(BitWriter& w, const BMacroblockSyntax& mb) {
+    w.UE(mb.mbType);
+    if (mb.mbType == 22)
+        for (uint32_t t : mb.subMbType)
+            w.UE(t);
+    for (int l = 0; l < 2; ++l)
+        if (mb.refIdxRange[l] > 0)
+            for (uint32_t r : mb.refIdx[l]) {
+                if (mb.refIdxRange[l] == 1)
+                    w.Flag(r == 0);
+                else
+                    w.UE(r);
+            }
+    for (int l = 0; l < 2; ++l)
+        for (const auto& [x, y] : mb.mvd[l]) {
+            w.SE(x);
+            w.SE(y);
+        }
+    if (mb.mbType > 22)
+        return;
+    w.UE(mb.cbpCodeNum);
+    if (mb.cbpNonZero)
+        w.SE(mb.qpDelta);
+}
+
+std::vector<uint32_t> BPartitionLists(uint32_t mbType) {
+    // Table 7-14: the two partitions of mb_type 4-21 in pairs.
+    static const uint32_t kPairs[9][2] = {{1, 1}, {2, 2}, {1, 2}, {2, 1}, {1, 3}, {2, 3}, {3, 1}, {3, 2}, {3, 3}};
+    if (mbType == 0 || mbType == 22)
+        return {};
+    if (mbType <= 3)
+        return {mbType};
+    const uint32_t* p = kPairs[(mbType - 4) / 2];
+    return {p[0], p[1]};
+}
+
+uint32_t BSubMbLists(uint32_t subMbType) {
+    // Table 7-18: direct, then L0, L1, Bi for 8x8; L0, L0, L1, L1, Bi, Bi for 8x4/4x8; L0, L1, Bi 4x4.
+    static const uint32_t kLists[13] = {0, 1, 2, 3, 1, 1, 2, 2, 3, 3, 1, 2, 3};
+    return subMbType < 13 ? kLists[subMbType] : 0;
+}
+
+unsigned BSubMbParts(uint32_t subMbType) { return subMbType <= 3 ? 1 : subMbType <= 9 ? 2 : 4; }
+
 unsigned PSubMbVectors(uint32_t subMbType) { return subMbType == 0 ? 1 : subMbType == 3 ? 4 : 2; }
 
 uint32_t InterCbpCodeNum(uint32_t cbp) {

@@ -106,6 +106,29 @@ struct PMacroblockSyntax {
 };
 void WritePMacroblock(BitWriter& w, const PMacroblockSyntax& mb);
 
+// The syntax of one coded B macroblock up to its residual: mb_type (B-slice numbering, 0
+// B_Direct_16x16 to 22 B_8x8), the four sub_mb_type of B_8x8, ref_idx_l0 then ref_idx_l1 (te()
+// with range 1, ue() above, nothing with range 0), the mvd_l0 pairs then the mvd_l1 pairs, the
+// coded_block_pattern codeNum and, with a non-zero pattern, mb_qp_delta. Values are written as
+// given, valid or not.
+struct BMacroblockSyntax {
+    uint32_t mbType = 0;
+    uint32_t subMbType[4] = {0, 0, 0, 0};
+    std::vector<uint32_t> refIdx[2];
+    uint32_t refIdxRange[2] = {0, 0};
+    std::vector<std::pair<int32_t, int32_t>> mvd[2];
+    uint32_t cbpCodeNum = 0;
+    bool cbpNonZero = false;
+    int32_t qpDelta = 0;
+};
+void WriteBMacroblock(BitWriter& w, const BMacroblockSyntax& mb);
+// What a B mb_type 0-22 (Table 7-14) and a B sub_mb_type 0-12 (Table 7-18) predict from: per
+// partition the lists as bits (1 list 0, 2 list 1, 0 direct), and the sub-partitions of a
+// sub-macroblock type.
+std::vector<uint32_t> BPartitionLists(uint32_t mbType);
+uint32_t BSubMbLists(uint32_t subMbType);
+unsigned BSubMbParts(uint32_t subMbType);
+
 // The P sub_mb_type's motion-vector count (Table 7-17) and the inter codeNum of a pattern
 // (Table 9-4, ChromaArrayType 1 and 2).
 unsigned PSubMbVectors(uint32_t subMbType);

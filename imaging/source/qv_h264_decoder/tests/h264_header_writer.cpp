@@ -133,7 +133,7 @@ std::vector<uint8_t> WriteSliceHeader(const SliceFields& f, const SpsFields& sps
     const bool isP = type == 0 || type == 3;
     const bool isB = type == 1;
     if (isB)
-        w.Flag(true);
+        w.Flag(f.direct_spatial_mv_pred_flag);
     if (isP || isB) {
         w.Flag(f.override);
         if (f.override) {

@@ -81,6 +81,7 @@ struct SliceFields {
     bool override = false;
     uint64_t num_ref_idx_l0_active_minus1 = 0;
     uint64_t num_ref_idx_l1_active_minus1 = 0;
+    bool direct_spatial_mv_pred_flag = true;  // B slices
     int64_t delta_pic_order_cnt_bottom = 0;
     int64_t delta_pic_order_cnt[2] = {0, 0};  // pic_order_cnt_type 1
     std::vector<std::pair<uint64_t, uint64_t>> modification_l0;  // idc, argument; idc 3 appended

@@ -254,4 +254,48 @@ qvts::CodecFixture MakeFilteredX264Stream(const qvts::TempDir& dir, const std::s
     return f;
 }
 
+std::vector<Picture> FfmpegYuv420Of(const qvts::TempDir& dir, const std::string& name, const std::vector<uint8_t>& stream,
+                                    int width, int height) {
+    const std::filesystem::path file = dir.path() / (name + ".264");
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
+    return FfmpegRawFrames(dir, file, "yuv420p", size_t(width) * size_t(height) * 3 / 2);
+}
+
+void ExpectSameYuv420Pictures(const std::vector<Picture>& ours, const std::vector<Picture>& peer, int width, int height) {
+    ASSERT_EQ(ours.size(), peer.size());
+    const size_t luma = size_t(width) * size_t(height);
+    for (size_t i = 0; i < ours.size(); ++i) {
+        ASSERT_EQ(ours[i].size(), peer[i].size()) << "frame " << i;
+        const auto mismatch = std::mismatch(ours[i].begin(), ours[i].end(), peer[i].begin());
+        if (mismatch.first != ours[i].end()) {
+            const size_t at = size_t(mismatch.first - ours[i].begin());
+            const bool inLuma = at < luma;
+            const size_t plane = inLuma ? at : (at - luma) % (luma / 4);
+            const size_t w = inLuma ? size_t(width) : size_t(width) / 2;
+            ADD_FAILURE() << "frame " << i << " differs first at byte " << at << " (" << (inLuma ? "luma" : "chroma")
+                          << " x " << plane % w << ", y " << plane / w << "): ours " << int(*mismatch.first)
+                          << ", ffmpeg " << int(*mismatch.second);
+            return;
+        }
+    }
+}
+
+PeerFixture MakePeerFixture(const qvts::TempDir& dir, const std::string& name, const qvts::FixtureSource& src,
+                            const char* filter, const std::string& x264Options) {
+    PeerFixture f;
+    f.fx = filter ? MakeFilteredX264Stream(dir, name, src, filter, x264Options)
+                  : qvts::MakeX264Fixture(dir, name, src, x264Options);
+    if (f.fx.ok())
+        f.peer = FfmpegRawFrames(dir, f.fx.file, "yuv420p", size_t(src.width) * size_t(src.height) * 3 / 2);
+    return f;
+}
+
+void ExpectPeersPictures(const PeerFixture& f, const std::vector<uint8_t>& stream, uint32_t workers, int width,
+                         int height) {
+    const Decoded ours = DecodeAll(stream, f.fx.packetSizes, workers);
+    EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+    ExpectSameYuv420Pictures(ours.pictures, f.peer, width, height);
+}
+
 }  // namespace h264test

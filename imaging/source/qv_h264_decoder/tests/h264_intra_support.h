@@ -104,4 +104,39 @@ qvts::CodecFixture MakeFilteredX264Stream(const qvts::TempDir& dir, const std::s
                                           const qvts::FixtureSource& src, const std::string& filter,
                                           const std::string& x264Options);
 
+// ffmpeg's decode of stream, written to dir as name.264, as yuv420p frames of width x height.
+std::vector<Picture> FfmpegYuv420Of(const qvts::TempDir& dir, const std::string& name, const std::vector<uint8_t>& stream,
+                                    int width, int height);
+
+// A test failure at the first byte where a yuv420p picture of ours differs from the peer's,
+// naming the frame, the plane and the place; one when the counts differ.
+void ExpectSameYuv420Pictures(const std::vector<Picture>& ours, const std::vector<Picture>& peer, int width, int height);
+
+// An x264 stream of testsrc2 (under filter when there is one) and ffmpeg's yuv420p decode of it.
+struct PeerFixture {
+    qvts::CodecFixture fx;
+    std::vector<Picture> peer;
+};
+PeerFixture MakePeerFixture(const qvts::TempDir& dir, const std::string& name, const qvts::FixtureSource& src,
+                            const char* filter, const std::string& x264Options);
+
+// The fixture of a gate case (name, width, height, frames, options, filter): x264 over base,
+// --no-deblock unless filtered, then the case's options; named after the case, with "_cabac"
+// when tagged so and "_filtered".
+template <class GateCaseT>
+PeerFixture MakeGateFixture(const qvts::TempDir& dir, const GateCaseT& c, bool filtered, const char* base,
+                            bool tagCabac) {
+    qvts::FixtureSource src;
+    src.width = c.width;
+    src.height = c.height;
+    src.frames = c.frames;
+    const std::string name = std::string(c.name) + (tagCabac ? "_cabac" : "") + (filtered ? "_filtered" : "");
+    return MakePeerFixture(dir, name, src, c.filter, std::string(base) + (filtered ? "" : "--no-deblock ") + c.options);
+}
+
+// Our decode of stream (the fixture's or an edit of it, cut at its packets) at a worker count:
+// no error, and ffmpeg's pictures of the fixture.
+void ExpectPeersPictures(const PeerFixture& f, const std::vector<uint8_t>& stream, uint32_t workers, int width,
+                         int height);
+
 }  // namespace h264test

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Rebuilds the H.264 decoder fuzz seeds: small x264 CAVLC and CABAC I-only and I/P
+"""Rebuilds the H.264 decoder fuzz seeds: small x264 CAVLC and CABAC I-only, I/P and I/P/B
 streams of ffmpeg's testsrc2 (some under a filter; cabac_init_idc 1 and 2 through ffmpeg's
-libx264), and High ones under both coders, each behind the target's pick byte (bit 0 three
+libx264), and High I/P ones under both coders, each behind the target's pick byte (bit 0 three
 workers, bits 1-2 the destination size), its packets cut by 2-byte big-endian length prefixes."""
 import os
 import subprocess
@@ -36,6 +36,16 @@ INTER_SEEDS = [
     ("p_slices_threads", 0x05, "64x64", 3, "--slice-max-mbs 5 --ref 2 --qp 14 --no-psy", "noise=alls=60:allf=t"),
 ]
 
+# B slices: spatial and temporal direct, implicit weights, sub-8x8 partitions, slices.
+BIDIR = "--no-cabac --no-8x8dct --profile main --bframes 3 --b-pyramid normal"
+B_SEEDS = [
+    ("b_spatial", 0x00, "64x48", 6, "--direct spatial --ref 3 --no-deblock", ""),
+    ("b_temporal_weightb_threads", 0x01, "64x48", 6, "--direct temporal --weightb --ref 2 --partitions all",
+     "fade=in:0:6"),
+    ("b_auto_slices_threads", 0x05, "64x64", 5, "--direct auto --slice-max-mbs 5 --no-weightb --subme 9",
+     "scroll=h=0.05:v=0.04"),
+]
+
 
 # CABAC: I and P slices, I_PCM, several slices; cabac_init_idc 1 and 2 need ffmpeg's libx264.
 CABAC = "--no-8x8dct --bframes 0 --profile main"
@@ -45,6 +55,12 @@ CABAC_SEEDS = [
     ("cabac_p_refs", 0x01, "64x48", 5, "--ref 3 --partitions all --keyint 4", ""),
     ("cabac_pcm", 0x02, "48x32", 3, "--qp 14 --no-psy --keyint 8 --partitions all", "noise=alls=100:allf=t+u"),
     ("cabac_slices_threads", 0x05, "64x64", 3, "--slice-max-mbs 5 --ref 2 --weightp 2", "fade=in:0:3"),
+]
+# CABAC B slices: spatial and temporal direct, implicit weights, slices.
+CABAC_BIDIR = "--no-8x8dct --profile main --bframes 3 --b-pyramid normal"
+CABAC_B_SEEDS = [
+    ("cabac_b_spatial", 0x00, "64x48", 6, "--direct spatial --ref 3", ""),
+    ("cabac_b_temporal_threads", 0x01, "64x48", 6, "--direct temporal --weightb --slices 2", "fade=in:0:6"),
 ]
 CABAC_IDC_SEEDS = [
     # name, pick byte, size, frames, libx264 parameters
@@ -77,7 +93,8 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
         seeds = ([s + (INTRA, "") for s in SEEDS] + [s[:5] + (INTER, s[5]) for s in INTER_SEEDS] +
-                 [s[:5] + (CABAC, s[5]) for s in CABAC_SEEDS] + [s + (None, "") for s in CABAC_IDC_SEEDS])
+                 [s[:5] + (CABAC, s[5]) for s in CABAC_SEEDS] + [s + (None, "") for s in CABAC_IDC_SEEDS] +
+                 [s[:5] + (BIDIR, s[5]) for s in B_SEEDS] + [s[:5] + (CABAC_BIDIR, s[5]) for s in CABAC_B_SEEDS])
         seeds += [s[:5] + ("", s[5]) for s in HIGH_SEEDS]
         for name, pick, size, frames, options, base, vf in seeds:
             path = os.path.join(tmp, name + ".264")

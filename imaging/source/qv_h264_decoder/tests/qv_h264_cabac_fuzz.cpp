@@ -1,10 +1,10 @@
 // Fuzz target: the CABAC engine on arbitrary bytes at the very end of a size + 1024 allocation,
 // with I_PCM hand-overs, capped bypass runs, the residual block decoders (every shape, frame
 // and field offsets, 16- and 32-bit rows, each block in its own exact-size allocation), ref_idx
-// and mvd, and the parser's type readers, macroblock residual and inter syntax over random
-// neighbour records, in frame and MBAFF form, and its residual of 8x8-transform macroblocks
-// (random patterns, neighbours, chroma formats and coefficient widths), until the data and its
-// padding are used up.
+// and mvd, and the parser's type readers, macroblock residual and P and B inter syntax over
+// random neighbour records, in frame and MBAFF form, and its residual of 8x8-transform
+// macroblocks (random patterns, neighbours, chroma formats and coefficient widths), until the
+// data and its padding are used up.
 #include <cstring>
 #include <memory>
 
@@ -192,12 +192,16 @@ void ParseWith(FuzzParser<S>& p, uint32_t op, uint32_t& state) {
             }
             break;
         case 4:
-            // ref_idx of a B macroblock's two lists.
+            // ref_idx and mvd of a B macroblock's two lists.
             p.DecodeBMacroBlockType();
             if (mb.mbDivType == Div_8x8 && mb.mb_type != B_Direct)
                 p.DecodeSubBlockTypesBMacroBlock();
             p.DecodeReferenceIndiciesMacroBlock(PredForward);
             p.DecodeReferenceIndiciesMacroBlock(PredBackward);
+            if ((mb.mb_type & INTER_MB_BWD) != 0 && mb.mb_type != B_Direct) {
+                p.template DecodeMotionVectorDifferencesBMacroBlock<0>();
+                p.template DecodeMotionVectorDifferencesBMacroBlock<1>();
+            }
             break;
         default:
             // The residual of an intra or inter macroblock with any pattern.

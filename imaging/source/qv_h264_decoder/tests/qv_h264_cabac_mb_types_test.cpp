@@ -746,3 +746,195 @@ TEST(H264CabacInterSyntax, PMacroBlockElementOrder) {
     EXPECT_EQ(int(r.current.transform_size_8x8_flag), 1);
     EXPECT_EQ(r.coded_block_pattern, 1u);
 }
+
+namespace {
+
+// A random B neighbour: missing, B_Skip, B_Direct_16x16, intra, or a coded B macroblock whose
+// quadrants each use list 0, list 1 or both, one of them possibly a direct quadrant. Skipped
+// and direct ones and direct quadrants keep indices and no differences, as the walk leaves them.
+H264_MB_INFO* RandomBNeighbour(std::mt19937& rng, H264_MB_INFO& storage) {
+    const uint32_t kind = rng() % 5;
+    if (kind == 0)
+        return nullptr;
+    storage = {};
+    if (kind == 1) {
+        storage.mb_type = I_4x4;
+        return &storage;
+    }
+    storage.mb_type = B_8x8;
+    for (uint32_t b = 0; b < 16; ++b) {
+        storage.predType[b] = uint8_t(1 + rng() % 3);
+        storage.refIdx[0][b] = uint8_t(rng() % 3);
+        storage.refIdx[1][b] = uint8_t(rng() % 3);
+    }
+    if (kind == 2 || kind == 3) {
+        storage.mb_skip_type = kind == 2 ? Mb_Skip : Mb_Direct;
+        return &storage;
+    }
+    const uint32_t direct = rng() % 5;  // 4: none
+    static const uint8_t kFirst[4] = {0, 2, 8, 10};
+    for (uint32_t q = 0; q < 4; ++q) {
+        const uint8_t pred = uint8_t(1 + rng() % 3);
+        for (uint32_t d : {0u, 1u, 4u, 5u})
+            storage.predType[kFirst[q] + d] = pred;
+        storage.blockDirectFlag[q] = uint8_t(q == direct);
+    }
+    for (uint32_t l = 0; l < 2; ++l)
+        for (uint32_t b = 0; b < 16; ++b) {
+            const uint32_t q = (b >> 3) * 2 + ((b & 3) >> 1);
+            if (storage.blockDirectFlag[q] || !((storage.predType[b] >> l) & 1))
+                continue;
+            storage.mvd[l][b].x = int16_t(int32_t(rng() % 81) - 40);
+            storage.mvd[l][b].y = int16_t(int32_t(rng() % 81) - 40);
+        }
+    return &storage;
+}
+
+}  // namespace
+
+// Random B macroblocks of every shape, direction and sub-macroblock type beside random B
+// neighbours: ref_idx of list 0 for every partition that uses it, then of list 1, then mvd of
+// list 0, then of list 1, encoded with the contexts of the standard's neighbour derivation
+// (a skipped, direct or unused neighbour counts 0); the decoder gives every index and
+// difference back, in its blocks and per list in stream order.
+TEST(H264CabacInterSyntax, RandomBMacroBlocksRoundTrip) {
+    // The directions of the two partitions of mb_type 4 to 21, by (mb_type - 4) / 2, from the
+    // type names B_L0_L0 ... B_Bi_Bi.
+    static const uint8_t kPairs[9][2] = {{1, 1}, {2, 2}, {1, 2}, {2, 1}, {1, 3}, {2, 3}, {3, 1}, {3, 2}, {3, 3}};
+    // sub_mb_type 0 to 12: direction (0 direct) and shape (0 8x8, 1 8x4, 2 4x8, 3 4x4).
+    static const uint8_t kSubPred[13] = {0, 1, 2, 3, 1, 1, 2, 2, 3, 3, 1, 2, 3};
+    static const uint8_t kSubShape[13] = {0, 0, 0, 0, 1, 2, 1, 2, 1, 2, 3, 3, 3};
+    static const uint8_t kSubDiv[4] = {Div_8x8, Div_8x4, Div_4x8, Div_4x4};
+    std::mt19937 rng(TestSeed());
+    FrameParser p;
+    for (int trial = 0; trial < 2000; ++trial) {
+        p.Reset();
+        H264_MB_INFO leftStore{}, aboveStore{};
+        H264_MB_INFO* left = RandomBNeighbour(rng, leftStore);
+        H264_MB_INFO* above = RandomBNeighbour(rng, aboveStore);
+        for (auto*& l : p.m_pLeftMb)
+            l = left;
+        p.m_pAboveMb = above;
+        uint32_t range[2];
+        for (uint32_t l = 0; l < 2; ++l) {
+            range[l] = trial % 7 == l ? 0 : 1 + rng() % 5;
+            p.header.num_ref_idx_lx_active_minus1[l] = uint8_t(range[l]);
+        }
+
+        // The macroblock: mb_type 1 to 22, its blocks' directions, the quadrants' types.
+        const uint32_t type = 1 + rng() % 22;
+        H264_MB_INFO& mb = p.current;
+        eH264DivBlockType div;
+        uint8_t pred[16];
+        uint32_t subTypes[4] = {};
+        if (type <= 3) {
+            div = Div_16x16;
+            std::memset(pred, int(type), 16);
+        } else if (type <= 21) {
+            div = (type & 1) == 0 ? Div_16x8 : Div_8x16;
+            for (uint32_t b = 0; b < 16; ++b) {
+                const bool second = div == Div_16x8 ? b >= 8 : (b & 3) >= 2;
+                pred[b] = kPairs[(type - 4) / 2][second];
+            }
+        } else {
+            div = Div_8x8;
+            for (uint32_t q = 0; q < 4; ++q) {
+                subTypes[q] = rng() % 13;
+                const uint32_t b0 = (q >> 1) * 8 + (q & 1) * 2;
+                for (uint32_t d : {0u, 1u, 4u, 5u})
+                    pred[b0 + d] = kSubPred[subTypes[q]];
+            }
+        }
+        const std::vector<Part> parts = Partitions(div);
+        // Per list: the partitions that use it, and their sub-partitions in syntax order.
+        std::vector<Part> listParts[2], listSubParts[2];
+        for (uint32_t l = 0; l < 2; ++l)
+            for (uint32_t q = 0; q < parts.size(); ++q) {
+                if (!((pred[parts[q].first] >> l) & 1))
+                    continue;
+                listParts[l].push_back(parts[q]);
+                if (div == Div_8x8) {
+                    for (const Part& s : SubPartitions(parts[q].first, kSubShape[subTypes[q]]))
+                        listSubParts[l].push_back(s);
+                } else {
+                    listSubParts[l].push_back(parts[q]);
+                }
+            }
+
+        uint8_t refIdx[2][16];
+        std::memset(refIdx, 0, sizeof(refIdx));
+        H264_VECTOR mvd[2][16] = {};
+        std::vector<H264_VECTOR> order[2];
+        auto outsideRef = [&](const H264_MB_INFO* n, uint32_t l, uint32_t block, uint32_t quadrant) {
+            if (n == nullptr || n->mb_skip_type != Mb_Regular || n->blockDirectFlag[quadrant] ||
+                !((n->predType[block] >> l) & 1))
+                return 0u;
+            return uint32_t(n->refIdx[l][block] > 0);
+        };
+        auto insideRef = [&](uint32_t l, uint32_t block) {
+            return uint32_t(((pred[block] >> l) & 1) && refIdx[l][block] > 0);
+        };
+        CabacCase c(h264test::RandomContexts(rng));
+        c.Encode([&](CabacBins& b) {
+            for (uint32_t l = 0; l < 2; ++l) {
+                if (range[l] == 0)
+                    continue;
+                for (const Part& part : listParts[l]) {
+                    const uint32_t x = part.first & 3, y = part.first >> 2;
+                    const uint32_t a = x > 0 ? insideRef(l, part.first - 1)
+                                             : outsideRef(left, l, 4 * y + 3, y >= 2 ? 3 : 1);
+                    const uint32_t bb = y > 0 ? insideRef(l, part.first - 4)
+                                              : outsideRef(above, l, 12 + x, x >= 2 ? 3 : 2);
+                    const uint32_t v = rng() % (range[l] + 1);
+                    b.RefIdx(v, a + 2 * bb);
+                    for (uint32_t k : part.blocks)
+                        refIdx[l][k] = uint8_t(v);
+                }
+            }
+            for (uint32_t l = 0; l < 2; ++l)
+                for (const Part& part : listSubParts[l]) {
+                    const uint32_t x = part.first & 3, y = part.first >> 2;
+                    const H264_VECTOR none{};
+                    const H264_VECTOR a = x > 0 ? mvd[l][part.first - 1] : left ? left->mvd[l][4 * y + 3] : none;
+                    const H264_VECTOR bb = y > 0 ? mvd[l][part.first - 4] : above ? above->mvd[l][12 + x] : none;
+                    H264_VECTOR v;
+                    const int32_t span = trial % 9 == 0 ? 2000 : trial % 3 == 0 ? 300 : 40;
+                    v.x = int16_t(int32_t(rng() % uint32_t(2 * span + 1)) - span);
+                    v.y = int16_t(int32_t(rng() % uint32_t(2 * span + 1)) - span);
+                    b.Mvd(v.x, MVD_LX_X_CXT, MvdInc(uint32_t(std::abs(a.x) + std::abs(bb.x))));
+                    b.Mvd(v.y, MVD_LX_Y_CXT, MvdInc(uint32_t(std::abs(a.y) + std::abs(bb.y))));
+                    for (uint32_t k : part.blocks)
+                        mvd[l][k] = v;
+                    order[l].push_back(v);
+                }
+        });
+
+        c.Start(p.bitStream);
+        mb.mb_type = div == Div_8x8 ? B_8x8 : div == Div_16x16 ? B_16x16 : div == Div_16x8 ? B_16x8 : B_8x16;
+        mb.mbDivType = div;
+        std::memcpy(mb.predType, pred, 16);
+        for (uint32_t q = 0; q < 4 && div == Div_8x8; ++q) {
+            mb.blockDivType[q] = kSubDiv[kSubShape[subTypes[q]]];
+            mb.blockDirectFlag[q] = uint8_t(subTypes[q] == 0);
+        }
+        for (uint32_t l = 0; l < 2; ++l)
+            p.numParts[l] = uint32_t(listParts[l].size());
+        p.DecodeReferenceIndiciesMacroBlock(PredForward);
+        p.DecodeReferenceIndiciesMacroBlock(PredBackward);
+        p.DecodeMotionVectorDifferencesBMacroBlock<0>();
+        p.DecodeMotionVectorDifferencesBMacroBlock<1>();
+        const std::string what = "trial " + std::to_string(trial) + " mb_type " + std::to_string(type);
+        c.ExpectFinished(p.bitStream, what);
+        for (uint32_t l = 0; l < 2; ++l) {
+            for (uint32_t k = 0; k < 16; ++k) {
+                if ((pred[k] >> l) & 1)
+                    EXPECT_EQ(int(mb.refIdx[l][k]), int(refIdx[l][k])) << what << " list " << l << " block " << k;
+                EXPECT_EQ(mb.mvd[l][k].scalar, mvd[l][k].scalar) << what << " list " << l << " block " << k;
+            }
+            for (size_t k = 0; k < order[l].size(); ++k)
+                EXPECT_EQ(p.mvd_lx[l][k].scalar, order[l][k].scalar) << what << " list " << l << " difference " << k;
+        }
+        if (::testing::Test::HasFailure())
+            break;
+    }
+}

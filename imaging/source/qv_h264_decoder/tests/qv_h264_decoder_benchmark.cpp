@@ -1,8 +1,10 @@
 // Speed of the H.264 decoder beside libavcodec's in one process: two 1920 x 1080 CAVLC I-only
 // streams of noisy testsrc2 made by x264 at start-up, one with the default loop filter and one
 // without (--no-deblock), decoded from memory at 1, 2, 4 and 8 threads (ours into an I420
-// picture, libavcodec into its frames), and two filtered IP streams (one I picture, then P
-// pictures over 4 references), one under CAVLC and one under CABAC, at 1 and 8. Both decodes are checked first, frame by frame by MD5; the
+// picture, libavcodec into its frames), two filtered IP streams (one I picture, then P
+// pictures over 4 references) and two filtered IPB streams (3 B pictures between references,
+// b-pyramid, implicit weights, spatial direct), one of each under CAVLC and one under CABAC, at
+// 1 and 8. Both decodes are checked first, frame by frame by MD5; the
 // frames/s of both sides and their ratio are printed only once they agree, with our scaling
 // against one worker and the share of the threads' time each side leaves idle (process CPU
 // time against threads x wall time); last, each side's share of time spent in the loop filter: the filtered stream against the same stream with its slice headers
@@ -314,7 +316,7 @@ bool Agree(const Stream& s) {
 
 int main(int argc, char** argv) {
     qvts::TempDir dir;
-    Stream streams[7];
+    Stream streams[9];
     streams[0].name = "filtered";
     streams[1].name = "unfiltered";
     streams[2].name = "filtered_idc1";
@@ -336,10 +338,21 @@ int main(int argc, char** argv) {
     streams[6].frames = 16;
     streams[6].threads = {1, 8};
     streams[6].base = "--bframes 0";
+    // B pictures between P pictures, filtered, under CAVLC.
+    streams[7].name = "ipb";
+    streams[7].frames = 16;
+    streams[7].threads = {1, 8};
+    // The same under CABAC.
+    streams[8].name = "cabac_ipb";
+    streams[8].frames = 16;
+    streams[8].threads = {1, 8};
+    streams[8].base = "--no-8x8dct --profile main --preset veryfast";
+    const std::string bOptions = "--keyint 250 --bframes 3 --b-pyramid normal --weightb --direct spatial --ref 3";
     if (!MakeStream(dir, streams[0], "--keyint 1") || !MakeStream(dir, streams[1], "--no-deblock --keyint 1") ||
         !MakeStream(dir, streams[3], "--keyint 250 --bframes 0 --ref 4") ||
         !MakeStream(dir, streams[4], "--keyint 250 --bframes 0 --ref 4") || !MakeStream(dir, streams[5], "") ||
-        !MakeStream(dir, streams[6], ""))
+        !MakeStream(dir, streams[6], "") || !MakeStream(dir, streams[7], bOptions) ||
+        !MakeStream(dir, streams[8], bOptions))
         return 1;
     {
         const h264test::RewrittenStream r = h264test::RewriteSliceFilters(

@@ -561,6 +561,103 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{"pcm_mixed", 176, 144, "--qp 14 --no-psy --subme 7", true}),
     [](const ::testing::TestParamInfo<StreamCase>& i) { return std::string(i.param.name); });
 
+namespace {
+
+// Our letters of a picture against ffmpeg's; B_8x8 ('?' here) stands for any letter.
+void ExpectSameClasses(const std::vector<std::string>& ours, const std::vector<std::string>& peer,
+                       const std::string& what) {
+    ASSERT_EQ(ours.size(), peer.size()) << what;
+    for (size_t y = 0; y < ours.size(); ++y) {
+        ASSERT_EQ(ours[y].size(), peer[y].size()) << what;
+        for (size_t x = 0; x < ours[y].size(); ++x)
+            if (ours[y][x] != '?')
+                EXPECT_EQ(ours[y][x], peer[y][x]) << what << " macroblock " << x << ", " << y;
+    }
+}
+
+}  // namespace
+
+// B pictures under either coder: B_Skip, B_Direct_16x16, the directions of the other
+// partitions and the intra classes equal ffmpeg's letters; B_8x8 ('?' here) stands for any.
+TEST(H264FrameInfoB, ClassesEqualFfmpegMbTypes) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264, ffmpeg and python3 are needed (scripts/install-deps.sh)";
+    qvts::TempDir dir;
+    for (const char* options : {"--no-cabac --direct spatial", "--no-cabac --direct temporal --weightb",
+                                "--direct spatial --slices 2", "--direct temporal"}) {
+        SCOPED_TRACE(options);
+        qvts::FixtureSource src;
+        src.width = 176;
+        src.height = 144;
+        src.frames = 8;
+        const qvts::CodecFixture fx = qvts::MakeX264Fixture(
+            dir, "b", src, std::string("--no-8x8dct --profile main --bframes 3 --b-pyramid normal --ref 3 ") + options);
+        ASSERT_TRUE(fx.ok()) << fx.error;
+        const size_t columns = 11, rows = 9;
+        const std::vector<std::vector<std::string>> peer = FfmpegMaps(fx.file, columns, rows);
+        ASSERT_EQ(peer.size(), 8u);
+        const Delivered ours = DecodeWithExport(dir, fx, {176, 144}, 1);
+        EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+        std::string complaint;
+        const std::vector<PictureInfo> read = ReadDumps(dir, columns, rows, ours.dumps, complaint);
+        ASSERT_EQ(read.size(), peer.size()) << complaint;
+        size_t direct = 0, skipped = 0;
+        for (size_t i = 0; i < read.size(); ++i) {
+            ExpectSameClasses(read[i].letters, peer[i], "picture " + std::to_string(i));
+            for (const std::string& row : read[i].letters) {
+                direct += size_t(std::count(row.begin(), row.end(), 'D'));
+                skipped += size_t(std::count(row.begin(), row.end(), 'd'));
+            }
+        }
+        EXPECT_GT(direct, 0u);
+        EXPECT_GT(skipped, 0u);
+    }
+}
+
+// A CABAC B slice of 396 macroblocks whose data stops after a few bytes: from some macroblock on
+// every record is B_Skip to the slice's end, kept by the skip state that end_of_slice_flag arms
+// again every 63 macroblocks; the other pictures keep ffmpeg's classes.
+TEST(H264FrameInfoB, CutCabacSliceIsSkippedToItsEnd) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264, ffmpeg and python3 are needed (scripts/install-deps.sh)";
+    qvts::TempDir dir;
+    qvts::FixtureSource src;
+    src.width = 352;
+    src.height = 288;
+    src.frames = 4;
+    const qvts::CodecFixture fx = qvts::MakeX264Fixture(
+        dir, "cut", src, "--no-8x8dct --profile main --keyint 4 --bframes 2 --b-pyramid none --direct spatial");
+    ASSERT_TRUE(fx.ok()) << fx.error;
+    const size_t columns = 22, rows = 18;
+    const std::vector<std::vector<std::string>> peer = FfmpegMaps(fx.file, columns, rows);
+    ASSERT_EQ(peer.size(), 4u);
+    // Decode order I P B B: packet 2 is the first B picture, shown second.
+    ASSERT_EQ(fx.packetSizes.size(), 4u);
+    const size_t start = fx.packetSizes[0] + fx.packetSizes[1];
+    for (size_t keep : {size_t(12), size_t(24)}) {
+        SCOPED_TRACE("bytes kept " + std::to_string(keep));
+        qvts::CodecFixture cut = fx;
+        cut.stream.erase(cut.stream.begin() + ptrdiff_t(start + keep),
+                         cut.stream.begin() + ptrdiff_t(start + fx.packetSizes[2]));
+        cut.packetSizes[2] = keep;
+        for (uint32_t workers : {1u, 3u}) {
+            SCOPED_TRACE("workers " + std::to_string(workers));
+            const Delivered ours = DecodeWithExport(dir, cut, {352, 288}, workers);
+            std::string complaint;
+            const std::vector<PictureInfo> read = ReadDumps(dir, columns, rows, ours.dumps, complaint);
+            ASSERT_EQ(read.size(), 4u) << complaint;
+            for (size_t i : {size_t(0), size_t(2), size_t(3)})
+                ExpectSameClasses(read[i].letters, peer[i], "picture " + std::to_string(i));
+            std::string all;
+            for (const std::string& row : read[1].letters)
+                all += row;
+            const size_t lastOther = all.find_last_not_of('d');
+            const size_t skipped = lastOther == std::string::npos ? all.size() : all.size() - 1 - lastOther;
+            EXPECT_GT(skipped, 300u) << all;
+        }
+    }
+}
+
 // An export that cannot be written gives its picture up: Decode reports it once, the picture is
 // not offered again, and the pictures after it arrive as they do when nothing fails.
 TEST(H264FrameInfoDecoder, FailedExportIsReportedAndReleased) {

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <random>
 
 #include "h264_cavlc_encoder.h"
+#include "h264_crafted_writer.h"
 #include "h264_header_writer.h"
 #include "h264_intra_support.h"
 #include "qv_h264_decoder/CH264FusionCore.h"
@@ -36,12 +36,10 @@ struct CraftMb {
 };
 using MbList = std::vector<CraftMb>;
 
-constexpr uint8_t kBlkIdxToRaster[16] = {0, 1, 4, 5, 2, 3, 6, 7, 8, 9, 12, 13, 10, 11, 14, 15};
-
-class PStreamWriter {
+class PStreamWriter : h264test::CraftedSliceWriter {
 public:
     PStreamWriter(const h264test::CavlcCodeTables& t, uint32_t mbWidth, uint32_t mbHeight, uint32_t seed)
-        : m_t(t), m_mbWidth(mbWidth), m_mbHeight(mbHeight), m_totals(mbWidth, mbHeight), m_seed(seed), m_gen(seed) {
+        : CraftedSliceWriter(t, mbWidth, mbHeight, seed), m_mbWidth(mbWidth), m_mbHeight(mbHeight) {
         m_sps.profile_idc = 77;
         m_sps.level_idc = 30;
         m_sps.pic_width_in_mbs_minus1 = mbWidth - 1;
@@ -67,7 +65,7 @@ public:
             w.UE(25);
             Pcm(w);
         }
-        return Finish(out, f, w);
+        return Finish(out, w);
     }
 
     // A P picture (a reference) of slices, each from its first macroblock; the last written
@@ -117,7 +115,7 @@ public:
             }
             if (run)
                 w.UE(run);
-            out = Finish(out, f, w);
+            out = Finish(out, w);
         }
         return out;
     }
@@ -157,89 +155,16 @@ public:
     }
 
 private:
-    using Totals = h264test::CoeffTotals::Macroblock;
-
-    h264test::BitWriter Header(const h264test::SliceFields& f) {
-        size_t headerBits = 0;
-        m_header = h264test::WriteSliceHeader(f, m_sps, m_pps, &headerBits);
-        h264test::BitWriter w;
-        for (size_t i = 0; i < headerBits; ++i)
-            w.Bits((m_header[4 + i / 8] >> (7 - i % 8)) & 1, 1);
-        return w;
-    }
-    std::vector<uint8_t> Finish(std::vector<uint8_t> out, const h264test::SliceFields&, h264test::BitWriter& w) {
-        w.TrailingBits();
-        std::vector<uint8_t> unit(m_header.begin(), m_header.begin() + 4);
-        unit.insert(unit.end(), w.Bytes().begin(), w.Bytes().end());
-        const std::vector<uint8_t> joined = h264test::JoinUnits({unit});
-        out.insert(out.end(), joined.begin(), joined.end());
-        return out;
-    }
-    void Pcm(h264test::BitWriter& w) {
-        w.AlignZero();
-        for (int i = 0; i < 384; ++i)
-            w.Bits(1 + m_rng() % 255, 8);
-    }
-
-    uint8_t Block(h264test::BitWriter& w, unsigned maxNumCoeff, int nC) {
-        std::vector<int32_t> c(maxNumCoeff, 0);
-        const unsigned count = m_rng() % (maxNumCoeff + 1);
-        for (unsigned i = 0; i < count; ++i)
-            c[m_rng() % maxNumCoeff] = (m_rng() & 1) ? int32_t(1 + m_rng() % 3) : -int32_t(1 + m_rng() % 3);
-        h264test::WriteCavlcBlock(w, m_t, c.data(), maxNumCoeff, nC);
-        return uint8_t(std::count_if(c.begin(), c.end(), [](int32_t v) { return v != 0; }));
-    }
-    void Residual(h264test::BitWriter& w, uint32_t addr, Totals& cur, uint32_t cbp) {
-        for (uint32_t blkIdx = 0; blkIdx < 16; ++blkIdx) {
-            if (!(cbp & (1u << (blkIdx / 4))))
-                continue;
-            const uint32_t raster = kBlkIdxToRaster[blkIdx];
-            cur.luma[raster] = Block(w, 16, m_totals.LumaNc(addr, raster));
-        }
-        if ((cbp >> 4) == 0)
-            return;
-        for (int c = 0; c < 2; ++c)
-            Block(w, 4, -1);
-        if ((cbp >> 4) != 2)
-            return;
-        for (int c = 0; c < 2; ++c)
-            for (uint32_t blk = 0; blk < 4; ++blk)
-                cur.chroma[c][blk] = Block(w, 15, m_totals.ChromaNc(addr, c, blk));
-    }
-
-    const h264test::CavlcCodeTables& m_t;
-    h264test::SpsFields m_sps;
-    h264test::PpsFields m_pps;
     uint32_t m_mbWidth, m_mbHeight;
-    h264test::CoeffTotals m_totals;
-    uint32_t m_seed;
-    std::mt19937 m_gen;  // the macroblocks RandomMbs draws
-    std::mt19937 m_rng;  // samples and levels
-    std::vector<uint8_t> m_header;
     int32_t m_qp = 26;
 };
 
 std::vector<Picture> FfmpegOf(const qvts::TempDir& dir, const std::vector<uint8_t>& stream, const char* name,
                               uint32_t width, uint32_t height) {
-    const std::filesystem::path file = dir.path() / (std::string(name) + ".264");
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
-    return h264test::FfmpegRawFrames(dir, file, "yuv420p", size_t(width) * height * 3 / 2);
+    return h264test::FfmpegYuv420Of(dir, name, stream, int(width), int(height));
 }
 
-// The first sample where two decodes differ, or nothing.
-std::string FirstDifference(const std::vector<Picture>& ours, const std::vector<Picture>& peer) {
-    if (ours.size() != peer.size())
-        return std::to_string(ours.size()) + " pictures, ffmpeg " + std::to_string(peer.size());
-    for (size_t i = 0; i < ours.size(); ++i) {
-        if (ours[i].size() != peer[i].size())
-            return "picture " + std::to_string(i) + " size";
-        const auto m = std::mismatch(ours[i].begin(), ours[i].end(), peer[i].begin());
-        if (m.first != ours[i].end())
-            return "picture " + std::to_string(i) + " byte " + std::to_string(m.first - ours[i].begin()) + ": ours " +
-                   std::to_string(*m.first) + ", ffmpeg " + std::to_string(*m.second);
-    }
-    return "";
-}
+using h264test::FirstDifference;
 
 std::vector<uint8_t> Join(const std::vector<std::vector<uint8_t>>& parts, std::vector<size_t>* sizes) {
     std::vector<uint8_t> out;
@@ -279,19 +204,7 @@ Scenario Build(const h264test::CavlcCodeTables& t, uint32_t seed, const MbList* 
 }  // namespace
 
 // ffmpeg and libavcodec's code tables, or the case is skipped; a folder for the streams.
-class H264InterCrafted : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!qvts::HaveProgram("ffmpeg"))
-            GTEST_SKIP() << "ffmpeg is needed";
-        std::string why;
-        tables = h264test::LibavcodecCavlcTables(&why);
-        if (tables == nullptr)
-            GTEST_SKIP() << why;
-    }
-    const h264test::CavlcCodeTables* tables = nullptr;
-    qvts::TempDir dir;
-};
+class H264InterCrafted : public h264test::CraftedPicturesTest {};
 
 TEST_F(H264InterCrafted, EveryPMacroblockKindDecodesAsFfmpegDecodesIt) {
     for (uint32_t seed = 1; seed <= 6; ++seed) {

@@ -27,25 +27,6 @@ using h264test::DecodeAll;
 
 bool HavePeers() { return qvts::HaveProgram("x264") && qvts::HaveProgram("ffmpeg"); }
 
-void ExpectSamePictures(const std::vector<Picture>& ours, const std::vector<Picture>& peer, int width, int height) {
-    ASSERT_EQ(ours.size(), peer.size());
-    const size_t luma = size_t(width) * size_t(height);
-    for (size_t i = 0; i < ours.size(); ++i) {
-        ASSERT_EQ(ours[i].size(), peer[i].size()) << "frame " << i;
-        const auto mismatch = std::mismatch(ours[i].begin(), ours[i].end(), peer[i].begin());
-        if (mismatch.first != ours[i].end()) {
-            const size_t at = size_t(mismatch.first - ours[i].begin());
-            const bool inLuma = at < luma;
-            const size_t plane = inLuma ? at : (at - luma) % (luma / 4);
-            const size_t w = inLuma ? size_t(width) : size_t(width) / 2;
-            ADD_FAILURE() << "frame " << i << " differs first at byte " << at << " (" << (inLuma ? "luma" : "chroma")
-                          << " x " << plane % w << ", y " << plane / w << "): ours " << int(*mismatch.first)
-                          << ", ffmpeg " << int(*mismatch.second);
-            return;
-        }
-    }
-}
-
 struct GateCase {
     const char* name;
     int width;
@@ -82,10 +63,8 @@ void ExpectTracedFields(const std::filesystem::path& file, const std::vector<std
 const char* const kInter = "--no-cabac --no-8x8dct --bframes 0 --profile main ";
 const char* const kCabacInter = "--no-8x8dct --bframes 0 --profile main ";
 
-struct Fixture {
-    qvts::CodecFixture fx;
-    std::vector<Picture> peer;
-};
+using Fixture = h264test::PeerFixture;
+using h264test::ExpectPeersPictures;
 
 // The I_PCM macroblocks ffmpeg reports in the P pictures of a stream (-debug mb_type: a 'P' of
 // its own in a row of a P frame).
@@ -110,30 +89,10 @@ size_t PcmMacroBlocksInPPictures(const std::filesystem::path& file) {
     return count;
 }
 
-// Our decode of stream (the fixture's or an edit of it, cut at its packets) at a worker count:
-// no error, and ffmpeg's pictures of the fixture.
-void ExpectPeersPictures(const Fixture& f, const std::vector<uint8_t>& stream, uint32_t workers, int width,
-                         int height) {
-    const Decoded ours = DecodeAll(stream, f.fx.packetSizes, workers);
-    EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-    ExpectSamePictures(ours.pictures, f.peer, width, height);
-}
-
 // x264's stream of the case (CAVLC unless base says otherwise), with the loop filter when
 // asked, and ffmpeg's decode of it.
 Fixture MakeFixture(const qvts::TempDir& dir, const GateCase& c, bool filtered = false, const char* base = kInter) {
-    qvts::FixtureSource src;
-    src.width = c.width;
-    src.height = c.height;
-    src.frames = c.frames;
-    Fixture f;
-    const std::string options = std::string(base) + (filtered ? "" : "--no-deblock ") + c.options;
-    const std::string name = std::string(c.name) + (base == kInter ? "" : "_cabac") + (filtered ? "_filtered" : "");
-    f.fx = c.filter ? h264test::MakeFilteredX264Stream(dir, name, src, c.filter, options)
-                    : qvts::MakeX264Fixture(dir, name, src, options);
-    if (f.fx.ok())
-        f.peer = h264test::FfmpegRawFrames(dir, f.fx.file, "yuv420p", size_t(c.width) * c.height * 3 / 2);
-    return f;
+    return h264test::MakeGateFixture(dir, c, filtered, base, base != kInter);
 }
 
 // One gate case of a coder: its stream holds what it names, and our pictures are ffmpeg's.
@@ -373,13 +332,13 @@ TEST(H264InterGateLarge, FullHdCabacEqualsFfmpeg) {
     }
 }
 
-// Pictures with B slices, whose rows are not built yet, are refused with -8 rather than decoded
-// wrong, under either coder and processor.
-TEST(H264InterWorkers, BPicturesAreRefused) {
+// Pictures of the High processors with B slices, whose rows are not built yet, are refused with
+// -8 rather than decoded wrong, under either coder.
+TEST(H264InterWorkers, HighBPicturesAreRefused) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
-    for (const char* options : {"--no-cabac --bframes 2 --b-adapt 0 --keyint 10 --profile main",
+    for (const char* options : {"--no-cabac --bframes 2 --b-adapt 0 --keyint 10 --output-depth 10",
                                 "--bframes 2 --b-adapt 0 --keyint 10 --output-csp i422 --output-depth 10"}) {
         SCOPED_TRACE(options);
         qvts::FixtureSource src;

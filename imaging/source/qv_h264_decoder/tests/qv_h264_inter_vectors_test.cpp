@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -62,11 +63,38 @@ Vectors FrameVectors(const CH264Frame& f) {
     return out;
 }
 
+// Every quadrant's top-left block of every inter macroblock: one entry per list the macroblock
+// predicts from anywhere (libavcodec exports a list for every partition once one uses it; the
+// others read (0, 0)), list 1 marked by a negative width, so both lists sort into one set.
+Vectors FrameQuadrantVectors(const CH264Frame& f) {
+    const H264_SEQ_PARAM_SET& sps = f.m_seqParamSet;
+    Vectors out;
+    for (uint32_t y = 0; y <= sps.pic_height_in_map_units_minus1; ++y)
+        for (uint32_t x = 0; x <= sps.pic_width_in_mbs_minus1; ++x) {
+            const H264_MB_INFO& mb = f.m_pMbInfo[f.m_mbInfoStride * ptrdiff_t(y) + x];
+            if ((mb.mb_type & INTER_MB_BWD) == 0)
+                continue;
+            uint32_t lists = 0;
+            for (uint32_t b : {0u, 2u, 8u, 10u})
+                lists |= mb.predType[b];
+            for (uint32_t b : {0u, 2u, 8u, 10u})
+                for (uint32_t l = 0; l < 2; ++l)
+                    if (lists & (l + 1)) {
+                        const H264_VECTOR v = mb.mv[l][b];
+                        out.push_back({int(16 * x + 4 * (b & 3)), int(16 * y + 4 * (b >> 2)), l ? -8 : 8, 8, v.x, v.y});
+                    }
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // Takes each due frame's vectors on the main thread instead of converting it.
 class VectorsCore : public CH264FusionCore {
 public:
-    explicit VectorsCore(uint32_t workers) : CH264FusionCore(workers) {}
+    explicit VectorsCore(uint32_t workers, Vectors (*extract)(const CH264Frame&) = FrameVectors)
+        : CH264FusionCore(workers), m_extract(extract) {}
     std::vector<Vectors> pictures;
+    Vectors (*m_extract)(const CH264Frame&);
 
 protected:
     class Unit : public h264test::DueFrameUnit {
@@ -74,7 +102,7 @@ protected:
         Unit(std::mutex& guard, size_t t, VectorsCore& core) : DueFrameUnit(guard, t), m_core(core) {}
 
     protected:
-        void Take(const CH264Frame& frame) override { m_core.pictures.push_back(FrameVectors(frame)); }
+        void Take(const CH264Frame& frame) override { m_core.pictures.push_back(m_core.m_extract(frame)); }
 
     private:
         VectorsCore& m_core;
@@ -88,7 +116,10 @@ protected:
 };
 
 // libavcodec's exported list 0 vectors of every picture, in output order; empty on failure.
-std::vector<Vectors> PeerVectors(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets) {
+// With quadrants, both lists' vectors at each 8x8 quadrant a partition covers, as
+// FrameQuadrantVectors lays them out.
+std::vector<Vectors> PeerVectors(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
+                                 bool quadrants = false) {
     std::vector<Vectors> out;
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
     AVCodecContext* ctx = avcodec_alloc_context3(codec);
@@ -103,10 +134,19 @@ std::vector<Vectors> PeerVectors(const std::vector<uint8_t>& stream, const std::
                 const auto* mvs = reinterpret_cast<const AVMotionVector*>(sd->data);
                 for (size_t i = 0; i < sd->size / sizeof(AVMotionVector); ++i) {
                     const AVMotionVector& m = mvs[i];
-                    if (m.source >= 0 || m.motion_scale == 0)
-                        continue;  // list 1, or nothing to scale by
-                    v.push_back({m.dst_x - m.w / 2, m.dst_y - m.h / 2, m.w, m.h, m.motion_x * 4 / m.motion_scale,
-                                 m.motion_y * 4 / m.motion_scale});
+                    if (m.motion_scale == 0)
+                        continue;  // nothing to scale by
+                    const int left = m.dst_x - m.w / 2, top = m.dst_y - m.h / 2;
+                    const int mx = m.motion_x * 4 / m.motion_scale, my = m.motion_y * 4 / m.motion_scale;
+                    if (quadrants) {
+                        for (int qy = top; qy < top + m.h; qy += 8)
+                            for (int qx = left; qx < left + m.w; qx += 8)
+                                v.push_back({qx, qy, m.source > 0 ? -8 : 8, 8, mx, my});
+                        continue;
+                    }
+                    if (m.source >= 0)
+                        continue;  // list 1
+                    v.push_back({left, top, m.w, m.h, mx, my});
                 }
             }
             std::sort(v.begin(), v.end());
@@ -131,6 +171,32 @@ std::vector<Vectors> PeerVectors(const std::vector<uint8_t>& stream, const std::
     av_packet_free(&pkt);
     avcodec_free_context(&ctx);
     return out;
+}
+
+// Each picture's vectors of ours equal libavcodec's export.
+void ExpectSameVectors(const std::vector<Vectors>& ours, const std::vector<Vectors>& peer) {
+    for (size_t i = 0; i < peer.size(); ++i) {
+        // libavcodec may export a list with (0, 0) for a macroblock whose every block
+        // leaves it unused (a direct macroblock finding no reference in it); we do not.
+        Vectors exported;
+        for (const BlockVector& b : peer[i]) {
+            const bool known = std::any_of(ours[i].begin(), ours[i].end(), [&](const BlockVector& o) {
+                return o.left == b.left && o.top == b.top && o.width == b.width;
+            });
+            if (known || b.x != 0 || b.y != 0)
+                exported.push_back(b);
+        }
+        Vectors onlyOurs, onlyPeer;
+        std::set_difference(ours[i].begin(), ours[i].end(), exported.begin(), exported.end(),
+                            std::back_inserter(onlyOurs));
+        std::set_difference(exported.begin(), exported.end(), ours[i].begin(), ours[i].end(),
+                            std::back_inserter(onlyPeer));
+        EXPECT_TRUE(onlyOurs.empty() && onlyPeer.empty())
+            << "picture " << i << ": " << onlyOurs.size() << " only ours, first "
+            << (onlyOurs.empty() ? std::string("-") : ::testing::PrintToString(onlyOurs[0])) << "; "
+            << onlyPeer.size() << " only libavcodec's, first "
+            << (onlyPeer.empty() ? std::string("-") : ::testing::PrintToString(onlyPeer[0]));
+    }
 }
 
 }  // namespace
@@ -177,7 +243,38 @@ TEST(H264InterVectors, EveryBlockVectorEqualsLibavcodecsExport) {
         VectorsCore core(1);
         ASSERT_EQ(h264test::DecodePackets(core, fx.stream, fx.packetSizes, 1), QV_STATUS_OK);
         ASSERT_EQ(core.pictures.size(), peer.size());
-        for (size_t i = 0; i < peer.size(); ++i)
-            EXPECT_EQ(core.pictures[i], peer[i]) << "picture " << i;
+        ExpectSameVectors(core.pictures, peer);
+    }
+}
+
+// B pictures: both lists' vectors of every quadrant, B_Skip and B_Direct included, against
+// libavcodec's export, for spatial and temporal direct prediction under either coder.
+TEST(H264InterVectors, EveryBQuadrantVectorEqualsLibavcodecsExport) {
+    if (!qvts::HaveProgram("x264") || !qvts::HaveProgram("ffmpeg"))
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    // CAVLC unless the case asks for CABAC.
+    const char* base = "--no-cabac --no-8x8dct --profile main --bframes 3 --b-pyramid normal --ref 3 --no-deblock ";
+    for (const char* options : {"--direct spatial --partitions all", "--direct temporal --partitions all --weightb",
+                                "--direct auto --slices 3", "--cabac --direct spatial --partitions all",
+                                "--cabac --direct temporal --slices 2 --weightb"}) {
+        SCOPED_TRACE(options);
+        qvts::FixtureSource src;
+        src.width = 176;
+        src.height = 144;
+        src.frames = 12;
+        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, "b", src, std::string(base) + options);
+        ASSERT_TRUE(fx.ok()) << fx.error;
+        const std::vector<Vectors> peer = PeerVectors(fx.stream, fx.packetSizes, true);
+        ASSERT_EQ(peer.size(), 12u);
+        size_t backward = 0;
+        for (const Vectors& v : peer)
+            for (const BlockVector& b : v)
+                backward += b.width < 0;
+        EXPECT_GT(backward, 0u);
+        VectorsCore core(1, FrameQuadrantVectors);
+        ASSERT_EQ(h264test::DecodePackets(core, fx.stream, fx.packetSizes, 1), QV_STATUS_OK);
+        ASSERT_EQ(core.pictures.size(), peer.size());
+        ExpectSameVectors(core.pictures, peer);
     }
 }

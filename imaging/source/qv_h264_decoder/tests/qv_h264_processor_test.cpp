@@ -546,8 +546,8 @@ TEST(H264ProcessorFailure, SliceWithoutProcessorIsConcealedAndFinished) {
 }
 
 // Frame pictures of the Main and the High processors with I and P slices are taken under both
-// coders; a High tool in a Main stream counts as High.
-TEST(H264ProcessorSetUp, FrameIAndPPicturesAreDecodable) {
+// coders, and B slices of the Main ones; a High tool in a Main stream counts as High.
+TEST(H264ProcessorSetUp, FrameIPAndMainBPicturesAreDecodable) {
     struct Case {
         const char* what;
         Stream stream;
@@ -563,11 +563,14 @@ TEST(H264ProcessorSetUp, FrameIAndPPicturesAreDecodable) {
         {"high 4:2:2 10-bit P slice", {.profile = 122, .chroma = 2, .lumaDepth = 10, .chromaDepth = 10}, P_SLICE,
          QV_STATUS_OK},
         {"high 14-bit luma, 8-bit chroma P slice", {.profile = 110, .lumaDepth = 14}, P_SLICE, QV_STATUS_OK},
-        {"B slice", {.profile = 77}, B_SLICE, QV_ERROR_UNSUPPORTED},
+        {"B slice", {.profile = 77}, B_SLICE, QV_STATUS_OK},
         {"high B slice", {.profile = 100}, B_SLICE, QV_ERROR_UNSUPPORTED},
+        {"B field", {.profile = 77, .field = true}, B_SLICE, QV_ERROR_UNSUPPORTED},
+        {"B MBAFF", {.profile = 77, .mbaff = true}, B_SLICE, QV_ERROR_UNSUPPORTED},
         {"main CABAC I frame", {.profile = 77, .cabac = true}, I_SLICE, QV_STATUS_OK},
         {"CABAC P slice", {.profile = 77, .cabac = true}, P_SLICE, QV_STATUS_OK},
-        {"CABAC B slice", {.profile = 77, .cabac = true}, B_SLICE, QV_ERROR_UNSUPPORTED},
+        {"CABAC B slice", {.profile = 77, .cabac = true}, B_SLICE, QV_STATUS_OK},
+        {"high CABAC B slice", {.profile = 100, .cabac = true}, B_SLICE, QV_ERROR_UNSUPPORTED},
         {"high CABAC P slice", {.profile = 100, .cabac = true}, P_SLICE, QV_STATUS_OK},
         {"CABAC field", {.profile = 77, .cabac = true, .field = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
         {"field", {.profile = 77, .field = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
