@@ -243,11 +243,13 @@ public:
         this->ConstructI8x8MacroBlock();
     }
 
-    void DecodeLuma4x4IntraPredModes() {
+    // Each block's prev_intra_pred_mode_flag, then its three rem_intra_pred_mode bins when the
+    // flag is clear. prev_intra8x8_pred_mode_flag and rem_intra8x8_pred_mode share the 4x4
+    // elements' contexts, so the two forms differ only in the number of blocks.
+    template <int blocks>
+    void DecodeIntraPredModeElements(uint8_t (&flag)[blocks], uint8_t (&rem)[blocks]) {
         H264_BIT_STREAM_CABAC& bs = bitStream;
-        uint8_t flag[16];
-        uint8_t rem[16];
-        for (int k = 0; k < 16; ++k) {
+        for (int k = 0; k < blocks; ++k) {
             flag[k] = uint8_t(DecodeCABACBin(bs, LUMA_4X4_PRED_MODE_FLAG_CXT));
             rem[k] = 0;
             if (!flag[k]) {
@@ -256,23 +258,19 @@ public:
                 rem[k] |= uint8_t(DecodeCABACBin(bs, LUMA_4X4_PRED_MODE_CXT) << 2);
             }
         }
+    }
+
+    void DecodeLuma4x4IntraPredModes() {
+        uint8_t flag[16];
+        uint8_t rem[16];
+        DecodeIntraPredModeElements(flag, rem);
         this->SetLuma4x4IntraPredModes(flag, rem);
     }
 
-    // prev_intra8x8_pred_mode_flag and rem_intra8x8_pred_mode share the 4x4 elements' contexts.
     void DecodeLuma8x8IntraPredModes() {
-        H264_BIT_STREAM_CABAC& bs = bitStream;
         uint8_t flag[4];
         uint8_t rem[4];
-        for (int k = 0; k < 4; ++k) {
-            flag[k] = uint8_t(DecodeCABACBin(bs, LUMA_4X4_PRED_MODE_FLAG_CXT));
-            rem[k] = 0;
-            if (!flag[k]) {
-                rem[k] = uint8_t(DecodeCABACBin(bs, LUMA_4X4_PRED_MODE_CXT));
-                rem[k] |= uint8_t(DecodeCABACBin(bs, LUMA_4X4_PRED_MODE_CXT) << 1);
-                rem[k] |= uint8_t(DecodeCABACBin(bs, LUMA_4X4_PRED_MODE_CXT) << 2);
-            }
-        }
+        DecodeIntraPredModeElements(flag, rem);
         this->SetLuma8x8IntraPredModes(flag, rem);
     }
 

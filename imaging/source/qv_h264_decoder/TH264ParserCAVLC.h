@@ -86,23 +86,27 @@ public:
         this->ConstructIMacroBlock();
     }
 
-    void DecodeLuma4x4IntraPredModes() {
-        uint8_t flag[16];
-        uint8_t rem[16];
-        for (int k = 0; k < 16; ++k) {
+    // Each block's prev_intra_pred_mode_flag, then its rem_intra_pred_mode when the flag is clear;
+    // the 4x4 and 8x8 forms differ only in the number of blocks.
+    template <int blocks>
+    void DecodeIntraPredModeElements(uint8_t (&flag)[blocks], uint8_t (&rem)[blocks]) {
+        for (int k = 0; k < blocks; ++k) {
             flag[k] = uint8_t(GetBit(bitStream));
             rem[k] = flag[k] ? 0 : uint8_t(GetBits(bitStream, 3));
         }
+    }
+
+    void DecodeLuma4x4IntraPredModes() {
+        uint8_t flag[16];
+        uint8_t rem[16];
+        DecodeIntraPredModeElements(flag, rem);
         this->SetLuma4x4IntraPredModes(flag, rem);
     }
 
     void DecodeLuma8x8IntraPredModes() {
         uint8_t flag[4];
         uint8_t rem[4];
-        for (int k = 0; k < 4; ++k) {
-            flag[k] = uint8_t(GetBit(bitStream));
-            rem[k] = flag[k] ? 0 : uint8_t(GetBits(bitStream, 3));
-        }
+        DecodeIntraPredModeElements(flag, rem);
         this->SetLuma8x8IntraPredModes(flag, rem);
     }
 

@@ -112,16 +112,20 @@ void CH264Decompressor::SetIntraMacroBlockType(uint32_t code) {
     std::memset(mb.predType, PredIntra, 16);
 }
 
+// The mode a neighbouring macroblock's entry lends a prediction: -1 for none. An inter
+// neighbour counts as DC, or as none under constrained intra prediction.
+static int NeighbourLumaIntraMode(const H264_MB_INFO* p, uint32_t entry, bool constrained) {
+    if (p == nullptr)
+        return -1;
+    if ((p->mb_type & INTRA_MB) == 0)
+        return constrained ? -1 : INTRA_PRED_LUMA_DC;
+    return p->lumaIntraPredModes[entry];
+}
+
 void CH264Decompressor::SetLuma4x4IntraPredModes(const uint8_t (&flag)[16], const uint8_t (&rem)[16]) {
-    // Modes of the neighbouring macroblocks: -1 for none. An inter neighbour counts as DC, or as
-    // none under constrained intra prediction.
     const bool constrained = m_pPicParamSet->constrained_intra_pred_flag != 0;
-    auto neighbourMode = [constrained](const H264_MB_INFO* p, uint32_t entry) -> int {
-        if (p == nullptr)
-            return -1;
-        if ((p->mb_type & INTRA_MB) == 0)
-            return constrained ? -1 : INTRA_PRED_LUMA_DC;
-        return p->lumaIntraPredModes[entry];
+    auto neighbourMode = [constrained](const H264_MB_INFO* p, uint32_t entry) {
+        return NeighbourLumaIntraMode(p, entry, constrained);
     };
     int modeA[4];
     int modeB[4];
@@ -143,12 +147,8 @@ void CH264Decompressor::SetLuma4x4IntraPredModes(const uint8_t (&flag)[16], cons
 
 void CH264Decompressor::SetLuma8x8IntraPredModes(const uint8_t (&flag)[4], const uint8_t (&rem)[4]) {
     const bool constrained = m_pPicParamSet->constrained_intra_pred_flag != 0;
-    auto neighbourMode = [constrained](const H264_MB_INFO* p, uint32_t entry) -> int {
-        if (p == nullptr)
-            return -1;
-        if ((p->mb_type & INTRA_MB) == 0)
-            return constrained ? -1 : INTRA_PRED_LUMA_DC;
-        return p->lumaIntraPredModes[entry];
+    auto neighbourMode = [constrained](const H264_MB_INFO* p, uint32_t entry) {
+        return NeighbourLumaIntraMode(p, entry, constrained);
     };
     // An I_4x4 neighbour's entry is the standard's 4x4 block beside the 8x8 block; an I_8x8 one
     // holds its quadrant's mode in every entry. Without the first left record the whole left
