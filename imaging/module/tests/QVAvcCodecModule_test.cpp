@@ -76,10 +76,14 @@ TEST_F(AvcCodecModule, DeliversEveryPictureOfLibavcodecInOrder)
 {
     if (!qvts::HaveProgram("x264") || !qvts::HaveProgram("ffmpeg"))
         GTEST_SKIP() << "x264 and ffmpeg are needed (scripts/install-deps.sh)";
+    // Main CAVLC intra pictures, and High ones under both coders with the 8x8 transform and
+    // scaling matrices, which take the High processors.
     const Case kCases[] = {
-        {"plain", 176, 144, ""},
-        {"cropped", 200, 120, "--slices 3"},  // coded 208 x 128
-        {"slice_mbs", 64, 48, "--slice-max-mbs 5"},
+        {"plain", 176, 144, "--no-cabac --no-8x8dct --keyint 1 --profile main"},
+        {"cropped", 200, 120, "--no-cabac --no-8x8dct --keyint 1 --profile main --slices 3"},  // coded 208 x 128
+        {"slice_mbs", 64, 48, "--no-cabac --no-8x8dct --keyint 1 --profile main --slice-max-mbs 5"},
+        {"high_cabac", 176, 144, "--keyint 1 --8x8dct --cqm jvt"},
+        {"high_cavlc", 176, 144, "--no-cabac --keyint 1 --8x8dct --cqm jvt"},
     };
     const int row = AvcRow();
     ASSERT_GE(row, 0);
@@ -90,8 +94,7 @@ TEST_F(AvcCodecModule, DeliversEveryPictureOfLibavcodecInOrder)
         src.width = c.width;
         src.height = c.height;
         src.frames = 4;
-        const std::string options = std::string("--no-cabac --no-8x8dct --keyint 1 --profile main ") + c.options;
-        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, options);
+        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, c.options);
         ASSERT_TRUE(fx.ok()) << fx.error;
         const std::vector<std::vector<uint8_t>> packets = Packets(fx);
         const qvts::PeerOutput lav = qvts::DecodeWithLibavcodec("h264", packets);
