@@ -19,13 +19,3 @@ function(qv_header_check target)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# qv_check_headers(<target> HEADERS <path relative to imaging/source> ...
-#                  [LIBRARIES ...])
-#
-# The image library's older spelling of qv_header_check, kept for the
-# folders that still call it: qv_header_check with the image library's base
-# layer among its DEPS.
-function(qv_check_headers target)
-  cmake_parse_arguments(ARG "" "" "HEADERS;LIBRARIES" ${ARGN})
-  qv_header_check(${target} HEADERS ${ARG_HEADERS} DEPS qvimagebase ${ARG_LIBRARIES})
-endfunction()
