@@ -30,19 +30,7 @@ struct ClassRow {
     qv::CLSID clsid;
     // The interfaces the class answers besides IID_IQVUnknown.
     std::vector<qv::IID> interfaces;
-    // Rows whose class this module already builds must give a factory; the
-    // others may still answer "class not available".
-    bool required;
-    // The class makes an object of a later subsystem when it is created:
-    // until that subsystem is built, creation fails as out of memory.
-    bool needsLaterSubsystem = false;
 };
-
-// Creation failing for want of a later subsystem: the row is skipped.
-bool Unavailable(const ClassRow& row, HRESULT hr)
-{
-    return row.needsLaterSubsystem && hr == E_OUTOFMEMORY;
-}
 
 const std::vector<ClassRow>& Rows()
 {
@@ -50,27 +38,24 @@ const std::vector<ClassRow>& Rows()
         {"ConvertImage", qvcvi::CLSID_ConvertImage,
          {"{7F399F71-B8E5-4AAC-97D2-92991D677866}"_guid, "{6B67CD22-6EEF-4CD7-9F56-1E766762D3D1}"_guid,
           "{EBC3AE44-0A7C-4BA5-AF5D-9EA475C2DC11}"_guid, "{D3A57963-280A-4BCA-881E-DDCBF832EF61}"_guid,
-          "{B2038496-09EA-4DCD-B18F-55FDB181F492}"_guid, "{15E63D33-F1AA-40CE-AD19-A8E87F4BD1A6}"_guid},
-         true},
-        {"CopyMemory", qvcvi::CLSID_CopyMemory, {qvcvi::ICopyMemory::__uuid}, true},
+          "{B2038496-09EA-4DCD-B18F-55FDB181F492}"_guid, "{15E63D33-F1AA-40CE-AD19-A8E87F4BD1A6}"_guid}},
+        {"CopyMemory", qvcvi::CLSID_CopyMemory, {qvcvi::ICopyMemory::__uuid}},
         {"StretchImage", qvcvi::CLSID_StretchImage,
-         {"{076F9D3D-D665-41EC-8DAE-71D679F9E118}"_guid, "{FDCD0A0D-95B5-44E3-A153-F6EC06F4C162}"_guid}, true},
-        {"TitleMixer", qvcvi::CLSID_TitleMixer, {"{9A0ABE85-062D-432A-97C4-080E38CA558B}"_guid}, true},
-        {"TitleMixer2", qvcvi::CLSID_TitleMixer2, {"{765250E8-39F2-473D-B0E2-89A823A8FC2A}"_guid}, true},
+         {"{076F9D3D-D665-41EC-8DAE-71D679F9E118}"_guid, "{FDCD0A0D-95B5-44E3-A153-F6EC06F4C162}"_guid}},
+        {"TitleMixer", qvcvi::CLSID_TitleMixer, {"{9A0ABE85-062D-432A-97C4-080E38CA558B}"_guid}},
+        {"TitleMixer2", qvcvi::CLSID_TitleMixer2, {"{765250E8-39F2-473D-B0E2-89A823A8FC2A}"_guid}},
         {"TitleMixer3", qvcvi::CLSID_TitleMixer3,
          {"{765250E8-39F2-473D-B0E2-89A823A8FC2A}"_guid, "{47AEE8E0-8BC8-4AE1-B48D-89E4D41EAA5D}"_guid,
-          "{1E439B6C-9634-4714-8A1D-888FAD20A083}"_guid, "{CFEFBAFF-484A-47FE-AF0E-750E6D6C73F3}"_guid},
-         true},
+          "{1E439B6C-9634-4714-8A1D-888FAD20A083}"_guid, "{CFEFBAFF-484A-47FE-AF0E-750E6D6C73F3}"_guid}},
         {"VideoCodec", qvcvi::CLSID_VideoCodec,
          {"{802705BE-AE52-42D5-8FDD-5A88FBB22297}"_guid, "{98E14A9E-2340-4DE8-92BE-4AB033F826D4}"_guid,
-          "{292E7CEE-412B-4EC2-AE5D-7CE49B80829D}"_guid},
-         true},
+          "{292E7CEE-412B-4EC2-AE5D-7CE49B80829D}"_guid}},
         {"VideoDeinterlacer", qvcvi::CLSID_VideoDeinterlacer,
-         {"{90463ED7-6A5D-4480-8968-7DD1D9589EF3}"_guid, "{52DC7BE5-D0EF-41EC-BF35-C651113605DA}"_guid}, true},
+         {"{90463ED7-6A5D-4480-8968-7DD1D9589EF3}"_guid, "{52DC7BE5-D0EF-41EC-BF35-C651113605DA}"_guid}},
         {"VideoInterpolation", qvcvi::CLSID_VideoInterpolation,
-         {qvcvi::IVideoInterpolation::__uuid, qvcvi::IVideoInterpolation2::__uuid}, true},
-        {"Y16ARLECompressor", qvcvi::CLSID_Y16ARLECompressor, {qvcvi::IY16ARLECompressor::__uuid}, true},
-        {"DeinterlaceMaker", qvcvi::CLSID_DeinterlaceMaker, {qvcvi::IDeinterlaceMaker::__uuid}, true},
+         {qvcvi::IVideoInterpolation::__uuid, qvcvi::IVideoInterpolation2::__uuid}},
+        {"Y16ARLECompressor", qvcvi::CLSID_Y16ARLECompressor, {qvcvi::IY16ARLECompressor::__uuid}},
+        {"DeinterlaceMaker", qvcvi::CLSID_DeinterlaceMaker, {qvcvi::IDeinterlaceMaker::__uuid}},
     };
     return rows;
 }
@@ -130,15 +115,9 @@ TEST_F(QVConvertImageModule, ShowsTheLoaderOnlyItsFourEntryPoints)
 
 TEST_F(QVConvertImageModule, ServesAFactoryForEveryClassItBuilds)
 {
-    std::vector<std::string> notYetBuilt;
     for (const ClassRow& row : Rows()) {
         HRESULT hr;
         qv::IQVClassFactory* factory = Factory(row.clsid, hr);
-        if (!row.required && hr == CLASS_E_CLASSNOTAVAILABLE) {
-            EXPECT_EQ(factory, nullptr) << row.name;
-            notYetBuilt.push_back(row.name);
-            continue;
-        }
         ASSERT_EQ(hr, S_OK) << row.name;
         ASSERT_NE(factory, nullptr) << row.name;
         // The factory serves IID_IQVUnknown too, and is counted until released.
@@ -151,13 +130,6 @@ TEST_F(QVConvertImageModule, ServesAFactoryForEveryClassItBuilds)
         EXPECT_EQ(out, nullptr);
         factory->Release();
     }
-    if (!notYetBuilt.empty()) {
-        std::string list;
-        for (const std::string& name : notYetBuilt)
-            list += " " + name;
-        std::printf("rows not yet built:%s\n", list.c_str());
-    }
-
     // The end row is never matched: its all-zero identifier is no class.
     void* out = &out;
     EXPECT_EQ(m_getClassObject(qv::GUID_NULL, qv::IID_IQVClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);
@@ -169,15 +141,9 @@ TEST_F(QVConvertImageModule, EveryObjectAnswersItsInterfacesAndNothingElse)
     for (const ClassRow& row : Rows()) {
         HRESULT hr;
         qv::IQVClassFactory* factory = Factory(row.clsid, hr);
-        if (!factory)
-            continue;
+        ASSERT_NE(factory, nullptr) << row.name;
         qv::IQVUnknown* object = nullptr;
         hr = factory->CreateInstance(nullptr, qv::IID_IQVUnknown, reinterpret_cast<void**>(&object));
-        if (Unavailable(row, hr)) {
-            EXPECT_EQ(object, nullptr) << row.name;
-            factory->Release();
-            continue;
-        }
         ASSERT_EQ(hr, S_OK) << row.name;
         ASSERT_NE(object, nullptr);
 
@@ -251,8 +217,6 @@ TEST(QVConvertImageByClassIdentifier, EveryBuiltClassIsCreatedThroughItsRegistra
     for (const ClassRow& row : Rows()) {
         qv::QVSmartPtr<qv::IQVUnknown> object;
         const HRESULT hr = object.CoCreateInstance(row.clsid);
-        if ((!row.required && hr == CLASS_E_CLASSNOTAVAILABLE) || Unavailable(row, hr))
-            continue;
         ASSERT_EQ(hr, S_OK) << row.name;
         ASSERT_TRUE(object.get() != nullptr) << row.name;
         void* view = nullptr;
