@@ -1,4 +1,9 @@
 // The deblocking ladders.
+//
+// Each has row 0 alone, which qv_kernel_check runs only for its canaries and determinism. Their
+// values are judged through the entry points by qv_h264_deblocking_test (H264Deblocking.* against
+// the per-line model of tests/qv_h264_deblocking_model.h) and the qv_h264_deblocking_fuzz target
+// against the same model.
 #pragma once
 
 #include "qv_cpu_features/qv_kernel_dispatch.h"

@@ -1,6 +1,12 @@
 // The inter-prediction families and the ten outer tables of the entry points, one slot per
 // block size and fraction kind, each patched with its family's row on its first call.
 // Generated from the slot rules of the entry points.
+//
+// Most families here have row 0 alone, which qv_kernel_check runs only for its canaries and
+// determinism. Their values are judged through the entry points by qv_h264_inter_prediction_test
+// (H264InterPrediction.* against tests/qv_h264_inter_model.h for every fraction and size,
+// H264InterWeighting.* against the weighting formulas) and the qv_h264_inter_prediction_fuzz
+// target against the same model.
 #pragma once
 
 #include "qv_cpu_features/qv_kernel_dispatch.h"

@@ -4,6 +4,12 @@
 // The outer tables are plain arrays: each slot's selector names its table as
 // a template argument, and clang accepts the address of an array's first
 // element there but not one inside a std::array.
+//
+// Most families here have row 0 alone, which qv_kernel_check runs only for
+// its canaries and determinism. Their values are judged by
+// qv_h264_functions_test: IntraPredictionGolden.* holds every row of every
+// family against tests/qv_h264_golden_model.h under every neighbour mask a
+// stream may give, and IntraPredictionCases.* checks worked cases by value.
 #pragma once
 
 #include "qv_cpu_features/qv_kernel_dispatch.h"
