@@ -296,6 +296,7 @@ TEST(InverseTransform, DcOnlyOnEveryPathAndRow)
     expect_dc_only_everywhere<qv_do_8x8_idct_block_16s_namespace::impl>(1);
     expect_dc_only_everywhere<qv_do_8x8_idct_16s_namespace::impl>(1);
     expect_dc_only_everywhere<qv_do_8x8_idct_scaled_4_bits_16s_namespace::impl>(16);
+    expect_dc_only_everywhere<qv_do_8x8_idct_scaled15_16s_namespace::impl>(16);
     expect_dc_only_everywhere<qv_do_2x4x8_idct_block_dv_16s_namespace::impl>(1);
 }
 
@@ -561,6 +562,59 @@ TEST(InverseTransform, DeeperSamples)
 }
 
 // libavcodec's float AAN inverse as a second opinion.
+// Coefficients that fill 15 bits whatever the depth (2^(4 - bitDepthMinus8)
+// times the exact transform of the depth's samples) come back as those
+// samples, held against the rounded exact inverse. At 8 bits the spare
+// coefficient bits keep it inside IEEE 1180's peak and mean square; deeper
+// samples use that headroom up, so there the bounds hold in units of one
+// 8-bit step (2^bitDepthMinus8): a peak of two steps, a mean square of
+// twice the procedure's overall limit.
+TEST(InverseTransform, FifteenBitCoefficientsAtEveryDepth)
+{
+    auto& rng = qvts::test_rng();
+    on_every_row<qv_do_8x8_idct_scaled15_16s_namespace::impl>([&](auto idct) {
+        for (uint32_t bd = 0; bd <= 4; ++bd) {
+            const double scale = static_cast<double>(1 << (4 - bd));
+            const int amplitude = 128 << bd;
+            std::uniform_int_distribution<int> d(-amplitude, amplitude - 1);
+            int worst = 0;
+            double sumSq = 0;
+            size_t count = 0;
+            for (int t = 0; t < 150; ++t) {
+                Real f;
+                for (auto& v : f)
+                    v = d(rng);
+                const Real F = model_dct(f);
+                Block coef;
+                Real Fi;
+                for (int i = 0; i < 64; ++i) {
+                    coef[i] = static_cast<int16_t>(std::nearbyint(F[i] * scale));
+                    Fi[i] = coef[i] / scale;
+                }
+                const Real want = model_idct(Fi);
+                uint32_t levels = 64;
+                const QV_IDCT_MCU mcu{coef.data(), &levels, 1, bd};
+                idct(&mcu);
+                for (int i = 0; i < 64; ++i) {
+                    const int e = coef[i] - static_cast<int>(std::nearbyint(want[i]));
+                    worst = std::max(worst, std::abs(e));
+                    sumSq += e * e;
+                    ++count;
+                }
+            }
+            std::printf("bitDepthMinus8 %u: worst %d, mean square %.4f\n", bd, worst, sumSq / count);
+            const double step = static_cast<double>(1 << bd);
+            if (bd == 0) {
+                EXPECT_LE(worst, 1);
+                EXPECT_LE(sumSq / count, 0.02);
+            } else {
+                EXPECT_LE(worst, 2 * step) << "bitDepthMinus8 " << bd;
+                EXPECT_LE(sumSq / count / (step * step), 0.04) << "bitDepthMinus8 " << bd;
+            }
+        }
+    });
+}
+
 TEST(InverseTransform, AgreesWithLibavcodecFloatIdct)
 {
     AVDCT* avdct = avcodec_dct_alloc();
