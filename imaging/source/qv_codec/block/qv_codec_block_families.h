@@ -54,6 +54,9 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_quantize_blocks_on_value_16s_namespace
 
+// Row 0 alone: its values are judged by qv_codec_test's
+// Quantizers.OnValueExamplesOnEveryRow (known values, and equal to the block
+// quantiser on a non-negative AC).
 namespace qv_quantize_on_value_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_quantize_on_value_16s_reference, eCpu_plain),
@@ -137,6 +140,9 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_do_8x8_idct_scaled_4_bits_16s_namespace
 
+// Row 0 alone: its values are judged by qv_codec_test's
+// InverseTransform.FifteenBitCoefficientsAtEveryDepth (the exact inverse at
+// every depth) and InverseTransform.DcOnlyOnEveryPathAndRow.
 namespace qv_do_8x8_idct_scaled15_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled15_16s_reference, eCpu_plain),

@@ -373,6 +373,9 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_save_422_mcu_to_y16_dv_8u_namespace
 
+// Row 0 alone: its values are judged by qv_codec_save_mcu_test's
+// SaveMcuChroma.XyzyVerticalMeansAndOrders (worked chroma means and every
+// byte order) and the rectangle, routing and placement cases.
 namespace qv_save_420_mcu_to_xyzy_mpeg2_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_save_420_mcu_to_xyzy_mpeg2_8u_reference, eCpu_plain),
