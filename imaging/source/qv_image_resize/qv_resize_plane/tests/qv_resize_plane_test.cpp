@@ -131,32 +131,48 @@ TEST(ResizePlaneModel, LinearWidthFollowsTheEndAlignedLine)
     }
 }
 
-TEST(ResizePlaneModel, LinearHeightFollowsTheEndAlignedLine)
+// The 8-bit and 16-bit height rows over one model; 16-bit samples span
+// the whole word (depth 16). The weight has 15 fractional bits, so a result
+// may miss the line by the rounding plus difference / 2^15: the bound is
+// the caller's.
+template <class T, class F>
+void check_height_linear(F resize, eColorFormat format, uint32_t scale, uint8_t depth, double bound)
 {
     for (auto [S, D] : {std::pair{2u, 3u}, {3u, 7u}, {540u, 1080u}, {720u, 1080u}, {39u, 40u}}) {
-        Plane<uint8_t> s(QV_FORMAT_Y400, 3, S), d(QV_FORMAT_Y400, 3, D);
+        Plane<T> s(format, 3, S, depth), d(format, 3, D, depth);
         for (uint32_t y = 0; y < S; ++y)
             for (uint32_t x = 0; x < 3; ++x)
-                s.at(x, y) = static_cast<uint8_t>((y * (37 + x) + 11) % 251);
-        qv_resize_plane_image_height_out_8u_reference(&d.image, &s.image, 3, 0);
+                s.at(x, y) = static_cast<T>((y * (37 + x) + 11) % 251 * scale);
+        resize(&d.image, &s.image, 3, 0);
         for (uint32_t x = 0; x < 3; ++x) {
             const auto col = column_or_row(s, false, x, S);
             for (uint32_t j = 0; j < D; ++j)
-                ASSERT_LE(std::fabs(d.at(x, j) - exact_linear(col, S, D, j)), 0.51) << S << "->" << D;
+                ASSERT_LE(std::fabs(d.at(x, j) - exact_linear(col, S, D, j)), bound) << S << "->" << D;
             EXPECT_EQ(d.at(x, 0), s.at(x, 0));
             EXPECT_EQ(d.at(x, D - 1), s.at(x, S - 1));
         }
     }
 }
 
-TEST(ResizePlaneModel, HeightReduceStaysInsideItsTruncationBound)
+TEST(ResizePlaneModel, LinearHeightFollowsTheEndAlignedLine)
+{
+    check_height_linear<uint8_t>(qv_resize_plane_image_height_out_8u_reference, QV_FORMAT_Y400, 1, 0, 0.51);
+    check_height_linear<uint16_t>(qv_resize_plane_image_height_out_16u_reference, QV_FORMAT_S400, 257, 8,
+                                  0.5 + 65535 / 32768.0);
+}
+
+// Each of the two partial source samples of a destination sample loses
+// under 1 to the shift of its 16-bit weight, and 16-bit samples as much
+// again to the weight's own truncation: the caller gives that loss.
+template <class T, class F>
+void check_height_reduce(F resize, eColorFormat format, uint8_t depth, double partialLoss)
 {
     std::mt19937_64 rng(11);
     for (auto [S, D] : {std::pair{3u, 2u}, {64u, 40u}, {1080u, 720u}, {1080u, 540u}, {200u, 1u}, {1081u, 7u}}) {
-        Plane<uint8_t> s(QV_FORMAT_Y400, 4, S), d(QV_FORMAT_Y400, 4, D);
+        Plane<T> s(format, 4, S, depth), d(format, 4, D, depth);
         for (auto& v : s.pixels)
-            v = static_cast<uint8_t>(rng());
-        qv_resize_plane_image_height_in_8u_reference(&d.image, &s.image, 4, 0);
+            v = static_cast<T>(rng());
+        resize(&d.image, &s.image, 4, 0);
         const double nm = static_cast<double>((D << 15) / S);
         for (uint32_t x = 0; x < 4; ++x) {
             const auto col = column_or_row(s, false, x, S);
@@ -164,10 +180,16 @@ TEST(ResizePlaneModel, HeightReduceStaysInsideItsTruncationBound)
                 const double e = exact_area(col, S, D, j);
                 const double diff = d.at(x, j) - e;
                 ASSERT_LE(diff, 0.5) << S << "->" << D;
-                ASSERT_GE(diff, -(0.5 + 2.0 * D / S + e * (1 - nm * S / (D * 32768.0)))) << S << "->" << D;
+                ASSERT_GE(diff, -(0.5 + 2.0 * partialLoss * D / S + e * (1 - nm * S / (D * 32768.0)))) << S << "->" << D;
             }
         }
     }
+}
+
+TEST(ResizePlaneModel, HeightReduceStaysInsideItsTruncationBound)
+{
+    check_height_reduce<uint8_t>(qv_resize_plane_image_height_in_8u_reference, QV_FORMAT_Y400, 0, 1.0);
+    check_height_reduce<uint16_t>(qv_resize_plane_image_height_in_16u_reference, QV_FORMAT_S400, 8, 2.0);
 }
 
 TEST(ResizePlaneModel, PairAverageIsExact)
