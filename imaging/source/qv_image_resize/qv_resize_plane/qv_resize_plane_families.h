@@ -65,6 +65,9 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_resize_plane_image_height_out_8u_namespace
 
+// The 16-bit families below have row 0 alone: their values are judged by
+// qv_image_resize_test's ResizePlaneModel.* (each against the exact area
+// mean or end-aligned line) and ResizePlaneGolden.WorkedValues.
 namespace qv_scale_plane_image_down_horz_16u_namespace {
 using function_t = qv_resize_plane_width_namespace::function_t;
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
