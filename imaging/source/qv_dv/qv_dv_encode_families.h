@@ -24,6 +24,10 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_weight_block_15bits_dv100_16s_namespace
 
+// The two VLC families below have row 0 alone: their values are judged by
+// qv_dv_encode_kernels_test (DvBlockEncoder.* against the standard's code
+// list, DvSegmentEncoder.* read back by the segment decoders) and by
+// qv_dv_encoder_oracle_test, whose frames libavcodec decodes.
 namespace qv_encode_ac_vlc_dv_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_encode_ac_vlc_dv_16s_reference, eCpu_plain),
