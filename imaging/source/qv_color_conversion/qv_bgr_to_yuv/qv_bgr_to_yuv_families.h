@@ -1,4 +1,10 @@
 // The ladders of the BGR and BGRX to YUV families; callers call impl::p.
+//
+// A family here with row 0 alone is run by qv_kernel_check only for its
+// canaries and determinism; its values are judged by qv_yuv_rgb_test (worked
+// cases, equalities between layouts), qv_yuv_rgb_peer_test (libswscale and
+// libyuv) and qv_convert_bgr_test (each colour space's matrix against
+// libswscale).
 #pragma once
 
 #include "qv_cpu_features/qv_kernel_dispatch.h"

@@ -1,4 +1,10 @@
 // The ladders of the deep-colour to BGR families; callers call impl::p.
+//
+// A family here with row 0 alone is run by qv_kernel_check only for its
+// canaries and determinism; its values are judged by qv_deep_to_bgr_test
+// (worked cases, equalities with the 8-bit references, P210 against the
+// standard equations) and qv_convert_deep_colour_test (every destination read
+// back).
 #pragma once
 
 #include "qv_cpu_features/qv_kernel_dispatch.h"

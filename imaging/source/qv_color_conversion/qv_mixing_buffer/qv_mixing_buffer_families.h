@@ -1,4 +1,10 @@
 // The ladders of the mixing-buffer families; callers call impl::p.
+//
+// A family here with row 0 alone is run by qv_kernel_check only for its
+// canaries and determinism; its values are judged by qv_mixing_buffer_test
+// (the closed forms, exhaustive over 8-bit samples, and worked cases),
+// except the QV10 blend by plane, whose routing alone qv_title_dispatch_test
+// holds so far.
 #pragma once
 
 #include "qv_color_conversion/qv_mixing_buffer/qv_mixing_buffer_rows.h"

@@ -1,4 +1,8 @@
 // The ladders of reorder families; callers call impl::p.
+//
+// A family here with row 0 alone is run by qv_kernel_check only for its
+// canaries and determinism; its values are judged by qv_repacking_peer_test
+// (libyuv and libswscale on whole planes, worked values and identities).
 #pragma once
 
 #include "qv_cpu_features/qv_kernel_dispatch.h"

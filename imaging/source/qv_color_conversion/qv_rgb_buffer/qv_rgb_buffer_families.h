@@ -1,5 +1,10 @@
 // The ladders of the BGRA and BGR into mixing-buffer families; callers
 // call impl::p.
+//
+// A family here with row 0 alone is run by qv_kernel_check only for its
+// canaries and determinism; its values are judged by qv_rgb_buffer_test (the
+// per-sample forms against their closed forms in 64 bits, worked values
+// through the entries).
 #pragma once
 
 #include "qv_color_conversion/qv_rgb_buffer/qv_rgb_buffer_rows.h"

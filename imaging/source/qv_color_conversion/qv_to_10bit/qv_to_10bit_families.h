@@ -1,5 +1,10 @@
 // The ladders of the 10-bit and 16-bit packed 4:2:2 families; callers call
 // impl::p.
+//
+// A family here with row 0 alone is run by qv_kernel_check only for its
+// canaries and determinism; its values are judged by
+// qv_convert_packed_422_test (worked values, libavcodec's V210 encoder,
+// libavutil's Y210 descriptor).
 #pragma once
 
 #include "qv_color_conversion/qv_to_10bit/qv_to_10bit_rows.h"

@@ -1,4 +1,9 @@
 // The ladders of the 16-bit planar to Y21X families; callers call impl::p.
+//
+// A family here with row 0 alone is run by qv_kernel_check only for its
+// canaries and determinism; its values are judged by qv_to_y21x_test (worked
+// values, the chroma row of every output row, a model over the sample
+// accessors).
 #pragma once
 
 #include "qv_cpu_features/qv_kernel_dispatch.h"

@@ -1,5 +1,9 @@
 // The ladders of the 4:4:4, grey and 4:1:1 to BGR families; callers call
 // impl::p.
+//
+// A family here with row 0 alone is run by qv_kernel_check only for its
+// canaries and determinism; its values are judged by qv_y4xx_to_bgr_test
+// (every (Y, U, V) against the standard equations, libswscale and libyuv).
 #pragma once
 
 #include "qv_cpu_features/qv_kernel_dispatch.h"

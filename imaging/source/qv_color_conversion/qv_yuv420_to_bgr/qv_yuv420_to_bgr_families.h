@@ -1,4 +1,9 @@
 // The ladders of the 4:2:0 to BGR families; callers call impl::p.
+//
+// A family here with row 0 alone is run by qv_kernel_check only for its
+// canaries and determinism; its values are judged by qv_yuv_rgb_test (worked
+// cases), qv_yuv_rgb_peer_test (libswscale and libyuv) and
+// qv_convert_planar_420_test.
 #pragma once
 
 #include "qv_cpu_features/qv_kernel_dispatch.h"
