@@ -1,4 +1,9 @@
 // The ladders of board block families; callers call impl::p.
+//
+// A family here with row 0 alone is run by qv_kernel_check only for its
+// canaries and determinism; its values are judged by
+// qv_convert_board_block_test (the samples of every destination each source
+// serves, and worked values through every row).
 #pragma once
 
 #include "qv_cpu_features/qv_kernel_dispatch.h"

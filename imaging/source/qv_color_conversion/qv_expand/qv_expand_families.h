@@ -1,4 +1,9 @@
 // The ladders of the widening families; callers call impl::p.
+//
+// A family here with row 0 alone is run by qv_kernel_check only for its
+// canaries and determinism; its values are judged by qv_copy_image_test
+// (CopyPlaneExpand.Y400ToS400AtTheDestinationDepth: worked values at three
+// depths).
 #pragma once
 
 #include "qv_color_conversion/qv_expand/qv_expand_rows.h"

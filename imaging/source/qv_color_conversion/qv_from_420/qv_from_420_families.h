@@ -1,4 +1,9 @@
 // The ladders of the 4:2:0 source families; callers call impl::p.
+//
+// A family here with row 0 alone is run by qv_kernel_check only for its
+// canaries and determinism; its values are judged by
+// qv_convert_planar_420_test (the samples of every served destination read
+// back through the test system's accessors, worked values, round trips).
 #pragma once
 
 #include "qv_cpu_features/qv_kernel_dispatch.h"

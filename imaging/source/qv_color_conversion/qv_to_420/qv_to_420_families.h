@@ -1,4 +1,10 @@
 // The ladders of to 420 families; callers call impl::p.
+//
+// A family here with row 0 alone is run by qv_kernel_check only for its
+// canaries and determinism; its values are judged by qv_repacking_peer_test
+// (libyuv and libswscale) and qv_convert_planar_420_test and
+// qv_convert_board_block_test (every served destination read back through the
+// test system's accessors).
 #pragma once
 
 #include "qv_cpu_features/qv_kernel_dispatch.h"
