@@ -2,9 +2,8 @@
 //
 // A family here with row 0 alone is run by qv_kernel_check only for its
 // canaries and determinism; its values are judged by qv_mixing_buffer_test
-// (the closed forms, exhaustive over 8-bit samples, and worked cases),
-// except the QV10 blend by plane, whose routing alone qv_title_dispatch_test
-// holds so far.
+// (the closed forms, exhaustive over 8-bit samples, and worked cases; the
+// QV10 blend by plane as the Y21X blend of its unpacked words).
 #pragma once
 
 #include "qv_color_conversion/qv_mixing_buffer/qv_mixing_buffer_rows.h"

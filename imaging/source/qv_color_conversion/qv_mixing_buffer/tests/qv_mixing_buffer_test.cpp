@@ -190,6 +190,32 @@ TEST(MixingBufferReference, Y216FormsAreTheirClosedFormsForEveryWord)
     }
 }
 
+// The QV10 blend unpacks each group to the Y21X words (QV10GroupsUnpackAsWritten
+// shows those) and blends them as the Y21X blend does (its closed form above):
+// random groups, alphas and buffer words give the same buffer both ways.
+TEST(MixingBufferReference, QV10BlendIsTheY21XBlendOfItsUnpackedWords)
+{
+    std::mt19937_64 rng(23);
+    for (uint32_t w : {2u, 40u, 66u}) {
+        GuardedImage src(format(QV_FORMAT_QV10, w, 3), {}, true);
+        src.fill_random(rng);
+        GuardedImage words(format(QV_FORMAT_Y210, w, 3), {}, true);
+        qv_convert_qv10_to_y21x_16u_namespace::impl::table[0].pFunction(words.image(), src.image());
+        for (uint32_t y = 0; y < 3; ++y)
+            std::memcpy(words.plane(ALPHA_PLANE).row(y), src.plane(ALPHA_PLANE).row(y), w);
+        GuardedImage viaQV10(format(QV_FORMAT_Y216, w, 3), {}), viaWords(format(QV_FORMAT_Y216, w, 3), {});
+        viaQV10.fill_random(rng);
+        for (uint32_t y = 0; y < 3; ++y)
+            std::memcpy(viaWords.plane(0).row(y), viaQV10.plane(0).row(y), 4 * size_t{w});
+        qv_blend_qv10_to_y216_by_plane_16u_namespace::impl::table[0].pFunction(viaQV10.image(), src.image());
+        qv_blend_y21x_to_y216_by_plane_16u_namespace::impl::table[0].pFunction(viaWords.image(), words.image());
+        for (uint32_t y = 0; y < 3; ++y)
+            ASSERT_EQ(std::memcmp(viaQV10.plane(0).row(y), viaWords.plane(0).row(y), 4 * size_t{w}), 0)
+                << "width " << w << " row " << y;
+        EXPECT_EQ(viaQV10.damage(), "") << "width " << w;
+    }
+}
+
 // ---- worked cases, through every row -------------------------------------------
 
 // A 64-pixel buffer whose every pair holds the same samples, so the main,
