@@ -146,13 +146,20 @@ public:
     void ConstructPMacroBlock() {
         this->CompensateMotionLumaPMacroBlock();
         this->CompensateMotionChromaPMacroBlock();
+        ConstructInterResidual();
+    }
+    void ConstructBMacroBlock() {
+        this->CompensateMotionLumaBMacroBlock();
+        this->CompensateMotionChromaBMacroBlock();
+        ConstructInterResidual();
+    }
+    void ConstructInterResidual() {
         const H264_MB_INFO& mb = *this->m_pMbInfo;
         if (mb.lumaCBP)
             ConstructLumaInter();
         if (mb.chromaCBP[0] | mb.chromaCBP[1])
             ConstructChromaInter();
     }
-    void ConstructBMacroBlock() const { throw 0; }
 
     void ConstructLumaInter() {
         if (this->m_pMbInfo->transform_size_8x8_flag) {

@@ -21,10 +21,9 @@ eQvStatus CH264FusionCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264P
     return QV_STATUS_OK;
 }
 
-// Frame pictures of the Main and the High processors decode their I and P slices under both
-// coders, and those of the Main processors their B slices too. Field and MBAFF pictures, High B
-// slices, 4:0:0 and 4:4:4 chroma and the 4:4:4 profile are refused here rather than concealed
-// row by row.
+// Frame pictures of the Main and the High processors decode their I, P and B slices under both
+// coders. Field and MBAFF pictures, 4:0:0 and 4:4:4 chroma and the 4:4:4 profile are refused
+// here rather than concealed row by row.
 eQvStatus CH264FusionCore::CheckSliceDecodable(const CH264Picture& picture, const CH264Slice& slice) const {
     using namespace QuovantSoftware;
     const H264_SLICE_HEADER& h = slice.m_slcHeader;
@@ -33,8 +32,7 @@ eQvStatus CH264FusionCore::CheckSliceDecodable(const CH264Picture& picture, cons
     const bool frame = (index & (FIELD_FLAG | MBAFF_FLAG)) == 0;
     if (!frame || !H264DecodingProcessorNamed(index) || picture.m_seqParamSet.profile_idc == H264_HIGH_444)
         return QV_ERROR_UNSUPPORTED;
-    const bool mainFrame = index == MAIN_FRAME || index == MAIN_FRAME_CABAC;
-    if (h.slice_type != I_SLICE && h.slice_type != P_SLICE && !(mainFrame && h.slice_type == B_SLICE))
+    if (h.slice_type != I_SLICE && h.slice_type != P_SLICE && h.slice_type != B_SLICE)
         return QV_ERROR_UNSUPPORTED;
     return QV_STATUS_OK;
 }

@@ -152,6 +152,29 @@ const HighCase kPCases[] = {
     {"deep_c422_pcm", 176, 144, 3, "--bframes 0 --output-csp i422 --output-depth 10 --qp 1 --no-psy", kNoise},
 };
 
+// B pictures of the High processors: x264's defaults (8x8 transform, spatial direct) with a
+// pyramid of three B pictures, then each tool that changes the B macroblocks' residual or
+// samples. With direct_8x8_inference_flag 1 the transform flag follows B_Direct_16x16 and
+// direct sub-macroblocks; sub-partitions below 8x8 keep it out.
+const HighCase kBCases[] = {
+    {"b_defaults", 176, 144, 14, "--bframes 3 --b-pyramid normal --ref 4"},
+    {"b_no_8x8dct", 176, 144, 14, "--bframes 3 --b-pyramid normal --ref 4 --no-8x8dct"},
+    {"b_cif", 352, 288, 12, "--bframes 3 --b-pyramid normal --ref 4 --direct auto"},
+    {"b_temporal_sub8x8", 176, 144, 14,
+     "--bframes 3 --b-pyramid normal --ref 4 --direct temporal --partitions all --subme 9"},
+    {"b_spatial_sub8x8", 176, 144, 14,
+     "--bframes 3 --b-pyramid normal --ref 4 --direct spatial --partitions all --subme 9"},
+    {"b_weightb", 176, 144, 14, "--bframes 3 --b-pyramid normal --ref 4 --weightb --direct temporal", "fade=in:0:14"},
+    {"b_noise", 176, 144, 12, "--bframes 3 --b-pyramid normal --ref 4 --qp 20", kNoise},
+    {"b_cqm_jvt", 176, 144, 14, "--bframes 3 --b-pyramid normal --ref 4 --cqm jvt"},
+    {"b_c422", 176, 144, 14, "--bframes 3 --b-pyramid normal --ref 4 --output-csp i422"},
+    {"b_deep", 176, 144, 14, "--bframes 3 --b-pyramid normal --ref 4 --output-depth 10 --weightb", "fade=out:4:10"},
+    {"b_deep_c422_cqm", 200, 120, 12,
+     "--bframes 3 --b-pyramid normal --ref 4 --output-csp i422 --output-depth 10 --cqm jvt --partitions all"},
+    {"b_deep_c422_slices", 176, 144, 12,
+     "--bframes 3 --b-pyramid normal --ref 4 --output-csp i422 --output-depth 10 --slice-max-mbs 30 --direct auto"},
+};
+
 }  // namespace
 
 // CAVLC (--no-cabac), each case with the loop filter off and on.
@@ -180,6 +203,22 @@ TEST_P(H264HighCabac, FramesEqualFfmpeg) {
 INSTANTIATE_TEST_SUITE_P(X264, H264HighCabac, ::testing::Combine(::testing::ValuesIn(kPCases), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<HighCase, bool>>& i) {
                              return CaseName(std::get<0>(i.param), std::get<1>(i.param));
+                         });
+
+// B pictures under each coder, with the loop filter off and on.
+class H264HighB : public ::testing::TestWithParam<std::tuple<HighCase, bool, bool>> {};
+
+TEST_P(H264HighB, FramesEqualFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    RunGate(std::get<0>(GetParam()), std::get<1>(GetParam()), std::get<2>(GetParam()), {1u, 3u});
+}
+
+INSTANTIATE_TEST_SUITE_P(X264, H264HighB,
+                         ::testing::Combine(::testing::ValuesIn(kBCases), ::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<HighCase, bool, bool>>& i) {
+                             return std::string(std::get<1>(i.param) ? "cabac_" : "cavlc_") +
+                                    CaseName(std::get<0>(i.param), std::get<2>(i.param));
                          });
 
 namespace {

@@ -332,27 +332,6 @@ TEST(H264InterGateLarge, FullHdCabacEqualsFfmpeg) {
     }
 }
 
-// Pictures of the High processors with B slices, whose rows are not built yet, are refused with
-// -8 rather than decoded wrong, under either coder.
-TEST(H264InterWorkers, HighBPicturesAreRefused) {
-    if (!HavePeers())
-        GTEST_SKIP() << "x264 and ffmpeg are needed";
-    qvts::TempDir dir;
-    for (const char* options : {"--no-cabac --bframes 2 --b-adapt 0 --keyint 10 --output-depth 10",
-                                "--bframes 2 --b-adapt 0 --keyint 10 --output-csp i422 --output-depth 10"}) {
-        SCOPED_TRACE(options);
-        qvts::FixtureSource src;
-        src.width = 64;
-        src.height = 48;
-        src.frames = 4;
-        src.pixelFormat = std::string(options).find("i422") != std::string::npos ? "yuv422p" : "yuv420p";
-        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, "refused_b", src, options);
-        ASSERT_TRUE(fx.ok()) << fx.error;
-        const Decoded ours = DecodeAll(fx.stream, fx.packetSizes);
-        EXPECT_EQ(ours.firstError, QV_ERROR_UNSUPPORTED);
-    }
-}
-
 namespace {
 void ExpectDamageDecodesSafely(const qvts::TempDir& dir, const char* base);
 }  // namespace

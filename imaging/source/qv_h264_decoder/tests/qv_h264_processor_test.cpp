@@ -545,9 +545,9 @@ TEST(H264ProcessorFailure, SliceWithoutProcessorIsConcealedAndFinished) {
     }
 }
 
-// Frame pictures of the Main and the High processors with I and P slices are taken under both
-// coders, and B slices of the Main ones; a High tool in a Main stream counts as High.
-TEST(H264ProcessorSetUp, FrameIPAndMainBPicturesAreDecodable) {
+// Frame pictures of the Main and the High processors with I, P and B slices are taken under
+// both coders; a High tool in a Main stream counts as High.
+TEST(H264ProcessorSetUp, FrameIPAndBPicturesAreDecodable) {
     struct Case {
         const char* what;
         Stream stream;
@@ -564,13 +564,19 @@ TEST(H264ProcessorSetUp, FrameIPAndMainBPicturesAreDecodable) {
          QV_STATUS_OK},
         {"high 14-bit luma, 8-bit chroma P slice", {.profile = 110, .lumaDepth = 14}, P_SLICE, QV_STATUS_OK},
         {"B slice", {.profile = 77}, B_SLICE, QV_STATUS_OK},
-        {"high B slice", {.profile = 100}, B_SLICE, QV_ERROR_UNSUPPORTED},
+        {"high B slice", {.profile = 100}, B_SLICE, QV_STATUS_OK},
+        {"high 4:2:2 10-bit B slice", {.profile = 122, .chroma = 2, .lumaDepth = 10, .chromaDepth = 10}, B_SLICE,
+         QV_STATUS_OK},
+        {"high B field", {.profile = 100, .field = true}, B_SLICE, QV_ERROR_UNSUPPORTED},
         {"B field", {.profile = 77, .field = true}, B_SLICE, QV_ERROR_UNSUPPORTED},
         {"B MBAFF", {.profile = 77, .mbaff = true}, B_SLICE, QV_ERROR_UNSUPPORTED},
         {"main CABAC I frame", {.profile = 77, .cabac = true}, I_SLICE, QV_STATUS_OK},
         {"CABAC P slice", {.profile = 77, .cabac = true}, P_SLICE, QV_STATUS_OK},
         {"CABAC B slice", {.profile = 77, .cabac = true}, B_SLICE, QV_STATUS_OK},
-        {"high CABAC B slice", {.profile = 100, .cabac = true}, B_SLICE, QV_ERROR_UNSUPPORTED},
+        {"high CABAC B slice", {.profile = 100, .cabac = true}, B_SLICE, QV_STATUS_OK},
+        {"high CABAC 4:2:2 matrices B slice", {.profile = 122, .chroma = 2, .seqScaling = true, .cabac = true},
+         B_SLICE, QV_STATUS_OK},
+        {"high CABAC B MBAFF", {.profile = 100, .cabac = true, .mbaff = true}, B_SLICE, QV_ERROR_UNSUPPORTED},
         {"high CABAC P slice", {.profile = 100, .cabac = true}, P_SLICE, QV_STATUS_OK},
         {"CABAC field", {.profile = 77, .cabac = true, .field = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
         {"field", {.profile = 77, .field = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
