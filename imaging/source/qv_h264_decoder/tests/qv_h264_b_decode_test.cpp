@@ -11,6 +11,7 @@
 #include <tuple>
 #include <utility>
 
+#include "h264_bit_writer.h"
 #include "h264_intra_support.h"
 #include "h264_trace_headers.h"
 #include "qv_cpu_features/qv_cpu_type.h"
@@ -97,29 +98,33 @@ std::vector<NalUnit> NalUnits(const std::vector<uint8_t>& s) {
     return units;
 }
 
-// A stream whose NAL units of one kind have single-bit fields rewritten: for the k-th section
-// of that kind in the trace (counted over the stream), edit(k, section) names the fields to
-// flip. The payload is unescaped, flipped and escaped again, so packet sizes may change.
+// A NAL unit's payload from its header byte, emulation prevention removed, one bit an entry.
+using Bits = std::vector<bool>;
+
 struct EditedStream {
     std::vector<uint8_t> stream;
     std::vector<size_t> packets;
     size_t flips = 0;
 };
-EditedStream FlipFields(const qvts::CodecFixture& fx, const std::string& kind, uint32_t nalMask,
-                        const std::function<std::vector<std::string>(size_t, const h264test::TraceSection&)>& edit) {
-    std::string error;
-    const std::vector<h264test::TraceSection> sections = h264test::TraceHeaders(fx.file, &error);
+
+// A stream whose NAL units of one kind are rewritten: for the k-th section of that kind in
+// sections (the trace of the stream, counted over it), edit(k, section, bits) may change the
+// unit's bits and says whether it did. An edited payload is escaped again, so packet sizes may
+// change; it stays in the packet the original started in.
+EditedStream EditUnits(const std::vector<uint8_t>& stream, const std::vector<size_t>& packetSizes,
+                       const std::vector<h264test::TraceSection>& sections, const std::string& kind, uint32_t nalMask,
+                       const std::function<bool(size_t, const h264test::TraceSection&, Bits&)>& edit) {
     std::vector<const h264test::TraceSection*> ofKind;
     for (const h264test::TraceSection& s : sections)
         if (s.kind == kind)
             ofKind.push_back(&s);
     EditedStream out;
-    const std::vector<NalUnit> units = NalUnits(fx.stream);
+    const std::vector<NalUnit> units = NalUnits(stream);
     std::vector<size_t> packetEnds;
     size_t at = 0;
-    for (size_t size : fx.packetSizes)
+    for (size_t size : packetSizes)
         packetEnds.push_back(at += size);
-    out.packets.assign(fx.packetSizes.size(), 0);
+    out.packets.assign(packetSizes.size(), 0);
     size_t copied = 0;
     size_t k = 0;
     size_t packet = 0;
@@ -135,35 +140,33 @@ EditedStream FlipFields(const qvts::CodecFixture& fx, const std::string& kind, u
         }
     };
     for (const NalUnit& u : units) {
-        const uint32_t type = fx.stream[u.begin] & 0x1F;
-        emit(fx.stream.data() + copied, u.begin - copied, copied);
+        const uint32_t type = stream[u.begin] & 0x1F;
+        emit(stream.data() + copied, u.begin - copied, copied);
         copied = u.begin;
         if (((nalMask >> type) & 1) == 0 || k >= ofKind.size())
             continue;
         const h264test::TraceSection& section = *ofKind[k];
-        const std::vector<std::string> names = edit(k++, section);
-        if (names.empty())
-            continue;
-        std::vector<uint8_t> rbsp;
+        Bits bits;
         int rawZeros = 0;
         for (size_t i = u.begin; i < u.end; ++i) {
-            const uint8_t b = fx.stream[i];
+            const uint8_t b = stream[i];
             if (rawZeros >= 2 && b == 3) {
                 rawZeros = 0;
                 continue;
             }
-            rbsp.push_back(b);
+            for (int j = 7; j >= 0; --j)
+                bits.push_back(((b >> j) & 1) != 0);
             rawZeros = b == 0 ? rawZeros + 1 : 0;
         }
-        for (const h264test::TraceField& f : section.fields)
-            for (const std::string& name : names)
-                if (f.name == name && f.length == 1 && size_t(f.position / 8) < rbsp.size()) {
-                    rbsp[size_t(f.position / 8)] ^= uint8_t(0x80u >> (f.position % 8));
-                    ++out.flips;
-                }
+        if (!edit(k++, section, bits))
+            continue;
+        bits.resize((bits.size() + 7) / 8 * 8, false);
         std::vector<uint8_t> escaped;
         int zeros = 0;
-        for (uint8_t b : rbsp) {
+        for (size_t i = 0; i < bits.size(); i += 8) {
+            uint8_t b = 0;
+            for (size_t j = 0; j < 8; ++j)
+                b = uint8_t(b << 1 | uint8_t(bits[i + j]));
             if (zeros >= 2 && b <= 3) {
                 escaped.push_back(3);
                 zeros = 0;
@@ -174,7 +177,31 @@ EditedStream FlipFields(const qvts::CodecFixture& fx, const std::string& kind, u
         emit(escaped.data(), escaped.size(), u.begin, false);
         copied = u.end;
     }
-    emit(fx.stream.data() + copied, fx.stream.size() - copied, copied);
+    emit(stream.data() + copied, stream.size() - copied, copied);
+    return out;
+}
+
+// A stream whose NAL units of one kind have single-bit fields flipped: edit(k, section) names
+// the fields to flip in the k-th section of that kind.
+EditedStream FlipFields(const qvts::CodecFixture& fx, const std::string& kind, uint32_t nalMask,
+                        const std::function<std::vector<std::string>(size_t, const h264test::TraceSection&)>& edit) {
+    std::string error;
+    const std::vector<h264test::TraceSection> sections = h264test::TraceHeaders(fx.file, &error);
+    size_t flips = 0;
+    EditedStream out = EditUnits(fx.stream, fx.packetSizes, sections, kind, nalMask,
+                                 [&](size_t k, const h264test::TraceSection& section, Bits& bits) {
+                                     const std::vector<std::string> names = edit(k, section);
+                                     bool changed = false;
+                                     for (const h264test::TraceField& f : section.fields)
+                                         for (const std::string& name : names)
+                                             if (f.name == name && f.length == 1 && size_t(f.position) < bits.size()) {
+                                                 bits[size_t(f.position)] = !bits[size_t(f.position)];
+                                                 ++flips;
+                                                 changed = true;
+                                             }
+                                     return changed;
+                                 });
+    out.flips = flips;
     return out;
 }
 
@@ -278,6 +305,176 @@ TEST(H264BEdited, FlippedDirectModeEqualsFfmpeg) {
                                           });
         ASSERT_GE(e.flips, 2u);
         ExpectFfmpegsOfEdited(dir, "flipped", e, c);
+    }
+}
+
+namespace {
+
+// The value of a section's field, fallback when it has none.
+int64_t FieldValue(const h264test::TraceSection& s, const std::string& name, int64_t fallback) {
+    for (const h264test::TraceField& f : s.fields)
+        if (f.name == name)
+            return f.value;
+    return fallback;
+}
+
+// One slice's pred_weight_table of a 4:2:0 stream: a denominator per component, then for each
+// reference of each list the flags and the weights and offsets they call for.
+struct WeightTable {
+    uint32_t logWD[2] = {0, 0};  // luma, chroma
+    struct Entry {
+        bool flag[2] = {false, false};
+        int32_t weight[3] = {0, 0, 0};  // Y, Cb, Cr
+        int32_t offset[3] = {0, 0, 0};
+    };
+    std::vector<Entry> list[2];
+
+    Bits Write() const {
+        h264test::BitWriter w;
+        w.UE(logWD[0]);
+        w.UE(logWD[1]);
+        for (const std::vector<Entry>& l : list)
+            for (const Entry& e : l) {
+                w.Flag(e.flag[0]);
+                if (e.flag[0]) {
+                    w.SE(e.weight[0]);
+                    w.SE(e.offset[0]);
+                }
+                w.Flag(e.flag[1]);
+                if (e.flag[1])
+                    for (int c = 1; c < 3; ++c) {
+                        w.SE(e.weight[c]);
+                        w.SE(e.offset[c]);
+                    }
+            }
+        Bits bits;
+        for (size_t i = 0; i < w.BitCount(); ++i)
+            bits.push_back(((w.Bytes()[i / 8] >> (7 - i % 8)) & 1) != 0);
+        return bits;
+    }
+};
+
+// Random tables within the standard's ranges: weights and offsets -128..127, and every l0 and
+// l1 weight pair summing to -128..128 (explicit weights -64..63 and, logWD at most 6, default
+// weights up to 64). Every fourth slice takes the extremes instead: l0 weights -128 against l1
+// weights 0 and offsets at both ends; the slice after it has both flags clear at logWD 7,
+// where the default weights sum to 256.
+WeightTable RandomWeightTable(std::mt19937& rng, size_t slice, uint32_t refs0, uint32_t refs1) {
+    WeightTable t;
+    auto draw = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+    const uint32_t form = slice % 4;
+    for (uint32_t c = 0; c < 2; ++c)
+        t.logWD[c] = form == 1 ? 7 : uint32_t(draw(0, 6));
+    for (uint32_t l = 0; l < 2; ++l)
+        for (uint32_t i = 0; i < (l ? refs1 : refs0); ++i) {
+            WeightTable::Entry e;
+            for (uint32_t c = 0; c < 3; ++c) {
+                if (form == 0) {
+                    e.weight[c] = l == 0 ? -128 : 0;
+                    e.offset[c] = (i + c) % 2 ? 127 : -128;
+                } else {
+                    e.weight[c] = draw(-64, 63);
+                    e.offset[c] = draw(-128, 127);
+                }
+            }
+            e.flag[0] = form == 0 || (form != 1 && draw(0, 3) != 0);
+            e.flag[1] = form == 0 || (form != 1 && draw(0, 3) != 0);
+            t.list[l].push_back(e);
+        }
+    return t;
+}
+
+// The B slice header of bits (a unit's, from its header byte) with table inserted where
+// pred_weight_table goes: before dec_ref_pic_marking, or what follows it. Under CABAC the data
+// is realigned behind cabac_alignment_one_bit; under CAVLC it follows the header bit for bit.
+bool InsertWeightTable(const h264test::TraceSection& s, Bits& bits, const WeightTable& table, bool cabac) {
+    int64_t insertAt = -1, headerEnd = 0;
+    for (const h264test::TraceField& f : s.fields) {
+        if (f.name != "cabac_alignment_one_bit")  // the trace counts them in the header
+            headerEnd = std::max<int64_t>(headerEnd, f.position + f.length);
+        for (const char* next : {"no_output_of_prior_pics_flag", "adaptive_ref_pic_marking_mode_flag", "cabac_init_idc",
+                                 "slice_qp_delta"})
+            if (f.name == next && (insertAt < 0 || f.position < insertAt))
+                insertAt = f.position;
+    }
+    if (insertAt < 0 || size_t(headerEnd) > bits.size())
+        return false;
+    Bits out(bits.begin(), bits.begin() + insertAt);
+    const Bits t = table.Write();
+    out.insert(out.end(), t.begin(), t.end());
+    out.insert(out.end(), bits.begin() + insertAt, bits.begin() + headerEnd);
+    if (cabac) {
+        const size_t dataStart = (size_t(headerEnd) + 7) / 8 * 8;
+        for (size_t i = size_t(headerEnd); i < dataStart; ++i)
+            if (!bits[i])
+                return false;  // not cabac_alignment_one_bit
+        while (out.size() % 8)
+            out.push_back(true);
+        out.insert(out.end(), bits.begin() + dataStart, bits.end());
+    } else {
+        size_t stop = bits.size();
+        while (stop > size_t(headerEnd) && !bits[stop - 1])
+            --stop;
+        out.insert(out.end(), bits.begin() + headerEnd, bits.begin() + stop);
+    }
+    bits = std::move(out);
+    return true;
+}
+
+}  // namespace
+
+// Explicit bi-prediction: the PPS says weighted_bipred_idc 1 and every B slice gets a random
+// pred_weight_table (negative weights, denominators 0 to 7, flags clear and set), under both
+// coders. The pictures look nothing like the source; ffmpeg's decode of them is the oracle.
+TEST(H264BEdited, RandomBiPredictionWeightsEqualFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    struct Case {
+        const char* base;
+        const char* options;
+    };
+    for (const Case& k : {Case{kBase, "--no-weightb --direct temporal --slices 2"},
+                          Case{kCabacBase, "--weightb --direct auto"},
+                          Case{kBase, "--weightb --partitions all --subme 9 --ref 3"},
+                          Case{kCabacBase, "--no-weightb --direct spatial --partitions all --slice-max-mbs 30"}}) {
+        const bool cabac = k.base == kCabacBase;
+        SCOPED_TRACE(std::string(cabac ? "CABAC " : "CAVLC ") + k.options);
+        const GateCase c{"bipred1", 176, 144, 12, k.options};
+        const Fixture f = MakeFixture(dir, c, true, k.base);
+        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+        std::string error;
+        const std::vector<h264test::TraceSection> sections = h264test::TraceHeaders(f.fx.file, &error);
+        ASSERT_TRUE(error.empty()) << error;
+        int64_t defaults[2] = {0, 0};
+        const EditedStream pps = EditUnits(f.fx.stream, f.fx.packetSizes, sections, "Picture Parameter Set", 1u << 8,
+                                           [&](size_t, const h264test::TraceSection& s, Bits& bits) {
+                                               defaults[0] = FieldValue(s, "num_ref_idx_l0_default_active_minus1", 0);
+                                               defaults[1] = FieldValue(s, "num_ref_idx_l1_default_active_minus1", 0);
+                                               for (const h264test::TraceField& fd : s.fields)
+                                                   if (fd.name == "weighted_bipred_idc" && fd.length == 2) {
+                                                       bits[size_t(fd.position)] = false;
+                                                       bits[size_t(fd.position) + 1] = true;
+                                                       return true;
+                                                   }
+                                               return false;
+                                           });
+        std::mt19937 rng(74);
+        size_t tables = 0;
+        // The slices sit where they did: the PPS kept its length.
+        auto insert = [&](size_t k, const h264test::TraceSection& s, Bits& bits) {
+            if (!IsBSliceHeader(s))
+                return false;
+            const bool override = FieldValue(s, "num_ref_idx_active_override_flag", 0);
+            const int64_t n0 = override ? FieldValue(s, "num_ref_idx_l0_active_minus1", 0) : defaults[0];
+            const int64_t n1 = override ? FieldValue(s, "num_ref_idx_l1_active_minus1", 0) : defaults[1];
+            tables += InsertWeightTable(s, bits, RandomWeightTable(rng, k, uint32_t(n0 + 1), uint32_t(n1 + 1)), cabac);
+            return true;
+        };
+        const EditedStream e =
+                EditUnits(pps.stream, pps.packets, sections, "Slice Header", (1u << 1) | (1u << 5), insert);
+        ASSERT_GE(tables, 4u);
+        ExpectFfmpegsOfEdited(dir, "bipred1", e, c);
     }
 }
 
