@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <tuple>
 #include <typeinfo>
+#include <vector>
 
 #include "qv_h264_decoder/CH264DebProcessingUnit.h"
 #include "qv_h264_decoder/CH264DecRecProcessingUnit.h"
@@ -442,6 +444,102 @@ TEST(H264ProcessorBase, BufferAndForcedSkipState) {
             ASSERT_EQ(bs.numBits, armed.numBits);
         }
         EXPECT_GT(rearmed, 0);
+    }
+}
+
+namespace {
+
+// The arithmetic decoder of the standard's clause 9.3.3.2 with its 9-bit registers, reading the
+// data one bit at a time: what the forced-skip state must do in any conforming decoder.
+struct SerialCabacEngine {
+    const std::vector<uint8_t>& data;
+    size_t bitsRead = 0;
+    uint32_t range = 0, offset = 0;
+    uint8_t state[3] = {}, mps[3] = {};
+
+    uint32_t ReadBit() {
+        const size_t at = bitsRead++;
+        return at / 8 < data.size() ? (data[at / 8] >> (7 - at % 8)) & 1 : 0;
+    }
+    void Renormalize() {
+        while (range < 256) {
+            range <<= 1;
+            offset = (offset << 1) | ReadBit();
+        }
+    }
+    // DecodeDecision; the forced state only ever takes the MPS path, so an LPS is reported as
+    // 2 and leaves the state alone.
+    uint32_t Decision(uint32_t k) {
+        const uint32_t lps = rangeTabLPS[2 * state[k] + mps[k]][(range >> 6) & 3];
+        range -= lps;
+        if (offset >= range)
+            return 2;
+        if (state[k] < 62)
+            ++state[k];
+        Renormalize();
+        return mps[k];
+    }
+    uint32_t Terminate() {
+        range -= 2;
+        if (offset >= range)
+            return 1;
+        Renormalize();
+        return 0;
+    }
+};
+
+}  // namespace
+
+// The forced-skip state against the serial engine, under the P and the B skip contexts: every
+// mb_skip_flag is 1, the terminate bin fires first after the 63rd macroblock, and neither engine
+// reads a bit of the data behind it.
+TEST(H264ProcessorBase, ForcedSkipCycleEqualsTheSerialEngine) {
+    std::unique_ptr<IH264Processor> cabac(qvCreateH264Processor(MAIN_FRAME_CABAC, nullptr));
+    ASSERT_NE(cabac, nullptr);
+    ASSERT_EQ(cabac->Initialize(), QV_STATUS_OK);
+    std::mt19937 rng(63);
+    std::vector<uint8_t> data(64 + SOURCE_SAFE_GUARD, 0xFF);
+    for (size_t i = 0; i < 64; ++i)
+        data[i] = uint8_t(rng());
+    H264_DECODING_CONTEXT ctx{};
+    InitializeBitStream(ctx.bitStream, data.data(), data.data() + 64);
+    InitializeCABACDecoding(ctx.bitStream);
+    for (uint32_t skipFirst : {uint32_t(P_MB_SKIP_FLAG_CTX), uint32_t(B_MB_SKIP_FLAG_CTX)}) {
+        SCOPED_TRACE(skipFirst);
+        cabac->SetDecodingContext(ctx);
+        skipFirst == P_MB_SKIP_FLAG_CTX ? cabac->SkipRestOfSlicePSlice() : cabac->SkipRestOfSliceBSlice();
+        const H264_BIT_STREAM_CABAC armed = cabac->GetDecodingContext().bitStream;
+        EXPECT_EQ(armed.pbCur, ctx.bitStream.pbCur);
+        // The state in the standard's terms: range 510, offset 258, pStateIdx 63 with MPS 1.
+        SerialCabacEngine serial{data};
+        serial.range = 510;
+        serial.offset = 258;
+        for (uint32_t i = 0; i < 3; ++i) {
+            ASSERT_EQ(armed.context[skipFirst + i], 0x7F);
+            serial.state[i] = 63;
+            serial.mps[i] = 1;
+        }
+        H264_BIT_STREAM_CABAC bs = armed;
+        std::vector<uint32_t> fired;
+        for (uint32_t mb = 0; mb < 200; ++mb) {
+            const uint32_t inc = (mb * 7) % 3;
+            const uint32_t expected = serial.Decision(inc);
+            ASSERT_EQ(expected, 1u) << "macroblock " << mb;
+            ASSERT_EQ(DecodeCABACBin(bs, skipFirst + inc), expected) << "macroblock " << mb;
+            const uint32_t end = serial.Terminate();
+            ASSERT_EQ(DecodeCABACSymbolEnd(bs), end) << "macroblock " << mb;
+            ASSERT_EQ(bs.pbCur, armed.pbCur) << "macroblock " << mb;
+            ASSERT_EQ(serial.bitsRead, 0u) << "macroblock " << mb;
+            if (end) {
+                // What the rows do on a detected end: the same state again.
+                fired.push_back(mb);
+                bs = armed;
+                serial.range = 510;
+                serial.offset = 258;
+            }
+        }
+        const std::vector<uint32_t> cycle = {62, 125, 188};
+        EXPECT_EQ(fired, cycle);
     }
 }
 
