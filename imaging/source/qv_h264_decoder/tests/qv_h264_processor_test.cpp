@@ -543,6 +543,45 @@ TEST(H264ProcessorBase, ForcedSkipCycleEqualsTheSerialEngine) {
     }
 }
 
+// more_rbsp_data() of the CAVLC rows at every read position of short slices, the reader's
+// prefetch standing anywhere up to past the data's end and into the guard behind it: data is
+// left exactly while the position is before the last 1 bit (the stop bit), and never once the
+// reader has gone beyond it.
+TEST(H264ProcessorBase, MoreDataTestAtEveryPositionAndPastTheEnd) {
+    using Parser = std::tuple_element_t<0, Instances>::parser;
+    static_assert(std::tuple_element_t<0, Instances>::index == MAIN_FRAME);
+    auto parser = std::make_unique<Parser>();
+    std::mt19937 rng(478);
+    for (size_t size = 1; size <= 12; ++size) {
+        for (int trial = 0; trial < 4; ++trial) {
+            std::vector<uint8_t> buf(size + SOURCE_SAFE_GUARD, 0xFF);
+            for (size_t i = 0; i < size; ++i)
+                buf[i] = uint8_t(rng());
+            buf[size - 1] = uint8_t(buf[size - 1] | (1u << (rng() % 8)));  // where the stop bit is
+            size_t lastOne = 8 * size - 1;
+            while (((buf[lastOne / 8] >> (7 - lastOne % 8)) & 1) == 0)
+                --lastOne;
+            for (size_t p = 0; p <= 8 * size + 80; ++p) {
+                H264_BIT_STREAM& bs = parser->bitStream;
+                InitializeBitStream(bs, buf.data(), buf.data() + size);
+                // Reads of mixed lengths, so the cache and pbCur take many states.
+                for (size_t read = 0; read < p;) {
+                    const uint32_t n = uint32_t(std::min<size_t>(p - read, 1 + (read * 7 + trial) % 24));
+                    if (n == 1 && trial % 2)
+                        GetBit(bs);
+                    else
+                        GetBits(bs, n);
+                    read += n;
+                }
+                ASSERT_EQ(BitPosition(bs, buf.data()), int64_t(p));
+                EXPECT_EQ(parser->IsThereMoreData(), p < lastOne)
+                        << "size " << size << " position " << p << " stop bit " << lastOne << " pbCur - end "
+                        << (bs.pbCur - bs.pbSrcEnd);
+            }
+        }
+    }
+}
+
 namespace {
 
 // A frame of 4 x 3 macroblocks in the list the units search, with one I slice over all of it.
