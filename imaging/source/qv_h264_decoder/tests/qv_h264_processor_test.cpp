@@ -582,6 +582,84 @@ TEST(H264ProcessorBase, MoreDataTestAtEveryPositionAndPastTheEnd) {
     }
 }
 
+// CAVLC B mb_type against Table 7-14 (shape and prediction of each partition), and the intra
+// codes behind it by Table 7-11 from 23 on: 23 I_NxN, 24 the first I_16x16, 47 the last, 48
+// I_PCM, and every larger code I_PCM too.
+TEST(H264ProcessorBase, CavlcBMacroblockTypesEqualTheTables) {
+    using Parser = std::tuple_element_t<0, Instances>::parser;
+    auto parser = std::make_unique<Parser>();
+    H264_MB_INFO mb{};
+    parser->m_pMbInfo = &mb;
+    struct Row {
+        uint32_t code;
+        uint16_t mbType;
+        uint8_t divType;
+        char pred[2];  // '0' list 0, '1' list 1, 'B' both, 'D' direct, '-' none
+    };
+    const Row rows[] = {
+            {0, B_Direct, Div_8x8, {'D', '-'}}, {1, B_16x16, Div_16x16, {'0', '-'}},
+            {2, B_16x16, Div_16x16, {'1', '-'}}, {3, B_16x16, Div_16x16, {'B', '-'}},
+            {4, B_16x8, Div_16x8, {'0', '0'}},  {5, B_8x16, Div_8x16, {'0', '0'}},
+            {6, B_16x8, Div_16x8, {'1', '1'}},  {7, B_8x16, Div_8x16, {'1', '1'}},
+            {8, B_16x8, Div_16x8, {'0', '1'}},  {9, B_8x16, Div_8x16, {'0', '1'}},
+            {10, B_16x8, Div_16x8, {'1', '0'}}, {11, B_8x16, Div_8x16, {'1', '0'}},
+            {12, B_16x8, Div_16x8, {'0', 'B'}}, {13, B_8x16, Div_8x16, {'0', 'B'}},
+            {14, B_16x8, Div_16x8, {'1', 'B'}}, {15, B_8x16, Div_8x16, {'1', 'B'}},
+            {16, B_16x8, Div_16x8, {'B', '0'}}, {17, B_8x16, Div_8x16, {'B', '0'}},
+            {18, B_16x8, Div_16x8, {'B', '1'}}, {19, B_8x16, Div_8x16, {'B', '1'}},
+            {20, B_16x8, Div_16x8, {'B', 'B'}}, {21, B_8x16, Div_8x16, {'B', 'B'}},
+    };
+    auto predOf = [](char c) -> uint8_t { return c == '0' ? PredForward : c == '1' ? PredBackward : c == 'B' ? 3 : 0; };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.code);
+        mb = H264_MB_INFO{};
+        parser->numParts[0] = parser->numParts[1] = 99;
+        parser->DecodeBMacroBlockType(r.code);
+        EXPECT_EQ(mb.mb_type, r.mbType);
+        if (r.code == 0)
+            continue;  // direct prediction fills the rest
+        EXPECT_EQ(mb.mbDivType, r.divType);
+        uint32_t parts[2] = {0, 0};
+        for (uint32_t b = 0; b < 16; ++b) {
+            const uint32_t x = b % 4, y = b / 4;
+            const uint32_t part = r.divType == Div_16x8 ? y / 2 : r.divType == Div_8x16 ? x / 2 : 0;
+            EXPECT_EQ(mb.predType[b], predOf(r.pred[part])) << "block " << b;
+        }
+        for (uint32_t part = 0; part < (r.divType == Div_16x16 ? 1u : 2u); ++part)
+            for (uint32_t l = 0; l < 2; ++l)
+                parts[l] += (predOf(r.pred[part]) >> l) & 1;
+        EXPECT_EQ(parser->numParts[0], parts[0]);
+        EXPECT_EQ(parser->numParts[1], parts[1]);
+    }
+    mb = H264_MB_INFO{};
+    parser->DecodeBMacroBlockType(22);
+    EXPECT_EQ(mb.mb_type, B_8x8);
+    EXPECT_EQ(mb.mbDivType, Div_8x8);
+    EXPECT_EQ(parser->numParts[0] + parser->numParts[1], 0u);  // the sub-macroblock types count them
+
+    struct Intra {
+        uint32_t code;
+        uint16_t mbType;
+        uint8_t lumaMode;
+        uint32_t cbp;
+    };
+    for (const Intra& i : {Intra{23, I_4x4, 0, 0}, Intra{24, I_16x16, 0, 0}, Intra{25, I_16x16, 1, 0},
+                           Intra{35, I_16x16, 3, 32}, Intra{36, I_16x16, 0, 15}, Intra{47, I_16x16, 3, 47},
+                           Intra{48, I_PCM, 0, 0}, Intra{49, I_PCM, 0, 0}, Intra{1000, I_PCM, 0, 0}}) {
+        SCOPED_TRACE(i.code);
+        mb = H264_MB_INFO{};
+        parser->coded_block_pattern = 0;
+        parser->DecodeBMacroBlockType(i.code);
+        EXPECT_EQ(mb.mb_type, i.mbType);
+        for (uint32_t b = 0; b < 16; ++b)
+            EXPECT_EQ(mb.predType[b], PredIntra);
+        if (i.mbType == I_16x16) {
+            EXPECT_EQ(mb.lumaIntraPredModes[0], i.lumaMode);
+            EXPECT_EQ(parser->coded_block_pattern, i.cbp);
+        }
+    }
+}
+
 namespace {
 
 // A frame of 4 x 3 macroblocks in the list the units search, with one I slice over all of it.
