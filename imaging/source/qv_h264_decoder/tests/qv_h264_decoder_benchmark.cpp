@@ -10,7 +10,9 @@
 // time against threads x wall time); last, each side's share of time spent in the loop filter: the filtered stream against the same stream with its slice headers
 // rewritten to disable_deblocking_filter_idc 1, so that only the filter differs. Two High
 // streams besides: x264's AVC-Intra 100 (CAVLC 4:2:2 10-bit intra, ours into a 16-bit planar
-// 4:2:2 picture) and an IP stream of x264's High defaults, at 1 and 8 threads.
+// 4:2:2 picture) and an IP stream of x264's High defaults, at 1 and 8 threads; then x264's
+// default preset with its B pictures, and the share of the B pictures in each side's time: the
+// stream without b-pyramid against its I and P pictures alone.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -312,11 +314,42 @@ bool Agree(const Stream& s) {
     return agree;
 }
 
+// The stream without its non-reference pictures (packets whose slices all have nal_ref_idc 0):
+// of a stream whose B pictures are no references, its I and P pictures alone, decodable as
+// they stand.
+Stream WithoutNonReferencePictures(const Stream& in, const std::string& name) {
+    Stream out = in;
+    out.name = name;
+    out.bytes.clear();
+    out.packets.clear();
+    out.frames = 0;
+    size_t at = 0;
+    for (size_t size : in.packets) {
+        const uint8_t* p = in.bytes.data() + at;
+        bool reference = false, picture = false;
+        for (size_t i = 0; i + 3 < size; ++i)
+            if (p[i] == 0 && p[i + 1] == 0 && p[i + 2] == 1) {
+                const uint8_t type = p[i + 3] & 0x1F;
+                if (type == 1 || type == 5) {
+                    picture = true;
+                    reference = reference || (p[i + 3] & 0x60) != 0;
+                }
+            }
+        if (!picture || reference) {
+            out.bytes.insert(out.bytes.end(), p, p + size);
+            out.packets.push_back(size);
+            out.frames += picture ? 1 : 0;
+        }
+        at += size;
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     qvts::TempDir dir;
-    Stream streams[9];
+    Stream streams[12];
     streams[0].name = "filtered";
     streams[1].name = "unfiltered";
     streams[2].name = "filtered_idc1";
@@ -347,13 +380,27 @@ int main(int argc, char** argv) {
     streams[8].frames = 16;
     streams[8].threads = {1, 8};
     streams[8].base = "--no-8x8dct --profile main --preset veryfast";
+    // x264's default preset with its B pictures (CABAC, 8x8 transform, 3 B pictures, b-pyramid,
+    // implicit weights, spatial direct).
+    streams[9].name = "high_ipb";
+    streams[9].frames = 16;
+    streams[9].threads = {1, 8};
+    streams[9].base = "--keyint 250";
+    // The same without b-pyramid, so that no B picture is a reference, and then its I and P
+    // pictures alone: the B pictures' share of the time.
+    streams[10].name = "high_ipb_flat";
+    streams[10].frames = 16;
+    streams[10].threads = {1, 8};
+    streams[10].base = "--keyint 250 --b-pyramid none";
     const std::string bOptions = "--keyint 250 --bframes 3 --b-pyramid normal --weightb --direct spatial --ref 3";
     if (!MakeStream(dir, streams[0], "--keyint 1") || !MakeStream(dir, streams[1], "--no-deblock --keyint 1") ||
         !MakeStream(dir, streams[3], "--keyint 250 --bframes 0 --ref 4") ||
         !MakeStream(dir, streams[4], "--keyint 250 --bframes 0 --ref 4") || !MakeStream(dir, streams[5], "") ||
         !MakeStream(dir, streams[6], "") || !MakeStream(dir, streams[7], bOptions) ||
-        !MakeStream(dir, streams[8], bOptions))
+        !MakeStream(dir, streams[8], bOptions) || !MakeStream(dir, streams[9], "") ||
+        !MakeStream(dir, streams[10], ""))
         return 1;
+    streams[11] = WithoutNonReferencePictures(streams[10], "high_ipb_flat_ip");
     {
         const h264test::RewrittenStream r = h264test::RewriteSliceFilters(
             dir.path() / "filtered.264", streams[0].bytes, streams[0].packets,
@@ -423,6 +470,22 @@ int main(int argc, char** argv) {
             const double with = g_fps[std::string("filtered ") + side + " " + tag];
             const double without = g_fps[std::string("filtered_idc1 ") + side + " " + tag];
             return with > 0 && without > 0 ? 100.0 * (1.0 - with / without) : 0.0;
+        };
+        std::printf("%-10u %11.0f%% %11.0f%%\n", t, share("ours"), share("peer"));
+    }
+    // The B pictures' share of a stream's time: 1 - (time of its I and P pictures alone) / (time
+    // of all), per side, the same coded I and P pictures in both.
+    std::printf("\nB picture share of decoding time (high_ipb_flat against high_ipb_flat_ip, %d of %d pictures B)\n"
+                "%-10s %12s %12s\n",
+                streams[10].frames - streams[11].frames, streams[10].frames, "threads", "ours", "peer");
+    for (uint32_t t : streams[10].threads) {
+        const std::string tag = std::to_string(t);
+        auto share = [&](const char* side) {
+            const double all = g_fps[std::string("high_ipb_flat ") + side + " " + tag];
+            const double ip = g_fps[std::string("high_ipb_flat_ip ") + side + " " + tag];
+            if (all <= 0 || ip <= 0)
+                return 0.0;
+            return 100.0 * (1.0 - (streams[11].frames / ip) / (streams[10].frames / all));
         };
         std::printf("%-10u %11.0f%% %11.0f%%\n", t, share("ours"), share("peer"));
     }
