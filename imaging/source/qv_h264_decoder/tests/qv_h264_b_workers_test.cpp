@@ -1,4 +1,4 @@
-// CAVLC B pictures at every worker count, run once with the processor's own kernels and once
+// B pictures at every worker count, run once with the processor's own kernels and once
 // with the reference rows forced (--cpu-mask=0): rows of B pictures wait for both lists'
 // reference rows, so the pictures must depend neither on the workers nor on the run.
 #include <gtest/gtest.h>
@@ -41,6 +41,9 @@ TEST(H264BWorkers, EveryWorkerCountGivesFfmpegsPictures) {
         {"spatial_filtered_qcif", 176, 144, 16, "--direct spatial --no-weightb --partitions all --subme 9"},
         {"cabac_slices_cif", 352, 288, 12, "--slices 4 --direct auto --partitions all"},
         {"cabac_temporal_filtered_qcif", 176, 144, 16, "--direct temporal --weightb --slice-max-mbs 30"},
+        // The High processors, with the 8x8 transform in B macroblocks.
+        {"high_cabac_filtered_qcif", 176, 144, 16, "--direct auto --weightb --partitions all --slice-max-mbs 30"},
+        {"high_cavlc_cqm_qcif", 176, 144, 16, "--no-cabac --direct temporal --cqm jvt --partitions all"},
     };
     qvts::TempDir dir;
     for (const Case& c : cases) {
@@ -49,9 +52,11 @@ TEST(H264BWorkers, EveryWorkerCountGivesFfmpegsPictures) {
         src.width = c.width;
         src.height = c.height;
         src.frames = c.frames;
+        const bool high = std::string(c.name).rfind("high", 0) == 0;
         const bool cabac = std::string(c.name).rfind("cabac", 0) == 0;
-        const std::string options = std::string(cabac ? "" : "--no-cabac ") +
-                                    "--no-8x8dct --profile main --bframes 3 --b-pyramid normal --ref 4 " +
+        const std::string options = std::string(high || cabac ? "" : "--no-cabac ") +
+                                    (high ? "" : "--no-8x8dct --profile main ") +
+                                    "--bframes 3 --b-pyramid normal --ref 4 " +
                                     (std::string(c.name).find("filtered") == std::string::npos ? "--no-deblock " : "") +
                                     c.options;
         const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, options);
