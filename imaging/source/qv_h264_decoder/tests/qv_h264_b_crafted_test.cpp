@@ -324,7 +324,7 @@ TEST_F(H264BCrafted, DamagedSlicesEqualTheirIntendedSkips) {
         uint32_t at;  // the damaged macroblock of slice 0 (row 0 and 3 of row 1)
     };
     const Case cases[] = {{"sub_mb_type_13", 's', 5}, {"cbp_48", 'c', 6},     {"ref_idx_past_range", 'r', 4},
-                          {"ref_idx_row0", 'r', 1},     {"run_then_end", 'e', 3}};
+                          {"ref_idx_row0", 'r', 1},     {"cbp_48_row0", 'c', 2},  {"run_then_end", 'e', 3}};
     for (const Case& c : cases) {
         // Where the data ends decides what its stop bit and padding would parse as: several
         // shapes of the first macroblock move it.
