@@ -11,6 +11,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgra_to_title_temporal_8u_sse3s_asm, eCpu_sse3s),
     QV_KERNEL_VARIANT(qv_convert_bgra_to_title_temporal_8u_sse41_asm, eCpu_sse41),
     QV_KERNEL_VARIANT(qv_convert_bgra_to_title_temporal_8u_avx2_asm,  eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_convert_bgra_to_title_temporal_8u_avx512bw_asm, eCpu_avx512bw),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -22,6 +23,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_bgra_to_title_non_temporal_8u_sse3s_asm, eCpu_sse3s),
     QV_KERNEL_VARIANT(qv_convert_bgra_to_title_non_temporal_8u_sse41_asm, eCpu_sse41),
     QV_KERNEL_VARIANT(qv_convert_bgra_to_title_non_temporal_8u_avx2_asm,  eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_convert_bgra_to_title_non_temporal_8u_avx512bw_asm, eCpu_avx512bw),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }

@@ -121,7 +121,7 @@ const std::map<std::string, size_t> kCounts = {
     {"qv_convert_uyvy_to_title_non_temporal_8u", 4}, {"qv_convert_uyvy_to_title_temporal_8u", 4},
     {"qv_convert_yuy2_to_title_non_temporal_8u", 4}, {"qv_convert_yuy2_to_title_temporal_8u", 4},
     {"qv_convert_yvyu_to_title_non_temporal_8u", 3}, {"qv_convert_yvyu_to_title_temporal_8u", 3},
-    {"qv_convert_bgra_to_title_non_temporal_8u", 5}, {"qv_convert_bgra_to_title_temporal_8u", 5},
+    {"qv_convert_bgra_to_title_non_temporal_8u", 6}, {"qv_convert_bgra_to_title_temporal_8u", 6},
     {"qv_convert_bgra_to_np_title_non_temporal_8u", 3}, {"qv_convert_bgra_to_np_title_temporal_8u", 3},
     {"qv_convert_bgr_to_title_non_temporal_8u", 3}, {"qv_convert_bgr_to_title_temporal_8u", 3},
     {"qv_convert_title_to_bgra_non_temporal_8u", 4}, {"qv_convert_title_to_bgra_temporal_8u", 4},
@@ -138,7 +138,8 @@ struct Isa {
 };
 constexpr Isa kIsas[] = {
     {"_reference", 0},          {"_sse2_asm", 0x1F},   {"_sse3s_asm", 0x7F},
-    {"_sse41_asm", 0x17F},      {"_avx2_asm", 0x937F}, {"_avx512bwvl_asm", 0x34937F},
+    {"_sse41_asm", 0x17F},      {"_avx2_asm", 0x937F}, {"_avx512bw_asm", 0x14937F},
+    {"_avx512bwvl_asm", 0x34937F},
 };
 
 const Isa* isa_of(std::string_view row)
@@ -161,7 +162,7 @@ TEST(TitleFamilies, FortyThreeFamiliesWithTheirRowCounts)
     }
 }
 
-TEST(TitleFamilies, SeventyFiveVectorRowsByInstructionSet)
+TEST(TitleFamilies, SeventySevenVectorRowsByInstructionSet)
 {
     std::map<std::string_view, size_t> count;
     for (const FamilyFacts& f : all_families())
@@ -176,6 +177,7 @@ TEST(TitleFamilies, SeventyFiveVectorRowsByInstructionSet)
     EXPECT_EQ(count["_sse3s_asm"], 27u);
     EXPECT_EQ(count["_sse41_asm"], 7u);
     EXPECT_EQ(count["_avx2_asm"], 21u);
+    EXPECT_EQ(count["_avx512bw_asm"], 2u);
     EXPECT_EQ(count["_avx512bwvl_asm"], 1u);
 }
 

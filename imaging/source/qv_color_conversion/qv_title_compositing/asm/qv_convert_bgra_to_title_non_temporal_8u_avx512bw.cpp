@@ -1,0 +1,11 @@
+// Row qv_convert_bgra_to_title_non_temporal_8u_avx512bw_asm.
+#include "qv_color_conversion/qv_title_compositing/qv_title_compositing_rows.h"
+
+#include "qv_bgra_to_title_avx512_walk.h"
+
+namespace qv_convert_bgra_to_title_non_temporal_8u_namespace {
+void qv_convert_bgra_to_title_non_temporal_8u_avx512bw_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
+{
+    walk_bgra_to_title_512<Stores512::streaming>(pDestination, pSource, regionAlpha);
+}
+}
