@@ -10,6 +10,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_title_temporal_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_title_temporal_8u_sse3s_asm, eCpu_sse3s),
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_title_temporal_8u_avx2_asm,  eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_title_temporal_8u_avx512bw_asm, eCpu_avx512bw),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -20,6 +21,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_title_non_temporal_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_title_non_temporal_8u_sse3s_asm, eCpu_sse3s),
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_title_non_temporal_8u_avx2_asm,  eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_title_non_temporal_8u_avx512bw_asm, eCpu_avx512bw),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -30,6 +32,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_title_temporal_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_title_temporal_8u_sse3s_asm, eCpu_sse3s),
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_title_temporal_8u_avx2_asm,  eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_title_temporal_8u_avx512bw_asm, eCpu_avx512bw),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -40,6 +43,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_title_non_temporal_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_title_non_temporal_8u_sse3s_asm, eCpu_sse3s),
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_title_non_temporal_8u_avx2_asm,  eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_title_non_temporal_8u_avx512bw_asm, eCpu_avx512bw),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }

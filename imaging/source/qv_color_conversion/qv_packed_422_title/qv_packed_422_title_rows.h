@@ -15,6 +15,7 @@
     signature_t name##_sse2_asm;                                                                            \
     signature_t name##_sse3s_asm;                                                                           \
     signature_t name##_avx2_asm; /* UYVY and YUY2 only */                                                   \
+    signature_t name##_avx512bw_asm; /* UYVY and YUY2 only */                                               \
     }
 
 QV_PACKED_TITLE_FAMILY(qv_convert_uyvy_to_title_temporal_8u)

@@ -118,8 +118,8 @@ const std::map<std::string, size_t> kCounts = {
     {"qv_move_bgra_to_y216_buffer_8u16u", 1},     {"qv_move_bgra_to_y216_buffer_a255_8u16u", 3},
     {"qv_add_bgr_to_xyzy_buffer_8u", 1},          {"qv_add_bgr_to_y216_buffer_8u16u", 1},
     {"qv_move_bgr_to_xyzy_buffer_8u", 1},         {"qv_move_bgr_to_y216_buffer_8u16u", 1},
-    {"qv_convert_uyvy_to_title_non_temporal_8u", 4}, {"qv_convert_uyvy_to_title_temporal_8u", 4},
-    {"qv_convert_yuy2_to_title_non_temporal_8u", 4}, {"qv_convert_yuy2_to_title_temporal_8u", 4},
+    {"qv_convert_uyvy_to_title_non_temporal_8u", 5}, {"qv_convert_uyvy_to_title_temporal_8u", 5},
+    {"qv_convert_yuy2_to_title_non_temporal_8u", 5}, {"qv_convert_yuy2_to_title_temporal_8u", 5},
     {"qv_convert_yvyu_to_title_non_temporal_8u", 3}, {"qv_convert_yvyu_to_title_temporal_8u", 3},
     {"qv_convert_bgra_to_title_non_temporal_8u", 6}, {"qv_convert_bgra_to_title_temporal_8u", 6},
     {"qv_convert_bgra_to_np_title_non_temporal_8u", 3}, {"qv_convert_bgra_to_np_title_temporal_8u", 3},
@@ -162,7 +162,7 @@ TEST(TitleFamilies, FortyThreeFamiliesWithTheirRowCounts)
     }
 }
 
-TEST(TitleFamilies, SeventySevenVectorRowsByInstructionSet)
+TEST(TitleFamilies, EightyOneVectorRowsByInstructionSet)
 {
     std::map<std::string_view, size_t> count;
     for (const FamilyFacts& f : all_families())
@@ -177,7 +177,7 @@ TEST(TitleFamilies, SeventySevenVectorRowsByInstructionSet)
     EXPECT_EQ(count["_sse3s_asm"], 27u);
     EXPECT_EQ(count["_sse41_asm"], 7u);
     EXPECT_EQ(count["_avx2_asm"], 21u);
-    EXPECT_EQ(count["_avx512bw_asm"], 2u);
+    EXPECT_EQ(count["_avx512bw_asm"], 6u);
     EXPECT_EQ(count["_avx512bwvl_asm"], 1u);
 }
 

@@ -3,7 +3,8 @@
 // by (r + 1) / 256 as the high half of (c * 256) * (r + 1), exact for r up
 // to 255; the adds composite the pixels behind a title instead. The AVX2
 // title conversions take the core's 32-pixel step first, weighing its
-// lanes before the store. Rows on 8 bytes align the destination to a cache
+// lanes before the store; the AVX-512BW ones its 512-bit step of 32 pixels
+// likewise. Rows on 8 bytes align the destination to a cache
 // line with 2- and 4-pixel steps, then write whole lines, streamed in the
 // non-temporal build; the 4- and 2-pixel steps read the pair after them,
 // the last pair takes its own chroma, so nothing past the row is read.
@@ -164,9 +165,41 @@ struct title_row {
     }
 #endif
 
+#if defined(__AVX512BW__)
+    // 32 pixels a step through the core's AVX-512 step, weighed as
+    // main32 weighs them; the block's slots are loaded once a row.
+    void run_main512(uint8_t*& dRef, const uint8_t*& sRef, uint32_t& nRef) const
+    {
+        const auto w = core.wide();
+        const __m512i wt = _mm512_broadcast_i32x4(weight);
+        const auto weigh = [wt](__m512i& c) {
+            const __m512i byte = _mm512_min_epi16(_mm512_max_epi16(c, _mm512_setzero_si512()), _mm512_set1_epi16(255));
+            c = _mm512_mulhi_epu16(_mm512_slli_epi16(byte, 8), wt);
+        };
+        const auto colour = [&](__m512i& b, __m512i& g, __m512i& r) {
+            weigh(b);
+            weigh(g);
+            weigh(r);
+        };
+        // Locals: the stores through d could otherwise alias the references.
+        uint8_t* d = dRef;
+        const uint8_t* s = sRef;
+        uint32_t n = nRef;
+        for (; n >= 34; n -= 32, d += 128, s += 64) {
+            prefetch(s + 256);
+            core_t::main64(w, d, s, _mm512_zextsi128_si512(load32(s + 64)), Stream, colour);
+        }
+        dRef = d, sRef = s, nRef = n;
+    }
+#endif
+
     template <bool AlignedLoads>
     void run_main(uint8_t*& d, const uint8_t*& s, uint32_t& n) const
     {
+#if defined(__AVX512BW__)
+        if constexpr (M == method::avx512bw && !Add)
+            run_main512(d, s, n);
+#endif
         if constexpr (M == method::avx2 && !Add) {
 #if defined(__AVX2__)
             for (; n >= 34; n -= 32, d += 128, s += 64) {
@@ -212,7 +245,7 @@ struct title_row {
     static void convert(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
     {
         const uint32_t low = regionAlpha & 0xFFFF;
-        const uint8_t* k = M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
+        const uint8_t* k = core_t::kWideBlock ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
                                              : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format);
         const title_row r{{k, _mm_set1_epi8(static_cast<char>(low > 255 ? 255 : low))},
                           _mm_set1_epi16(static_cast<short>(low + 1))};

@@ -216,6 +216,9 @@ struct packed_row {
     // (the title rows weigh them there); identity by default.
     struct same_colour {
         void operator()(__m256i&, __m256i&, __m256i&) const {}
+#if defined(__AVX512BW__)
+        void operator()(__m512i&, __m512i&, __m512i&) const {}
+#endif
     };
 
     template <bool AlignedLoads, bool Stream, class Colour = same_colour>
@@ -272,8 +275,10 @@ struct packed_row {
 
     // Thirty-two pixels: x the sixteen pairs, nx the pair after them in
     // its low dword; lanes in pixel order 0-7 | 8-15 | 16-23 | 24-31.
+    // Colour: the hook of main32, on the 512-bit B, G, R lanes.
+    template <class Colour = same_colour>
     [[gnu::always_inline]] static void main64(const wide_block& w, uint8_t* d, const uint8_t* s, __m512i nx,
-                                              bool streamed)
+                                              bool streamed, const Colour& colour = {})
     {
         const __m512i x = _mm512_loadu_si512(s);
         const __m512i l = Yuy2 ? _mm512_slli_epi16(x, 8) : _mm512_and_si512(x, w.mask);
@@ -292,6 +297,7 @@ struct packed_row {
         }
         __m512i b, g, r, p0, p1;
         evaluate512(w.k, l, u, v, b, g, r);
+        colour(b, g, r);
         if constexpr (M == method::avx512vbmi) {
 #if defined(__AVX512VBMI__)
             bgra512(b, g, r, w.fourth, w.out0, w.out1, p0, p1);
