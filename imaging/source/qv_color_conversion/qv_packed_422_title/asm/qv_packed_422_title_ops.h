@@ -189,6 +189,12 @@ struct title_row {
             prefetch(s + 256);
             core_t::main64(w, d, s, _mm512_zextsi128_si512(load32(s + 64)), Stream, colour);
         }
+        // A row that the step fills exactly ends with it: its last pair,
+        // given again as the next one, keeps its own chroma.
+        if (n == 32) {
+            core_t::main64(w, d, s, _mm512_zextsi128_si512(load32(s + 60)), Stream, colour);
+            n = 0, d += 128, s += 64;
+        }
         dRef = d, sRef = s, nRef = n;
     }
 #endif
