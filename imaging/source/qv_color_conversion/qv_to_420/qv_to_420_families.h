@@ -45,6 +45,7 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_convert_xyzy_to_i420_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_xyzy_to_i420_8u_sse3s_asm, eCpu_sse3s),
     QV_KERNEL_VARIANT(qv_convert_xyzy_to_i420_8u_avx2_asm,  eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_convert_xyzy_to_i420_8u_avx512vbmi_asm, eCpu_avx512vbmi),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qv_convert_xyzy_to_i420_8u_namespace

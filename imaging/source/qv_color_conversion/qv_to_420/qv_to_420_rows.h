@@ -50,6 +50,7 @@ using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
 void qv_convert_xyzy_to_i420_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
 void qv_convert_xyzy_to_i420_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
 void qv_convert_xyzy_to_i420_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+void qv_convert_xyzy_to_i420_8u_avx512vbmi_asm(const IMAGE* pDestination, const IMAGE* pSource);
 
 namespace qv_convert_y16_to_i420_8u_namespace {
 using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
