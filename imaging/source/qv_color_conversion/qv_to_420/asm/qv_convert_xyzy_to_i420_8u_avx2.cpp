@@ -51,16 +51,7 @@ struct kernel {
         store128<false>(c.v, _mm256_extracti128_si256(m, 1));
     }
 
-    static void step8(Cursor& c)
-    {
-        const __m128i r = _mm_shuffle_epi8(load128<false>(c.s0), table());
-        const __m128i q = _mm_shuffle_epi8(load128<false>(c.s1), table());
-        store64(c.y0, r);
-        store64(c.y1, q);
-        const __m128i m = _mm_avg_epu8(r, q);
-        store32(c.u, _mm_srli_si128(m, 8));
-        store32(c.v, _mm_srli_si128(m, 12));
-    }
+    static void step8(Cursor& c) { xyzy_to_i420_step8<Order>(c); }
 
     static void finish()
     {

@@ -54,7 +54,6 @@ struct kernel {
     using Cursor = pair_cursor<false>;
 
     static bool streams(const Cursor& c) { return on<16>(c.u) && on<16>(c.v); }
-    static __m128i table() { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(qv_conversion_xyzy_to_i420_shuffle_pattern[Order].bytes)); }
 
     // 64 pixels of one row: luma in order, then 32 U and 32 V bytes.
     static void row(const unsigned char* s, __m512i& luma, __m512i& chroma)
@@ -83,16 +82,7 @@ struct kernel {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(c.v), _mm512_extracti64x4_epi64(m, 1));
     }
 
-    static void step8(Cursor& c)
-    {
-        const __m128i r = _mm_shuffle_epi8(load128<false>(c.s0), table());
-        const __m128i q = _mm_shuffle_epi8(load128<false>(c.s1), table());
-        store64(c.y0, r);
-        store64(c.y1, q);
-        const __m128i m = _mm_avg_epu8(r, q);
-        store32(c.u, _mm_srli_si128(m, 8));
-        store32(c.v, _mm_srli_si128(m, 12));
-    }
+    static void step8(Cursor& c) { xyzy_to_i420_step8<Order>(c); }
 
     static void finish()
     {

@@ -161,5 +161,21 @@ inline void store32(unsigned char* p, __m128i v)
     std::memcpy(p, &x, 4);
 }
 
+#if defined(__SSSE3__)
+// The 8-pixel step of the I420 rows: one shuffle per source row into 8
+// luma, 4 U and 4 V bytes, the chroma of both rows averaged.
+template <int Order>
+void xyzy_to_i420_step8(pair_cursor<false>& c)
+{
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(qv_conversion_xyzy_to_i420_shuffle_pattern[Order].bytes));
+    const __m128i r = _mm_shuffle_epi8(load128<false>(c.s0), t), q = _mm_shuffle_epi8(load128<false>(c.s1), t);
+    store64(c.y0, r);
+    store64(c.y1, q);
+    const __m128i m = _mm_avg_epu8(r, q);
+    store32(c.u, _mm_srli_si128(m, 8));
+    store32(c.v, _mm_srli_si128(m, 12));
+}
+#endif
+
 } // namespace qv_to_420_rows
 } // namespace
