@@ -256,10 +256,17 @@ TEST(PackedTitleRows, TheAvx2RowsNeedAvx2)
         EXPECT_EQ(pick(Yuy2T{}, older), "qv_convert_yuy2_to_title_temporal_8u_sse3s_asm");
         EXPECT_EQ(pick(Yuy2Nt{}, older), "qv_convert_yuy2_to_title_non_temporal_8u_sse3s_asm");
     }
-    EXPECT_EQ(pick(UyvyT{}, eCpu_avx2), "qv_convert_uyvy_to_title_temporal_8u_avx2_asm");
-    EXPECT_EQ(pick(UyvyNt{}, eCpu_avx2), "qv_convert_uyvy_to_title_non_temporal_8u_avx2_asm");
-    EXPECT_EQ(pick(Yuy2T{}, eCpu_avx2), "qv_convert_yuy2_to_title_temporal_8u_avx2_asm");
-    EXPECT_EQ(pick(Yuy2Nt{}, eCpu_avx2), "qv_convert_yuy2_to_title_non_temporal_8u_avx2_asm");
+    // AVX-512 without BW keeps the AVX2 row; BW takes the AVX-512BW row.
+    for (const uint32_t mask : {uint32_t{eCpu_avx2}, uint32_t{eCpu_avx512f}, uint32_t{eCpu_avx512dq}}) {
+        EXPECT_EQ(pick(UyvyT{}, mask), "qv_convert_uyvy_to_title_temporal_8u_avx2_asm") << mask;
+        EXPECT_EQ(pick(UyvyNt{}, mask), "qv_convert_uyvy_to_title_non_temporal_8u_avx2_asm") << mask;
+        EXPECT_EQ(pick(Yuy2T{}, mask), "qv_convert_yuy2_to_title_temporal_8u_avx2_asm") << mask;
+        EXPECT_EQ(pick(Yuy2Nt{}, mask), "qv_convert_yuy2_to_title_non_temporal_8u_avx2_asm") << mask;
+    }
+    EXPECT_EQ(pick(UyvyT{}, eCpu_avx512bw), "qv_convert_uyvy_to_title_temporal_8u_avx512bw_asm");
+    EXPECT_EQ(pick(UyvyNt{}, eCpu_avx512bw), "qv_convert_uyvy_to_title_non_temporal_8u_avx512bw_asm");
+    EXPECT_EQ(pick(Yuy2T{}, eCpu_avx512bw), "qv_convert_yuy2_to_title_temporal_8u_avx512bw_asm");
+    EXPECT_EQ(pick(Yuy2Nt{}, eCpu_avx512bw), "qv_convert_yuy2_to_title_non_temporal_8u_avx512bw_asm");
     EXPECT_EQ(qv_convert_yvyu_to_title_temporal_8u_namespace::impl::tableSize, 3u);
     EXPECT_EQ(qv_add_uyvy_to_title_8u_namespace::impl::tableSize, 3u);
 }

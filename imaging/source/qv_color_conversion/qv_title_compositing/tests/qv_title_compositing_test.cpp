@@ -434,9 +434,10 @@ TEST(TitleRows, EveryRowIsItsOwnFunction)
     distinct(qv_add_bgr_to_title_8u_namespace::impl{});
     distinct(qv_convert_title_to_bgra_temporal_8u_namespace::impl{});
     distinct(qv_convert_title_to_bgra_non_temporal_8u_namespace::impl{});
-    // The BGRA families' AVX2 rows join past the four their level names.
-    EXPECT_EQ(qv_convert_bgra_to_title_temporal_8u_namespace::impl::tableSize, 5u);
-    EXPECT_EQ(qv_convert_bgra_to_title_non_temporal_8u_namespace::impl::tableSize, 5u);
+    // The BGRA conversions' AVX2 and AVX-512BW rows join past the four
+    // their level names; the add's AVX2 row likewise.
+    EXPECT_EQ(qv_convert_bgra_to_title_temporal_8u_namespace::impl::tableSize, 6u);
+    EXPECT_EQ(qv_convert_bgra_to_title_non_temporal_8u_namespace::impl::tableSize, 6u);
     EXPECT_EQ(qv_convert_bgr_to_title_temporal_8u_namespace::impl::tableSize, 3u);
     EXPECT_EQ(qv_convert_bgr_to_title_non_temporal_8u_namespace::impl::tableSize, 3u);
     EXPECT_EQ(qv_add_bgra_to_title_8u_namespace::impl::tableSize, 5u);
@@ -459,8 +460,15 @@ TEST(TitleRows, TheAvx2RowsNeedAvx2)
         EXPECT_EQ(pick(Temporal{}, older), "qv_convert_bgra_to_title_temporal_8u_sse41_asm");
         EXPECT_EQ(pick(Streaming{}, older), "qv_convert_bgra_to_title_non_temporal_8u_sse41_asm");
     }
-    EXPECT_EQ(pick(Temporal{}, eCpu_avx2), "qv_convert_bgra_to_title_temporal_8u_avx2_asm");
-    EXPECT_EQ(pick(Streaming{}, eCpu_avx2), "qv_convert_bgra_to_title_non_temporal_8u_avx2_asm");
+    // AVX-512 without BW keeps the AVX2 row.
+    for (const uint32_t mask : {uint32_t{eCpu_avx2}, uint32_t{eCpu_avx512f}, uint32_t{eCpu_avx512dq}}) {
+        EXPECT_EQ(pick(Temporal{}, mask), "qv_convert_bgra_to_title_temporal_8u_avx2_asm") << mask;
+        EXPECT_EQ(pick(Streaming{}, mask), "qv_convert_bgra_to_title_non_temporal_8u_avx2_asm") << mask;
+    }
+    for (const uint32_t mask : {uint32_t{eCpu_avx512bw}, uint32_t{eCpu_avx512vbmi2}}) {
+        EXPECT_EQ(pick(Temporal{}, mask), "qv_convert_bgra_to_title_temporal_8u_avx512bw_asm") << mask;
+        EXPECT_EQ(pick(Streaming{}, mask), "qv_convert_bgra_to_title_non_temporal_8u_avx512bw_asm") << mask;
+    }
     using ToImage = qv_convert_title_to_bgra_temporal_8u_namespace::impl;
     using ToImageStreaming = qv_convert_title_to_bgra_non_temporal_8u_namespace::impl;
     EXPECT_EQ(pick(ToImage{}, eCpu_avx), "qv_convert_title_to_bgra_temporal_8u_sse41_asm");
