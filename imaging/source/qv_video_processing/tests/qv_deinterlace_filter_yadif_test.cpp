@@ -8,6 +8,7 @@
 #include "qv_video_processing/tests/qv_yadif_test_pictures.h"
 
 #include "qv_test_system/guarded_buffer.h"
+#include "qv_test_system/process_threads.h"
 
 #include <gtest/gtest.h>
 
@@ -100,10 +101,7 @@ size_t live_threads()
         return true;
     }();
     (void)warmedUp;
-    size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++n;
-    return n;
+    return qvts::ThreadsOfProcess();
 }
 
 size_t expected_threads(uint32_t requested)
@@ -390,9 +388,10 @@ TEST(YadifFilter, ThreadCountsFollowTheProcessorCount)
         {
             Filter f;
             ASSERT_EQ(f.init(0, requested, requested == 2 ? 0x3u : 0u), QV_STATUS_OK);
-            EXPECT_EQ(live_threads() - before, expected_threads(requested) - 1) << "requested " << requested;
+            const size_t started = before + expected_threads(requested) - 1;
+            EXPECT_EQ(qvts::ThreadsSettledAt(started), started) << "requested " << requested;
         }
-        EXPECT_EQ(live_threads(), before) << "Destroy ends every worker";
+        EXPECT_EQ(qvts::ThreadsSettledAt(before), before) << "Destroy ends every worker";
     }
 }
 
@@ -489,14 +488,14 @@ TEST(YadifFilter, PartlyFailedInitializeUsesTheWorkersThatStarted)
     const Picture want = expected_frame(pics[0], pics[1], pics[2], QV_TOP_FIELD, TFF, 1);
     // Each worker takes four single-object allocations: its record, its two
     // events and its thread handle.
+    const size_t before = live_threads();
     for (long failAt = 1; failAt <= static_cast<long>(4 * (wanted - 1)); ++failAt) {
-        const size_t before = live_threads();
         Filter f;
         g_failObjectIn = failAt;
         EXPECT_EQ(f.init(0, 4), QV_ERROR_ALLOCATION) << "allocation " << failAt;
         g_failObjectIn = 0;
         const size_t started = static_cast<size_t>((failAt - 1) / 4);
-        EXPECT_EQ(live_threads() - before, started) << "allocation " << failAt;
+        EXPECT_EQ(qvts::ThreadsSettledAt(before + started), before + started) << "allocation " << failAt;
         for (const auto& p : pics)
             ASSERT_EQ(f->SetSourceFrame(*p.image(), TFF), QV_STATUS_OK);
         Picture dst(QV_FORMAT_UYVY, 64, 96);

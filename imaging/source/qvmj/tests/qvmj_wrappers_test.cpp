@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "qv_basic/CMediaSample.h"
+#include "qv_test_system/process_threads.h"
 #include "qv_basic/CVideoSample.h"
 #include "qv_basic/IVideoDecoder.h"
 #include "qv_basic/IVideoEncoder.h"
@@ -58,38 +59,6 @@ I* As(const Object& object)
     void* p = nullptr;
     EXPECT_EQ(object->QueryInterface(I::GetGuid(), &p), QV_STATUS_OK);
     return static_cast<I*>(p);
-}
-
-size_t ThreadsOfProcess()
-{
-    size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++n;
-    return n;
-}
-
-// A joined thread may stay listed for a moment, longer on a busy machine:
-// the count once it settles on the expected one, or what it is after a
-// bound of ten seconds.
-size_t ThreadsSettledAt(size_t expected)
-{
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < bound) {
-        const size_t n = ThreadsOfProcess();
-        if (n == expected)
-            return n;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return ThreadsOfProcess();
-}
-
-// Waits (within the same bound) until a joined thread is no longer listed.
-void WaitUntilUnlisted(pid_t tid)
-{
-    const std::filesystem::path entry = "/proc/self/task/" + std::to_string(tid);
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::filesystem::exists(entry) && std::chrono::steady_clock::now() < bound)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // A UYVY picture of smooth ramps and some detail; phase makes another one.
@@ -207,11 +176,11 @@ TEST_F(MjpgCodecs, ThreadsFollowTheAvailableCores)
     // and the thread that made it be gone.
     pid_t first = 0;
     std::thread([&first] { first = gettid(); }).join();
-    WaitUntilUnlisted(first);
+    qvts::WaitUntilUnlisted(first);
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.cores) + " cores, " + std::to_string(c.requested) + " asked";
         g_fakeCores = c.cores;
-        const size_t before = ThreadsOfProcess();
+        const size_t before = qvts::ThreadsOfProcess();
         {
             Object encoder = NewEncoder(), decoder = NewDecoder();
             ASSERT_TRUE(encoder && decoder) << what;
@@ -220,19 +189,19 @@ TEST_F(MjpgCodecs, ThreadsFollowTheAvailableCores)
             VIDEO_ENCODER_PARAMETERS ep{c.requested, 0, QV_VIDEO_ENCODE_NO_FLAGS};
             VIDEO_DECODER_PARAMETERS dp{c.requested, 0, QV_VIDEO_DECODE_NO_FLAGS};
             ASSERT_EQ(enc->Initialize(Stream(128, 64), &ep), QV_STATUS_OK) << what;
-            EXPECT_EQ(ThreadsSettledAt(before + c.threads - 1), before + c.threads - 1) << what << ": encoder";
+            EXPECT_EQ(qvts::ThreadsSettledAt(before + c.threads - 1), before + c.threads - 1) << what << ": encoder";
             ASSERT_EQ(dec->Initialize(Stream(128, 64), &dp), QV_STATUS_OK) << what;
             const size_t both = before + 2 * (c.threads - 1);
-            EXPECT_EQ(ThreadsSettledAt(both), both) << what << ": both";
+            EXPECT_EQ(qvts::ThreadsSettledAt(both), both) << what << ": both";
             // Both work at that count.
             const std::vector<uint8_t> frame = EncodeFrame(*enc, 128, 64, uyvy);
             std::vector<uint8_t> out(128 * 64 * 2);
             EXPECT_EQ(Decode(*dec, frame, QV_FORMAT_UYVY, 128, 64, out.data(), 256), QV_STATUS_OK) << what;
             // A second Initialize replaces the core and its threads.
             ASSERT_EQ(enc->Initialize(Stream(128, 64), nullptr), QV_STATUS_OK) << what;
-            EXPECT_EQ(ThreadsSettledAt(both), both) << what << ": again";
+            EXPECT_EQ(qvts::ThreadsSettledAt(both), both) << what << ": again";
         }
-        EXPECT_EQ(ThreadsSettledAt(before), before) << what << ": after Destroy";
+        EXPECT_EQ(qvts::ThreadsSettledAt(before), before) << what << ": after Destroy";
     }
 }
 
