@@ -19,6 +19,10 @@ public:
     virtual eQvStatus Initialize();
 
     bool IsReady() const;
+    // A lone field's frame: the missing field's lines become copies of the neighbouring lines of
+    // the present field, so that the frame shows no stale or grey lines. The samples change, not
+    // the frame's state.
+    void FillLoneFieldLines() const;
     void Reset();
     void SetOrdinalNumber(uint32_t n);
     eQvStatus AllocateFrameBuffer(size_t bytes);
@@ -33,6 +37,7 @@ public:
     uint32_t m_numFields = 0;
     uint32_t m_isShown = 0;
     uint32_t m_isIDR = 0;
+    uint32_t m_isLoneField = 0;  // a first field whose second field never came
     qvTimePeriod m_dPicTime{-1.0, -1.0};
     QuovantSoftware::automatic_memory<uint8_t> m_pBuffer;
     QuovantSoftware::automatic_memory<H264_MB_INFO> m_pMbInfoAllocated;

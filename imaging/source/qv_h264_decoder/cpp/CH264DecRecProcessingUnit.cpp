@@ -59,6 +59,10 @@ void CompleteSliceIfDone(CH264Slice& s) {
     if (last.mbAddr >= last.mbLast && s.m_bDecVacant && s.m_bDebVacant) {
         s.DecRefCounters();
         s.m_pPic->MarkSliceAsDone(s);
+        // Under the lock, before any output unit can take the frame.
+        const CH264Frame* frame = s.m_pPic->GetOwningFrame();
+        if (frame && frame->m_isLoneField && frame->IsReady())
+            frame->FillLoneFieldLines();
     }
 }
 

@@ -36,6 +36,7 @@ void CH264Frame::Reset() {
     m_numFields = 0;
     m_isShown = 0;
     m_isIDR = 0;
+    m_isLoneField = 0;
 }
 
 void CH264Frame::SetOrdinalNumber(uint32_t n) {
@@ -57,7 +58,12 @@ eQvStatus CH264Frame::SetPictureParameters(const H264_SEQ_PARAM_SET_EXT& sps, co
             m_fields[i].m_frameStructure = H264_PIC_FRAME_MBAFF;
         }
     } else if (!hdr.field_pic_flag) {
-        m_fields[0].m_frameStructure = m_fields[1].m_frameStructure = H264_PIC_FRAME;
+        // Field pictures that come later refer to the fields of this frame.
+        for (CH264Picture& field : m_fields) {
+            field.m_frameStructure = H264_PIC_FRAME;
+            field.m_seqParamSet = m_seqParamSet;
+            field.m_picParamSet = m_picParamSet;
+        }
     }
     return r;
 }
@@ -87,6 +93,22 @@ bool CH264Frame::IsReady() const {
     if (m_picStructure == H264_PIC_FRAME)
         return m_slices.empty();
     return m_fields[0].m_slices.empty() && m_fields[1].m_slices.empty();
+}
+
+void CH264Frame::FillLoneFieldLines() const {
+    const H264_SEQ_PARAM_SET& sps = m_fields[m_firstFieldIdx].m_seqParamSet;
+    const size_t bytes = (sps.bit_depth_luma_minus8 || sps.bit_depth_chroma_minus8) ? 2 : 1;
+    const ptrdiff_t stride = GetPlaneStride() * ptrdiff_t(bytes);
+    // A top field fills line 2k + 1 from 2k, a bottom field 2k from 2k + 1.
+    const ptrdiff_t from = m_firstFieldIdx == H264_TOP_FIELD ? 0 : 1;
+    for (size_t p = 0; p < 3; ++p) {
+        const qvSize dim = p ? m_chromaDim : m_lumaDim;
+        if (dim.width <= 0 || GetPlane(p) == nullptr)
+            continue;
+        auto* base = static_cast<uint8_t*>(GetPlane(p));
+        for (ptrdiff_t y = 0; y + 1 < ptrdiff_t(dim.height); y += 2)
+            std::memcpy(base + (y + 1 - from) * stride, base + (y + from) * stride, size_t(dim.width) * bytes);
+    }
 }
 
 eQvStatus CH264Frame::AllocateFrameBuffer(size_t bytes) { return m_pBuffer.Allocate(bytes); }

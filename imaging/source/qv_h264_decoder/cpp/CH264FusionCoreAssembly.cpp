@@ -84,6 +84,9 @@ eQvStatus CH264FusionCore::PrepareFrame(H264_PARTIAL_SLICE_HEADER& hdr) {
         if (hdr.field_pic_flag && f->m_picStructure == H264_UNKNOWN_STRUCTURE) {
             f->m_picStructure = f->m_frameStructure = H264_PIC_FIELD_PAIR;
             f->m_firstFieldIdx = eH264FieldIndex(b);
+            // A frame picture that refers to the pair checks the frame's own copies.
+            f->m_seqParamSet = target.m_seqParamSet;
+            f->m_picParamSet = target.m_picParamSet;
         }
     }
     if (f->m_numFields == 0 && hdr.IdrPicFlag)
@@ -264,6 +267,7 @@ eQvStatus CH264FusionCore::FinalizePicture() {
         return QV_STATUS_DATA_ISNT_ENOUGH;
     }
     std::lock_guard<std::mutex> lock(m_guard);
+    f->m_isLoneField = f->m_frameStructure == H264_PIC_FIELD_PAIR && f->m_numFields == 1;
     auto raise = [](CH264Picture& p) {
         for (auto& s : p.m_slices)
             s->IncRefCounters();

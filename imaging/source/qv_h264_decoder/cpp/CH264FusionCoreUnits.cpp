@@ -22,14 +22,17 @@ eQvStatus CH264FusionCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264P
 }
 
 // Frame pictures of the Main and the High processors decode their I, P and B slices under both
-// coders. Field and MBAFF pictures, 4:0:0 and 4:4:4 chroma and the 4:4:4 profile are refused
-// here rather than concealed row by row.
+// coders. Other field pictures, MBAFF pictures, 4:0:0 and 4:4:4 chroma and the 4:4:4 profile are
+// refused here rather than concealed row by row.
 eQvStatus CH264FusionCore::CheckSliceDecodable(const CH264Picture& picture, const CH264Slice& slice) const {
     using namespace QuovantSoftware;
     const H264_SLICE_HEADER& h = slice.m_slcHeader;
     const uint32_t index =
         H264DecodingProcessorIndex(picture.m_seqParamSet, picture.m_picParamSet, h.field_pic_flag, h.mbaff_pic_flag);
     const bool frame = (index & (FIELD_FLAG | MBAFF_FLAG)) == 0;
+    // Field pictures so far: I and P slices of the Main processors under CAVLC.
+    if (index == MAIN_FIELD)
+        return h.slice_type == I_SLICE || h.slice_type == P_SLICE ? QV_STATUS_OK : QV_ERROR_UNSUPPORTED;
     if (!frame || !H264DecodingProcessorNamed(index) || picture.m_seqParamSet.profile_idc == H264_HIGH_444)
         return QV_ERROR_UNSUPPORTED;
     if (h.slice_type != I_SLICE && h.slice_type != P_SLICE && h.slice_type != B_SLICE)

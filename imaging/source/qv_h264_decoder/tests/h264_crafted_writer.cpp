@@ -80,7 +80,7 @@ std::string FirstDifference(const std::vector<Picture>& ours, const std::vector<
         return std::to_string(ours.size()) + " pictures, ffmpeg " + std::to_string(peer.size());
     for (size_t i = 0; i < ours.size(); ++i) {
         if (ours[i].size() != peer[i].size())
-            return "picture " + std::to_string(i) + " size";
+            return "picture " + std::to_string(i) + " size " + std::to_string(ours[i].size()) + ", ffmpeg " + std::to_string(peer[i].size());
         const auto m = std::mismatch(ours[i].begin(), ours[i].end(), peer[i].begin());
         if (m.first != ours[i].end())
             return "picture " + std::to_string(i) + " byte " + std::to_string(m.first - ours[i].begin()) + ": ours " +

@@ -24,7 +24,9 @@ public:
 
 protected:
     void Take(const CH264Frame& frame) override {
-        const H264_SEQ_PARAM_SET& sps = frame.m_seqParamSet;
+        // A field pair's parameters are its first field's; the frame's own copies may be stale.
+        const CH264Picture& source = frame.m_picStructure == H264_PIC_FRAME ? frame : frame.m_fields[frame.m_firstFieldIdx];
+        const H264_SEQ_PARAM_SET& sps = source.m_seqParamSet;
         qvRegion r{};
         qvGetImageRegion(r, sps);
         const size_t bytes = (sps.bit_depth_luma_minus8 || sps.bit_depth_chroma_minus8) ? 2 : 1;

@@ -52,16 +52,27 @@ public:
 
     h264test::SpsFields& Sps() { return m_sps; }
 
+    // Field pictures from here on: the SPS allows them (the picture's height in macroblocks must
+    // be even), and each picture written is the field of parity field (0 top, 1 bottom), or a
+    // frame with -1.
+    void AllowFields() {
+        m_sps.frame_mbs_only_flag = false;
+        m_sps.pic_height_in_map_units_minus1 = m_mbHeight / 2 - 1;
+    }
+    void SetField(int field) { m_field = field; }
+    void SetDeblocking(uint32_t idc) { m_deblockIdc = idc; }
+
     // An IDR picture of I_PCM macroblocks of random samples.
     std::vector<uint8_t> Idr(uint32_t idrPicId) {
         std::vector<uint8_t> out = h264test::JoinUnits({h264test::WriteSps(m_sps), h264test::WritePps(m_pps)});
         h264test::SliceFields f;
         f.idr_pic_id = idrPicId;
-        f.disable_deblocking_filter_idc = 1;
+        f.disable_deblocking_filter_idc = m_deblockIdc;
         f.slice_data = false;
+        SetParity(f);
         h264test::BitWriter w = Header(f);
         m_rng.seed(m_seed + 7 * idrPicId);
-        for (uint32_t i = 0; i < m_mbWidth * m_mbHeight; ++i) {
+        for (uint32_t i = 0; i < m_mbWidth * MbRows(); ++i) {
             w.UE(25);
             Pcm(w);
         }
@@ -80,12 +91,13 @@ public:
             f.frame_num = frameNum;
             f.override = true;
             f.num_ref_idx_l0_active_minus1 = refRange;
-            f.disable_deblocking_filter_idc = 1;
+            f.disable_deblocking_filter_idc = m_deblockIdc;
             f.slice_data = false;
+            SetParity(f);
             h264test::BitWriter w = Header(f);
             // Each slice draws its samples and levels afresh, so a change in one slice leaves the
             // others' alone.
-            m_rng.seed(m_seed + 1000 * frameNum + first);
+            m_rng.seed(m_seed + 1000 * frameNum + first + (m_field == 1 ? 500 : 0));
             m_totals.StartSlice(first);
             m_qp = 26;
             uint32_t run = 0;
@@ -155,8 +167,16 @@ public:
     }
 
 private:
+    uint32_t MbRows() const { return m_field >= 0 ? m_mbHeight / 2 : m_mbHeight; }
+    void SetParity(h264test::SliceFields& f) const {
+        f.field_pic_flag = m_field >= 0;
+        f.bottom_field_flag = m_field == 1;
+    }
+
     uint32_t m_mbWidth, m_mbHeight;
     int32_t m_qp = 26;
+    int m_field = -1;
+    uint32_t m_deblockIdc = 1;
 };
 
 std::vector<Picture> FfmpegOf(const qvts::TempDir& dir, const std::vector<uint8_t>& stream, const char* name,
@@ -352,4 +372,112 @@ TEST_F(H264InterCrafted, VectorsFarBeyondTheLevelDecodeDeterministically) {
     for (uint32_t workers : {2u, 8u})
         for (int run = 0; run < 3; ++run)
             EXPECT_EQ(FirstDifference(Pictures(tall.stream, tall.sizes, workers), one), "") << "workers " << workers;
+}
+
+namespace {
+
+// A stream of field pairs (first field of parity first, 0 top) over 4x6 macroblocks: an IDR
+// field of I_PCM, its second field a P field over it, then P field pairs whose reference ranges
+// grow to four fields of both parities; with frames, every third picture is a P frame instead.
+Scenario FieldPairs(const h264test::CavlcCodeTables& t, uint32_t seed, int first, bool frames, uint32_t deblocking,
+                    uint32_t lone = 0) {
+    constexpr uint32_t fieldRows = kH;
+    PStreamWriter w(t, kW, 2 * fieldRows, seed);
+    w.AllowFields();
+    w.SetDeblocking(deblocking);
+    std::vector<std::vector<uint8_t>> parts;
+    w.SetField(first);
+    parts.push_back(w.Idr(0));
+    w.SetField(1 - first);
+    parts.push_back(w.P(0, 0, {{0, w.RandomMbs(kW * fieldRows, 0)}}));
+    uint32_t fields = 2;  // reference fields so far (num_ref_frames 4 keeps up to 8)
+    for (uint32_t n = 1; n <= 5; ++n) {
+        if (frames && n % 3 == 0) {
+            w.SetField(-1);
+            const uint32_t range = std::min(fields / 2, 4u) - 1;
+            parts.push_back(w.P(n, range, {{0, w.RandomMbs(kW * 2 * fieldRows, range)}}));
+            fields += 2;
+            continue;
+        }
+        for (int k = 0; k < (n == lone ? 1 : 2); ++k) {
+            w.SetField(k ? 1 - first : first);
+            const uint32_t range = std::min(fields, 4u) - 1;
+            const uint32_t split = 5;  // a second slice starting inside row 1
+            MbList a = w.RandomMbs(split, range);
+            const MbList b = w.RandomMbs(kW * fieldRows - split, range);
+            parts.push_back(w.P(n, range, {{0, a}, {split, b}}));
+            ++fields;
+        }
+    }
+    Scenario s;
+    s.stream = Join(parts, &s.sizes);
+    return s;
+}
+
+}  // namespace
+
+// Field pictures: I_PCM and every P macroblock kind, top or bottom field first, second fields
+// over their first, P frames among the pairs, filtered and not, as ffmpeg decodes them.
+TEST_F(H264InterCrafted, FieldPairsDecodeAsFfmpegDecodesThem) {
+    struct Case {
+        const char* name;
+        int first;
+        bool frames;
+        uint32_t deblocking;
+    };
+    const Case cases[] = {{"top_first", 0, false, 1},           {"bottom_first", 1, false, 1},
+                          {"top_first_frames", 0, true, 1},     {"bottom_first_frames", 1, true, 1},
+                          {"top_first_filtered", 0, false, 0},  {"bottom_first_filtered", 1, true, 0},
+                          {"top_first_slice_edges", 0, true, 2}};
+    for (const Case& c : cases) {
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+            const Scenario s = FieldPairs(*tables, seed, c.first, c.frames, c.deblocking);
+            const std::vector<Picture> peer = FfmpegOf(dir, s.stream, "fields", 16 * kW, 32 * kH);
+            ASSERT_EQ(peer.size(), 6u);
+            for (uint32_t workers : {1u, 2u, 3u, 8u}) {
+                const h264test::Decoded ours = h264test::DecodeAll(s.stream, s.sizes, workers);
+                EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+                EXPECT_EQ(FirstDifference(ours.pictures, peer), "") << "workers " << workers;
+            }
+        }
+    }
+}
+
+// A field whose pair never comes (the next frame number follows it, or the stream ends) is
+// output as a frame whose missing lines repeat the field's lines (line 2k + 1 from 2k for a top
+// field, 2k from 2k + 1 for a bottom one); ffmpeg outputs no picture for it, so the other
+// pictures are compared with ffmpeg's.
+TEST_F(H264InterCrafted, LoneFieldsAreOutputWithTheirLinesRepeated) {
+    struct Case {
+        const char* name;
+        int first;
+        uint32_t lone;
+    };
+    const Case cases[] = {{"top_mid_stream", 0, 3}, {"bottom_mid_stream", 1, 2}, {"top_at_end", 0, 5}, {"bottom_at_end", 1, 5}};
+    constexpr size_t width = 16 * kW, height = 32 * kH;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Scenario s = FieldPairs(*tables, 4, c.first, false, 0, c.lone);
+        const std::vector<Picture> peer = FfmpegOf(dir, s.stream, "lone", int(width), int(height));
+        ASSERT_EQ(peer.size(), 5u);
+        for (uint32_t workers : {1u, 3u}) {
+            SCOPED_TRACE("workers " + std::to_string(workers));
+            h264test::Decoded ours = h264test::DecodeAll(s.stream, s.sizes, workers);
+            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+            ASSERT_EQ(ours.pictures.size(), 6u);
+            const Picture lone = ours.pictures[c.lone];
+            ASSERT_EQ(lone.size(), width * height * 3 / 2);
+            // Luma, then the two chroma planes, each a run of rows.
+            const struct { size_t offset, w, h; } planes[3] = {
+                {0, width, height}, {width * height, width / 2, height / 2}, {width * height * 5 / 4, width / 2, height / 2}};
+            for (const auto& p : planes)
+                for (size_t y = 0; y < p.h; y += 2) {
+                    const uint8_t* top = lone.data() + p.offset + y * p.w;
+                    EXPECT_TRUE(std::equal(top, top + p.w, top + p.w)) << "rows " << y << " and " << y + 1;
+                }
+            ours.pictures.erase(ours.pictures.begin() + c.lone);
+            EXPECT_EQ(FirstDifference(ours.pictures, peer), "");
+        }
+    }
 }
