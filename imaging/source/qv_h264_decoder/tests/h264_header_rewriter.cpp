@@ -245,3 +245,164 @@ RewrittenStream RewriteParameterSets(const std::filesystem::path& file, const st
 }
 
 }  // namespace h264test
+
+namespace h264test {
+
+RewrittenStream RelabelAsFieldPairs(const std::filesystem::path& file, const std::vector<uint8_t>& stream,
+                                    const std::vector<size_t>& packetSizes, bool bottomFirst) {
+    RewrittenStream out;
+    const std::vector<TraceSection> sections = TraceHeaders(file, &out.error);
+    if (!out.error.empty())
+        return out;
+    SpsFields sps;
+    PpsFields pps;
+    const TraceSection* spsSection = nullptr;
+    std::vector<const TraceSection*> slices;
+    for (const TraceSection& s : sections) {
+        if (s.kind == "Sequence Parameter Set")
+            spsSection = &s;
+        for (const TraceField& f : s.fields) {
+            if (s.kind == "Sequence Parameter Set") {
+                if (f.name == "log2_max_frame_num_minus4")
+                    sps.log2_max_frame_num_minus4 = uint64_t(f.value);
+                else if (f.name == "pic_order_cnt_type")
+                    sps.pic_order_cnt_type = uint64_t(f.value);
+                else if (f.name == "log2_max_pic_order_cnt_lsb_minus4")
+                    sps.log2_max_pic_order_cnt_lsb_minus4 = uint64_t(f.value);
+                else if (f.name == "frame_mbs_only_flag")
+                    sps.frame_mbs_only_flag = f.value != 0;
+                else if (f.name == "frame_cropping_flag" && f.value)
+                    out.error = "cropped pictures are not relabelled";
+            } else if (s.kind == "Picture Parameter Set") {
+                if (f.name == "entropy_coding_mode_flag")
+                    pps.entropy_coding_mode_flag = f.value != 0;
+                else if (f.name == "bottom_field_pic_order_in_frame_present_flag")
+                    pps.pic_order_present_flag = f.value != 0;
+                else if (f.name == "deblocking_filter_control_present_flag")
+                    pps.deblocking_filter_control_present_flag = f.value != 0;
+                else if (f.name == "weighted_pred_flag" && f.value)
+                    out.error = "weighted prediction is not relabelled";
+                else if (f.name == "num_ref_idx_l0_default_active_minus1")
+                    pps.num_ref_idx_l0_default_active_minus1 = uint64_t(f.value);
+            }
+        }
+        if (s.kind == "Slice Header")
+            slices.push_back(&s);
+    }
+    if (!out.error.empty())
+        return out;
+    if (pps.entropy_coding_mode_flag || !sps.frame_mbs_only_flag || sps.pic_order_cnt_type == 1 || !spsSection) {
+        out.error = "only CAVLC frame streams of POC type 0 or 2 are relabelled";
+        return out;
+    }
+    const std::vector<BitEdit> spsEdits = ReplaceField(*spsSection, "frame_mbs_only_flag", {false, false});
+    if (spsEdits.empty()) {
+        out.error = "no frame_mbs_only_flag in the SPS";
+        return out;
+    }
+    sps.frame_mbs_only_flag = false;
+    const uint64_t maxFrameNum = uint64_t(1) << (sps.log2_max_frame_num_minus4 + 4);
+    const uint64_t maxPocLsb = uint64_t(1) << (sps.log2_max_pic_order_cnt_lsb_minus4 + 4);
+    size_t sliceIndex = 0, offset = 0;
+    int64_t picture = -1;
+    for (const size_t size : packetSizes) {
+        const size_t packetStart = out.stream.size();
+        const uint8_t* p = stream.data() + offset;
+        for (const Unit& u : SplitUnits(p, size)) {
+            const unsigned type = p[u.begin] & 31, refIdc = (p[u.begin] >> 5) & 3;
+            const std::vector<uint8_t> rbsp = RemoveEmulationPrevention(p + u.begin + 1, u.end - u.begin - 1);
+            size_t stop = rbsp.size() * 8;
+            while (stop > 0 && !Bit(rbsp, stop - 1))
+                --stop;
+            BitWriter w;
+            if (type == 7) {
+                // The one edit: frame_mbs_only_flag 0 and mb_adaptive_frame_field_flag 0 for its bit.
+                for (size_t i = 0; i + 1 < stop;) {
+                    if (int64_t(i) + 8 == spsEdits[0].position) {
+                        for (bool b : spsEdits[0].bits)
+                            w.Flag(b);
+                        i += spsEdits[0].length;
+                        continue;
+                    }
+                    w.Flag(Bit(rbsp, i++));
+                }
+            } else if (type == 1 || type == 5) {
+                if (sliceIndex >= slices.size()) {
+                    out.error = "more slices than trace_headers reports";
+                    return out;
+                }
+                std::map<std::string, int64_t> v;
+                int64_t dataBit = 0;
+                for (const TraceField& f : slices[sliceIndex]->fields) {
+                    v[f.name] = f.value;
+                    dataBit = f.position + f.length;
+                }
+                for (const char* unsupported : {"ref_pic_list_modification_flag_l0", "adaptive_ref_pic_marking_mode_flag"})
+                    if (v.count(unsupported) && v[unsupported] != 0) {
+                        out.error = std::string("unsupported slice header field ") + unsupported;
+                        return out;
+                    }
+                if (v["first_mb_in_slice"] == 0)
+                    ++picture;
+                const bool second = picture % 2 == 1;
+                SliceFields f;
+                f.nal_unit_type = second ? 1 : type;  // a second field is never an IDR picture
+                f.nal_ref_idc = refIdc ? refIdc : 1;
+                f.first_mb_in_slice = uint64_t(v["first_mb_in_slice"]);
+                f.slice_type = uint64_t(v["slice_type"]);
+                f.pic_parameter_set_id = uint64_t(v["pic_parameter_set_id"]);
+                f.field_pic_flag = true;
+                f.bottom_field_flag = second != bottomFirst;
+                f.frame_num = uint64_t(picture / 2) % maxFrameNum;
+                f.idr_pic_id = uint64_t(v["idr_pic_id"]);
+                f.pic_order_cnt_lsb = uint64_t(picture) % maxPocLsb;
+                f.long_term_reference_flag = v["long_term_reference_flag"] != 0;
+                if (f.slice_type % 5 == 0) {
+                    // The active count stays the stream's: a field slice would double the default.
+                    f.override = true;
+                    f.num_ref_idx_l0_active_minus1 = v.count("num_ref_idx_active_override_flag") &&
+                                                             v["num_ref_idx_active_override_flag"]
+                                                         ? uint64_t(v["num_ref_idx_l0_active_minus1"])
+                                                         : pps.num_ref_idx_l0_default_active_minus1;
+                    // The field coded before: this frame's first field (opposite parity, picture
+                    // number 2 * frame_num) for a second field, else the previous frame's second
+                    // field (opposite parity, 2 * (frame_num - 1)); CurrPicNum is 2 * frame_num + 1.
+                    f.modification_l0 = {{0, second ? 0 : 2}};
+                } else if (f.slice_type % 5 != 2) {
+                    out.error = "only I and P slices are relabelled";
+                    return out;
+                }
+                f.slice_qp_delta = v["slice_qp_delta"];
+                f.disable_deblocking_filter_idc = uint64_t(v["disable_deblocking_filter_idc"]);
+                f.slice_alpha_c0_offset_div2 = v["slice_alpha_c0_offset_div2"];
+                f.slice_beta_offset_div2 = v["slice_beta_offset_div2"];
+                f.slice_data = false;
+                size_t headerBits = 0;
+                const std::vector<uint8_t> header = WriteSliceHeader(f, sps, pps, &headerBits);
+                for (size_t i = 0; i < headerBits; ++i)
+                    w.Flag((header[4 + i / 8] >> (7 - i % 8)) & 1);
+                for (size_t i = size_t(dataBit) - 8; i + 1 < stop; ++i)
+                    w.Flag(Bit(rbsp, i));
+                ++sliceIndex;
+                w.TrailingBits();
+                const std::vector<uint8_t> nal = MakeNalUnit(f.nal_ref_idc, f.nal_unit_type, w.Bytes());
+                out.stream.insert(out.stream.end(), nal.begin(), nal.end());
+                continue;
+            } else {
+                out.stream.insert(out.stream.end(), {0, 0, 1});
+                out.stream.insert(out.stream.end(), p + u.begin, p + u.end);
+                continue;
+            }
+            w.TrailingBits();
+            const std::vector<uint8_t> nal = MakeNalUnit(refIdc, type, w.Bytes());
+            out.stream.insert(out.stream.end(), nal.begin(), nal.end());
+        }
+        out.packetSizes.push_back(out.stream.size() - packetStart);
+        offset += size;
+    }
+    if (sliceIndex != slices.size())
+        out.error = "trace_headers reports slices the stream does not hold";
+    return out;
+}
+
+}  // namespace h264test

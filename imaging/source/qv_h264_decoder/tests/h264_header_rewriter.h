@@ -53,4 +53,13 @@ RewrittenStream RewriteParameterSets(const std::filesystem::path& file, const st
                                      const std::vector<size_t>& packetSizes,
                                      const std::function<std::vector<BitEdit>(const TraceSection&)>& edit);
 
+// Each pair of coded pictures of a CAVLC stream of P and I slices (x264 without B-frames,
+// weighted prediction or reference marking operations, one reference) made the two fields of one
+// frame, top field first or bottom field first: the SPS without frame_mbs_only_flag (the stream's
+// picture height becomes the field's), field_pic_flag and bottom_field_flag in every slice,
+// frame_num counting frames, and each P field's list 0 led by the field coded just before it
+// (the picture the encoder predicted from).
+RewrittenStream RelabelAsFieldPairs(const std::filesystem::path& file, const std::vector<uint8_t>& stream,
+                                    const std::vector<size_t>& packetSizes, bool bottomFirst);
+
 }  // namespace h264test

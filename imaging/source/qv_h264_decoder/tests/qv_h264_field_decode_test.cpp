@@ -1,0 +1,96 @@
+// Field pictures of x264 CAVLC streams: pictures of half height (the two fields of each frame of
+// the source) coded by x264 as frames, then relabelled as the top and bottom fields of one frame
+// each. The field scan and the field rules change the pictures, the stream stays valid, and
+// ffmpeg's decode of it is the oracle, byte for byte, at every worker count.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "h264_header_rewriter.h"
+#include "h264_intra_support.h"
+#include "h264_trace_headers.h"
+#include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_test_system/codec_fixture.h"
+
+using namespace QuovantSoftware;
+
+namespace {
+
+using h264test::Picture;
+
+struct FieldCase {
+    const char* name;
+    int width;
+    int height;  // of the frame; x264 codes pictures of half this height
+    int frames;  // of the source: twice as many fields
+    const char* options;
+    bool bottomFirst = false;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
+
+const char* const kBase = "--no-cabac --no-8x8dct --bframes 0 --weightp 0 --ref 1 --keyint infinite --no-scenecut "
+                          "--profile main ";
+
+class H264FieldDecode : public ::testing::TestWithParam<FieldCase> {
+protected:
+    qvts::TempDir dir;
+};
+
+TEST_P(H264FieldDecode, RelabelledFieldPairsEqualFfmpeg) {
+    if (!qvts::HaveProgram("x264") || !qvts::HaveProgram("ffmpeg"))
+        GTEST_SKIP() << "x264 or ffmpeg missing";
+    const FieldCase& c = GetParam();
+    qvts::FixtureSource src;
+    src.width = c.width;
+    src.height = c.height;
+    src.frames = 2 * c.frames;
+    // separatefields halves the height and doubles the picture count: top field first.
+    const std::string filter = c.bottomFirst ? "setfield=bff,separatefields" : "setfield=tff,separatefields";
+    const qvts::CodecFixture fx =
+        h264test::MakeFilteredX264Stream(dir, c.name, src, filter, std::string(kBase) + c.options);
+    ASSERT_TRUE(fx.error.empty()) << fx.error;
+    const h264test::RewrittenStream r = h264test::RelabelAsFieldPairs(fx.file, fx.stream, fx.packetSizes, c.bottomFirst);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    const std::filesystem::path file = dir.path() / (std::string(c.name) + "_fields.264");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(r.stream.data()), std::streamsize(r.stream.size()));
+    // The relabelling holds: every slice a field of the order asked for.
+    std::string error;
+    size_t fields = 0;
+    for (const h264test::TraceSection& s : h264test::TraceHeaders(file, &error)) {
+        if (s.kind != "Slice Header")
+            continue;
+        std::map<std::string, int64_t> v;
+        for (const h264test::TraceField& f : s.fields)
+            v[f.name] = f.value;
+        EXPECT_EQ(v["field_pic_flag"], 1);
+        if (v["first_mb_in_slice"] == 0)
+            EXPECT_EQ(v["bottom_field_flag"], int64_t(fields++ % 2 == 1) ^ int64_t(c.bottomFirst));
+    }
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(fields, size_t(2 * c.frames));
+    const std::vector<Picture> peer =
+        h264test::FfmpegRawFrames(dir, file, "yuv420p", size_t(c.width) * size_t(c.height) * 3 / 2);
+    ASSERT_EQ(peer.size(), size_t(c.frames));
+    for (uint32_t workers : {1u, 2u, 3u, 8u}) {
+        const h264test::Decoded ours = h264test::DecodeAll(r.stream, r.packetSizes, workers);
+        EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+        h264test::ExpectSameYuv420Pictures(ours.pictures, peer, c.width, c.height);
+    }
+}
+
+const FieldCase kCases[] = {
+    {"fields_unfiltered", 176, 288, 4, "--no-deblock"},
+    {"fields_filtered", 176, 288, 4, ""},
+    {"fields_bottom_first", 176, 288, 4, "", true},
+    {"fields_i16_only", 176, 288, 3, "--analyse none --qp 30"},
+    {"fields_qp_high", 352, 288, 3, "--qp 45 --deblock 2:2"},
+    {"fields_slices", 176, 288, 3, "--slices 3"},
+};
+
+INSTANTIATE_TEST_SUITE_P(X264, H264FieldDecode, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
