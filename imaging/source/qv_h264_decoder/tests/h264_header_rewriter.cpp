@@ -1,6 +1,7 @@
 // Slice headers written again with other filter fields; see h264_header_rewriter.h.
 #include "h264_header_rewriter.h"
 
+#include <initializer_list>
 #include <map>
 
 #include "h264_bit_writer.h"
@@ -50,6 +51,68 @@ std::vector<uint8_t> RemoveEmulationPrevention(const uint8_t* p, size_t n) {
 
 bool Bit(const std::vector<uint8_t>& b, size_t i) { return (b[i / 8] >> (7 - i % 8)) & 1; }
 
+// The parameter-set fields the slice-header writer needs, from a traced SPS or PPS.
+void ReadParameterFields(const TraceSection& s, SpsFields& sps, PpsFields& pps) {
+    for (const TraceField& f : s.fields) {
+        if (s.kind == "Sequence Parameter Set") {
+            if (f.name == "log2_max_frame_num_minus4")
+                sps.log2_max_frame_num_minus4 = uint64_t(f.value);
+            else if (f.name == "pic_order_cnt_type")
+                sps.pic_order_cnt_type = uint64_t(f.value);
+            else if (f.name == "log2_max_pic_order_cnt_lsb_minus4")
+                sps.log2_max_pic_order_cnt_lsb_minus4 = uint64_t(f.value);
+            else if (f.name == "frame_mbs_only_flag")
+                sps.frame_mbs_only_flag = f.value != 0;
+            else if (f.name == "chroma_format_idc")
+                sps.chroma_format_idc = uint64_t(f.value);
+            else if (f.name == "frame_cropping_flag")
+                sps.frame_cropping_flag = f.value != 0;
+        } else if (s.kind == "Picture Parameter Set") {
+            if (f.name == "entropy_coding_mode_flag")
+                pps.entropy_coding_mode_flag = f.value != 0;
+            else if (f.name == "bottom_field_pic_order_in_frame_present_flag")
+                pps.pic_order_present_flag = f.value != 0;
+            else if (f.name == "deblocking_filter_control_present_flag")
+                pps.deblocking_filter_control_present_flag = f.value != 0;
+            else if (f.name == "weighted_pred_flag")
+                pps.weighted_pred_flag = f.value != 0;
+            else if (f.name == "num_ref_idx_l0_default_active_minus1")
+                pps.num_ref_idx_l0_default_active_minus1 = uint64_t(f.value);
+        }
+    }
+}
+
+// The fields by name of the index-th traced slice header, and the bit where its slice data
+// starts; false with the reason when there is no such slice or it sets a field of unsupported.
+bool SliceValues(const std::vector<const TraceSection*>& slices, size_t index,
+                 std::initializer_list<const char*> unsupported, std::map<std::string, int64_t>& v,
+                 int64_t& dataBit, std::string& error) {
+    if (index >= slices.size()) {
+        error = "more slices than trace_headers reports";
+        return false;
+    }
+    dataBit = 0;
+    for (const TraceField& f : slices[index]->fields) {
+        v[f.name] = f.value;
+        dataBit = f.position + f.length;
+    }
+    for (const char* name : unsupported)
+        if (v.count(name) && v[name] != 0) {
+            error = std::string("unsupported slice header field ") + name;
+            return false;
+        }
+    return true;
+}
+
+// The payload of the unit after its NAL header byte, and the position of its stop bit.
+std::vector<uint8_t> UnitPayload(const uint8_t* p, const Unit& u, size_t& stop) {
+    std::vector<uint8_t> rbsp = RemoveEmulationPrevention(p + u.begin + 1, u.end - u.begin - 1);
+    stop = rbsp.size() * 8;
+    while (stop > 0 && !Bit(rbsp, stop - 1))
+        --stop;
+    return rbsp;
+}
+
 }  // namespace
 
 RewrittenStream RewriteSliceFilters(const std::filesystem::path& file, const std::vector<uint8_t>& stream,
@@ -64,27 +127,7 @@ RewrittenStream RewriteSliceFilters(const std::filesystem::path& file, const std
     pps.entropy_coding_mode_flag = false;
     std::vector<const TraceSection*> slices;
     for (const TraceSection& s : sections) {
-        for (const TraceField& f : s.fields) {
-            if (s.kind == "Sequence Parameter Set") {
-                if (f.name == "log2_max_frame_num_minus4")
-                    sps.log2_max_frame_num_minus4 = uint64_t(f.value);
-                else if (f.name == "pic_order_cnt_type")
-                    sps.pic_order_cnt_type = uint64_t(f.value);
-                else if (f.name == "log2_max_pic_order_cnt_lsb_minus4")
-                    sps.log2_max_pic_order_cnt_lsb_minus4 = uint64_t(f.value);
-                else if (f.name == "frame_mbs_only_flag")
-                    sps.frame_mbs_only_flag = f.value != 0;
-                else if (f.name == "chroma_format_idc")
-                    sps.chroma_format_idc = uint64_t(f.value);
-            } else if (s.kind == "Picture Parameter Set") {
-                if (f.name == "entropy_coding_mode_flag")
-                    pps.entropy_coding_mode_flag = f.value != 0;
-                else if (f.name == "bottom_field_pic_order_in_frame_present_flag")
-                    pps.pic_order_present_flag = f.value != 0;
-                else if (f.name == "deblocking_filter_control_present_flag")
-                    pps.deblocking_filter_control_present_flag = f.value != 0;
-            }
-        }
+        ReadParameterFields(s, sps, pps);
         if (s.kind == "Slice Header")
             slices.push_back(&s);
     }
@@ -103,21 +146,11 @@ RewrittenStream RewriteSliceFilters(const std::filesystem::path& file, const std
                 out.stream.insert(out.stream.end(), p + u.begin, p + u.end);
                 continue;
             }
-            if (sliceIndex >= slices.size()) {
-                out.error = "more slices than trace_headers reports";
-                return out;
-            }
-            std::map<std::string, int64_t> v;
             int64_t dataBit = 0;
-            for (const TraceField& f : slices[sliceIndex]->fields) {
-                v[f.name] = f.value;
-                dataBit = f.position + f.length;
-            }
-            for (const char* unsupported : {"num_ref_idx_active_override_flag", "adaptive_ref_pic_marking_mode_flag"})
-                if (v.count(unsupported) && v[unsupported] != 0) {
-                    out.error = std::string("unsupported slice header field ") + unsupported;
-                    return out;
-                }
+            std::map<std::string, int64_t> v;
+            if (!SliceValues(slices, sliceIndex, {"num_ref_idx_active_override_flag", "adaptive_ref_pic_marking_mode_flag"},
+                             v, dataBit, out.error))
+                return out;
             SliceFields f;
             f.nal_unit_type = type;
             f.nal_ref_idc = refIdc;
@@ -144,10 +177,8 @@ RewrittenStream RewriteSliceFilters(const std::filesystem::path& file, const std
             BitWriter w;
             for (size_t i = 0; i < headerBits; ++i)
                 w.Flag((header[4 + i / 8] >> (7 - i % 8)) & 1);
-            const std::vector<uint8_t> rbsp = RemoveEmulationPrevention(p + u.begin + 1, u.end - u.begin - 1);
-            size_t stop = rbsp.size() * 8;
-            while (stop > 0 && !Bit(rbsp, stop - 1))
-                --stop;
+            size_t stop = 0;
+            const std::vector<uint8_t> rbsp = UnitPayload(p, u, stop);
             for (size_t i = size_t(dataBit) - 8; i + 1 < stop; ++i)
                 w.Flag(Bit(rbsp, i));
             w.TrailingBits();
@@ -212,10 +243,8 @@ RewrittenStream RewriteParameterSets(const std::filesystem::path& file, const st
                 return out;
             }
             const std::vector<BitEdit> edits = edit(*sets[k][next[k]++]);
-            const std::vector<uint8_t> rbsp = RemoveEmulationPrevention(p + u.begin + 1, u.end - u.begin - 1);
-            size_t stop = rbsp.size() * 8;
-            while (stop > 0 && !Bit(rbsp, stop - 1))
-                --stop;
+            size_t stop = 0;
+            const std::vector<uint8_t> rbsp = UnitPayload(p, u, stop);
             BitWriter w;
             size_t e = 0;
             for (size_t i = 0; i + 1 < stop;) {
@@ -261,36 +290,14 @@ RewrittenStream RelabelAsFieldPairs(const std::filesystem::path& file, const std
     for (const TraceSection& s : sections) {
         if (s.kind == "Sequence Parameter Set")
             spsSection = &s;
-        for (const TraceField& f : s.fields) {
-            if (s.kind == "Sequence Parameter Set") {
-                if (f.name == "log2_max_frame_num_minus4")
-                    sps.log2_max_frame_num_minus4 = uint64_t(f.value);
-                else if (f.name == "pic_order_cnt_type")
-                    sps.pic_order_cnt_type = uint64_t(f.value);
-                else if (f.name == "log2_max_pic_order_cnt_lsb_minus4")
-                    sps.log2_max_pic_order_cnt_lsb_minus4 = uint64_t(f.value);
-                else if (f.name == "frame_mbs_only_flag")
-                    sps.frame_mbs_only_flag = f.value != 0;
-                else if (f.name == "frame_cropping_flag" && f.value)
-                    out.error = "cropped pictures are not relabelled";
-            } else if (s.kind == "Picture Parameter Set") {
-                if (f.name == "entropy_coding_mode_flag")
-                    pps.entropy_coding_mode_flag = f.value != 0;
-                else if (f.name == "bottom_field_pic_order_in_frame_present_flag")
-                    pps.pic_order_present_flag = f.value != 0;
-                else if (f.name == "deblocking_filter_control_present_flag")
-                    pps.deblocking_filter_control_present_flag = f.value != 0;
-                else if (f.name == "weighted_pred_flag" && f.value)
-                    out.error = "weighted prediction is not relabelled";
-                else if (f.name == "num_ref_idx_l0_default_active_minus1")
-                    pps.num_ref_idx_l0_default_active_minus1 = uint64_t(f.value);
-            }
-        }
+        ReadParameterFields(s, sps, pps);
         if (s.kind == "Slice Header")
             slices.push_back(&s);
     }
-    if (!out.error.empty())
+    if (sps.frame_cropping_flag || pps.weighted_pred_flag) {
+        out.error = "cropped pictures and weighted prediction are not relabelled";
         return out;
+    }
     if (pps.entropy_coding_mode_flag || !sps.frame_mbs_only_flag || sps.pic_order_cnt_type == 1 || !spsSection) {
         out.error = "only CAVLC frame streams of POC type 0 or 2 are relabelled";
         return out;
@@ -310,10 +317,8 @@ RewrittenStream RelabelAsFieldPairs(const std::filesystem::path& file, const std
         const uint8_t* p = stream.data() + offset;
         for (const Unit& u : SplitUnits(p, size)) {
             const unsigned type = p[u.begin] & 31, refIdc = (p[u.begin] >> 5) & 3;
-            const std::vector<uint8_t> rbsp = RemoveEmulationPrevention(p + u.begin + 1, u.end - u.begin - 1);
-            size_t stop = rbsp.size() * 8;
-            while (stop > 0 && !Bit(rbsp, stop - 1))
-                --stop;
+            size_t stop = 0;
+            const std::vector<uint8_t> rbsp = UnitPayload(p, u, stop);
             BitWriter w;
             if (type == 7) {
                 // The one edit: frame_mbs_only_flag 0 and mb_adaptive_frame_field_flag 0 for its bit.
@@ -327,21 +332,11 @@ RewrittenStream RelabelAsFieldPairs(const std::filesystem::path& file, const std
                     w.Flag(Bit(rbsp, i++));
                 }
             } else if (type == 1 || type == 5) {
-                if (sliceIndex >= slices.size()) {
-                    out.error = "more slices than trace_headers reports";
-                    return out;
-                }
-                std::map<std::string, int64_t> v;
                 int64_t dataBit = 0;
-                for (const TraceField& f : slices[sliceIndex]->fields) {
-                    v[f.name] = f.value;
-                    dataBit = f.position + f.length;
-                }
-                for (const char* unsupported : {"ref_pic_list_modification_flag_l0", "adaptive_ref_pic_marking_mode_flag"})
-                    if (v.count(unsupported) && v[unsupported] != 0) {
-                        out.error = std::string("unsupported slice header field ") + unsupported;
-                        return out;
-                    }
+                std::map<std::string, int64_t> v;
+                if (!SliceValues(slices, sliceIndex, {"ref_pic_list_modification_flag_l0", "adaptive_ref_pic_marking_mode_flag"},
+                                 v, dataBit, out.error))
+                    return out;
                 if (v["first_mb_in_slice"] == 0)
                     ++picture;
                 const bool second = picture % 2 == 1;
