@@ -36,8 +36,9 @@ protected:
     void Command(const std::string& target, int endState) {
         ASSERT_EQ(Get(target).status, 200) << target;
         const int state = State();
-        if (state != 5)
+        if (state != 5) {
             EXPECT_EQ(state, endState) << target << ": a transition follows the command";
+        }
         ASSERT_TRUE(WaitState(endState)) << target << " should end in state " << endState;
     }
     std::vector<int> Stamps(const std::string& region) {

@@ -123,8 +123,9 @@ TEST_F(AvcCodecModule, DeliversEveryPictureOfLibavcodecInOrder)
                                                 drain ? 0 : int(packets[k].size()));
             for (size_t i = bytes; i < picture.size(); ++i)
                 ASSERT_EQ(picture[i], 0xA5) << "written past the picture, call " << k + 1;
-            if (!drain)
+            if (!drain) {
                 EXPECT_EQ(r, S_OK) << "call " << k + 1 << " should hand over picture " << k;
+            }
             if (r == S_OK) {
                 delivered.emplace_back(picture.begin(), picture.begin() + std::ptrdiff_t(bytes));
                 continue;

@@ -85,7 +85,7 @@ TEST_F(VideoProcessingModule, DeinterlacerGivesTheBandEntryPointsFrames)
     IMAGE prev = Describe(QV_FORMAT_UYVY, frames[0].data(), w, h, pitch);
     IMAGE cur = Describe(QV_FORMAT_UYVY, frames[1].data(), w, h, pitch);
     IMAGE next = Describe(QV_FORMAT_UYVY, frames[2].data(), w, h, pitch);
-    for (const auto [field, kept] : {std::pair{QV_FIRST_FIELD, QV_TOP_FIELD}, std::pair{QV_SECOND_FIELD, QV_BOTTOM_FIELD}}) {
+    for (const auto& [field, kept] : {std::pair{QV_FIRST_FIELD, QV_TOP_FIELD}, std::pair{QV_SECOND_FIELD, QV_BOTTOM_FIELD}}) {
         std::vector<uint8_t> got(frames[0].size(), 0), want(frames[0].size(), 1);
         ASSERT_EQ(d->GetFrame(got.data(), pitch, w, h, qvFourcc("UYVY"), field), S_OK);
         IMAGE out = Describe(QV_FORMAT_UYVY, want.data(), w, h, pitch);

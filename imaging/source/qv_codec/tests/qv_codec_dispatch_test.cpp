@@ -70,8 +70,9 @@ TEST(FamilyList, EveryEntryPointCallsRegisteredFamilies)
         const bool alpha = e.routing == entry_routing::alpha_then_width16 || e.routing == entry_routing::alpha_only;
         EXPECT_EQ(e.families[1].empty(), !alpha);
         for (auto family : e.families)
-            if (!family.empty())
+            if (!family.empty()) {
                 EXPECT_NE(find_family(family), nullptr) << family << " is not registered";
+            }
     }
 }
 

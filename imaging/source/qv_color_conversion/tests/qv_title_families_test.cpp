@@ -213,10 +213,12 @@ TEST(TitleFamilies, UnderSse2TheTitleRowsAreSse2AndTheBlendIsTheReference)
         while (f.rows[chosen] != f.chosen)
             ++chosen;
         const std::string_view row = f.rowNames[chosen];
-        if (f.name.rfind("qv_convert_bgra_to_", 0) == 0 || f.name.rfind("qv_add_bgra_to_title", 0) == 0)
+        if (f.name.rfind("qv_convert_bgra_to_", 0) == 0 || f.name.rfind("qv_add_bgra_to_title", 0) == 0) {
             EXPECT_NE(row.find("_sse2_asm"), std::string_view::npos) << row;
-        if (f.name == "qv_blend_xyzy_to_xyzy_by_plane_8u")
+        }
+        if (f.name == "qv_blend_xyzy_to_xyzy_by_plane_8u") {
             EXPECT_NE(row.find("_reference"), std::string_view::npos) << row;
+        }
     }
 }
 

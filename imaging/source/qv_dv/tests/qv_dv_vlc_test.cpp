@@ -131,9 +131,10 @@ TEST(DvAcCode, TheListAndTheEscapePrefixArePrefixFree)
     codes.push_back("1111111");
     for (size_t i = 0; i < codes.size(); ++i)
         for (size_t j = 0; j < codes.size(); ++j)
-            if (i != j)
+            if (i != j) {
                 EXPECT_NE(codes[j].compare(0, codes[i].size(), codes[i]), 0)
                     << codes[i] << " is a prefix of " << codes[j];
+            }
 }
 
 TEST(DvAcCode, EveryReachableIndexHasACode)
