@@ -78,6 +78,10 @@ void ReadParameterFields(const TraceSection& s, SpsFields& sps, PpsFields& pps) 
                 pps.weighted_pred_flag = f.value != 0;
             else if (f.name == "num_ref_idx_l0_default_active_minus1")
                 pps.num_ref_idx_l0_default_active_minus1 = uint64_t(f.value);
+            else if (f.name == "num_ref_idx_l1_default_active_minus1")
+                pps.num_ref_idx_l1_default_active_minus1 = uint64_t(f.value);
+            else if (f.name == "weighted_bipred_idc")
+                pps.weighted_bipred_idc = uint64_t(f.value);
         }
     }
 }
@@ -294,8 +298,8 @@ RewrittenStream RelabelAsFieldPairs(const std::filesystem::path& file, const std
         if (s.kind == "Slice Header")
             slices.push_back(&s);
     }
-    if (sps.frame_cropping_flag || pps.weighted_pred_flag) {
-        out.error = "cropped pictures and weighted prediction are not relabelled";
+    if (sps.frame_cropping_flag || pps.weighted_pred_flag || pps.weighted_bipred_idc == 1) {
+        out.error = "cropped pictures and explicit weighted prediction are not relabelled";
         return out;
     }
     if (pps.entropy_coding_mode_flag || !sps.frame_mbs_only_flag || sps.pic_order_cnt_type == 1 || !spsSection) {
@@ -334,7 +338,9 @@ RewrittenStream RelabelAsFieldPairs(const std::filesystem::path& file, const std
             } else if (type == 1 || type == 5) {
                 int64_t dataBit = 0;
                 std::map<std::string, int64_t> v;
-                if (!SliceValues(slices, sliceIndex, {"ref_pic_list_modification_flag_l0", "adaptive_ref_pic_marking_mode_flag"},
+                if (!SliceValues(slices, sliceIndex,
+                                 {"ref_pic_list_modification_flag_l0", "ref_pic_list_modification_flag_l1",
+                                  "adaptive_ref_pic_marking_mode_flag"},
                                  v, dataBit, out.error))
                     return out;
                 if (v["first_mb_in_slice"] == 0)
@@ -352,19 +358,27 @@ RewrittenStream RelabelAsFieldPairs(const std::filesystem::path& file, const std
                 f.idr_pic_id = uint64_t(v["idr_pic_id"]);
                 f.pic_order_cnt_lsb = uint64_t(picture) % maxPocLsb;
                 f.long_term_reference_flag = v["long_term_reference_flag"] != 0;
-                if (f.slice_type % 5 == 0) {
+                const bool overridden = v.count("num_ref_idx_active_override_flag") && v["num_ref_idx_active_override_flag"];
+                if (f.slice_type % 5 == 1) {
+                    // B pictures become reference fields too; their lists are the fields' own,
+                    // the active counts the stream's.
+                    f.override = true;
+                    f.num_ref_idx_l0_active_minus1 =
+                        overridden ? uint64_t(v["num_ref_idx_l0_active_minus1"]) : pps.num_ref_idx_l0_default_active_minus1;
+                    f.num_ref_idx_l1_active_minus1 =
+                        overridden ? uint64_t(v["num_ref_idx_l1_active_minus1"]) : pps.num_ref_idx_l1_default_active_minus1;
+                    f.direct_spatial_mv_pred_flag = v["direct_spatial_mv_pred_flag"] != 0;
+                } else if (f.slice_type % 5 == 0) {
                     // The active count stays the stream's: a field slice would double the default.
                     f.override = true;
-                    f.num_ref_idx_l0_active_minus1 = v.count("num_ref_idx_active_override_flag") &&
-                                                             v["num_ref_idx_active_override_flag"]
-                                                         ? uint64_t(v["num_ref_idx_l0_active_minus1"])
-                                                         : pps.num_ref_idx_l0_default_active_minus1;
+                    f.num_ref_idx_l0_active_minus1 =
+                        overridden ? uint64_t(v["num_ref_idx_l0_active_minus1"]) : pps.num_ref_idx_l0_default_active_minus1;
                     // The field coded before: this frame's first field (opposite parity, picture
                     // number 2 * frame_num) for a second field, else the previous frame's second
                     // field (opposite parity, 2 * (frame_num - 1)); CurrPicNum is 2 * frame_num + 1.
                     f.modification_l0 = {{0, second ? 0 : 2}};
                 } else if (f.slice_type % 5 != 2) {
-                    out.error = "only I and P slices are relabelled";
+                    out.error = "only I, P and B slices are relabelled";
                     return out;
                 }
                 f.slice_qp_delta = v["slice_qp_delta"];

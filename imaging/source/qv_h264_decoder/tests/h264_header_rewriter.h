@@ -53,12 +53,15 @@ RewrittenStream RewriteParameterSets(const std::filesystem::path& file, const st
                                      const std::vector<size_t>& packetSizes,
                                      const std::function<std::vector<BitEdit>(const TraceSection&)>& edit);
 
-// Each pair of coded pictures of a CAVLC stream of P and I slices (x264 without B-frames,
+// Each pair of coded pictures of a CAVLC stream of I, P and B slices (x264 without explicit
 // weighted prediction or reference marking operations, one reference) made the two fields of one
-// frame, top field first or bottom field first: the SPS without frame_mbs_only_flag (the stream's
-// picture height becomes the field's), field_pic_flag and bottom_field_flag in every slice,
-// frame_num counting frames, and each P field's list 0 led by the field coded just before it
-// (the picture the encoder predicted from).
+// frame in decoding order, top field first or bottom field first: the SPS without
+// frame_mbs_only_flag (the stream's picture height becomes the field's), field_pic_flag and
+// bottom_field_flag in every slice, frame_num counting frames, the picture order counting
+// pictures in decoding order, every picture a reference, and each P field's list 0 led by the
+// field coded just before it (the picture the encoder predicted from, without B pictures). B
+// fields keep their lists as the fields' rules build them: every reference lies before them in
+// output order, so list 1 is list 0 with its first two entries swapped.
 RewrittenStream RelabelAsFieldPairs(const std::filesystem::path& file, const std::vector<uint8_t>& stream,
                                     const std::vector<size_t>& packetSizes, bool bottomFirst);
 

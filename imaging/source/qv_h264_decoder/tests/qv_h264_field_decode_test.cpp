@@ -1,6 +1,6 @@
 // Field pictures of x264 CAVLC streams: pictures of half height (the two fields of each frame of
-// the source) coded by x264 as frames, then relabelled as the top and bottom fields of one frame
-// each. The field scan and the field rules change the pictures, the stream stays valid, and
+// the source) coded by x264 as frames, I, P and B, then relabelled as the top and bottom fields of
+// one frame each. The field scan and the field rules change the pictures, the stream stays valid, and
 // ffmpeg's decode of it is the oracle, byte for byte, at every worker count.
 #include <gtest/gtest.h>
 
@@ -88,6 +88,15 @@ const FieldCase kCases[] = {
     {"fields_i16_only", 176, 288, 3, "--analyse none --qp 30"},
     {"fields_qp_high", 352, 288, 3, "--qp 45 --deblock 2:2"},
     {"fields_slices", 176, 288, 3, "--slices 3"},
+    // B pictures made reference fields, one between each two P pictures so that every B
+    // picture is a first field: temporal direct over field pairs of both parities, spatial
+    // direct, implicit weights of field distances. A second B field would meet a difference of
+    // libavcodec's: when list 1 leads with the first field of the same frame, it reads the
+    // colocated macroblock's field flag at the current field's own position in that frame.
+    {"fields_b_temporal_unfiltered", 176, 288, 6, "--bframes 1 --b-adapt 0 --direct temporal --no-deblock --no-weightb"},
+    {"fields_b_temporal", 176, 288, 6, "--bframes 1 --b-adapt 0 --direct temporal --ref 2"},
+    {"fields_b_spatial", 176, 288, 6, "--bframes 1 --b-adapt 0 --direct spatial", true},
+    {"fields_b_auto_weightb", 176, 288, 6, "--bframes 1 --b-adapt 0 --direct auto --weightb --ref 2 --slices 2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(X264, H264FieldDecode, ::testing::ValuesIn(kCases),
