@@ -1,10 +1,10 @@
 // Crafted CAVLC B pictures: macroblocks of every B type and every sub_mb_type written from the
 // standard's syntax over I_PCM and P references, with spatial and temporal direct prediction,
 // default, explicit (random weight tables) and implicit weighting, and direct_8x8_inference_flag
-// 0 and 1, decoded by the core against ffmpeg's decode. Damaged B slices (sub_mb_type 13, a
-// pattern codeNum of 48, a ref_idx past the active count, data that stops inside a skip run)
-// must equal ffmpeg's decode of the intended stream: the slice written as B_Skip from the start
-// of the failed row, or to its end after the run.
+// 0 and 1, in frames and in field pictures, decoded by the core against ffmpeg's decode. Damaged
+// B slices (sub_mb_type 13, a pattern codeNum of 48, a ref_idx past the active count, data that
+// stops inside a skip run) must equal ffmpeg's decode of the intended stream: the slice written
+// as B_Skip from the start of the failed row, or to its end after the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,15 +40,18 @@ struct StreamOptions {
     bool inference = true;
     uint32_t weightedBipred = 0;
     bool filtered = false;
+    uint32_t mbHeight = kH;  // of the frame
+    bool fields = false;     // the SPS allows field pictures (mbHeight even)
 };
 
 class BStreamWriter : h264test::CraftedSliceWriter {
 public:
     BStreamWriter(const h264test::CavlcCodeTables& t, uint32_t seed, const StreamOptions& o)
-        : CraftedSliceWriter(t, kW, kH, seed), m_options(o) {
+        : CraftedSliceWriter(t, kW, o.mbHeight, seed), m_options(o) {
         m_sps.profile_idc = 77;
         m_sps.pic_width_in_mbs_minus1 = kW - 1;
-        m_sps.pic_height_in_map_units_minus1 = kH - 1;
+        m_sps.pic_height_in_map_units_minus1 = o.fields ? o.mbHeight / 2 - 1 : o.mbHeight - 1;
+        m_sps.frame_mbs_only_flag = !o.fields;
         m_sps.num_ref_frames = 4;
         m_sps.log2_max_frame_num_minus4 = 4;
         m_sps.pic_order_cnt_type = 0;
@@ -58,14 +61,22 @@ public:
         m_pps.weighted_bipred_idc = o.weightedBipred;
     }
 
+    // Pictures from here on: the field of parity field (0 top, 1 bottom), or a frame with -1;
+    // B pictures are references or not.
+    void SetField(int field) { m_field = field; }
+    void SetBReference(bool reference) { m_bReference = reference; }
+    // Macroblocks of the current picture.
+    uint32_t Mbs() const { return kW * (m_field >= 0 ? m_options.mbHeight / 2 : m_options.mbHeight); }
+
     std::vector<uint8_t> Idr() {
         std::vector<uint8_t> out = h264test::JoinUnits({h264test::WriteSps(m_sps), h264test::WritePps(m_pps)});
         h264test::SliceFields f;
         f.disable_deblocking_filter_idc = 1;
         f.slice_data = false;
+        SetParity(f);
         h264test::BitWriter w = Header(f);
         m_rng.seed(m_seed + 7);
-        for (uint32_t i = 0; i < kW * kH; ++i) {
+        for (uint32_t i = 0; i < Mbs(); ++i) {
             w.UE(25);
             Pcm(w);
         }
@@ -79,8 +90,9 @@ public:
         for (const auto& [first, mbs] : slices) {
             h264test::SliceFields f;
             f.nal_unit_type = 1;
-            f.nal_ref_idc = b ? 0 : 2;
+            f.nal_ref_idc = b && !m_bReference ? 0 : 2;
             f.slice_type = b ? 1 : 0;
+            SetParity(f);
             f.first_mb_in_slice = first;
             f.frame_num = frameNum;
             f.pic_order_cnt_lsb = poc;
@@ -225,6 +237,10 @@ public:
     }
 
 private:
+    void SetParity(h264test::SliceFields& f) const {
+        f.field_pic_flag = m_field >= 0;
+        f.bottom_field_flag = m_field == 1;
+    }
     std::pair<int32_t, int32_t> RandomMvd() {
         return {int32_t(m_gen() % 49) - 24, int32_t(m_gen() % 49) - 24};
     }
@@ -257,6 +273,8 @@ private:
     }
 
     StreamOptions m_options;
+    int m_field = -1;
+    bool m_bReference = false;
 };
 
 struct Scenario {
@@ -288,8 +306,54 @@ Scenario Build(const h264test::CavlcCodeTables& t, uint32_t seed, const StreamOp
     return s;
 }
 
-std::vector<Picture> FfmpegOf(const qvts::TempDir& dir, const Scenario& s, const char* name) {
-    return h264test::FfmpegYuv420Of(dir, name, s.stream, 16 * kW, 16 * kH);
+std::vector<Picture> FfmpegOf(const qvts::TempDir& dir, const Scenario& s, const char* name, uint32_t mbHeight = kH) {
+    return h264test::FfmpegYuv420Of(dir, name, s.stream, 16 * kW, 16 * int(mbHeight));
+}
+
+constexpr uint32_t kFieldMbHeight = 6;
+
+// Field pairs and frames over 4x6 macroblocks (4x3 per field), first field of parity first, in
+// decoding order with their output counts: an IDR field pair (0, 1; the second field P), a P
+// field pair (12, 13), a B field pair (4, 5) over that pair's fields, a B frame (8) over the
+// field pair, a P frame (24), a reference B field pair (16, 17) over the frame's fields, its
+// second field also referring to its first, a B field pair (20, 21), a P field pair (36, 37)
+// over the reference B fields, and a B field pair (28, 29). Every B slice draws spatial or
+// temporal direct prediction; the second slice of a B field starts inside a row.
+Scenario BuildFields(const h264test::CavlcCodeTables& t, uint32_t seed, StreamOptions o, int first) {
+    o.mbHeight = kFieldMbHeight;
+    o.fields = true;
+    BStreamWriter w(t, seed, o);
+    Scenario s;
+    const int second = 1 - first;
+    auto pair = [&](bool b, uint32_t frameNum, uint32_t poc, const uint32_t (&r0)[2], const uint32_t (&r1)[2]) {
+        w.SetField(first);
+        const uint32_t n = w.Mbs();
+        Add(s, b ? w.Picture(true, frameNum, poc, r0, {{0, w.RandomB(5, r0)}, {5, w.RandomB(n - 5, r0)}})
+                 : w.Picture(false, frameNum, poc, r0, {{0, w.RandomP(n, r0[0])}}));
+        w.SetField(second);
+        Add(s, b ? w.Picture(true, frameNum, poc + 1, r1, {{0, w.RandomB(n, r1)}})
+                 : w.Picture(false, frameNum, poc + 1, r1, {{0, w.RandomP(n, r1[0])}}));
+    };
+    auto frame = [&](bool b, uint32_t frameNum, uint32_t poc, const uint32_t (&r)[2]) {
+        w.SetField(-1);
+        const uint32_t n = w.Mbs();
+        Add(s, b ? w.Picture(true, frameNum, poc, r, {{0, w.RandomB(n, r)}}) : w.Picture(false, frameNum, poc, r, {{0, w.RandomP(n, r[0])}}));
+    };
+    w.SetField(first);
+    Add(s, w.Idr());
+    w.SetField(second);
+    Add(s, w.Picture(false, 0, 1, {0, 0}, {{0, w.RandomP(w.Mbs(), 0)}}));
+    pair(false, 1, 12, {1, 0}, {2, 0});
+    pair(true, 2, 4, {1, 1}, {2, 1});
+    frame(true, 2, 8, {0, 1});
+    frame(false, 2, 24, {1, 0});
+    w.SetBReference(true);
+    pair(true, 3, 16, {3, 1}, {2, 2});
+    w.SetBReference(false);
+    pair(true, 4, 20, {1, 1}, {1, 3});
+    pair(false, 4, 36, {3, 0}, {3, 0});
+    pair(true, 5, 28, {2, 1}, {1, 1});
+    return s;
 }
 
 using h264test::FirstDifference;
@@ -310,6 +374,29 @@ TEST_F(H264BCrafted, EveryBMacroblockKindDecodesAsFfmpegDecodesIt) {
         const std::vector<Picture> peer = FfmpegOf(dir, s, "crafted_b");
         ASSERT_EQ(peer.size(), 7u);
         for (uint32_t workers : {1u, 3u}) {
+            const h264test::Decoded ours = h264test::DecodeAll(s.stream, s.sizes, workers);
+            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+            EXPECT_EQ(FirstDifference(ours.pictures, peer), "") << "workers " << workers;
+        }
+    }
+}
+
+// B fields: every B macroblock kind in field pictures over colocated field pairs (one to one),
+// frames (the frame macroblocks a field macroblock covers) and, for a B frame, a field pair
+// (the nearer field), top and bottom field first, with default, explicit and implicit weights,
+// at every worker count.
+TEST_F(H264BCrafted, BFieldsDecodeAsFfmpegDecodesThem) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        StreamOptions o;
+        o.weightedBipred = seed % 3;
+        o.filtered = seed % 2 == 0;
+        const int first = seed % 4 < 2 ? 0 : 1;
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", weighted_bipred_idc " + std::to_string(o.weightedBipred) +
+                     (first ? ", bottom first" : ", top first"));
+        const Scenario s = BuildFields(*tables, seed, o, first);
+        const std::vector<Picture> peer = FfmpegOf(dir, s, "crafted_b_fields", kFieldMbHeight);
+        ASSERT_EQ(peer.size(), 9u);
+        for (uint32_t workers : {1u, 2u, 3u, 8u}) {
             const h264test::Decoded ours = h264test::DecodeAll(s.stream, s.sizes, workers);
             EXPECT_EQ(ours.firstError, QV_STATUS_OK);
             EXPECT_EQ(FirstDifference(ours.pictures, peer), "") << "workers " << workers;
