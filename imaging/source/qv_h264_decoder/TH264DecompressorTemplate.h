@@ -94,6 +94,11 @@ public:
     data_t* m_chromaDestination[2] = {};
     data_t* m_pImagePlanes[3] = {};
     ptrdiff_t m_imageStride = 0;
+    // MBAFF rows: the prediction records of frame and of field macroblocks, set once a row.
+    QV_PREDICT_INTER<data_t> m_frameLumaMCParams{};
+    QV_PREDICT_INTER<data_t> m_fieldLumaMCParams{};
+    QV_PREDICT_INTER<data_t> m_frameChromaMCParams{};
+    QV_PREDICT_INTER<data_t> m_fieldChromaMCParams{};
     data_t* m_pPairPlanes[3] = {};
     ptrdiff_t m_pairStride = 0;
     data_t* m_pFramePlanes[3] = {};

@@ -260,7 +260,11 @@ public:
     // macroblock row: a vector reaching further reads the last of them, replicated, so that
     // no worker ever reads rows another may still be writing.
     uint32_t GuaranteedLumaRows() const {
-        const uint64_t reach = uint64_t(16) * (this->m_mbY + 1) + H264ReferenceReach(*this->m_pSeqParamSet);
+        uint64_t ahead = H264ReferenceReach(*this->m_pSeqParamSet);
+        // A field macroblock of an MBAFF frame counts rows of its field: half the frame's.
+        if constexpr (pic_structure == MBAFF)
+            ahead >>= this->m_pMbInfo->isField & 1;
+        const uint64_t reach = uint64_t(16) * (this->m_mbY + 1) + ahead;
         return uint32_t(std::min<uint64_t>(this->m_lumaFrameSize.height, reach));
     }
 

@@ -666,6 +666,37 @@ public:
         }
     }
 
+    // MBAFF frames: mb_field_decoding_flag (ctxIdx 70 to 72 by the field flags of the left and
+    // above pairs).
+    uint32_t DecodeMbPairStructure() {
+        auto field = [](const H264_MB_INFO* p) { return uint32_t(p != nullptr && p->isField); };
+        return DecodeCABACBin(bitStream, MB_FIELD_PAIR_FLAG_CTX + field(this->m_pLeftNeighbour) +
+                                             field(this->m_pAboveNeighbour));
+    }
+
+    // MBAFF frames: mb_skip_flag of the top macroblock, with the tables the walk set for the
+    // pair's kind (the inferred one while the flag is not yet known). A skipped macroblock is
+    // marked so.
+    bool DecodeTopMBSkipFlag(uint32_t firstSkipContext) {
+        return DecodeSkipFlag(firstSkipContext, this->m_pLeftMb[0], this->m_pAboveMb);
+    }
+    // mb_skip_flag of the bottom macroblock. structureIsUnknown: read ahead, right after a
+    // skipped top whose pair's flag is not known yet: the walk still stands at the top, and the
+    // bottom's neighbours come from the pair neighbours for the top's (inferred) kind.
+    bool DecodeBottomMBSkipFlag(uint32_t firstSkipContext, bool structureIsUnknown) {
+        if (!structureIsUnknown)
+            return DecodeSkipFlag(firstSkipContext, this->m_pLeftMb[0], this->m_pAboveMb);
+        const H264_MB_INFO* top = this->m_pMbInfo;
+        const H264_MB_INFO* left = this->m_pLeftNeighbour;
+        const H264_MB_INFO* above = this->m_pAboveNeighbour;
+        const bool f = top->isField != 0;
+        // A: the left pair's bottom beside a pair of the same kind, else its top. B: the above
+        // pair's bottom for a field pair, the own (skipped) top for a frame pair.
+        const H264_MB_INFO* a = left == nullptr ? nullptr : (f == (left->isField != 0) ? left + this->m_mbInfoStride : left);
+        const H264_MB_INFO* b = f ? (above == nullptr ? nullptr : above + this->m_mbInfoStride) : top;
+        return DecodeCABACBin(bitStream, firstSkipContext + Coded(a) + Coded(b)) != 0;
+    }
+
     // False once the engine has consumed bits beyond the slice data.
     bool IsThereMoreData() const {
         const H264_BIT_STREAM_CABAC& bs = bitStream;
@@ -684,6 +715,14 @@ public:
     H264_BIT_STREAM_CABAC bitStream{};
 
 private:
+    static uint32_t Coded(const H264_MB_INFO* p) { return uint32_t(p != nullptr && p->mb_skip_type != Mb_Skip); }
+    bool DecodeSkipFlag(uint32_t firstSkipContext, const H264_MB_INFO* a, const H264_MB_INFO* b) {
+        if (DecodeCABACBin(bitStream, firstSkipContext + Coded(a) + Coded(b)) == 0)
+            return false;
+        this->m_pMbInfo->mb_skip_type = Mb_Skip;
+        return true;
+    }
+
     uint32_t ReadReferenceIndex(uint32_t inc) { return qvDecodeReferenceIndex_CABAC(bitStream, inc); }
 
     // condTermFlag of ref_idx for block n of a neighbouring macroblock (quadrant k): 0 when it is

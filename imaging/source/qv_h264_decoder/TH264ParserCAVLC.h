@@ -478,6 +478,9 @@ public:
             Decode4x4ACResidual(16);
     }
 
+    // mb_field_decoding_flag of an MBAFF pair.
+    uint32_t DecodeMbPairStructure() { return GetBit(bitStream); }
+
     // more_rbsp_data(): false at the stop bit followed by zero bits only.
     bool IsThereMoreData() const {
         const H264_BIT_STREAM& bs = bitStream;

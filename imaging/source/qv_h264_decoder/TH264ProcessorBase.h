@@ -35,6 +35,12 @@ public:
     void SkipRestOfSliceBSlice() override { ForceSkip(B_MB_SKIP_FLAG_CTX); }
 
 protected:
+    // The same, set between the two macroblocks of an MBAFF pair (topMb) or after a pair: under
+    // CABAC the range is then 508, where a reset at the pair's start would stand after the top's
+    // skip flag, so that every later end bin fires at the same pair.
+    void SkipRestOfSlice(uint32_t firstSkipContext, bool topMb) { ForceSkip(firstSkipContext, topMb ? 508 : 510); }
+
+protected:
     // Row set-up: the walk on the context's row, the reference set, the working reader, QP and
     // the coefficient write pointers.
     void PrepareDecoding() {
@@ -74,14 +80,14 @@ protected:
 private:
     mutable H264_RECONSTRUCTING_CONTEXT m_recCtxView{};
 
-    void ForceSkip(uint32_t firstSkipContext) {
+    void ForceSkip(uint32_t firstSkipContext, uint32_t range = 510) {
         H264_DECODING_CONTEXT& ctx = this->m_decCtx;
         if constexpr (parser_t::entropy_coding == CABAC) {
             // State 63 with MPS 1 has an LPS range of 2 at any range: every mb_skip_flag is 1.
             // Both engines: the context's, which a failed row starts again from, and the
             // working one, which a row ending its slice goes on with.
             for (H264_BIT_STREAM_CABAC* bs : {&ctx.bitStream, &this->bitStream}) {
-                bs->codIRange = 510;
+                bs->codIRange = range;
                 bs->codIOffset = cabac_t(258) << 32;
                 for (uint32_t i = 0; i < 3; ++i)
                     bs->context[firstSkipContext + i] = 0x7F;

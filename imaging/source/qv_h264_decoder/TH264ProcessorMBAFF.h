@@ -1,6 +1,10 @@
-// The row processor of MBAFF frames. Its rows come with the MBAFF walk: until then every row
-// raises the bitstream error.
+// The row processor of MBAFF frames: one row of macroblock pairs a call, each pair two frame
+// macroblocks or a top- and a bottom-field macroblock, bound in turn to the frame or to the field
+// they belong to. I and P rows under both coders; B rows come with the MBAFF direct prediction
+// and raise the bitstream error until then.
 #pragma once
+
+#include <algorithm>
 
 #include "qv_h264_decoder/TH264ProcessorBase.h"
 
@@ -11,12 +15,282 @@ class TH264ProcessorMBAFF final : public TH264ProcessorBase<profile, baseclass_t
 public:
     ~TH264ProcessorMBAFF() override = default;
 
-    void DecompressIMacroBlocksRow() override { throw 0; }
-    void DecompressPMacroBlocksRow() override { throw 0; }
+    void DecompressIMacroBlocksRow() override { DecodeIPairsRow(); }
+    void DecompressPMacroBlocksRow() override { DecodePPairsRow(); }
     void DecompressBMacroBlocksRow() override { throw 0; }
-    void DecompressIMacroBlocksRowCABAC() override { throw 0; }
-    void DecompressPMacroBlocksRowCABAC() override { throw 0; }
+    // A CAVLC instance reads CAVLC syntax whichever row is called, and a CABAC one CABAC syntax.
+    void DecompressIMacroBlocksRowCABAC() override { DecodeIPairsRow(); }
+    void DecompressPMacroBlocksRowCABAC() override { DecodePPairsRow(); }
     void DecompressBMacroBlocksRowCABAC() override { throw 0; }
+
+private:
+    using data_t = typename datatypes_t::data_t;
+    static constexpr bool cabac = baseclass_t::entropy_coding == CABAC;
+
+    // One pair row of an I slice. Once the data has ended (under CABAC also at end_of_slice_flag
+    // 1 after a pair), or the slice was marked after a failed row, every later pair of the slice
+    // is a frame pair of placeholder records. A syntax error throws int 0 and leaves both
+    // contexts at the row's start.
+    void DecodeIPairsRow() {
+        this->PrepareDecoding();
+        PrepareReconstruction();
+        H264_DECODING_CONTEXT& dec = this->m_decCtx;
+        do {
+            this->ResetMacroBlock();
+            uint8_t field = 0;
+            if (dec.error == H264_NO_ERROR)
+                field = uint8_t(this->DecodeMbPairStructure());
+            this->m_pMbInfo->isField = field;
+            this->SetNeighbouringMbTop();
+            SetFrameFieldMacroBlockParametersTop();
+            DecodePairIMacroBlock();
+            this->AdvanceMacroBlockTop();
+            this->AdvanceDecoding();
+            if (dec.error == H264_NO_ERROR && !this->IsThereMoreData())
+                dec.error = H264_ERROR_END_OF_SLICE;
+
+            this->ResetMacroBlock();
+            this->m_pMbInfo->isField = field;
+            this->SetNeighbouringMbBottom();
+            SetFrameFieldMacroBlockParametersBottom();
+            DecodePairIMacroBlock();
+            this->AdvanceMacroBlockBottom();
+            this->AdvanceNeighbours(dec);
+            this->AdvanceDecoding();
+            AdvanceReconstruction();
+            if (dec.error == H264_NO_ERROR) {
+                const bool ended = cabac ? this->DecodeEndOfSlice() : !this->IsThereMoreData();
+                if (ended)
+                    dec.error = H264_ERROR_END_OF_SLICE;
+            }
+        } while (this->mbNum < this->mbToProcess);
+        this->FinalizeDecoding();
+        FinalizeReconstruction();
+    }
+
+    void DecodePairIMacroBlock() {
+        if (this->m_decCtx.error != H264_NO_ERROR) {
+            this->DecodeSkipIMacroBlock();
+            return;
+        }
+        if constexpr (cabac)
+            this->DecodeIMacroBlockType();
+        else
+            this->DecodeIntraMacroBlockType(GetUExpGolombCode(this->bitStream));
+        this->ProcessIntraMacroBlock();
+    }
+
+    // One pair row of a P slice. The pair's field flag is read with its first coded macroblock
+    // (under CAVLC at the top, once the skip run is known to end there or before) and inferred
+    // when both are skipped. Under CABAC a skipped top has the bottom's skip flag read ahead,
+    // before the flag, which the skipped top's prediction needs. Once the data has ended or the
+    // slice was marked after a failed row, the rest of the slice is skipped: the skip state of
+    // the engine under CABAC (set between the macroblocks of a pair, or after it), the count of
+    // the slice's macroblocks under CAVLC. A syntax error throws int 0 and leaves both contexts
+    // at the row's start.
+    void DecodePPairsRow() {
+        this->PrepareDecoding();
+        PrepareReconstruction();
+        H264_DECODING_CONTEXT& dec = this->m_decCtx;
+        do {
+            this->ResetMacroBlock();
+            H264_MB_INFO& top = *this->m_pMbInfo;
+            uint8_t field = uint8_t(this->InheritMbPairStructure());
+            top.isField = field;
+            bool topSkipped;
+            bool bottomKnown = false;
+            bool bottomSkipped = false;
+            if constexpr (cabac) {
+                this->SetNeighbouringMbTop();
+                topSkipped = this->DecodeTopMBSkipFlag(P_MB_SKIP_FLAG_CTX);
+                if (topSkipped) {
+                    bottomKnown = true;
+                    bottomSkipped = this->DecodeBottomMBSkipFlag(P_MB_SKIP_FLAG_CTX, true);
+                }
+                if (!topSkipped || !bottomSkipped)
+                    field = uint8_t(this->DecodeMbPairStructure());
+            } else {
+                topSkipped = this->DecodeSkippingPSlice();
+                // A run that goes on past the bottom leaves the flag out of the stream.
+                if (dec.mb_skip_run <= 1)
+                    field = uint8_t(this->DecodeMbPairStructure());
+            }
+            top.isField = field;
+            this->m_pSlcHeader = field ? this->m_pFieldSlcHeader[0] : this->m_pFrameSlcHeader;
+            this->SetNeighbouringMbTop();
+            SetFrameFieldMacroBlockParametersTop();
+            DecodePairPMacroBlock(topSkipped);
+            this->AdvanceMacroBlockTop();
+            this->AdvanceDecoding();
+            if (cabac ? !this->IsThereMoreData() : dec.mb_skip_run == 0 && !this->IsThereMoreData()) {
+                this->SkipRestOfSlice(P_MB_SKIP_FLAG_CTX, true);
+                bottomKnown = false;
+            }
+
+            this->ResetMacroBlock();
+            this->m_pMbInfo->isField = field;
+            this->m_pSlcHeader = field ? this->m_pFieldSlcHeader[1] : this->m_pFrameSlcHeader;
+            this->SetNeighbouringMbBottom();
+            SetFrameFieldMacroBlockParametersBottom();
+            bool skipped;
+            if constexpr (cabac) {
+                if (bottomKnown) {
+                    skipped = bottomSkipped;
+                    if (skipped)
+                        this->m_pMbInfo->mb_skip_type = Mb_Skip;
+                } else {
+                    skipped = this->DecodeBottomMBSkipFlag(P_MB_SKIP_FLAG_CTX, false);
+                }
+            } else {
+                skipped = this->DecodeSkippingPSlice();
+            }
+            DecodePairPMacroBlock(skipped);
+            this->AdvanceMacroBlockBottom();
+            this->AdvanceNeighbours(dec);
+            this->AdvanceDecoding();
+            AdvanceReconstruction();
+            const bool ended = cabac ? this->DecodeEndOfSlice() : dec.mb_skip_run == 0 && !this->IsThereMoreData();
+            if (ended)
+                this->SkipRestOfSlice(P_MB_SKIP_FLAG_CTX, false);
+        } while (this->mbNum < this->mbToProcess);
+        this->FinalizeDecoding();
+        FinalizeReconstruction();
+    }
+
+    void DecodePairPMacroBlock(bool skipped) {
+        if (skipped) {
+            this->DecodeSkipPMacroBlock();
+            this->ConstructPMacroBlock();
+            return;
+        }
+        if constexpr (cabac)
+            this->DecodePMacroBlockType();
+        else
+            this->DecodePMacroBlockType(GetUExpGolombCode(this->bitStream));
+        if (this->m_pMbInfo->mb_type & INTER_MB) {
+            this->DecodePMacroBlock();
+            this->ConstructPMacroBlock();
+        } else {
+            this->ProcessIntraMacroBlock();
+        }
+    }
+
+    // Row set-up: the pair origin and the frame's stride, and for P and B slices the frame and
+    // field forms of the prediction records and plane origins.
+    void PrepareReconstruction() {
+        for (int i = 0; i < 3; ++i)
+            this->m_pPairPlanes[i] = this->m_recCtx.pPlanes[i];
+        this->m_pairStride = this->m_recCtx.planeStride;
+        if (this->m_pSlcHeader->slice_type != I_SLICE) {
+            const CH264Picture& frame = *this->m_pPic;
+            const qvSize luma = frame.m_lumaDim;
+            const qvSize chroma = frame.m_chromaDim;
+            this->m_frameLumaMCParams = {};
+            this->m_fieldLumaMCParams = {};
+            this->m_frameChromaMCParams = {};
+            this->m_fieldChromaMCParams = {};
+            this->m_frameLumaMCParams.sizeFrame = luma;
+            this->m_fieldLumaMCParams.sizeFrame = {luma.width, luma.height >> 1};
+            this->m_frameChromaMCParams.sizeFrame = chroma;
+            this->m_fieldChromaMCParams.sizeFrame = {chroma.width, chroma.height >> 1};
+            this->m_frameStride = frame.GetPlaneStride();
+            for (int i = 0; i < 3; ++i) {
+                this->m_pFramePlanes[i] = static_cast<data_t*>(frame.GetPlane(size_t(i)));
+                this->m_pFieldPlanes[0][i] = this->m_pFramePlanes[i];
+                // Formed only for planes there are: a 4:0:0 picture has no chroma.
+                this->m_pFieldPlanes[1][i] = this->m_pFramePlanes[i] ? this->m_pFramePlanes[i] + this->m_frameStride : nullptr;
+            }
+            this->m_fieldStride = 2 * this->m_frameStride;
+        }
+        this->m_pReadCoeffsLuma = this->m_pCoeffsBuffer.get();
+        this->m_pReadCoeffsChroma = this->m_pCoeffsBuffer.get() + H264_CHROMA_COEFFS_OFFSET;
+    }
+
+    // The top macroblock in the frame (upper 16 lines of the pair, the frame's stride) or in the
+    // top field (the pair's even lines): its row, picture, planes and, for P and B slices, its
+    // reference set, prediction records and picture origin.
+    void SetFrameFieldMacroBlockParametersTop() {
+        const bool field = this->m_pMbInfo->isField != 0;
+        this->m_mbY = field ? this->pairMbY / 2 : this->pairMbY;
+        this->m_pPic = field ? this->m_pPicFields[0] : this->m_pPicFrame;
+        for (int i = 0; i < 3; ++i)
+            this->m_recCtx.pPlanes[i] = this->m_pPairPlanes[i];
+        this->m_recCtx.planeStride = field ? 2 * this->m_pairStride : this->m_pairStride;
+        if (this->m_pSlcHeader->slice_type == I_SLICE)
+            return;
+        BindReferenceSet(field ? *this->m_pFieldRefSet[0] : *this->m_pFrameRefSet);
+        this->m_lumaMCParams = field ? this->m_fieldLumaMCParams : this->m_frameLumaMCParams;
+        this->m_chromaMCParams = field ? this->m_fieldChromaMCParams : this->m_frameChromaMCParams;
+        this->m_lumaFrameSize = this->m_lumaMCParams.sizeFrame;
+        this->m_chromaFrameSize = this->m_chromaMCParams.sizeFrame;
+        for (int i = 0; i < 3; ++i)
+            this->m_pImagePlanes[i] = field ? this->m_pFieldPlanes[0][i] : this->m_pFramePlanes[i];
+        this->m_imageStride = field ? this->m_fieldStride : this->m_frameStride;
+    }
+
+    // The bottom macroblock from the top's binding: 16 lines (a chroma block) lower in the
+    // frame, or one line lower in the bottom field.
+    void SetFrameFieldMacroBlockParametersBottom() {
+        H264_RECONSTRUCTING_CONTEXT_T<data_t>& rec = this->m_recCtx;
+        const bool field = this->m_pMbInfo->isField != 0;
+        const ptrdiff_t stride = this->m_pairStride;
+        if (!field) {
+            this->m_mbY += 1;
+            rec.pPlanes[0] += 16 * stride;
+            for (int i = 1; i < 3; ++i)
+                if (rec.pPlanes[i] != nullptr)
+                    rec.pPlanes[i] += ptrdiff_t(this->m_chromaBlockSize.height) * stride;
+            return;
+        }
+        this->m_pPic = this->m_pPicFields[1];
+        for (data_t*& p : rec.pPlanes)
+            if (p != nullptr)
+                p += stride;
+        if (this->m_pSlcHeader->slice_type == I_SLICE)
+            return;
+        BindReferenceSet(*this->m_pFieldRefSet[1]);
+        for (int i = 0; i < 3; ++i)
+            this->m_pImagePlanes[i] = this->m_pFieldPlanes[1][i];
+    }
+
+    void BindReferenceSet(const H264_REFERENCE_SET& refs) {
+        this->m_pRefs = refs.pRefs;
+        this->m_pRefTypes = refs.refTypes;
+        this->m_pDistScaleFactorsMV = refs.distScaleFactorsMV;
+        this->m_pDistScaleFactorsIW = refs.distScaleFactorsIW;
+    }
+
+    void AdvanceReconstruction() {
+        this->m_pPairPlanes[0] += 16;
+        for (int i = 1; i < 3; ++i)
+            if (this->m_pPairPlanes[i] != nullptr)
+                this->m_pPairPlanes[i] += this->m_chromaBlockSize.width;
+    }
+
+    // From the pair row to the next: the frame's stride again, the planes at the next pair
+    // row's first pair (stepped from the row's start as integer offsets, so that no pointer is
+    // formed past a plane at the picture's last pair row), the position two macroblock rows on
+    // or at the slice's end.
+    void FinalizeReconstruction() {
+        H264_RECONSTRUCTING_CONTEXT_T<data_t>& rec = this->m_recCtx;
+        const ptrdiff_t stride = this->m_pairStride;
+        rec.planeStride = stride;
+        const uint32_t mbX = rec.mbX;
+        const uint32_t next = rec.mbAddr + 2 * this->m_mbWidth - mbX;
+        if (next < rec.mbLast) {
+            const ptrdiff_t width = rec.mbWidth;
+            const ptrdiff_t cw = this->m_chromaBlockSize.width;
+            const ptrdiff_t ch = this->m_chromaBlockSize.height;
+            rec.pPlanes[0] = this->m_pPairPlanes[0] + 32 * stride - 16 * width;
+            for (int i = 1; i < 3; ++i)
+                if (this->m_pPairPlanes[i] != nullptr)
+                    rec.pPlanes[i] = this->m_pPairPlanes[i] + 2 * ch * stride - cw * width;
+            rec.pMBInfo += 2 * rec.mbInfoStride - ptrdiff_t(mbX);
+        }
+        rec.mbAddr = std::min(next, rec.mbLast);
+        rec.mbX = 0;
+        rec.mbY += 2;
+    }
 };
 
 }  // namespace QuovantSoftware

@@ -1,6 +1,6 @@
 // The field walk's own operations: the colocated macroblock of field pictures (ITU-T H.264
 // clause 8.4.1.2.1, Table 8-6) and temporal direct between frame and field colocated data
-// (8.4.1.2.3). The MBAFF walk's operations raise the bitstream error until the MBAFF rows come.
+// (8.4.1.2.3).
 #include "qv_h264_decoder/CH264DecompressorField.h"
 
 #include <algorithm>
@@ -169,23 +169,5 @@ H264_VECTOR CH264DecompressorField::GetColocatedMotionVector(uint32_t q, uint32_
         mv.y = int16_t(mv.y / 2);
     return mv;
 }
-
-void CH264DecompressorMBAFF::PrepareColocated() { throw 0; }
-void CH264DecompressorMBAFF::ReconstructSkipMotionVectorPMacroBlock() { throw 0; }
-H264_VECTOR CH264DecompressorMBAFF::GetMotionVectorPredictor16x16(eH264PredType, uint32_t) { throw 0; }
-H264_VECTOR CH264DecompressorMBAFF::GetMotionVectorPredictor16x8(eH264PredType, uint32_t) { throw 0; }
-H264_VECTOR CH264DecompressorMBAFF::GetMotionVectorPredictor8x16(eH264PredType, uint32_t) { throw 0; }
-H264_VECTOR CH264DecompressorMBAFF::GetMotionVectorPredictorXxX(eH264PredType, uint32_t) { throw 0; }
-void CH264DecompressorMBAFF::ReconstructSpatialMotionVectors8x8Block(uint32_t, uint32_t) { throw 0; }
-void CH264DecompressorMBAFF::GetTemporalBMacroBlockDivision() { throw 0; }
-void CH264DecompressorMBAFF::GetTemporalBlock8x8Division(uint32_t) { throw 0; }
-void CH264DecompressorMBAFF::GetTemporalReferences(H264_TEMPORAL_REFERENCES&, uint32_t, uint32_t) { throw 0; }
-H264_VECTOR CH264DecompressorMBAFF::GetColocatedMotionVector(uint32_t, uint32_t) { throw 0; }
-
-void CH264DecompressorMBAFF::PrepareMacroBlock(const H264_BASE_CONTEXT&) { throw 0; }
-void CH264DecompressorMBAFF::PrepareNeighbours(const H264_BASE_CONTEXT&) { throw 0; }
-void CH264DecompressorMBAFF::SetNeighbouringMb() { throw 0; }
-void CH264DecompressorMBAFF::AdvanceMacroBlock() { throw 0; }
-void CH264DecompressorMBAFF::AdvanceNeighbours(const H264_BASE_CONTEXT&) { throw 0; }
 
 }  // namespace QuovantSoftware
