@@ -817,7 +817,7 @@ TEST(H264CabacInterSyntax, RandomBMacroBlocksRoundTrip) {
         p.m_pAboveMb = above;
         uint32_t range[2];
         for (uint32_t l = 0; l < 2; ++l) {
-            range[l] = trial % 7 == l ? 0 : 1 + rng() % 5;
+            range[l] = uint32_t(trial % 7) == l ? 0 : 1 + rng() % 5;
             p.header.num_ref_idx_lx_active_minus1[l] = uint8_t(range[l]);
         }
 
@@ -927,8 +927,9 @@ TEST(H264CabacInterSyntax, RandomBMacroBlocksRoundTrip) {
         c.ExpectFinished(p.bitStream, what);
         for (uint32_t l = 0; l < 2; ++l) {
             for (uint32_t k = 0; k < 16; ++k) {
-                if ((pred[k] >> l) & 1)
+                if ((pred[k] >> l) & 1) {
                     EXPECT_EQ(int(mb.refIdx[l][k]), int(refIdx[l][k])) << what << " list " << l << " block " << k;
+                }
                 EXPECT_EQ(mb.mvd[l][k].scalar, mvd[l][k].scalar) << what << " list " << l << " block " << k;
             }
             for (size_t k = 0; k < order[l].size(); ++k)

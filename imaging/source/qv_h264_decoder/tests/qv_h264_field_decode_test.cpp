@@ -66,8 +66,9 @@ TEST_P(H264FieldDecode, RelabelledFieldPairsEqualFfmpeg) {
         for (const h264test::TraceField& f : s.fields)
             v[f.name] = f.value;
         EXPECT_EQ(v["field_pic_flag"], 1);
-        if (v["first_mb_in_slice"] == 0)
+        if (v["first_mb_in_slice"] == 0) {
             EXPECT_EQ(v["bottom_field_flag"], int64_t(fields++ % 2 == 1) ^ int64_t(c.bottomFirst));
+        }
     }
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(fields, size_t(2 * c.frames));
