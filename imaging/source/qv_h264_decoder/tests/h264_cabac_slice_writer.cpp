@@ -1,0 +1,444 @@
+// Test-side CABAC slice writer: see h264_cabac_slice_writer.h. The context numbers are the
+// standard's (Tables 9-34 and 9-40), written out here rather than taken from the decoder.
+#include "h264_cabac_slice_writer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "cabac_block_encoder.h"
+#include "cabac_encoder.h"
+#include "h264_bit_writer.h"
+#include "h264_cabac_bins.h"
+#include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
+
+namespace h264test {
+
+namespace {
+
+// ctxIdxOffset of the elements (Table 9-34).
+constexpr uint32_t kMbSkipP = 11, kMbTypeI = 3, kMbTypePPrefix = 14, kMbTypePSuffix = 17;
+constexpr uint32_t kMvdX = 40, kMvdY = 47, kQpDelta = 60, kChromaPred = 64;
+constexpr uint32_t kCbpLuma = 73, kCbpChroma = 77, kCodedBlockFlag = 85, kLevel = 227;
+// significant_coeff_flag and last_significant_coeff_flag of blocks of categories 0-4: frame
+// coded macroblocks, then field coded ones.
+constexpr uint32_t kSignificant[2] = {105, 277}, kLast[2] = {166, 338};
+// ctxBlockCatOffset (Table 9-40) of coded_block_flag, of the significance and last flags, of
+// coeff_abs_level_minus1, by category: 0 Intra 16x16 DC, 1 its AC, 2 luma 4x4, 3 chroma DC, 4
+// chroma AC.
+constexpr uint32_t kCatCbf[5] = {0, 4, 8, 12, 16};
+constexpr uint32_t kCatSig[5] = {0, 15, 29, 44, 47};
+constexpr uint32_t kCatLevel[5] = {0, 10, 20, 30, 39};
+
+// luma4x4BlkIdx to the raster index of its 4x4 block in the macroblock.
+constexpr uint8_t kBlkToRaster[16] = {0, 1, 4, 5, 2, 3, 6, 7, 8, 9, 12, 13, 10, 11, 14, 15};
+
+}  // namespace
+
+// What a written macroblock leaves for its neighbours' contexts.
+struct CabacStreamWriter::Written {
+    bool present = false;  // written in the current slice
+    char kind = 'S';
+    uint32_t cbpLuma = 0, cbpChroma = 0;
+    uint32_t chromaPredMode = 0;
+    uint32_t refIdx = 0;
+    int32_t mvd[2] = {0, 0};
+    bool dc = false;              // coded_block_flag of the Intra 16x16 DC block
+    bool luma[16] = {};           // of the 4x4 blocks, raster order
+    bool chromaDc[2] = {};
+    bool chromaAc[2][4] = {};     // raster order of the 2x2 blocks
+};
+
+CabacStreamWriter::CabacStreamWriter(uint32_t mbWidth, uint32_t mbHeight, uint32_t seed)
+    : m_mbWidth(mbWidth), m_mbHeight(mbHeight), m_seed(seed), m_gen(seed) {
+    m_sps.profile_idc = 77;
+    m_sps.level_idc = 30;
+    m_sps.pic_width_in_mbs_minus1 = mbWidth - 1;
+    m_sps.pic_height_in_map_units_minus1 = mbHeight - 1;
+    m_sps.num_ref_frames = 4;
+    m_sps.log2_max_frame_num_minus4 = 4;
+    m_sps.pic_order_cnt_type = 2;
+    m_pps.entropy_coding_mode_flag = true;
+}
+
+void CabacStreamWriter::AllowFields() {
+    m_sps.frame_mbs_only_flag = false;
+    m_sps.pic_height_in_map_units_minus1 = m_mbHeight / 2 - 1;
+}
+
+std::vector<uint8_t> CabacStreamWriter::Idr(uint32_t idrPicId, const CabacMbList& mbs) {
+    std::vector<uint8_t> out = JoinUnits({WriteSps(m_sps), WritePps(m_pps)});
+    SliceFields f;
+    f.idr_pic_id = idrPicId;
+    f.field_pic_flag = m_field >= 0;
+    f.bottom_field_flag = m_field == 1;
+    f.disable_deblocking_filter_idc = m_deblockIdc;
+    f.slice_data = false;
+    m_rng.seed(m_seed + 7 * idrPicId + (m_field == 1 ? 3 : 0));
+    const std::vector<uint8_t> slice = Slice(f, true, 0, mbs);
+    out.insert(out.end(), slice.begin(), slice.end());
+    return out;
+}
+
+std::vector<uint8_t> CabacStreamWriter::I(uint32_t frameNum, const std::vector<std::pair<uint32_t, CabacMbList>>& slices) {
+    return Coded(frameNum, true, 0, 0, slices);
+}
+
+std::vector<uint8_t> CabacStreamWriter::P(uint32_t frameNum, uint32_t refRange, uint32_t cabacInitIdc,
+                                          const std::vector<std::pair<uint32_t, CabacMbList>>& slices) {
+    return Coded(frameNum, false, refRange, cabacInitIdc, slices);
+}
+
+std::vector<uint8_t> CabacStreamWriter::Coded(uint32_t frameNum, bool intra, uint32_t refRange, uint32_t cabacInitIdc,
+                                              const std::vector<std::pair<uint32_t, CabacMbList>>& slices) {
+    std::vector<uint8_t> out;
+    for (const auto& [first, mbs] : slices) {
+        SliceFields f;
+        f.nal_unit_type = 1;
+        f.slice_type = intra ? 7 : 5;
+        f.first_mb_in_slice = first;
+        f.frame_num = frameNum;
+        f.field_pic_flag = m_field >= 0;
+        f.bottom_field_flag = m_field == 1;
+        f.override = true;
+        f.num_ref_idx_l0_active_minus1 = refRange;
+        f.cabac_init_idc = cabacInitIdc;
+        f.disable_deblocking_filter_idc = m_deblockIdc;
+        f.slice_data = false;
+        // Each slice draws its samples and levels afresh, so a change in one slice leaves the
+        // others' alone.
+        m_rng.seed(m_seed + 1000 * frameNum + first + (m_field == 1 ? 500 : 0));
+        const std::vector<uint8_t> slice = Slice(f, intra, refRange, mbs);
+        out.insert(out.end(), slice.begin(), slice.end());
+    }
+    return out;
+}
+
+std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, bool intraSlice, uint32_t refRange,
+                                              const CabacMbList& mbs) {
+    size_t headerBits = 0;
+    const std::vector<uint8_t> header = WriteSliceHeader(f, m_sps, m_pps, &headerBits);
+    BitWriter w;
+    for (size_t i = 0; i < headerBits; ++i)
+        w.Bits((header[4 + i / 8] >> (7 - i % 8)) & 1, 1);
+    while (w.BitCount() % 8)
+        w.Bits(1, 1);  // cabac_alignment_one_bit
+
+    const int32_t sliceQp = 26 + int32_t(m_pps.pic_init_qp_minus26) + int32_t(f.slice_qp_delta);
+    H264_BIT_STREAM_CABAC init{};
+    if (intraSlice)
+        QuovantSoftware::InitializeCABACContextIntra(init, sliceQp);
+    else
+        QuovantSoftware::InitializeCABACContextInter(init, sliceQp, uint32_t(f.cabac_init_idc));
+    std::vector<uint8_t> ctx(init.context, init.context + CABAC_CONTEXT_NUMBER);
+    CabacEncoder enc(w);
+    BlockEncoder blocks{enc, ctx};
+    CabacBins bins(enc, ctx);
+    auto decision = [&](uint32_t c, unsigned bin) { bins.Decision(c, bin); };
+
+    const uint32_t field = m_field >= 0 ? 1 : 0;
+    const uint32_t first = uint32_t(f.first_mb_in_slice);
+    std::vector<Written> pic(size_t(m_mbWidth) * MbRows());
+    int32_t qp = sliceQp;
+    const Written* prev = nullptr;  // the previous macroblock in decoding order, in the slice
+    int32_t prevQpDelta = 0;
+
+    for (size_t i = 0; i < mbs.size(); ++i) {
+        const uint32_t addr = first + uint32_t(i);
+        const uint32_t x = addr % m_mbWidth;
+        Written& cur = pic[addr];
+        cur = Written{};
+        cur.present = true;
+        const Written* left = x > 0 && pic[addr - 1].present ? &pic[addr - 1] : nullptr;
+        const Written* above = addr >= m_mbWidth && pic[addr - m_mbWidth].present ? &pic[addr - m_mbWidth] : nullptr;
+        const Written* aboveLeft =
+            x > 0 && addr > m_mbWidth && pic[addr - m_mbWidth - 1].present ? &pic[addr - m_mbWidth - 1] : nullptr;
+        CabacMb mb = mbs[i];
+        if (intraSlice && (mb.kind == 'S' || mb.kind == 'P'))
+            mb.kind = 'D';
+        cur.kind = mb.kind;
+        const bool intra = mb.kind == 'I' || mb.kind == 'D';
+
+        // mb_skip_flag (9.3.3.1.1.1): a neighbour counts unless absent or skipped.
+        if (!intraSlice) {
+            const uint32_t inc = uint32_t(left && left->kind != 'S') + uint32_t(above && above->kind != 'S');
+            decision(kMbSkipP + inc, mb.kind == 'S');
+        }
+        bool qpDeltaWritten = false;
+        if (mb.kind == 'S') {
+            // A skipped macroblock resets nothing of its own: its record says skip.
+        } else if (mb.kind == 'P') {
+            // mb_type P_L0_16x16: bins 0 0 0 (Table 9-37), contexts 14, 15, 16.
+            decision(kMbTypePPrefix + 0, 0);
+            decision(kMbTypePPrefix + 1, 0);
+            decision(kMbTypePPrefix + 2, 0);
+            cur.refIdx = std::min(mb.refIdx, refRange);
+            cur.mvd[0] = mb.mvd[0];
+            cur.mvd[1] = mb.mvd[1];
+            // ref_idx_l0 (9.3.3.1.1.6, unary): neighbours that are inter, not skipped, with index above 0.
+            auto refTerm = [](const Written* n) { return uint32_t(n && n->kind == 'P' && n->refIdx > 0); };
+            if (refRange > 0) {
+                const uint32_t inc = refTerm(left) + 2 * refTerm(above);
+                bins.RefIdx(cur.refIdx, inc);
+            }
+            // mvd_l0 (9.3.3.1.1.7 and 9.3.2.3, UEG3 with uCoff 9), x then y.
+            for (int comp = 0; comp < 2; ++comp) {
+                auto absMvd = [comp](const Written* n) {
+                    return n && n->kind == 'P' ? uint32_t(std::abs(n->mvd[comp])) : 0u;
+                };
+                const uint32_t sum = absMvd(left) + absMvd(above);
+                bins.Mvd(cur.mvd[comp], comp == 0 ? kMvdX : kMvdY, sum < 3 ? 0 : sum <= 32 ? 1 : 2);
+            }
+            // coded_block_pattern (9.3.2.6, 9.3.3.1.1.4): four luma bins, then up to two chroma.
+            cur.cbpLuma = mb.cbpLuma & 15;
+            cur.cbpChroma = std::min(mb.cbpChroma, 2u);
+            for (uint32_t b8 = 0; b8 < 4; ++b8) {
+                // The 8x8 block to the left and above: in this macroblock or its neighbour.
+                auto lumaTerm = [&](const Written* n, uint32_t b8N, bool inside) -> uint32_t {
+                    if (inside)
+                        return ((cur.cbpLuma >> b8N) & 1) ? 0 : 1;
+                    if (n == nullptr || n->kind == 'I')
+                        return 0;
+                    if (n->kind != 'S' && ((n->cbpLuma >> b8N) & 1))
+                        return 0;
+                    return 1;
+                };
+                const uint32_t a = b8 & 1 ? lumaTerm(nullptr, b8 - 1, true) : lumaTerm(left, b8 + 1, false);
+                const uint32_t b = b8 & 2 ? lumaTerm(nullptr, b8 - 2, true) : lumaTerm(above, b8 + 2, false);
+                decision(kCbpLuma + a + 2 * b, (cur.cbpLuma >> b8) & 1);
+            }
+            auto chromaTerm = [](const Written* n, uint32_t bin) -> uint32_t {
+                if (n == nullptr || n->kind == 'S')
+                    return 0;
+                if (n->kind == 'I')
+                    return 1;
+                return bin == 0 ? uint32_t(n->cbpChroma != 0) : uint32_t(n->cbpChroma == 2);
+            };
+            decision(kCbpChroma + chromaTerm(left, 0) + 2 * chromaTerm(above, 0), cur.cbpChroma != 0);
+            if (cur.cbpChroma != 0)
+                decision(kCbpChroma + 4 + chromaTerm(left, 1) + 2 * chromaTerm(above, 1), cur.cbpChroma == 2);
+            qpDeltaWritten = cur.cbpLuma != 0 || cur.cbpChroma != 0;
+        } else {
+            // mb_type of an intra macroblock (Table 9-36): in an I slice with context offset 3, its
+            // first bin's increment from neighbours not I_NxN; in a P slice behind the prefix bin 1,
+            // with offset 17 and no neighbour increment.
+            uint32_t bin0, b2, b3, b4[2], b5;
+            if (intraSlice) {
+                bin0 = kMbTypeI + uint32_t(left != nullptr) + uint32_t(above != nullptr);
+                b2 = kMbTypeI + 3;
+                b3 = kMbTypeI + 4;
+                b4[0] = kMbTypeI + 6;  // b3 == 0
+                b4[1] = kMbTypeI + 5;
+                b5 = kMbTypeI + 6;     // b3 != 0; with b3 == 0 the fifth bin takes 7
+            } else {
+                decision(kMbTypePPrefix, 1);
+                bin0 = kMbTypePSuffix;
+                b2 = kMbTypePSuffix + 1;
+                b3 = kMbTypePSuffix + 2;
+                b4[0] = kMbTypePSuffix + 3;
+                b4[1] = kMbTypePSuffix + 2;
+                b5 = kMbTypePSuffix + 3;
+            }
+            const uint32_t last = intraSlice ? kMbTypeI + 7 : kMbTypePSuffix + 3;
+            decision(bin0, 1);
+            if (mb.kind == 'I') {
+                enc.EncodeTerminate(1);
+                w.AlignZero();  // pcm_alignment_zero_bit
+                for (int s = 0; s < 384; ++s)
+                    w.Bits(1 + m_rng() % 255, 8);
+                enc.Init();
+                cur.cbpLuma = 15;
+                cur.cbpChroma = 2;
+            } else {
+                enc.EncodeTerminate(0);
+                cur.cbpLuma = mb.cbpLuma ? 15 : 0;
+                cur.cbpChroma = std::min(mb.cbpChroma, 2u);
+                // Modes whose neighbours are missing fall back to DC.
+                uint32_t pred = mb.predMode & 3;
+                if ((pred == 0 && !above) || (pred == 1 && !left) || (pred == 3 && !(left && above && aboveLeft)))
+                    pred = 2;
+                uint32_t chroma = mb.chromaPredMode & 3;
+                if ((chroma == 1 && !left) || (chroma == 2 && !above) || (chroma == 3 && !(left && above && aboveLeft)))
+                    chroma = 0;
+                cur.chromaPredMode = chroma;
+                decision(b2, cur.cbpLuma != 0);
+                decision(b3, cur.cbpChroma != 0);
+                if (cur.cbpChroma != 0) {
+                    decision(b4[1], cur.cbpChroma == 2);
+                    decision(b5, pred >> 1);
+                    decision(last, pred & 1);
+                } else {
+                    decision(b4[0], pred >> 1);
+                    decision(last, pred & 1);
+                }
+                // intra_chroma_pred_mode (9.3.3.1.1.8): TU with cMax 3.
+                auto chromaPredTerm = [](const Written* n) {
+                    return uint32_t(n && n->kind == 'D' && n->chromaPredMode != 0);
+                };
+                const uint32_t inc = chromaPredTerm(left) + chromaPredTerm(above);
+                for (uint32_t b = 0; b < 3 && b <= chroma; ++b)
+                    decision(kChromaPred + (b == 0 ? inc : 3), b < chroma ? 1 : 0);
+                qpDeltaWritten = true;
+            }
+        }
+
+        if (qpDeltaWritten) {
+            // mb_qp_delta (9.3.3.1.1.5): the previous macroblock's own delta, where it had one.
+            // QP kept near the slice's: with the small levels, no transform leaves its range.
+            const int32_t delta = std::clamp(mb.qpDelta, std::max(0, sliceQp - 6) - qp, std::min(51, sliceQp + 6) - qp);
+            const bool prevCounts = prev && prev->kind != 'S' && prev->kind != 'I' &&
+                                    (prev->kind == 'D' || prev->cbpLuma || prev->cbpChroma) && prevQpDelta != 0;
+            const uint32_t mapped = delta > 0 ? uint32_t(2 * delta - 1) : uint32_t(-2 * delta);
+            for (uint32_t b = 0; b <= mapped; ++b)
+                decision(kQpDelta + (b == 0 ? uint32_t(prevCounts) : b == 1 ? 2 : 3), b < mapped ? 1 : 0);
+            qp += delta;
+            prevQpDelta = delta;
+        } else {
+            prevQpDelta = 0;
+        }
+
+        // Residual (7.3.5.3) with coded_block_flag (9.3.3.1.1.9) from the neighbouring blocks.
+        if (mb.kind == 'D' || (mb.kind == 'P' && (cur.cbpLuma || cur.cbpChroma))) {
+            // condTermFlagN of a neighbouring block in macroblock n (null: absent), given whether
+            // the block exists there and its flag.
+            auto term = [intra](const Written* n, bool exists, bool flag) -> uint32_t {
+                if (n == nullptr)
+                    return intra ? 1 : 0;
+                if (n->kind == 'I')
+                    return 1;
+                if (n->kind == 'S' || !exists)
+                    return 0;
+                return flag ? 1 : 0;
+            };
+            auto codeBlock = [&](uint32_t cat, uint32_t inc, size_t n) {
+                // Small levels keep the transforms inside the range a conforming stream stays in;
+                // now and then a level of 15 to 17 takes the Exp-Golomb suffix, never in a DC
+                // block, where sixteen or four of them add up.
+                std::vector<int64_t> c(n, 0);
+                const uint32_t density = m_rng() % 3;  // 0: an empty block
+                for (int64_t& v : c)
+                    if (density && m_rng() % 6 < density) {
+                        const uint32_t r = m_rng() % 20;
+                        const int64_t a = r < 14 ? 1 : r < 19 || cat == 0 || cat == 3 ? 2 + int64_t(m_rng() % 2)
+                                                                                      : 15 + int64_t(m_rng() % 3);
+                        v = m_rng() % 2 ? -a : a;
+                    }
+                const bool coded = std::any_of(c.begin(), c.end(), [](int64_t v) { return v != 0; });
+                decision(kCodedBlockFlag + kCatCbf[cat] + inc, coded);
+                if (coded)
+                    blocks.Block(c, kSignificant[field] + kCatSig[cat], kLast[field] + kCatSig[cat],
+                                 kLevel + kCatLevel[cat], cat == 3, [](uint32_t k) { return k; });
+                return coded;
+            };
+            auto lumaBlock = [&](uint32_t cat, uint32_t raster, size_t n) {
+                const uint32_t bx = raster % 4, by = raster / 4;
+                auto at = [](const Written* m, uint32_t r) {
+                    const uint32_t b8 = (r / 8) * 2 + (r % 4) / 2;
+                    return std::pair<bool, bool>{((m->cbpLuma >> b8) & 1) != 0, m->luma[r]};
+                };
+                uint32_t a, b;
+                if (bx > 0) {
+                    const auto [e, fl] = at(&cur, raster - 1);
+                    a = term(&cur, e, fl);
+                } else if (left) {
+                    const auto [e, fl] = at(left, raster + 3);
+                    a = term(left, e, fl);
+                } else {
+                    a = term(nullptr, false, false);
+                }
+                if (by > 0) {
+                    const auto [e, fl] = at(&cur, raster - 4);
+                    b = term(&cur, e, fl);
+                } else if (above) {
+                    const auto [e, fl] = at(above, raster + 12);
+                    b = term(above, e, fl);
+                } else {
+                    b = term(nullptr, false, false);
+                }
+                cur.luma[raster] = codeBlock(cat, a + 2 * b, n);
+            };
+            if (mb.kind == 'D') {
+                auto dcTerm = [&](const Written* n) { return term(n, n && n->kind == 'D', n && n->dc); };
+                cur.dc = codeBlock(0, dcTerm(left) + 2 * dcTerm(above), 16);
+                if (cur.cbpLuma)
+                    for (uint32_t blk = 0; blk < 16; ++blk)
+                        lumaBlock(1, kBlkToRaster[blk], 15);
+            } else {
+                for (uint32_t blk = 0; blk < 16; ++blk)
+                    if ((cur.cbpLuma >> (blk / 4)) & 1)
+                        lumaBlock(2, kBlkToRaster[blk], 16);
+            }
+            if (cur.cbpChroma) {
+                for (int c = 0; c < 2; ++c) {
+                    auto dcTerm = [&](const Written* n) {
+                        return term(n, n && n->cbpChroma != 0, n && n->chromaDc[c]);
+                    };
+                    cur.chromaDc[c] = codeBlock(3, dcTerm(left) + 2 * dcTerm(above), 4);
+                }
+            }
+            if (cur.cbpChroma == 2) {
+                for (int c = 0; c < 2; ++c)
+                    for (uint32_t blk = 0; blk < 4; ++blk) {
+                        const uint32_t bx = blk % 2, by = blk / 2;
+                        auto acTerm = [&](const Written* n, uint32_t k) {
+                            return term(n, n && n->cbpChroma == 2, n && n->chromaAc[c][k]);
+                        };
+                        const uint32_t a = bx ? acTerm(&cur, blk - 1) : acTerm(left, blk + 1);
+                        const uint32_t b = by ? acTerm(&cur, blk - 2) : acTerm(above, blk + 2);
+                        cur.chromaAc[c][blk] = codeBlock(4, a + 2 * b, 15);
+                    }
+            }
+        }
+        prev = &cur;
+        // end_of_slice_flag
+        enc.EncodeTerminate(i + 1 == mbs.size() ? 1 : 0);
+    }
+    // The flush wrote the rbsp_stop_one_bit; then the alignment zeros.
+    w.AlignZero();
+    std::vector<uint8_t> unit(header.begin(), header.begin() + 4);
+    unit.insert(unit.end(), w.Bytes().begin(), w.Bytes().end());
+    return JoinUnits({unit});
+}
+
+void CabacStreamWriter::RandomIntra(CabacMb& mb) {
+    if (m_gen() % 6 == 0 || m_pcmOnly) {
+        mb.kind = 'I';
+        return;
+    }
+    mb.kind = 'D';
+    mb.predMode = m_gen() % 4;
+    mb.chromaPredMode = m_gen() % 4;
+    mb.cbpLuma = m_gen() % 2 ? 15 : 0;
+    mb.cbpChroma = m_gen() % 3;
+    mb.qpDelta = int32_t(m_gen() % 5) - 2;
+}
+
+CabacMbList CabacStreamWriter::RandomIntraMbs(uint32_t count) {
+    CabacMbList mbs(count);
+    for (CabacMb& mb : mbs)
+        RandomIntra(mb);
+    return mbs;
+}
+
+CabacMbList CabacStreamWriter::RandomPMbs(uint32_t count, uint32_t refRange) {
+    CabacMbList mbs(count);
+    for (CabacMb& mb : mbs) {
+        const uint32_t r = m_gen() % 20;
+        if (r < 5)
+            continue;  // P_Skip
+        if (r < 7) {
+            RandomIntra(mb);
+            continue;
+        }
+        mb.kind = 'P';
+        mb.refIdx = m_gen() % (refRange + 1);
+        for (int32_t& d : mb.mvd)
+            d = m_gen() % 8 == 0 ? int32_t(m_gen() % 161) - 80 : int32_t(m_gen() % 21) - 10;
+        static constexpr uint32_t kLuma[] = {0, 0, 15, 1, 6, 9, 8};
+        mb.cbpLuma = kLuma[m_gen() % std::size(kLuma)];
+        mb.cbpChroma = m_gen() % 3;
+        mb.qpDelta = int32_t(m_gen() % 5) - 2;
+    }
+    return mbs;
+}
+
+}  // namespace h264test

@@ -1,0 +1,78 @@
+// Test-side CABAC slice writer for pictures without MBAFF (frames, or fields of either parity):
+// I_PCM, Intra 16x16 with or without residual, P_L0_16x16 with ref_idx, mvd, coded_block_pattern
+// and residual, and P_Skip, each element binarised as clause 9.3.2 says and its context picked as
+// clauses 9.3.3.1.1.1 to 9.3.3.1.3 say, from the macroblocks the writer has written itself. The
+// contexts start from the decoder's (m, n) initialisation; what the writer gets wrong shows up
+// against ffmpeg's decode of its streams.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "h264_header_writer.h"
+
+namespace h264test {
+
+// One macroblock: 'S' P_Skip, 'P' P_L0_16x16, 'I' I_PCM, 'D' Intra 16x16.
+struct CabacMb {
+    char kind = 'S';
+    uint32_t refIdx = 0;          // P: written when the slice's range is above 0
+    int32_t mvd[2] = {0, 0};      // P
+    uint32_t cbpLuma = 0;         // P: a bit per 8x8 block; D: 0 or 15
+    uint32_t cbpChroma = 0;       // 0, 1 (DC) or 2 (DC and AC)
+    uint32_t predMode = 2;        // D: Intra16x16PredMode; a mode whose neighbours are missing becomes DC
+    uint32_t chromaPredMode = 0;  // D: likewise
+    int32_t qpDelta = 0;          // written where the syntax has mb_qp_delta
+};
+using CabacMbList = std::vector<CabacMb>;
+
+// Writes streams of 4:2:0 8-bit Main pictures under CABAC over mbWidth x mbHeight macroblocks
+// of the frame; with fields allowed, each picture is the field of the parity set, or a frame.
+class CabacStreamWriter {
+public:
+    CabacStreamWriter(uint32_t mbWidth, uint32_t mbHeight, uint32_t seed);
+
+    SpsFields& Sps() { return m_sps; }
+    PpsFields& Pps() { return m_pps; }
+    // The SPS allows field pictures (mbHeight must be even).
+    void AllowFields();
+    // 0 top field, 1 bottom field, -1 frame.
+    void SetField(int field) { m_field = field; }
+    void SetDeblocking(uint32_t idc) { m_deblockIdc = idc; }
+    // The random intra macroblocks all I_PCM, none predicted.
+    void SetPcmOnly(bool pcmOnly) { m_pcmOnly = pcmOnly; }
+    uint32_t MbRows() const { return m_field >= 0 ? m_mbHeight / 2 : m_mbHeight; }
+
+    // An IDR I picture (with the parameter sets in front) of one slice of 'I' and 'D' macroblocks.
+    std::vector<uint8_t> Idr(uint32_t idrPicId, const CabacMbList& mbs);
+    // A reference I picture (not IDR) of slices of 'I' and 'D' macroblocks.
+    std::vector<uint8_t> I(uint32_t frameNum, const std::vector<std::pair<uint32_t, CabacMbList>>& slices);
+    // A reference P picture of slices, each from its first macroblock to the end of its list.
+    std::vector<uint8_t> P(uint32_t frameNum, uint32_t refRange, uint32_t cabacInitIdc,
+                           const std::vector<std::pair<uint32_t, CabacMbList>>& slices);
+
+    // Random macroblocks: intra only ('I' and 'D'), or every kind of a P slice.
+    CabacMbList RandomIntraMbs(uint32_t count);
+    CabacMbList RandomPMbs(uint32_t count, uint32_t refRange);
+
+private:
+    struct Written;
+    std::vector<uint8_t> Coded(uint32_t frameNum, bool intra, uint32_t refRange, uint32_t cabacInitIdc,
+                               const std::vector<std::pair<uint32_t, CabacMbList>>& slices);
+    std::vector<uint8_t> Slice(const SliceFields& f, bool intraSlice, uint32_t refRange, const CabacMbList& mbs);
+    void RandomIntra(CabacMb& mb);
+
+    uint32_t m_mbWidth, m_mbHeight;
+    uint32_t m_seed;
+    std::mt19937 m_gen;  // the macroblocks drawn
+    std::mt19937 m_rng;  // samples and levels
+    SpsFields m_sps;
+    PpsFields m_pps;
+    int m_field = -1;
+    uint32_t m_deblockIdc = 1;
+    bool m_pcmOnly = false;
+};
+
+}  // namespace h264test
