@@ -32,10 +32,13 @@ eQvStatus CH264FusionCore::CheckSliceDecodable(const CH264Picture& picture, cons
     const uint32_t index =
         H264DecodingProcessorIndex(picture.m_seqParamSet, picture.m_picParamSet, h.field_pic_flag, h.mbaff_pic_flag);
     const bool frame = (index & (FIELD_FLAG | MBAFF_FLAG)) == 0;
-    // Field pictures so far: I, P and B slices of the Main processors under CAVLC.
+    // Field pictures so far: I, P and B slices of the Main processors under CAVLC, I and P
+    // slices under CABAC.
     if (index == MAIN_FIELD)
         return h.slice_type == I_SLICE || h.slice_type == P_SLICE || h.slice_type == B_SLICE ? QV_STATUS_OK
                                                                                              : QV_ERROR_UNSUPPORTED;
+    if (index == MAIN_FIELD_CABAC)
+        return h.slice_type == I_SLICE || h.slice_type == P_SLICE ? QV_STATUS_OK : QV_ERROR_UNSUPPORTED;
     if ((index & MBAFF_FLAG) && H264DecodingProcessorNamed(index) && picture.m_seqParamSet.profile_idc != H264_HIGH_444)
         return (h.slice_type == I_SLICE || h.slice_type == P_SLICE) && h.disable_deblocking_filter_idc == 1
                    ? QV_STATUS_OK

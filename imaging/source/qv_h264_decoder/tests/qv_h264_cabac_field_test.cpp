@@ -32,6 +32,61 @@ struct Stream {
     }
 };
 
+struct FieldCase {
+    const char* name;
+    int first;             // parity of the first field: 0 top, 1 bottom
+    bool frames;           // every third picture a P frame
+    bool intraSecond;      // the IDR's second field an I field, not a P field over the first
+    uint32_t deblocking;   // disable_deblocking_filter_idc
+    bool pcmOnly = false;  // no predicted intra macroblock
+    bool oneSlice = false; // each field one slice, not two
+};
+
+// An IDR field of intra macroblocks and its second field, then five pictures: P field pairs
+// whose reference ranges grow to four fields of both parities, each field in two slices (the
+// second starting inside row 1, unless one slice is asked for), cabac_init_idc 0, 1 and 2 in turn; with frames, every third
+// picture is a P frame.
+Stream FieldPairs(uint32_t seed, const FieldCase& c) {
+    CabacStreamWriter w(kW, 2 * kFieldRows, seed);
+    w.AllowFields();
+    w.SetDeblocking(c.deblocking);
+    w.SetPcmOnly(c.pcmOnly);
+    Stream s;
+    const uint32_t count = kW * kFieldRows;
+    w.SetField(c.first);
+    s.Add(w.Idr(0, w.RandomIntraMbs(count)));
+    w.SetField(1 - c.first);
+    if (c.intraSecond)
+        s.Add(w.I(0, {{0, w.RandomIntraMbs(count)}}));
+    else
+        s.Add(w.P(0, 0, 0, {{0, w.RandomPMbs(count, 0)}}));
+    uint32_t fields = 2;  // reference fields so far (num_ref_frames 4 keeps up to 8)
+    for (uint32_t n = 1; n <= 5; ++n) {
+        const uint32_t idc = n % 3;
+        if (c.frames && n % 3 == 0) {
+            w.SetField(-1);
+            const uint32_t range = std::min(fields / 2, 4u) - 1;
+            s.Add(w.P(n, range, idc, {{0, w.RandomPMbs(2 * count, range)}}));
+            fields += 2;
+            continue;
+        }
+        for (int k = 0; k < 2; ++k) {
+            w.SetField(k ? 1 - c.first : c.first);
+            const uint32_t range = std::min(fields, 4u) - 1;
+            if (c.oneSlice) {
+                s.Add(w.P(n, range, idc, {{0, w.RandomPMbs(count, range)}}));
+            } else {
+                constexpr uint32_t split = 5;
+                const CabacMbList a = w.RandomPMbs(split, range);
+                const CabacMbList b = w.RandomPMbs(count - split, range);
+                s.Add(w.P(n, range, idc, {{0, a}, {split, b}}));
+            }
+            ++fields;
+        }
+    }
+    return s;
+}
+
 class H264CabacField : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,6 +97,30 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(H264CabacField, FieldPairsDecodeAsFfmpegDecodesThem) {
+    const FieldCase cases[] = {
+        {"top_first", 0, false, false, 1},          {"bottom_first", 1, false, false, 1},
+        {"top_first_intra_pair", 0, false, true, 1}, {"bottom_first_frames", 1, true, false, 1},
+        {"top_first_filtered", 0, true, false, 0},  {"bottom_first_filtered", 1, false, true, 0},
+        // ffmpeg filters predicted intra macroblocks of field pictures under idc 2 unlike
+        // under idc 0 even inside one slice (see below), so this case has I_PCM only.
+        {"top_first_slice_edges", 0, true, false, 2, true},
+    };
+    for (const FieldCase& c : cases) {
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+            const Stream s = FieldPairs(seed, c);
+            const std::vector<Picture> peer = h264test::FfmpegYuv420Of(dir, c.name, s.bytes, 16 * kW, 32 * kFieldRows);
+            ASSERT_EQ(peer.size(), 6u);
+            for (uint32_t workers : {1u, 2u, 3u, 8u}) {
+                const h264test::Decoded ours = h264test::DecodeAll(s.bytes, s.sizes, workers);
+                EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+                EXPECT_EQ(h264test::FirstDifference(ours.pictures, peer), "") << "workers " << workers;
+            }
+        }
+    }
+}
 
 // The writer on frame pictures, which the decoder has long decoded: what fails here is the
 // writer's, not the field rows'.
@@ -59,6 +138,28 @@ TEST_F(H264CabacField, WriterFramesDecodeAsFfmpegDecodesThem) {
         }
         s.Add(w.I(5, {{0, w.RandomIntraMbs(count)}}));
         const std::vector<Picture> peer = h264test::FfmpegYuv420Of(dir, "frames", s.bytes, 16 * kW, 32 * kFieldRows);
+        ASSERT_EQ(peer.size(), 6u);
+        for (uint32_t workers : {1u, 3u}) {
+            const h264test::Decoded ours = h264test::DecodeAll(s.bytes, s.sizes, workers);
+            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+            EXPECT_EQ(h264test::FirstDifference(ours.pictures, peer), "") << "workers " << workers;
+        }
+    }
+}
+
+// Inside one slice disable_deblocking_filter_idc 2 filters every edge idc 0 filters. ffmpeg 5.1
+// departs from that in field pictures with predicted intra macroblocks (its decode of such a
+// stream changes with the idc alone), so ours under idc 2 is held to ffmpeg's decode of the same
+// stream written with idc 0.
+TEST_F(H264CabacField, OneSliceFieldsFilterUnderIdc2AsUnderIdc0) {
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        FieldCase c{"one_slice", int(seed % 2), seed == 3, true, 2};
+        c.oneSlice = true;
+        const Stream s = FieldPairs(seed, c);
+        c.deblocking = 0;
+        const std::vector<Picture> peer =
+            h264test::FfmpegYuv420Of(dir, "one_slice_idc0", FieldPairs(seed, c).bytes, 16 * kW, 32 * kFieldRows);
         ASSERT_EQ(peer.size(), 6u);
         for (uint32_t workers : {1u, 3u}) {
             const h264test::Decoded ours = h264test::DecodeAll(s.bytes, s.sizes, workers);
