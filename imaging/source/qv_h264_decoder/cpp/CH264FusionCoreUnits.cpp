@@ -22,28 +22,31 @@ eQvStatus CH264FusionCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264P
 }
 
 // Frame pictures of the Main and the High processors decode their I, P and B slices under both
-// coders, MBAFF frames their I and P slices. Other field pictures, MBAFF B slices, 4:0:0 and
-// 4:4:4 chroma and the 4:4:4 profile are refused here rather than concealed row by row. MBAFF
-// pictures are not filtered yet: only slices that disable the filter are taken, so that no
-// picture is ever shown with unfiltered edges the stream wants filtered.
+// coders, field pictures their I and P slices and, under CAVLC in Main, B slices, MBAFF frames
+// their I and P slices. Other B fields, MBAFF B slices, 4:0:0 and 4:4:4 chroma and the 4:4:4
+// profile are refused here rather than concealed row by row. MBAFF pictures are not filtered
+// yet: only slices that disable the filter are taken, so that no picture is ever shown with
+// unfiltered edges the stream wants filtered.
 eQvStatus CH264FusionCore::CheckSliceDecodable(const CH264Picture& picture, const CH264Slice& slice) const {
     using namespace QuovantSoftware;
     const H264_SLICE_HEADER& h = slice.m_slcHeader;
     const uint32_t index =
         H264DecodingProcessorIndex(picture.m_seqParamSet, picture.m_picParamSet, h.field_pic_flag, h.mbaff_pic_flag);
     const bool frame = (index & (FIELD_FLAG | MBAFF_FLAG)) == 0;
-    // Field pictures so far: I, P and B slices of the Main processors under CAVLC, I and P
-    // slices under CABAC.
-    if (index == MAIN_FIELD)
-        return h.slice_type == I_SLICE || h.slice_type == P_SLICE || h.slice_type == B_SLICE ? QV_STATUS_OK
-                                                                                             : QV_ERROR_UNSUPPORTED;
-    if (index == MAIN_FIELD_CABAC)
-        return h.slice_type == I_SLICE || h.slice_type == P_SLICE ? QV_STATUS_OK : QV_ERROR_UNSUPPORTED;
-    if ((index & MBAFF_FLAG) && H264DecodingProcessorNamed(index) && picture.m_seqParamSet.profile_idc != H264_HIGH_444)
+    if (!H264DecodingProcessorNamed(index) || picture.m_seqParamSet.profile_idc == H264_HIGH_444)
+        return QV_ERROR_UNSUPPORTED;
+    // Field pictures so far: I and P slices of every named field processor under either coder, B
+    // slices of the Main processors under CAVLC.
+    if ((index & (FIELD_FLAG | MBAFF_FLAG)) == FIELD_FLAG) {
+        if (h.slice_type == I_SLICE || h.slice_type == P_SLICE)
+            return QV_STATUS_OK;
+        return h.slice_type == B_SLICE && index == MAIN_FIELD ? QV_STATUS_OK : QV_ERROR_UNSUPPORTED;
+    }
+    if (index & MBAFF_FLAG)
         return (h.slice_type == I_SLICE || h.slice_type == P_SLICE) && h.disable_deblocking_filter_idc == 1
                    ? QV_STATUS_OK
                    : QV_ERROR_UNSUPPORTED;
-    if (!frame || !H264DecodingProcessorNamed(index) || picture.m_seqParamSet.profile_idc == H264_HIGH_444)
+    if (!frame)
         return QV_ERROR_UNSUPPORTED;
     if (h.slice_type != I_SLICE && h.slice_type != P_SLICE && h.slice_type != B_SLICE)
         return QV_ERROR_UNSUPPORTED;

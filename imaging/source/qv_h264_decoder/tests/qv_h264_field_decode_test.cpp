@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "h264_crafted_writer.h"
 #include "h264_header_rewriter.h"
 #include "h264_intra_support.h"
 #include "h264_trace_headers.h"
@@ -27,6 +28,7 @@ struct FieldCase {
     int frames;  // of the source: twice as many fields
     const char* options;
     bool bottomFirst = false;
+    const char* pixFmt = "yuv420p";  // of the peer's frames; others than 4:2:0 8-bit byte for byte
 };
 
 void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
@@ -72,13 +74,19 @@ TEST_P(H264FieldDecode, RelabelledFieldPairsEqualFfmpeg) {
     }
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(fields, size_t(2 * c.frames));
-    const std::vector<Picture> peer =
-        h264test::FfmpegRawFrames(dir, file, "yuv420p", size_t(c.width) * size_t(c.height) * 3 / 2);
+    const std::string pixFmt = c.pixFmt;
+    const size_t luma = size_t(c.width) * size_t(c.height);
+    const size_t frameBytes = (luma + 2 * (luma / (pixFmt.find("422") != std::string::npos ? 2 : 4))) *
+                              (pixFmt.find("10le") != std::string::npos ? 2 : 1);
+    const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, file, pixFmt, frameBytes);
     ASSERT_EQ(peer.size(), size_t(c.frames));
     for (uint32_t workers : {1u, 2u, 3u, 8u}) {
         const h264test::Decoded ours = h264test::DecodeAll(r.stream, r.packetSizes, workers);
         EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-        h264test::ExpectSameYuv420Pictures(ours.pictures, peer, c.width, c.height);
+        if (pixFmt == "yuv420p")
+            h264test::ExpectSameYuv420Pictures(ours.pictures, peer, c.width, c.height);
+        else
+            EXPECT_EQ(h264test::FirstDifference(ours.pictures, peer), "") << "workers " << workers;
     }
 }
 
@@ -98,6 +106,13 @@ const FieldCase kCases[] = {
     {"fields_b_temporal", 176, 288, 6, "--bframes 1 --b-adapt 0 --direct temporal --ref 2"},
     {"fields_b_spatial", 176, 288, 6, "--bframes 1 --b-adapt 0 --direct spatial", true},
     {"fields_b_auto_weightb", 176, 288, 6, "--bframes 1 --b-adapt 0 --direct auto --weightb --ref 2 --slices 2"},
+    // High: the 8x8 transform with the field scan, matrices, 4:2:2 and deep samples.
+    {"high_fields_8x8", 176, 288, 3, "--profile high --8x8dct"},
+    {"high_fields_8x8_cqm", 176, 288, 3, "--profile high --8x8dct --cqm jvt --qp 30", true},
+    {"high_fields_422", 176, 288, 3, "--profile high422 --8x8dct --output-csp i422", false, "yuv422p"},
+    {"high_fields_10bit", 176, 288, 3, "--profile high10 --8x8dct --output-depth 10", false, "yuv420p10le"},
+    {"high_fields_422_10bit", 176, 288, 3, "--profile high422 --8x8dct --output-csp i422 --output-depth 10 --no-deblock",
+     true, "yuv422p10le"},
 };
 
 INSTANTIATE_TEST_SUITE_P(X264, H264FieldDecode, ::testing::ValuesIn(kCases),
