@@ -29,6 +29,22 @@ constexpr uint32_t kCatCbf[5] = {0, 4, 8, 12, 16};
 constexpr uint32_t kCatSig[5] = {0, 15, 29, 44, 47};
 constexpr uint32_t kCatLevel[5] = {0, 10, 20, 30, 39};
 
+// Blocks of category 5 (8x8 luma): significant_coeff_flag frame and field, last_significant_
+// coeff_flag, coeff_abs_level_minus1 (Table 9-34), and the increments of the first two by scan
+// position (Table 9-43; the last one's are the same for frame and field coded macroblocks).
+constexpr uint32_t kSignificant8x8[2] = {402, 436}, kLast8x8[2] = {417, 451}, kLevel8x8 = 426;
+constexpr uint8_t kSignificant8x8Inc[2][63] = {
+    {0,  1,  2,  3,  4,  5, 5,  4,  4,  3,  3,  4,  4,  4,  5, 5,  4,  4,  4,  4,  3,
+     3,  6,  7,  7,  7,  8, 9,  10, 9,  8,  7,  7,  6,  11, 12, 13, 11, 6,  7,  8,  9,
+     14, 10, 9,  8,  6,  11, 12, 13, 11, 6,  9,  14, 10, 9,  11, 12, 13, 11, 14, 10, 12},
+    {0, 1, 1, 2,  2,  3,  3,  4,  5,  6,  7,  7,  7,  8,  4,  5,  6,  9,  10, 10, 8,
+     11, 12, 11, 9, 9, 10, 10, 8,  11, 12, 11, 9,  9,  10, 10, 8,  11, 12, 11, 9, 9,
+     10, 10, 8,  13, 13, 9, 9, 10, 10, 8, 13, 13, 9, 9, 10, 10, 14, 14, 14, 14, 14}};
+constexpr uint8_t kLast8x8Inc[63] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2,
+                                     2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4,
+                                     4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 7, 8, 8, 8};
+constexpr uint32_t kTransform8x8 = 399;
+
 // luma4x4BlkIdx to the raster index of its 4x4 block in the macroblock.
 constexpr uint8_t kBlkToRaster[16] = {0, 1, 4, 5, 2, 3, 6, 7, 8, 9, 12, 13, 10, 11, 14, 15};
 
@@ -42,6 +58,7 @@ struct CabacStreamWriter::Written {
     uint32_t chromaPredMode = 0;
     uint32_t refIdx = 0;
     int32_t mvd[2] = {0, 0};
+    bool transform8x8 = false;
     bool dc = false;              // coded_block_flag of the Intra 16x16 DC block
     bool luma[16] = {};           // of the 4x4 blocks, raster order
     bool chromaDc[2] = {};
@@ -216,6 +233,12 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, bool intraSl
             decision(kCbpChroma + chromaTerm(left, 0) + 2 * chromaTerm(above, 0), cur.cbpChroma != 0);
             if (cur.cbpChroma != 0)
                 decision(kCbpChroma + 4 + chromaTerm(left, 1) + 2 * chromaTerm(above, 1), cur.cbpChroma == 2);
+            // transform_size_8x8_flag (9.3.3.1.1.10): neighbours that took the 8x8 transform.
+            if (m_pps.extension && cur.cbpLuma != 0) {
+                cur.transform8x8 = mb.transform8x8;
+                const uint32_t inc = uint32_t(left && left->transform8x8) + uint32_t(above && above->transform8x8);
+                decision(kTransform8x8 + inc, cur.transform8x8);
+            }
             qpDeltaWritten = cur.cbpLuma != 0 || cur.cbpChroma != 0;
         } else {
             // mb_type of an intra macroblock (Table 9-36): in an I slice with context offset 3, its
@@ -362,6 +385,34 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, bool intraSl
                 if (cur.cbpLuma)
                     for (uint32_t blk = 0; blk < 16; ++blk)
                         lumaBlock(1, kBlkToRaster[blk], 15);
+            } else if (cur.transform8x8) {
+                // 64 levels per coded 8x8 block, without coded_block_flag (4:2:0); its four 4x4
+                // blocks count as coded for their neighbours, as every such block has a level.
+                for (uint32_t b8 = 0; b8 < 4; ++b8) {
+                    if (((cur.cbpLuma >> b8) & 1) == 0)
+                        continue;
+                    std::vector<int64_t> c(64, 0);
+                    const uint32_t count = 1 + m_rng() % 12;
+                    for (uint32_t k = 0; k < count; ++k) {
+                        const int64_t a = m_rng() % 16 == 0 ? 15 + int64_t(m_rng() % 3) : 1 + int64_t(m_rng() % 2);
+                        const uint32_t reach = m_rng() % 2 ? 16 : 64;  // mostly the low frequencies
+                        const uint32_t at = m_rng() % reach;
+                        c[at] = m_rng() % 2 ? -a : a;
+                    }
+                    size_t lastPos = 0;
+                    for (size_t k = 0; k < 64; ++k)
+                        if (c[k] != 0)
+                            lastPos = k;
+                    for (size_t k = 0; k < 63 && k <= lastPos; ++k) {
+                        decision(kSignificant8x8[field] + kSignificant8x8Inc[field][k], c[k] != 0);
+                        if (c[k] != 0)
+                            decision(kLast8x8[field] + kLast8x8Inc[k], k == lastPos);
+                    }
+                    blocks.Levels(c, kLevel8x8, false);
+                    const uint32_t r0 = (b8 / 2) * 8 + (b8 % 2) * 2;
+                    for (uint32_t r : {r0, r0 + 1, r0 + 4, r0 + 5})
+                        cur.luma[r] = true;
+                }
             } else {
                 for (uint32_t blk = 0; blk < 16; ++blk)
                     if ((cur.cbpLuma >> (blk / 4)) & 1)
@@ -437,6 +488,7 @@ CabacMbList CabacStreamWriter::RandomPMbs(uint32_t count, uint32_t refRange) {
         mb.cbpLuma = kLuma[m_gen() % std::size(kLuma)];
         mb.cbpChroma = m_gen() % 3;
         mb.qpDelta = int32_t(m_gen() % 5) - 2;
+        mb.transform8x8 = m_gen() % 2 != 0;
     }
     return mbs;
 }

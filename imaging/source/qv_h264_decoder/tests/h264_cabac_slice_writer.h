@@ -25,10 +25,11 @@ struct CabacMb {
     uint32_t predMode = 2;        // D: Intra16x16PredMode; a mode whose neighbours are missing becomes DC
     uint32_t chromaPredMode = 0;  // D: likewise
     int32_t qpDelta = 0;          // written where the syntax has mb_qp_delta
+    bool transform8x8 = false;    // P with luma residual, where the PPS allows the 8x8 transform
 };
 using CabacMbList = std::vector<CabacMb>;
 
-// Writes streams of 4:2:0 8-bit Main pictures under CABAC over mbWidth x mbHeight macroblocks
+// Writes streams of 4:2:0 8-bit Main (or High) pictures under CABAC over mbWidth x mbHeight macroblocks
 // of the frame; with fields allowed, each picture is the field of the parity set, or a frame.
 class CabacStreamWriter {
 public:
@@ -41,6 +42,11 @@ public:
     // 0 top field, 1 bottom field, -1 frame.
     void SetField(int field) { m_field = field; }
     void SetDeblocking(uint32_t idc) { m_deblockIdc = idc; }
+    // High profile with transform_8x8_mode_flag: P macroblocks may take the 8x8 transform.
+    void AllowTransform8x8() {
+        m_sps.profile_idc = 100;
+        m_pps.extension = true;
+    }
     // The random intra macroblocks all I_PCM, none predicted.
     void SetPcmOnly(bool pcmOnly) { m_pcmOnly = pcmOnly; }
     uint32_t MbRows() const { return m_field >= 0 ? m_mbHeight / 2 : m_mbHeight; }

@@ -1,5 +1,6 @@
 // CABAC field pictures from the test-side CABAC writer (I_PCM, Intra 16x16, P_L0_16x16 with
-// reference indices, vectors and residual, P_Skip; field residual contexts and scans), top or
+// reference indices, vectors and residual under the 4x4 or, in High, the 8x8 transform, P_Skip;
+// field residual contexts and scans), top or
 // bottom field first, second fields over their first, frames among the pairs, decoded at every
 // worker count against ffmpeg's decode of the same stream.
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ struct FieldCase {
     uint32_t deblocking;   // disable_deblocking_filter_idc
     bool pcmOnly = false;  // no predicted intra macroblock
     bool oneSlice = false; // each field one slice, not two
+    bool high = false;     // High, P macroblocks with the 8x8 transform
 };
 
 // An IDR field of intra macroblocks and its second field, then five pictures: P field pairs
@@ -51,6 +53,8 @@ Stream FieldPairs(uint32_t seed, const FieldCase& c) {
     w.AllowFields();
     w.SetDeblocking(c.deblocking);
     w.SetPcmOnly(c.pcmOnly);
+    if (c.high)
+        w.AllowTransform8x8();
     Stream s;
     const uint32_t count = kW * kFieldRows;
     w.SetField(c.first);
@@ -106,6 +110,8 @@ TEST_F(H264CabacField, FieldPairsDecodeAsFfmpegDecodesThem) {
         // ffmpeg filters predicted intra macroblocks of field pictures under idc 2 unlike
         // under idc 0 even inside one slice (see below), so this case has I_PCM only.
         {"top_first_slice_edges", 0, true, false, 2, true},
+        {"high_top_first_frames", 0, true, false, 1, false, false, true},
+        {"high_bottom_first_filtered", 1, false, true, 0, false, false, true},
     };
     for (const FieldCase& c : cases) {
         for (uint32_t seed = 1; seed <= 3; ++seed) {
@@ -129,6 +135,8 @@ TEST_F(H264CabacField, WriterFramesDecodeAsFfmpegDecodesThem) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         CabacStreamWriter w(kW, 2 * kFieldRows, seed);
         w.SetDeblocking(seed % 3);
+        if (seed > 2)
+            w.AllowTransform8x8();
         Stream s;
         const uint32_t count = 2 * kW * kFieldRows;
         s.Add(w.Idr(0, w.RandomIntraMbs(count)));
