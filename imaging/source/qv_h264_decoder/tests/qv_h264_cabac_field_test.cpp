@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "h264_cabac_slice_writer.h"
@@ -174,5 +177,39 @@ TEST_F(H264CabacField, OneSliceFieldsFilterUnderIdc2AsUnderIdc0) {
             EXPECT_EQ(ours.firstError, QV_STATUS_OK);
             EXPECT_EQ(h264test::FirstDifference(ours.pictures, peer), "") << "workers " << workers;
         }
+    }
+}
+
+// Not a check: writes the CABAC field seeds of qv_h264_decoder_fuzz (tests/qv_h264_decoder_fuzz_
+// seeds) into the folder QV_H264_FIELD_SEEDS names, each stream behind the target's pick byte
+// (bit 0 three workers, bits 1-2 the destination size), its pictures cut by 2-byte big-endian
+// length prefixes. Run with --gtest_also_run_disabled_tests.
+TEST_F(H264CabacField, DISABLED_WriteFuzzSeeds) {
+    const char* folder = std::getenv("QV_H264_FIELD_SEEDS");
+    ASSERT_NE(folder, nullptr) << "QV_H264_FIELD_SEEDS names no folder";
+    struct Seed {
+        const char* name;
+        uint8_t pick;
+        FieldCase c;
+    };
+    const Seed seeds[] = {
+        {"cabac_fields_top_frames", 0x00, {"", 0, true, false, 1}},
+        {"cabac_fields_bottom_threads", 0x01, {"", 1, false, true, 0}},
+        {"cabac_fields_slice_edges_threads", 0x05, {"", 0, false, false, 2, true}},
+        {"cabac_fields_high_8x8", 0x02, {"", 1, true, false, 0, false, false, true}},
+    };
+    for (const Seed& seed : seeds) {
+        const Stream s = FieldPairs(7, seed.c);
+        std::vector<uint8_t> out = {seed.pick};
+        size_t at = 0;
+        for (size_t size : s.sizes) {
+            ASSERT_LT(size, 65536u);
+            out.push_back(uint8_t(size >> 8));
+            out.push_back(uint8_t(size));
+            out.insert(out.end(), s.bytes.begin() + ptrdiff_t(at), s.bytes.begin() + ptrdiff_t(at + size));
+            at += size;
+        }
+        std::ofstream(std::filesystem::path(folder) / seed.name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
     }
 }
