@@ -1,7 +1,8 @@
-// The deblocking processors: the loop filter of frame and field pictures, one macroblock row of
-// one slice per job, in place in the picture. CH264Deblocker walks the row and derives the
-// boundary strengths; the template fills one parameter record per plane and direction and calls
-// the edge entry points. MBAFF frames still only move their context on by one row.
+// The deblocking processors: the loop filter of frame, field and MBAFF pictures, one macroblock
+// row (MBAFF: one row of macroblock pairs) of one slice per job, in place in the picture.
+// CH264Deblocker walks the row and derives the boundary strengths, CH264DeblockerMBAFF adds the
+// pairs' neighbours and mixed edges; the templates fill one parameter record per plane and
+// direction and call the edge entry points.
 #pragma once
 
 #include <algorithm>
@@ -315,11 +316,152 @@ private:
     }
 };
 
+// The strengths of MBAFF frames: for each macroblock of a pair the left and above macroblocks
+// it is filtered against, and the edges where a frame macroblock meets a field macroblock. Such
+// a mixed edge never compares vectors or pictures: 4 or 3 beside intra, 2 beside coefficients,
+// else 1. A mixed left edge takes eight strengths, four per half of the macroblock's rows; the
+// top edge of a frame macroblock under a field pair takes one word against each field.
 class CH264DeblockerMBAFF : public CH264Deblocker {
 public:
-    uint32_t m_complexEdgeStrengths = 0;
-    uint32_t m_outerEdgeStrengths = 0;
-    uint32_t m_extraEdgeStrengths = 0;
+    ~CH264DeblockerMBAFF() override = default;
+
+    uint32_t mixedModeEdgeFlag[2] = {0, 0};  // [0] the left edge, [1] the top edge
+    uint32_t leftBlock = 0;  // column-3 block of the left field pair beside the first rows
+    union {
+        uint32_t complex_edge_strengths[2];
+        uint8_t complex_strengths[8];
+    };
+    // Words 1 to 3 stay 0, so that a filter of four edges filters edge 0 alone.
+    union {
+        uint32_t outer_edge_strengths[4];
+        uint8_t outer_strengths[16];
+    };
+    union {
+        uint32_t extra_edge_strengths[4];
+        uint8_t extra_strengths[16];
+    };
+
+    CH264DeblockerMBAFF() : complex_edge_strengths{0, 0}, outer_edge_strengths{0, 0, 0, 0}, extra_edge_strengths{0, 0, 0, 0} {
+        m_maxVerDiff = 2;
+        m_outerEdgeIntraStrengths = QV_INTRA_STRENGTH_FIELD;
+    }
+
+    void PrepareNeighboursMbTop() {
+        const bool field = m_pMbInfo->isField != 0;
+        PrepareLeftMb(3);
+        mixedModeEdgeFlag[1] = 0;
+        const H264_MB_INFO* a = m_pAboveNeighbour;
+        if (a == nullptr) {
+            m_pAboveMb = nullptr;
+        } else if ((a->isField != 0) == field) {
+            // Same kind: the frame row above, or the same parity two record rows up.
+            m_pAboveMb = m_pMbInfo - (field ? 2 : 1) * m_mbInfoStride;
+        } else {
+            // A field macroblock sees the above frame pair's bottom macroblock; a frame
+            // macroblock the top field macroblock (and the bottom one through the extra word).
+            m_pAboveMb = field ? a + m_mbInfoStride : a;
+            mixedModeEdgeFlag[1] = 1;
+        }
+        m_maxVerDiff = field ? 2 : 4;
+        m_outerEdgeIntraStrengths = field || (a != nullptr && a->isField) ? QV_INTRA_STRENGTH_FIELD : QV_INTRA_STRENGTH_FRAME;
+    }
+
+    void PrepareNeighboursMbBottom() {
+        const bool field = m_pMbInfo->isField != 0;
+        PrepareLeftMb(11);
+        mixedModeEdgeFlag[1] = 0;
+        if (!field) {
+            m_pAboveMb = m_pMbInfo - m_mbInfoStride;  // the top macroblock of the pair
+        } else if (m_pAboveNeighbour == nullptr) {
+            m_pAboveMb = nullptr;
+        } else {
+            m_pAboveMb = m_pAboveNeighbour + m_mbInfoStride;
+            mixedModeEdgeFlag[1] = m_pAboveNeighbour->isField ? 0 : 1;
+        }
+        m_maxVerDiff = field ? 2 : 4;
+        m_outerEdgeIntraStrengths = field ? QV_INTRA_STRENGTH_FIELD : QV_INTRA_STRENGTH_FRAME;
+    }
+
+    void PrepareIMbVertOuterMixed() {
+        edge_strengths[0] = 0;
+        complex_edge_strengths[0] = complex_edge_strengths[1] = QV_INTRA_STRENGTH_FRAME;
+    }
+    void PrepareIMbHorzOuterExtra() {
+        edge_strengths[0] = 0;
+        outer_edge_strengths[0] = extra_edge_strengths[0] = QV_INTRA_STRENGTH_FIELD;
+    }
+
+    // Inter field macroblock beside a frame pair: field rows 8h + 2k and 8h + 2k + 1 are frame
+    // rows of block row k of the left pair's macroblock h, and lie in block row 2h + k / 2.
+    void PreparePMbVertOuterMixedField() {
+        edge_strengths[0] = 0;
+        const uint32_t cur = CoefficientBits(*m_pMbInfo);
+        for (uint32_t h = 0; h < 2; ++h) {
+            const H264_MB_INFO& left = m_pLeftNeighbour[ptrdiff_t(h) * m_mbInfoStride];
+            if (IsIntra(left)) {
+                complex_edge_strengths[h] = QV_INTRA_STRENGTH_FRAME;
+                continue;
+            }
+            const uint32_t nb = CoefficientBits(left);
+            for (uint32_t k = 0; k < 4; ++k)
+                complex_strengths[4 * h + k] =
+                    (nb & H264BlockCBPMask[4 * k + 3]) || (cur & H264BlockCBPMask[8 * h + 4 * (k >> 1)]) ? 2 : 1;
+        }
+    }
+
+    // Inter frame macroblock beside a field pair: half h holds the rows of parity h, byte k its
+    // rows 4k + h and 4k + 2 + h in block row k, which are field rows of block row
+    // leftBlock / 4 + k / 2 of the left field macroblock h.
+    void PreparePMbVertOuterMixedFrame() {
+        edge_strengths[0] = 0;
+        const uint32_t cur = CoefficientBits(*m_pMbInfo);
+        for (uint32_t h = 0; h < 2; ++h) {
+            const H264_MB_INFO& left = m_pLeftNeighbour[ptrdiff_t(h) * m_mbInfoStride];
+            if (IsIntra(left)) {
+                complex_edge_strengths[h] = QV_INTRA_STRENGTH_FRAME;
+                continue;
+            }
+            const uint32_t nb = CoefficientBits(left);
+            for (uint32_t k = 0; k < 4; ++k)
+                complex_strengths[4 * h + k] =
+                    (nb & H264BlockCBPMask[leftBlock + 4 * (k >> 1)]) || (cur & H264BlockCBPMask[4 * k]) ? 2 : 1;
+        }
+    }
+
+    // The top edge against one macroblock of the other kind, whose bottom block row it meets.
+    void PreparePMbHorzOuterMixedField(const H264_MB_INFO* pAboveMb) {
+        if (IsIntra(*pAboveMb)) {
+            edge_strengths[0] = QV_INTRA_STRENGTH_FIELD;
+            return;
+        }
+        const uint32_t cur = CoefficientBits(*m_pMbInfo), nb = CoefficientBits(*pAboveMb);
+        for (uint32_t s = 0; s < 4; ++s)
+            strengths[s] = (cur & H264BlockCBPMask[s]) || (nb & H264BlockCBPMask[12 + s]) ? 2 : 1;
+    }
+
+    void PreparePMbHorzOuterMixedFrame() {
+        PreparePMbHorzOuterMixedField(m_pAboveNeighbour);
+        outer_edge_strengths[0] = edge_strengths[0];
+        PreparePMbHorzOuterMixedField(m_pAboveNeighbour + m_mbInfoStride);
+        extra_edge_strengths[0] = edge_strengths[0];
+        edge_strengths[0] = 0;
+    }
+
+private:
+    // Same kinds meet row for row (m_pMbInfo - 1 is the left pair's macroblock of this
+    // position); different kinds take both left macroblocks, from the left pair's top one.
+    void PrepareLeftMb(uint32_t block) {
+        mixedModeEdgeFlag[0] = 0;
+        leftBlock = block;
+        if (m_pLeftNeighbour == nullptr) {
+            m_pLeftMb = nullptr;
+        } else if ((m_pLeftNeighbour->isField != 0) == (m_pMbInfo->isField != 0)) {
+            m_pLeftMb = m_pMbInfo - 1;
+        } else {
+            m_pLeftMb = m_pLeftNeighbour;
+            mixedModeEdgeFlag[0] = 1;
+        }
+    }
 };
 
 // The edge entry points by sample type.
@@ -535,37 +677,24 @@ protected:
         }
     }
 
-private:
     template <eH264SliceType type>
     void DeblockRow() {
-        if constexpr (pic_structure == MBAFF) {
-            PassThroughRow();
-        } else {
-            PrepareMacroBlock();
-            PrepareDeblocking();
-            while (this->mbNum < this->mbToProcess) {
-                this->PrepareNeighboursMb();
-                const H264_MB_INFO& mb = *this->m_pMbInfo;
-                if (type == I_SLICE || CH264Deblocker::IsIntra(mb))
-                    DeblockIMacroBlock();
-                else if (type == P_SLICE)
-                    mb.mbDivType == Div_16x16 ? DeblockPMacroBlock16x16() : DeblockPMacroBlock8x8();
-                else
-                    mb.mbDivType == Div_16x16 ? DeblockBMacroBlock16x16() : DeblockBMacroBlock8x8();
-                AdvanceMacroBlock();
-                AdvanceDeblocking();
-            }
-            FinalizeDeblocking();
+        static_assert(pic_structure != MBAFF, "MBAFF rows walk pairs");
+        PrepareMacroBlock();
+        PrepareDeblocking();
+        while (this->mbNum < this->mbToProcess) {
+            this->PrepareNeighboursMb();
+            const H264_MB_INFO& mb = *this->m_pMbInfo;
+            if (type == I_SLICE || CH264Deblocker::IsIntra(mb))
+                DeblockIMacroBlock();
+            else if (type == P_SLICE)
+                mb.mbDivType == Div_16x16 ? DeblockPMacroBlock16x16() : DeblockPMacroBlock8x8();
+            else
+                mb.mbDivType == Div_16x16 ? DeblockBMacroBlock16x16() : DeblockBMacroBlock8x8();
+            AdvanceMacroBlock();
+            AdvanceDeblocking();
         }
-    }
-
-    // MBAFF frames are not filtered yet: the context moves on by one row of pairs.
-    void PassThroughRow() {
-        H264_RECONSTRUCTING_CONTEXT_T<data_t>& deb = m_debCtx;
-        const uint32_t rowStart = deb.mbAddr - deb.mbAddr % deb.mbWidth;
-        deb.mbAddr = std::min(deb.mbLast, rowStart + deb.mbWidth * deb.mbUnit);
-        deb.mbX = deb.mbAddr % deb.mbWidth;
-        deb.mbY = deb.mbAddr / deb.mbWidth;
+        FinalizeDeblocking();
     }
 
     // qPI clipped to -QpBdOffsetC..51 as the standard does, so QPc may be negative above 8 bits.
@@ -615,9 +744,334 @@ private:
     }
 };
 
+// The pair rows of MBAFF frames. m_pPlanes and m_planeStride always describe the macroblock
+// being filtered: a field macroblock's rows are every other row of its pair, so every filter
+// handed m_planeStride walks its field. Mixed left edges are filtered in two halves against the
+// left pair's two macroblocks; the top edge of a frame macroblock under a field pair twice, its
+// even rows against the top field and its odd rows against the bottom one.
 template <eProfile profile, ePicStructure pic_structure, eChromaFormat chroma_format, class datatypes_t,
-          class deblocker_t>
-using TH264DeblockingTemplateMBAFF = TH264DeblockingTemplate<profile, pic_structure, chroma_format, datatypes_t, deblocker_t>;
+          class _baseclass_t>
+class TH264DeblockingTemplateMBAFF
+    : public TH264DeblockingTemplate<profile, pic_structure, chroma_format, datatypes_t, _baseclass_t> {
+    using Base = TH264DeblockingTemplate<profile, pic_structure, chroma_format, datatypes_t, _baseclass_t>;
+
+public:
+    using typename Base::data_t;
+    using typename Base::proc_t;
+    using typename Base::record_t;
+    using deblocking_proc_mbaff_t = proc_t;
+
+    ~TH264DeblockingTemplateMBAFF() override = default;
+
+    void DeblockIMacroBlocksRow() { DeblockPairRow<I_SLICE>(); }
+    void DeblockPMacroBlocksRow() { DeblockPairRow<P_SLICE>(); }
+    void DeblockBMacroBlocksRow() { DeblockPairRow<B_SLICE>(); }
+
+    data_t* m_pPairPlanes[3] = {nullptr, nullptr, nullptr};
+    int64_t m_pairStride = 0;
+    deblocking_proc_mbaff_t m_pDeblockingFunctionChromaVertEdgeMBAFF = nullptr;
+
+protected:
+    void PrepareDeblocking() {
+        Base::PrepareDeblocking();
+        for (int i = 0; i < 3; ++i)
+            m_pPairPlanes[i] = this->m_debCtx.pPlanes[i];
+        m_pairStride = this->m_debCtx.planeStride;
+        const uint32_t chromaFormat = uint32_t(this->m_pSeqParamSet->chroma_format_idc);
+        if (chromaFormat == 1)
+            m_pDeblockingFunctionChromaVertEdgeMBAFF = &qvDoDeblockingChroma420VertEdge_H264_MBAFF;
+        else if (chromaFormat == 2)
+            m_pDeblockingFunctionChromaVertEdgeMBAFF = &qvDoDeblockingChroma422VertEdge_H264_MBAFF;
+        else
+            m_pDeblockingFunctionChromaVertEdgeMBAFF = nullptr;
+    }
+
+    void SetFrameFieldMacroBlockParametersTop() {
+        for (int i = 0; i < 3; ++i)
+            this->m_pPlanes[i] = m_pPairPlanes[i];
+        this->m_planeStride = this->m_pMbInfo->isField ? 2 * m_pairStride : m_pairStride;
+    }
+    void SetFrameFieldMacroBlockParametersBottom() {
+        if (this->m_pMbInfo->isField) {
+            for (int i = 0; i < 3; ++i)
+                this->m_pPlanes[i] = m_pPairPlanes[i] + m_pairStride;
+        } else {
+            this->m_pPlanes[0] = m_pPairPlanes[0] + 16 * m_pairStride;
+            for (int i = 1; i < 3; ++i)
+                this->m_pPlanes[i] = m_pPairPlanes[i] + this->m_chromaBlockSize.height * m_pairStride;
+        }
+    }
+
+    void AdvanceMacroBlockTop() {
+        ++this->mbY;
+        this->m_pMbInfo += this->m_mbInfoStride;
+        this->mbAddr += this->mbWidth;
+        ++this->mbNum;
+    }
+    // On to the next pair's top macroblock. The pair planes move only while a pair follows, so
+    // that none is formed past the picture.
+    void AdvanceMacroBlockBottom() {
+        this->mbAddr = this->mbAddr + 1 - this->mbWidth;
+        ++this->mbNum;
+        this->m_pMbInfo += 1 - this->m_mbInfoStride;
+        ++this->mbX;
+        --this->mbY;
+        this->AdvanceNeighbours();
+        if (this->mbNum < this->mbToProcess) {
+            m_pPairPlanes[0] += 16;
+            m_pPairPlanes[1] += this->m_chromaBlockSize.width;
+            m_pPairPlanes[2] += this->m_chromaBlockSize.width;
+        }
+    }
+
+    // Back into the context: the next job starts at the first pair of the next pair row. mbY
+    // stays on a pair row the slice ended in, whose rest the next slice still filters.
+    void FinalizeDeblocking() {
+        H264_RECONSTRUCTING_CONTEXT_T<data_t>& c = this->m_debCtx;
+        const uint32_t startColumn = c.mbX;
+        c.mbAddr = std::min(c.mbAddr + 2 * c.mbWidth - startColumn, c.mbLast);
+        c.mbY = c.mbAddr / c.mbWidth;
+        if (c.mbAddr < c.mbLast) {
+            const ptrdiff_t stride = c.planeStride;
+            const ptrdiff_t w = this->m_chromaBlockSize.width, h = this->m_chromaBlockSize.height;
+            c.pPlanes[0] += 32 * stride - 16 * ptrdiff_t(startColumn);
+            for (int i = 1; i < 3; ++i)
+                if (c.pPlanes[i] != nullptr)
+                    c.pPlanes[i] += 2 * h * stride - w * ptrdiff_t(startColumn);
+            c.pMBInfo += 2 * c.mbInfoStride - ptrdiff_t(startColumn);
+        }
+        c.mbX = 0;
+    }
+
+    void DeblockIMacroBlock() {
+        if (this->mixedModeEdgeFlag[0]) {
+            this->PrepareIMbVertOuterMixed();
+            this->PrepareIMbVertInner();
+            ProcessLumaVertEdgeMBAFF();
+            ProcessChromaVertEdgeMBAFF();
+        } else {
+            this->PrepareIMbVertOuter();
+            this->PrepareIMbVertInner();
+            this->FilterDirection(true);
+        }
+        if (this->mixedModeEdgeFlag[1] && !this->m_pMbInfo->isField) {
+            this->PrepareIMbHorzOuterExtra();
+            this->PrepareIMbHorzInner();
+            ProcessLumaHorzEdgeMBAFF();
+            ProcessChromaHorzEdgeMBAFF();
+        } else {
+            // A field macroblock under a frame pair gets 3 through m_outerEdgeIntraStrengths.
+            this->PrepareIMbHorzOuter();
+            this->PrepareIMbHorzInner();
+            this->FilterDirection(false);
+        }
+    }
+    void DeblockPMacroBlock16x16() { DeblockInterMacroBlock<false, true>(); }
+    void DeblockPMacroBlock8x8() { DeblockInterMacroBlock<false, false>(); }
+    void DeblockBMacroBlock16x16() { DeblockInterMacroBlock<true, true>(); }
+    void DeblockBMacroBlock8x8() { DeblockInterMacroBlock<true, false>(); }
+
+    // The mixed left edge, luma: each half against one left macroblock at its own pitch, then
+    // the inner edges at the macroblock's pitch.
+    void ProcessLumaVertEdgeMBAFF() {
+        const H264_MB_INFO& cur = *this->m_pMbInfo;
+        const bool field = cur.isField != 0;
+        const H264_MB_INFO* left[2] = {this->m_pLeftNeighbour, this->m_pLeftNeighbour + this->m_mbInfoStride};
+        uint8_t local[16];
+        LumaInnerStrengths(local);
+        const uint32_t shift = Base::kWide ? this->bit_depth_luma_minus8 : 0;
+        record_t r;
+        std::memset(&r, 0, sizeof(r));
+        r.planePitch = field ? this->m_planeStride : 2 * this->m_planeStride;
+        r.bitDepth = Base::kWide ? this->bit_depth_luma_minus8 + 8 : 8;
+        for (int h = 0; h < 2; ++h) {
+            // Field rows 8 to 15 of a field macroblock; the odd rows of a frame macroblock.
+            r.pPlane = this->m_pPlanes[0] + (h == 0 ? 0 : field ? 8 * this->m_planeStride : this->m_planeStride);
+            const uint8_t* s = this->complex_strengths + 4 * h;
+            this->FillThresholds(r, cur.QPy, left[h]->QPy, true, s, shift, 1, 0);
+            this->SetStrengths(r, s);
+            LumaVertEdgeMBAFF(r);
+        }
+        r.pPlane = this->m_pPlanes[0];
+        r.planePitch = this->m_planeStride;
+        this->FillThresholds(r, cur.QPy, 0, false, local, shift, 1, 3);
+        this->SetStrengths(r, local);
+        qvDoDeblockingLumaVertEdge_H264(r);
+    }
+
+    void ProcessChromaVertEdgeMBAFF() {
+        const H264_MB_INFO& cur = *this->m_pMbInfo;
+        const bool field = cur.isField != 0;
+        const H264_MB_INFO* left[2] = {this->m_pLeftNeighbour, this->m_pLeftNeighbour + this->m_mbInfoStride};
+        const uint32_t shift = Base::kWide ? this->bit_depth_chroma_minus8 : 0;
+        const int32_t lowest = Base::kWide ? -6 * int32_t(this->bit_depth_chroma_minus8) : 0;
+        const ptrdiff_t halfRows = this->m_chromaBlockSize.height / 2;
+        for (int c = 0; c < 2; ++c) {
+            const int32_t offset = this->chroma_qp_index_offset[c];
+            const int32_t qpc = Base::ChromaQP(cur.QPy + offset, lowest);
+            record_t r;
+            std::memset(&r, 0, sizeof(r));
+            r.planePitch = field ? this->m_planeStride : 2 * this->m_planeStride;
+            r.bitDepth = Base::kWide ? this->bit_depth_chroma_minus8 + 8 : 8;
+            for (int h = 0; h < 2; ++h) {
+                r.pPlane = this->m_pPlanes[1 + c] +
+                           (h == 0 ? 0 : field ? halfRows * this->m_planeStride : this->m_planeStride);
+                const uint8_t* s = this->complex_strengths + 4 * h;
+                this->FillThresholds(r, qpc, Base::ChromaQP(left[h]->QPy + offset, lowest), true, s, shift, 1, 0);
+                this->SetStrengths(r, s);
+                m_pDeblockingFunctionChromaVertEdgeMBAFF(r);
+            }
+            r.pPlane = this->m_pPlanes[1 + c];
+            r.planePitch = this->m_planeStride;
+            FillChromaInner(r, qpc, shift);
+            this->m_pDeblockingFunctionChromaVertEdge(r);
+        }
+    }
+
+    // The top edge of a frame macroblock under a field pair, luma: its even rows against the
+    // top field macroblock, its odd rows against the bottom one, edge 0 alone; then the inner
+    // edges at the frame pitch.
+    void ProcessLumaHorzEdgeMBAFF() {
+        const H264_MB_INFO& cur = *this->m_pMbInfo;
+        const H264_MB_INFO* above[2] = {this->m_pAboveMb, this->m_pAboveMb + this->m_mbInfoStride};
+        const uint8_t* words[2] = {this->outer_strengths, this->extra_strengths};
+        uint8_t local[16];
+        LumaInnerStrengths(local);
+        const uint32_t shift = Base::kWide ? this->bit_depth_luma_minus8 : 0;
+        record_t r;
+        std::memset(&r, 0, sizeof(r));
+        r.planePitch = 2 * this->m_planeStride;
+        r.bitDepth = Base::kWide ? this->bit_depth_luma_minus8 + 8 : 8;
+        for (int f = 0; f < 2; ++f) {
+            r.pPlane = this->m_pPlanes[0] + f * this->m_planeStride;
+            this->FillThresholds(r, cur.QPy, above[f]->QPy, true, words[f], shift, 1, 0);
+            this->SetStrengths(r, words[f]);
+            qvDoDeblockingLumaHorzEdge_H264(r);
+        }
+        r.pPlane = this->m_pPlanes[0];
+        r.planePitch = this->m_planeStride;
+        this->FillThresholds(r, cur.QPy, 0, false, local, shift, 1, 3);
+        this->SetStrengths(r, local);
+        qvDoDeblockingLumaHorzEdge_H264(r);
+    }
+
+    void ProcessChromaHorzEdgeMBAFF() {
+        const H264_MB_INFO& cur = *this->m_pMbInfo;
+        const H264_MB_INFO* above[2] = {this->m_pAboveMb, this->m_pAboveMb + this->m_mbInfoStride};
+        const uint8_t* words[2] = {this->outer_strengths, this->extra_strengths};
+        const uint32_t shift = Base::kWide ? this->bit_depth_chroma_minus8 : 0;
+        const int32_t lowest = Base::kWide ? -6 * int32_t(this->bit_depth_chroma_minus8) : 0;
+        for (int c = 0; c < 2; ++c) {
+            const int32_t offset = this->chroma_qp_index_offset[c];
+            const int32_t qpc = Base::ChromaQP(cur.QPy + offset, lowest);
+            record_t r;
+            std::memset(&r, 0, sizeof(r));
+            r.planePitch = 2 * this->m_planeStride;
+            r.bitDepth = Base::kWide ? this->bit_depth_chroma_minus8 + 8 : 8;
+            for (int f = 0; f < 2; ++f) {
+                r.pPlane = this->m_pPlanes[1 + c] + f * this->m_planeStride;
+                this->FillThresholds(r, qpc, Base::ChromaQP(above[f]->QPy + offset, lowest), true, words[f], shift, 1, 0);
+                this->SetStrengths(r, words[f]);
+                this->m_pDeblockingFunctionChromaHorzEdge(r);
+            }
+            r.pPlane = this->m_pPlanes[1 + c];
+            r.planePitch = this->m_planeStride;
+            FillChromaInner(r, qpc, shift);
+            this->m_pDeblockingFunctionChromaHorzEdge(r);
+        }
+    }
+
+private:
+    template <eH264SliceType type>
+    void DeblockPairRow() {
+        this->PrepareMacroBlock();
+        PrepareDeblocking();
+        while (this->mbNum < this->mbToProcess) {
+            this->PrepareNeighboursMbTop();
+            SetFrameFieldMacroBlockParametersTop();
+            DeblockMacroBlock<type>();
+            AdvanceMacroBlockTop();
+            this->PrepareNeighboursMbBottom();
+            SetFrameFieldMacroBlockParametersBottom();
+            DeblockMacroBlock<type>();
+            AdvanceMacroBlockBottom();
+        }
+        FinalizeDeblocking();
+    }
+
+    template <eH264SliceType type>
+    void DeblockMacroBlock() {
+        const H264_MB_INFO& mb = *this->m_pMbInfo;
+        if (type == I_SLICE || CH264Deblocker::IsIntra(mb))
+            DeblockIMacroBlock();
+        else if (type == P_SLICE)
+            mb.mbDivType == Div_16x16 ? DeblockPMacroBlock16x16() : DeblockPMacroBlock8x8();
+        else
+            mb.mbDivType == Div_16x16 ? DeblockBMacroBlock16x16() : DeblockBMacroBlock8x8();
+    }
+
+    template <bool bSlice, bool one16x16>
+    void DeblockInterMacroBlock() {
+        const bool field = this->m_pMbInfo->isField != 0;
+        if (this->mixedModeEdgeFlag[0]) {
+            field ? this->PreparePMbVertOuterMixedField() : this->PreparePMbVertOuterMixedFrame();
+            InnerStrengths<bSlice, one16x16>(true);
+            ProcessLumaVertEdgeMBAFF();
+            ProcessChromaVertEdgeMBAFF();
+        } else {
+            bSlice ? this->PrepareBMbVertOuter() : this->PreparePMbVertOuter();
+            InnerStrengths<bSlice, one16x16>(true);
+            this->FilterIfAny(true);
+        }
+        if (this->mixedModeEdgeFlag[1] && !field) {
+            this->PreparePMbHorzOuterMixedFrame();
+            InnerStrengths<bSlice, one16x16>(false);
+            ProcessLumaHorzEdgeMBAFF();
+            ProcessChromaHorzEdgeMBAFF();
+        } else if (this->mixedModeEdgeFlag[1]) {
+            this->PreparePMbHorzOuterMixedField(this->m_pAboveMb);
+            InnerStrengths<bSlice, one16x16>(false);
+            this->FilterDirection(false);
+        } else {
+            bSlice ? this->PrepareBMbHorzOuter() : this->PreparePMbHorzOuter();
+            InnerStrengths<bSlice, one16x16>(false);
+            this->FilterIfAny(false);
+        }
+    }
+
+    template <bool bSlice, bool one16x16>
+    void InnerStrengths(bool vertical) {
+        if constexpr (one16x16)
+            vertical ? this->PreparePMbVertInner16x16() : this->PreparePMbHorzInner16x16();
+        else if constexpr (bSlice)
+            vertical ? this->PrepareBMbVertInner8x8() : this->PrepareBMbHorzInner8x8();
+        else
+            vertical ? this->PreparePMbVertInner8x8() : this->PreparePMbHorzInner8x8();
+    }
+
+    // The direction's strengths with edge 0 cleared and, in High, no edges 1 and 3 under the
+    // 8x8 transform.
+    void LumaInnerStrengths(uint8_t local[16]) const {
+        std::memcpy(local, this->strengths, 16);
+        std::memset(local, 0, 4);
+        if (profile == High && this->m_pMbInfo->transform_size_8x8_flag) {
+            std::memset(local + 4, 0, 4);
+            std::memset(local + 12, 0, 4);
+        }
+    }
+
+    // The inner chroma edges: 4:2:0 blocks have one, on luma edge 2; edge 0 of the strengths is
+    // 0 after a mixed operation.
+    void FillChromaInner(record_t& r, int32_t qpc, uint32_t shift) {
+        const uint32_t firstInner = chroma_format == Chroma422 ? 1 : 2;
+        const uint32_t lastInner = chroma_format == Chroma422 ? 3 : 2;
+        this->FillThresholds(r, qpc, 0, false, this->strengths, shift, firstInner, lastInner);
+        this->SetStrengths(r, this->strengths);
+    }
+
+    static void LumaVertEdgeMBAFF(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) { qvDoDeblockingLumaVertEdge_H264_MBAFF_8u(r); }
+    static void LumaVertEdgeMBAFF(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) { qvDoDeblockingLumaVertEdge_H264_MBAFF_16u(r); }
+};
 
 // The deblocking interface over a deblocking template, the same for frames, fields and MBAFF.
 template <class deblocking_t>
@@ -643,10 +1097,8 @@ class TH264DeblockingProcessor final
     : public TH264DeblockingInterface<
           TH264DeblockingTemplate<profile, pic_structure, chroma_format, datatypes_t, CH264Deblocker>> {};
 
-template <eProfile profile, eChromaFormat chroma_format, class datatypes_t>
-class TH264DeblockingProcessorMBAFF final
-    : public TH264DeblockingInterface<
-          TH264DeblockingTemplateMBAFF<profile, MBAFF, chroma_format, datatypes_t, CH264DeblockerMBAFF>> {};
+template <class baseclass_t>
+class TH264DeblockingProcessorMBAFF final : public TH264DeblockingInterface<baseclass_t> {};
 
 // The deblocking processor of a named index.
 template <uint32_t index>
@@ -657,8 +1109,10 @@ struct H264DeblockingProcessorOf {
     static constexpr eChromaFormat chroma =
         (index & deblocking::CHROMA_444_FLAG) == deblocking::CHROMA_422_FLAG ? Chroma422 : Chroma420;
     using datatypes_t = std::conditional_t<(index & deblocking::DATA_16_BITS) != 0, data_types_16bit, data_types_8bit>;
-    using type = std::conditional_t<structure == MBAFF, TH264DeblockingProcessorMBAFF<profile, chroma, datatypes_t>,
-                                    TH264DeblockingProcessor<profile, structure, chroma, datatypes_t>>;
+    using type = std::conditional_t<
+        structure == MBAFF,
+        TH264DeblockingProcessorMBAFF<TH264DeblockingTemplateMBAFF<profile, MBAFF, chroma, datatypes_t, CH264DeblockerMBAFF>>,
+        TH264DeblockingProcessor<profile, structure, chroma, datatypes_t>>;
 };
 
 }  // namespace QuovantSoftware
