@@ -100,10 +100,12 @@ uint32_t CH264Picture::GetReadiness() const {
         return m_picStructure == H264_PIC_FRAME ? 0xFFFFFFFFu : 0x7FFFFFFFu;
     // The oldest unfinished slice holds the first macroblock that is not final: not yet decoded,
     // or not yet filtered unless its slice has no filter. Filtering a row also rewrites the
-    // three luma rows above it, across a slice boundary too, so those do not count yet.
+    // three luma rows above it (four in MBAFF frames, whose field-mode top edges change two rows
+    // of each field), across a slice boundary too, so those do not count yet.
     const CH264Slice& s = *m_slices.front();
     const uint32_t row = s.m_slcHeader.disable_deblocking_filter_idc == 1 ? s.m_recCtx.mbY : s.m_debCtx.mbY;
-    return row == 0 ? 0 : 16 * row - 3;
+    const uint32_t rewritten = s.m_slcHeader.mbaff_pic_flag ? 4 : 3;
+    return row == 0 ? 0 : 16 * row - rewritten;
 }
 
 eQvStatus CH264Picture::SetScalingLists(const int16_t (*lists4x4)[16], const int16_t (*lists8x8)[64]) {

@@ -180,6 +180,12 @@ TEST(H264Frame, OrdinalsAndReadiness) {
     EXPECT_EQ(f.GetReadiness(), 29u);  // row 2's filter still rewrites three rows of row 1
     s.m_slcHeader.disable_deblocking_filter_idc = 1;
     EXPECT_EQ(f.GetReadiness(), 45u);  // a later filtered slice may still reach into row 2
+    s.m_slcHeader.mbaff_pic_flag = 1;
+    EXPECT_EQ(f.GetReadiness(), 44u);  // MBAFF: field-mode top edges rewrite four rows
+    s.m_slcHeader.disable_deblocking_filter_idc = 0;
+    EXPECT_EQ(f.GetReadiness(), 28u);
+    s.m_slcHeader.disable_deblocking_filter_idc = 1;
+    s.m_slcHeader.mbaff_pic_flag = 0;
     s.m_recCtx.mbY = 0;
     EXPECT_EQ(f.GetReadiness(), 0u);
     f.MarkSliceAsDone(s);
