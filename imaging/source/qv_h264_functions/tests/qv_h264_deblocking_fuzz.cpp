@@ -2,7 +2,8 @@
 // input: the entry point and depth from its first bytes, strengths, thresholds and samples from
 // the rest, the shapes and table thresholds of the standard from a generator seeded by it. A
 // difference aborts. With edge 0 strengths zero the entry point also runs on a plane that starts
-// right after an inaccessible page.
+// right after an inaccessible page. The MBAFF entry points run a second time at twice the pitch,
+// as the halves of a frame macroblock's mixed left edge take them.
 #include "qv_h264_deblocking_model.h"
 
 #include <sys/mman.h>
@@ -67,6 +68,36 @@ void Run(const Entry<T>& e, Case& c, bool ownShapes, const uint8_t* data, size_t
     }
 }
 
+// At twice the pitch an MBAFF entry point filters every other row and touches no other: the
+// model runs on those rows gathered into a plane of their own.
+template <class T>
+void RunDoubledPitch(const Entry<T>& e, const Case& c) {
+    const Geometry g = GeometryOf(e.kind);
+    if (!g.mbaff)
+        return;
+    Plane<T> got(c.plane);
+    QV_DEBLOCKING_FILTER_PARAMETERS_H264<T> r = MakeRecord<T>(c, got.origin());
+    r.planePitch = 2 * kWidth;
+    e.fn(r);
+    Case gathered = c;
+    for (int i = 0; i < g.lines; ++i)
+        for (int x = 0; x < kWidth; ++x)
+            gathered.plane[size_t((kTop + i) * kWidth + x)] = c.plane[size_t((kTop + 2 * i) * kWidth + x)];
+    Plane<T> want(gathered.plane);
+    ModelEntry(e.kind, gathered, want);
+    for (int y = 0; y < kHeight; ++y) {
+        const bool filtered = y >= kTop && (y - kTop) % 2 == 0 && (y - kTop) / 2 < g.lines;
+        for (int x = 0; x < kWidth; ++x) {
+            const int expected = filtered ? int(want.s[(kTop + (y - kTop) / 2) * kWidth + x]) : c.plane[size_t(y * kWidth + x)];
+            if (int(got.s[y * kWidth + x]) != expected) {
+                std::fprintf(stderr, "kind %d depth %d at twice the pitch differs at row %d column %d: %s\n", int(e.kind),
+                             c.depth, y, x, Describe(c).c_str());
+                std::abort();
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -82,9 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (wide) {
         Case c = RandomCase(rng, kEntries16[which].kind, depth);
         Run(kEntries16[which], c, ownShapes, data + 10, size - 10);
+        RunDoubledPitch(kEntries16[which], c);
     } else {
         Case c = RandomCase(rng, kEntries8[which].kind, depth);
         Run(kEntries8[which], c, ownShapes, data + 10, size - 10);
+        RunDoubledPitch(kEntries8[which], c);
     }
     return 0;
 }
