@@ -24,9 +24,7 @@ eQvStatus CH264FusionCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264P
 // Frame pictures of the Main and the High processors decode their I, P and B slices under both
 // coders, field pictures their I and P slices and, under CAVLC in Main, B slices, MBAFF frames
 // their I and P slices. Other B fields, MBAFF B slices, 4:0:0 and 4:4:4 chroma and the 4:4:4
-// profile are refused here rather than concealed row by row. MBAFF pictures are not filtered
-// yet: only slices that disable the filter are taken, so that no picture is ever shown with
-// unfiltered edges the stream wants filtered.
+// profile are refused here rather than concealed row by row.
 eQvStatus CH264FusionCore::CheckSliceDecodable(const CH264Picture& picture, const CH264Slice& slice) const {
     using namespace QuovantSoftware;
     const H264_SLICE_HEADER& h = slice.m_slcHeader;
@@ -43,9 +41,7 @@ eQvStatus CH264FusionCore::CheckSliceDecodable(const CH264Picture& picture, cons
         return h.slice_type == B_SLICE && index == MAIN_FIELD ? QV_STATUS_OK : QV_ERROR_UNSUPPORTED;
     }
     if (index & MBAFF_FLAG)
-        return (h.slice_type == I_SLICE || h.slice_type == P_SLICE) && h.disable_deblocking_filter_idc == 1
-                   ? QV_STATUS_OK
-                   : QV_ERROR_UNSUPPORTED;
+        return h.slice_type == I_SLICE || h.slice_type == P_SLICE ? QV_STATUS_OK : QV_ERROR_UNSUPPORTED;
     if (!frame)
         return QV_ERROR_UNSUPPORTED;
     if (h.slice_type != I_SLICE && h.slice_type != P_SLICE && h.slice_type != B_SLICE)

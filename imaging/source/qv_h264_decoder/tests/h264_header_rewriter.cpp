@@ -135,7 +135,8 @@ RewrittenStream RewriteSliceFilters(const std::filesystem::path& file, const std
         if (s.kind == "Slice Header")
             slices.push_back(&s);
     }
-    if (pps.entropy_coding_mode_flag || !pps.deblocking_filter_control_present_flag || !sps.frame_mbs_only_flag) {
+    // Frame pictures only; MBAFF frames keep their field_pic_flag 0 through the unsupported list.
+    if (pps.entropy_coding_mode_flag || !pps.deblocking_filter_control_present_flag) {
         out.error = "only CAVLC frame streams with filter control are rewritten";
         return out;
     }
@@ -152,7 +153,7 @@ RewrittenStream RewriteSliceFilters(const std::filesystem::path& file, const std
             }
             int64_t dataBit = 0;
             std::map<std::string, int64_t> v;
-            if (!SliceValues(slices, sliceIndex, {"num_ref_idx_active_override_flag", "adaptive_ref_pic_marking_mode_flag"},
+            if (!SliceValues(slices, sliceIndex, {"num_ref_idx_active_override_flag", "adaptive_ref_pic_marking_mode_flag", "field_pic_flag"},
                              v, dataBit, out.error))
                 return out;
             SliceFields f;
@@ -164,6 +165,7 @@ RewrittenStream RewriteSliceFilters(const std::filesystem::path& file, const std
             f.frame_num = uint64_t(v["frame_num"]);
             f.idr_pic_id = uint64_t(v["idr_pic_id"]);
             f.pic_order_cnt_lsb = uint64_t(v["pic_order_cnt_lsb"]);
+            f.delta_pic_order_cnt_bottom = v["delta_pic_order_cnt_bottom"];
             f.long_term_reference_flag = v["long_term_reference_flag"] != 0;
             f.slice_qp_delta = v["slice_qp_delta"];
             const FilterChoice c = choose(sliceIndex);

@@ -28,7 +28,8 @@ struct RewrittenStream {
 };
 
 // file holds stream, cut into packets as packetSizes says; choose gets each slice's index in
-// stream order. Only CAVLC I slices without reference marking operations are taken.
+// stream order. Only CAVLC I slices of frame pictures (MBAFF frames too) without reference
+// marking operations are taken.
 RewrittenStream RewriteSliceFilters(const std::filesystem::path& file, const std::vector<uint8_t>& stream,
                                     const std::vector<size_t>& packetSizes,
                                     const std::function<FilterChoice(size_t slice)>& choose);

@@ -77,7 +77,9 @@ template <uint32_t I, eProfile P, ePicStructure S, eChromaFormat C, class D>
 struct DeblockingRow {
     static constexpr uint32_t index = I;
     static constexpr bool frame = S == Frame;
-    using type = std::conditional_t<S == MBAFF, TH264DeblockingProcessorMBAFF<P, C, D>, TH264DeblockingProcessor<P, S, C, D>>;
+    using type = std::conditional_t<
+        S == MBAFF, TH264DeblockingProcessorMBAFF<TH264DeblockingTemplateMBAFF<P, MBAFF, C, D, CH264DeblockerMBAFF>>,
+        TH264DeblockingProcessor<P, S, C, D>>;
 };
 
 using DeblockingInstances = std::tuple<
@@ -799,13 +801,13 @@ TEST(H264ProcessorSetUp, FrameIPAndBPicturesAreDecodable) {
         {"P field", {.profile = 77, .field = true}, P_SLICE, QV_STATUS_OK},
         {"SP field", {.profile = 77, .field = true}, SP_SLICE, QV_ERROR_UNSUPPORTED},
         {"CABAC P field", {.profile = 77, .cabac = true, .field = true}, P_SLICE, QV_STATUS_OK},
-        {"MBAFF", {.profile = 77, .mbaff = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
         {"high field", {.profile = 100, .field = true}, I_SLICE, QV_STATUS_OK},
         {"high CABAC 4:2:2 10-bit P field", {.profile = 122, .chroma = 2, .lumaDepth = 10, .chromaDepth = 10, .cabac = true, .field = true},
          P_SLICE, QV_STATUS_OK},
         {"high 4:4:4 field", {.profile = 244, .chroma = 3, .field = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
         {"high 4:0:0 field", {.profile = 100, .chroma = 0, .field = true}, P_SLICE, QV_ERROR_UNSUPPORTED},
-        {"high MBAFF", {.profile = 100, .cabac = true, .mbaff = true}, I_SLICE, QV_ERROR_UNSUPPORTED},
+        {"MBAFF, filter on", {.profile = 77, .mbaff = true}, I_SLICE, QV_STATUS_OK},
+        {"high MBAFF, filter on", {.profile = 100, .cabac = true, .mbaff = true}, P_SLICE, QV_STATUS_OK},
         {"high", {.profile = 100}, I_SLICE, QV_STATUS_OK},
         {"high CABAC 4:2:2 matrices", {.profile = 122, .chroma = 2, .seqScaling = true, .cabac = true}, I_SLICE,
          QV_STATUS_OK},
