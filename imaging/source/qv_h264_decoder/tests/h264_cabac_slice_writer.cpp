@@ -17,6 +17,7 @@ namespace {
 
 // ctxIdxOffset of the elements (Table 9-34).
 constexpr uint32_t kMbSkipP = 11, kMbTypeI = 3, kMbTypePPrefix = 14, kMbTypePSuffix = 17;
+constexpr uint32_t kMbSkipB = 24, kMbTypeB = 27, kMbTypeBSuffix = 32;
 constexpr uint32_t kMvdX = 40, kMvdY = 47, kQpDelta = 60, kChromaPred = 64;
 constexpr uint32_t kCbpLuma = 73, kCbpChroma = 77, kCodedBlockFlag = 85, kLevel = 227;
 // significant_coeff_flag and last_significant_coeff_flag of blocks of categories 0-4: frame
@@ -56,8 +57,10 @@ struct CabacStreamWriter::Written {
     char kind = 'S';
     uint32_t cbpLuma = 0, cbpChroma = 0;
     uint32_t chromaPredMode = 0;
-    uint32_t refIdx = 0;
-    int32_t mvd[2] = {0, 0};
+    uint32_t pred = 0;  // lists of a 16x16 partition not predicted in direct mode: bit 0 list 0, bit 1 list 1
+    uint32_t refIdx[2] = {0, 0};
+    int32_t mvd[2][2] = {};  // by list, then x and y
+    bool direct = false;     // B_Skip or B_Direct_16x16
     bool transform8x8 = false;
     bool dc = false;              // coded_block_flag of the Intra 16x16 DC block
     bool luma[16] = {};           // of the 4x4 blocks, raster order
@@ -91,47 +94,61 @@ std::vector<uint8_t> CabacStreamWriter::Idr(uint32_t idrPicId, const CabacMbList
     f.disable_deblocking_filter_idc = m_deblockIdc;
     f.slice_data = false;
     m_rng.seed(m_seed + 7 * idrPicId + (m_field == 1 ? 3 : 0));
-    const std::vector<uint8_t> slice = Slice(f, true, 0, mbs);
+    const uint32_t ranges[2] = {0, 0};
+    const std::vector<uint8_t> slice = Slice(f, 'I', ranges, mbs);
     out.insert(out.end(), slice.begin(), slice.end());
     return out;
 }
 
 std::vector<uint8_t> CabacStreamWriter::I(uint32_t frameNum, const std::vector<std::pair<uint32_t, CabacMbList>>& slices) {
-    return Coded(frameNum, true, 0, 0, slices);
+    PictureFields p;
+    p.type = 'I';
+    p.frameNum = frameNum;
+    return Picture(p, slices);
 }
 
 std::vector<uint8_t> CabacStreamWriter::P(uint32_t frameNum, uint32_t refRange, uint32_t cabacInitIdc,
                                           const std::vector<std::pair<uint32_t, CabacMbList>>& slices) {
-    return Coded(frameNum, false, refRange, cabacInitIdc, slices);
+    PictureFields p;
+    p.frameNum = frameNum;
+    p.ranges[0] = refRange;
+    p.cabacInitIdc = cabacInitIdc;
+    return Picture(p, slices);
 }
 
-std::vector<uint8_t> CabacStreamWriter::Coded(uint32_t frameNum, bool intra, uint32_t refRange, uint32_t cabacInitIdc,
-                                              const std::vector<std::pair<uint32_t, CabacMbList>>& slices) {
+std::vector<uint8_t> CabacStreamWriter::Picture(const PictureFields& p,
+                                                const std::vector<std::pair<uint32_t, CabacMbList>>& slices) {
     std::vector<uint8_t> out;
     for (const auto& [first, mbs] : slices) {
         SliceFields f;
         f.nal_unit_type = 1;
-        f.slice_type = intra ? 7 : 5;
+        f.nal_ref_idc = p.reference ? 2 : 0;
+        f.slice_type = p.type == 'I' ? 7 : p.type == 'B' ? 6 : 5;
         f.first_mb_in_slice = first;
-        f.frame_num = frameNum;
+        f.frame_num = p.frameNum;
+        f.pic_order_cnt_lsb = p.poc;
         f.field_pic_flag = m_field >= 0;
         f.bottom_field_flag = m_field == 1;
         f.override = true;
-        f.num_ref_idx_l0_active_minus1 = refRange;
-        f.cabac_init_idc = cabacInitIdc;
+        f.num_ref_idx_l0_active_minus1 = p.ranges[0];
+        f.num_ref_idx_l1_active_minus1 = p.ranges[1];
+        f.direct_spatial_mv_pred_flag = p.spatial;
+        f.cabac_init_idc = p.cabacInitIdc;
         f.disable_deblocking_filter_idc = m_deblockIdc;
         f.slice_data = false;
         // Each slice draws its samples and levels afresh, so a change in one slice leaves the
         // others' alone.
-        m_rng.seed(m_seed + 1000 * frameNum + first + (m_field == 1 ? 500 : 0));
-        const std::vector<uint8_t> slice = Slice(f, intra, refRange, mbs);
+        m_rng.seed(m_seed + 1000 * p.frameNum + 100 * p.poc + first + (m_field == 1 ? 500 : 0));
+        const std::vector<uint8_t> slice = Slice(f, p.type, p.ranges, mbs);
         out.insert(out.end(), slice.begin(), slice.end());
     }
     return out;
 }
 
-std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, bool intraSlice, uint32_t refRange,
+std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceType, const uint32_t (&ranges)[2],
                                               const CabacMbList& mbs) {
+    const bool intraSlice = sliceType == 'I';
+    const bool bSlice = sliceType == 'B';
     size_t headerBits = 0;
     const std::vector<uint8_t> header = WriteSliceHeader(f, m_sps, m_pps, &headerBits);
     BitWriter w;
@@ -170,40 +187,75 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, bool intraSl
         const Written* aboveLeft =
             x > 0 && addr > m_mbWidth && pic[addr - m_mbWidth - 1].present ? &pic[addr - m_mbWidth - 1] : nullptr;
         CabacMb mb = mbs[i];
-        if (intraSlice && (mb.kind == 'S' || mb.kind == 'P'))
+        if (intraSlice && mb.kind != 'I' && mb.kind != 'D')
             mb.kind = 'D';
+        if (!bSlice && mb.kind == 'B')
+            mb.kind = 'P';
+        if (bSlice && mb.kind == 'P')
+            mb.kind = 'B';
         cur.kind = mb.kind;
         const bool intra = mb.kind == 'I' || mb.kind == 'D';
 
         // mb_skip_flag (9.3.3.1.1.1): a neighbour counts unless absent or skipped.
         if (!intraSlice) {
             const uint32_t inc = uint32_t(left && left->kind != 'S') + uint32_t(above && above->kind != 'S');
-            decision(kMbSkipP + inc, mb.kind == 'S');
+            decision((bSlice ? kMbSkipB : kMbSkipP) + inc, mb.kind == 'S');
         }
         bool qpDeltaWritten = false;
         if (mb.kind == 'S') {
-            // A skipped macroblock resets nothing of its own: its record says skip.
-        } else if (mb.kind == 'P') {
-            // mb_type P_L0_16x16: bins 0 0 0 (Table 9-37), contexts 14, 15, 16.
-            decision(kMbTypePPrefix + 0, 0);
-            decision(kMbTypePPrefix + 1, 0);
-            decision(kMbTypePPrefix + 2, 0);
-            cur.refIdx = std::min(mb.refIdx, refRange);
-            cur.mvd[0] = mb.mvd[0];
-            cur.mvd[1] = mb.mvd[1];
-            // ref_idx_l0 (9.3.3.1.1.6, unary): neighbours that are inter, not skipped, with index above 0.
-            auto refTerm = [](const Written* n) { return uint32_t(n && n->kind == 'P' && n->refIdx > 0); };
-            if (refRange > 0) {
-                const uint32_t inc = refTerm(left) + 2 * refTerm(above);
-                bins.RefIdx(cur.refIdx, inc);
+            cur.direct = bSlice;
+        } else if (mb.kind == 'P' || mb.kind == 'B') {
+            if (mb.kind == 'P') {
+                // mb_type P_L0_16x16: bins 0 0 0 (Table 9-37), contexts 14, 15, 16.
+                decision(kMbTypePPrefix + 0, 0);
+                decision(kMbTypePPrefix + 1, 0);
+                decision(kMbTypePPrefix + 2, 0);
+                cur.pred = 1;
+            } else {
+                // mb_type B_Direct_16x16 "0", B_L0_16x16 "1 0 0", B_L1_16x16 "1 0 1", B_Bi_16x16
+                // "1 1 0 0 0 0" (Table 9-37); the first bin's increment counts neighbours that are
+                // neither B_Skip nor B_Direct_16x16, the third bin takes 4 after a 1, else 5.
+                const uint32_t inc = uint32_t(left && !left->direct) + uint32_t(above && !above->direct);
+                const uint32_t type = std::min(mb.bType, 3u);
+                decision(kMbTypeB + inc, type != 0);
+                if (type == 0) {
+                    cur.direct = true;
+                } else if (type < 3) {
+                    decision(kMbTypeB + 3, 0);
+                    decision(kMbTypeB + 5, type == 2);
+                    cur.pred = type;
+                } else {
+                    decision(kMbTypeB + 3, 1);
+                    for (int b = 0; b < 4; ++b)
+                        decision(kMbTypeB + (b == 0 ? 4 : 5), 0);
+                    cur.pred = 3;
+                }
             }
-            // mvd_l0 (9.3.3.1.1.7 and 9.3.2.3, UEG3 with uCoff 9), x then y.
-            for (int comp = 0; comp < 2; ++comp) {
-                auto absMvd = [comp](const Written* n) {
-                    return n && n->kind == 'P' ? uint32_t(std::abs(n->mvd[comp])) : 0u;
-                };
-                const uint32_t sum = absMvd(left) + absMvd(above);
-                bins.Mvd(cur.mvd[comp], comp == 0 ? kMvdX : kMvdY, sum < 3 ? 0 : sum <= 32 ? 1 : 2);
+            for (int l = 0; l < 2; ++l)
+                if ((cur.pred >> l) & 1) {
+                    cur.refIdx[l] = std::min(mb.refIdx[l], ranges[l]);
+                    cur.mvd[l][0] = mb.mvd[l][0];
+                    cur.mvd[l][1] = mb.mvd[l][1];
+                }
+            // ref_idx_l0, then ref_idx_l1 (9.3.3.1.1.6, unary): neighbours that predict from the
+            // list outside direct mode with an index above 0.
+            for (int l = 0; l < 2; ++l) {
+                if (((cur.pred >> l) & 1) == 0 || ranges[l] == 0)
+                    continue;
+                auto refTerm = [l](const Written* n) { return uint32_t(n && ((n->pred >> l) & 1) && n->refIdx[l] > 0); };
+                bins.RefIdx(cur.refIdx[l], refTerm(left) + 2 * refTerm(above));
+            }
+            // mvd_l0, then mvd_l1 (9.3.3.1.1.7 and 9.3.2.3, UEG3 with uCoff 9), x then y.
+            for (int l = 0; l < 2; ++l) {
+                if (((cur.pred >> l) & 1) == 0)
+                    continue;
+                for (int comp = 0; comp < 2; ++comp) {
+                    auto absMvd = [l, comp](const Written* n) {
+                        return n && ((n->pred >> l) & 1) ? uint32_t(std::abs(n->mvd[l][comp])) : 0u;
+                    };
+                    const uint32_t sum = absMvd(left) + absMvd(above);
+                    bins.Mvd(cur.mvd[l][comp], comp == 0 ? kMvdX : kMvdY, sum < 3 ? 0 : sum <= 32 ? 1 : 2);
+                }
             }
             // coded_block_pattern (9.3.2.6, 9.3.3.1.1.4): four luma bins, then up to two chroma.
             cur.cbpLuma = mb.cbpLuma & 15;
@@ -253,15 +305,27 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, bool intraSl
                 b4[1] = kMbTypeI + 5;
                 b5 = kMbTypeI + 6;     // b3 != 0; with b3 == 0 the fifth bin takes 7
             } else {
-                decision(kMbTypePPrefix, 1);
-                bin0 = kMbTypePSuffix;
-                b2 = kMbTypePSuffix + 1;
-                b3 = kMbTypePSuffix + 2;
-                b4[0] = kMbTypePSuffix + 3;
-                b4[1] = kMbTypePSuffix + 2;
-                b5 = kMbTypePSuffix + 3;
+                uint32_t suffix = kMbTypePSuffix;
+                if (bSlice) {
+                    // The B prefix "1 1 1 1 0 1", then the suffix with offset 32.
+                    const uint32_t inc = uint32_t(left && !left->direct) + uint32_t(above && !above->direct);
+                    decision(kMbTypeB + inc, 1);
+                    decision(kMbTypeB + 3, 1);
+                    decision(kMbTypeB + 4, 1);
+                    for (unsigned b : {1u, 0u, 1u})
+                        decision(kMbTypeB + 5, b);
+                    suffix = kMbTypeBSuffix;
+                } else {
+                    decision(kMbTypePPrefix, 1);
+                }
+                bin0 = suffix;
+                b2 = suffix + 1;
+                b3 = suffix + 2;
+                b4[0] = suffix + 3;
+                b4[1] = suffix + 2;
+                b5 = suffix + 3;
             }
-            const uint32_t last = intraSlice ? kMbTypeI + 7 : kMbTypePSuffix + 3;
+            const uint32_t last = intraSlice ? kMbTypeI + 7 : bin0 + 3;
             decision(bin0, 1);
             if (mb.kind == 'I') {
                 enc.EncodeTerminate(1);
@@ -320,7 +384,7 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, bool intraSl
         }
 
         // Residual (7.3.5.3) with coded_block_flag (9.3.3.1.1.9) from the neighbouring blocks.
-        if (mb.kind == 'D' || (mb.kind == 'P' && (cur.cbpLuma || cur.cbpChroma))) {
+        if (mb.kind == 'D' || ((mb.kind == 'P' || mb.kind == 'B') && (cur.cbpLuma || cur.cbpChroma))) {
             // condTermFlagN of a neighbouring block in macroblock n (null: absent), given whether
             // the block exists there and its flag.
             auto term = [intra](const Written* n, bool exists, bool flag) -> uint32_t {
@@ -470,27 +534,46 @@ CabacMbList CabacStreamWriter::RandomIntraMbs(uint32_t count) {
     return mbs;
 }
 
-CabacMbList CabacStreamWriter::RandomPMbs(uint32_t count, uint32_t refRange) {
+void CabacStreamWriter::RandomInter(CabacMb& mb, uint32_t lists, const uint32_t (&ranges)[2]) {
+    for (int l = 0; l < 2; ++l) {
+        if (((lists >> l) & 1) == 0)
+            continue;
+        mb.refIdx[l] = m_gen() % (ranges[l] + 1);
+        for (int32_t& d : mb.mvd[l])
+            d = m_gen() % 8 == 0 ? int32_t(m_gen() % 161) - 80 : int32_t(m_gen() % 21) - 10;
+    }
+    static constexpr uint32_t kLuma[] = {0, 0, 15, 1, 6, 9, 8};
+    mb.cbpLuma = kLuma[m_gen() % std::size(kLuma)];
+    mb.cbpChroma = m_gen() % 3;
+    mb.qpDelta = int32_t(m_gen() % 5) - 2;
+    mb.transform8x8 = m_gen() % 2 != 0;
+}
+
+CabacMbList CabacStreamWriter::RandomInterMbs(uint32_t count, char kind, const uint32_t (&ranges)[2]) {
     CabacMbList mbs(count);
     for (CabacMb& mb : mbs) {
         const uint32_t r = m_gen() % 20;
         if (r < 5)
-            continue;  // P_Skip
+            continue;  // P_Skip or B_Skip
         if (r < 7) {
             RandomIntra(mb);
             continue;
         }
-        mb.kind = 'P';
-        mb.refIdx = m_gen() % (refRange + 1);
-        for (int32_t& d : mb.mvd)
-            d = m_gen() % 8 == 0 ? int32_t(m_gen() % 161) - 80 : int32_t(m_gen() % 21) - 10;
-        static constexpr uint32_t kLuma[] = {0, 0, 15, 1, 6, 9, 8};
-        mb.cbpLuma = kLuma[m_gen() % std::size(kLuma)];
-        mb.cbpChroma = m_gen() % 3;
-        mb.qpDelta = int32_t(m_gen() % 5) - 2;
-        mb.transform8x8 = m_gen() % 2 != 0;
+        mb.kind = kind;
+        // B: the type's value is the lists it predicts from.
+        mb.bType = kind == 'B' ? m_gen() % 4 : 0;
+        RandomInter(mb, kind == 'B' ? mb.bType : 1, ranges);
     }
     return mbs;
+}
+
+CabacMbList CabacStreamWriter::RandomPMbs(uint32_t count, uint32_t refRange) {
+    const uint32_t ranges[2] = {refRange, 0};
+    return RandomInterMbs(count, 'P', ranges);
+}
+
+CabacMbList CabacStreamWriter::RandomBMbs(uint32_t count, const uint32_t (&ranges)[2]) {
+    return RandomInterMbs(count, 'B', ranges);
 }
 
 }  // namespace h264test

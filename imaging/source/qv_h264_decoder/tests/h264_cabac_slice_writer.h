@@ -15,17 +15,32 @@
 
 namespace h264test {
 
-// One macroblock: 'S' P_Skip, 'P' P_L0_16x16, 'I' I_PCM, 'D' Intra 16x16.
+// One macroblock: 'S' P_Skip or B_Skip, 'P' P_L0_16x16, 'B' a B macroblock of bType, 'I' I_PCM,
+// 'D' Intra 16x16.
 struct CabacMb {
     char kind = 'S';
-    uint32_t refIdx = 0;          // P: written when the slice's range is above 0
-    int32_t mvd[2] = {0, 0};      // P
+    uint32_t bType = 0;           // B: 0 B_Direct_16x16, 1 B_L0_16x16, 2 B_L1_16x16, 3 B_Bi_16x16
+    uint32_t refIdx[2] = {0, 0};  // P and B, by list: written when the slice's range is above 0
+    int32_t mvd[2][2] = {};       // P and B, by list: x, y
     uint32_t cbpLuma = 0;         // P: a bit per 8x8 block; D: 0 or 15
     uint32_t cbpChroma = 0;       // 0, 1 (DC) or 2 (DC and AC)
     uint32_t predMode = 2;        // D: Intra16x16PredMode; a mode whose neighbours are missing becomes DC
     uint32_t chromaPredMode = 0;  // D: likewise
     int32_t qpDelta = 0;          // written where the syntax has mb_qp_delta
-    bool transform8x8 = false;    // P with luma residual, where the PPS allows the 8x8 transform
+    bool transform8x8 = false;    // inter with luma residual, where the PPS allows the 8x8 transform
+};
+
+// A coded picture other than an IDR one: 'I', 'P' or 'B', its frame_num and, when the stream
+// counts picture order, pic_order_cnt_lsb; the active reference ranges of both lists; whether it
+// is a reference.
+struct PictureFields {
+    char type = 'P';
+    uint32_t frameNum = 0;
+    uint32_t poc = 0;
+    uint32_t ranges[2] = {0, 0};
+    uint32_t cabacInitIdc = 0;
+    bool spatial = true;  // direct_spatial_mv_pred_flag of B slices
+    bool reference = true;
 };
 using CabacMbList = std::vector<CabacMb>;
 
@@ -47,6 +62,11 @@ public:
         m_sps.profile_idc = 100;
         m_pps.extension = true;
     }
+    // pic_order_cnt_type 0 (pictures carry pic_order_cnt_lsb) instead of 2 (decoding order).
+    void CountPictureOrder() {
+        m_sps.pic_order_cnt_type = 0;
+        m_sps.log2_max_pic_order_cnt_lsb_minus4 = 4;
+    }
     // The random intra macroblocks all I_PCM, none predicted.
     void SetPcmOnly(bool pcmOnly) { m_pcmOnly = pcmOnly; }
     uint32_t MbRows() const { return m_field >= 0 ? m_mbHeight / 2 : m_mbHeight; }
@@ -58,17 +78,20 @@ public:
     // A reference P picture of slices, each from its first macroblock to the end of its list.
     std::vector<uint8_t> P(uint32_t frameNum, uint32_t refRange, uint32_t cabacInitIdc,
                            const std::vector<std::pair<uint32_t, CabacMbList>>& slices);
+    // Any coded picture of slices.
+    std::vector<uint8_t> Picture(const PictureFields& p, const std::vector<std::pair<uint32_t, CabacMbList>>& slices);
 
     // Random macroblocks: intra only ('I' and 'D'), or every kind of a P slice.
     CabacMbList RandomIntraMbs(uint32_t count);
     CabacMbList RandomPMbs(uint32_t count, uint32_t refRange);
+    CabacMbList RandomBMbs(uint32_t count, const uint32_t (&ranges)[2]);
 
 private:
     struct Written;
-    std::vector<uint8_t> Coded(uint32_t frameNum, bool intra, uint32_t refRange, uint32_t cabacInitIdc,
-                               const std::vector<std::pair<uint32_t, CabacMbList>>& slices);
-    std::vector<uint8_t> Slice(const SliceFields& f, bool intraSlice, uint32_t refRange, const CabacMbList& mbs);
+    std::vector<uint8_t> Slice(const SliceFields& f, char sliceType, const uint32_t (&ranges)[2], const CabacMbList& mbs);
     void RandomIntra(CabacMb& mb);
+    void RandomInter(CabacMb& mb, uint32_t lists, const uint32_t (&ranges)[2]);
+    CabacMbList RandomInterMbs(uint32_t count, char kind, const uint32_t (&ranges)[2]);
 
     uint32_t m_mbWidth, m_mbHeight;
     uint32_t m_seed;
