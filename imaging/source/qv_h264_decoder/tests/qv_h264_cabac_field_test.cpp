@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "h264_cabac_slice_writer.h"
@@ -94,6 +95,27 @@ Stream FieldPairs(uint32_t seed, const FieldCase& c) {
     return s;
 }
 
+// ffmpeg's decode of the stream, which must hold no error ffmpeg can detect: what the writer
+// gets wrong most often desynchronises the arithmetic decoder, which ffmpeg then reports.
+std::vector<Picture> PeerOf(const qvts::TempDir& dir, const std::string& name, const std::vector<uint8_t>& stream) {
+    std::vector<Picture> peer = h264test::FfmpegYuv420Of(dir, name, stream, 16 * kW, 32 * kFieldRows);
+    const qvts::CommandResult r = qvts::RunCommand("ffmpeg -nostdin -v error -err_detect explode -xerror -i " +
+                                                   qvts::ShellQuote((dir.path() / (name + ".264")).string()) +
+                                                   " -f rawvideo -y /dev/null 2>&1");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, "") << name;
+    return peer;
+}
+
+// Our decode of the stream at each worker count: no error, and the peer's pictures.
+void ExpectDecodesAs(const Stream& s, const std::vector<Picture>& peer, std::initializer_list<uint32_t> workers) {
+    for (uint32_t w : workers) {
+        const h264test::Decoded ours = h264test::DecodeAll(s.bytes, s.sizes, w);
+        EXPECT_EQ(ours.firstError, QV_STATUS_OK) << "workers " << w;
+        EXPECT_EQ(h264test::FirstDifference(ours.pictures, peer), "") << "workers " << w;
+    }
+}
+
 class H264CabacField : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -120,13 +142,9 @@ TEST_F(H264CabacField, FieldPairsDecodeAsFfmpegDecodesThem) {
         for (uint32_t seed = 1; seed <= 3; ++seed) {
             SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
             const Stream s = FieldPairs(seed, c);
-            const std::vector<Picture> peer = h264test::FfmpegYuv420Of(dir, c.name, s.bytes, 16 * kW, 32 * kFieldRows);
+            const std::vector<Picture> peer = PeerOf(dir, c.name, s.bytes);
             ASSERT_EQ(peer.size(), 6u);
-            for (uint32_t workers : {1u, 2u, 3u, 8u}) {
-                const h264test::Decoded ours = h264test::DecodeAll(s.bytes, s.sizes, workers);
-                EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-                EXPECT_EQ(h264test::FirstDifference(ours.pictures, peer), "") << "workers " << workers;
-            }
+            ExpectDecodesAs(s, peer, {1u, 2u, 3u, 8u});
         }
     }
 }
@@ -148,13 +166,9 @@ TEST_F(H264CabacField, WriterFramesDecodeAsFfmpegDecodesThem) {
             s.Add(w.P(n, range, n % 3, {{0, w.RandomPMbs(7, range)}, {7, w.RandomPMbs(count - 7, range)}}));
         }
         s.Add(w.I(5, {{0, w.RandomIntraMbs(count)}}));
-        const std::vector<Picture> peer = h264test::FfmpegYuv420Of(dir, "frames", s.bytes, 16 * kW, 32 * kFieldRows);
+        const std::vector<Picture> peer = PeerOf(dir, "frames", s.bytes);
         ASSERT_EQ(peer.size(), 6u);
-        for (uint32_t workers : {1u, 3u}) {
-            const h264test::Decoded ours = h264test::DecodeAll(s.bytes, s.sizes, workers);
-            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-            EXPECT_EQ(h264test::FirstDifference(ours.pictures, peer), "") << "workers " << workers;
-        }
+        ExpectDecodesAs(s, peer, {1u, 3u});
     }
 }
 
@@ -169,13 +183,101 @@ TEST_F(H264CabacField, OneSliceFieldsFilterUnderIdc2AsUnderIdc0) {
         c.oneSlice = true;
         const Stream s = FieldPairs(seed, c);
         c.deblocking = 0;
-        const std::vector<Picture> peer =
-            h264test::FfmpegYuv420Of(dir, "one_slice_idc0", FieldPairs(seed, c).bytes, 16 * kW, 32 * kFieldRows);
+        const std::vector<Picture> peer = PeerOf(dir, "one_slice_idc0", FieldPairs(seed, c).bytes);
         ASSERT_EQ(peer.size(), 6u);
-        for (uint32_t workers : {1u, 3u}) {
-            const h264test::Decoded ours = h264test::DecodeAll(s.bytes, s.sizes, workers);
-            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
-            EXPECT_EQ(h264test::FirstDifference(ours.pictures, peer), "") << "workers " << workers;
+        ExpectDecodesAs(s, peer, {1u, 3u});
+    }
+}
+
+struct BFieldCase {
+    const char* name;
+    int first;
+    uint32_t deblocking;
+    uint32_t weightedBipred;  // 0 default, 2 implicit
+    bool high = false;
+};
+
+// Field pairs and frames over 4x6 macroblocks (4x3 per field), first field of parity first, in
+// decoding order with their picture order counts: an IDR field pair (0, 1; the second field P),
+// a P field pair (12, 13), a B field pair (4, 5) over that pair's fields, a B frame (8) over the
+// field pairs, a P frame (24), a reference B field pair (16, 17) over the frame's fields, its
+// second field also over its first, a B field pair (20, 21), a P field pair (36, 37) over the
+// reference B fields and a B field pair (28, 29). Each B slice draws spatial or temporal direct
+// prediction; the first field of a B pair has two slices, the second starting inside row 1.
+Stream BFields(uint32_t seed, const BFieldCase& c) {
+    CabacStreamWriter w(kW, 2 * kFieldRows, seed);
+    w.AllowFields();
+    w.CountPictureOrder();
+    w.SetDeblocking(c.deblocking);
+    w.Pps().weighted_bipred_idc = c.weightedBipred;
+    if (c.high)
+        w.AllowTransform8x8();
+    std::mt19937 gen(seed);
+    Stream s;
+    const uint32_t n = kW * kFieldRows;
+    const int second = 1 - c.first;
+    auto picture = [&](char type, uint32_t frameNum, uint32_t poc, const uint32_t (&r)[2], bool reference,
+                       uint32_t count, bool split) {
+        h264test::PictureFields p;
+        p.type = type;
+        p.frameNum = frameNum;
+        p.poc = poc;
+        p.ranges[0] = r[0];
+        p.ranges[1] = r[1];
+        p.cabacInitIdc = gen() % 3;
+        p.spatial = gen() % 2 != 0;
+        p.reference = reference;
+        auto mbs = [&](uint32_t k) { return type == 'B' ? w.RandomBMbs(k, r) : w.RandomPMbs(k, r[0]); };
+        if (split) {
+            const CabacMbList a = mbs(5);
+            s.Add(w.Picture(p, {{0, a}, {5, mbs(count - 5)}}));
+        } else {
+            s.Add(w.Picture(p, {{0, mbs(count)}}));
+        }
+    };
+    auto pair = [&](char type, uint32_t frameNum, uint32_t poc, const uint32_t (&r0)[2], const uint32_t (&r1)[2],
+                    bool reference) {
+        w.SetField(c.first);
+        picture(type, frameNum, poc, r0, reference, n, type == 'B');
+        w.SetField(second);
+        picture(type, frameNum, poc + 1, r1, reference, n, false);
+    };
+    auto frame = [&](char type, uint32_t frameNum, uint32_t poc, const uint32_t (&r)[2]) {
+        w.SetField(-1);
+        picture(type, frameNum, poc, r, type == 'P', 2 * n, false);
+    };
+    w.SetField(c.first);
+    s.Add(w.Idr(0, w.RandomIntraMbs(n)));
+    w.SetField(second);
+    picture('P', 0, 1, {0, 0}, true, n, false);
+    pair('P', 1, 12, {1, 0}, {2, 0}, true);
+    pair('B', 2, 4, {1, 1}, {2, 1}, false);
+    frame('B', 2, 8, {0, 1});
+    frame('P', 2, 24, {1, 0});
+    pair('B', 3, 16, {3, 1}, {2, 2}, true);
+    pair('B', 4, 20, {1, 1}, {1, 3}, false);
+    pair('P', 4, 36, {3, 0}, {3, 0}, true);
+    pair('B', 5, 28, {2, 1}, {1, 1}, false);
+    return s;
+}
+
+// B field pictures under CABAC: B_Skip, B_Direct_16x16 (spatial and temporal, over colocated
+// field pairs, frames and, for the B frame, a field pair), B_L0, B_L1 and B_Bi_16x16 with both
+// lists' indices and vectors, intra macroblocks in B slices; top and bottom field first, default
+// and implicit weights, filtered and not, Main and High.
+TEST_F(H264CabacField, BFieldsDecodeAsFfmpegDecodesThem) {
+    const BFieldCase cases[] = {
+        {"top_first", 0, 1, 0},          {"bottom_first_filtered", 1, 0, 0},
+        {"top_first_implicit", 0, 0, 2}, {"bottom_first_implicit", 1, 1, 2},
+        {"high_top_first", 0, 0, 2, true}, {"high_bottom_first", 1, 1, 0, true},
+    };
+    for (const BFieldCase& c : cases) {
+        for (uint32_t seed = 1; seed <= 2; ++seed) {
+            SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+            const Stream s = BFields(seed, c);
+            const std::vector<Picture> peer = PeerOf(dir, c.name, s.bytes);
+            ASSERT_EQ(peer.size(), 9u);
+            ExpectDecodesAs(s, peer, {1u, 2u, 3u, 8u});
         }
     }
 }
@@ -190,16 +292,18 @@ TEST_F(H264CabacField, DISABLED_WriteFuzzSeeds) {
     struct Seed {
         const char* name;
         uint8_t pick;
-        FieldCase c;
+        Stream stream;
     };
     const Seed seeds[] = {
-        {"cabac_fields_top_frames", 0x00, {"", 0, true, false, 1}},
-        {"cabac_fields_bottom_threads", 0x01, {"", 1, false, true, 0}},
-        {"cabac_fields_slice_edges_threads", 0x05, {"", 0, false, false, 2, true}},
-        {"cabac_fields_high_8x8", 0x02, {"", 1, true, false, 0, false, false, true}},
+        {"cabac_fields_top_frames", 0x00, FieldPairs(7, {"", 0, true, false, 1})},
+        {"cabac_fields_bottom_threads", 0x01, FieldPairs(7, {"", 1, false, true, 0})},
+        {"cabac_fields_slice_edges_threads", 0x05, FieldPairs(7, {"", 0, false, false, 2, true})},
+        {"cabac_fields_high_8x8", 0x02, FieldPairs(7, {"", 1, true, false, 0, false, false, true})},
+        {"cabac_b_fields_top_threads", 0x03, BFields(7, {"", 0, 1, 0})},
+        {"cabac_b_fields_bottom_implicit_high", 0x00, BFields(7, {"", 1, 0, 2, true})},
     };
     for (const Seed& seed : seeds) {
-        const Stream s = FieldPairs(7, seed.c);
+        const Stream& s = seed.stream;
         std::vector<uint8_t> out = {seed.pick};
         size_t at = 0;
         for (size_t size : s.sizes) {
