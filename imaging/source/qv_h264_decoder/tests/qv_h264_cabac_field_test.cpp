@@ -282,6 +282,64 @@ TEST_F(H264CabacField, BFieldsDecodeAsFfmpegDecodesThem) {
     }
 }
 
+// The IDR field pair that closes a damaged stream, and ffmpeg's decode of the whole.
+std::vector<Picture> EndWithIdrPair(const qvts::TempDir& dir, const char* name, Stream& s) {
+    CabacStreamWriter w(kW, 2 * kFieldRows, 9);
+    w.AllowFields();
+    w.SetField(0);
+    s.Add(w.Idr(1, w.RandomIntraMbs(kW * kFieldRows)));
+    w.SetField(1);
+    s.Add(w.I(0, {{0, w.RandomIntraMbs(kW * kFieldRows)}}));
+    return PeerOf(dir, name, s.bytes);
+}
+
+// Damaged CABAC field slices: every cut of a second field's packet (a P field over the IDR
+// field, High, two reference fields after it) and random bit flips in the field slices of P and
+// B streams decode without a crash or a hang, identically at every worker count, and the IDR
+// field pair after them is ffmpeg's.
+TEST_F(H264CabacField, DamagedFieldSlicesDecodeSafely) {
+    {
+        CabacStreamWriter w(kW, 2 * kFieldRows, 5);
+        w.AllowFields();
+        w.AllowTransform8x8();
+        w.SetDeblocking(0);
+        Stream s;
+        const uint32_t n = kW * kFieldRows;
+        w.SetField(0);
+        s.Add(w.Idr(0, w.RandomIntraMbs(n)));
+        w.SetField(1);
+        s.Add(w.P(0, 0, 1, {{0, w.RandomPMbs(n, 0)}}));
+        for (int k = 0; k < 2; ++k) {
+            w.SetField(k);
+            s.Add(w.P(1, 1, 2, {{0, w.RandomPMbs(5, 1)}, {5, w.RandomPMbs(n - 5, 1)}}));
+        }
+        const std::vector<Picture> peer = EndWithIdrPair(dir, "cuts", s);
+        ASSERT_EQ(peer.size(), 3u);
+        h264test::ExpectSecondPacketCutsDecodeSafely(s.bytes, s.sizes, peer.back());
+    }
+    for (int b = 0; b < 2; ++b) {
+        SCOPED_TRACE(b ? "B fields" : "P fields");
+        Stream s = b ? BFields(5, {"flips_b", 1, 0, 2, true}) : FieldPairs(5, {"flips_p", 0, true, false, 0, false, false, true});
+        const size_t damageable = s.sizes.size();
+        const std::vector<Picture> peer = EndWithIdrPair(dir, b ? "flips_b" : "flips_p", s);
+        ASSERT_FALSE(peer.empty());
+        std::mt19937 rng(17 + b);
+        for (int trial = 0; trial < 40; ++trial) {
+            std::vector<uint8_t> damaged = s.bytes;
+            for (int k = 0; k < 1 + trial % 4; ++k) {
+                const size_t packet = 1 + rng() % (damageable - 1);  // a field or frame after the IDR field
+                size_t start = 0;
+                for (size_t i = 0; i < packet; ++i)
+                    start += s.sizes[i];
+                const size_t at = start + 8 + rng() % (s.sizes[packet] - 8);  // behind the slice header's start
+                damaged[at] ^= uint8_t(1u << (rng() % 8));
+            }
+            SCOPED_TRACE("trial " + std::to_string(trial));
+            h264test::ExpectDamagedStreamDecodesSafely(damaged, s.sizes, 1 + trial % 8, peer.back());
+        }
+    }
+}
+
 // Not a check: writes the CABAC field seeds of qv_h264_decoder_fuzz (tests/qv_h264_decoder_fuzz_
 // seeds) into the folder QV_H264_FIELD_SEEDS names, each stream behind the target's pick byte
 // (bit 0 three workers, bits 1-2 the destination size), its pictures cut by 2-byte big-endian
