@@ -20,6 +20,7 @@ constexpr uint32_t kMbSkipP = 11, kMbTypeI = 3, kMbTypePPrefix = 14, kMbTypePSuf
 constexpr uint32_t kMbSkipB = 24, kMbTypeB = 27, kMbTypeBSuffix = 32;
 constexpr uint32_t kMvdX = 40, kMvdY = 47, kQpDelta = 60, kChromaPred = 64;
 constexpr uint32_t kCbpLuma = 73, kCbpChroma = 77, kCodedBlockFlag = 85, kLevel = 227;
+constexpr uint32_t kPrevIntraMode = 68, kRemIntraMode = 69;
 // significant_coeff_flag and last_significant_coeff_flag of blocks of categories 0-4: frame
 // coded macroblocks, then field coded ones.
 constexpr uint32_t kSignificant[2] = {105, 277}, kLast[2] = {166, 338};
@@ -62,6 +63,7 @@ struct CabacStreamWriter::Written {
     int32_t mvd[2][2] = {};  // by list, then x and y
     bool direct = false;     // B_Skip or B_Direct_16x16
     bool transform8x8 = false;
+    uint8_t intraModes[16] = {};  // Intra4x4PredMode of an I_NxN macroblock, raster order
     bool dc = false;              // coded_block_flag of the Intra 16x16 DC block
     bool luma[16] = {};           // of the 4x4 blocks, raster order
     bool chromaDc[2] = {};
@@ -187,20 +189,48 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceTy
         const Written* aboveLeft =
             x > 0 && addr > m_mbWidth && pic[addr - m_mbWidth - 1].present ? &pic[addr - m_mbWidth - 1] : nullptr;
         CabacMb mb = mbs[i];
-        if (intraSlice && mb.kind != 'I' && mb.kind != 'D')
+        if (intraSlice && mb.kind != 'I' && mb.kind != 'D' && mb.kind != 'N')
             mb.kind = 'D';
         if (!bSlice && mb.kind == 'B')
             mb.kind = 'P';
         if (bSlice && mb.kind == 'P')
             mb.kind = 'B';
         cur.kind = mb.kind;
-        const bool intra = mb.kind == 'I' || mb.kind == 'D';
+        const bool intra = mb.kind == 'I' || mb.kind == 'D' || mb.kind == 'N';
 
         // mb_skip_flag (9.3.3.1.1.1): a neighbour counts unless absent or skipped.
         if (!intraSlice) {
             const uint32_t inc = uint32_t(left && left->kind != 'S') + uint32_t(above && above->kind != 'S');
             decision((bSlice ? kMbSkipB : kMbSkipP) + inc, mb.kind == 'S');
         }
+        // coded_block_pattern (9.3.2.6, 9.3.3.1.1.4): four luma bins, then up to two chroma.
+        auto writeCbp = [&]() {
+            for (uint32_t b8 = 0; b8 < 4; ++b8) {
+                // The 8x8 block to the left and above: in this macroblock or its neighbour.
+                auto lumaTerm = [&](const Written* n, uint32_t b8N, bool inside) -> uint32_t {
+                    if (inside)
+                        return ((cur.cbpLuma >> b8N) & 1) ? 0 : 1;
+                    if (n == nullptr || n->kind == 'I')
+                        return 0;
+                    if (n->kind != 'S' && ((n->cbpLuma >> b8N) & 1))
+                        return 0;
+                    return 1;
+                };
+                const uint32_t a = b8 & 1 ? lumaTerm(nullptr, b8 - 1, true) : lumaTerm(left, b8 + 1, false);
+                const uint32_t b = b8 & 2 ? lumaTerm(nullptr, b8 - 2, true) : lumaTerm(above, b8 + 2, false);
+                decision(kCbpLuma + a + 2 * b, (cur.cbpLuma >> b8) & 1);
+            }
+            auto chromaTerm = [](const Written* n, uint32_t bin) -> uint32_t {
+                if (n == nullptr || n->kind == 'S')
+                    return 0;
+                if (n->kind == 'I')
+                    return 1;
+                return bin == 0 ? uint32_t(n->cbpChroma != 0) : uint32_t(n->cbpChroma == 2);
+        };
+        decision(kCbpChroma + chromaTerm(left, 0) + 2 * chromaTerm(above, 0), cur.cbpChroma != 0);
+        if (cur.cbpChroma != 0)
+            decision(kCbpChroma + 4 + chromaTerm(left, 1) + 2 * chromaTerm(above, 1), cur.cbpChroma == 2);
+        };
         bool qpDeltaWritten = false;
         if (mb.kind == 'S') {
             cur.direct = bSlice;
@@ -257,34 +287,9 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceTy
                     bins.Mvd(cur.mvd[l][comp], comp == 0 ? kMvdX : kMvdY, sum < 3 ? 0 : sum <= 32 ? 1 : 2);
                 }
             }
-            // coded_block_pattern (9.3.2.6, 9.3.3.1.1.4): four luma bins, then up to two chroma.
             cur.cbpLuma = mb.cbpLuma & 15;
             cur.cbpChroma = std::min(mb.cbpChroma, 2u);
-            for (uint32_t b8 = 0; b8 < 4; ++b8) {
-                // The 8x8 block to the left and above: in this macroblock or its neighbour.
-                auto lumaTerm = [&](const Written* n, uint32_t b8N, bool inside) -> uint32_t {
-                    if (inside)
-                        return ((cur.cbpLuma >> b8N) & 1) ? 0 : 1;
-                    if (n == nullptr || n->kind == 'I')
-                        return 0;
-                    if (n->kind != 'S' && ((n->cbpLuma >> b8N) & 1))
-                        return 0;
-                    return 1;
-                };
-                const uint32_t a = b8 & 1 ? lumaTerm(nullptr, b8 - 1, true) : lumaTerm(left, b8 + 1, false);
-                const uint32_t b = b8 & 2 ? lumaTerm(nullptr, b8 - 2, true) : lumaTerm(above, b8 + 2, false);
-                decision(kCbpLuma + a + 2 * b, (cur.cbpLuma >> b8) & 1);
-            }
-            auto chromaTerm = [](const Written* n, uint32_t bin) -> uint32_t {
-                if (n == nullptr || n->kind == 'S')
-                    return 0;
-                if (n->kind == 'I')
-                    return 1;
-                return bin == 0 ? uint32_t(n->cbpChroma != 0) : uint32_t(n->cbpChroma == 2);
-            };
-            decision(kCbpChroma + chromaTerm(left, 0) + 2 * chromaTerm(above, 0), cur.cbpChroma != 0);
-            if (cur.cbpChroma != 0)
-                decision(kCbpChroma + 4 + chromaTerm(left, 1) + 2 * chromaTerm(above, 1), cur.cbpChroma == 2);
+            writeCbp();
             // transform_size_8x8_flag (9.3.3.1.1.10): neighbours that took the 8x8 transform.
             if (m_pps.extension && cur.cbpLuma != 0) {
                 cur.transform8x8 = mb.transform8x8;
@@ -298,7 +303,7 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceTy
             // with offset 17 and no neighbour increment.
             uint32_t bin0, b2, b3, b4[2], b5;
             if (intraSlice) {
-                bin0 = kMbTypeI + uint32_t(left != nullptr) + uint32_t(above != nullptr);
+                bin0 = kMbTypeI + uint32_t(left && left->kind != 'N') + uint32_t(above && above->kind != 'N');
                 b2 = kMbTypeI + 3;
                 b3 = kMbTypeI + 4;
                 b4[0] = kMbTypeI + 6;  // b3 == 0
@@ -326,8 +331,59 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceTy
                 b5 = suffix + 3;
             }
             const uint32_t last = intraSlice ? kMbTypeI + 7 : bin0 + 3;
-            decision(bin0, 1);
-            if (mb.kind == 'I') {
+            decision(bin0, mb.kind != 'N');
+            if (mb.kind == 'N') {
+                // I_NxN with 4x4 blocks: transform_size_8x8_flag 0 where the PPS has the flag,
+                // then each block's mode against its prediction (8.3.1.1).
+                if (m_pps.extension)
+                    decision(kTransform8x8 + uint32_t(left && left->transform8x8) + uint32_t(above && above->transform8x8), 0);
+                for (uint32_t blk = 0; blk < 16; ++blk) {
+                    const uint32_t r = kBlkToRaster[blk], bx = r % 4, by = r / 4;
+                    const Written* mbA = bx ? &cur : left;
+                    const Written* mbB = by ? &cur : above;
+                    uint32_t predicted = 2;
+                    if (mbA && mbB) {
+                        const uint32_t modeA = mbA->kind == 'N' ? mbA->intraModes[bx ? r - 1 : r + 3] : 2;
+                        const uint32_t modeB = mbB->kind == 'N' ? mbB->intraModes[by ? r - 4 : r + 12] : 2;
+                        predicted = std::min(modeA, modeB);
+                    }
+                    // A mode whose samples exist: left for 1 and 8, above for 0, 3 and 7, the
+                    // three and the corner for 4 to 6 (missing above-right samples are
+                    // substituted).
+                    const bool hasLeft = mbA != nullptr, hasAbove = mbB != nullptr;
+                    const bool hasCorner = bx && by ? true : bx ? above != nullptr : by ? left != nullptr : aboveLeft != nullptr;
+                    std::vector<uint32_t> modes = {2};
+                    if (hasLeft)
+                        modes.insert(modes.end(), {1, 8});
+                    if (hasAbove)
+                        modes.insert(modes.end(), {0, 3, 7});
+                    if (hasLeft && hasAbove && hasCorner)
+                        modes.insert(modes.end(), {4, 5, 6});
+                    const uint32_t mode = m_rng() % 3 == 0 ? predicted : modes[m_rng() % modes.size()];
+                    // The prediction is a mode the block may take: both neighbours exist, or DC.
+                    cur.intraModes[r] = uint8_t(mode);
+                    decision(kPrevIntraMode, mode == predicted);
+                    if (mode != predicted) {
+                        const uint32_t rem = mode < predicted ? mode : mode - 1;
+                        for (uint32_t b = 0; b < 3; ++b)  // FL, least significant bit first
+                            decision(kRemIntraMode, (rem >> b) & 1);
+                    }
+                }
+                uint32_t chroma = mb.chromaPredMode & 3;
+                if ((chroma == 1 && !left) || (chroma == 2 && !above) || (chroma == 3 && !(left && above && aboveLeft)))
+                    chroma = 0;
+                cur.chromaPredMode = chroma;
+                auto chromaPredTerm = [](const Written* n) {
+                    return uint32_t(n && (n->kind == 'D' || n->kind == 'N') && n->chromaPredMode != 0);
+                };
+                const uint32_t inc = chromaPredTerm(left) + chromaPredTerm(above);
+                for (uint32_t b = 0; b < 3 && b <= chroma; ++b)
+                    decision(kChromaPred + (b == 0 ? inc : 3), b < chroma ? 1 : 0);
+                cur.cbpLuma = mb.cbpLuma & 15;
+                cur.cbpChroma = std::min(mb.cbpChroma, 2u);
+                writeCbp();
+                qpDeltaWritten = cur.cbpLuma != 0 || cur.cbpChroma != 0;
+            } else if (mb.kind == 'I') {
                 enc.EncodeTerminate(1);
                 w.AlignZero();  // pcm_alignment_zero_bit
                 for (int s = 0; s < 384; ++s)
@@ -359,7 +415,7 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceTy
                 }
                 // intra_chroma_pred_mode (9.3.3.1.1.8): TU with cMax 3.
                 auto chromaPredTerm = [](const Written* n) {
-                    return uint32_t(n && n->kind == 'D' && n->chromaPredMode != 0);
+                    return uint32_t(n && (n->kind == 'D' || n->kind == 'N') && n->chromaPredMode != 0);
                 };
                 const uint32_t inc = chromaPredTerm(left) + chromaPredTerm(above);
                 for (uint32_t b = 0; b < 3 && b <= chroma; ++b)
@@ -384,7 +440,7 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceTy
         }
 
         // Residual (7.3.5.3) with coded_block_flag (9.3.3.1.1.9) from the neighbouring blocks.
-        if (mb.kind == 'D' || ((mb.kind == 'P' || mb.kind == 'B') && (cur.cbpLuma || cur.cbpChroma))) {
+        if (mb.kind == 'D' || ((mb.kind == 'P' || mb.kind == 'B' || mb.kind == 'N') && (cur.cbpLuma || cur.cbpChroma))) {
             // condTermFlagN of a neighbouring block in macroblock n (null: absent), given whether
             // the block exists there and its flag.
             auto term = [intra](const Written* n, bool exists, bool flag) -> uint32_t {
@@ -515,11 +571,12 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceTy
 }
 
 void CabacStreamWriter::RandomIntra(CabacMb& mb) {
-    if (m_gen() % 6 == 0 || m_pcmOnly) {
+    const uint32_t r = m_gen() % 6;
+    if (r == 0 || m_pcmOnly) {
         mb.kind = 'I';
         return;
     }
-    mb.kind = 'D';
+    mb.kind = r < 3 ? 'N' : 'D';
     mb.predMode = m_gen() % 4;
     mb.chromaPredMode = m_gen() % 4;
     mb.cbpLuma = m_gen() % 2 ? 15 : 0;

@@ -1,6 +1,7 @@
 // Test-side CABAC slice writer for pictures without MBAFF (frames, or fields of either parity):
-// I_PCM, Intra 16x16 with or without residual, P_L0_16x16 with ref_idx, mvd, coded_block_pattern
-// and residual, and P_Skip, each element binarised as clause 9.3.2 says and its context picked as
+// I_PCM, Intra 16x16 with or without residual, I_NxN with 4x4 blocks, P_L0_16x16 with ref_idx,
+// mvd, coded_block_pattern and residual, P_Skip, and in B slices B_Skip, B_Direct_16x16 and
+// B_L0, B_L1 and B_Bi_16x16, each element binarised as clause 9.3.2 says and its context picked as
 // clauses 9.3.3.1.1.1 to 9.3.3.1.3 say, from the macroblocks the writer has written itself. The
 // contexts start from the decoder's (m, n) initialisation; what the writer gets wrong shows up
 // against ffmpeg's decode of its streams.
@@ -16,13 +17,14 @@
 namespace h264test {
 
 // One macroblock: 'S' P_Skip or B_Skip, 'P' P_L0_16x16, 'B' a B macroblock of bType, 'I' I_PCM,
-// 'D' Intra 16x16.
+// 'D' Intra 16x16, 'N' I_NxN with 4x4 blocks (their modes drawn by the writer among those whose
+// samples exist).
 struct CabacMb {
     char kind = 'S';
     uint32_t bType = 0;           // B: 0 B_Direct_16x16, 1 B_L0_16x16, 2 B_L1_16x16, 3 B_Bi_16x16
     uint32_t refIdx[2] = {0, 0};  // P and B, by list: written when the slice's range is above 0
     int32_t mvd[2][2] = {};       // P and B, by list: x, y
-    uint32_t cbpLuma = 0;         // P: a bit per 8x8 block; D: 0 or 15
+    uint32_t cbpLuma = 0;         // P, B and N: a bit per 8x8 block; D: 0 or 15
     uint32_t cbpChroma = 0;       // 0, 1 (DC) or 2 (DC and AC)
     uint32_t predMode = 2;        // D: Intra16x16PredMode; a mode whose neighbours are missing becomes DC
     uint32_t chromaPredMode = 0;  // D: likewise
@@ -71,9 +73,9 @@ public:
     void SetPcmOnly(bool pcmOnly) { m_pcmOnly = pcmOnly; }
     uint32_t MbRows() const { return m_field >= 0 ? m_mbHeight / 2 : m_mbHeight; }
 
-    // An IDR I picture (with the parameter sets in front) of one slice of 'I' and 'D' macroblocks.
+    // An IDR I picture (with the parameter sets in front) of one slice of intra macroblocks.
     std::vector<uint8_t> Idr(uint32_t idrPicId, const CabacMbList& mbs);
-    // A reference I picture (not IDR) of slices of 'I' and 'D' macroblocks.
+    // A reference I picture (not IDR) of slices of intra macroblocks.
     std::vector<uint8_t> I(uint32_t frameNum, const std::vector<std::pair<uint32_t, CabacMbList>>& slices);
     // A reference P picture of slices, each from its first macroblock to the end of its list.
     std::vector<uint8_t> P(uint32_t frameNum, uint32_t refRange, uint32_t cabacInitIdc,
@@ -81,7 +83,7 @@ public:
     // Any coded picture of slices.
     std::vector<uint8_t> Picture(const PictureFields& p, const std::vector<std::pair<uint32_t, CabacMbList>>& slices);
 
-    // Random macroblocks: intra only ('I' and 'D'), or every kind of a P slice.
+    // Random macroblocks: intra only ('I', 'D' and 'N'), or every kind of a P or a B slice.
     CabacMbList RandomIntraMbs(uint32_t count);
     CabacMbList RandomPMbs(uint32_t count, uint32_t refRange);
     CabacMbList RandomBMbs(uint32_t count, const uint32_t (&ranges)[2]);

@@ -1,8 +1,8 @@
-// CABAC field pictures from the test-side CABAC writer (I_PCM, Intra 16x16, P_L0_16x16 with
-// reference indices, vectors and residual under the 4x4 or, in High, the 8x8 transform, P_Skip;
-// field residual contexts and scans), top or
-// bottom field first, second fields over their first, frames among the pairs, decoded at every
-// worker count against ffmpeg's decode of the same stream.
+// CABAC field pictures from the test-side CABAC writer (I_PCM, Intra 16x16, I_NxN, P_L0_16x16
+// with reference indices, vectors and residual under the 4x4 or, in High, the 8x8 transform,
+// P_Skip, the B macroblocks; field residual contexts and scans), top or bottom field first,
+// second fields over their first, frames among the pairs, decoded at every worker count against
+// ffmpeg's decode of the same stream; damaged field slices.
 #include <gtest/gtest.h>
 
 #include <algorithm>
