@@ -67,7 +67,7 @@ struct CabacStreamWriter::Written {
     bool dc = false;              // coded_block_flag of the Intra 16x16 DC block
     bool luma[16] = {};           // of the 4x4 blocks, raster order
     bool chromaDc[2] = {};
-    bool chromaAc[2][4] = {};     // raster order of the 2x2 blocks
+    bool chromaAc[2][8] = {};     // raster order of the 2x2 (4:2:0) or 2x4 (4:2:2) blocks
 };
 
 CabacStreamWriter::CabacStreamWriter(uint32_t mbWidth, uint32_t mbHeight, uint32_t seed)
@@ -386,7 +386,7 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceTy
             } else if (mb.kind == 'I') {
                 enc.EncodeTerminate(1);
                 w.AlignZero();  // pcm_alignment_zero_bit
-                for (int s = 0; s < 384; ++s)
+                for (uint32_t s = 0; s < 256 + 2 * 16 * m_chromaBlocks; ++s)
                     w.Bits(1 + m_rng() % 255, 8);
                 enc.Init();
                 cur.cbpLuma = 15;
@@ -467,9 +467,12 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceTy
                     }
                 const bool coded = std::any_of(c.begin(), c.end(), [](int64_t v) { return v != 0; });
                 decision(kCodedBlockFlag + kCatCbf[cat] + inc, coded);
+                // The chroma DC increments of 4:2:2 count pairs of positions (NumC8x8 2).
+                const uint32_t dcStep = cat == 3 ? m_chromaBlocks / 4 : 1;
                 if (coded)
                     blocks.Block(c, kSignificant[field] + kCatSig[cat], kLast[field] + kCatSig[cat],
-                                 kLevel + kCatLevel[cat], cat == 3, [](uint32_t k) { return k; });
+                                 kLevel + kCatLevel[cat], cat == 3,
+                                 [dcStep](uint32_t k) { return dcStep == 1 ? k : std::min(k / dcStep, 2u); });
                 return coded;
             };
             auto lumaBlock = [&](uint32_t cat, uint32_t raster, size_t n) {
@@ -543,18 +546,18 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceTy
                     auto dcTerm = [&](const Written* n) {
                         return term(n, n && n->cbpChroma != 0, n && n->chromaDc[c]);
                     };
-                    cur.chromaDc[c] = codeBlock(3, dcTerm(left) + 2 * dcTerm(above), 4);
+                    cur.chromaDc[c] = codeBlock(3, dcTerm(left) + 2 * dcTerm(above), m_chromaBlocks);
                 }
             }
             if (cur.cbpChroma == 2) {
                 for (int c = 0; c < 2; ++c)
-                    for (uint32_t blk = 0; blk < 4; ++blk) {
+                    for (uint32_t blk = 0; blk < m_chromaBlocks; ++blk) {
                         const uint32_t bx = blk % 2, by = blk / 2;
                         auto acTerm = [&](const Written* n, uint32_t k) {
                             return term(n, n && n->cbpChroma == 2, n && n->chromaAc[c][k]);
                         };
                         const uint32_t a = bx ? acTerm(&cur, blk - 1) : acTerm(left, blk + 1);
-                        const uint32_t b = by ? acTerm(&cur, blk - 2) : acTerm(above, blk + 2);
+                        const uint32_t b = by ? acTerm(&cur, blk - 2) : acTerm(above, blk + m_chromaBlocks - 2);
                         cur.chromaAc[c][blk] = codeBlock(4, a + 2 * b, 15);
                     }
             }

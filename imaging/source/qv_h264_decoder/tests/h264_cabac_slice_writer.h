@@ -46,7 +46,7 @@ struct PictureFields {
 };
 using CabacMbList = std::vector<CabacMb>;
 
-// Writes streams of 4:2:0 8-bit Main (or High) pictures under CABAC over mbWidth x mbHeight macroblocks
+// Writes streams of 8-bit 4:2:0 Main (or High) or 4:2:2 High pictures under CABAC over mbWidth x mbHeight macroblocks
 // of the frame; with fields allowed, each picture is the field of the parity set, or a frame.
 class CabacStreamWriter {
 public:
@@ -63,6 +63,12 @@ public:
     void AllowTransform8x8() {
         m_sps.profile_idc = 100;
         m_pps.extension = true;
+    }
+    // High 4:2:2 (profile 122): eight chroma blocks a plane.
+    void UseChroma422() {
+        m_sps.profile_idc = 122;
+        m_sps.chroma_format_idc = 2;
+        m_chromaBlocks = 8;
     }
     // pic_order_cnt_type 0 (pictures carry pic_order_cnt_lsb) instead of 2 (decoding order).
     void CountPictureOrder() {
@@ -104,6 +110,7 @@ private:
     int m_field = -1;
     uint32_t m_deblockIdc = 1;
     bool m_pcmOnly = false;
+    uint32_t m_chromaBlocks = 4;  // 4x4 blocks of a chroma plane in a macroblock
 };
 
 }  // namespace h264test

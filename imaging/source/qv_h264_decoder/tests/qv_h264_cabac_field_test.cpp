@@ -46,6 +46,7 @@ struct FieldCase {
     bool pcmOnly = false;  // no predicted intra macroblock
     bool oneSlice = false; // each field one slice, not two
     bool high = false;     // High, P macroblocks with the 8x8 transform
+    bool c422 = false;     // High 4:2:2
 };
 
 // An IDR field of intra macroblocks and its second field, then five pictures: P field pairs
@@ -59,6 +60,8 @@ Stream FieldPairs(uint32_t seed, const FieldCase& c) {
     w.SetPcmOnly(c.pcmOnly);
     if (c.high)
         w.AllowTransform8x8();
+    if (c.c422)
+        w.UseChroma422();
     Stream s;
     const uint32_t count = kW * kFieldRows;
     w.SetField(c.first);
@@ -97,11 +100,15 @@ Stream FieldPairs(uint32_t seed, const FieldCase& c) {
 
 // ffmpeg's decode of the stream, which must hold no error ffmpeg can detect: what the writer
 // gets wrong most often desynchronises the arithmetic decoder, which ffmpeg then reports.
-std::vector<Picture> PeerOf(const qvts::TempDir& dir, const std::string& name, const std::vector<uint8_t>& stream) {
-    std::vector<Picture> peer = h264test::FfmpegYuv420Of(dir, name, stream, 16 * kW, 32 * kFieldRows);
+std::vector<Picture> PeerOf(const qvts::TempDir& dir, const std::string& name, const std::vector<uint8_t>& stream,
+                            bool c422 = false) {
+    const std::filesystem::path file = dir.path() / (name + ".264");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
+    const size_t luma = size_t(16 * kW) * 32 * kFieldRows;
+    std::vector<Picture> peer =
+        h264test::FfmpegRawFrames(dir, file, c422 ? "yuv422p" : "yuv420p", c422 ? 2 * luma : luma * 3 / 2);
     const qvts::CommandResult r = qvts::RunCommand("ffmpeg -nostdin -v error -err_detect explode -xerror -i " +
-                                                   qvts::ShellQuote((dir.path() / (name + ".264")).string()) +
-                                                   " -f rawvideo -y /dev/null 2>&1");
+                                                   qvts::ShellQuote(file.string()) + " -f rawvideo -y /dev/null 2>&1");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, "") << name;
     return peer;
@@ -137,12 +144,14 @@ TEST_F(H264CabacField, FieldPairsDecodeAsFfmpegDecodesThem) {
         {"top_first_slice_edges", 0, true, false, 2, true},
         {"high_top_first_frames", 0, true, false, 1, false, false, true},
         {"high_bottom_first_filtered", 1, false, true, 0, false, false, true},
+        {"high_422_top_first_frames", 0, true, false, 0, false, false, true, true},
+        {"high_422_bottom_first", 1, false, false, 1, false, false, false, true},
     };
     for (const FieldCase& c : cases) {
         for (uint32_t seed = 1; seed <= 3; ++seed) {
             SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
             const Stream s = FieldPairs(seed, c);
-            const std::vector<Picture> peer = PeerOf(dir, c.name, s.bytes);
+            const std::vector<Picture> peer = PeerOf(dir, c.name, s.bytes, c.c422);
             ASSERT_EQ(peer.size(), 6u);
             ExpectDecodesAs(s, peer, {1u, 2u, 3u, 8u});
         }
