@@ -394,38 +394,15 @@ public:
     // Inter field macroblock beside a frame pair: field rows 8h + 2k and 8h + 2k + 1 are frame
     // rows of block row k of the left pair's macroblock h, and lie in block row 2h + k / 2.
     void PreparePMbVertOuterMixedField() {
-        edge_strengths[0] = 0;
-        const uint32_t cur = CoefficientBits(*m_pMbInfo);
-        for (uint32_t h = 0; h < 2; ++h) {
-            const H264_MB_INFO& left = m_pLeftNeighbour[ptrdiff_t(h) * m_mbInfoStride];
-            if (IsIntra(left)) {
-                complex_edge_strengths[h] = QV_INTRA_STRENGTH_FRAME;
-                continue;
-            }
-            const uint32_t nb = CoefficientBits(left);
-            for (uint32_t k = 0; k < 4; ++k)
-                complex_strengths[4 * h + k] =
-                    (nb & H264BlockCBPMask[4 * k + 3]) || (cur & H264BlockCBPMask[8 * h + 4 * (k >> 1)]) ? 2 : 1;
-        }
+        PrepareMixedLeftEdge([](uint32_t h, uint32_t k) { return MixedBlocks{4 * k + 3, 8 * h + 4 * (k >> 1)}; });
     }
 
     // Inter frame macroblock beside a field pair: half h holds the rows of parity h, byte k its
     // rows 4k + h and 4k + 2 + h in block row k, which are field rows of block row
     // leftBlock / 4 + k / 2 of the left field macroblock h.
     void PreparePMbVertOuterMixedFrame() {
-        edge_strengths[0] = 0;
-        const uint32_t cur = CoefficientBits(*m_pMbInfo);
-        for (uint32_t h = 0; h < 2; ++h) {
-            const H264_MB_INFO& left = m_pLeftNeighbour[ptrdiff_t(h) * m_mbInfoStride];
-            if (IsIntra(left)) {
-                complex_edge_strengths[h] = QV_INTRA_STRENGTH_FRAME;
-                continue;
-            }
-            const uint32_t nb = CoefficientBits(left);
-            for (uint32_t k = 0; k < 4; ++k)
-                complex_strengths[4 * h + k] =
-                    (nb & H264BlockCBPMask[leftBlock + 4 * (k >> 1)]) || (cur & H264BlockCBPMask[4 * k]) ? 2 : 1;
-        }
+        const uint32_t first = leftBlock;
+        PrepareMixedLeftEdge([first](uint32_t, uint32_t k) { return MixedBlocks{first + 4 * (k >> 1), 4 * k}; });
     }
 
     // The top edge against one macroblock of the other kind, whose bottom block row it meets.
@@ -448,6 +425,30 @@ public:
     }
 
 private:
+    struct MixedBlocks {
+        uint32_t left, current;  // raster blocks on either side of a mixed left edge's segment
+    };
+
+    // A mixed left edge of an inter macroblock: per half h the left pair's macroblock h, per
+    // byte k the blocks that blocks(h, k) names.
+    template <class Blocks>
+    void PrepareMixedLeftEdge(Blocks blocks) {
+        edge_strengths[0] = 0;
+        const uint32_t cur = CoefficientBits(*m_pMbInfo);
+        for (uint32_t h = 0; h < 2; ++h) {
+            const H264_MB_INFO& left = m_pLeftNeighbour[ptrdiff_t(h) * m_mbInfoStride];
+            if (IsIntra(left)) {
+                complex_edge_strengths[h] = QV_INTRA_STRENGTH_FRAME;
+                continue;
+            }
+            const uint32_t nb = CoefficientBits(left);
+            for (uint32_t k = 0; k < 4; ++k) {
+                const MixedBlocks b = blocks(h, k);
+                complex_strengths[4 * h + k] = (nb & H264BlockCBPMask[b.left]) || (cur & H264BlockCBPMask[b.current]) ? 2 : 1;
+            }
+        }
+    }
+
     // Same kinds meet row for row (m_pMbInfo - 1 is the left pair's macroblock of this
     // position); different kinds take both left macroblocks, from the left pair's top one.
     void PrepareLeftMb(uint32_t block) {

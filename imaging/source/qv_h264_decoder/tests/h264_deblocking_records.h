@@ -4,6 +4,7 @@
 // 8.7.2.1 that derives bS from the partitions, never from the records.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -72,6 +73,13 @@ inline H264_MB_INFO Record(const MbModel& m, std::mt19937& rng, bool cavlc = fal
         }
     }
     return r;
+}
+
+// Table 8-15 of ITU-T H.264 with qPI clipped to -QpBdOffsetC..51: QPc of a luma QP and offset.
+inline int QPc(int qpy, int offset, int bitDepthC) {
+    static constexpr int kQPc30[22] = {29, 30, 31, 32, 32, 33, 34, 34, 35, 35, 36, 36, 37, 37, 37, 38, 38, 38, 39, 39, 39, 39};
+    const int qpi = std::clamp(qpy + offset, -6 * (bitDepthC - 8), 51);
+    return qpi < 30 ? qpi : kQPc30[qpi - 30];
 }
 
 inline int RandomVector(std::mt19937& rng, int base) {

@@ -1,6 +1,8 @@
 // Slice headers written again with other filter fields; see h264_header_rewriter.h.
 #include "h264_header_rewriter.h"
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <map>
 
@@ -198,6 +200,24 @@ RewrittenStream RewriteSliceFilters(const std::filesystem::path& file, const std
     if (sliceIndex != slices.size())
         out.error = "trace_headers reports slices the stream does not hold";
     return out;
+}
+
+size_t ExpectSliceFilters(const std::filesystem::path& file, const std::function<FilterChoice(size_t slice)>& choose) {
+    std::string error;
+    size_t slices = 0;
+    for (const TraceSection& s : TraceHeaders(file, &error)) {
+        if (s.kind != "Slice Header")
+            continue;
+        std::map<std::string, int64_t> v;
+        for (const TraceField& f : s.fields)
+            v[f.name] = f.value;
+        const FilterChoice c = choose(slices++);
+        EXPECT_EQ(v["disable_deblocking_filter_idc"], int64_t(c.idc)) << "slice " << slices - 1;
+        EXPECT_EQ(v["slice_alpha_c0_offset_div2"], c.alphaDiv2) << "slice " << slices - 1;
+        EXPECT_EQ(v["slice_beta_offset_div2"], c.betaDiv2) << "slice " << slices - 1;
+    }
+    EXPECT_TRUE(error.empty()) << error;
+    return slices;
 }
 
 std::vector<bool> UEBits(uint64_t value) {

@@ -34,6 +34,10 @@ RewrittenStream RewriteSliceFilters(const std::filesystem::path& file, const std
                                     const std::vector<size_t>& packetSizes,
                                     const std::function<FilterChoice(size_t slice)>& choose);
 
+// The filter fields trace_headers reads back from file, each slice's checked against choose (as
+// test failures, a trace error too); the number of slices read.
+size_t ExpectSliceFilters(const std::filesystem::path& file, const std::function<FilterChoice(size_t slice)>& choose);
+
 // The bits of one field of a parameter set (position and length as trace_headers reports them,
 // from the NAL header byte) replaced by bits, which may be none or longer.
 struct BitEdit {

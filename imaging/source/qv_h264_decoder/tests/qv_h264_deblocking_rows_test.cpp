@@ -26,14 +26,6 @@ namespace {
 constexpr uint32_t kMbW = 3, kMbH = 3;
 constexpr int kStride = 64;  // samples, all three planes
 
-// Table 8-15 of ITU-T H.264: QPc for qPI 30 to 51.
-constexpr int kQPc30[22] = {29, 30, 31, 32, 32, 33, 34, 34, 35, 35, 36, 36, 37, 37, 37, 38, 38, 38, 39, 39, 39, 39};
-
-int QPc(int qpy, int offset, int depth) {
-    const int qpi = std::clamp(qpy + offset, -6 * (depth - 8), 51);
-    return qpi < 30 ? qpi : kQPc30[qpi - 30];
-}
-
 // The processor instance under test and what it implies for the model.
 struct Instance {
     const char* name;

@@ -195,8 +195,6 @@ struct Params : TH264DeblockingTemplate<High, Frame, chroma, data_types, CH264De
     using Base::ProcessLumaEdge;
 };
 
-// Table 8-15 of ITU-T H.264: QPc for qPI 30 to 51; below 30 QPc = qPI.
-constexpr int kQPc30[22] = {29, 30, 31, 32, 32, 33, 34, 34, 35, 35, 36, 36, 37, 37, 37, 38, 38, 38, 39, 39, 39, 39};
 // Table 8-16 (alpha', beta' for index 16 to 51) and Table 8-17 (tC0' for bS 1, 2, 3 at 17 to 51).
 constexpr int kAlpha16[36] = {4,  4,  5,  6,  7,  8,  9,  10, 12, 13,  15,  17,  20,  22,  25,  28,  32,  36,
                               40, 45, 50, 56, 63, 71, 80, 90, 101, 113, 127, 144, 162, 182, 203, 226, 255, 255};
@@ -210,10 +208,6 @@ constexpr int kTc17[3][35] = {
 int Alpha(int i) { return i < 16 ? 0 : kAlpha16[i - 16]; }
 int Beta(int i) { return i < 16 ? 0 : kBeta16[i - 16]; }
 int Tc0(int i, int bS) { return bS == 0 || i < 17 ? 0 : kTc17[(bS > 3 ? 3 : bS) - 1][i - 17]; }
-int QPc(int qpy, int offset, int bitDepthC) {
-    const int qpi = std::clamp(qpy + offset, -6 * (bitDepthC - 8), 51);
-    return qpi < 30 ? qpi : kQPc30[qpi - 30];
-}
 
 template <class data_types, eChromaFormat chroma>
 void ExpectParameters(int depth, std::mt19937& rng) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -295,21 +294,7 @@ TEST(H264IntraFilter, Idc2SlicesEqualFfmpeg) {
         ASSERT_TRUE(r.error.empty()) << r.error;
         const std::filesystem::path file = dir.path() / "idc2.264";
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(r.stream.data()), std::streamsize(r.stream.size()));
-        std::string error;
-        size_t slices = 0;
-        for (const h264test::TraceSection& s : h264test::TraceHeaders(file, &error)) {
-            if (s.kind != "Slice Header")
-                continue;
-            std::map<std::string, int64_t> v;
-            for (const h264test::TraceField& fld : s.fields)
-                v[fld.name] = fld.value;
-            const h264test::FilterChoice c = choose(slices++);
-            EXPECT_EQ(v["disable_deblocking_filter_idc"], int64_t(c.idc));
-            EXPECT_EQ(v["slice_alpha_c0_offset_div2"], c.alphaDiv2);
-            EXPECT_EQ(v["slice_beta_offset_div2"], c.betaDiv2);
-        }
-        ASSERT_TRUE(error.empty()) << error;
-        ASSERT_GT(slices, 3u * 3u);
+        ASSERT_GT(h264test::ExpectSliceFilters(file, choose), 3u * 3u);
         const std::vector<Picture> peer = FfmpegFrames(dir, file, 176, 144);
         ASSERT_EQ(peer.size(), 3u);
         EXPECT_NE(peer, f.peer) << "the rewritten filter fields change nothing";

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -166,21 +165,7 @@ TEST(H264MbaffFiltered, RewrittenSliceFiltersGiveFfmpegsPictures) {
             const std::filesystem::path file = dir.path() / "idc2.264";
             std::ofstream(file, std::ios::binary)
                 .write(reinterpret_cast<const char*>(r.stream.data()), std::streamsize(r.stream.size()));
-            std::string error;
-            size_t slices = 0;
-            for (const h264test::TraceSection& s : h264test::TraceHeaders(file, &error)) {
-                if (s.kind != "Slice Header")
-                    continue;
-                std::map<std::string, int64_t> v;
-                for (const h264test::TraceField& f : s.fields)
-                    v[f.name] = f.value;
-                const h264test::FilterChoice c = choose(slices++);
-                EXPECT_EQ(v["disable_deblocking_filter_idc"], int64_t(c.idc));
-                EXPECT_EQ(v["slice_alpha_c0_offset_div2"], c.alphaDiv2);
-                EXPECT_EQ(v["field_pic_flag"], 0);
-            }
-            ASSERT_TRUE(error.empty()) << error;
-            ASSERT_GE(slices, 2u * 3u);
+            ASSERT_GE(h264test::ExpectSliceFilters(file, choose), 2u * 3u);
             const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, file, "yuv420p", 176 * 144 * 3 / 2);
             ASSERT_EQ(peer.size(), 2u);
             const std::vector<Picture> asMade = h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", 176 * 144 * 3 / 2);
