@@ -872,114 +872,35 @@ protected:
     void DeblockBMacroBlock16x16() { DeblockInterMacroBlock<true, true>(); }
     void DeblockBMacroBlock8x8() { DeblockInterMacroBlock<true, false>(); }
 
-    // The mixed left edge, luma: each half against one left macroblock at its own pitch, then
-    // the inner edges at the macroblock's pitch.
+    // The mixed left edge: each half against one left macroblock at its own pitch (field rows
+    // 8 to 15 of a field macroblock, the odd rows of a frame macroblock), then the inner edges at
+    // the macroblock's pitch.
     void ProcessLumaVertEdgeMBAFF() {
-        const H264_MB_INFO& cur = *this->m_pMbInfo;
-        const bool field = cur.isField != 0;
-        const H264_MB_INFO* left[2] = {this->m_pLeftNeighbour, this->m_pLeftNeighbour + this->m_mbInfoStride};
-        uint8_t local[16];
-        LumaInnerStrengths(local);
-        const uint32_t shift = Base::kWide ? this->bit_depth_luma_minus8 : 0;
-        record_t r;
-        std::memset(&r, 0, sizeof(r));
-        r.planePitch = field ? this->m_planeStride : 2 * this->m_planeStride;
-        r.bitDepth = Base::kWide ? this->bit_depth_luma_minus8 + 8 : 8;
-        for (int h = 0; h < 2; ++h) {
-            // Field rows 8 to 15 of a field macroblock; the odd rows of a frame macroblock.
-            r.pPlane = this->m_pPlanes[0] + (h == 0 ? 0 : field ? 8 * this->m_planeStride : this->m_planeStride);
-            const uint8_t* s = this->complex_strengths + 4 * h;
-            this->FillThresholds(r, cur.QPy, left[h]->QPy, true, s, shift, 1, 0);
-            this->SetStrengths(r, s);
-            LumaVertEdgeMBAFF(r);
-        }
-        r.pPlane = this->m_pPlanes[0];
-        r.planePitch = this->m_planeStride;
-        this->FillThresholds(r, cur.QPy, 0, false, local, shift, 1, 3);
-        this->SetStrengths(r, local);
-        qvDoDeblockingLumaVertEdge_H264(r);
+        const bool field = this->m_pMbInfo->isField != 0;
+        const int64_t s = this->m_planeStride;
+        FilterMixedLuma(this->m_pLeftNeighbour, {this->complex_strengths, this->complex_strengths + 4}, field ? s : 2 * s,
+                        field ? 8 * s : s, &LumaVertEdgeMBAFF, &qvDoDeblockingLumaVertEdge_H264);
     }
-
     void ProcessChromaVertEdgeMBAFF() {
-        const H264_MB_INFO& cur = *this->m_pMbInfo;
-        const bool field = cur.isField != 0;
-        const H264_MB_INFO* left[2] = {this->m_pLeftNeighbour, this->m_pLeftNeighbour + this->m_mbInfoStride};
-        const uint32_t shift = Base::kWide ? this->bit_depth_chroma_minus8 : 0;
-        const int32_t lowest = Base::kWide ? -6 * int32_t(this->bit_depth_chroma_minus8) : 0;
-        const ptrdiff_t halfRows = this->m_chromaBlockSize.height / 2;
-        for (int c = 0; c < 2; ++c) {
-            const int32_t offset = this->chroma_qp_index_offset[c];
-            const int32_t qpc = Base::ChromaQP(cur.QPy + offset, lowest);
-            record_t r;
-            std::memset(&r, 0, sizeof(r));
-            r.planePitch = field ? this->m_planeStride : 2 * this->m_planeStride;
-            r.bitDepth = Base::kWide ? this->bit_depth_chroma_minus8 + 8 : 8;
-            for (int h = 0; h < 2; ++h) {
-                r.pPlane = this->m_pPlanes[1 + c] +
-                           (h == 0 ? 0 : field ? halfRows * this->m_planeStride : this->m_planeStride);
-                const uint8_t* s = this->complex_strengths + 4 * h;
-                this->FillThresholds(r, qpc, Base::ChromaQP(left[h]->QPy + offset, lowest), true, s, shift, 1, 0);
-                this->SetStrengths(r, s);
-                m_pDeblockingFunctionChromaVertEdgeMBAFF(r);
-            }
-            r.pPlane = this->m_pPlanes[1 + c];
-            r.planePitch = this->m_planeStride;
-            FillChromaInner(r, qpc, shift);
-            this->m_pDeblockingFunctionChromaVertEdge(r);
-        }
+        const bool field = this->m_pMbInfo->isField != 0;
+        const int64_t s = this->m_planeStride;
+        FilterMixedChroma(this->m_pLeftNeighbour, {this->complex_strengths, this->complex_strengths + 4}, field ? s : 2 * s,
+                          field ? this->m_chromaBlockSize.height / 2 * s : s, m_pDeblockingFunctionChromaVertEdgeMBAFF,
+                          this->m_pDeblockingFunctionChromaVertEdge);
     }
 
-    // The top edge of a frame macroblock under a field pair, luma: its even rows against the
-    // top field macroblock, its odd rows against the bottom one, edge 0 alone; then the inner
-    // edges at the frame pitch.
+    // The top edge of a frame macroblock under a field pair: its even rows against the top field
+    // macroblock, its odd rows against the bottom one, edge 0 alone (words 1 to 3 of the outer
+    // and extra strengths are 0); then the inner edges at the frame pitch.
     void ProcessLumaHorzEdgeMBAFF() {
-        const H264_MB_INFO& cur = *this->m_pMbInfo;
-        const H264_MB_INFO* above[2] = {this->m_pAboveMb, this->m_pAboveMb + this->m_mbInfoStride};
-        const uint8_t* words[2] = {this->outer_strengths, this->extra_strengths};
-        uint8_t local[16];
-        LumaInnerStrengths(local);
-        const uint32_t shift = Base::kWide ? this->bit_depth_luma_minus8 : 0;
-        record_t r;
-        std::memset(&r, 0, sizeof(r));
-        r.planePitch = 2 * this->m_planeStride;
-        r.bitDepth = Base::kWide ? this->bit_depth_luma_minus8 + 8 : 8;
-        for (int f = 0; f < 2; ++f) {
-            r.pPlane = this->m_pPlanes[0] + f * this->m_planeStride;
-            this->FillThresholds(r, cur.QPy, above[f]->QPy, true, words[f], shift, 1, 0);
-            this->SetStrengths(r, words[f]);
-            qvDoDeblockingLumaHorzEdge_H264(r);
-        }
-        r.pPlane = this->m_pPlanes[0];
-        r.planePitch = this->m_planeStride;
-        this->FillThresholds(r, cur.QPy, 0, false, local, shift, 1, 3);
-        this->SetStrengths(r, local);
-        qvDoDeblockingLumaHorzEdge_H264(r);
+        const int64_t s = this->m_planeStride;
+        FilterMixedLuma(this->m_pAboveMb, {this->outer_strengths, this->extra_strengths}, 2 * s, s,
+                        &qvDoDeblockingLumaHorzEdge_H264, &qvDoDeblockingLumaHorzEdge_H264);
     }
-
     void ProcessChromaHorzEdgeMBAFF() {
-        const H264_MB_INFO& cur = *this->m_pMbInfo;
-        const H264_MB_INFO* above[2] = {this->m_pAboveMb, this->m_pAboveMb + this->m_mbInfoStride};
-        const uint8_t* words[2] = {this->outer_strengths, this->extra_strengths};
-        const uint32_t shift = Base::kWide ? this->bit_depth_chroma_minus8 : 0;
-        const int32_t lowest = Base::kWide ? -6 * int32_t(this->bit_depth_chroma_minus8) : 0;
-        for (int c = 0; c < 2; ++c) {
-            const int32_t offset = this->chroma_qp_index_offset[c];
-            const int32_t qpc = Base::ChromaQP(cur.QPy + offset, lowest);
-            record_t r;
-            std::memset(&r, 0, sizeof(r));
-            r.planePitch = 2 * this->m_planeStride;
-            r.bitDepth = Base::kWide ? this->bit_depth_chroma_minus8 + 8 : 8;
-            for (int f = 0; f < 2; ++f) {
-                r.pPlane = this->m_pPlanes[1 + c] + f * this->m_planeStride;
-                this->FillThresholds(r, qpc, Base::ChromaQP(above[f]->QPy + offset, lowest), true, words[f], shift, 1, 0);
-                this->SetStrengths(r, words[f]);
-                this->m_pDeblockingFunctionChromaHorzEdge(r);
-            }
-            r.pPlane = this->m_pPlanes[1 + c];
-            r.planePitch = this->m_planeStride;
-            FillChromaInner(r, qpc, shift);
-            this->m_pDeblockingFunctionChromaHorzEdge(r);
-        }
+        const int64_t s = this->m_planeStride;
+        FilterMixedChroma(this->m_pAboveMb, {this->outer_strengths, this->extra_strengths}, 2 * s, s,
+                          this->m_pDeblockingFunctionChromaHorzEdge, this->m_pDeblockingFunctionChromaHorzEdge);
     }
 
 private:
@@ -1061,13 +982,58 @@ private:
         }
     }
 
-    // The inner chroma edges: 4:2:0 blocks have one, on luma edge 2; edge 0 of the strengths is
-    // 0 after a mixed operation.
-    void FillChromaInner(record_t& r, int32_t qpc, uint32_t shift) {
+    using Halves = std::array<const uint8_t*, 2>;
+
+    // One plane of a mixed edge: edge 0 in two calls of edgeProc, the second `second` samples
+    // further, each against its own neighbour's QP with its own four strengths; then the inner
+    // edges through innerProc at the macroblock's pitch.
+    void FilterMixedEdge(data_t* plane, int64_t pitch, int64_t second, int32_t qp, const int32_t qpN[2],
+                         const Halves& halves, proc_t edgeProc, const uint8_t* inner, uint32_t firstInner,
+                         uint32_t lastInner, proc_t innerProc, uint32_t depthMinus8) {
+        const uint32_t shift = Base::kWide ? depthMinus8 : 0;
+        record_t r;
+        std::memset(&r, 0, sizeof(r));
+        r.planePitch = pitch;
+        r.bitDepth = Base::kWide ? depthMinus8 + 8 : 8;
+        for (int h = 0; h < 2; ++h) {
+            r.pPlane = plane + h * second;
+            this->FillThresholds(r, qp, qpN[h], true, halves[h], shift, 1, 0);
+            this->SetStrengths(r, halves[h]);
+            edgeProc(r);
+        }
+        r.pPlane = plane;
+        r.planePitch = this->m_planeStride;
+        this->FillThresholds(r, qp, 0, false, inner, shift, firstInner, lastInner);
+        this->SetStrengths(r, inner);
+        innerProc(r);
+    }
+
+    // nb: the first of the two macroblocks on the other side, the second one a record row
+    // further; halves: the strengths against each.
+    void FilterMixedLuma(const H264_MB_INFO* nb, Halves halves, int64_t pitch, int64_t second, proc_t edgeProc,
+                         proc_t innerProc) {
+        uint8_t local[16];
+        LumaInnerStrengths(local);
+        const int32_t qpN[2] = {nb->QPy, nb[this->m_mbInfoStride].QPy};
+        FilterMixedEdge(this->m_pPlanes[0], pitch, second, this->m_pMbInfo->QPy, qpN, halves, edgeProc, local, 1, 3,
+                        innerProc, this->bit_depth_luma_minus8);
+    }
+
+    // Chroma QPs of both sides per plane; the inner edges take the deblocker's strengths (edge 0
+    // is 0 after a mixed operation): one inner edge in 4:2:0 blocks, on luma edge 2, three in 4:2:2.
+    void FilterMixedChroma(const H264_MB_INFO* nb, Halves halves, int64_t pitch, int64_t second, proc_t edgeProc,
+                           proc_t innerProc) {
+        const int32_t lowest = Base::kWide ? -6 * int32_t(this->bit_depth_chroma_minus8) : 0;
         const uint32_t firstInner = chroma_format == Chroma422 ? 1 : 2;
         const uint32_t lastInner = chroma_format == Chroma422 ? 3 : 2;
-        this->FillThresholds(r, qpc, 0, false, this->strengths, shift, firstInner, lastInner);
-        this->SetStrengths(r, this->strengths);
+        for (int c = 0; c < 2; ++c) {
+            const int32_t offset = this->chroma_qp_index_offset[c];
+            const int32_t qpN[2] = {Base::ChromaQP(nb->QPy + offset, lowest),
+                                    Base::ChromaQP(nb[this->m_mbInfoStride].QPy + offset, lowest)};
+            FilterMixedEdge(this->m_pPlanes[1 + c], pitch, second, Base::ChromaQP(this->m_pMbInfo->QPy + offset, lowest),
+                            qpN, halves, edgeProc, this->strengths, firstInner, lastInner, innerProc,
+                            this->bit_depth_chroma_minus8);
+        }
     }
 
     static void LumaVertEdgeMBAFF(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) { qvDoDeblockingLumaVertEdge_H264_MBAFF_8u(r); }
