@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "h264_intra_support.h"
+#include "qv_cpu_features/qv_cpu_type.h"
+#ifdef QV_H264_FORCED_MASK_ONLY
+#include "qv_test_system/kernel_harness.h"
+#endif
 #include "qv_test_system/codec_fixture.h"
 
 namespace {
@@ -68,10 +73,19 @@ std::pair<size_t, size_t> PairKinds(const std::filesystem::path& file) {
         const size_t text = line.find("] ");
         if (!inMap || line.rfind("[h264", 0) != 0 || text == std::string::npos)
             continue;
+        // A map line is cells only: a type, a partition mark and an interlace mark each.
         const std::string cells = line.substr(text + 2);
-        for (size_t k = 0; k + 3 <= cells.size(); k += 3) {
-            if (cells[k] != ' ')
-                (cells[k + 2] == '=' ? field : frame) += 1;
+        size_t lineField = 0;
+        size_t cellsSeen = 0;
+        bool map = cells.size() >= 3;
+        for (size_t k = 0; k + 3 <= cells.size() && map; k += 3, ++cellsSeen) {
+            map = cells[k] != ' ' && std::string(" -|+").find(cells[k + 1]) != std::string::npos &&
+                  (cells[k + 2] == ' ' || cells[k + 2] == '=');
+            lineField += cells[k + 2] == '=';
+        }
+        if (map) {
+            field += lineField;
+            frame += cellsSeen - lineField;
         }
     }
     return {frame, field};
@@ -82,6 +96,11 @@ class H264MbaffDecode : public ::testing::TestWithParam<MbaffCase> {};
 TEST_P(H264MbaffDecode, EveryWorkerCountGivesFfmpegsPictures) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
+#ifdef QV_H264_FORCED_MASK_ONLY
+    // The processor's own kernels run in qv_h264_mbaff_decode_test.
+    if (qvts::forced_cpu_mask() == eCpu_UNKNOWN)
+        GTEST_SKIP() << "runs under --cpu-mask only";
+#endif
     const MbaffCase& c = GetParam();
     qvts::TempDir dir;
     qvts::FixtureSource src;
@@ -98,7 +117,8 @@ TEST_P(H264MbaffDecode, EveryWorkerCountGivesFfmpegsPictures) {
     const auto [frameMbs, fieldMbs] = PairKinds(fx.file);
     EXPECT_GT(frameMbs, 0u) << "no frame pair in the stream";
     EXPECT_GT(fieldMbs, 0u) << "no field pair in the stream";
-    for (uint32_t workers : {1u, 2u, 3u, 8u}) {
+    // Eight workers five times: hand-offs between the rows of a picture differ from run to run.
+    for (uint32_t workers : {1u, 2u, 3u, 8u, 8u, 8u, 8u, 8u}) {
         SCOPED_TRACE("workers " + std::to_string(workers));
         const h264test::Decoded ours = h264test::DecodeAll(fx.stream, fx.packetSizes, workers);
         EXPECT_EQ(ours.firstError, QV_STATUS_OK);
@@ -133,5 +153,86 @@ const MbaffCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(X264, H264MbaffDecode, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Damaged MBAFF P data: cuts of the first P picture's packet (at every byte of its start, every
+// seventh on), bit flips and runs of 0xFF in the slices decode without a crash or a hang,
+// identically at every worker count, with the next IDR picture ffmpeg's again. Pair rows well
+// above the damage keep their undamaged samples: the rows a cut leaves equal to the undamaged
+// picture never fall back by more than two pair rows as the cut moves on through the data.
+void RunDamage(bool cabac) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+#ifdef QV_H264_FORCED_MASK_ONLY
+    GTEST_SKIP() << "runs with the processor's own kernels only";
+#endif
+    constexpr int kWidth = 64;
+    constexpr int kHeight = 64;
+    qvts::TempDir dir;
+    qvts::FixtureSource src;
+    src.width = kWidth;
+    src.height = kHeight;
+    src.frames = 4;
+    src.rate = "50";
+    const std::string options = std::string(kCommon) + (cabac ? "" : "--no-cabac ") +
+                                "--tff --keyint 3 --ref 2 --partitions all --slices 2 --qp 34";
+    // Strong noise: field pairs even in so small a picture.
+    const qvts::CodecFixture fx = h264test::MakeFilteredX264Stream(
+        dir, "damage", src, "noise=alls=90:allf=t,tinterlace=interleave_top", options);
+    ASSERT_TRUE(fx.ok()) << fx.error;
+    const size_t frameBytes = size_t(kWidth) * kHeight * 3 / 2;
+    const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", frameBytes);
+    ASSERT_EQ(peer.size(), 4u);
+    EXPECT_GT(PairKinds(fx.file).second, 0u);
+    const std::vector<size_t>& sizes = fx.packetSizes;
+    ASSERT_EQ(sizes.size(), 4u);
+
+    // Cuts of the first P picture's packet: the last picture (the next IDR picture) is ffmpeg's,
+    // the same at 3 workers, and the leading luma rows of the cut picture equal to ffmpeg's.
+    size_t best = 0;
+    for (size_t cut = 0; cut <= sizes[1]; cut += cut < 64 ? 1 : 7) {
+        std::vector<uint8_t> s(fx.stream.begin(), fx.stream.begin() + ptrdiff_t(sizes[0] + cut));
+        s.insert(s.end(), fx.stream.begin() + ptrdiff_t(sizes[0] + sizes[1]), fx.stream.end());
+        std::vector<size_t> packets = sizes;
+        packets[1] = cut;
+        const h264test::Decoded d = h264test::DecodeAll(s, packets, 1);
+        ASSERT_GE(d.pictures.size(), 3u) << "cut at " << cut;
+        EXPECT_EQ(d.pictures.back(), peer.back()) << "cut at " << cut;
+        if (cut % 5 == 0) {
+            EXPECT_EQ(h264test::DecodeAll(s, packets, 3).pictures, d.pictures) << "cut at " << cut;
+        }
+        if (d.pictures.size() != peer.size())
+            continue;
+        const Picture& got = d.pictures[1];
+        size_t rows = 0;
+        while (rows < size_t(kHeight) &&
+               std::equal(got.begin() + ptrdiff_t(rows * kWidth), got.begin() + ptrdiff_t((rows + 1) * kWidth),
+                          peer[1].begin() + ptrdiff_t(rows * kWidth)))
+            ++rows;
+        EXPECT_GE(rows + 64, best) << "cut at " << cut;
+        best = std::max(best, rows);
+    }
+    EXPECT_EQ(best, size_t(kHeight));
+
+    std::mt19937 rng(29);
+    for (int trial = 0; trial < 40; ++trial) {
+        std::vector<uint8_t> s = fx.stream;
+        const size_t packet = 1 + rng() % 2;  // the two P pictures after the IDR picture
+        size_t start = 0;
+        for (size_t i = 0; i < packet; ++i)
+            start += sizes[i];
+        const size_t at = start + 8 + rng() % (sizes[packet] - 8);
+        if (trial % 3 == 2) {
+            std::fill(s.begin() + ptrdiff_t(at), s.begin() + ptrdiff_t(std::min(start + sizes[packet], at + 12)), 0xFF);
+        } else {
+            for (int k = 0; k < 1 + trial % 4; ++k)
+                s[start + 8 + rng() % (sizes[packet] - 8)] ^= uint8_t(1u << (rng() % 8));
+        }
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        h264test::ExpectDamagedStreamDecodesSafely(s, sizes, 1 + trial % 8, peer.back());
+    }
+}
+
+TEST(H264MbaffDamage, CutsFlipsAndFillsDecodeSafelyUnderCavlc) { RunDamage(false); }
+TEST(H264MbaffDamage, CutsFlipsAndFillsDecodeSafelyUnderCabac) { RunDamage(true); }
 
 }  // namespace
