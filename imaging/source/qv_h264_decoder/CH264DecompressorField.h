@@ -19,7 +19,7 @@ public:
     // macroblock-adaptive frame: which of the pair serves is decided per macroblock.
     const H264_MB_INFO* m_pColocatedPair = nullptr;
 
-private:
+protected:
     // Whether a colocated record holds a field macroblock: every record of a field pair, none
     // of a frame picture, each pair's own choice in a macroblock-adaptive frame.
     bool IsFieldColocated(const H264_MB_INFO& col) const;

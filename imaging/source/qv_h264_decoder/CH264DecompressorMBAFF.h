@@ -1,8 +1,8 @@
 // The macroblock walk of MBAFF frames: macroblock pairs, each two frame macroblocks or a top-
 // and a bottom-field macroblock, the neighbour tables of each macroblock from its own and its
 // neighbouring pairs' kind (ITU-T H.264 clause 6.4.12.2, Table 6-4), and the predictors that see
-// neighbours of the other kind scaled between frame and field units. The temporal-direct slots
-// of B macroblocks are not built yet and raise the bitstream error.
+// neighbours of the other kind scaled between frame and field units, and direct prediction over
+// colocated pairs of either kind.
 #pragma once
 
 #include "qv_h264_decoder/CH264DecompressorField.h"
@@ -40,6 +40,12 @@ public:
     void AdvanceMacroBlockBottom();
     // The finished pair becomes the left pair; the pairs above move one pair on.
     void AdvanceNeighbours(const H264_BASE_CONTEXT& ctx);
+    // Direct prediction's colocated macroblock of the top and the bottom macroblock, by their
+    // kind and the colocated pair's: one to one, a field macroblock over two frame ones, or a
+    // frame macroblock over half of the nearer field's.
+    void SetColocatedMbTop();
+    void SetColocatedMbBottom();
+    void AdvanceColocated();
 
     CH264Picture* m_pPicFrame = nullptr;
     CH264Picture* m_pPicFields[2] = {};
@@ -61,6 +67,8 @@ private:
     void SetAbovePairs();
     H264_MB_INFO* Bottom(H264_MB_INFO* top) const { return top ? top + m_mbInfoStride : nullptr; }
     void SetLeftTables(bool bottom);
+    void SetColocated(bool bottom);
+    ptrdiff_t m_colStride = 0;
 };
 
 }  // namespace QuovantSoftware

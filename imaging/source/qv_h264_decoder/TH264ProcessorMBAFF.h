@@ -1,7 +1,6 @@
 // The row processor of MBAFF frames: one row of macroblock pairs a call, each pair two frame
 // macroblocks or a top- and a bottom-field macroblock, bound in turn to the frame or to the field
-// they belong to. I and P rows under both coders; B rows come with the MBAFF direct prediction
-// and raise the bitstream error until then.
+// they belong to. I, P and B rows under both coders.
 #pragma once
 
 #include <algorithm>
@@ -16,12 +15,12 @@ public:
     ~TH264ProcessorMBAFF() override = default;
 
     void DecompressIMacroBlocksRow() override { DecodeIPairsRow(); }
-    void DecompressPMacroBlocksRow() override { DecodePPairsRow(); }
-    void DecompressBMacroBlocksRow() override { throw 0; }
+    void DecompressPMacroBlocksRow() override { DecodeInterPairsRow<false>(); }
+    void DecompressBMacroBlocksRow() override { DecodeInterPairsRow<true>(); }
     // A CAVLC instance reads CAVLC syntax whichever row is called, and a CABAC one CABAC syntax.
     void DecompressIMacroBlocksRowCABAC() override { DecodeIPairsRow(); }
-    void DecompressPMacroBlocksRowCABAC() override { DecodePPairsRow(); }
-    void DecompressBMacroBlocksRowCABAC() override { throw 0; }
+    void DecompressPMacroBlocksRowCABAC() override { DecodeInterPairsRow<false>(); }
+    void DecompressBMacroBlocksRowCABAC() override { DecodeInterPairsRow<true>(); }
 
 private:
     using data_t = typename datatypes_t::data_t;
@@ -80,17 +79,22 @@ private:
         this->ProcessIntraMacroBlock();
     }
 
-    // One pair row of a P slice. The pair's field flag is read with its first coded macroblock
-    // (under CAVLC at the top, once the skip run is known to end there or before) and inferred
-    // when both are skipped. Under CABAC a skipped top has the bottom's skip flag read ahead,
-    // before the flag, which the skipped top's prediction needs. Once the data has ended or the
-    // slice was marked after a failed row, the rest of the slice is skipped: the skip state of
-    // the engine under CABAC (set between the macroblocks of a pair, or after it), the count of
-    // the slice's macroblocks under CAVLC. A syntax error throws int 0 and leaves both contexts
-    // at the row's start.
-    void DecodePPairsRow() {
+    // One pair row of a P or B slice. The pair's field flag is read with its first coded
+    // macroblock (under CAVLC at the top, once the skip run is known to end there or before)
+    // and inferred when both are skipped. Under CABAC a skipped top has the bottom's skip flag
+    // read ahead, before the flag, which the skipped top's prediction needs. Skipped
+    // macroblocks are P_Skip, or B_Skip by direct prediction over the colocated pair. Once the
+    // data has ended or the slice was marked after a failed row, the rest of the slice is
+    // skipped: the skip state of the engine under CABAC (set between the macroblocks of a pair,
+    // or after it), the count of the slice's macroblocks under CAVLC. A syntax error throws int
+    // 0 and leaves both contexts at the row's start.
+    template <bool bSlice>
+    void DecodeInterPairsRow() {
+        constexpr uint32_t skipContext = bSlice ? B_MB_SKIP_FLAG_CTX : P_MB_SKIP_FLAG_CTX;
         this->PrepareDecoding();
         PrepareReconstruction();
+        if constexpr (bSlice)
+            this->PrepareColocated();
         H264_DECODING_CONTEXT& dec = this->m_decCtx;
         do {
             this->ResetMacroBlock();
@@ -102,15 +106,15 @@ private:
             bool bottomSkipped = false;
             if constexpr (cabac) {
                 this->SetNeighbouringMbTop();
-                topSkipped = this->DecodeTopMBSkipFlag(P_MB_SKIP_FLAG_CTX);
+                topSkipped = this->DecodeTopMBSkipFlag(skipContext);
                 if (topSkipped) {
                     bottomKnown = true;
-                    bottomSkipped = this->DecodeBottomMBSkipFlag(P_MB_SKIP_FLAG_CTX, true);
+                    bottomSkipped = this->DecodeBottomMBSkipFlag(skipContext, true);
                 }
                 if (!topSkipped || !bottomSkipped)
                     field = uint8_t(this->DecodeMbPairStructure());
             } else {
-                topSkipped = this->DecodeSkippingPSlice();
+                topSkipped = this->DecodeSkipping();
                 // A run that goes on past the bottom leaves the flag out of the stream.
                 if (dec.mb_skip_run <= 1)
                     field = uint8_t(this->DecodeMbPairStructure());
@@ -119,11 +123,13 @@ private:
             this->m_pSlcHeader = field ? this->m_pFieldSlcHeader[0] : this->m_pFrameSlcHeader;
             this->SetNeighbouringMbTop();
             SetFrameFieldMacroBlockParametersTop();
-            DecodePairPMacroBlock(topSkipped);
+            if constexpr (bSlice)
+                this->SetColocatedMbTop();
+            DecodePairInterMacroBlock<bSlice>(topSkipped);
             this->AdvanceMacroBlockTop();
             this->AdvanceDecoding();
             if (cabac ? !this->IsThereMoreData() : dec.mb_skip_run == 0 && !this->IsThereMoreData()) {
-                this->SkipRestOfSlice(P_MB_SKIP_FLAG_CTX, true);
+                this->SkipRestOfSlice(skipContext, true);
                 bottomKnown = false;
             }
 
@@ -132,6 +138,8 @@ private:
             this->m_pSlcHeader = field ? this->m_pFieldSlcHeader[1] : this->m_pFrameSlcHeader;
             this->SetNeighbouringMbBottom();
             SetFrameFieldMacroBlockParametersBottom();
+            if constexpr (bSlice)
+                this->SetColocatedMbBottom();
             bool skipped;
             if constexpr (cabac) {
                 if (bottomKnown) {
@@ -139,39 +147,64 @@ private:
                     if (skipped)
                         this->m_pMbInfo->mb_skip_type = Mb_Skip;
                 } else {
-                    skipped = this->DecodeBottomMBSkipFlag(P_MB_SKIP_FLAG_CTX, false);
+                    skipped = this->DecodeBottomMBSkipFlag(skipContext, false);
                 }
             } else {
-                skipped = this->DecodeSkippingPSlice();
+                skipped = this->DecodeSkipping();
             }
-            DecodePairPMacroBlock(skipped);
+            DecodePairInterMacroBlock<bSlice>(skipped);
             this->AdvanceMacroBlockBottom();
             this->AdvanceNeighbours(dec);
             this->AdvanceDecoding();
             AdvanceReconstruction();
+            if constexpr (bSlice)
+                this->AdvanceColocated();
             const bool ended = cabac ? this->DecodeEndOfSlice() : dec.mb_skip_run == 0 && !this->IsThereMoreData();
             if (ended)
-                this->SkipRestOfSlice(P_MB_SKIP_FLAG_CTX, false);
+                this->SkipRestOfSlice(skipContext, false);
         } while (this->mbNum < this->mbToProcess);
         this->FinalizeDecoding();
         FinalizeReconstruction();
     }
 
-    void DecodePairPMacroBlock(bool skipped) {
+    template <bool bSlice>
+    void DecodePairInterMacroBlock(bool skipped) {
+        H264_MB_INFO& mb = *this->m_pMbInfo;
         if (skipped) {
-            this->DecodeSkipPMacroBlock();
-            this->ConstructPMacroBlock();
+            if constexpr (bSlice) {
+                this->DecodeSkipBMacroBlock();
+                this->ConstructBMacroBlock();
+            } else {
+                this->DecodeSkipPMacroBlock();
+                this->ConstructPMacroBlock();
+            }
             return;
         }
-        if constexpr (cabac)
-            this->DecodePMacroBlockType();
-        else
-            this->DecodePMacroBlockType(GetUExpGolombCode(this->bitStream));
-        if (this->m_pMbInfo->mb_type & INTER_MB) {
-            this->DecodePMacroBlock();
-            this->ConstructPMacroBlock();
+        if constexpr (bSlice) {
+            if constexpr (cabac)
+                this->DecodeBMacroBlockType();
+            else
+                this->DecodeBMacroBlockType(GetUExpGolombCode(this->bitStream));
+            if ((mb.mb_type & INTER_MB_BWD) == 0) {
+                this->ProcessIntraMacroBlock();
+                return;
+            }
+            if (mb.mb_type == B_Direct)
+                this->DecodeDirectBMacroBlock();
+            else
+                this->DecodeBMacroBlock();
+            this->ConstructBMacroBlock();
         } else {
-            this->ProcessIntraMacroBlock();
+            if constexpr (cabac)
+                this->DecodePMacroBlockType();
+            else
+                this->DecodePMacroBlockType(GetUExpGolombCode(this->bitStream));
+            if (mb.mb_type & INTER_MB) {
+                this->DecodePMacroBlock();
+                this->ConstructPMacroBlock();
+            } else {
+                this->ProcessIntraMacroBlock();
+            }
         }
     }
 

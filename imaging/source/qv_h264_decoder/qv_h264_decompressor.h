@@ -183,6 +183,12 @@ public:
     // The field of the frame owning pRefBwdField nearer to the current picture in output
     // order; the bottom one on a tie.
     const CH264Picture* GetColocatedField(const CH264Picture* pRefBwdField) const;
+    // The direct-mode tables of a frame macroblock over the field macroblock f: its upper
+    // (lower 0) or lower (lower 1) half lies at the current macroblock.
+    void SetFieldToFrame(const H264_MB_INFO* f, uint32_t lower);
+    // Spatial direct of one quadrant; scaled: neighbours of the other frame/field kind enter
+    // the reference index rule in the current macroblock's units (MBAFF frames).
+    void ReconstructSpatialDirect8x8Block(uint32_t block8x8Num, uint32_t blockNum, bool scaled);
 
     CH264Slice* m_pSlice = nullptr;
     const H264_SEQ_PARAM_SET* m_pSeqParamSet = nullptr;

@@ -287,14 +287,82 @@ void CH264DecompressorMBAFF::ReconstructSkipMotionVectorPMacroBlock() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Direct prediction of B macroblocks: not built for MBAFF frames yet
+// Direct prediction
 // ---------------------------------------------------------------------------------------------
 
-void CH264DecompressorMBAFF::PrepareColocated() { throw 0; }
-void CH264DecompressorMBAFF::ReconstructSpatialMotionVectors8x8Block(uint32_t, uint32_t) { throw 0; }
-void CH264DecompressorMBAFF::GetTemporalBMacroBlockDivision() { throw 0; }
-void CH264DecompressorMBAFF::GetTemporalBlock8x8Division(uint32_t) { throw 0; }
-void CH264DecompressorMBAFF::GetTemporalReferences(H264_TEMPORAL_REFERENCES&, uint32_t, uint32_t) { throw 0; }
-H264_VECTOR CH264DecompressorMBAFF::GetColocatedMotionVector(uint32_t, uint32_t) { throw 0; }
+void CH264DecompressorMBAFF::PrepareColocated() {
+    const CH264Picture* colPic = m_pFrameRefSet->pRefs[1][0];
+    // Every list entry names a picture once the slice is set up; one without records cannot
+    // serve direct prediction.
+    if (colPic == nullptr || colPic->m_pMbInfo == nullptr)
+        throw 0;
+    m_colFrameStructure = colPic->m_frameStructure;
+    m_colStride = colPic->m_mbInfoStride;
+    m_pColocatedFrame = colPic->m_pMbInfo + m_colStride * ptrdiff_t(pairMbY) + m_mbX;
+    m_pColocatedField = nullptr;
+    if (colPic->m_frameStructure != H264_PIC_FRAME) {
+        // Judged against the frame being decoded.
+        const CH264Picture* field = GetColocatedField(colPic);
+        if (field->m_pMbInfo == nullptr)
+            throw 0;
+        m_pColocatedField = field->m_pMbInfo + field->m_mbInfoStride * ptrdiff_t(pairMbY / 2) + m_mbX;
+    }
+}
+
+void CH264DecompressorMBAFF::SetColocated(bool bottom) {
+    const H264_MB_INFO* c = m_pColocatedFrame;
+    const bool f = m_pMbInfo->isField != 0;
+    const bool fC = m_colFrameStructure != H264_PIC_FRAME && c->isField;
+    if (f == fC) {
+        SetOneToOne(bottom ? c + m_colStride : c);
+    } else if (f) {
+        SetFrameToField(c, c + m_colStride);
+    } else {
+        if (m_pColocatedField == nullptr)
+            throw 0;
+        SetFieldToFrame(m_pColocatedField, bottom ? 1 : 0);
+    }
+}
+
+void CH264DecompressorMBAFF::SetColocatedMbTop() { SetColocated(false); }
+void CH264DecompressorMBAFF::SetColocatedMbBottom() { SetColocated(true); }
+
+void CH264DecompressorMBAFF::AdvanceColocated() {
+    ++m_pColocatedFrame;
+    if (m_pColocatedField != nullptr)
+        ++m_pColocatedField;
+}
+
+void CH264DecompressorMBAFF::ReconstructSpatialMotionVectors8x8Block(uint32_t q, uint32_t b) {
+    ReconstructSpatialDirect8x8Block(q, b, true);
+}
+
+// Field macroblocks take the field rules of temporal direct, frame macroblocks the frame ones.
+void CH264DecompressorMBAFF::GetTemporalBMacroBlockDivision() {
+    if (m_pMbInfo->isField)
+        CH264DecompressorField::GetTemporalBMacroBlockDivision();
+    else
+        CH264Decompressor::GetTemporalBMacroBlockDivision();
+}
+
+void CH264DecompressorMBAFF::GetTemporalBlock8x8Division(uint32_t q) {
+    if (m_pMbInfo->isField)
+        CH264DecompressorField::GetTemporalBlock8x8Division(q);
+    else
+        CH264Decompressor::GetTemporalBlock8x8Division(q);
+}
+
+void CH264DecompressorMBAFF::GetTemporalReferences(H264_TEMPORAL_REFERENCES& refInfo, uint32_t q, uint32_t b) {
+    if (m_pMbInfo->isField)
+        CH264DecompressorField::GetTemporalReferences(refInfo, q, b);
+    else
+        CH264Decompressor::GetTemporalReferences(refInfo, q, b);
+}
+
+H264_VECTOR CH264DecompressorMBAFF::GetColocatedMotionVector(uint32_t q, uint32_t b) {
+    if (m_pMbInfo->isField)
+        return CH264DecompressorField::GetColocatedMotionVector(q, b);
+    return CH264Decompressor::GetColocatedMotionVector(q, b);
+}
 
 }  // namespace QuovantSoftware

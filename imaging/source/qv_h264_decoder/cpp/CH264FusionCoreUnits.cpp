@@ -23,8 +23,8 @@ eQvStatus CH264FusionCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264P
 
 // Frame pictures of the Main and the High processors decode their I, P and B slices under both
 // coders, field pictures their I and P slices and B slices in Main and, under CABAC, in High
-// 4:2:0 8-bit, MBAFF frames their I and P slices. Other B fields, MBAFF B slices, 4:0:0 and
-// 4:4:4 chroma and the 4:4:4 profile are refused here rather than concealed row by row.
+// 4:2:0 8-bit, MBAFF frames their I, P and B slices. Other B fields, 4:0:0 and 4:4:4 chroma and
+// the 4:4:4 profile are refused here rather than concealed row by row.
 eQvStatus CH264FusionCore::CheckSliceDecodable(const CH264Picture& picture, const CH264Slice& slice) const {
     using namespace QuovantSoftware;
     const H264_SLICE_HEADER& h = slice.m_slcHeader;
@@ -42,7 +42,8 @@ eQvStatus CH264FusionCore::CheckSliceDecodable(const CH264Picture& picture, cons
         return h.slice_type == B_SLICE && bFields ? QV_STATUS_OK : QV_ERROR_UNSUPPORTED;
     }
     if (index & MBAFF_FLAG)
-        return h.slice_type == I_SLICE || h.slice_type == P_SLICE ? QV_STATUS_OK : QV_ERROR_UNSUPPORTED;
+        return h.slice_type == I_SLICE || h.slice_type == P_SLICE || h.slice_type == B_SLICE ? QV_STATUS_OK
+                                                                                             : QV_ERROR_UNSUPPORTED;
     if (!frame)
         return QV_ERROR_UNSUPPORTED;
     if (h.slice_type != I_SLICE && h.slice_type != P_SLICE && h.slice_type != B_SLICE)

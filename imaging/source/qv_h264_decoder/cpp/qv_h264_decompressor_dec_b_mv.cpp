@@ -78,22 +78,7 @@ void CH264Decompressor::PrepareColocated() {
         const CH264Picture* field = GetColocatedField(colPic);
         if (field->m_pMbInfo == nullptr)
             throw 0;
-        const H264_MB_INFO* f = field->m_pMbInfo + field->m_mbInfoStride * ptrdiff_t(m_mbY / 2) + m_mbX;
-        for (const H264_MB_INFO*& p : m_pMbInfoCol)
-            p = f;
-        const uint32_t p8 = 8 * (m_mbY & 1);
-        if (spatial) {
-            static constexpr uint32_t inferred[4] = {0, 3, 4, 7};
-            static constexpr uint32_t plain[4] = {0, 2, 4, 6};
-            for (uint32_t q = 0; q < 4; ++q)
-                m_spatialBlockCol[q] = p8 + (inference ? inferred[q] : plain[q]);
-        } else if (inference) {
-            SetInferredTemporalBlocks(m_temporalBlockCol, p8, p8 + 4);
-        } else {
-            static constexpr uint32_t plain[16] = {0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 6, 7, 4, 5, 6, 7};
-            for (uint32_t b = 0; b < 16; ++b)
-                m_temporalBlockCol[b] = p8 + plain[b];
-        }
+        SetFieldToFrame(field->m_pMbInfo + field->m_mbInfoStride * ptrdiff_t(m_mbY / 2) + m_mbX, m_mbY & 1);
         return;
     }
     const H264_MB_INFO* m = colPic->m_pMbInfo + colPic->m_mbInfoStride * ptrdiff_t(m_mbY) + m_mbX;
@@ -111,6 +96,25 @@ void CH264Decompressor::PrepareColocated() {
     }
 }
 
+void CH264Decompressor::SetFieldToFrame(const H264_MB_INFO* f, uint32_t lower) {
+    for (const H264_MB_INFO*& p : m_pMbInfoCol)
+        p = f;
+    const bool inference = m_pSeqParamSet->direct_8x8_inference_flag != 0;
+    const uint32_t p8 = 8 * (lower & 1);
+    if (m_pSlcHeader->direct_spatial_mv_pred_flag) {
+        static constexpr uint32_t inferred[4] = {0, 3, 4, 7};
+        static constexpr uint32_t plain[4] = {0, 2, 4, 6};
+        for (uint32_t q = 0; q < 4; ++q)
+            m_spatialBlockCol[q] = p8 + (inference ? inferred[q] : plain[q]);
+    } else if (inference) {
+        SetInferredTemporalBlocks(m_temporalBlockCol, p8, p8 + 4);
+    } else {
+        static constexpr uint32_t plain[16] = {0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 6, 7, 4, 5, 6, 7};
+        for (uint32_t b = 0; b < 16; ++b)
+            m_temporalBlockCol[b] = p8 + plain[b];
+    }
+}
+
 void CH264Decompressor::SetColocatedMb() {}
 
 // ---------------------------------------------------------------------------------------------
@@ -118,6 +122,10 @@ void CH264Decompressor::SetColocatedMb() {}
 // ---------------------------------------------------------------------------------------------
 
 void CH264Decompressor::ReconstructSpatialMotionVectors8x8Block(uint32_t q, uint32_t b) {
+    ReconstructSpatialDirect8x8Block(q, b, false);
+}
+
+void CH264Decompressor::ReconstructSpatialDirect8x8Block(uint32_t q, uint32_t b, bool scaled) {
     H264_MB_INFO& mb = *m_pMbInfo;
     const H264_BLOCK_NEIGHBOURS& n = m_neighbours;
     // MinPositive over A, B and C (or D): -1 is the largest unsigned value.
@@ -133,9 +141,14 @@ void CH264Decompressor::ReconstructSpatialMotionVectors8x8Block(uint32_t q, uint
     for (const auto& [p, block] : candidates) {
         if (p == nullptr)
             continue;
-        for (uint32_t l = 0; l < 2; ++l)
-            if (p->predType[block] & (l + 1))
-                refIdx[l] = std::min<uint32_t>(refIdx[l], p->refIdx[l][block]);
+        for (uint32_t l = 0; l < 2; ++l) {
+            if ((p->predType[block] & (l + 1)) == 0)
+                continue;
+            uint32_t v = p->refIdx[l][block];
+            if (scaled && p->isField != mb.isField)
+                v = mb.isField ? 2 * v : v >> 1;
+            refIdx[l] = std::min<uint32_t>(refIdx[l], v);
+        }
     }
     uint8_t* predType = mb.predType + b;
     if (refIdx[0] == 0xFFFFFFFFu && refIdx[1] == 0xFFFFFFFFu) {

@@ -128,6 +128,9 @@ const FilteredCase kCases[] = {
     {"cabac_p_deep", 176, 144, 4, "--tff --output-depth 10"},
     {"cavlc_p_c422_deep", 176, 144, 4, "--no-cabac --tff --output-csp i422 --output-depth 10"},
     {"cabac_p_c422_deep_bff", 200, 120, 4, "--bff --output-csp i422 --output-depth 10 --deblock 2:1"},
+    {"cabac_b_temporal", 176, 144, 6, "--tff --bframes 3 --b-pyramid normal --ref 3 --direct temporal"},
+    {"cavlc_b_spatial_bff", 200, 120, 6, "--no-cabac --bff --bframes 3 --b-pyramid normal --ref 3 --direct spatial"},
+    {"cabac_b_auto_weightb", 176, 144, 6, "--tff --bframes 2 --direct auto --weightb --partitions all"},
 };
 
 INSTANTIATE_TEST_SUITE_P(X264, H264MbaffFiltered, ::testing::ValuesIn(kCases),

@@ -36,7 +36,7 @@ void PrintTo(const MbaffCase& c, std::ostream* os) { *os << c.width << "x" << c.
 // Both fields of a frame from two source frames under temporal noise: the fields differ, which
 // makes x264 choose field pairs in places and frame pairs in others.
 constexpr const char* kWeave = "noise=alls=30:allf=t,tinterlace=interleave_top";
-constexpr const char* kCommon = "--weightp 0 --no-deblock --bframes 0 ";
+constexpr const char* kCommon = "--weightp 0 --no-deblock ";
 
 struct Format {
     const char* pixFmt;
@@ -131,25 +131,37 @@ TEST_P(H264MbaffDecode, EveryWorkerCountGivesFfmpegsPictures) {
     }
 }
 
+// B pictures: x264's B pyramid over three references, each direct mode.
+#define QV_B "--bframes 3 --b-pyramid normal --ref 3 "
 const MbaffCase kCases[] = {
     {"cavlc_intra", 176, 144, 3, "--no-cabac --keyint 1 --tff"},
     {"cavlc_intra_bff", 200, 120, 3, "--no-cabac --keyint 1 --bff"},
-    {"cavlc_p", 176, 144, 6, "--no-cabac --tff --ref 3"},
-    {"cavlc_p_bff_partitions", 200, 120, 5, "--no-cabac --bff --partitions all --ref 2"},
-    {"cavlc_p_main", 176, 144, 5, "--no-cabac --tff --profile main --no-8x8dct"},
-    {"cavlc_p_slices", 176, 144, 4, "--no-cabac --tff --slice-max-mbs 30"},
-    {"cavlc_p_cqm", 176, 144, 4, "--no-cabac --tff --cqm jvt --constrained-intra"},
-    {"cavlc_p_c422_deep", 176, 144, 4, "--no-cabac --tff --output-csp i422 --output-depth 10"},
+    {"cavlc_p", 176, 144, 6, "--bframes 0 --no-cabac --tff --ref 3"},
+    {"cavlc_p_bff_partitions", 200, 120, 5, "--bframes 0 --no-cabac --bff --partitions all --ref 2"},
+    {"cavlc_p_main", 176, 144, 5, "--bframes 0 --no-cabac --tff --profile main --no-8x8dct"},
+    {"cavlc_p_slices", 176, 144, 4, "--bframes 0 --no-cabac --tff --slice-max-mbs 30"},
+    {"cavlc_p_cqm", 176, 144, 4, "--bframes 0 --no-cabac --tff --cqm jvt --constrained-intra"},
+    {"cavlc_p_c422_deep", 176, 144, 4, "--bframes 0 --no-cabac --tff --output-csp i422 --output-depth 10"},
     {"cabac_intra", 176, 144, 3, "--keyint 1 --tff"},
-    {"cabac_p", 176, 144, 6, "--tff --ref 3"},
-    {"cabac_p_bff_partitions", 200, 120, 5, "--bff --partitions all --ref 2 --slices 4"},
-    {"cabac_p_main_flat", 176, 144, 5, "--tff --profile main --aq-mode 0 --qp 26"},
-    {"cabac_p_cqm", 176, 144, 4, "--tff --cqm jvt --no-8x8dct --slice-max-mbs 30"},
-    {"cabac_p_c422", 176, 144, 4, "--tff --output-csp i422"},
-    {"cabac_p_deep", 176, 144, 4, "--tff --output-depth 10"},
-    {"cabac_p_constrained", 176, 144, 4, "--tff --constrained-intra"},
-    {"cavlc_p_deep_constrained", 176, 144, 4, "--no-cabac --tff --output-depth 10 --constrained-intra"},
+    {"cabac_p", 176, 144, 6, "--bframes 0 --tff --ref 3"},
+    {"cabac_p_bff_partitions", 200, 120, 5, "--bframes 0 --bff --partitions all --ref 2 --slices 4"},
+    {"cabac_p_main_flat", 176, 144, 5, "--bframes 0 --tff --profile main --aq-mode 0 --qp 26"},
+    {"cabac_p_cqm", 176, 144, 4, "--bframes 0 --tff --cqm jvt --no-8x8dct --slice-max-mbs 30"},
+    {"cabac_p_c422", 176, 144, 4, "--bframes 0 --tff --output-csp i422"},
+    {"cabac_p_deep", 176, 144, 4, "--bframes 0 --tff --output-depth 10"},
+    {"cabac_p_constrained", 176, 144, 4, "--bframes 0 --tff --constrained-intra"},
+    {"cavlc_p_deep_constrained", 176, 144, 4, "--bframes 0 --no-cabac --tff --output-depth 10 --constrained-intra"},
+    {"cavlc_b_temporal", 176, 144, 8, "--no-cabac --tff " QV_B "--direct temporal"},
+    {"cavlc_b_spatial_bff", 176, 144, 8, "--no-cabac --bff " QV_B "--direct spatial --partitions all"},
+    {"cavlc_b_auto_weightb", 200, 120, 8, "--no-cabac --tff " QV_B "--direct auto --weightb"},
+    {"cavlc_b_main", 176, 144, 8, "--no-cabac --tff " QV_B "--profile main --direct auto"},
+    {"cabac_b_temporal", 176, 144, 8, "--tff " QV_B "--direct temporal --slice-max-mbs 30"},
+    {"cabac_b_spatial_bff", 176, 144, 8, "--bff " QV_B "--direct spatial --partitions all"},
+    {"cabac_b_auto_weightb", 200, 120, 8, "--tff " QV_B "--direct auto --weightb --cqm jvt"},
+    {"cabac_b_main", 176, 144, 8, "--tff " QV_B "--profile main --direct temporal"},
+    {"cabac_b_c422_deep", 176, 144, 8, "--tff " QV_B "--direct auto --output-csp i422 --output-depth 10"},
 };
+#undef QV_B
 
 INSTANTIATE_TEST_SUITE_P(X264, H264MbaffDecode, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -174,7 +186,7 @@ void RunDamage(bool cabac) {
     src.frames = 4;
     src.rate = "50";
     const std::string options = std::string(kCommon) + (cabac ? "" : "--no-cabac ") +
-                                "--tff --keyint 3 --ref 2 --partitions all --slices 2 --qp 34";
+                                "--bframes 0 --tff --keyint 3 --ref 2 --partitions all --slices 2 --qp 34";
     // Strong noise: field pairs even in so small a picture.
     const qvts::CodecFixture fx = h264test::MakeFilteredX264Stream(
         dir, "damage", src, "noise=alls=90:allf=t,tinterlace=interleave_top", options);

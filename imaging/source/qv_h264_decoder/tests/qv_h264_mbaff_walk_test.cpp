@@ -142,8 +142,9 @@ void ExpectTables(Walk& w, Scene& s, uint32_t x, uint32_t py, bool bottom, const
     for (uint32_t r = 0; r < 4; ++r) {
         const Neighbour a = n(-1, int32_t(4 * r), 16);
         EXPECT_EQ(d.m_pLeftMb[r], a.record) << where << " left row " << r;
-        if (a.record != nullptr)
+        if (a.record != nullptr) {
             EXPECT_EQ(d.m_leftLumaBlock[r], uint32_t(4 * (a.yW / 4) + 3)) << where << " left row " << r;
+        }
     }
     const Neighbour b = n(0, -1, 16);
     EXPECT_EQ(d.m_pAboveMb, b.record) << where << " above";
@@ -152,8 +153,9 @@ void ExpectTables(Walk& w, Scene& s, uint32_t x, uint32_t py, bool bottom, const
     for (uint32_t r = 0; r < 4; ++r) {
         const Neighbour dd = n(-1, int32_t(4 * r) - 1, 16);
         EXPECT_EQ(d.m_pAboveLeftMb[r], dd.record) << where << " above-left " << r;
-        if (dd.record != nullptr)
+        if (dd.record != nullptr) {
             EXPECT_EQ(d.m_aboveLeftLumaBlock[r], uint32_t(4 * (dd.yW / 4) + 3)) << where << " above-left " << r;
+        }
     }
     // Chroma: 4:2:0 uses entries 0 and 1 with the records of luma rows 0 and 2; 4:2:2 all four.
     const bool c422 = w.sps.chroma_format_idc == H264_CHROMA_FORMAT_IDC_422;
@@ -161,8 +163,9 @@ void ExpectTables(Walk& w, Scene& s, uint32_t x, uint32_t py, bool bottom, const
     for (uint32_t r = 0; r < (c422 ? 4u : 2u); ++r) {
         const Neighbour a = n(-1, int32_t(4 * r), maxH);
         EXPECT_EQ(d.m_pLeftMb[c422 ? r : 2 * r], a.record) << where << " chroma row " << r;
-        if (a.record != nullptr)
+        if (a.record != nullptr) {
             EXPECT_EQ(d.m_leftChromaBlock[r], uint32_t(2 * (a.yW / 4) + 1)) << where << " chroma row " << r;
+        }
     }
 }
 
