@@ -387,7 +387,7 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceTy
                 enc.EncodeTerminate(1);
                 w.AlignZero();  // pcm_alignment_zero_bit
                 for (uint32_t s = 0; s < 256 + 2 * 16 * m_chromaBlocks; ++s)
-                    w.Bits(1 + m_rng() % 255, 8);
+                    w.Bits(1 + m_rng() % ((1u << m_bitDepth) - 1), m_bitDepth);
                 enc.Init();
                 cur.cbpLuma = 15;
                 cur.cbpChroma = 2;

@@ -46,7 +46,7 @@ struct PictureFields {
 };
 using CabacMbList = std::vector<CabacMb>;
 
-// Writes streams of 8-bit 4:2:0 Main (or High) or 4:2:2 High pictures under CABAC over mbWidth x mbHeight macroblocks
+// Writes streams of 4:2:0 Main (or High) or 4:2:2 High pictures, 8 bits or deeper, under CABAC over mbWidth x mbHeight macroblocks
 // of the frame; with fields allowed, each picture is the field of the parity set, or a frame.
 class CabacStreamWriter {
 public:
@@ -69,6 +69,13 @@ public:
         m_sps.profile_idc = 122;
         m_sps.chroma_format_idc = 2;
         m_chromaBlocks = 8;
+    }
+    // Samples of bits (9 to 14) in both planes: High 10 for 4:2:0 (call after UseChroma422).
+    void SetBitDepth(uint32_t bits) {
+        if (m_sps.profile_idc != 122)
+            m_sps.profile_idc = 110;
+        m_sps.bit_depth_luma_minus8 = m_sps.bit_depth_chroma_minus8 = bits - 8;
+        m_bitDepth = bits;
     }
     // pic_order_cnt_type 0 (pictures carry pic_order_cnt_lsb) instead of 2 (decoding order).
     void CountPictureOrder() {
@@ -111,6 +118,7 @@ private:
     uint32_t m_deblockIdc = 1;
     bool m_pcmOnly = false;
     uint32_t m_chromaBlocks = 4;  // 4x4 blocks of a chroma plane in a macroblock
+    uint32_t m_bitDepth = 8;      // of the I_PCM samples
 };
 
 }  // namespace h264test

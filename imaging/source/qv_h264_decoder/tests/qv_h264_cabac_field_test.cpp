@@ -47,6 +47,7 @@ struct FieldCase {
     bool oneSlice = false; // each field one slice, not two
     bool high = false;     // High, P macroblocks with the 8x8 transform
     bool c422 = false;     // High 4:2:2
+    uint32_t bitDepth = 8;
 };
 
 // An IDR field of intra macroblocks and its second field, then five pictures: P field pairs
@@ -62,6 +63,8 @@ Stream FieldPairs(uint32_t seed, const FieldCase& c) {
         w.AllowTransform8x8();
     if (c.c422)
         w.UseChroma422();
+    if (c.bitDepth != 8)
+        w.SetBitDepth(c.bitDepth);
     Stream s;
     const uint32_t count = kW * kFieldRows;
     w.SetField(c.first);
@@ -101,12 +104,13 @@ Stream FieldPairs(uint32_t seed, const FieldCase& c) {
 // ffmpeg's decode of the stream, which must hold no error ffmpeg can detect: what the writer
 // gets wrong most often desynchronises the arithmetic decoder, which ffmpeg then reports.
 std::vector<Picture> PeerOf(const qvts::TempDir& dir, const std::string& name, const std::vector<uint8_t>& stream,
-                            bool c422 = false) {
+                            bool c422 = false, bool deep = false) {
     const std::filesystem::path file = dir.path() / (name + ".264");
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
     const size_t luma = size_t(16 * kW) * 32 * kFieldRows;
     std::vector<Picture> peer =
-        h264test::FfmpegRawFrames(dir, file, c422 ? "yuv422p" : "yuv420p", c422 ? 2 * luma : luma * 3 / 2);
+        h264test::FfmpegRawFrames(dir, file, std::string(c422 ? "yuv422p" : "yuv420p") + (deep ? "10le" : ""),
+                                  (c422 ? 2 * luma : luma * 3 / 2) * (deep ? 2 : 1));
     const qvts::CommandResult r = qvts::RunCommand("ffmpeg -nostdin -v error -err_detect explode -xerror -i " +
                                                    qvts::ShellQuote(file.string()) + " -f rawvideo -y /dev/null 2>&1");
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -146,12 +150,14 @@ TEST_F(H264CabacField, FieldPairsDecodeAsFfmpegDecodesThem) {
         {"high_bottom_first_filtered", 1, false, true, 0, false, false, true},
         {"high_422_top_first_frames", 0, true, false, 0, false, false, true, true},
         {"high_422_bottom_first", 1, false, false, 1, false, false, false, true},
+        {"high10_top_first_filtered", 0, true, false, 0, false, false, true, false, 10},
+        {"high_422_10bit_bottom_first", 1, false, true, 1, false, false, true, true, 10},
     };
     for (const FieldCase& c : cases) {
         for (uint32_t seed = 1; seed <= 3; ++seed) {
             SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
             const Stream s = FieldPairs(seed, c);
-            const std::vector<Picture> peer = PeerOf(dir, c.name, s.bytes, c.c422);
+            const std::vector<Picture> peer = PeerOf(dir, c.name, s.bytes, c.c422, c.bitDepth > 8);
             ASSERT_EQ(peer.size(), 6u);
             ExpectDecodesAs(s, peer, {1u, 2u, 3u, 8u});
         }
