@@ -372,6 +372,7 @@ TEST_F(H264CabacField, DISABLED_WriteFuzzSeeds) {
         {"cabac_fields_bottom_threads", 0x01, FieldPairs(7, {"", 1, false, true, 0})},
         {"cabac_fields_slice_edges_threads", 0x05, FieldPairs(7, {"", 0, false, false, 2, true})},
         {"cabac_fields_high_8x8", 0x02, FieldPairs(7, {"", 1, true, false, 0, false, false, true})},
+        {"cabac_fields_422_10bit_threads", 0x07, FieldPairs(7, {"", 0, false, false, 0, false, false, true, true, 10})},
         {"cabac_b_fields_top_threads", 0x03, BFields(7, {"", 0, 1, 0})},
         {"cabac_b_fields_bottom_implicit_high", 0x00, BFields(7, {"", 1, 0, 2, true})},
     };
