@@ -22,9 +22,10 @@ eQvStatus CH264FusionCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264P
 }
 
 // Frame pictures of the Main and the High processors decode their I, P and B slices under both
-// coders, field pictures their I and P slices and B slices in Main and, under CABAC, in High
-// 4:2:0 8-bit, MBAFF frames their I, P and B slices. Other B fields, 4:0:0 and 4:4:4 chroma and
-// the 4:4:4 profile are refused here rather than concealed row by row.
+// coders, field pictures their I and P slices under both coders and their B slices under CAVLC
+// and, under CABAC, in Main and High 4:2:0 8-bit, MBAFF frames their I, P and B slices. Other B
+// fields, 4:0:0 and 4:4:4 chroma and the 4:4:4 profile are refused here rather than concealed
+// row by row.
 eQvStatus CH264FusionCore::CheckSliceDecodable(const CH264Picture& picture, const CH264Slice& slice) const {
     using namespace QuovantSoftware;
     const H264_SLICE_HEADER& h = slice.m_slcHeader;
@@ -34,11 +35,11 @@ eQvStatus CH264FusionCore::CheckSliceDecodable(const CH264Picture& picture, cons
     if (!H264DecodingProcessorNamed(index) || picture.m_seqParamSet.profile_idc == H264_HIGH_444)
         return QV_ERROR_UNSUPPORTED;
     // Field pictures so far: I and P slices of every named field processor under either coder, B
-    // slices of the Main processors and of High 4:2:0 8-bit under CABAC.
+    // slices of every named field processor under CAVLC and of Main and High 4:2:0 8-bit under CABAC.
     if ((index & (FIELD_FLAG | MBAFF_FLAG)) == FIELD_FLAG) {
         if (h.slice_type == I_SLICE || h.slice_type == P_SLICE)
             return QV_STATUS_OK;
-        const bool bFields = index == MAIN_FIELD || index == MAIN_FIELD_CABAC || index == HIGH_FIELD_420_CABAC;
+        const bool bFields = (index & CABAC_FLAG) == 0 || index == MAIN_FIELD_CABAC || index == HIGH_FIELD_420_CABAC;
         return h.slice_type == B_SLICE && bFields ? QV_STATUS_OK : QV_ERROR_UNSUPPORTED;
     }
     if (index & MBAFF_FLAG)

@@ -1,5 +1,5 @@
 // Field pictures of x264 CAVLC streams: pictures of half height (the two fields of each frame of
-// the source) coded by x264 as frames, I, P and B, then relabelled as the top and bottom fields of
+// the source) coded by x264 as frames, I, P and B, Main and High, then relabelled as the top and bottom fields of
 // one frame each. The field scan and the field rules change the pictures, the stream stays valid, and
 // ffmpeg's decode of it is the oracle, byte for byte, at every worker count.
 #include <gtest/gtest.h>
@@ -78,7 +78,11 @@ TEST_P(H264FieldDecode, RelabelledFieldPairsEqualFfmpeg) {
     const size_t luma = size_t(c.width) * size_t(c.height);
     const size_t frameBytes = (luma + 2 * (luma / (pixFmt.find("422") != std::string::npos ? 2 : 4))) *
                               (pixFmt.find("10le") != std::string::npos ? 2 : 1);
-    const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, file, pixFmt, frameBytes);
+    // Above 8 bits libavcodec's x86 bi-weighting departs from its own C code (and the standard's
+    // formula) at implicit weights of -64 and 128, which B fields predicted from two earlier fields
+    // get: its C code is the peer there.
+    const bool deep = pixFmt.find("10le") != std::string::npos;
+    const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, file, pixFmt, frameBytes, deep ? "-cpuflags 0" : "");
     ASSERT_EQ(peer.size(), size_t(c.frames));
     for (uint32_t workers : {1u, 2u, 3u, 8u}) {
         const h264test::Decoded ours = h264test::DecodeAll(r.stream, r.packetSizes, workers);
@@ -113,6 +117,11 @@ const FieldCase kCases[] = {
     {"high_fields_10bit", 176, 288, 3, "--profile high10 --8x8dct --output-depth 10", false, "yuv420p10le"},
     {"high_fields_422_10bit", 176, 288, 3, "--profile high422 --8x8dct --output-csp i422 --output-depth 10 --no-deblock",
      true, "yuv422p10le"},
+    {"high_fields_b_cqm", 176, 288, 6, "--profile high --8x8dct --bframes 1 --b-adapt 0 --direct auto --cqm jvt", true},
+    {"high_fields_422_10bit_b", 176, 288, 4, "--profile high422 --8x8dct --bframes 1 --b-adapt 0 --output-csp i422 --output-depth 10",
+     false, "yuv422p10le"},
+    {"high_fields_10bit_b_cqm", 176, 288, 4, "--profile high10 --8x8dct --bframes 1 --b-adapt 0 --output-depth 10 --cqm jvt",
+     true, "yuv420p10le"},
 };
 
 INSTANTIATE_TEST_SUITE_P(X264, H264FieldDecode, ::testing::ValuesIn(kCases),
