@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "h264_cavlc_encoder.h"
@@ -61,6 +62,8 @@ public:
     }
     void SetField(int field) { m_field = field; }
     void SetDeblocking(uint32_t idc) { m_deblockIdc = idc; }
+    // Changes the header of the next picture's slices (marking, list modification, counts).
+    void EditNext(std::function<void(h264test::SliceFields&)> edit) { m_edit = std::move(edit); }
 
     // An IDR picture of I_PCM macroblocks of random samples.
     std::vector<uint8_t> Idr(uint32_t idrPicId) {
@@ -70,6 +73,9 @@ public:
         f.disable_deblocking_filter_idc = m_deblockIdc;
         f.slice_data = false;
         SetParity(f);
+        if (m_edit)
+            m_edit(f);
+        m_edit = nullptr;
         h264test::BitWriter w = Header(f);
         m_rng.seed(m_seed + 7 * idrPicId);
         for (uint32_t i = 0; i < m_mbWidth * MbRows(); ++i) {
@@ -94,6 +100,8 @@ public:
             f.disable_deblocking_filter_idc = m_deblockIdc;
             f.slice_data = false;
             SetParity(f);
+            if (m_edit)
+                m_edit(f);
             h264test::BitWriter w = Header(f);
             // Each slice draws its samples and levels afresh, so a change in one slice leaves the
             // others' alone.
@@ -129,6 +137,7 @@ public:
                 w.UE(run);
             out = Finish(out, w);
         }
+        m_edit = nullptr;
         return out;
     }
 
@@ -177,6 +186,7 @@ private:
     int32_t m_qp = 26;
     int m_field = -1;
     uint32_t m_deblockIdc = 1;
+    std::function<void(h264test::SliceFields&)> m_edit;
 };
 
 std::vector<Picture> FfmpegOf(const qvts::TempDir& dir, const std::vector<uint8_t>& stream, const char* name,
@@ -480,4 +490,97 @@ TEST_F(H264InterCrafted, LoneFieldsAreOutputWithTheirLinesRepeated) {
             EXPECT_EQ(FirstDifference(ours.pictures, peer), "");
         }
     }
+}
+
+namespace {
+
+// Long-term fields and the marking operations on fields, over 4x6 macroblocks (4x3 per field),
+// first field of parity first, each P picture of one slice over every reference field it may
+// name:
+//   frame 0: an IDR field and its second field;
+//   frame 1: operation 4 (MaxLongTermFrameIdx 1) in the first field, operation 3 twice in the
+//            second field making each field of frame 0 long-term (index 0): libavcodec moves the
+//            whole frame at the first, so a field left short-term beside a long-term one would
+//            part from it;
+//   frame 2: operation 2 in the second field dropping one of those long-term fields, and
+//            operation 1 dropping a short-term field of frame 1;
+//   frame 3: operation 5 in the first field (frame_num 0 for its second field);
+//   frame 4: short-term fields, made a long-term pair (index 0) by operation 3 twice in the
+//            first field of frame 5;
+//   frame 6: a P frame, long-term (index 1) by operation 6;
+//   frame 7: a field pair over long-term and short-term fields.
+// libavcodec drops a long-term first field when its second field repeats operation 6 (which
+// the standard asks of the second field), so operation 6 is met in the frame. With gap,
+// frame_num jumps by two after frame 7 (gaps allowed) and the pair after the gap names every
+// reference field it uses by list modification.
+Scenario MarkingFields(const h264test::CavlcCodeTables& t, uint32_t seed, int first, bool gap) {
+    constexpr uint32_t fieldRows = kH;
+    constexpr uint32_t n = kW * fieldRows;
+    PStreamWriter w(t, kW, 2 * fieldRows, seed);
+    w.AllowFields();
+    w.Sps().gaps_in_frame_num_value_allowed_flag = gap;
+    std::vector<std::vector<uint8_t>> parts;
+    const int second = 1 - first;
+    using Ops = std::vector<std::vector<uint64_t>>;
+    auto field = [&](int parity, uint32_t frameNum, uint32_t range, Ops mmco,
+                     std::vector<std::pair<uint64_t, uint64_t>> modification = {}) {
+        w.SetField(parity);
+        w.EditNext([mmco, modification](h264test::SliceFields& f) {
+            f.mmco = mmco;
+            f.modification_l0 = modification;
+        });
+        parts.push_back(w.P(frameNum, range, {{0, w.RandomMbs(n, range)}}));
+    };
+    w.SetField(first);
+    parts.push_back(w.Idr(0));
+    field(second, 0, 0, {});
+    field(first, 1, 1, {{4, 2}});
+    // CurrPicNum 3: frame 0's field of this parity has PicNum 1, the other 0.
+    field(second, 1, 2, {{3, 1, 0}, {3, 2, 0}});
+    // That field, of this second field's parity: LongTermPicNum 2 * 0 + 1. Frame 1's second
+    // field, of this field's parity, PicNum 2 * 1 + 1 = 3 from CurrPicNum 5.
+    field(first, 2, 3, {});
+    field(second, 2, 3, {{2, 1}, {1, 1}});
+    field(first, 3, 3, {{5}});
+    field(second, 0, 0, {});
+    field(first, 1, 1, {});
+    field(second, 1, 2, {});
+    // CurrPicNum 5: frame 4's field of this parity has PicNum 3, the other 2.
+    field(first, 2, 3, {{4, 2}, {3, 1, 0}, {3, 2, 0}});
+    field(second, 2, 3, {});
+    w.SetField(-1);
+    w.EditNext([](h264test::SliceFields& f) { f.mmco = {{6, 1}}; });
+    parts.push_back(w.P(3, 2, {{0, w.RandomMbs(2 * n, 2)}}));
+    field(first, 4, 3, {});
+    field(second, 4, 3, {});
+    if (gap) {
+        // frame_num 5 never comes. Frame 7's fields (this parity PicNum 2 * 4 + 1 = 9, the
+        // other 8) from CurrPicNum 13, then the first field (PicNum 12) for the second.
+        field(first, 6, 1, {}, {{0, 3}, {0, 0}});
+        field(second, 6, 0, {}, {{0, 0}});
+    }
+    Scenario s;
+    s.stream = Join(parts, &s.sizes);
+    return s;
+}
+
+}  // namespace
+
+// Long-term fields and marking operations 1 to 6 in field pictures, and a frame_num gap in a
+// field stream, top and bottom field first, as ffmpeg decodes them.
+TEST_F(H264InterCrafted, LongTermFieldsAndMarkingDecodeAsFfmpegDecodesThem) {
+    for (const bool gap : {false, true})
+        for (int first = 0; first < 2; ++first)
+            for (uint32_t seed = 1; seed <= 2; ++seed) {
+                SCOPED_TRACE(std::string(gap ? "gap, " : "") + (first ? "bottom first" : "top first") + ", seed " +
+                             std::to_string(seed));
+                const Scenario s = MarkingFields(*tables, seed, first, gap);
+                const std::vector<Picture> peer = FfmpegOf(dir, s.stream, "marking_fields", 16 * kW, 32 * kH);
+                ASSERT_EQ(peer.size(), gap ? 9u : 8u);
+                for (uint32_t workers : {1u, 2u, 3u, 8u}) {
+                    const h264test::Decoded ours = h264test::DecodeAll(s.stream, s.sizes, workers);
+                    EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+                    EXPECT_EQ(FirstDifference(ours.pictures, peer), "") << "workers " << workers;
+                }
+            }
 }
