@@ -1,10 +1,11 @@
 // Crafted CAVLC B pictures: macroblocks of every B type and every sub_mb_type written from the
 // standard's syntax over I_PCM and P references, with spatial and temporal direct prediction,
 // default, explicit (random weight tables) and implicit weighting, and direct_8x8_inference_flag
-// 0 and 1, in frames and in field pictures, decoded by the core against ffmpeg's decode. Damaged
-// B slices (sub_mb_type 13, a pattern codeNum of 48, a ref_idx past the active count, data that
-// stops inside a skip run) must equal ffmpeg's decode of the intended stream: the slice written
-// as B_Skip from the start of the failed row, or to its end after the run.
+// 0 and 1, in frames and in field pictures (picture order count types 0 and 1), decoded by the
+// core against ffmpeg's decode. Damaged B slices (sub_mb_type 13, a pattern codeNum of 48, a
+// ref_idx past the active count, data that stops inside a skip run) must equal ffmpeg's decode
+// of the intended stream: the slice written as B_Skip from the start of the failed row, or to
+// its end after the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,6 +43,10 @@ struct StreamOptions {
     bool filtered = false;
     uint32_t mbHeight = kH;  // of the frame
     bool fields = false;     // the SPS allows field pictures (mbHeight even)
+    // Picture order count type 1: the counts asked for reached by delta_pic_order_cnt[0] over
+    // a cycle of one reference frame 2 apart, non-reference pictures 1 earlier, bottom fields
+    // 1 later than top fields.
+    bool pocType1 = false;
 };
 
 class BStreamWriter : h264test::CraftedSliceWriter {
@@ -57,6 +62,13 @@ public:
         m_sps.pic_order_cnt_type = 0;
         m_sps.log2_max_pic_order_cnt_lsb_minus4 = 4;
         m_sps.direct_8x8_inference_flag = o.inference;
+        if (o.pocType1) {
+            m_sps.pic_order_cnt_type = 1;
+            m_sps.num_ref_frames_in_pic_order_cnt_cycle = 1;
+            m_sps.offset_for_ref_frame = {2};
+            m_sps.offset_for_non_ref_pic = -1;
+            m_sps.offset_for_top_to_bottom_field = 1;
+        }
         m_pps.entropy_coding_mode_flag = false;
         m_pps.weighted_bipred_idc = o.weightedBipred;
     }
@@ -74,6 +86,7 @@ public:
         f.disable_deblocking_filter_idc = 1;
         f.slice_data = false;
         SetParity(f);
+        SetCount(f, 0);
         h264test::BitWriter w = Header(f);
         m_rng.seed(m_seed + 7);
         for (uint32_t i = 0; i < Mbs(); ++i) {
@@ -96,6 +109,7 @@ public:
             f.first_mb_in_slice = first;
             f.frame_num = frameNum;
             f.pic_order_cnt_lsb = poc;
+            SetCount(f, poc);
             f.override = true;
             f.num_ref_idx_l0_active_minus1 = ranges[0];
             f.num_ref_idx_l1_active_minus1 = ranges[1];
@@ -240,6 +254,16 @@ private:
     void SetParity(h264test::SliceFields& f) const {
         f.field_pic_flag = m_field >= 0;
         f.bottom_field_flag = m_field == 1;
+    }
+    // The count poc for the picture f heads under type 1 (clause 8.2.1.2): the expected count
+    // absFrameNum * 2, 1 less for a non-reference picture, 1 more for a bottom field.
+    void SetCount(h264test::SliceFields& f, uint32_t poc) const {
+        if (!m_options.pocType1)
+            return;
+        const bool reference = f.nal_ref_idc != 0;
+        const int64_t absFrameNum = int64_t(f.frame_num) - (reference || f.frame_num == 0 ? 0 : 1);
+        const int64_t expected = 2 * absFrameNum + (reference ? 0 : -1);
+        f.delta_pic_order_cnt[0] = int64_t(poc) - expected - (f.field_pic_flag && f.bottom_field_flag ? 1 : 0);
     }
     std::pair<int32_t, int32_t> RandomMvd() {
         return {int32_t(m_gen() % 49) - 24, int32_t(m_gen() % 49) - 24};
@@ -386,13 +410,14 @@ TEST_F(H264BCrafted, EveryBMacroblockKindDecodesAsFfmpegDecodesIt) {
 // (the nearer field), top and bottom field first, with default, explicit and implicit weights,
 // at every worker count.
 TEST_F(H264BCrafted, BFieldsDecodeAsFfmpegDecodesThem) {
-    for (uint32_t seed = 1; seed <= 6; ++seed) {
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
         StreamOptions o;
         o.weightedBipred = seed % 3;
         o.filtered = seed % 2 == 0;
         const int first = seed % 4 < 2 ? 0 : 1;
+        o.pocType1 = seed >= 5;
         SCOPED_TRACE("seed " + std::to_string(seed) + ", weighted_bipred_idc " + std::to_string(o.weightedBipred) +
-                     (first ? ", bottom first" : ", top first"));
+                     (first ? ", bottom first" : ", top first") + (o.pocType1 ? ", POC type 1" : ""));
         const Scenario s = BuildFields(*tables, seed, o, first);
         const std::vector<Picture> peer = FfmpegOf(dir, s, "crafted_b_fields", kFieldMbHeight);
         ASSERT_EQ(peer.size(), 9u);
