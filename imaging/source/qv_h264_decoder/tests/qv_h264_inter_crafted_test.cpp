@@ -109,6 +109,12 @@ public:
             m_totals.StartSlice(first);
             m_qp = 26;
             uint32_t run = 0;
+            m_mbEnds.assign(mbs.size(), 0);
+            // A skipped macroblock is settled by the run written after it.
+            auto settleRun = [&](size_t end) {
+                for (size_t k = end - run; k < end; ++k)
+                    m_mbEnds[k] = w.BitCount();
+            };
             for (size_t i = 0; i < mbs.size(); ++i) {
                 const uint32_t addr = first + uint32_t(i);
                 Totals& cur = m_totals[addr];
@@ -118,10 +124,12 @@ public:
                     continue;
                 }
                 w.UE(run);
+                settleRun(i);
                 run = 0;
                 if (mbs[i].kind == 'I') {
                     w.UE(30);
                     Pcm(w);
+                    m_mbEnds[i] = w.BitCount();
                     std::memset(cur.luma, 16, sizeof(cur.luma));
                     std::memset(cur.chroma, 16, sizeof(cur.chroma));
                     continue;
@@ -132,14 +140,21 @@ public:
                 if (s.cbpCodeNum < 48 && mbs[i].cbp)
                     Residual(w, addr, cur, mbs[i].cbp);
                 m_qp += s.cbpNonZero ? s.qpDelta : 0;
+                m_mbEnds[i] = w.BitCount();
             }
-            if (run)
+            if (run) {
                 w.UE(run);
+                settleRun(mbs.size());
+            }
             out = Finish(out, w);
         }
         m_edit = nullptr;
         return out;
     }
+
+    // Per macroblock of the last slice written, the bits of its slice data (after the NAL
+    // header byte, without emulation prevention) up to where it is settled.
+    const std::vector<size_t>& MbEnds() const { return m_mbEnds; }
 
     // Random macroblocks of every kind for a slice of count macroblocks.
     MbList RandomMbs(uint32_t count, uint32_t refRange) {
@@ -187,6 +202,7 @@ private:
     int m_field = -1;
     uint32_t m_deblockIdc = 1;
     std::function<void(h264test::SliceFields&)> m_edit;
+    std::vector<size_t> m_mbEnds;
 };
 
 std::vector<Picture> FfmpegOf(const qvts::TempDir& dir, const std::vector<uint8_t>& stream, const char* name,
@@ -583,4 +599,121 @@ TEST_F(H264InterCrafted, LongTermFieldsAndMarkingDecodeAsFfmpegDecodesThem) {
                     EXPECT_EQ(FirstDifference(ours.pictures, peer), "") << "workers " << workers;
                 }
             }
+}
+
+namespace {
+
+constexpr uint32_t kDamageW = 2, kDamageRows = 6;
+
+// Over 2x12 macroblocks (2x6 per field), top field first: an IDR field pair, two P field
+// pairs, then a second IDR pair; the second field of the second P pair (packet 5) is the one
+// damaged, one slice over the whole field, whose macroblocks' ends it reports.
+struct DamageScenario {
+    Scenario s;
+    std::vector<size_t> mbEnds;
+};
+DamageScenario DamageFields(const h264test::CavlcCodeTables& t, uint32_t seed) {
+    constexpr uint32_t n = kDamageW * kDamageRows;
+    PStreamWriter w(t, kDamageW, 2 * kDamageRows, seed);
+    w.AllowFields();
+    w.SetDeblocking(0);
+    std::vector<std::vector<uint8_t>> parts;
+    DamageScenario d;
+    for (uint32_t idr = 0; idr < 2; ++idr) {
+        w.SetField(0);
+        parts.push_back(w.Idr(idr));
+        w.SetField(1);
+        parts.push_back(w.P(0, 0, {{0, w.RandomMbs(n, 0)}}));
+        for (uint32_t k = 1; idr == 0 && k <= 2; ++k) {
+            w.SetField(0);
+            parts.push_back(w.P(k, 1, {{0, w.RandomMbs(n, 1)}}));
+            w.SetField(1);
+            parts.push_back(w.P(k, 2, {{0, w.RandomMbs(n, 2)}}));
+            if (k == 2)
+                d.mbEnds = w.MbEnds();
+        }
+    }
+    d.s.stream = Join(parts, &d.s.sizes);
+    return d;
+}
+
+// The bits of slice data whole before byte at of a unit (counted from its NAL header byte):
+// emulation prevention bytes take no bits.
+size_t WholeBits(const uint8_t* unit, size_t at) {
+    size_t bytes = 0, zeros = 0;
+    for (size_t i = 1; i < at; ++i) {
+        if (zeros >= 2 && unit[i] == 3) {
+            zeros = 0;
+            continue;
+        }
+        ++bytes;
+        zeros = unit[i] == 0 ? zeros + 1 : 0;
+    }
+    return 8 * bytes;
+}
+
+}  // namespace
+
+// A P field slice truncated at every byte, with single bits flipped and with its tail filled
+// with 0xFF: every damaged stream decodes without a fault or a hang into as many pictures;
+// in the damaged field every macroblock row two or more above the first macroblock whose bits
+// were touched equals the undamaged decode, and so does the picture after the next IDR.
+TEST_F(H264InterCrafted, DamagedFieldSlicesKeepTheRowsAboveTheDamage) {
+    constexpr size_t width = 16 * kDamageW, height = 32 * kDamageRows;
+    const DamageScenario d = DamageFields(*tables, 3);
+    const Scenario& s = d.s;
+    const std::vector<Picture> peer = FfmpegOf(dir, s.stream, "damage_fields", width, height);
+    ASSERT_EQ(peer.size(), 4u);
+    const std::vector<Picture> clean = Pictures(s.stream, s.sizes, 1);
+    ASSERT_EQ(FirstDifference(clean, peer), "");
+    // The damaged packet: one unit after its start code.
+    size_t begin = 0;
+    for (size_t i = 0; i < 5; ++i)
+        begin += s.sizes[i];
+    const size_t size = s.sizes[5];
+    ASSERT_EQ(s.stream[begin + 2], 1);
+    const size_t unit = begin + 3;  // the NAL header byte
+    const size_t unitSize = size - 3;
+    auto check = [&](const std::vector<uint8_t>& stream, const std::vector<size_t>& sizes, size_t wholeBits,
+                     uint32_t workers, const std::string& what) {
+        SCOPED_TRACE(what);
+        const std::vector<Picture> got = Pictures(stream, sizes, workers);
+        ASSERT_EQ(got.size(), clean.size());
+        uint32_t firstDamaged = 0;
+        while (firstDamaged < d.mbEnds.size() && d.mbEnds[firstDamaged] <= wholeBits)
+            ++firstDamaged;
+        const uint32_t keptRows = firstDamaged / kDamageW >= 2 ? firstDamaged / kDamageW - 1 : 0;
+        // Frame 2 holds the damaged bottom field: its lines 2 * y + 1.
+        for (size_t y = 0; y < 16 * size_t(keptRows); ++y) {
+            const size_t line = 2 * y + 1;
+            ASSERT_TRUE(std::equal(got[2].begin() + ptrdiff_t(line * width), got[2].begin() + ptrdiff_t((line + 1) * width),
+                                   clean[2].begin() + ptrdiff_t(line * width)))
+                << "field line " << y << ", first damaged macroblock " << firstDamaged;
+        }
+        EXPECT_EQ(got[1], clean[1]);
+        EXPECT_EQ(got.back(), clean.back()) << "after the IDR";
+    };
+    for (size_t cut = 1; cut < unitSize; ++cut) {
+        std::vector<uint8_t> stream(s.stream.begin(), s.stream.begin() + ptrdiff_t(unit + cut));
+        stream.insert(stream.end(), s.stream.begin() + ptrdiff_t(begin + size), s.stream.end());
+        std::vector<size_t> sizes = s.sizes;
+        sizes[5] = 3 + cut;
+        check(stream, sizes, WholeBits(&s.stream[unit], cut), cut % 16 == 0 ? 3 : 1, "cut at " + std::to_string(cut));
+    }
+    // Flips inside the slice data only: a header bit may start another picture.
+    size_t dataStart = 1;
+    while (WholeBits(&s.stream[unit], dataStart + 1) < d.mbEnds[0])
+        ++dataStart;
+    std::mt19937 gen(5);
+    for (int flip = 0; flip < 120; ++flip) {
+        std::vector<uint8_t> stream = s.stream;
+        const size_t at = dataStart + gen() % (unitSize - dataStart);
+        stream[unit + at] ^= uint8_t(1u << (gen() % 8));
+        check(stream, s.sizes, WholeBits(&s.stream[unit], at), flip % 8 == 0 ? 3 : 1, "bit flip in byte " + std::to_string(at));
+    }
+    for (size_t from = 1; from < unitSize; from += 7) {
+        std::vector<uint8_t> stream = s.stream;
+        std::fill(stream.begin() + ptrdiff_t(unit + from), stream.begin() + ptrdiff_t(begin + size), 0xFF);
+        check(stream, s.sizes, WholeBits(&s.stream[unit], from), 1, "0xFF from byte " + std::to_string(from));
+    }
 }
