@@ -2,7 +2,12 @@
 """Rebuilds the H.264 decoder fuzz seeds: small x264 CAVLC and CABAC I-only, I/P and I/P/B
 streams of ffmpeg's testsrc2 (some under a filter; cabac_init_idc 1 and 2 through ffmpeg's
 libx264), and High I/P ones under both coders, each behind the target's pick byte (bit 0 three
-workers, bits 1-2 the destination size), its packets cut by 2-byte big-endian length prefixes."""
+workers, bits 1-2 the destination size), its packets cut by 2-byte big-endian length prefixes.
+Field pictures (CAVLC I, P and B fields, both orders) come from x264 streams of half-height
+pictures relabelled as field pairs by the test-side tool h264_field_seed_tool of a build tree:
+  make_h264_decoder_fuzz_seeds.py [--field-tool build/asan/bin/h264_field_seed_tool]
+Without the tool the field seeds are left as they are."""
+import argparse
 import os
 import subprocess
 import sys
@@ -83,15 +88,43 @@ HIGH_SEEDS = [
 ]
 
 
+# Field pictures: x264 codes each field as a picture of half height; the tool makes the pairs.
+FIELD = "--no-cabac --no-8x8dct --weightp 0 --ref 1 --keyint infinite --no-scenecut --profile main"
+FIELD_SEEDS = [
+    # name, pick byte, frame size, frames, x264 options, bottom field first
+    ("field_p_tff", 0x00, "64x64", 3, "--bframes 0", False),
+    ("field_p_bff_threads", 0x01, "64x64", 3, "--bframes 0 --slices 2", True),
+    ("field_b_temporal_threads", 0x01, "64x64", 4, "--bframes 1 --b-adapt 0 --direct temporal", False),
+    ("field_b_spatial_bff", 0x02, "64x64", 4, "--bframes 1 --b-adapt 0 --direct spatial --weightb", True),
+    ("field_high_b", 0x00, "64x64", 4, "--bframes 1 --b-adapt 0 --direct auto --profile high --8x8dct", False),
+]
+
+
 def packet_sizes(path):
     out = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "packet=size", "-of", "csv=p=0", path],
                          check=True, capture_output=True, text=True).stdout
     return [int(line) for line in out.split() if line.strip()]
 
 
+def field_seeds(tool, tmp):
+    for name, pick, size, frames, options, bff in FIELD_SEEDS:
+        path = os.path.join(tmp, name + ".264")
+        cmd = ("ffmpeg -v error -f lavfi -i testsrc2=size=%s:rate=25 -vf setfield=%s,separatefields -frames:v %d "
+               "-pix_fmt yuv420p -f yuv4mpegpipe - | x264 --quiet --no-progress --threads 1 --demuxer y4m %s %s -o %s -"
+               % (size, "bff" if bff else "tff", 2 * frames, FIELD, options, path))
+        subprocess.run(cmd, shell=True, check=True)
+        args = [tool, path, os.path.join(OUT, name), str(pick)] + (["bff"] if bff else [])
+        subprocess.run(args, check=True)
+
+
 def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--field-tool", help="h264_field_seed_tool of a build tree")
+    args = parser.parse_args()
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
+        if args.field_tool:
+            field_seeds(args.field_tool, tmp)
         seeds = ([s + (INTRA, "") for s in SEEDS] + [s[:5] + (INTER, s[5]) for s in INTER_SEEDS] +
                  [s[:5] + (CABAC, s[5]) for s in CABAC_SEEDS] + [s + (None, "") for s in CABAC_IDC_SEEDS] +
                  [s[:5] + (BIDIR, s[5]) for s in B_SEEDS] + [s[:5] + (CABAC_BIDIR, s[5]) for s in CABAC_B_SEEDS])
