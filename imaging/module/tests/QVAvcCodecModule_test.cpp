@@ -1,12 +1,15 @@
 // The "AVC1" row of the video codec component in the built module, created by class identifier:
 // x264 streams decoded into I420 one sample a call, nothing due after the first, each picture
-// handed over equal to libavcodec's in order, the pictures held back drained by empty samples.
+// handed over equal to libavcodec's in order, the pictures held back drained by empty samples;
+// field pairs one sample a field, one picture a frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -212,6 +215,82 @@ TEST_F(AvcCodecModule, ReordersBPicturesAndDrainsThem)
     ASSERT_EQ(delivered.size(), lav.pictures.size());
     for (size_t i = 0; i < delivered.size(); ++i)
         EXPECT_TRUE(delivered[i] == I420(lav.pictures[i])) << "picture " << i << " differs from libavcodec's";
+}
+
+// Field pairs: x264 pictures of half height relabelled as the two fields of each frame by the
+// test-side tool (top field first and bottom field first, P and B fields), one sample a field.
+// One picture comes out a frame, in libavcodec's order and count, the last ones drained by empty
+// samples.
+TEST_F(AvcCodecModule, DeliversFieldPairsAsFramesInLibavcodecOrder)
+{
+    if (!qvts::HaveProgram("x264") || !qvts::HaveProgram("ffmpeg"))
+        GTEST_SKIP() << "x264 and ffmpeg are needed (scripts/install-deps.sh)";
+    const int row = AvcRow();
+    ASSERT_GE(row, 0);
+    constexpr int width = 176, height = 192, frames = 6;  // fields of whole macroblock rows
+    for (const bool bottomFirst : {false, true}) {
+        SCOPED_TRACE(bottomFirst ? "bottom field first" : "top field first");
+        qvts::TempDir dir;
+        const std::string coded = (dir.path() / "fields.264").string();
+        const std::string seed = (dir.path() / "fields.seed").string();
+        const qvts::CommandResult x264 = qvts::RunCommand(
+            "ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=" + std::to_string(width) + "x" +
+            std::to_string(height) + ":rate=25 -vf setfield=" + (bottomFirst ? "bff" : "tff") +
+            ",separatefields -frames:v " + std::to_string(2 * frames) +
+            " -pix_fmt yuv420p -f yuv4mpegpipe - | x264 --quiet --no-progress --threads 1 --demuxer y4m --no-cabac "
+            "--no-8x8dct --profile main --weightp 0 --ref 1 --keyint infinite --no-scenecut --bframes 1 --b-adapt 0 "
+            "-o " + qvts::ShellQuote(coded) + " - 2>&1");
+        ASSERT_EQ(x264.exitCode, 0) << x264.output;
+        const qvts::CommandResult tool =
+            qvts::RunCommand(qvts::ShellQuote(QV_H264_FIELD_SEED_TOOL) + " " + qvts::ShellQuote(coded) + " " +
+                             qvts::ShellQuote(seed) + " 0" + (bottomFirst ? " bff" : "") + " 2>&1");
+        ASSERT_EQ(tool.exitCode, 0) << tool.output;
+        // The seed: a pick byte, then each field's packet behind its 2-byte big-endian length.
+        std::ifstream in(seed, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::vector<uint8_t>> packets;
+        for (size_t at = 1; at + 2 <= bytes.size();) {
+            const size_t n = size_t(bytes[at]) << 8 | bytes[at + 1];
+            ASSERT_LE(at + 2 + n, bytes.size());
+            packets.emplace_back(bytes.begin() + std::ptrdiff_t(at + 2), bytes.begin() + std::ptrdiff_t(at + 2 + n));
+            at += 2 + n;
+        }
+        ASSERT_EQ(packets.size(), size_t(2 * frames));
+        const qvts::PeerOutput lav = qvts::DecodeWithLibavcodec("h264", packets);
+        if (!lav.available)
+            GTEST_SKIP() << lav.error;
+        ASSERT_TRUE(lav.ok()) << lav.error;
+        ASSERT_EQ(lav.pictures.size(), size_t(frames));
+
+        ASSERT_EQ(m_decoder->DecSetFormat(row, width, height), S_OK);
+        const size_t pictureBytes = size_t(width) * height * 3 / 2;
+        std::vector<uint8_t> picture(pictureBytes + 64);
+        uint8_t* planes[4] = {picture.data(), nullptr, nullptr, nullptr};
+        const int pitches[4] = {width, 0, 0, 0};
+        std::vector<std::vector<uint8_t>> delivered;
+        bool drained = false;
+        for (size_t k = 0; k < packets.size() + lav.pictures.size() + 2; ++k) {
+            std::memset(picture.data(), 0xA5, picture.size());
+            const bool drain = k >= packets.size();
+            const HRESULT r = m_decoder->Decode(planes, pitches, kI420, drain ? nullptr : packets[k].data(),
+                                                drain ? 0 : int(packets[k].size()));
+            for (size_t i = pictureBytes; i < picture.size(); ++i)
+                ASSERT_EQ(picture[i], 0xA5) << "written past the picture, call " << k + 1;
+            if (r == S_OK) {
+                delivered.emplace_back(picture.begin(), picture.begin() + std::ptrdiff_t(pictureBytes));
+                continue;
+            }
+            EXPECT_EQ(r, kFail) << "call " << k + 1;
+            if (drain) {
+                drained = true;
+                break;
+            }
+        }
+        EXPECT_TRUE(drained) << "the drain never ended";
+        ASSERT_EQ(delivered.size(), lav.pictures.size());
+        for (size_t i = 0; i < delivered.size(); ++i)
+            EXPECT_TRUE(delivered[i] == I420(lav.pictures[i])) << "picture " << i << " differs from libavcodec's";
+    }
 }
 
 } // namespace

@@ -131,8 +131,9 @@ qv_test(NAME QVAvcCodecModule_test SANDBOX LABEL oracle
   SRCS ${CMAKE_CURRENT_LIST_DIR}/QVAvcCodecModule_test.cpp
   DEPS qvimagebase qvruntime qvcodecoracle)
 target_compile_definitions(QVAvcCodecModule_test PRIVATE
-  QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
-add_dependencies(QVAvcCodecModule_test QVConvertImage)
+  QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>"
+  QV_H264_FIELD_SEED_TOOL="$<TARGET_FILE:h264_field_seed_tool>")
+add_dependencies(QVAvcCodecModule_test QVConvertImage h264_field_seed_tool)
 
 # The motion-JPEG row of the built module's video codec, judged by TurboJPEG.
 qv_test(NAME QVMjpegModule_test SANDBOX LABEL oracle THREADS
