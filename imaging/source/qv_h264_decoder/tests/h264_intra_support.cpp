@@ -162,7 +162,7 @@ void ExpectDamagedStreamDecodesSafely(const std::vector<uint8_t>& stream, const 
 
 std::vector<Picture> ConvertedPictures(CH264FusionCore& core, const std::vector<uint8_t>& stream,
                                        const std::vector<size_t>& packets, eColorFormat format, qvSize size,
-                                       size_t bytes) {
+                                       size_t bytes, std::vector<ePictureStructure>* structures) {
     std::vector<Picture> got;
     auto deliver = [&](IMediaSample* source) {
         std::vector<uint8_t> buffer(bytes + 64, 0xA5);
@@ -175,8 +175,11 @@ std::vector<Picture> ConvertedPictures(CH264FusionCore& core, const std::vector<
         const eQvStatus r = core.DecodeFrame(&destination, source);
         for (size_t i = bytes; i < buffer.size(); ++i)
             EXPECT_EQ(buffer[i], 0xA5) << "written beyond the destination";
-        if (r == QV_STATUS_OK && destination.GetDataSize() == bytes)
+        if (r == QV_STATUS_OK && destination.GetDataSize() == bytes) {
             got.emplace_back(buffer.begin(), buffer.begin() + ptrdiff_t(bytes));
+            if (structures)
+                structures->push_back(destination.GetPictureStructure());
+        }
         return r;
     };
     size_t offset = 0;

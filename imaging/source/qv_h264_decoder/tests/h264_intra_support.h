@@ -81,10 +81,10 @@ void ExpectDamagedStreamDecodesSafely(const std::vector<uint8_t>& stream, const 
 // then the drain, each call into a fresh destination of format and size taking bytes; a call
 // counts when it succeeds and fills the destination. Bytes past the destination must stay as
 // they were and no call may fail: either is reported as a test failure. The core must be
-// initialised.
+// initialised. With structures, the picture structure each counted destination was given.
 std::vector<Picture> ConvertedPictures(CH264FusionCore& core, const std::vector<uint8_t>& stream,
                                        const std::vector<size_t>& packets, eColorFormat format, qvSize size,
-                                       size_t bytes);
+                                       size_t bytes, std::vector<ePictureStructure>* structures = nullptr);
 
 // Parsing to the end of a CABAC stream at 1 and 3 workers: ffmpeg's pictures, and every slice of
 // a frame picture decoded up to its last macroblock, the arithmetic decoder stopped in the slice

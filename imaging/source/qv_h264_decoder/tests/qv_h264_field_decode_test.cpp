@@ -1,7 +1,9 @@
 // Field pictures of x264 CAVLC streams: pictures of half height (the two fields of each frame of
-// the source) coded by x264 as frames, I, P and B, Main and High, then relabelled as the top and bottom fields of
-// one frame each. The field scan and the field rules change the pictures, the stream stays valid, and
-// ffmpeg's decode of it is the oracle, byte for byte, at every worker count.
+// the source) coded by x264 as frames, I, P and B, Main and High (the 8x8 transform, scaling
+// matrices, 4:2:2, 10 bits), then relabelled as the top and bottom fields of one frame each.
+// The field scan and the field rules change the pictures, the stream stays valid, and ffmpeg's
+// decode of it is the oracle, byte for byte, at every worker count; the core's own output says
+// which field of each frame came first.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -92,6 +94,21 @@ TEST_P(H264FieldDecode, RelabelledFieldPairsEqualFfmpeg) {
         else
             EXPECT_EQ(h264test::FirstDifference(ours.pictures, peer), "") << "workers " << workers;
     }
+    // Through the core's own output: each frame says which field came first.
+    if (pixFmt != "yuv420p")
+        return;
+    CH264FusionCore core(2);
+    VIDEO_DECODER_PARAMETERS params{};
+    params.numThreads = 2;
+    ASSERT_EQ(core.Initialize(params), QV_STATUS_OK);
+    std::vector<ePictureStructure> structures;
+    const qvSize size{uint32_t(c.width), uint32_t(c.height)};
+    const std::vector<Picture> converted =
+        h264test::ConvertedPictures(core, r.stream, r.packetSizes, QV_FORMAT_I420, size, luma * 3 / 2, &structures);
+    EXPECT_EQ(converted, peer);
+    ASSERT_EQ(structures.size(), peer.size());
+    for (ePictureStructure s : structures)
+        EXPECT_EQ(s, c.bottomFirst ? QV_PIC_INTERLACED_BFF : QV_PIC_INTERLACED_TFF);
 }
 
 const FieldCase kCases[] = {
