@@ -1,8 +1,8 @@
 // Crafted CAVLC B pictures: macroblocks of every B type and every sub_mb_type written from the
 // standard's syntax over I_PCM and P references, with spatial and temporal direct prediction,
 // default, explicit (random weight tables) and implicit weighting, and direct_8x8_inference_flag
-// 0 and 1, in frames and in field pictures (picture order count types 0 and 1), decoded by the
-// core against ffmpeg's decode. Damaged B slices (sub_mb_type 13, a pattern codeNum of 48, a
+// 0 and 1, in frames and in field pictures (picture order count types 0 and 1, colocated field
+// pairs, frames and MBAFF frames), decoded by the core against ffmpeg's decode. Damaged B slices (sub_mb_type 13, a pattern codeNum of 48, a
 // ref_idx past the active count, data that stops inside a skip run) must equal ffmpeg's decode
 // of the intended stream: the slice written as B_Skip from the start of the failed row, or to
 // its end after the run.
@@ -34,6 +34,7 @@ struct CraftMb {
     h264test::PMacroblockSyntax p;
     h264test::BMacroblockSyntax b;
     uint32_t cbp = 0;
+    bool field = false;  // of its pair, in an MBAFF frame (read with the top macroblock)
 };
 using MbList = std::vector<CraftMb>;
 
@@ -47,6 +48,9 @@ struct StreamOptions {
     // a cycle of one reference frame 2 apart, non-reference pictures 1 earlier, bottom fields
     // 1 later than top fields.
     bool pocType1 = false;
+    // The SPS's mb_adaptive_frame_field_flag: frames are MBAFF frames, of I_PCM and P macroblocks
+    // without residual (no macroblock skipped), frame and field pairs drawn.
+    bool mbaff = false;
 };
 
 class BStreamWriter : h264test::CraftedSliceWriter {
@@ -62,6 +66,7 @@ public:
         m_sps.pic_order_cnt_type = 0;
         m_sps.log2_max_pic_order_cnt_lsb_minus4 = 4;
         m_sps.direct_8x8_inference_flag = o.inference;
+        m_sps.mb_adaptive_frame_field_flag = o.mbaff;
         if (o.pocType1) {
             m_sps.pic_order_cnt_type = 1;
             m_sps.num_ref_frames_in_pic_order_cnt_cycle = 1;
@@ -90,6 +95,8 @@ public:
         h264test::BitWriter w = Header(f);
         m_rng.seed(m_seed + 7);
         for (uint32_t i = 0; i < Mbs(); ++i) {
+            if (MbaffFrame() && i % 2 == 0)
+                w.Flag(m_gen() % 2 != 0);
             w.UE(25);
             Pcm(w);
         }
@@ -133,6 +140,8 @@ public:
                 }
                 w.UE(run);
                 run = 0;
+                if (MbaffFrame() && i % 2 == 0)
+                    w.Flag(mbs[i].field);
                 if (mbs[i].kind == 'I') {
                     w.UE(b ? 48 : 30);
                     Pcm(w);
@@ -164,7 +173,8 @@ public:
                 bool coded;
                 if (mbs[i].kind == 'P') {
                     h264test::PMacroblockSyntax s = mbs[i].p;
-                    s.refIdxRange = ranges[0];
+                    // A field macroblock of an MBAFF frame refers to the fields of the frames.
+                    s.refIdxRange = mbs[i - i % 2].field ? 2 * ranges[0] + 1 : ranges[0];
                     WritePMacroblock(w, s);
                     coded = s.cbpCodeNum < 48;
                 } else {
@@ -194,20 +204,28 @@ public:
                 mb.kind = 'I';
                 continue;
             }
-            mb.kind = 'P';
-            h264test::PMacroblockSyntax& s = mb.p;
-            s.mbType = m_gen() % 2 ? 0 : 3;
-            unsigned vectors = s.mbType == 0 ? 1 : 0;
-            if (s.mbType == 3)
-                for (uint32_t& t : s.subMbType) {
-                    t = m_gen() % 4;
-                    vectors += h264test::PSubMbVectors(t);
-                }
-            for (unsigned k = 0; k < (s.mbType == 0 ? 1u : 4u); ++k)
-                s.refIdx.push_back(m_gen() % (range + 1));
-            for (unsigned k = 0; k < vectors; ++k)
-                s.mvd.push_back(RandomMvd());
-            Pattern(mb, s.cbpCodeNum, s.cbpNonZero, s.qpDelta);
+            RandomPMacroblock(mb, range + 1);
+            Pattern(mb, mb.p.cbpCodeNum, mb.p.cbpNonZero, mb.p.qpDelta);
+        }
+        return mbs;
+    }
+
+    // The macroblocks of an MBAFF P frame over range + 1 reference frames: pairs of frame or
+    // field macroblocks, I_PCM or P_L0_16x16 or P_8x8 without residual, none skipped.
+    MbList RandomMbaffP(uint32_t count, uint32_t range) {
+        MbList mbs(count);
+        bool field = false;
+        for (uint32_t i = 0; i < count; ++i) {
+            CraftMb& mb = mbs[i];
+            if (i % 2 == 0)
+                field = m_gen() % 2 != 0;
+            mb.field = field;
+            if (m_gen() % 8 == 0) {
+                mb.kind = 'I';
+                continue;
+            }
+            RandomPMacroblock(mb, field ? 2 * range + 2 : range + 1);
+            mb.p.cbpCodeNum = h264test::InterCbpCodeNum(0);
         }
         return mbs;
     }
@@ -251,6 +269,7 @@ public:
     }
 
 private:
+    bool MbaffFrame() const { return m_options.mbaff && m_field < 0; }
     void SetParity(h264test::SliceFields& f) const {
         f.field_pic_flag = m_field >= 0;
         f.bottom_field_flag = m_field == 1;
@@ -264,6 +283,22 @@ private:
         const int64_t absFrameNum = int64_t(f.frame_num) - (reference || f.frame_num == 0 ? 0 : 1);
         const int64_t expected = 2 * absFrameNum + (reference ? 0 : -1);
         f.delta_pic_order_cnt[0] = int64_t(poc) - expected - (f.field_pic_flag && f.bottom_field_flag ? 1 : 0);
+    }
+    // P_L0_16x16 or P_8x8 with random sub-macroblock types, references of refs and vectors.
+    void RandomPMacroblock(CraftMb& mb, uint32_t refs) {
+        mb.kind = 'P';
+        h264test::PMacroblockSyntax& s = mb.p;
+        s.mbType = m_gen() % 2 ? 0 : 3;
+        unsigned vectors = s.mbType == 0 ? 1 : 0;
+        if (s.mbType == 3)
+            for (uint32_t& t : s.subMbType) {
+                t = m_gen() % 4;
+                vectors += h264test::PSubMbVectors(t);
+            }
+        for (unsigned k = 0; k < (s.mbType == 0 ? 1u : 4u); ++k)
+            s.refIdx.push_back(m_gen() % refs);
+        for (unsigned k = 0; k < vectors; ++k)
+            s.mvd.push_back(RandomMvd());
     }
     std::pair<int32_t, int32_t> RandomMvd() {
         return {int32_t(m_gen() % 49) - 24, int32_t(m_gen() % 49) - 24};
@@ -380,6 +415,41 @@ Scenario BuildFields(const h264test::CavlcCodeTables& t, uint32_t seed, StreamOp
     return s;
 }
 
+// MBAFF frames as the colocated pictures of B fields, over 4x6 macroblocks (4x3 per field):
+// an IDR MBAFF frame (0), a P MBAFF frame (16), a B field pair (8, 9) over the fields of both, a
+// P MBAFF frame (24) over both frames, a B field pair (20, 21) and a P field pair (32, 33). The
+// colocated pair of each B field macroblock is a frame pair or a field pair of the MBAFF frame,
+// whose reference indices name frames or fields.
+Scenario BuildMbaffColocated(const h264test::CavlcCodeTables& t, uint32_t seed, StreamOptions o, int first) {
+    o.mbHeight = kFieldMbHeight;
+    o.fields = true;
+    o.mbaff = true;
+    BStreamWriter w(t, seed, o);
+    Scenario s;
+    auto pair = [&](bool b, uint32_t frameNum, uint32_t poc, const uint32_t (&r)[2]) {
+        for (int f : {first, 1 - first}) {
+            w.SetField(f);
+            const uint32_t n = w.Mbs();
+            const uint32_t at = poc + uint32_t(f != first);
+            Add(s, b ? w.Picture(true, frameNum, at, r, {{0, w.RandomB(6, r)}, {6, w.RandomB(n - 6, r)}})
+                     : w.Picture(false, frameNum, at, r, {{0, w.RandomP(n, r[0])}}));
+        }
+    };
+    auto frame = [&](uint32_t frameNum, uint32_t poc, uint32_t range) {
+        w.SetField(-1);
+        const uint32_t ranges[2] = {range, 0};
+        Add(s, w.Picture(false, frameNum, poc, ranges, {{0, w.RandomMbaffP(w.Mbs(), range)}}));
+    };
+    w.SetField(-1);
+    Add(s, w.Idr());
+    frame(1, 16, 0);
+    pair(true, 2, 8, {1, 1});
+    frame(2, 24, 1);
+    pair(true, 3, 20, {2, 2});
+    pair(false, 3, 32, {3, 0});
+    return s;
+}
+
 using h264test::FirstDifference;
 
 }  // namespace
@@ -421,6 +491,28 @@ TEST_F(H264BCrafted, BFieldsDecodeAsFfmpegDecodesThem) {
         const Scenario s = BuildFields(*tables, seed, o, first);
         const std::vector<Picture> peer = FfmpegOf(dir, s, "crafted_b_fields", kFieldMbHeight);
         ASSERT_EQ(peer.size(), 9u);
+        for (uint32_t workers : {1u, 2u, 3u, 8u}) {
+            const h264test::Decoded ours = h264test::DecodeAll(s.stream, s.sizes, workers);
+            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+            EXPECT_EQ(FirstDifference(ours.pictures, peer), "") << "workers " << workers;
+        }
+    }
+}
+
+// B fields whose colocated pictures are MBAFF frames mixing frame and field pairs: the field
+// macroblock's colocated macroblock in a field pair, or the frame macroblock of a frame pair, its
+// vector and reference carried to the field, under spatial and temporal direct prediction.
+TEST_F(H264BCrafted, BFieldsOverMbaffFramesDecodeAsFfmpegDecodesThem) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        StreamOptions o;
+        o.weightedBipred = seed % 3;
+        o.filtered = seed > 3;
+        const int first = seed % 2;
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", weighted_bipred_idc " + std::to_string(o.weightedBipred) +
+                     (first ? ", bottom first" : ", top first") + (o.filtered ? ", filtered" : ""));
+        const Scenario s = BuildMbaffColocated(*tables, seed, o, first);
+        const std::vector<Picture> peer = FfmpegOf(dir, s, "crafted_b_mbaff", kFieldMbHeight);
+        ASSERT_EQ(peer.size(), 6u);
         for (uint32_t workers : {1u, 2u, 3u, 8u}) {
             const h264test::Decoded ours = h264test::DecodeAll(s.stream, s.sizes, workers);
             EXPECT_EQ(ours.firstError, QV_STATUS_OK);
