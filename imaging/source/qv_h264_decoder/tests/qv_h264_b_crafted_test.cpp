@@ -2,10 +2,10 @@
 // standard's syntax over I_PCM and P references, with spatial and temporal direct prediction,
 // default, explicit (random weight tables) and implicit weighting, and direct_8x8_inference_flag
 // 0 and 1, in frames and in field pictures (picture order count types 0 and 1, colocated field
-// pairs, frames and MBAFF frames), decoded by the core against ffmpeg's decode. Damaged B slices (sub_mb_type 13, a pattern codeNum of 48, a
-// ref_idx past the active count, data that stops inside a skip run) must equal ffmpeg's decode
-// of the intended stream: the slice written as B_Skip from the start of the failed row, or to
-// its end after the run.
+// pairs, frames and MBAFF frames), decoded by the core against ffmpeg's decode. Damaged B
+// slices (sub_mb_type 13, a pattern codeNum of 48, a ref_idx past the active count, data that
+// stops inside a skip run) must equal ffmpeg's decode of the intended stream: the slice written
+// as B_Skip from the start of the failed row, or to its end after the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +17,9 @@
 #include "h264_crafted_writer.h"
 #include "h264_header_writer.h"
 #include "h264_intra_support.h"
+#include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_test_system/codec_fixture.h"
+#include "qv_test_system/kernel_harness.h"
 
 using namespace QuovantSoftware;
 
@@ -454,7 +456,17 @@ using h264test::FirstDifference;
 
 }  // namespace
 
-class H264BCrafted : public h264test::CraftedPicturesTest {};
+class H264BCrafted : public h264test::CraftedPicturesTest {
+protected:
+    void SetUp() override {
+#ifdef QV_H264_FORCED_MASK_ONLY
+        // The field tests again, in qv_h264_b_crafted_reference_test, with the reference rows forced.
+        if (qvts::forced_cpu_mask() == eCpu_UNKNOWN)
+            GTEST_SKIP() << "runs under --cpu-mask only";
+#endif
+        CraftedPicturesTest::SetUp();
+    }
+};
 
 TEST_F(H264BCrafted, EveryBMacroblockKindDecodesAsFfmpegDecodesIt) {
     for (uint32_t seed = 1; seed <= 24; ++seed) {

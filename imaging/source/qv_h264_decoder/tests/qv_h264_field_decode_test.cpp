@@ -14,8 +14,10 @@
 #include "h264_header_rewriter.h"
 #include "h264_intra_support.h"
 #include "h264_trace_headers.h"
+#include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_h264_decoder/CH264FusionCore.h"
 #include "qv_test_system/codec_fixture.h"
+#include "qv_test_system/kernel_harness.h"
 
 using namespace QuovantSoftware;
 
@@ -46,6 +48,11 @@ protected:
 TEST_P(H264FieldDecode, RelabelledFieldPairsEqualFfmpeg) {
     if (!qvts::HaveProgram("x264") || !qvts::HaveProgram("ffmpeg"))
         GTEST_SKIP() << "x264 or ffmpeg missing";
+#ifdef QV_H264_FORCED_MASK_ONLY
+    // The cases again, in qv_h264_field_decode_reference_test, with the reference rows forced.
+    if (qvts::forced_cpu_mask() == eCpu_UNKNOWN)
+        GTEST_SKIP() << "runs under --cpu-mask only";
+#endif
     const FieldCase& c = GetParam();
     qvts::FixtureSource src;
     src.width = c.width;
@@ -84,7 +91,8 @@ TEST_P(H264FieldDecode, RelabelledFieldPairsEqualFfmpeg) {
     // formula) at implicit weights of -64 and 128, which B fields predicted from two earlier fields
     // get: its C code is the peer there.
     const bool deep = pixFmt.find("10le") != std::string::npos;
-    const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, file, pixFmt, frameBytes, deep ? "-cpuflags 0" : "");
+    const std::vector<Picture> peer =
+        h264test::FfmpegRawFrames(dir, file, pixFmt, frameBytes, deep ? "-cpuflags 0" : "");
     ASSERT_EQ(peer.size(), size_t(c.frames));
     for (uint32_t workers : {1u, 2u, 3u, 8u}) {
         const h264test::Decoded ours = h264test::DecodeAll(r.stream, r.packetSizes, workers);
@@ -135,9 +143,11 @@ const FieldCase kCases[] = {
     {"high_fields_422_10bit", 176, 288, 3, "--profile high422 --8x8dct --output-csp i422 --output-depth 10 --no-deblock",
      true, "yuv422p10le"},
     {"high_fields_b_cqm", 176, 288, 6, "--profile high --8x8dct --bframes 1 --b-adapt 0 --direct auto --cqm jvt", true},
-    {"high_fields_422_10bit_b", 176, 288, 4, "--profile high422 --8x8dct --bframes 1 --b-adapt 0 --output-csp i422 --output-depth 10",
+    {"high_fields_422_10bit_b", 176, 288, 4,
+     "--profile high422 --8x8dct --bframes 1 --b-adapt 0 --output-csp i422 --output-depth 10",
      false, "yuv422p10le"},
-    {"high_fields_10bit_b_cqm", 176, 288, 4, "--profile high10 --8x8dct --bframes 1 --b-adapt 0 --output-depth 10 --cqm jvt",
+    {"high_fields_10bit_b_cqm", 176, 288, 4,
+     "--profile high10 --8x8dct --bframes 1 --b-adapt 0 --output-depth 10 --cqm jvt",
      true, "yuv420p10le"},
 };
 
