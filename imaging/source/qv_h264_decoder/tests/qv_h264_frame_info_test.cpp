@@ -570,8 +570,9 @@ void ExpectSameClasses(const std::vector<std::string>& ours, const std::vector<s
     for (size_t y = 0; y < ours.size(); ++y) {
         ASSERT_EQ(ours[y].size(), peer[y].size()) << what;
         for (size_t x = 0; x < ours[y].size(); ++x)
-            if (ours[y][x] != '?')
+            if (ours[y][x] != '?') {
                 EXPECT_EQ(ours[y][x], peer[y][x]) << what << " macroblock " << x << ", " << y;
+            }
     }
 }
 
