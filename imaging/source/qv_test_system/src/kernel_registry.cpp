@@ -184,7 +184,16 @@ std::vector<std::string> refusals(const RegisteredFamily& f, const std::vector<R
         const bool named = name.size() > prefix.size() + 4 && name.substr(0, prefix.size()) == prefix &&
                            name.substr(name.size() - 4) == "_asm" &&
                            isa_name(name.substr(prefix.size(), name.size() - prefix.size() - 4));
-        if (!named)
+        // A row another family owns (one kernel serving two families) keeps its owner's name.
+        const auto borrowed = [&] {
+            for (const RegisteredFamily& other : all)
+                if (other.family != f.family)
+                    for (const RegisteredRow& r : other.rows)
+                        if (r.name == name && r.function == f.rows[i].function && r.requiredCpu == f.rows[i].requiredCpu)
+                            return true;
+            return false;
+        };
+        if (!named && !borrowed())
             out.push_back("row " + std::to_string(i) + " (" + std::string(name) + ") is not named " + prefix +
                           "<isa>_asm");
         for (size_t j = 0; j < i; ++j)
