@@ -2,11 +2,11 @@
 // block size and fraction kind, each patched with its family's row on its first call.
 // Generated from the slot rules of the entry points.
 //
-// Most families here have row 0 alone, which qv_kernel_check runs only for its canaries and
-// determinism. Their values are judged through the entry points by qv_h264_inter_prediction_test
-// (H264InterPrediction.* against tests/qv_h264_inter_model.h for every fraction and size,
-// H264InterWeighting.* against the weighting formulas) and the qv_h264_inter_prediction_fuzz
-// target against the same model.
+// qv_kernel_check holds every row above row 0 to row 0. The reference rows themselves are
+// judged through the entry points by qv_h264_inter_prediction_test (H264InterPrediction.*
+// against tests/qv_h264_inter_model.h for every fraction and size, H264InterWeighting.*
+// against the weighting formulas) and the qv_h264_inter_prediction_fuzz target against the
+// same model.
 #pragma once
 
 #include "qv_cpu_features/qv_kernel_dispatch.h"
@@ -15,6 +15,7 @@
 namespace qv_predict_inter_luma_type_0_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -22,6 +23,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_a_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w4_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w4_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -29,6 +32,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_b_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w4_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w4_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -36,6 +41,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_c_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w4_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w4_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -43,6 +50,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_d_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w4_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w4_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -50,6 +59,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_e_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w4_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w4_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -57,6 +68,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_f_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w4_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w4_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -64,6 +77,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_g_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w4_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w4_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -71,6 +86,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_h_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w4_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w4_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -78,6 +95,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_i_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w4_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -85,6 +103,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_j_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w4_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w4_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -92,6 +112,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_k_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w4_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -99,6 +120,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_n_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w4_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w4_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -106,6 +129,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_p_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w4_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w4_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -113,6 +138,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_q_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w4_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w4_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -120,6 +147,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_r_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w4_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w4_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -127,6 +156,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_0_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w8_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -134,6 +164,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_a_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -141,6 +173,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_b_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -148,6 +182,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_c_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -155,6 +191,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_d_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -162,6 +200,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_e_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -169,6 +209,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_f_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -176,6 +218,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_g_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -183,6 +227,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_h_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -190,6 +236,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_i_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w8_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -197,6 +244,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_j_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -204,6 +253,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_k_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w8_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -211,6 +261,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_n_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -218,6 +270,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_p_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -225,6 +279,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_q_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -232,6 +288,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_r_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -239,6 +297,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_0_w16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w16_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w16_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -246,6 +306,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_a_w16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_8u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -253,6 +316,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_b_w16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_8u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -260,6 +326,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_c_w16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_8u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -267,6 +336,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_d_w16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_8u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -274,6 +346,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_e_w16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_8u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -281,6 +356,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_f_w16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w16_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w16_h264_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w16_h264_8u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -288,6 +366,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_g_w16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_8u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -295,6 +376,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_h_w16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_8u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -302,6 +386,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_i_w16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w16_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -309,6 +394,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_j_w16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w16_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w16_h264_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w16_h264_8u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -316,6 +404,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_k_w16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w16_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -323,6 +412,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_n_w16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_8u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -330,6 +422,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_p_w16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_8u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -337,6 +432,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_q_w16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w16_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w16_h264_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w16_h264_8u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -344,6 +442,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_r_w16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_8u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -351,6 +452,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_copy_w2_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w2_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w2_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -358,6 +460,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_horz_w2_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w2_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w2_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w2_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -365,6 +469,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_vert_w2_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w2_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w2_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w2_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -372,6 +478,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_frac_w2_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w2_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w2_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w2_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -379,6 +487,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_copy_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -386,6 +495,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_horz_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w4_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w4_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -393,6 +504,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_vert_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w4_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w4_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -400,6 +513,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_frac_w4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w4_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w4_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -407,6 +522,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_copy_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w8_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -414,6 +530,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_horz_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -421,6 +539,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_vert_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -428,6 +548,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_frac_w8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -435,6 +557,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_2x2_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x2_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x2_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -442,6 +565,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_4x2_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x2_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x2_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -449,6 +573,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_2x4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x4_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -456,6 +581,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_4x4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x4_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -463,6 +589,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_8x4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x4_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -470,6 +597,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_2x8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x8_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -477,6 +605,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_4x8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x8_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -484,6 +613,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_8x8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -491,6 +622,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_16x8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_16x8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_16x8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_16x8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -498,6 +631,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_4x16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x16_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x16_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -505,6 +640,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_2x2_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_2x2_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_2x2_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -512,6 +648,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_4x2_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_4x2_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_4x2_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -519,6 +656,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_2x4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_2x4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_2x4_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -526,6 +664,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_4x4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_4x4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_4x4_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -533,6 +672,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_8x4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_8x4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_8x4_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -540,6 +680,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_2x8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_2x8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_2x8_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -547,6 +688,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_4x8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_4x8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_4x8_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -554,6 +696,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_8x8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_8x8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_8x8_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -561,6 +704,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_16x8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_16x8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_16x8_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -568,6 +712,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_4x16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_4x16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_4x16_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -575,6 +720,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_8x16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_8x16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_8x16_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -582,6 +728,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_16x16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_16x16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_16x16_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -589,6 +736,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_2x2_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x2_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x2_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -596,6 +744,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_4x2_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x2_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x2_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -603,6 +752,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_2x4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x4_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -610,6 +760,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_4x4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x4_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -617,6 +768,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_8x4_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x4_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x4_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -624,6 +776,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_2x8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x8_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -631,6 +784,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_4x8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x8_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -638,6 +792,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_8x8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x8_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -645,6 +800,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_16x8_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_16x8_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_16x8_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_16x8_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -652,6 +809,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_4x16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x16_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -659,6 +817,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_8x16_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x16_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x16_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -666,6 +825,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_0_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -673,6 +833,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_a_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -680,6 +841,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_b_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -687,6 +849,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_c_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -694,6 +857,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_d_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -701,6 +865,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_e_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -708,6 +873,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_f_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -715,6 +881,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_g_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -722,6 +889,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_h_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -729,6 +897,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_i_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -743,6 +912,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_k_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -750,6 +920,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_n_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -757,6 +928,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_p_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -764,6 +936,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_q_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -771,6 +944,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_r_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -778,6 +952,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_0_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w8_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w8_h264_16u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -785,6 +961,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_a_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w8_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w8_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -792,6 +970,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_b_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w8_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w8_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -799,6 +979,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_c_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w8_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w8_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -806,6 +988,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_d_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w8_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w8_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -813,6 +997,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_e_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w8_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w8_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -820,6 +1006,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_f_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -827,6 +1014,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_g_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w8_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w8_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -834,6 +1023,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_h_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w8_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w8_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -841,6 +1032,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_i_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -855,6 +1047,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_k_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -862,6 +1055,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_n_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w8_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w8_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -869,6 +1064,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_p_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w8_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w8_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -876,6 +1073,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_q_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -883,6 +1081,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_r_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w8_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w8_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -890,6 +1090,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_0_w16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w16_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w16_h264_16u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -897,6 +1099,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_a_w16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -904,6 +1108,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_b_w16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -911,6 +1117,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_c_w16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -918,6 +1126,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_d_w16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -925,6 +1135,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_e_w16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -932,6 +1144,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_f_w16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w16_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -939,6 +1152,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_g_w16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -946,6 +1161,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_h_w16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -953,6 +1170,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_i_w16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w16_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -967,6 +1185,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_k_w16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w16_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -974,6 +1193,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_n_w16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -981,6 +1202,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_p_w16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -988,6 +1211,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_q_w16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w16_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -995,6 +1219,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_type_r_w16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1002,6 +1228,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_copy_w2_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w2_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w2_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1009,6 +1236,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_horz_w2_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w2_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w2_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1016,6 +1244,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_vert_w2_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w2_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w2_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1023,6 +1252,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_frac_w2_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w2_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w2_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1030,6 +1260,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_copy_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1037,6 +1268,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_horz_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1044,6 +1276,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_vert_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1051,6 +1284,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_frac_w4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1058,6 +1292,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_copy_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1065,6 +1300,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_horz_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1072,6 +1308,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_vert_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1079,6 +1316,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_chroma_frac_w8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w8_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w8_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1086,6 +1325,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_2x2_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x2_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x2_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1093,6 +1333,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_4x2_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x2_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x2_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1100,6 +1341,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_2x4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1107,6 +1349,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_4x4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1114,6 +1357,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_8x4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1121,6 +1365,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_2x8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1128,6 +1373,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_4x8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1135,6 +1381,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_8x8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1142,6 +1389,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_16x8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_16x8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_16x8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1149,6 +1397,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_unidir_prediction_4x16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x16_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1156,6 +1405,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_2x2_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_2x2_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_2x2_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1163,6 +1413,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_4x2_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_4x2_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_4x2_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1170,6 +1421,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_2x4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_2x4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_2x4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1177,6 +1429,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_4x4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_4x4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_4x4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1184,6 +1437,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_8x4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_8x4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_8x4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1191,6 +1445,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_2x8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_2x8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_2x8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1198,6 +1453,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_4x8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_4x8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_4x8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1205,6 +1461,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_8x8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_8x8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_8x8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1212,6 +1469,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_16x8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_16x8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_16x8_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_average_prediction_16x8_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1219,6 +1478,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_4x16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_4x16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_4x16_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1226,6 +1486,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_8x16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_8x16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_8x16_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1233,6 +1494,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_average_prediction_16x16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_average_prediction_16x16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_average_prediction_16x16_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_average_prediction_16x16_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1240,6 +1503,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_2x2_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x2_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x2_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1247,6 +1511,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_4x2_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x2_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x2_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1254,6 +1519,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_2x4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1261,6 +1527,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_4x4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1268,6 +1535,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_8x4_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x4_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x4_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1275,6 +1543,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_2x8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1282,6 +1551,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_4x8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1289,6 +1559,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_8x8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1296,6 +1567,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_16x8_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_16x8_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_16x8_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -1303,6 +1575,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_weight_bidir_prediction_4x16_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x16_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x16_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }

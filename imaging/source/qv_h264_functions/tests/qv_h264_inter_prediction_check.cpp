@@ -1,11 +1,13 @@
 // The inter-prediction families in the kernel check: each row on the same
 // random records as row 0 (depths 8 to 14 for the 16-bit families, every
-// block height the standard pairs with the family's width, positive and
-// negative strides, weights and offsets across their ranges) must leave the
-// same destination, including the samples around the block it must not
-// touch.
+// block height the family serves, positive and negative strides, weights and
+// offsets across their ranges, samples at the extremes so that six-tap sums
+// saturate, the source area at every offset within a 64-byte line and ending
+// at an inaccessible page) must leave the same destination, including the
+// samples around the block it must not touch.
 #include "qv_h264_functions/qv_h264_inter_prediction_families.h"
 
+#include "qv_test_system/guarded_buffer.h"
 #include "qv_test_system/kernel_registry.h"
 
 #include <random>
@@ -28,6 +30,21 @@ using record_t = typename record_of<typename Check::function_t>::type;
 // A plane of samples with a margin of kMargin on every side of a block of up
 // to 16x16: enough for the six-tap filter's reach and for stray writes to land
 // inside the buffer, where the comparison sees them.
+// Mode 0: any sample; 1: 0 or the largest, so that filter windows reach their
+// extreme sums; 2: the largest only; 3: alternating bands of 0 and the largest
+// with some noise.
+template <class data_t>
+data_t draw_sample(std::mt19937_64& rng, uint32_t depth, int mode)
+{
+    const uint32_t mask = (1u << depth) - 1;
+    switch (mode) {
+        case 1: return static_cast<data_t>((rng() & 1) ? mask : 0);
+        case 2: return static_cast<data_t>(mask);
+        case 3: return static_cast<data_t>((rng() % 4) ? ((rng() & 2) ? mask : 0) : (rng() & mask));
+        default: return static_cast<data_t>(rng() & mask);
+    }
+}
+
 template <class data_t>
 class Area {
 public:
@@ -36,11 +53,10 @@ public:
 
     Area(bool negative) : m_samples(size_t(kSide * kSide)), m_negative(negative) {}
 
-    void fill(std::mt19937_64& rng, uint32_t depth)
+    void fill(std::mt19937_64& rng, uint32_t depth, int mode = 0)
     {
-        const uint32_t mask = (1u << depth) - 1;
         for (data_t& s : m_samples)
-            s = static_cast<data_t>(rng() & mask);
+            s = draw_sample<data_t>(rng, depth, mode);
     }
     // Sample (0, 0) of the block; rows run downwards in memory unless the
     // stride is negative.
@@ -71,14 +87,73 @@ using sample_t = std::remove_const_t<std::remove_pointer_t<decltype(Rec::pSource
 template <class data_t>
 constexpr uint32_t kTopDepth = sizeof(data_t) == 1 ? 8 : 14;
 
+// The samples a row may read beyond its block on each side.
+struct Reach {
+    int left, right, top, bottom;
+};
+
+// The source area alone in a plane of its own: at a given offset within a
+// 64-byte line, or ending right before an inaccessible page
+// (qvts::kEndAtGuard), so that a row reading past the area faults.
+template <class Check, class Setup>
+void guarded_source_cases(Check& check, uint32_t log2Width, uint32_t log2Height, const Reach& reach, Setup setup)
+{
+    using Rec = record_t<Check>;
+    using data_t = sample_t<Rec>;
+    const uint32_t depth = kTopDepth<data_t>;
+    const size_t w = size_t(1) << log2Width, h = size_t(1) << log2Height;
+    const size_t areaWidth = w + size_t(reach.left + reach.right), areaHeight = h + size_t(reach.top + reach.bottom);
+    std::vector<size_t> offsets;
+    for (size_t o = 0; o < 64; o += sizeof(data_t))
+        offsets.push_back(o);
+    offsets.push_back(qvts::kEndAtGuard);
+    for (const bool negative : {false, true})
+        for (const size_t offset : offsets) {
+            const std::string g = std::to_string(w) + "x" + std::to_string(h) + (negative ? "_neg" : "") + "_area_at_" +
+                                  (offset == qvts::kEndAtGuard ? std::string("guard") : std::to_string(offset));
+            qvts::GuardedPlane plane(areaWidth * sizeof(data_t), areaHeight, 3 * sizeof(data_t), negative, offset);
+            const int mode = int(offset / sizeof(data_t)) % 4;
+            for (size_t y = 0; y < areaHeight; ++y) {
+                data_t* row = reinterpret_cast<data_t*>(plane.row(y));
+                for (size_t x = 0; x < areaWidth; ++x)
+                    row[x] = draw_sample<data_t>(check.rng(), depth, mode);
+            }
+            Area<data_t> got(negative), want(negative);
+            got.fill(check.rng(), depth);
+            want = got;
+            Rec r{};
+            r.pSource = reinterpret_cast<const data_t*>(plane.row(size_t(reach.top))) + reach.left;
+            r.srcStride = plane.stride() / ptrdiff_t(sizeof(data_t));
+            r.log2BlockSize = {log2Width, log2Height};
+            r.posBlock = {64, 64};
+            r.sizeFrame = {256, 256};
+            r.bitDepth = depth;
+            setup(r, check.rng());
+            Rec ref = r;
+            r.pDestination = got.block();
+            r.dstStride = got.stride();
+            ref.pDestination = want.block();
+            ref.dstStride = want.stride();
+            check.begin_case(g);
+            check.row(&r);
+            check.reference(&ref);
+            if (const std::string d = first_difference(got, want); !d.empty())
+                return check.fail(g, d);
+        }
+}
+
 // Runs one prediction record through the row and row 0 on copies of the same
 // planes; the source is positioned at the block's full-sample position, as
 // the entry points hand it over.
 template <class Check, class Setup>
-void predict_cases(Check& check, const std::vector<uint32_t>& log2Heights, uint32_t log2Width, Setup setup)
+void predict_cases(Check& check, const std::vector<uint32_t>& log2Heights, uint32_t log2Width, const Reach& reach,
+                   Setup setup)
 {
     using Rec = record_t<Check>;
     using data_t = sample_t<Rec>;
+    if (check.rowIndex != 0)
+        for (const uint32_t log2Height : log2Heights)
+            guarded_source_cases(check, log2Width, log2Height, reach, setup);
     for (uint32_t depth = 8; depth <= kTopDepth<data_t>; ++depth)
         for (const uint32_t log2Height : log2Heights)
             for (const bool negative : {false, true})
@@ -86,7 +161,7 @@ void predict_cases(Check& check, const std::vector<uint32_t>& log2Heights, uint3
                     const std::string g = std::to_string(1 << log2Width) + "x" + std::to_string(1 << log2Height) + "_d" +
                                           std::to_string(depth) + (negative ? "_neg" : "") + "_run" + std::to_string(run);
                     Area<data_t> source(negative), got(negative), want(negative);
-                    source.fill(check.rng(), depth);
+                    source.fill(check.rng(), depth, run % 4);
                     got.fill(check.rng(), depth);
                     want = got;
                     Rec r{};
@@ -129,7 +204,9 @@ struct luma_checker {
         const std::vector<uint32_t> heights = log2Width == 2 ? std::vector<uint32_t>{2, 3}
                                               : log2Width == 3 ? std::vector<uint32_t>{2, 3, 4}
                                                                : std::vector<uint32_t>{3, 4};
-        predict_cases(check, heights, log2Width, [this](auto& r, std::mt19937_64& rng) {
+        const int xf = int(position & 3), yf = int(position >> 2);
+        const Reach reach{xf ? 2 : 0, xf ? 3 : 0, yf ? 2 : 0, yf ? 3 : 0};
+        predict_cases(check, heights, log2Width, reach, [this](auto& r, std::mt19937_64& rng) {
             r.mv.vector.x = vector_component(rng, position & 3, 2);
             r.mv.vector.y = vector_component(rng, position >> 2, 2);
         });
@@ -148,7 +225,8 @@ struct chroma_checker {
         const std::vector<uint32_t> heights = log2Width == 1 ? std::vector<uint32_t>{1, 2, 3}
                                               : log2Width == 2 ? std::vector<uint32_t>{1, 2, 3, 4}
                                                                : std::vector<uint32_t>{2, 3, 4};
-        predict_cases(check, heights, log2Width, [this](auto& r, std::mt19937_64& rng) {
+        const Reach reach{0, (kind & 1) ? 1 : 0, 0, (kind & 2) ? 1 : 0};
+        predict_cases(check, heights, log2Width, reach, [this](auto& r, std::mt19937_64& rng) {
             r.mv.vector.x = vector_component(rng, (kind & 1) ? uint32_t(1 + rng() % 7) : 0, 3);
             r.mv.vector.y = vector_component(rng, (kind & 2) ? uint32_t(1 + rng() % 7) : 0, 3);
         });
@@ -157,9 +235,13 @@ struct chroma_checker {
 
 // Explicit weighting in place: denominators 0 to 7, weights and offsets
 // across the standard's ranges (offsets scaled to the depth).
+// Run 7 of every 8 weights by 1 << d, which reaches 128 at d = 7 (the weight
+// inferred without an explicit one); a second height is the taller block the
+// dispatch also sends to the family (8x16 to 8x8, 16x16 to 16x8).
 struct unidir_checker {
     uint32_t log2Width;
     uint32_t log2Height;
+    uint32_t alsoLog2Height = 0;
 
     template <class Check>
     void operator()(Check& check) const
@@ -167,17 +249,19 @@ struct unidir_checker {
         using Rec = record_t<Check>;
         using data_t = std::remove_pointer_t<decltype(Rec::pData)>;
         for (uint32_t depth = 8; depth <= kTopDepth<data_t>; ++depth)
+            for (const uint32_t height : {log2Height, alsoLog2Height ? alsoLog2Height : log2Height})
             for (const bool negative : {false, true})
                 for (int run = 0; run < 64; ++run) {
-                    const std::string g = "d" + std::to_string(depth) + (negative ? "_neg" : "") + "_run" + std::to_string(run);
+                    const std::string g = "d" + std::to_string(depth) + "_h" + std::to_string(1 << height) +
+                                          (negative ? "_neg" : "") + "_run" + std::to_string(run);
                     Area<data_t> got(negative), want(negative);
-                    got.fill(check.rng(), depth);
+                    got.fill(check.rng(), depth, run % 4);
                     want = got;
                     std::mt19937_64& rng = check.rng();
                     Rec r{};
-                    r.log2BlockSize = {log2Width, log2Height};
+                    r.log2BlockSize = {log2Width, height};
                     r.weightDenom = uint32_t(rng() % 8);
-                    r.weight = int32_t(rng() % 256) - 128;
+                    r.weight = run % 8 == 7 ? 1 << r.weightDenom : int32_t(rng() % 256) - 128;
                     r.offset = (int32_t(rng() % 256) - 128) * (1 << (depth - 8));
                     r.bitDepth = depth;
                     Rec ref = r;
@@ -196,10 +280,13 @@ struct unidir_checker {
 
 // Two predictions into a third plane or into the forward one (the decoder
 // writes over it): averaged, or with explicit weights.
+// Weighted runs: random weights (their sum may leave -128..128), and every 8
+// runs one pair of 1 << d each and one implicit pair (d 5, w0 + w1 = 64).
 struct bidir_checker {
     uint32_t log2Width;
     uint32_t log2Height;
     bool weighted;
+    uint32_t alsoLog2Height = 0;
 
     template <class Check>
     void operator()(Check& check) const
@@ -207,24 +294,33 @@ struct bidir_checker {
         using Rec = record_t<Check>;
         using data_t = std::remove_const_t<std::remove_pointer_t<decltype(Rec::pFrw)>>;
         for (uint32_t depth = 8; depth <= kTopDepth<data_t>; ++depth)
+            for (const uint32_t height : {log2Height, alsoLog2Height ? alsoLog2Height : log2Height})
             for (const bool inPlace : {false, true})
                 for (const bool negative : {false, true})
                     for (int run = 0; run < 32; ++run) {
-                        const std::string g = "d" + std::to_string(depth) + (inPlace ? "_in_place" : "") + (negative ? "_neg" : "") +
-                                              "_run" + std::to_string(run);
+                        const std::string g = "d" + std::to_string(depth) + "_h" + std::to_string(1 << height) +
+                                              (inPlace ? "_in_place" : "") + (negative ? "_neg" : "") + "_run" +
+                                              std::to_string(run);
                         Area<data_t> frwGot(negative), bck(!negative), got(negative);
-                        frwGot.fill(check.rng(), depth);
-                        bck.fill(check.rng(), depth);
+                        frwGot.fill(check.rng(), depth, run % 4);
+                        bck.fill(check.rng(), depth, (run / 4) % 4);
                         got.fill(check.rng(), depth);
                         Area<data_t> frwWant = frwGot, want = got;
                         std::mt19937_64& rng = check.rng();
                         Rec r{};
-                        r.log2BlockSize = {log2Width, log2Height};
+                        r.log2BlockSize = {log2Width, height};
                         r.bitDepth = depth;
                         if (weighted) {
                             r.weightDenom = uint32_t(rng() % 8);
                             r.frwWeight = int32_t(rng() % 256) - 128;
                             r.bckWeight = int32_t(rng() % 256) - 128;
+                            if (run % 8 == 6) {
+                                r.weightDenom = 5;
+                                r.bckWeight = int32_t(rng() % 193) - 64;
+                                r.frwWeight = 64 - r.bckWeight;
+                            } else if (run % 8 == 7) {
+                                r.frwWeight = r.bckWeight = 1 << r.weightDenom;
+                            }
                             r.frwOffset = (int32_t(rng() % 256) - 128) * (1 << (depth - 8));
                             r.bckOffset = (int32_t(rng() % 256) - 128) * (1 << (depth - 8));
                         }
@@ -320,8 +416,8 @@ QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_4x4_h264_8u_namespace::impl, un
 QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_8x4_h264_8u_namespace::impl, unidir_checker{3, 2});
 QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_2x8_h264_8u_namespace::impl, unidir_checker{1, 3});
 QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_4x8_h264_8u_namespace::impl, unidir_checker{2, 3});
-QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_8x8_h264_8u_namespace::impl, unidir_checker{3, 3});
-QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_16x8_h264_8u_namespace::impl, unidir_checker{4, 3});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_8x8_h264_8u_namespace::impl, unidir_checker{3, 3, 4});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_16x8_h264_8u_namespace::impl, unidir_checker{4, 3, 4});
 QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_4x16_h264_8u_namespace::impl, unidir_checker{2, 4});
 QVTS_REGISTER_FAMILY(qv_average_prediction_2x2_h264_8u_namespace::impl, bidir_checker{1, 1, false});
 QVTS_REGISTER_FAMILY(qv_average_prediction_4x2_h264_8u_namespace::impl, bidir_checker{2, 1, false});
@@ -343,7 +439,7 @@ QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_8x4_h264_8u_namespace::impl, bid
 QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_2x8_h264_8u_namespace::impl, bidir_checker{1, 3, true});
 QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_4x8_h264_8u_namespace::impl, bidir_checker{2, 3, true});
 QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_8x8_h264_8u_namespace::impl, bidir_checker{3, 3, true});
-QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_16x8_h264_8u_namespace::impl, bidir_checker{4, 3, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_16x8_h264_8u_namespace::impl, bidir_checker{4, 3, true, 4});
 QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_4x16_h264_8u_namespace::impl, bidir_checker{2, 4, true});
 QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_8x16_h264_8u_namespace::impl, bidir_checker{3, 4, true});
 QVTS_REGISTER_FAMILY(qv_predict_inter_luma_type_0_w4_h264_16u_namespace::impl, luma_checker{0, 2});
@@ -413,8 +509,8 @@ QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_4x4_h264_16u_namespace::impl, u
 QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_8x4_h264_16u_namespace::impl, unidir_checker{3, 2});
 QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_2x8_h264_16u_namespace::impl, unidir_checker{1, 3});
 QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_4x8_h264_16u_namespace::impl, unidir_checker{2, 3});
-QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_8x8_h264_16u_namespace::impl, unidir_checker{3, 3});
-QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_16x8_h264_16u_namespace::impl, unidir_checker{4, 3});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_8x8_h264_16u_namespace::impl, unidir_checker{3, 3, 4});
+QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_16x8_h264_16u_namespace::impl, unidir_checker{4, 3, 4});
 QVTS_REGISTER_FAMILY(qv_weight_unidir_prediction_4x16_h264_16u_namespace::impl, unidir_checker{2, 4});
 QVTS_REGISTER_FAMILY(qv_average_prediction_2x2_h264_16u_namespace::impl, bidir_checker{1, 1, false});
 QVTS_REGISTER_FAMILY(qv_average_prediction_4x2_h264_16u_namespace::impl, bidir_checker{2, 1, false});
@@ -436,6 +532,6 @@ QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_8x4_h264_16u_namespace::impl, bi
 QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_2x8_h264_16u_namespace::impl, bidir_checker{1, 3, true});
 QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_4x8_h264_16u_namespace::impl, bidir_checker{2, 3, true});
 QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_8x8_h264_16u_namespace::impl, bidir_checker{3, 3, true});
-QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_16x8_h264_16u_namespace::impl, bidir_checker{4, 3, true});
+QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_16x8_h264_16u_namespace::impl, bidir_checker{4, 3, true, 4});
 QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_4x16_h264_16u_namespace::impl, bidir_checker{2, 4, true});
 QVTS_REGISTER_FAMILY(qv_weight_bidir_prediction_8x16_h264_16u_namespace::impl, bidir_checker{3, 4, true});
