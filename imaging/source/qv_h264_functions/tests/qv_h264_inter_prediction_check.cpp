@@ -10,6 +10,7 @@
 #include "qv_test_system/guarded_buffer.h"
 #include "qv_test_system/kernel_registry.h"
 
+#include <memory>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -192,6 +193,63 @@ int16_t vector_component(std::mt19937_64& rng, uint32_t fraction, uint32_t fract
     return static_cast<int16_t>(whole * (1 << fractionBits) + int32_t(fraction));
 }
 
+// Benchmark workload: a record filled by make(rec, rng, buffers) run by the row
+// and, on copies of the same buffers, by row 0 (the peer), whose outputs must agree.
+template <class Check, class Make>
+qvts::Workload workload(Check& check, const std::string& name, size_t bytes, Make make)
+{
+    using Rec = record_t<Check>;
+    struct State {
+        std::vector<std::vector<uint8_t>> got, want;
+        Rec r{}, ref{};
+    };
+    auto st = std::make_shared<State>();
+    std::mt19937_64 rng(7);
+    make(st->r, st->ref, st->got, st->want, rng);
+    const auto row = check.row, reference = check.reference;
+    qvts::Workload w;
+    w.name = name;
+    w.bytes = bytes;
+    w.call = [st, row] { row(&st->r); };
+    w.peerName = "reference";
+    w.peer = [st, reference] { reference(&st->ref); };
+    w.agree = [st, row, reference] {
+        row(&st->r);
+        reference(&st->ref);
+        return st->got == st->want;
+    };
+    return w;
+}
+
+// One prediction of a w x h block from a plane of random samples of the top depth.
+template <class Check, class Setup>
+std::vector<qvts::Workload> prediction_workloads(Check& check, uint32_t log2Width, uint32_t log2Height, Setup setup)
+{
+    using Rec = record_t<Check>;
+    using data_t = sample_t<Rec>;
+    const std::string name = std::to_string(1 << log2Width) + "x" + std::to_string(1 << log2Height);
+    return {workload(check, name, sizeof(data_t) << (log2Width + log2Height),
+                     [=](Rec& r, Rec& ref, auto& got, auto& want, std::mt19937_64& rng) {
+                         constexpr size_t kStride = 64, kRows = 32;
+                         got.assign(2, std::vector<uint8_t>(kStride * kRows * sizeof(data_t)));
+                         want = got;
+                         data_t* src = reinterpret_cast<data_t*>(got[0].data());
+                         for (size_t i = 0; i < kStride * kRows; ++i)
+                             src[i] = draw_sample<data_t>(rng, kTopDepth<data_t>, 0);
+                         want[0] = got[0];
+                         r.pSource = reinterpret_cast<const data_t*>(got[0].data()) + 8 * kStride + 8;
+                         ref.pSource = reinterpret_cast<const data_t*>(want[0].data()) + 8 * kStride + 8;
+                         r.srcStride = ref.srcStride = kStride;
+                         r.pDestination = reinterpret_cast<data_t*>(got[1].data());
+                         ref.pDestination = reinterpret_cast<data_t*>(want[1].data());
+                         r.dstStride = ref.dstStride = kStride;
+                         r.log2BlockSize = ref.log2BlockSize = {log2Width, log2Height};
+                         r.bitDepth = ref.bitDepth = kTopDepth<data_t> < 10 ? kTopDepth<data_t> : 10;
+                         setup(r, rng);
+                         ref.mv = r.mv;
+                     })};
+}
+
 // One of the sixteen quarter-sample positions (x fraction in the low two
 // bits) and a width of 4, 8 or 16.
 struct luma_checker {
@@ -207,6 +265,15 @@ struct luma_checker {
         const int xf = int(position & 3), yf = int(position >> 2);
         const Reach reach{xf ? 2 : 0, xf ? 3 : 0, yf ? 2 : 0, yf ? 3 : 0};
         predict_cases(check, heights, log2Width, reach, [this](auto& r, std::mt19937_64& rng) {
+            r.mv.vector.x = vector_component(rng, position & 3, 2);
+            r.mv.vector.y = vector_component(rng, position >> 2, 2);
+        });
+    }
+
+    template <class Check>
+    std::vector<qvts::Workload> workloads(Check& check) const
+    {
+        return prediction_workloads(check, log2Width, log2Width, [this](auto& r, std::mt19937_64& rng) {
             r.mv.vector.x = vector_component(rng, position & 3, 2);
             r.mv.vector.y = vector_component(rng, position >> 2, 2);
         });
@@ -227,6 +294,15 @@ struct chroma_checker {
                                                                : std::vector<uint32_t>{2, 3, 4};
         const Reach reach{0, (kind & 1) ? 1 : 0, 0, (kind & 2) ? 1 : 0};
         predict_cases(check, heights, log2Width, reach, [this](auto& r, std::mt19937_64& rng) {
+            r.mv.vector.x = vector_component(rng, (kind & 1) ? uint32_t(1 + rng() % 7) : 0, 3);
+            r.mv.vector.y = vector_component(rng, (kind & 2) ? uint32_t(1 + rng() % 7) : 0, 3);
+        });
+    }
+
+    template <class Check>
+    std::vector<qvts::Workload> workloads(Check& check) const
+    {
+        return prediction_workloads(check, log2Width, log2Width, [this](auto& r, std::mt19937_64& rng) {
             r.mv.vector.x = vector_component(rng, (kind & 1) ? uint32_t(1 + rng() % 7) : 0, 3);
             r.mv.vector.y = vector_component(rng, (kind & 2) ? uint32_t(1 + rng() % 7) : 0, 3);
         });
@@ -275,6 +351,30 @@ struct unidir_checker {
                     if (const std::string d = first_difference(got, want); !d.empty())
                         return check.fail(g, d);
                 }
+    }
+
+    template <class Check>
+    std::vector<qvts::Workload> workloads(Check& check) const
+    {
+        using Rec = record_t<Check>;
+        using data_t = std::remove_pointer_t<decltype(Rec::pData)>;
+        const uint32_t lh = alsoLog2Height ? alsoLog2Height : log2Height;
+        const std::string name = std::to_string(1 << log2Width) + "x" + std::to_string(1 << lh);
+        return {workload(check, name, sizeof(data_t) << (log2Width + lh),
+                         [=, this](Rec& r, Rec& ref, auto& got, auto& want, std::mt19937_64& rng) {
+                             got.assign(1, std::vector<uint8_t>(64 * 16 * sizeof(data_t)));
+                             for (auto& b : got[0])
+                                 b = uint8_t(rng() & 0x3F);
+                             want = got;
+                             r.pData = reinterpret_cast<data_t*>(got[0].data());
+                             ref.pData = reinterpret_cast<data_t*>(want[0].data());
+                             r.dataStride = ref.dataStride = 64;
+                             r.log2BlockSize = ref.log2BlockSize = {log2Width, lh};
+                             r.weightDenom = ref.weightDenom = 5;
+                             r.weight = ref.weight = 40;
+                             r.offset = ref.offset = 3;
+                             r.bitDepth = ref.bitDepth = sizeof(data_t) == 1 ? 8 : 10;
+                         })};
     }
 };
 
@@ -344,6 +444,39 @@ struct bidir_checker {
                         if (!d.empty())
                             return check.fail(g, d);
                     }
+    }
+
+    template <class Check>
+    std::vector<qvts::Workload> workloads(Check& check) const
+    {
+        using Rec = record_t<Check>;
+        using data_t = std::remove_const_t<std::remove_pointer_t<decltype(Rec::pFrw)>>;
+        const uint32_t lh = alsoLog2Height ? alsoLog2Height : log2Height;
+        const std::string name = std::to_string(1 << log2Width) + "x" + std::to_string(1 << lh);
+        return {workload(check, name, sizeof(data_t) << (log2Width + lh),
+                         [=, this](Rec& r, Rec& ref, auto& got, auto& want, std::mt19937_64& rng) {
+                             got.assign(3, std::vector<uint8_t>(64 * 16 * sizeof(data_t)));
+                             for (auto& plane : got)
+                                 for (auto& b : plane)
+                                     b = uint8_t(rng() & 0x3F);
+                             want = got;
+                             r.pFrw = reinterpret_cast<const data_t*>(got[0].data());
+                             r.pBck = reinterpret_cast<const data_t*>(got[1].data());
+                             r.pDst = reinterpret_cast<data_t*>(got[2].data());
+                             ref.pFrw = reinterpret_cast<const data_t*>(want[0].data());
+                             ref.pBck = reinterpret_cast<const data_t*>(want[1].data());
+                             ref.pDst = reinterpret_cast<data_t*>(want[2].data());
+                             r.frwStride = r.bckStride = r.dstStride = ref.frwStride = ref.bckStride = ref.dstStride = 64;
+                             r.log2BlockSize = ref.log2BlockSize = {log2Width, lh};
+                             r.bitDepth = ref.bitDepth = sizeof(data_t) == 1 ? 8 : 10;
+                             if (weighted) {
+                                 r.weightDenom = ref.weightDenom = 5;
+                                 r.frwWeight = ref.frwWeight = 24;
+                                 r.bckWeight = ref.bckWeight = 40;
+                                 r.frwOffset = ref.frwOffset = 2;
+                                 r.bckOffset = ref.bckOffset = -1;
+                             }
+                         })};
     }
 };
 
