@@ -233,9 +233,11 @@ std::vector<qvts::Workload> prediction_workloads(Check& check, uint32_t log2Widt
                          constexpr size_t kStride = 64, kRows = 32;
                          got.assign(2, std::vector<uint8_t>(kStride * kRows * sizeof(data_t)));
                          want = got;
+                         // 10-bit samples for 16-bit rows: the depth of the record.
+                         constexpr uint32_t depth = kTopDepth<data_t> < 10 ? kTopDepth<data_t> : 10;
                          data_t* src = reinterpret_cast<data_t*>(got[0].data());
                          for (size_t i = 0; i < kStride * kRows; ++i)
-                             src[i] = draw_sample<data_t>(rng, kTopDepth<data_t>, 0);
+                             src[i] = draw_sample<data_t>(rng, depth, 0);
                          want[0] = got[0];
                          r.pSource = reinterpret_cast<const data_t*>(got[0].data()) + 8 * kStride + 8;
                          ref.pSource = reinterpret_cast<const data_t*>(want[0].data()) + 8 * kStride + 8;
@@ -244,7 +246,7 @@ std::vector<qvts::Workload> prediction_workloads(Check& check, uint32_t log2Widt
                          ref.pDestination = reinterpret_cast<data_t*>(want[1].data());
                          r.dstStride = ref.dstStride = kStride;
                          r.log2BlockSize = ref.log2BlockSize = {log2Width, log2Height};
-                         r.bitDepth = ref.bitDepth = kTopDepth<data_t> < 10 ? kTopDepth<data_t> : 10;
+                         r.bitDepth = ref.bitDepth = depth;
                          setup(r, rng);
                          ref.mv = r.mv;
                      })};
