@@ -28,6 +28,37 @@ struct Geometry {
     static constexpr int C = kRowBytes / P;                                   // groups across a row
 };
 
+// The sample of a position that needs at most one six-tap direction, or a diagonal one, for
+// the group at q: half_h and half_v give b and h of a group, avg the rounded average, and one
+// sample is `sample` bytes, one row `ss` bytes on.
+template <int XF, int YF, class Load, class HalfH, class HalfV, class Avg>
+auto position_value(const uint8_t* q, ptrdiff_t ss, int sample, Load load, HalfH half_h, HalfV half_v, Avg avg)
+{
+    if constexpr (XF == 0 && YF == 0)
+        return load(q);
+    else if constexpr (YF == 0) {
+        const auto b = half_h(q);
+        if constexpr (XF == 1)
+            return avg(b, load(q));
+        else if constexpr (XF == 3)
+            return avg(b, load(q + sample));
+        else
+            return b;
+    } else if constexpr (XF == 0) {
+        const auto v = half_v(q);
+        if constexpr (YF == 1)
+            return avg(v, load(q));
+        else if constexpr (YF == 3)
+            return avg(v, load(q + ss));
+        else
+            return v;
+    } else {
+        static_assert((XF & 1) && (YF & 1));
+        // e, g, p, r: b of row y or y + 1 with h of column x or x + 1.
+        return avg(half_h(q + (YF == 3 ? ss : 0)), half_v(q + (XF == 3 ? sample : 0)));
+    }
+}
+
 template <class I, int W, int XF, int YF>
 void luma8(const QV_PREDICT_INTER_8U* p)
 {
@@ -82,27 +113,8 @@ void luma8(const QV_PREDICT_INTER_8U* p)
         }
     } else {
         for (int y = 0; y < h; y += R) {
-            const uint8_t* q = src + ptrdiff_t(y) * ss;
-            V out;
-            if constexpr (XF == 0 && YF == 0)
-                out = load(q);
-            else if constexpr (YF == 0) {
-                out = half_h(q);
-                if constexpr (XF == 1)
-                    out = I::avg8(out, load(q));
-                else if constexpr (XF == 3)
-                    out = I::avg8(out, load(q + 1));
-            } else if constexpr (XF == 0) {
-                out = half_v(q);
-                if constexpr (YF == 1)
-                    out = I::avg8(out, load(q));
-                else if constexpr (YF == 3)
-                    out = I::avg8(out, load(q + ss));
-            } else {
-                static_assert((XF & 1) && (YF & 1));
-                // e, g, p, r: b of row y or y + 1 with h of column x or x + 1.
-                out = I::avg8(half_h(q + (YF == 3 ? ss : 0)), half_v(q + (XF == 3 ? 1 : 0)));
-            }
+            const V out = position_value<XF, YF>(src + ptrdiff_t(y) * ss, ss, 1, load, half_h, half_v,
+                                                 [](V a, V b) { return I::avg8(a, b); });
             I::template scatter<G::P>(dst + ptrdiff_t(y) * ds, ds, out, R);
         }
     }
@@ -158,26 +170,8 @@ void luma16_depth(const QV_PREDICT_INTER_16U* p)
     };
     for (int y = 0; y < h; y += R)
         for (int c = 0; c < G::C; ++c) {
-            const uint8_t* q = src + ptrdiff_t(y) * ss + c * G::P;
-            V out;
-            if constexpr (XF == 0 && YF == 0)
-                out = load(q);
-            else if constexpr (YF == 0) {
-                out = half_h(q);
-                if constexpr (XF == 1)
-                    out = I::avg16(out, load(q));
-                else if constexpr (XF == 3)
-                    out = I::avg16(out, load(q + 2));
-            } else if constexpr (XF == 0) {
-                out = half_v(q);
-                if constexpr (YF == 1)
-                    out = I::avg16(out, load(q));
-                else if constexpr (YF == 3)
-                    out = I::avg16(out, load(q + ss));
-            } else {
-                static_assert((XF & 1) && (YF & 1));
-                out = I::avg16(half_h(q + (YF == 3 ? ss : 0)), half_v(q + (XF == 3 ? 2 : 0)));
-            }
+            const V out = position_value<XF, YF>(src + ptrdiff_t(y) * ss + c * G::P, ss, 2, load, half_h, half_v,
+                                                 [](V a, V b) { return I::avg16(a, b); });
             I::template scatter<G::P>(dst + ptrdiff_t(y) * ds + c * G::P, ds, out, R);
         }
 }

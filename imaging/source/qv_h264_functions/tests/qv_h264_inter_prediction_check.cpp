@@ -93,6 +93,39 @@ struct Reach {
     int left, right, top, bottom;
 };
 
+// One record on the source at G through the row and row 0, into destinations
+// that start alike; false (and the failure reported) when they differ.
+template <class Check, class Setup, class data_t>
+bool predict_once(Check& check, const std::string& g, const data_t* source, int64_t stride, uint32_t log2Width,
+                  uint32_t log2Height, uint32_t depth, bool negative, Setup& setup)
+{
+    using Rec = record_t<Check>;
+    Area<data_t> got(negative), want(negative);
+    got.fill(check.rng(), depth);
+    want = got;
+    Rec r{};
+    r.pSource = source;
+    r.srcStride = stride;
+    r.log2BlockSize = {log2Width, log2Height};
+    r.posBlock = {64, 64};
+    r.sizeFrame = {256, 256};
+    r.bitDepth = depth;
+    setup(r, check.rng());
+    Rec ref = r;
+    r.pDestination = got.block();
+    r.dstStride = got.stride();
+    ref.pDestination = want.block();
+    ref.dstStride = want.stride();
+    check.begin_case(g);
+    check.row(&r);
+    check.reference(&ref);
+    if (const std::string d = first_difference(got, want); !d.empty()) {
+        check.fail(g, d);
+        return false;
+    }
+    return true;
+}
+
 // The source area alone in a plane of its own: at a given offset within a
 // 64-byte line, or ending right before an inaccessible page
 // (qvts::kEndAtGuard), so that a row reading past the area faults.
@@ -119,27 +152,10 @@ void guarded_source_cases(Check& check, uint32_t log2Width, uint32_t log2Height,
                 for (size_t x = 0; x < areaWidth; ++x)
                     row[x] = draw_sample<data_t>(check.rng(), depth, mode);
             }
-            Area<data_t> got(negative), want(negative);
-            got.fill(check.rng(), depth);
-            want = got;
-            Rec r{};
-            r.pSource = reinterpret_cast<const data_t*>(plane.row(size_t(reach.top))) + reach.left;
-            r.srcStride = plane.stride() / ptrdiff_t(sizeof(data_t));
-            r.log2BlockSize = {log2Width, log2Height};
-            r.posBlock = {64, 64};
-            r.sizeFrame = {256, 256};
-            r.bitDepth = depth;
-            setup(r, check.rng());
-            Rec ref = r;
-            r.pDestination = got.block();
-            r.dstStride = got.stride();
-            ref.pDestination = want.block();
-            ref.dstStride = want.stride();
-            check.begin_case(g);
-            check.row(&r);
-            check.reference(&ref);
-            if (const std::string d = first_difference(got, want); !d.empty())
-                return check.fail(g, d);
+            const data_t* g0 = reinterpret_cast<const data_t*>(plane.row(size_t(reach.top))) + reach.left;
+            if (!predict_once(check, g, g0, plane.stride() / ptrdiff_t(sizeof(data_t)), log2Width, log2Height, depth,
+                              negative, setup))
+                return;
         }
 }
 
@@ -161,28 +177,11 @@ void predict_cases(Check& check, const std::vector<uint32_t>& log2Heights, uint3
                 for (int run = 0; run < 8; ++run) {
                     const std::string g = std::to_string(1 << log2Width) + "x" + std::to_string(1 << log2Height) + "_d" +
                                           std::to_string(depth) + (negative ? "_neg" : "") + "_run" + std::to_string(run);
-                    Area<data_t> source(negative), got(negative), want(negative);
+                    Area<data_t> source(negative);
                     source.fill(check.rng(), depth, run % 4);
-                    got.fill(check.rng(), depth);
-                    want = got;
-                    Rec r{};
-                    r.pSource = source.block();
-                    r.srcStride = source.stride();
-                    r.log2BlockSize = {log2Width, log2Height};
-                    r.posBlock = {64, 64};
-                    r.sizeFrame = {256, 256};
-                    r.bitDepth = depth;
-                    setup(r, check.rng());
-                    Rec ref = r;
-                    r.pDestination = got.block();
-                    r.dstStride = got.stride();
-                    ref.pDestination = want.block();
-                    ref.dstStride = want.stride();
-                    check.begin_case(g);
-                    check.row(&r);
-                    check.reference(&ref);
-                    if (const std::string d = first_difference(got, want); !d.empty())
-                        return check.fail(g, d);
+                    if (!predict_once(check, g, static_cast<const data_t*>(source.block()), source.stride(), log2Width,
+                                      log2Height, depth, negative, setup))
+                        return;
                 }
 }
 
