@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Rebuilds the H.264 decoder fuzz seeds: small x264 CAVLC and CABAC I-only, I/P and I/P/B
 streams of ffmpeg's testsrc2 (some under a filter; cabac_init_idc 1 and 2 through ffmpeg's
-libx264), and High I/P ones under both coders, each behind the target's pick byte (bit 0 three
-workers, bits 1-2 the destination size), its packets cut by 2-byte big-endian length prefixes.
-Field pictures (CAVLC I, P and B fields, both orders) come from x264 streams of half-height
-pictures relabelled as field pairs by the test-side tool h264_field_seed_tool of a build tree:
+libx264), High I/P ones under both coders and MBAFF ones, each behind the target's pick byte
+(bit 0 three workers, bits 1-2 the destination size), its packets cut by 2-byte big-endian
+length prefixes. Field pictures (CAVLC I, P and B fields, both orders) come from x264 streams
+of half-height pictures relabelled as field pairs by the test-side tool h264_field_seed_tool of
+a build tree:
   make_h264_decoder_fuzz_seeds.py [--field-tool build/asan/bin/h264_field_seed_tool]
 Without the tool the field seeds are left as they are."""
 import argparse
@@ -87,6 +88,21 @@ HIGH_SEEDS = [
      "--no-cabac --keyint 1 --output-csp i422 --output-depth 10 --cqm jvt --qp 14 --no-psy", "noise=alls=40:allf=t"),
 ]
 
+# MBAFF frames: frame and field pairs of woven noisy fields under both coders, I, P and B
+# slices, 4:2:2 at 10 bits; the loop filter on but in the first.
+WEAVE = "noise=alls=60:allf=t,tinterlace=interleave_top"
+MBAFF = "--weightp 0 "
+MBAFF_SEEDS = [
+    # name, pick byte, size, frames (woven), x264 options (complete), filter
+    ("mbaff_cavlc_ip", 0x01, "48x64", 3, MBAFF + "--no-deblock --no-cabac --tff --bframes 0 --keyint 2 --ref 2", WEAVE),
+    ("mbaff_cabac_ip_bff", 0x00, "48x64", 3, MBAFF + "--bff --bframes 0 --keyint 2 --partitions all", WEAVE),
+    ("mbaff_cavlc_b_threads", 0x05, "48x64", 4,
+     MBAFF + "--no-cabac --tff --bframes 2 --direct temporal --ref 2 --slice-max-mbs 5", WEAVE),
+    ("mbaff_cabac_b", 0x01, "48x64", 4, MBAFF + "--tff --bframes 2 --direct spatial --weightb --ref 2", WEAVE),
+    ("mbaff_cabac_422_10bit", 0x02, "32x64", 3,
+     MBAFF + "--tff --bframes 1 --direct auto --output-csp i422 --output-depth 10", WEAVE),
+]
+
 
 # Field pictures: x264 codes each field as a picture of half height; the tool makes the pairs.
 FIELD = "--no-cabac --no-8x8dct --weightp 0 --ref 1 --keyint infinite --no-scenecut --profile main"
@@ -120,6 +136,7 @@ def field_seeds(tool, tmp):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--field-tool", help="h264_field_seed_tool of a build tree")
+    parser.add_argument("names", nargs="*", help="only these seeds are made again")
     args = parser.parse_args()
     os.makedirs(OUT, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
@@ -128,7 +145,10 @@ def main():
         seeds = ([s + (INTRA, "") for s in SEEDS] + [s[:5] + (INTER, s[5]) for s in INTER_SEEDS] +
                  [s[:5] + (CABAC, s[5]) for s in CABAC_SEEDS] + [s + (None, "") for s in CABAC_IDC_SEEDS] +
                  [s[:5] + (BIDIR, s[5]) for s in B_SEEDS] + [s[:5] + (CABAC_BIDIR, s[5]) for s in CABAC_B_SEEDS])
-        seeds += [s[:5] + ("", s[5]) for s in HIGH_SEEDS]
+        seeds += [s[:5] + ("", s[5]) for s in HIGH_SEEDS + MBAFF_SEEDS]
+        # Seed names given on the command line: only those are made again.
+        if args.names:
+            seeds = [s for s in seeds if s[0] in args.names]
         for name, pick, size, frames, options, base, vf in seeds:
             path = os.path.join(tmp, name + ".264")
             if base is None:
