@@ -1,8 +1,8 @@
 // MBAFF frames with the loop filter on, against ffmpeg's decode frame by frame at 1, 2, 3 and 8
 // workers: x264 --tff/--bff streams over interlaced sources as x264 makes them (idc 0, mixed
 // frame and field pairs, so every mixed left and top edge kind occurs), with slice filter
-// offsets, at 4:2:0 and 4:2:2, 8 and 10 bits, Main and High; and CAVLC intra streams whose
-// slices the header rewriter gives idc 2 and other offsets, which x264 never writes.
+// offsets, at 4:2:0 and 4:2:2, 8 and 10 bits, Main and High, P and B; and CAVLC intra streams
+// whose slices the header rewriter gives idc 2 and other offsets, which x264 never writes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,6 +131,12 @@ const FilteredCase kCases[] = {
     {"cabac_b_temporal", 176, 144, 6, "--tff --bframes 3 --b-pyramid normal --ref 3 --direct temporal"},
     {"cavlc_b_spatial_bff", 200, 120, 6, "--no-cabac --bff --bframes 3 --b-pyramid normal --ref 3 --direct spatial"},
     {"cabac_b_auto_weightb", 176, 144, 6, "--tff --bframes 2 --direct auto --weightb --partitions all"},
+    {"cavlc_b_temporal", 176, 144, 8, "--no-cabac --tff --bframes 3 --b-pyramid normal --ref 3 --direct temporal"},
+    {"cabac_b_temporal_slices", 176, 144, 8,
+     "--tff --bframes 3 --b-pyramid normal --ref 3 --direct temporal --slice-max-mbs 30"},
+    {"cabac_b_auto_weightb_offsets", 200, 120, 8, "--bff --bframes 3 --ref 3 --direct auto --weightb --deblock 2:-1"},
+    {"cabac_b_main", 176, 144, 8, "--tff --bframes 3 --b-pyramid normal --ref 3 --profile main --direct spatial"},
+    {"cabac_b_c422_deep", 176, 144, 8, "--tff --bframes 3 --ref 3 --direct auto --output-csp i422 --output-depth 10"},
 };
 
 INSTANTIATE_TEST_SUITE_P(X264, H264MbaffFiltered, ::testing::ValuesIn(kCases),

@@ -1,8 +1,9 @@
 // MBAFF frames of x264 --tff/--bff streams over interlaced sources (two testsrc2 frames woven
 // into each) against ffmpeg's decode, frame by frame, at every worker count. The loop filter is
-// off in every stream (disable_deblocking_filter_idc 1): MBAFF frames are not filtered yet, and
-// the set-up check refuses slices that would need it. ffmpeg's macroblock-type dump shows that
-// each stream mixes frame and field pairs, so both walks and the mixed neighbour tables run.
+// off in every stream (disable_deblocking_filter_idc 1), so that a difference points at the pair
+// walk rather than at the filter, whose gates are qv_h264_mbaff_deblocking_test's. ffmpeg's
+// macroblock-type dump shows that each stream mixes frame and field pairs, so both walks and the
+// mixed neighbour tables run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
