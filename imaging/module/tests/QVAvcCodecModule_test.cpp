@@ -1,13 +1,14 @@
 // The "AVC1" row of the video codec component in the built module, created by class identifier:
 // x264 streams decoded into I420 one sample a call, nothing due after the first, each picture
 // handed over equal to libavcodec's in order, the pictures held back drained by empty samples;
-// field pairs one sample a field, one picture a frame.
+// MBAFF frames among them; field pairs one sample a field, one picture a frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -145,6 +146,62 @@ TEST_F(AvcCodecModule, DeliversEveryPictureOfLibavcodecInOrder)
     }
 }
 
+// Every packet one call, then empty samples until a call has nothing left: the pictures handed
+// over, the call that handed over the first, and whether the drain ended with E_FAIL. A call
+// that fails writes nothing; no call writes past the picture.
+struct Delivery {
+    std::vector<std::vector<uint8_t>> pictures;
+    size_t firstCall = 0;
+    bool failedAfterDrain = false;
+};
+
+Delivery DecodeAndDrain(qvcvi::IVideoDecoder* decoder, int width, int height,
+                        const std::vector<std::vector<uint8_t>>& packets, size_t expected)
+{
+    Delivery d;
+    const size_t bytes = size_t(width) * height * 3 / 2;
+    std::vector<uint8_t> picture(bytes + 64);
+    uint8_t* planes[4] = {picture.data(), nullptr, nullptr, nullptr};
+    const int pitches[4] = {width, 0, 0, 0};
+    for (size_t k = 0; k < packets.size() + expected + 2; ++k) {
+        std::memset(picture.data(), 0xA5, picture.size());
+        const bool drain = k >= packets.size();
+        const HRESULT r = decoder->Decode(planes, pitches, kI420, drain ? nullptr : packets[k].data(),
+                                          drain ? 0 : int(packets[k].size()));
+        for (size_t i = bytes; i < picture.size(); ++i) {
+            EXPECT_EQ(picture[i], 0xA5) << "written past the picture, call " << k + 1;
+            if (picture[i] != 0xA5)
+                return d;
+        }
+        if (r == S_OK) {
+            if (d.pictures.empty())
+                d.firstCall = k;
+            d.pictures.emplace_back(picture.begin(), picture.begin() + std::ptrdiff_t(bytes));
+            continue;
+        }
+        EXPECT_EQ(r, kFail) << "call " << k + 1;
+        EXPECT_EQ(std::count(picture.begin(), picture.end(), 0xA5), std::ptrdiff_t(picture.size()))
+            << "call " << k + 1 << " failed but wrote a picture";
+        if (drain) {
+            d.failedAfterDrain = true;
+            break;
+        }
+    }
+    return d;
+}
+
+// The value of the first `name = value` line in ffmpeg's trace_headers dump of the file, or -1.
+int TracedValue(const std::filesystem::path& file, const std::string& name)
+{
+    const qvts::CommandResult trace = qvts::RunCommand("ffmpeg -v trace -i " + qvts::ShellQuote(file.string()) +
+                                                       " -c:v copy -bsf:v trace_headers -f null - 2>&1");
+    const size_t at = trace.output.find(name);
+    if (at == std::string::npos)
+        return -1;
+    const size_t eq = trace.output.find(" = ", at);
+    return eq == std::string::npos ? -1 : std::atoi(trace.output.c_str() + eq + 3);
+}
+
 // A stream with B pictures: pictures come out in libavcodec's order, the first no later than
 // max_dec_frame_buffering calls after the call that hands over an intra-only stream's first
 // (the decoder outputs when its picture buffer is full); empty samples then drain every
@@ -163,14 +220,8 @@ TEST_F(AvcCodecModule, ReordersBPicturesAndDrainsThem)
     const qvts::CodecFixture fx = qvts::MakeX264Fixture(
         dir, "b", src, "--no-cabac --no-8x8dct --profile main --bframes 3 --b-pyramid normal --ref 4");
     ASSERT_TRUE(fx.ok()) << fx.error;
-    const qvts::CommandResult trace = qvts::RunCommand("ffmpeg -v trace -i " + qvts::ShellQuote(fx.file.string()) +
-                                                       " -c:v copy -bsf:v trace_headers -f null - 2>&1");
-    const size_t at = trace.output.find("max_dec_frame_buffering");
-    ASSERT_NE(at, std::string::npos) << "x264 writes the VUI bitstream restriction";
-    const size_t eq = trace.output.find(" = ", at);
-    ASSERT_NE(eq, std::string::npos);
-    const int buffering = std::atoi(trace.output.c_str() + eq + 3);
-    ASSERT_GT(buffering, 0);
+    const int buffering = TracedValue(fx.file, "max_dec_frame_buffering");
+    ASSERT_GT(buffering, 0) << "x264 writes the VUI bitstream restriction";
     const std::vector<std::vector<uint8_t>> packets = Packets(fx);
     const qvts::PeerOutput lav = qvts::DecodeWithLibavcodec("h264", packets);
     if (!lav.available)
@@ -179,42 +230,57 @@ TEST_F(AvcCodecModule, ReordersBPicturesAndDrainsThem)
     ASSERT_EQ(lav.pictures.size(), packets.size());
 
     ASSERT_EQ(m_decoder->DecSetFormat(row, src.width, src.height), S_OK);
-    const size_t bytes = size_t(src.width) * src.height * 3 / 2;
-    std::vector<uint8_t> picture(bytes + 64);
-    uint8_t* planes[4] = {picture.data(), nullptr, nullptr, nullptr};
-    const int pitches[4] = {src.width, 0, 0, 0};
-    std::vector<std::vector<uint8_t>> delivered;
-    size_t firstCall = 0;
-    bool failedAfterDrain = false;
-    for (size_t k = 0; k < packets.size() + lav.pictures.size() + 2; ++k) {
-        std::memset(picture.data(), 0xA5, picture.size());
-        const bool drain = k >= packets.size();
-        const HRESULT r = m_decoder->Decode(planes, pitches, kI420, drain ? nullptr : packets[k].data(),
-                                            drain ? 0 : int(packets[k].size()));
-        for (size_t i = bytes; i < picture.size(); ++i) {
-            ASSERT_EQ(picture[i], 0xA5) << "written past the picture, call " << k + 1;
-        }
-        if (r == S_OK) {
-            if (delivered.empty())
-                firstCall = k;
-            delivered.emplace_back(picture.begin(), picture.begin() + std::ptrdiff_t(bytes));
-            continue;
-        }
-        EXPECT_EQ(r, kFail) << "call " << k + 1;
-        EXPECT_EQ(std::count(picture.begin(), picture.end(), 0xA5), std::ptrdiff_t(picture.size()))
-            << "call " << k + 1 << " failed but wrote a picture";
-        if (drain) {
-            failedAfterDrain = true;
-            break;
-        }
-    }
-    EXPECT_TRUE(failedAfterDrain) << "the drain never ended";
-    ASSERT_FALSE(delivered.empty());
+    const Delivery d = DecodeAndDrain(m_decoder, src.width, src.height, packets, lav.pictures.size());
+    EXPECT_TRUE(d.failedAfterDrain) << "the drain never ended";
+    ASSERT_FALSE(d.pictures.empty());
     // An intra-only stream hands over its first picture at the second call (index 1).
-    EXPECT_LE(firstCall, size_t(1 + buffering));
-    ASSERT_EQ(delivered.size(), lav.pictures.size());
-    for (size_t i = 0; i < delivered.size(); ++i)
-        EXPECT_TRUE(delivered[i] == I420(lav.pictures[i])) << "picture " << i << " differs from libavcodec's";
+    EXPECT_LE(d.firstCall, size_t(1 + buffering));
+    ASSERT_EQ(d.pictures.size(), lav.pictures.size());
+    for (size_t i = 0; i < d.pictures.size(); ++i)
+        EXPECT_TRUE(d.pictures[i] == I420(lav.pictures[i])) << "picture " << i << " differs from libavcodec's";
+}
+
+// MBAFF frames: ffmpeg's libx264 at tff=1 over two source frames woven into each, so that its
+// pairs are both frame and field pairs, with B pictures and the loop filter on, under both coders.
+// Every picture comes out as libavcodec's, in its order, and the drain ends.
+TEST_F(AvcCodecModule, DecodesMbaffFramesAsLibavcodecDoes)
+{
+    if (!qvts::HaveProgram("ffmpeg"))
+        GTEST_SKIP() << "ffmpeg with libx264 is needed (scripts/install-deps.sh)";
+    const int row = AvcRow();
+    ASSERT_GE(row, 0);
+    const char* kParams[] = {
+        "tff=1:cabac=0:bframes=3:b-pyramid=normal:ref=3:weightp=0",
+        "tff=1:bframes=2:ref=2:direct=temporal:slices=3",
+    };
+    for (const char* params : kParams) {
+        SCOPED_TRACE(params);
+        qvts::FfmpegFixtureRequest request;
+        request.width = 176;
+        request.height = 144;
+        request.rate = "50";
+        request.frames = 10;
+        request.filters = "noise=alls=30:allf=t,tinterlace=interleave_top";
+        request.encoderOptions = std::string("-c:v libx264 -threads 1 -x264-params ") + params + " -f h264";
+        request.extension = "264";
+        request.packets = true;
+        const qvts::CodecFixture fx = qvts::MakeFfmpegFixture(request);
+        ASSERT_TRUE(fx.ok()) << fx.error;
+        ASSERT_EQ(TracedValue(fx.file, "mb_adaptive_frame_field_flag"), 1) << "the stream has MBAFF frames";
+        const std::vector<std::vector<uint8_t>> packets = Packets(fx);
+        const qvts::PeerOutput lav = qvts::DecodeWithLibavcodec("h264", packets);
+        if (!lav.available)
+            GTEST_SKIP() << lav.error;
+        ASSERT_TRUE(lav.ok()) << lav.error;
+        ASSERT_EQ(lav.pictures.size(), packets.size());
+
+        ASSERT_EQ(m_decoder->DecSetFormat(row, request.width, request.height), S_OK);
+        const Delivery d = DecodeAndDrain(m_decoder, request.width, request.height, packets, lav.pictures.size());
+        EXPECT_TRUE(d.failedAfterDrain) << "the drain never ended";
+        ASSERT_EQ(d.pictures.size(), lav.pictures.size());
+        for (size_t i = 0; i < d.pictures.size(); ++i)
+            EXPECT_TRUE(d.pictures[i] == I420(lav.pictures[i])) << "picture " << i << " differs from libavcodec's";
+    }
 }
 
 // Field pairs: x264 pictures of half height relabelled as the two fields of each frame by the
