@@ -114,13 +114,7 @@ private:
             if constexpr (bSlice)
                 this->SetColocatedMb();
             if (DecodeSkipped<bSlice>()) {
-                if constexpr (bSlice) {
-                    this->DecodeSkipBMacroBlock();
-                    this->ConstructBMacroBlock();
-                } else {
-                    this->DecodeSkipPMacroBlock();
-                    this->ConstructPMacroBlock();
-                }
+                this->template DecodeSkippedMacroBlock<bSlice>();
             } else if constexpr (bSlice) {
                 DecodeMacroBlockType<true>();
                 if ((mb.mb_type & INTER_MB_BWD) == 0) {

@@ -40,6 +40,18 @@ protected:
     // skip flag, so that every later end bin fires at the same pair.
     void SkipRestOfSlice(uint32_t firstSkipContext, bool topMb) { ForceSkip(firstSkipContext, topMb ? 508 : 510); }
 
+    // A skipped macroblock of a P or B slice: its inferred prediction, then its samples.
+    template <bool bSlice>
+    void DecodeSkippedMacroBlock() {
+        if constexpr (bSlice) {
+            this->DecodeSkipBMacroBlock();
+            this->ConstructBMacroBlock();
+        } else {
+            this->DecodeSkipPMacroBlock();
+            this->ConstructPMacroBlock();
+        }
+    }
+
 protected:
     // Row set-up: the walk on the context's row, the reference set, the working reader, QP and
     // the coefficient write pointers.

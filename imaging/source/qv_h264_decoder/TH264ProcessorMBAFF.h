@@ -171,13 +171,7 @@ private:
     void DecodePairInterMacroBlock(bool skipped) {
         H264_MB_INFO& mb = *this->m_pMbInfo;
         if (skipped) {
-            if constexpr (bSlice) {
-                this->DecodeSkipBMacroBlock();
-                this->ConstructBMacroBlock();
-            } else {
-                this->DecodeSkipPMacroBlock();
-                this->ConstructPMacroBlock();
-            }
+            this->template DecodeSkippedMacroBlock<bSlice>();
             return;
         }
         if constexpr (bSlice) {
