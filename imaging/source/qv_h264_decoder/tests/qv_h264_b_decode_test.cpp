@@ -421,11 +421,59 @@ bool InsertWeightTable(const h264test::TraceSection& s, Bits& bits, const Weight
     return true;
 }
 
+// The stream of a case with random pred_weight_tables (negative weights, denominators 0 to 7,
+// flags clear and set): the PPS says weighted_bipred_idc 1 and every B slice gets a table; with
+// pSlices the PPS also says weighted_pred_flag and every P slice gets one. The pictures look
+// nothing like the source; ffmpeg's decode of them is the oracle, at 1 and 3 workers.
+void ExpectRandomWeightsEqualFfmpeg(const qvts::TempDir& dir, const GateCase& c, const char* base, bool pSlices) {
+    const bool cabac = base == kCabacBase;
+    const Fixture f = MakeFixture(dir, c, true, base);
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    std::string error;
+    const std::vector<h264test::TraceSection> sections = h264test::TraceHeaders(f.fx.file, &error);
+    ASSERT_TRUE(error.empty()) << error;
+    int64_t defaults[2] = {0, 0};
+    const EditedStream pps = EditUnits(f.fx.stream, f.fx.packetSizes, sections, "Picture Parameter Set", 1u << 8,
+                                       [&](size_t, const h264test::TraceSection& s, Bits& bits) {
+                                           defaults[0] = FieldValue(s, "num_ref_idx_l0_default_active_minus1", 0);
+                                           defaults[1] = FieldValue(s, "num_ref_idx_l1_default_active_minus1", 0);
+                                           bool bipred = false, pred = !pSlices;
+                                           for (const h264test::TraceField& fd : s.fields) {
+                                               if (fd.name == "weighted_bipred_idc" && fd.length == 2) {
+                                                   bits[size_t(fd.position)] = false;
+                                                   bits[size_t(fd.position) + 1] = true;
+                                                   bipred = true;
+                                               } else if (pSlices && fd.name == "weighted_pred_flag" &&
+                                                          fd.length == 1) {
+                                                   bits[size_t(fd.position)] = true;
+                                                   pred = true;
+                                               }
+                                           }
+                                           return bipred && pred;
+                                       });
+    std::mt19937 rng(74);
+    size_t tables[2] = {0, 0};  // P, B
+    // The slices sit where they did: the PPS kept its length.
+    auto insert = [&](size_t k, const h264test::TraceSection& s, Bits& bits) {
+        const int64_t type = FieldValue(s, "slice_type", 2) % 5;
+        if (type != 1 && !(pSlices && type == 0))
+            return false;
+        const bool override = FieldValue(s, "num_ref_idx_active_override_flag", 0);
+        const int64_t n0 = override ? FieldValue(s, "num_ref_idx_l0_active_minus1", 0) : defaults[0];
+        const int64_t n1 = override ? FieldValue(s, "num_ref_idx_l1_active_minus1", 0) : defaults[1];
+        const uint32_t refs1 = type == 1 ? uint32_t(n1 + 1) : 0;
+        tables[type] += InsertWeightTable(s, bits, RandomWeightTable(rng, k, uint32_t(n0 + 1), refs1), cabac);
+        return true;
+    };
+    const EditedStream e = EditUnits(pps.stream, pps.packets, sections, "Slice Header", (1u << 1) | (1u << 5), insert);
+    ASSERT_GE(tables[1], 4u);
+    ASSERT_GE(tables[0], pSlices ? 2u : 0u);
+    ExpectFfmpegsOfEdited(dir, c.name, e, c);
+}
+
 }  // namespace
 
-// Explicit bi-prediction: the PPS says weighted_bipred_idc 1 and every B slice gets a random
-// pred_weight_table (negative weights, denominators 0 to 7, flags clear and set), under both
-// coders. The pictures look nothing like the source; ffmpeg's decode of them is the oracle.
+// Explicit bi-prediction in frame pictures under both coders.
 TEST(H264BEdited, RandomBiPredictionWeightsEqualFfmpeg) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
@@ -438,43 +486,29 @@ TEST(H264BEdited, RandomBiPredictionWeightsEqualFfmpeg) {
                           Case{kCabacBase, "--weightb --direct auto"},
                           Case{kBase, "--weightb --partitions all --subme 9 --ref 3"},
                           Case{kCabacBase, "--no-weightb --direct spatial --partitions all --slice-max-mbs 30"}}) {
-        const bool cabac = k.base == kCabacBase;
-        SCOPED_TRACE(std::string(cabac ? "CABAC " : "CAVLC ") + k.options);
-        const GateCase c{"bipred1", 176, 144, 12, k.options};
-        const Fixture f = MakeFixture(dir, c, true, k.base);
-        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
-        std::string error;
-        const std::vector<h264test::TraceSection> sections = h264test::TraceHeaders(f.fx.file, &error);
-        ASSERT_TRUE(error.empty()) << error;
-        int64_t defaults[2] = {0, 0};
-        const EditedStream pps = EditUnits(f.fx.stream, f.fx.packetSizes, sections, "Picture Parameter Set", 1u << 8,
-                                           [&](size_t, const h264test::TraceSection& s, Bits& bits) {
-                                               defaults[0] = FieldValue(s, "num_ref_idx_l0_default_active_minus1", 0);
-                                               defaults[1] = FieldValue(s, "num_ref_idx_l1_default_active_minus1", 0);
-                                               for (const h264test::TraceField& fd : s.fields)
-                                                   if (fd.name == "weighted_bipred_idc" && fd.length == 2) {
-                                                       bits[size_t(fd.position)] = false;
-                                                       bits[size_t(fd.position) + 1] = true;
-                                                       return true;
-                                                   }
-                                               return false;
-                                           });
-        std::mt19937 rng(74);
-        size_t tables = 0;
-        // The slices sit where they did: the PPS kept its length.
-        auto insert = [&](size_t k, const h264test::TraceSection& s, Bits& bits) {
-            if (!IsBSliceHeader(s))
-                return false;
-            const bool override = FieldValue(s, "num_ref_idx_active_override_flag", 0);
-            const int64_t n0 = override ? FieldValue(s, "num_ref_idx_l0_active_minus1", 0) : defaults[0];
-            const int64_t n1 = override ? FieldValue(s, "num_ref_idx_l1_active_minus1", 0) : defaults[1];
-            tables += InsertWeightTable(s, bits, RandomWeightTable(rng, k, uint32_t(n0 + 1), uint32_t(n1 + 1)), cabac);
-            return true;
-        };
-        const EditedStream e =
-                EditUnits(pps.stream, pps.packets, sections, "Slice Header", (1u << 1) | (1u << 5), insert);
-        ASSERT_GE(tables, 4u);
-        ExpectFfmpegsOfEdited(dir, "bipred1", e, c);
+        SCOPED_TRACE(std::string(k.base == kCabacBase ? "CABAC " : "CAVLC ") + k.options);
+        ExpectRandomWeightsEqualFfmpeg(dir, GateCase{"bipred1", 176, 144, 12, k.options}, k.base, false);
+    }
+}
+
+// Explicit weights of P and B slices in MBAFF frames, which x264 never writes for interlaced
+// streams: two source frames woven into each, so that field macroblocks weight their two fields
+// of frame reference i with entry i. Both coders, the loop filter on.
+TEST(H264BEdited, RandomWeightsOfMbaffFramesEqualFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    const char* kWeave = "noise=alls=30:allf=t,tinterlace=interleave_top";
+    struct Case {
+        const char* base;
+        const char* options;
+    };
+    for (const Case& k : {Case{kBase, "--tff --no-weightb --direct temporal --slices 2"},
+                          Case{kCabacBase, "--tff --weightb --direct auto --ref 3"},
+                          Case{kBase, "--bff --direct spatial --partitions all --ref 3"},
+                          Case{kCabacBase, "--bff --no-weightb --direct temporal --slice-max-mbs 30"}}) {
+        SCOPED_TRACE(std::string(k.base == kCabacBase ? "CABAC " : "CAVLC ") + k.options);
+        ExpectRandomWeightsEqualFfmpeg(dir, GateCase{"mbaff_weights", 176, 144, 10, k.options, kWeave}, k.base, true);
     }
 }
 
