@@ -20,6 +20,8 @@
 namespace qv_inverse_quant_transform_luma_dc_block_h264_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_luma_dc_block_h264_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_luma_dc_block_h264_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_luma_dc_block_h264_16s_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -27,6 +29,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quant_transform_luma_dc_block_h264_32s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_luma_dc_block_h264_32s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_luma_dc_block_h264_32s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_luma_dc_block_h264_32s_sse41_asm, eCpu_sse41),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -48,6 +52,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quant_transform_add_block_4x4_h264_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_4x4_h264_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_4x4_h264_16s_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -55,6 +60,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quant_transform_add_block_4x4_h264_32s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_4x4_h264_32s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_4x4_h264_32s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_4x4_h264_32s_sse41_asm, eCpu_sse41),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -62,6 +69,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_scale_transform_add_block_4x4_h264_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_4x4_h264_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_4x4_h264_16s_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -76,6 +84,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -83,6 +92,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -90,6 +100,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -97,6 +108,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_avx_asm, eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -104,6 +118,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_avx_asm, eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -118,6 +134,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -125,6 +142,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_avx_asm, eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -132,6 +152,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_avx_asm, eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -146,6 +168,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -153,6 +176,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -160,6 +186,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_avx_asm, eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -174,6 +202,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_avx_asm, eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -181,6 +211,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -188,6 +221,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_avx_asm, eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -202,6 +237,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quant_transform_add_block_8x8_h264_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_16s_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_16s_avx_asm, eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -209,6 +247,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quant_transform_add_block_8x8_h264_32s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_32s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_32s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_32s_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_32s_avx_asm, eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -216,6 +257,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_scale_transform_add_block_8x8_h264_16s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_16s_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_16s_avx_asm, eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -223,6 +267,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_scale_transform_add_block_8x8_h264_32s_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_32s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_32s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_32s_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_32s_avx_asm, eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }

@@ -10,11 +10,15 @@ namespace qv_inverse_quant_transform_luma_dc_block_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 }
 void qv_inverse_quant_transform_luma_dc_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
+void qv_inverse_quant_transform_luma_dc_block_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
+void qv_inverse_quant_transform_luma_dc_block_h264_16s_sse3s_asm(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 
 namespace qv_inverse_quant_transform_luma_dc_block_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 }
 void qv_inverse_quant_transform_luma_dc_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
+void qv_inverse_quant_transform_luma_dc_block_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
+void qv_inverse_quant_transform_luma_dc_block_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 
 namespace qv_inverse_scale_transform_luma_dc_block_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
@@ -30,16 +34,20 @@ namespace qv_inverse_quant_transform_add_block_4x4_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 }
 void qv_inverse_quant_transform_add_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
+void qv_inverse_quant_transform_add_block_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 
 namespace qv_inverse_quant_transform_add_block_4x4_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 }
 void qv_inverse_quant_transform_add_block_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
+void qv_inverse_quant_transform_add_block_4x4_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
+void qv_inverse_quant_transform_add_block_4x4_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 
 namespace qv_inverse_scale_transform_add_block_4x4_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 }
 void qv_inverse_scale_transform_add_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
+void qv_inverse_scale_transform_add_block_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 
 namespace qv_inverse_scale_transform_add_block_4x4_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
@@ -50,26 +58,34 @@ namespace qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_namespace 
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 }
 void qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
+void qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 
 namespace qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 }
 void qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
+void qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 
 namespace qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 }
 void qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
+void qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 
 namespace qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 }
 void qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
+void qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
+void qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
+void qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 
 namespace qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 }
 void qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
+void qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
+void qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 
 namespace qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
@@ -80,16 +96,22 @@ namespace qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_namespac
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 }
 void qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
+void qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 
 namespace qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 }
 void qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
+void qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
+void qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
+void qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 
 namespace qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 }
 void qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
+void qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
+void qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 
 namespace qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
@@ -100,16 +122,22 @@ namespace qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_namespac
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 }
 void qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
+void qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 
 namespace qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 }
 void qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
+void qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
+void qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
+void qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_avx2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 
 namespace qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 }
 void qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
+void qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
+void qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 
 namespace qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
@@ -120,16 +148,23 @@ namespace qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_namespac
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 }
 void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
+void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
+void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 
 namespace qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 }
 void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
+void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
+void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
+void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_avx2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 
 namespace qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 }
 void qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
+void qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
+void qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 
 namespace qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
@@ -140,21 +175,33 @@ namespace qv_inverse_quant_transform_add_block_8x8_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 }
 void qv_inverse_quant_transform_add_block_8x8_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
+void qv_inverse_quant_transform_add_block_8x8_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
+void qv_inverse_quant_transform_add_block_8x8_h264_16s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
+void qv_inverse_quant_transform_add_block_8x8_h264_16s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 
 namespace qv_inverse_quant_transform_add_block_8x8_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 }
 void qv_inverse_quant_transform_add_block_8x8_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
+void qv_inverse_quant_transform_add_block_8x8_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
+void qv_inverse_quant_transform_add_block_8x8_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
+void qv_inverse_quant_transform_add_block_8x8_h264_32s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 
 namespace qv_inverse_scale_transform_add_block_8x8_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 }
 void qv_inverse_scale_transform_add_block_8x8_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
+void qv_inverse_scale_transform_add_block_8x8_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
+void qv_inverse_scale_transform_add_block_8x8_h264_16s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
+void qv_inverse_scale_transform_add_block_8x8_h264_16s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 
 namespace qv_inverse_scale_transform_add_block_8x8_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 }
 void qv_inverse_scale_transform_add_block_8x8_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
+void qv_inverse_scale_transform_add_block_8x8_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
+void qv_inverse_scale_transform_add_block_8x8_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
+void qv_inverse_scale_transform_add_block_8x8_h264_32s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 
 namespace qv_inverse_quant_transform_chroma_420_dc_no_block_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
