@@ -1,7 +1,7 @@
 // The deblocking ladders.
 //
-// Each has row 0 alone, which qv_kernel_check runs only for its canaries and determinism. Their
-// values are judged through the entry points by qv_h264_deblocking_test (H264Deblocking.* against
+// qv_kernel_check runs each row against row 0 on the strength shapes and table thresholds a
+// conforming stream gives. The reference's values are judged through the entry points by qv_h264_deblocking_test (H264Deblocking.* against
 // the per-line model of tests/qv_h264_deblocking_model.h) and the qv_h264_deblocking_fuzz target
 // against the same model.
 #pragma once
@@ -12,6 +12,11 @@
 namespace qv_deblocking_filter_luma_horz_edge_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_8u_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_8u_avx_asm, eCpu_avx),
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_8u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -19,6 +24,11 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_deblocking_filter_luma_horz_edge_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_16u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_16u_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_16u_avx_asm, eCpu_avx),
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -26,6 +36,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace deblocking_chroma_horz_edge_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(deblocking_chroma_horz_edge_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(deblocking_chroma_horz_edge_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }

@@ -159,8 +159,11 @@ TEST(H264Deblocking, ClampTableAndDispatchedRows) {
     EXPECT_EQ(qv_deblocking_filter_luma_horz_edge_h264_16u_namespace::impl::family,
               "qv_deblocking_filter_luma_horz_edge_h264_16u");
     EXPECT_EQ(deblocking_chroma_horz_edge_h264_8u_namespace::impl::family, "deblocking_chroma_horz_edge_h264_8u");
-    // Only reference rows so far: whatever the processor, the first call selects row 0.
-    EXPECT_EQ(qv_deblocking_filter_luma_horz_edge_h264_8u_namespace::impl::tableSize, 1u);
+    // The first call selects the row the processor type picks.
+    EXPECT_EQ(qv_deblocking_filter_luma_horz_edge_h264_8u_namespace::impl::tableSize, 6u);
+    EXPECT_EQ(qv_deblocking_filter_luma_horz_edge_h264_16u_namespace::impl::tableSize, 6u);
+    EXPECT_EQ(deblocking_chroma_horz_edge_h264_8u_namespace::impl::tableSize, 2u);
+    auto picked = [](const auto& table, size_t size) { return table[QuovantSoftware::select_row(table.data(), size, qvGetCpuType())].pFunction; };
     uint8_t strengths[16] = {};
     QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U r{};
     const uint8_t* sp = strengths;
@@ -168,11 +171,12 @@ TEST(H264Deblocking, ClampTableAndDispatchedRows) {
                 sizeof(sp));
     qvDoDeblockingLumaHorzEdge_H264_8u(r);
     EXPECT_EQ(qv_deblocking_filter_luma_horz_edge_h264_8u_namespace::impl::p.load(),
-              &qv_deblocking_filter_luma_horz_edge_h264_8u_reference);
+              picked(qv_deblocking_filter_luma_horz_edge_h264_8u_namespace::impl::table, 6));
     uint8_t sample = 0;
     EXPECT_EQ(ippiFilterDeblockingChroma_HorEdge_H264_8u_C1IR(&sample, 16, strengths, strengths, strengths, strengths),
               ippStsNoErr);
-    EXPECT_EQ(deblocking_chroma_horz_edge_h264_8u_namespace::impl::p.load(), &deblocking_chroma_horz_edge_h264_8u_reference);
+    EXPECT_EQ(deblocking_chroma_horz_edge_h264_8u_namespace::impl::p.load(),
+              picked(deblocking_chroma_horz_edge_h264_8u_namespace::impl::table, 2));
 }
 
 }  // namespace
