@@ -20,6 +20,7 @@
 namespace qv_predict_intra_luma_4x4_vertical_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -27,6 +28,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_4x4_horizontal_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -34,6 +37,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_4x4_dc_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_dc_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_dc_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -41,6 +45,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -48,6 +53,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -55,6 +61,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_4x4_vertical_right_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_right_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_right_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -69,6 +76,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_4x4_vertical_left_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_left_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_left_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -99,6 +107,7 @@ inline constinit slot_t table[INTRA_PRED_LUMA_NUM] = {
 namespace qv_predict_intra_luma_4x4_vertical_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -106,6 +115,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_4x4_horizontal_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_h264_16u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -113,6 +124,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_4x4_dc_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_dc_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_dc_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -120,6 +132,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -127,6 +140,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -134,6 +148,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_4x4_vertical_right_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_right_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_right_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -148,6 +163,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_4x4_vertical_left_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_left_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_left_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -178,6 +194,7 @@ inline constinit slot_t table[INTRA_PRED_LUMA_NUM] = {
 namespace qv_predict_intra_luma_8x8_vertical_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -185,6 +202,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_horizontal_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -199,6 +217,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u_avx_asm, eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -206,6 +226,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_avx_asm, eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -257,6 +280,7 @@ inline constinit slot_t table[INTRA_PRED_LUMA_NUM] = {
 namespace qv_predict_intra_luma_8x8_vertical_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -264,6 +288,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_horizontal_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -278,6 +303,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_avx_asm, eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -285,6 +313,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_avx_asm, eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -336,6 +367,7 @@ inline constinit slot_t table[INTRA_PRED_LUMA_NUM] = {
 namespace qv_predict_intra_luma_16x16_vertical_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_vertical_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_vertical_h264_8u_sse_asm, eCpu_sse),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -343,6 +375,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_16x16_horizontal_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_8u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -350,6 +385,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_16x16_dc_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_dc_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_dc_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -357,6 +393,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_16x16_plane_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_plane_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_plane_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -375,6 +412,8 @@ inline constinit slot_t table[4] = {
 namespace qv_predict_intra_luma_16x16_vertical_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_vertical_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_vertical_h264_16u_sse_asm, eCpu_sse),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_vertical_h264_16u_avx_asm, eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -382,6 +421,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_16x16_horizontal_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_16u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -414,6 +456,7 @@ inline constinit slot_t table[4] = {
 namespace qv_predict_intra_chroma_420_dc_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_dc_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_dc_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -421,6 +464,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_chroma_420_horizontal_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_horizontal_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_horizontal_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_horizontal_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -428,6 +473,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_chroma_420_vertical_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_vertical_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_vertical_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -435,6 +481,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_chroma_420_plane_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_plane_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_plane_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_plane_h264_8u_avx_asm, eCpu_avx),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -460,6 +508,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_chroma_420_horizontal_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_horizontal_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_horizontal_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_horizontal_h264_16u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_horizontal_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -467,6 +518,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_chroma_420_vertical_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_vertical_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_vertical_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -492,6 +544,7 @@ inline constinit slot_t table[INTRA_PRED_CHROMA_NUM] = {
 namespace qv_predict_intra_chroma_422_dc_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_dc_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_dc_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -499,6 +552,8 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_chroma_422_horizontal_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_horizontal_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_horizontal_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_horizontal_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -506,6 +561,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_chroma_422_vertical_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_vertical_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_vertical_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -513,6 +569,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_chroma_422_plane_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_plane_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_plane_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -538,6 +595,9 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_chroma_422_horizontal_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_horizontal_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_horizontal_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_horizontal_h264_16u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_horizontal_h264_16u_avx2_asm, eCpu_avx2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -545,6 +605,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_chroma_422_vertical_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_vertical_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_vertical_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }

@@ -10,26 +10,33 @@ namespace qv_predict_intra_luma_4x4_vertical_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_4x4_vertical_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_4x4_vertical_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 namespace qv_predict_intra_luma_4x4_horizontal_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_4x4_horizontal_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_4x4_horizontal_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_4x4_horizontal_h264_8u_sse3s_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 namespace qv_predict_intra_luma_4x4_dc_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_4x4_dc_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_4x4_dc_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 namespace qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 namespace qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 namespace qv_predict_intra_luma_4x4_vertical_right_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_4x4_vertical_right_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_4x4_vertical_right_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 namespace qv_predict_intra_luma_4x4_horizontal_down_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
@@ -38,6 +45,7 @@ namespace qv_predict_intra_luma_4x4_vertical_left_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_4x4_vertical_left_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_4x4_vertical_left_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 namespace qv_predict_intra_luma_4x4_horizontal_up_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
@@ -48,26 +56,33 @@ namespace qv_predict_intra_luma_4x4_vertical_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
 void qv_predict_intra_luma_4x4_vertical_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_4x4_vertical_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 namespace qv_predict_intra_luma_4x4_horizontal_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
 void qv_predict_intra_luma_4x4_horizontal_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_4x4_horizontal_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_4x4_horizontal_h264_16u_sse3s_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 namespace qv_predict_intra_luma_4x4_dc_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
 void qv_predict_intra_luma_4x4_dc_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_4x4_dc_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 namespace qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
 void qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 namespace qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
 void qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 namespace qv_predict_intra_luma_4x4_vertical_right_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
 void qv_predict_intra_luma_4x4_vertical_right_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_4x4_vertical_right_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 namespace qv_predict_intra_luma_4x4_horizontal_down_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
@@ -76,6 +91,7 @@ namespace qv_predict_intra_luma_4x4_vertical_left_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
 void qv_predict_intra_luma_4x4_vertical_left_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_4x4_vertical_left_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 namespace qv_predict_intra_luma_4x4_horizontal_up_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
@@ -86,10 +102,12 @@ namespace qv_predict_intra_luma_8x8_vertical_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_8x8_vertical_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_8x8_vertical_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 namespace qv_predict_intra_luma_8x8_horizontal_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_8x8_horizontal_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_8x8_horizontal_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 namespace qv_predict_intra_luma_8x8_dc_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
@@ -98,10 +116,15 @@ namespace qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u_avx_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 namespace qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_sse3s_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_avx_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 namespace qv_predict_intra_luma_8x8_vertical_right_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
@@ -124,10 +147,12 @@ namespace qv_predict_intra_luma_8x8_vertical_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
 void qv_predict_intra_luma_8x8_vertical_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_8x8_vertical_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 namespace qv_predict_intra_luma_8x8_horizontal_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
 void qv_predict_intra_luma_8x8_horizontal_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_8x8_horizontal_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 namespace qv_predict_intra_luma_8x8_dc_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
@@ -136,10 +161,16 @@ namespace qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
 void qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_sse3s_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_avx_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 namespace qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
 void qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_sse3s_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_avx_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 namespace qv_predict_intra_luma_8x8_vertical_right_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
@@ -162,28 +193,39 @@ namespace qv_predict_intra_luma_16x16_vertical_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_16x16_vertical_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_16x16_vertical_h264_8u_sse_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 namespace qv_predict_intra_luma_16x16_horizontal_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_16x16_horizontal_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_16x16_horizontal_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_16x16_horizontal_h264_8u_sse3s_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_16x16_horizontal_h264_8u_avx2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 namespace qv_predict_intra_luma_16x16_dc_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_16x16_dc_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_16x16_dc_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 namespace qv_predict_intra_luma_16x16_plane_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_16x16_plane_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_16x16_plane_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 
 // luma 16x16, 16u
 namespace qv_predict_intra_luma_16x16_vertical_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
 void qv_predict_intra_luma_16x16_vertical_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_16x16_vertical_h264_16u_sse_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_16x16_vertical_h264_16u_avx_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 namespace qv_predict_intra_luma_16x16_horizontal_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
 void qv_predict_intra_luma_16x16_horizontal_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_16x16_horizontal_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_16x16_horizontal_h264_16u_sse3s_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_16x16_horizontal_h264_16u_avx2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 namespace qv_predict_intra_luma_16x16_dc_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
@@ -198,18 +240,24 @@ namespace qv_predict_intra_chroma_420_dc_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 }
 void qv_predict_intra_chroma_420_dc_h264_8u_reference(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
+void qv_predict_intra_chroma_420_dc_h264_8u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 namespace qv_predict_intra_chroma_420_horizontal_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 }
 void qv_predict_intra_chroma_420_horizontal_h264_8u_reference(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
+void qv_predict_intra_chroma_420_horizontal_h264_8u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
+void qv_predict_intra_chroma_420_horizontal_h264_8u_sse3s_asm(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 namespace qv_predict_intra_chroma_420_vertical_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 }
 void qv_predict_intra_chroma_420_vertical_h264_8u_reference(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
+void qv_predict_intra_chroma_420_vertical_h264_8u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 namespace qv_predict_intra_chroma_420_plane_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 }
 void qv_predict_intra_chroma_420_plane_h264_8u_reference(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
+void qv_predict_intra_chroma_420_plane_h264_8u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
+void qv_predict_intra_chroma_420_plane_h264_8u_avx_asm(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 
 // chroma 420, 16u
 namespace qv_predict_intra_chroma_420_dc_h264_16u_namespace {
@@ -220,10 +268,14 @@ namespace qv_predict_intra_chroma_420_horizontal_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 }
 void qv_predict_intra_chroma_420_horizontal_h264_16u_reference(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
+void qv_predict_intra_chroma_420_horizontal_h264_16u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
+void qv_predict_intra_chroma_420_horizontal_h264_16u_sse3s_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
+void qv_predict_intra_chroma_420_horizontal_h264_16u_avx2_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 namespace qv_predict_intra_chroma_420_vertical_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 }
 void qv_predict_intra_chroma_420_vertical_h264_16u_reference(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
+void qv_predict_intra_chroma_420_vertical_h264_16u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 namespace qv_predict_intra_chroma_420_plane_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 }
@@ -234,18 +286,23 @@ namespace qv_predict_intra_chroma_422_dc_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 }
 void qv_predict_intra_chroma_422_dc_h264_8u_reference(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
+void qv_predict_intra_chroma_422_dc_h264_8u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 namespace qv_predict_intra_chroma_422_horizontal_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 }
 void qv_predict_intra_chroma_422_horizontal_h264_8u_reference(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
+void qv_predict_intra_chroma_422_horizontal_h264_8u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
+void qv_predict_intra_chroma_422_horizontal_h264_8u_sse3s_asm(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 namespace qv_predict_intra_chroma_422_vertical_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 }
 void qv_predict_intra_chroma_422_vertical_h264_8u_reference(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
+void qv_predict_intra_chroma_422_vertical_h264_8u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 namespace qv_predict_intra_chroma_422_plane_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 }
 void qv_predict_intra_chroma_422_plane_h264_8u_reference(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
+void qv_predict_intra_chroma_422_plane_h264_8u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
 
 // chroma 422, 16u
 namespace qv_predict_intra_chroma_422_dc_h264_16u_namespace {
@@ -256,10 +313,14 @@ namespace qv_predict_intra_chroma_422_horizontal_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 }
 void qv_predict_intra_chroma_422_horizontal_h264_16u_reference(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
+void qv_predict_intra_chroma_422_horizontal_h264_16u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
+void qv_predict_intra_chroma_422_horizontal_h264_16u_sse3s_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
+void qv_predict_intra_chroma_422_horizontal_h264_16u_avx2_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 namespace qv_predict_intra_chroma_422_vertical_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 }
 void qv_predict_intra_chroma_422_vertical_h264_16u_reference(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
+void qv_predict_intra_chroma_422_vertical_h264_16u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 namespace qv_predict_intra_chroma_422_plane_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 }

@@ -1,0 +1,521 @@
+// The intra predictors in vector lanes, one copy per instruction-set unit
+// (internal linkage). Samples of both depths are predicted in unsigned
+// 16-bit lanes: the three-tap filter (a + 2b + c + 2) >> 2 is formed as the
+// rounding average of b and (a + c) >> 1, exact for samples below 2^15, and
+// the two-tap one as the rounding average itself. The directional modes
+// first lay their neighbours out along one line, filter the line, and then
+// read each row of the block as a window of it. Neighbours are read exactly
+// where the references read them, and only those.
+#pragma once
+
+#include "qv_h264_functions/qv_h264_intra_prediction_rows.h"
+
+#include <emmintrin.h>
+#if defined(__SSSE3__)
+#include <tmmintrin.h>
+#endif
+#if defined(__AVX__)
+#include <immintrin.h>
+#endif
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+namespace {
+namespace ipx {
+
+// ---- samples in 16-bit lanes ------------------------------------------------
+
+inline __m128i load4(const uint8_t* p)
+{
+    int v;
+    std::memcpy(&v, p, 4);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), _mm_setzero_si128());
+}
+inline __m128i load8(const uint8_t* p) { return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128()); }
+inline __m128i load4(const uint16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i load8(const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+inline void store4(uint8_t* p, __m128i v)
+{
+    const int x = _mm_cvtsi128_si32(_mm_packus_epi16(v, v));
+    std::memcpy(p, &x, 4);
+}
+inline void store8(uint8_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v)); }
+inline void store4(uint16_t* p, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
+inline void store8(uint16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+
+template <class T>
+inline void store_n(T* p, __m128i v, int n)
+{
+    if (n == 4)
+        store4(p, v);
+    else
+        store8(p, v);
+}
+
+inline __m128i lanes(const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+inline __m128i filt3(__m128i a, __m128i b, __m128i c) { return _mm_avg_epu16(b, _mm_srli_epi16(_mm_add_epi16(a, c), 1)); }
+inline __m128i avg2(__m128i a, __m128i b) { return _mm_avg_epu16(a, b); }
+
+// F[i] = filter of E[i], E[i+1], E[i+2] (centred on E[i+1]) for i < count.
+inline void filter3_line(const uint16_t* E, uint16_t* F, int count)
+{
+    for (int i = 0; i < count; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(F + i), filt3(lanes(E + i), lanes(E + i + 1), lanes(E + i + 2)));
+}
+
+// F[i] = average of E[i] and E[i+1] for i < count.
+inline void average_line(const uint16_t* E, uint16_t* F, int count)
+{
+    for (int i = 0; i < count; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(F + i), avg2(lanes(E + i), lanes(E + i + 1)));
+}
+
+template <class T>
+struct Block {
+    T* p;
+    ptrdiff_t stride;
+    int operator()(int x, int y) const { return p[y * stride + x]; }
+    T* row(int y) const { return p + y * stride; }
+};
+
+// One value across a row of n samples, n = 4, 8 or 16.
+template <class T>
+inline void fill_row(T* row, int v, int n)
+{
+    if constexpr (sizeof(T) == 1) {
+        const __m128i s = _mm_set1_epi8(static_cast<char>(v));
+        if (n == 4) {
+            const int x = _mm_cvtsi128_si32(s);
+            std::memcpy(row, &x, 4);
+        } else if (n == 8) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(row), s);
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row), s);
+        }
+    } else {
+#if defined(__AVX2__)
+        if (n == 16) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), _mm256_set1_epi16(static_cast<short>(v)));
+            return;
+        }
+#endif
+        const __m128i s = _mm_set1_epi16(static_cast<short>(v));
+        if (n == 4) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(row), s);
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row), s);
+            if (n == 16)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 8), s);
+        }
+    }
+}
+
+template <class T>
+inline void fill(Block<T> b, int v, int w, int h)
+{
+    for (int y = 0; y < h; ++y)
+        fill_row(b.row(y), v, w);
+}
+
+// The left sample spread across each row. With SSSE3 one byte shuffle of
+// the four bytes ending at the left sample does it.
+template <class T>
+inline void horizontal(Block<T> b, int w, int h)
+{
+#if defined(__SSSE3__) && !defined(__AVX2__)
+    if constexpr (sizeof(T) == 1) {
+        const __m128i spread = _mm_set1_epi8(3);
+        for (int y = 0; y < h; ++y) {
+            int x;
+            std::memcpy(&x, b.row(y) - 4, 4);
+            const __m128i v = _mm_shuffle_epi8(_mm_cvtsi32_si128(x), spread);
+            if (w == 4) {
+                const int o = _mm_cvtsi128_si32(v);
+                std::memcpy(b.row(y), &o, 4);
+            } else if (w == 8) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(b.row(y)), v);
+            } else {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(b.row(y)), v);
+            }
+        }
+        return;
+    } else {
+        const __m128i spread = _mm_set1_epi16(0x0302);
+        for (int y = 0; y < h; ++y) {
+            int x;
+            std::memcpy(&x, b.row(y) - 2, 4);
+            const __m128i v = _mm_shuffle_epi8(_mm_cvtsi32_si128(x), spread);
+            T* row = b.row(y);
+            if (w == 4) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(row), v);
+            } else {
+                for (int i = 0; i < w; i += 8)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), v);
+            }
+        }
+        return;
+    }
+#endif
+    for (int y = 0; y < h; ++y)
+        fill_row(b.row(y), b(-1, y), w);
+}
+
+// The row above copied into every row.
+template <class T>
+inline void vertical(Block<T> b, int w, int h)
+{
+    const T* above = b.row(-1);
+    if (sizeof(T) * w == 32) {
+#if defined(__AVX__)
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above));
+        for (int y = 0; y < h; ++y)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(b.row(y)), v);
+#else
+        const __m128 v0 = _mm_loadu_ps(reinterpret_cast<const float*>(above)), v1 = _mm_loadu_ps(reinterpret_cast<const float*>(above) + 4);
+        for (int y = 0; y < h; ++y) {
+            _mm_storeu_ps(reinterpret_cast<float*>(b.row(y)), v0);
+            _mm_storeu_ps(reinterpret_cast<float*>(b.row(y)) + 4, v1);
+        }
+#endif
+    } else if (sizeof(T) * w == 16) {
+        const __m128 v = _mm_loadu_ps(reinterpret_cast<const float*>(above));
+        for (int y = 0; y < h; ++y)
+            _mm_storeu_ps(reinterpret_cast<float*>(b.row(y)), v);
+    } else if (sizeof(T) * w == 8) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(above));
+        for (int y = 0; y < h; ++y)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(b.row(y)), v);
+    } else {
+        int v;
+        std::memcpy(&v, above, 4);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(b.row(y), &v, 4);
+    }
+}
+
+template <class T>
+inline int no_neighbour_dc(uint32_t bitDepth)
+{
+    return sizeof(T) == 1 ? 128 : 1 << (bitDepth - 1);
+}
+
+inline bool has_left(uint32_t n) { return (n & H264_LEFT) == H264_LEFT; }
+
+// ---- luma 4x4 -----------------------------------------------------------
+
+template <class Rec>
+inline auto block_of(const Rec* r)
+{
+    return Block<std::remove_cv_t<std::remove_pointer_t<decltype(r->pPlane)>>>{r->pPlane, r->planeStride};
+}
+
+template <class Rec>
+inline void luma4x4_dc(const Rec* r)
+{
+    const auto b = block_of(r);
+    using T = std::remove_pointer_t<decltype(b.p)>;
+    const uint32_t n = r->availableNeighbours;
+    int above = 0, left = 0;
+    if (n & H264_ABOVE)
+        for (int i = 0; i < 4; ++i)
+            above += b(i, -1);
+    if (has_left(n))
+        for (int i = 0; i < 4; ++i)
+            left += b(-1, i);
+    int dc;
+    if (has_left(n) && (n & H264_ABOVE))
+        dc = (above + left + 4) >> 3;
+    else if (n & H264_ABOVE)
+        dc = (above + 2) >> 2;
+    else if (has_left(n))
+        dc = (left + 2) >> 2;
+    else
+        dc = no_neighbour_dc<T>(r->bitDepth);
+    fill(b, dc, 4, 4);
+}
+
+// p[0..7,-1] with p[3,-1] standing for p[4..7,-1] without above-right, and
+// one more p[7,-1] behind them.
+template <class Rec>
+inline void above_8(const Rec* r, uint16_t* q)
+{
+    const auto b = block_of(r);
+    const bool aboveRight = r->availableNeighbours & H264_ABOVE_RIGHT;
+    for (int x = 0; x < 8; ++x)
+        q[x] = static_cast<uint16_t>(x < 4 || aboveRight ? b(x, -1) : b(3, -1));
+    q[8] = q[7];
+}
+
+template <class Rec>
+inline void luma4x4_diagonal_down_left(const Rec* r)
+{
+    const auto b = block_of(r);
+    alignas(16) uint16_t q[24] = {}, f[16];
+    above_8(r, q);
+    filter3_line(q, f, 8); // f[i] centred on q[i+1]; f[6] with q[8] = q[7] is the corner value
+    for (int y = 0; y < 4; ++y)
+        store4(b.row(y), lanes(f + y));
+}
+
+template <class Rec>
+inline void luma4x4_vertical_left(const Rec* r)
+{
+    const auto b = block_of(r);
+    alignas(16) uint16_t q[24] = {}, f3[16], f2[16];
+    above_8(r, q);
+    filter3_line(q, f3, 8);
+    average_line(q, f2, 8);
+    store4(b.row(0), lanes(f2));
+    store4(b.row(1), lanes(f3));
+    store4(b.row(2), lanes(f2 + 1));
+    store4(b.row(3), lanes(f3 + 1));
+}
+
+// E = p[-1,3..0], p[-1,-1], p[0..3,-1]: out(x, y) is the filter centred on
+// E[4 + x - y].
+template <class Rec>
+inline void luma4x4_diagonal_down_right(const Rec* r)
+{
+    const auto b = block_of(r);
+    alignas(16) uint16_t e[24] = {}, f[16];
+    for (int i = 0; i < 4; ++i)
+        e[i] = static_cast<uint16_t>(b(-1, 3 - i));
+    for (int i = 0; i < 5; ++i)
+        e[4 + i] = static_cast<uint16_t>(b(i - 1, -1));
+    filter3_line(e, f, 8); // f[i] centred on e[i+1]
+    for (int y = 0; y < 4; ++y)
+        store4(b.row(y), lanes(f + 3 - y));
+}
+
+// E = p[-1,2..0], p[-1,-1], p[0..3,-1].
+template <class Rec>
+inline void luma4x4_vertical_right(const Rec* r)
+{
+    const auto b = block_of(r);
+    alignas(16) uint16_t e[24] = {}, f3[16], f2[16];
+    for (int i = 0; i < 3; ++i)
+        e[i] = static_cast<uint16_t>(b(-1, 2 - i));
+    for (int i = 0; i < 5; ++i)
+        e[3 + i] = static_cast<uint16_t>(b(i - 1, -1));
+    filter3_line(e, f3, 8); // f3[i] centred on e[i+1]
+    average_line(e, f2, 8); // f2[i] of e[i], e[i+1]
+    store4(b.row(0), lanes(f2 + 3));
+    store4(b.row(1), lanes(f3 + 2));
+    store4(b.row(2), _mm_insert_epi16(_mm_slli_si128(lanes(f2 + 3), 2), f3[1], 0));
+    store4(b.row(3), _mm_insert_epi16(_mm_slli_si128(lanes(f3 + 2), 2), f3[0], 0));
+}
+
+// ---- luma 8x8 -----------------------------------------------------------
+
+// The row above filtered: E[0] is the corner or p[0,-1], E[1..8] the row,
+// E[9] p[8,-1] or p[7,-1]; out[x] is the filter centred on E[x + 1].
+template <class Rec>
+inline void filtered_above_8(const Rec* r, uint16_t* out)
+{
+    const auto b = block_of(r);
+    const uint32_t n = r->availableNeighbours;
+    alignas(16) uint16_t e[24] = {};
+    e[0] = static_cast<uint16_t>((n & H264_ABOVE_LEFT) ? b(-1, -1) : b(0, -1));
+    for (int x = 0; x < 8; ++x)
+        e[1 + x] = static_cast<uint16_t>(b(x, -1));
+    e[9] = static_cast<uint16_t>((n & H264_ABOVE_RIGHT) ? b(8, -1) : b(7, -1));
+    filter3_line(e, out, 8);
+}
+
+template <class Rec>
+inline void luma8x8_vertical(const Rec* r)
+{
+    const auto b = block_of(r);
+    alignas(16) uint16_t a[16];
+    filtered_above_8(r, a);
+    const __m128i v = lanes(a);
+    for (int y = 0; y < 8; ++y)
+        store8(b.row(y), v);
+}
+
+template <class Rec>
+inline void luma8x8_horizontal(const Rec* r)
+{
+    const auto b = block_of(r);
+    const uint32_t n = r->availableNeighbours;
+    alignas(16) uint16_t e[24] = {}, l[16];
+    e[0] = static_cast<uint16_t>((n & H264_ABOVE_LEFT) ? b(-1, -1) : b(-1, 0));
+    for (int y = 0; y < 8; ++y)
+        e[1 + y] = static_cast<uint16_t>(b(-1, y));
+    e[9] = e[8];
+    filter3_line(e, l, 8);
+    for (int y = 0; y < 8; ++y)
+        fill_row(b.row(y), l[y], 8);
+}
+
+template <class Rec>
+inline void luma8x8_diagonal_down_left(const Rec* r)
+{
+    const auto b = block_of(r);
+    const uint32_t n = r->availableNeighbours;
+    alignas(16) uint16_t e[32] = {}, a[32] = {}, g[24];
+    e[0] = static_cast<uint16_t>((n & H264_ABOVE_LEFT) ? b(-1, -1) : b(0, -1));
+    const bool aboveRight = n & H264_ABOVE_RIGHT;
+    for (int x = 0; x < 16; ++x)
+        e[1 + x] = static_cast<uint16_t>(x < 8 || aboveRight ? b(x, -1) : b(7, -1));
+    e[17] = e[16];
+    filter3_line(e, a, 16); // p'[0..15,-1]
+    a[16] = a[15];
+    filter3_line(a, g, 16); // g[i] centred on a[i+1]
+    for (int y = 0; y < 8; ++y)
+        store8(b.row(y), lanes(g + y));
+}
+
+// E = p[-1,7], p[-1,7..0], p[-1,-1], p[0..7,-1], p[8,-1] or p[7,-1]: the
+// filtered line F holds p'[-1,7..0], the corner and p'[0..7,-1], and out(x, y)
+// is the filter of F centred on p' number 9 + x - y of the line.
+template <class Rec>
+inline void luma8x8_diagonal_down_right(const Rec* r)
+{
+    const auto b = block_of(r);
+    const uint32_t n = r->availableNeighbours;
+    alignas(16) uint16_t e[32] = {}, f[32] = {}, g[24];
+    e[0] = static_cast<uint16_t>(b(-1, 7));
+    for (int i = 0; i < 8; ++i)
+        e[1 + i] = static_cast<uint16_t>(b(-1, 7 - i));
+    for (int i = 0; i < 9; ++i)
+        e[9 + i] = static_cast<uint16_t>(b(i - 1, -1));
+    e[18] = static_cast<uint16_t>((n & H264_ABOVE_RIGHT) ? b(8, -1) : b(7, -1));
+    filter3_line(e, f + 1, 17); // f[i] centred on e[i]
+    filter3_line(f + 1, g, 16); // g[i] centred on f[i + 2]
+    for (int y = 0; y < 8; ++y)
+        store8(b.row(y), lanes(g + 7 - y));
+}
+
+// ---- luma 16x16 -----------------------------------------------------------
+
+template <class Rec>
+inline void luma16x16_dc(const Rec* r)
+{
+    const auto b = block_of(r);
+    using T = std::remove_pointer_t<decltype(b.p)>;
+    const uint32_t n = r->availableNeighbours;
+    int above = 0, left = 0;
+    if (n & H264_ABOVE) {
+        if constexpr (sizeof(T) == 1) {
+            const __m128i s = _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b.row(-1))), _mm_setzero_si128());
+            above = _mm_cvtsi128_si32(s) + _mm_extract_epi16(s, 4);
+        } else {
+            for (int i = 0; i < 16; ++i)
+                above += b(i, -1);
+        }
+    }
+    if (has_left(n))
+        for (int i = 0; i < 16; ++i)
+            left += b(-1, i);
+    int dc;
+    if (has_left(n) && (n & H264_ABOVE))
+        dc = (above + left + 16) >> 5;
+    else if (n & H264_ABOVE)
+        dc = (above + 8) >> 4;
+    else if (has_left(n))
+        dc = (left + 8) >> 4;
+    else
+        dc = no_neighbour_dc<T>(r->bitDepth);
+    fill(b, dc, 16, 16);
+}
+
+// a + b (x - k) + c (y - k') for 8-bit samples in signed 16-bit lanes, every
+// sum within ±20000; clipped by the pack.
+inline void plane_rows_8u(Block<uint8_t> blk, int w, int h, int a, int bx, int cy, int kx, int ky)
+{
+    alignas(16) int16_t ramp[16];
+    for (int x = 0; x < 16; ++x)
+        ramp[x] = static_cast<int16_t>(bx * (x - kx));
+    const __m128i r0 = _mm_load_si128(reinterpret_cast<const __m128i*>(ramp));
+    const __m128i r1 = _mm_load_si128(reinterpret_cast<const __m128i*>(ramp + 8));
+    for (int y = 0; y < h; ++y) {
+        const __m128i base = _mm_set1_epi16(static_cast<short>(a + cy * (y - ky) + 16));
+        const __m128i v0 = _mm_srai_epi16(_mm_add_epi16(base, r0), 5);
+        if (w == 8) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(blk.row(y)), _mm_packus_epi16(v0, v0));
+        } else {
+            const __m128i v1 = _mm_srai_epi16(_mm_add_epi16(base, r1), 5);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(blk.row(y)), _mm_packus_epi16(v0, v1));
+        }
+    }
+}
+
+inline void luma16x16_plane_8u(const QV_PREDICT_INTRA_LUMA_H264_8U* r)
+{
+    const auto b = block_of(r);
+    int H = 0, V = 0;
+    for (int i = 0; i < 8; ++i) {
+        H += (i + 1) * (b(8 + i, -1) - b(6 - i, -1));
+        V += (i + 1) * (b(-1, 8 + i) - b(-1, 6 - i));
+    }
+    const int a = 16 * (b(-1, 15) + b(15, -1));
+    plane_rows_8u(b, 16, 16, a, (5 * H + 32) >> 6, (5 * V + 32) >> 6, 7, 7);
+}
+
+// ---- chroma -------------------------------------------------------------
+
+template <class Rec, class Mode>
+inline void on_both_planes(const Rec* r, Mode mode)
+{
+    using T = std::remove_cv_t<std::remove_pointer_t<std::remove_extent_t<decltype(r->pPlanes)>>>;
+    for (int plane = 0; plane < 2; ++plane)
+        mode(Block<T>{r->pPlanes[plane], r->planeStride});
+}
+
+template <int Height, class Rec>
+inline void chroma_dc(const Rec* r)
+{
+    using T = std::remove_cv_t<std::remove_pointer_t<std::remove_extent_t<decltype(r->pPlanes)>>>;
+    const uint32_t n = r->availableNeighbours;
+    const bool above = n & H264_ABOVE;
+    const int none = no_neighbour_dc<T>(r->bitDepth);
+    on_both_planes(r, [&](Block<T> p) {
+        int sumAbove[2] = {0, 0};
+        if (above)
+            for (int i = 0; i < 8; ++i)
+                sumAbove[i / 4] += p(i, -1);
+        for (int yO = 0; yO < Height; yO += 4) {
+            const bool left = n & (yO < Height / 2 ? H264_LEFT_TOP : H264_LEFT_BOTTOM);
+            int sumLeft = 0;
+            if (left)
+                for (int i = 0; i < 4; ++i)
+                    sumLeft += p(-1, yO + i);
+            for (int xO = 0; xO < 8; xO += 4) {
+                const int sa = sumAbove[xO / 4];
+                int dc;
+                if ((xO == 0 && yO == 0) || (xO == 4 && yO > 0))
+                    dc = above && left ? (sa + sumLeft + 4) >> 3 : left ? (sumLeft + 2) >> 2 : above ? (sa + 2) >> 2 : none;
+                else if (yO == 0)
+                    dc = above ? (sa + 2) >> 2 : left ? (sumLeft + 2) >> 2 : none;
+                else
+                    dc = left ? (sumLeft + 2) >> 2 : above ? (sa + 2) >> 2 : none;
+                for (int y = 0; y < 4; ++y)
+                    fill_row(p.row(yO + y) + xO, dc, 4);
+            }
+        }
+    });
+}
+
+template <int Height>
+inline void chroma_plane_8u(const QV_PREDICT_INTRA_CHROMA_H264_8U* r)
+{
+    on_both_planes(r, [](Block<uint8_t> p) {
+        constexpr int yCF = Height == 16 ? 4 : 0;
+        int H = 0, V = 0;
+        for (int i = 0; i < 4; ++i)
+            H += (i + 1) * (p(4 + i, -1) - p(2 - i, -1));
+        for (int i = 0; i < 4 + yCF; ++i)
+            V += (i + 1) * (p(-1, 4 + yCF + i) - p(-1, 2 + yCF - i));
+        const int a = 16 * (p(-1, Height - 1) + p(7, -1));
+        plane_rows_8u(p, 8, Height, a, (34 * H + 32) >> 6, ((Height == 16 ? 5 : 34) * V + 32) >> 6, 3, 3 + yCF);
+    });
+}
+
+} // namespace ipx
+} // namespace
