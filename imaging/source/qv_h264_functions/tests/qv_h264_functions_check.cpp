@@ -5,7 +5,8 @@
 // transforms (coefficients inside the standard's range for the 16-bit
 // kernels and anywhere for the 32-bit ones, DC values, the cursor after the
 // call). Each row runs on the same inputs as row 0 and must leave the same
-// planes, values and cursor.
+// planes, values and cursor; outside the 16-bit kernels' range only the
+// block's bounds and the cursor are held to row 0.
 #include "qv_h264_functions/qv_h264_intra_prediction_families.h"
 #include "qv_h264_functions/qv_h264_inverse_transform_families.h"
 #include "qv_h264_golden_model.h"
@@ -209,7 +210,59 @@ struct inverse_transform_checker {
                     if (!got.canaries_intact())
                         return check.fail(g, "wrote outside the block");
                 }
+                if constexpr (!wide)
+                    if (!outside_range(check, got, want, width, n, negative, offset))
+                        return;
             }
+    }
+
+    // Coefficients, matrices and DC values anywhere in 16 bits: the rows may
+    // saturate where row 0 wraps, so only the block, the cursor and the
+    // coefficients left unchanged are checked.
+    template <class Check>
+    bool outside_range(Check& check, qvts::GuardedPlane& got, qvts::GuardedPlane& want, int width, int n, bool negative, size_t offset) const
+    {
+        using Arg = first_argument<typename Check::function_t>;
+        using Rec = typename Arg::type;
+        using data_t = std::remove_pointer_t<decltype(Rec::pPlane)>;
+        using R = std::remove_cv_t<std::remove_pointer_t<decltype(Rec::pCoeffs)>>;
+        auto& rng = check.rng();
+        for (int trial = 0; trial < 64; ++trial) {
+            const uint32_t qp = static_cast<uint32_t>(rng() % 52);
+            const std::string g = "outside_qp" + std::to_string(qp) + "_t" + std::to_string(trial) + "_off" + std::to_string(offset) +
+                                  (negative ? "_neg" : "");
+            std::vector<R> coeffs(128);
+            std::vector<uint16_t> matrix(64);
+            for (auto& c : coeffs)
+                c = static_cast<R>(rng());
+            for (auto& m : matrix)
+                m = static_cast<uint16_t>(rng());
+            const R dcs[2] = {static_cast<R>(rng()), static_cast<R>(rng())};
+            for (int y = 0; y < n; ++y)
+                for (int x = 0; x < width; ++x)
+                    reinterpret_cast<data_t*>(got.row(y))[x] = reinterpret_cast<data_t*>(want.row(y))[x] = static_cast<data_t>(rng());
+            const auto before = coeffs;
+            const ptrdiff_t stride = got.stride() / static_cast<ptrdiff_t>(sizeof(data_t));
+            Rec a{reinterpret_cast<data_t*>(got.origin()), stride, coeffs.data(), matrix.data(), qp, 8};
+            Rec b{reinterpret_cast<data_t*>(want.origin()), stride, coeffs.data(), matrix.data(), qp, 8};
+            check.begin_case(g);
+            if constexpr (Arg::takesDC) {
+                check.row(&a, dcs);
+                check.reference(&b, dcs);
+            } else {
+                check.row(&a);
+                check.reference(&b);
+            }
+            if (a.pCoeffs != b.pCoeffs || coeffs != before) {
+                check.fail(g, "moved its cursor unlike row 0 or changed the coefficients");
+                return false;
+            }
+            if (!got.canaries_intact()) {
+                check.fail(g, "wrote outside the block");
+                return false;
+            }
+        }
+        return true;
     }
 
     // The model's range for 8-bit video over every block the kernel may transform.
