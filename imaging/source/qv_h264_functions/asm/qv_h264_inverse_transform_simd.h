@@ -12,6 +12,9 @@
 #if defined(__SSE4_1__)
 #include <smmintrin.h>
 #endif
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
 
 #include <cstring>
 
@@ -402,6 +405,64 @@ inline void block8x8_32s(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p)
         store128(s, add_clip_16u(load128(s), _mm_packs_epi32(round6_32(lo[i]), round6_32(hi[i])), top));
     p->pCoeffs += 64;
 }
+
+#if defined(__AVX2__)
+// ---- both blocks of a pair in 256-bit lanes ---------------------------
+
+// Left block in the low 128-bit lane, right block in the high one; the
+// unpacks work within each lane, so one transpose serves both blocks.
+inline void transpose4_32x2(__m256i* x)
+{
+    const __m256i t0 = _mm256_unpacklo_epi32(x[0], x[1]), t1 = _mm256_unpacklo_epi32(x[2], x[3]);
+    const __m256i t2 = _mm256_unpackhi_epi32(x[0], x[1]), t3 = _mm256_unpackhi_epi32(x[2], x[3]);
+    x[0] = _mm256_unpacklo_epi64(t0, t1);
+    x[1] = _mm256_unpackhi_epi64(t0, t1);
+    x[2] = _mm256_unpacklo_epi64(t2, t3);
+    x[3] = _mm256_unpackhi_epi64(t2, t3);
+}
+
+inline void butterfly4_32x2(__m256i* x)
+{
+    const __m256i e0 = _mm256_add_epi32(x[0], x[2]), e1 = _mm256_sub_epi32(x[0], x[2]);
+    const __m256i e2 = _mm256_sub_epi32(_mm256_srai_epi32(x[1], 1), x[3]), e3 = _mm256_add_epi32(x[1], _mm256_srai_epi32(x[3], 1));
+    x[0] = _mm256_add_epi32(e0, e3);
+    x[1] = _mm256_add_epi32(e1, e2);
+    x[2] = _mm256_sub_epi32(e1, e2);
+    x[3] = _mm256_sub_epi32(e0, e3);
+}
+
+template <int K>
+inline void pair_32s_x2(const QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p, const int32_t* left, const int32_t* right, const int32_t* dcs)
+{
+    const int a = static_cast<int>(p->Qp / 6);
+    const uint16_t* m = K == kQuant4x4 ? kFlat.s4[p->Qp % 6] : p->pScaleMatrix;
+    __m256i x[4];
+    for (int i = 0; i < 4; ++i) {
+        const __m128i l = left ? load128(left + 4 * i) : _mm_setzero_si128();
+        const __m128i r = right ? load128(right + 4 * i) : _mm_setzero_si128();
+        const __m256i scale = _mm256_broadcastsi128_si256(widen_u16_lo(load64(m + 4 * i)));
+        const __m256i product = _mm256_mullo_epi32(_mm256_set_m128i(r, l), scale);
+        if (K > 0 && a < K)
+            x[i] = _mm256_sra_epi32(_mm256_add_epi32(product, _mm256_set1_epi32(1 << ((K - 1 - a) & 31))), count(K - a));
+        else
+            x[i] = _mm256_sll_epi32(product, count(a - K));
+    }
+    if (dcs)
+        x[0] = _mm256_blend_epi32(x[0], _mm256_set_epi32(0, 0, 0, dcs[1], 0, 0, 0, dcs[0]), 0x11);
+    transpose4_32x2(x);
+    butterfly4_32x2(x);
+    transpose4_32x2(x);
+    butterfly4_32x2(x);
+    const __m128i top = top_of(p->bitDepth);
+    uint16_t* s = p->pPlane;
+    for (int i = 0; i < 4; ++i, s += p->planeStride) {
+        const __m256i h = _mm256_srai_epi32(_mm256_add_epi32(x[i], _mm256_set1_epi32(32)), 6);
+        // Packing works per lane: keep the low half of each, left block first.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(h, h), _MM_SHUFFLE(3, 1, 2, 0));
+        store128(s, add_clip_16u(load128(s), _mm256_castsi256_si128(packed), top));
+    }
+}
+#endif
 
 // ---- luma DC ----------------------------------------------------------
 

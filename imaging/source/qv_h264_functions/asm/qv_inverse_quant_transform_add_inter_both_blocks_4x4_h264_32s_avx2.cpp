@@ -3,6 +3,6 @@
 
 void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_avx2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams)
 {
-    itx::pair_32s<itx::kQuant4x4>(pParams, pParams->pCoeffs, pParams->pCoeffs + 16, nullptr);
+    itx::pair_32s_x2<itx::kQuant4x4>(pParams, pParams->pCoeffs, pParams->pCoeffs + 16, nullptr);
     pParams->pCoeffs += 32;
 }
