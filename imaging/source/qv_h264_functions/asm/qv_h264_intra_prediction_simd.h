@@ -214,31 +214,6 @@ inline auto block_of(const Rec* r)
     return Block<std::remove_cv_t<std::remove_pointer_t<decltype(r->pPlane)>>>{r->pPlane, r->planeStride};
 }
 
-template <class Rec>
-inline void luma4x4_dc(const Rec* r)
-{
-    const auto b = block_of(r);
-    using T = std::remove_pointer_t<decltype(b.p)>;
-    const uint32_t n = r->availableNeighbours;
-    int above = 0, left = 0;
-    if (n & H264_ABOVE)
-        for (int i = 0; i < 4; ++i)
-            above += b(i, -1);
-    if (has_left(n))
-        for (int i = 0; i < 4; ++i)
-            left += b(-1, i);
-    int dc;
-    if (has_left(n) && (n & H264_ABOVE))
-        dc = (above + left + 4) >> 3;
-    else if (n & H264_ABOVE)
-        dc = (above + 2) >> 2;
-    else if (has_left(n))
-        dc = (left + 2) >> 2;
-    else
-        dc = no_neighbour_dc<T>(r->bitDepth);
-    fill(b, dc, 4, 4);
-}
-
 // p[0..7,-1] with p[3,-1] standing for p[4..7,-1] without above-right, and
 // one more p[7,-1] behind them.
 template <class Rec>
@@ -394,35 +369,37 @@ inline void luma8x8_diagonal_down_right(const Rec* r)
 
 // ---- luma 16x16 -----------------------------------------------------------
 
-template <class Rec>
-inline void luma16x16_dc(const Rec* r)
+// The mean of the usable neighbours of an N x N luma block (N = 4 or 16).
+template <int N, class Rec>
+inline void luma_dc(const Rec* r)
 {
     const auto b = block_of(r);
     using T = std::remove_pointer_t<decltype(b.p)>;
+    constexpr int k = N == 4 ? 2 : 4; // log2 N
     const uint32_t n = r->availableNeighbours;
     int above = 0, left = 0;
     if (n & H264_ABOVE) {
-        if constexpr (sizeof(T) == 1) {
+        if constexpr (sizeof(T) == 1 && N == 16) {
             const __m128i s = _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b.row(-1))), _mm_setzero_si128());
             above = _mm_cvtsi128_si32(s) + _mm_extract_epi16(s, 4);
         } else {
-            for (int i = 0; i < 16; ++i)
+            for (int i = 0; i < N; ++i)
                 above += b(i, -1);
         }
     }
     if (has_left(n))
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < N; ++i)
             left += b(-1, i);
     int dc;
     if (has_left(n) && (n & H264_ABOVE))
-        dc = (above + left + 16) >> 5;
+        dc = (above + left + N) >> (k + 1);
     else if (n & H264_ABOVE)
-        dc = (above + 8) >> 4;
+        dc = (above + N / 2) >> k;
     else if (has_left(n))
-        dc = (left + 8) >> 4;
+        dc = (left + N / 2) >> k;
     else
         dc = no_neighbour_dc<T>(r->bitDepth);
-    fill(b, dc, 16, 16);
+    fill(b, dc, N, N);
 }
 
 // a + b (x - k) + c (y - k') for 8-bit samples in signed 16-bit lanes, every

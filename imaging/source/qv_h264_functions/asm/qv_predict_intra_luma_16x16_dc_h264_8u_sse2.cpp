@@ -3,5 +3,5 @@
 
 void qv_predict_intra_luma_16x16_dc_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)
 {
-    ipx::luma16x16_dc(pParams);
+    ipx::luma_dc<16>(pParams);
 }

@@ -3,5 +3,5 @@
 
 void qv_predict_intra_luma_4x4_dc_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)
 {
-    ipx::luma4x4_dc(pParams);
+    ipx::luma_dc<4>(pParams);
 }

@@ -140,6 +140,20 @@ struct inverse_transform_checker {
         }
     }
 
+    // The row on a, row 0 on b, with the DC pair where the family takes one.
+    template <class Check, class Rec, class R>
+    static void run_both(Check& check, const std::string& g, Rec& a, Rec& b, const R* dcs)
+    {
+        check.begin_case(g);
+        if constexpr (first_argument<typename Check::function_t>::takesDC) {
+            check.row(&a, dcs);
+            check.reference(&b, dcs);
+        } else {
+            check.row(&a);
+            check.reference(&b);
+        }
+    }
+
     template <class Check>
     void add(Check& check) const
     {
@@ -186,14 +200,7 @@ struct inverse_transform_checker {
                     const ptrdiff_t stride = got.stride() / static_cast<ptrdiff_t>(sizeof(data_t));
                     Rec a{reinterpret_cast<data_t*>(got.origin()), stride, coeffs.data(), matrix.data(), static_cast<uint32_t>(qp), static_cast<uint32_t>(depth)};
                     Rec b{reinterpret_cast<data_t*>(want.origin()), stride, coeffs.data(), matrix.data(), static_cast<uint32_t>(qp), static_cast<uint32_t>(depth)};
-                    check.begin_case(g);
-                    if constexpr (Arg::takesDC) {
-                        check.row(&a, dcs);
-                        check.reference(&b, dcs);
-                    } else {
-                        check.row(&a);
-                        check.reference(&b);
-                    }
+                    run_both(check, g, a, b, dcs);
                     if (!got.same_pixels(want))
                         for (int y = 0; y < n; ++y)
                             for (int x = 0; x < width; ++x) {
@@ -245,14 +252,7 @@ struct inverse_transform_checker {
             const ptrdiff_t stride = got.stride() / static_cast<ptrdiff_t>(sizeof(data_t));
             Rec a{reinterpret_cast<data_t*>(got.origin()), stride, coeffs.data(), matrix.data(), qp, 8};
             Rec b{reinterpret_cast<data_t*>(want.origin()), stride, coeffs.data(), matrix.data(), qp, 8};
-            check.begin_case(g);
-            if constexpr (Arg::takesDC) {
-                check.row(&a, dcs);
-                check.reference(&b, dcs);
-            } else {
-                check.row(&a);
-                check.reference(&b);
-            }
+            run_both(check, g, a, b, dcs);
             if (a.pCoeffs != b.pCoeffs || coeffs != before) {
                 check.fail(g, "moved its cursor unlike row 0 or changed the coefficients");
                 return false;
