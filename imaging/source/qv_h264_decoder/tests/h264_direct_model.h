@@ -1,7 +1,8 @@
-// Test-side model of direct prediction in frame pictures, from ITU-T H.264 clauses
+// Test-side model of direct prediction in frame and field pictures, from ITU-T H.264 clauses
 // 8.4.1.2.1-8.4.1.2.3 in the standard's own formulation (colocated block by sample position,
-// MinPositive, median prediction, colZeroFlag, the DistScaleFactor of POC distances), over a
-// random scene of neighbours and colocated macroblocks; shared by the unit test and the
+// Table 8-6's choice of the colocated picture, MinPositive, median prediction, colZeroFlag, the
+// vertical vector scale between frame and field data, the DistScaleFactor of POC distances),
+// over a random scene of neighbours and colocated macroblocks; shared by the unit test and the
 // differential fuzz target.
 #pragma once
 
@@ -63,6 +64,9 @@ inline int MinPositive(int x, int y) { return (x >= 0 && y >= 0) ? std::min(x, y
 
 inline int Median3(int a, int b, int c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
 
+// vertMvScale of 8.4.1.2.3: how the colocated data's lines relate to the current picture's.
+enum class VertScale { OneToOne, FrameToField, FieldToFrame };
+
 struct Scene {
     std::mt19937 rng;
     H264_SEQ_PARAM_SET sps{};
@@ -78,6 +82,12 @@ struct Scene {
     int n0 = 1;
     int mbY = 1;
     bool fieldPair = false;
+    // A field picture's scene: the current field's parity, and RefPicList1[0] a field (of
+    // parity colParity) of a field pair or of a frame.
+    bool curField = false;
+    bool frameColocated = false;
+    int curParity = 0;
+    int colParity = 0;
     const H264_MB_INFO* neighbour[4] = {};  // A, B, C, D of the current macroblock
 
     explicit Scene(uint32_t seed) : rng(seed) {}
@@ -216,10 +226,18 @@ struct Scene {
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 RandomNeighbour(Cur(x, y));
+        ComputeDistScaleFactors();
+        PickNeighbours();
+    }
+
+    // The decompressor on the current macroblock, with the scene's neighbours.
+    const CH264Picture& CurPic() const { return curField ? cur.m_fields[curParity] : cur; }
+
+    void ComputeDistScaleFactors() {
         for (int i = 0; i < 32; ++i) {
-            // DistScaleFactor of clause 8.4.1.2.3 from the pictures' output times.
-            const int tb = Clip3(-128, 127, cur.PicOrderCnt - refs[0][i]->PicOrderCnt);
-            const int td = Clip3(-128, 127, col.PicOrderCnt - refs[0][i]->PicOrderCnt);
+            // DistScaleFactor of clause 8.4.1.2.3 from the pictures' (or fields') output times.
+            const int tb = Clip3(-128, 127, CurPic().PicOrderCnt - refs[0][i]->PicOrderCnt);
+            const int td = Clip3(-128, 127, refs[1][0]->PicOrderCnt - refs[0][i]->PicOrderCnt);
             if (td == 0) {
                 dsf[i] = 9999;  // never read: equal times keep mvCol
                 continue;
@@ -227,6 +245,9 @@ struct Scene {
             const int tx = (16384 + std::abs(td / 2)) / td;
             dsf[i] = int16_t(Clip3(-1024, 1023, (tb * tx + 32) >> 6));
         }
+    }
+
+    void PickNeighbours() {
         const int x = 1;
         const bool have[4] = {Rand(0, 4) != 0, Rand(0, 4) != 0, Rand(0, 4) != 0, Rand(0, 4) != 0};
         neighbour[0] = have[0] ? &Cur(x - 1, mbY) : nullptr;
@@ -235,11 +256,78 @@ struct Scene {
         neighbour[3] = have[3] ? &Cur(x - 1, mbY - 1) : nullptr;
     }
 
-    // The decompressor on the current macroblock, with the scene's neighbours.
+    // A macroblock of a B field (bottom or top at random) whose RefPicList1[0] is a field of
+    // a field pair (one to one) or of a frame (frame to field: the frame macroblocks T and U
+    // above each other cover the field macroblock). List 0 holds fields of both parities.
+    void BuildField(bool spatial, bool frameCol) {
+        curField = true;
+        frameColocated = frameCol;
+        fieldPair = false;
+        sps.direct_8x8_inference_flag = 1;  // streams with field pictures must set it
+        header.slice_type = B_SLICE;
+        header.field_pic_flag = 1;
+        curParity = Rand(0, 1);
+        colParity = Rand(0, 1);
+        header.bottom_field_flag = uint8_t(curParity);
+        header.direct_spatial_mv_pred_flag = uint8_t(spatial);
+        n0 = Rand(1, 6);
+        header.num_ref_idx_lx_active_minus1[0] = uint8_t(n0 - 1);
+        mbY = Rand(1, kHeight - 1);
+        const eH264PicStructure parities[2] = {H264_PIC_UPPER_FIELD, H264_PIC_LOWER_FIELD};
+        cur.m_picStructure = cur.m_frameStructure = H264_PIC_FIELD_PAIR;
+        cur.m_fields[curParity].PicOrderCnt = 40 + curParity;
+        cur.m_fields[curParity].m_picStructure = parities[curParity];
+        cur.SetMbInfoPointer(curRecords.data(), kWidth);
+        std::vector<const CH264Picture*> fields;
+        for (int i = 0; i < 6; ++i) {
+            CH264Frame& f = pics[size_t(i)];
+            f.SetOrdinalNumber(uint32_t(i * 3 + 1));
+            const eH264PicStructure s = (i == 5 && frameCol) ? H264_PIC_FRAME : H264_PIC_FIELD_PAIR;
+            f.m_picStructure = f.m_frameStructure = s;
+            f.m_fields[0].PicOrderCnt = Rand(0, 40) * 2;
+            f.m_fields[1].PicOrderCnt = f.m_fields[0].PicOrderCnt + Rand(-1, 2);
+            f.PicOrderCnt = std::min(f.m_fields[0].PicOrderCnt, f.m_fields[1].PicOrderCnt);
+            for (int p = 0; p < 2; ++p) {
+                f.m_fields[p].m_picStructure = parities[p];
+                f.m_fields[p].m_frameStructure = s;
+                if (i < 5)
+                    fields.push_back(&f.m_fields[p]);
+            }
+        }
+        std::shuffle(fields.begin(), fields.end(), rng);
+        CH264Frame& col = pics[5];
+        for (int i = 0; i < 32; ++i) {
+            refs[0][i] = const_cast<CH264Picture*>(fields[size_t(i % n0)]);
+            refTypes[0][i] = Rand(0, 4) == 0 ? LONG_TERM_REFERENCE : SHORT_TERM_REFERENCE;
+            refs[1][i] = &col.m_fields[colParity];
+            refTypes[1][i] = Rand(0, 3) == 0 ? LONG_TERM_REFERENCE : SHORT_TERM_REFERENCE;
+        }
+        // The colocated records cover the whole frame: field records interleave line by line.
+        colRecords.assign(size_t(kWidth * 2 * kHeight), H264_MB_INFO{});
+        col.SetMbInfoPointer(colRecords.data(), kWidth);
+        for (int y = 0; y < 2 * kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                H264_MB_INFO& mb = colRecords[size_t(y * kWidth + x)];
+                RandomColocated(mb, !frameCol);
+                // A field names fields, a frame names frames: of list 0's, or of none.
+                for (int l = 0; l < 2; ++l)
+                    for (int b = 0; b < 16; ++b) {
+                        const int pick = mb.refNum[l][b];
+                        const uint32_t field = pick < 24 ? refs[0][pick % n0]->m_ordinalFrameNum : 200u + (pick & 1);
+                        mb.refNum[l][b] = uint8_t(frameCol ? field / 2 : field);
+                    }
+            }
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                RandomNeighbour(Cur(x, y));
+        ComputeDistScaleFactors();
+        PickNeighbours();
+    }
+
     void Bind(CH264Decompressor& d) {
         d.m_pSeqParamSet = &sps;
         d.m_pSlcHeader = &header;
-        d.m_pPic = &cur;
+        d.m_pPic = const_cast<CH264Picture*>(&CurPic());
         d.m_pRefs = refs;
         d.m_pRefTypes = refTypes;
         d.m_pDistScaleFactorsMV = dsf;
@@ -262,17 +350,32 @@ struct Scene {
         d.PrepareColocated();
     }
 
-    // The colocated macroblock and block of current block b (8.4.1.2.1, Table 8-8).
-    void Colocated(int b, const H264_MB_INFO*& mb, int& block, bool& fieldToFrame) const {
+    // The colocated macroblock and block of current block b (8.4.1.2.1, Tables 8-6 and 8-8).
+    void Colocated(int b, const H264_MB_INFO*& mb, int& block, VertScale& scale) const {
         const int q = (b >> 3) * 2 + ((b & 3) >> 1);
         const int sub = ((b >> 2) & 1) * 2 + (b & 1);
         const int luma4x4BlkIdx = sps.direct_8x8_inference_flag ? 5 * q : 4 * q + sub;
         const int xCol = 8 * ((luma4x4BlkIdx / 4) % 2) + 4 * ((luma4x4BlkIdx % 4) % 2);
         const int yCol = 8 * ((luma4x4BlkIdx / 4) / 2) + 4 * ((luma4x4BlkIdx % 4) / 2);
+        if (curField && !frameColocated) {
+            // The field RefPicList1[0] itself, in the frame's interleaved records.
+            mb = &colRecords[size_t((2 * mbY + colParity) * kWidth + 1)];
+            block = (yCol / 4) * 4 + xCol / 4;
+            scale = VertScale::OneToOne;
+            return;
+        }
+        if (curField) {
+            // mbAddrCol6: the frame macroblock T (yCol < 8) or U below it, at yM = (2 yCol) % 16.
+            mb = &colRecords[size_t((2 * mbY + yCol / 8) * kWidth + 1)];
+            const int yM = (2 * yCol) % 16;
+            block = (yM / 4) * 4 + xCol / 4;
+            scale = VertScale::FrameToField;
+            return;
+        }
         if (!fieldPair) {
             mb = &colRecords[size_t(mbY * kWidth + 1)];
             block = (yCol / 4) * 4 + xCol / 4;
-            fieldToFrame = false;
+            scale = VertScale::OneToOne;
             return;
         }
         // The field nearer in output order, the bottom one on a tie.
@@ -284,13 +387,13 @@ struct Scene {
         mb = &colRecords[size_t((2 * fieldRow + parity) * kWidth + 1)];
         const int yM = 8 * (mbY % 2) + 4 * (yCol / 8);
         block = (yM / 4) * 4 + xCol / 4;
-        fieldToFrame = true;
+        scale = VertScale::FieldToFrame;
     }
 
-    void ColocatedMotion(int b, int& refIdxCol, int& mvx, int& mvy, int& refNumCol, bool& fieldToFrame) const {
+    void ColocatedMotion(int b, int& refIdxCol, int& mvx, int& mvy, int& refNumCol, VertScale& scale) const {
         const H264_MB_INFO* mb;
         int c;
-        Colocated(b, mb, c, fieldToFrame);
+        Colocated(b, mb, c, scale);
         if (mb->mb_type < 256) {
             refIdxCol = -1;
             mvx = mvy = 0;
@@ -324,9 +427,10 @@ struct Scene {
                 r.l[l] = {true, 0, 0, 0};
             return r;
         }
+        // The colocated vector as stored: spatial direct does not scale it between frame and field.
         int refIdxCol, cmx, cmy, refNum;
-        bool f2f;
-        ColocatedMotion(b, refIdxCol, cmx, cmy, refNum, f2f);
+        VertScale scale;
+        ColocatedMotion(b, refIdxCol, cmx, cmy, refNum, scale);
         const bool colZero = refTypes[1][0] == SHORT_TERM_REFERENCE && refIdxCol == 0 && cmx >= -1 && cmx <= 1 &&
                              cmy >= -1 && cmy <= 1;
         for (int l = 0; l < 2; ++l) {
@@ -355,24 +459,30 @@ struct Scene {
     BlockMotion Temporal(int b) const {
         BlockMotion r;
         int refIdxCol, cmx, cmy, refNum;
-        bool f2f;
-        ColocatedMotion(b, refIdxCol, cmx, cmy, refNum, f2f);
-        if (f2f)
+        VertScale scale;
+        ColocatedMotion(b, refIdxCol, cmx, cmy, refNum, scale);
+        if (scale == VertScale::FieldToFrame)
             cmy *= 2;
+        if (scale == VertScale::FrameToField)
+            cmy /= 2;
         int refIdxL0 = 0;
         if (refIdxCol >= 0) {
-            // The lowest list-0 index naming the frame the colocated reference lies in.
-            const uint32_t frame = f2f ? uint32_t(refNum) / 2 : uint32_t(refNum);
+            // The lowest list-0 index naming refPicCol: the frame holding the colocated field's
+            // reference (field to frame), the field of the colocated frame's reference with the
+            // current field's parity (frame to field), or the reference itself (one to one).
+            const uint32_t want = scale == VertScale::FieldToFrame   ? uint32_t(refNum) / 2
+                                  : scale == VertScale::FrameToField ? 2 * uint32_t(refNum) + uint32_t(curParity)
+                                                                     : uint32_t(refNum);
             for (int i = 0; i < n0; ++i)
-                if (refs[0][i]->m_ordinalFrameNum == frame) {
+                if (refs[0][i]->m_ordinalFrameNum == want) {
                     refIdxL0 = i;
                     break;
                 }
         }
         int mvx = cmx, mvy = cmy;
-        const int td = Clip3(-128, 127, pics[5].PicOrderCnt - refs[0][refIdxL0]->PicOrderCnt);
+        const int td = Clip3(-128, 127, refs[1][0]->PicOrderCnt - refs[0][refIdxL0]->PicOrderCnt);
         if (refTypes[0][refIdxL0] != LONG_TERM_REFERENCE && td != 0) {
-            const int tb = Clip3(-128, 127, cur.PicOrderCnt - refs[0][refIdxL0]->PicOrderCnt);
+            const int tb = Clip3(-128, 127, CurPic().PicOrderCnt - refs[0][refIdxL0]->PicOrderCnt);
             const int tx = (16384 + std::abs(td / 2)) / td;
             const int scale = Clip3(-1024, 1023, (tb * tx + 32) >> 6);
             mvx = int16_t((scale * cmx + 128) >> 8);

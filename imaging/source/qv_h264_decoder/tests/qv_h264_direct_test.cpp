@@ -6,6 +6,7 @@
 #include <string>
 
 #include "h264_direct_model.h"
+#include "qv_h264_decoder/CH264DecompressorField.h"
 
 using namespace QuovantSoftware;
 using h264test::direct::FirstMismatch;
@@ -36,6 +37,25 @@ TEST(H264Direct, DirectQuadrantsEqualTheStandardsDerivation) {
         s.Bind(d);
         PredictDirectQuadrants(d);
         SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_EQ(FirstMismatch(s, *d.m_pMbInfo), "");
+    }
+}
+
+// B_Skip and B_8x8 of four direct quadrants in field pictures, both direct modes: over a field
+// of a field pair (one to one) and over a field of a frame (frame to field), either parity of
+// the current field and of RefPicList1[0].
+TEST(H264Direct, FieldMacroblocksEqualTheStandardsDerivation) {
+    for (uint32_t seed = 0; seed < 4000; ++seed) {
+        Scene s(200000 + seed);
+        const bool frameColocated = seed % 2 == 0;
+        s.BuildField((seed / 2) % 2 == 0, frameColocated);
+        CH264DecompressorField d;
+        s.Bind(d);
+        if ((seed / 4) % 2 == 0)
+            d.DecodeSkipBMacroBlock();
+        else
+            PredictDirectQuadrants(d);
+        SCOPED_TRACE("seed " + std::to_string(seed) + (frameColocated ? ", frame to field" : ", one to one"));
         ASSERT_EQ(FirstMismatch(s, *d.m_pMbInfo), "");
     }
 }
