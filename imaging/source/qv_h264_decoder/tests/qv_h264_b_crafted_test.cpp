@@ -43,6 +43,7 @@ using MbList = std::vector<CraftMb>;
 struct StreamOptions {
     bool inference = true;
     uint32_t weightedBipred = 0;
+    bool weightedPred = false;  // explicit weights in P slices too
     bool filtered = false;
     uint32_t mbHeight = kH;  // of the frame
     bool fields = false;     // the SPS allows field pictures (mbHeight even)
@@ -78,6 +79,7 @@ public:
         }
         m_pps.entropy_coding_mode_flag = false;
         m_pps.weighted_bipred_idc = o.weightedBipred;
+        m_pps.weighted_pred_flag = o.weightedPred;
     }
 
     // Pictures from here on: the field of parity field (0 top, 1 bottom), or a frame with -1;
@@ -125,7 +127,7 @@ public:
             f.direct_spatial_mv_pred_flag = spatial < 0 ? (m_gen() & 1) != 0 : spatial != 0;
             f.disable_deblocking_filter_idc = m_options.filtered ? 0 : 1;
             f.slice_qp_delta = int64_t(m_gen() % 9) - 4;
-            if (b && m_options.weightedBipred == 1)
+            if (b ? m_options.weightedBipred == 1 : m_options.weightedPred)
                 RandomWeights(f, ranges);
             f.slice_data = false;
             h264test::BitWriter w = Header(f);
@@ -503,6 +505,38 @@ TEST_F(H264BCrafted, BFieldsDecodeAsFfmpegDecodesThem) {
         const Scenario s = BuildFields(*tables, seed, o, first);
         const std::vector<Picture> peer = FfmpegOf(dir, s, "crafted_b_fields", kFieldMbHeight);
         ASSERT_EQ(peer.size(), 9u);
+        for (uint32_t workers : {1u, 2u, 3u, 8u}) {
+            const h264test::Decoded ours = h264test::DecodeAll(s.stream, s.sizes, workers);
+            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+            EXPECT_EQ(FirstDifference(ours.pictures, peer), "") << "workers " << workers;
+        }
+    }
+}
+
+// Explicit weights in field pictures: P fields with weighted_pred_flag 1 and B fields with
+// weighted_bipred_idc 1, each slice's own random table of a weight and offset per reference field
+// (so the two fields of one frame weigh apart), top and bottom field first, at every worker count.
+TEST_F(H264BCrafted, FieldsWithExplicitWeightsDecodeAsFfmpegDecodesThem) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        StreamOptions o;
+        o.weightedPred = true;
+        o.weightedBipred = 1;
+        o.filtered = seed % 3 == 0;
+        const int first = seed % 2;
+        o.pocType1 = seed >= 5;
+        SCOPED_TRACE("seed " + std::to_string(seed) + (first ? ", bottom first" : ", top first") +
+                     (o.filtered ? ", filtered" : "") + (o.pocType1 ? ", POC type 1" : ""));
+        const Scenario s = BuildFields(*tables, 100 + seed, o, first);
+        const std::vector<Picture> peer = FfmpegOf(dir, s, "crafted_weighted_fields", kFieldMbHeight);
+        ASSERT_EQ(peer.size(), 9u);
+        // The P weights must show: the first frame, whose second field is a P field over the
+        // first, decodes otherwise without them.
+        StreamOptions plain = o;
+        plain.weightedPred = false;
+        const std::vector<Picture> unweighted =
+            FfmpegOf(dir, BuildFields(*tables, 100 + seed, plain, first), "plain_fields", kFieldMbHeight);
+        ASSERT_EQ(unweighted.size(), 9u);
+        EXPECT_NE(unweighted[0], peer[0]);
         for (uint32_t workers : {1u, 2u, 3u, 8u}) {
             const h264test::Decoded ours = h264test::DecodeAll(s.stream, s.sizes, workers);
             EXPECT_EQ(ours.firstError, QV_STATUS_OK);
