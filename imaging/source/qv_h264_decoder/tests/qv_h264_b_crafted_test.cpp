@@ -17,6 +17,7 @@
 #include "h264_crafted_writer.h"
 #include "h264_header_writer.h"
 #include "h264_intra_support.h"
+#include "h264_vector_export.h"
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_test_system/codec_fixture.h"
 #include "qv_test_system/kernel_harness.h"
@@ -125,6 +126,7 @@ public:
             f.num_ref_idx_l0_active_minus1 = ranges[0];
             f.num_ref_idx_l1_active_minus1 = ranges[1];
             f.direct_spatial_mv_pred_flag = spatial < 0 ? (m_gen() & 1) != 0 : spatial != 0;
+            m_lastSpatial = f.direct_spatial_mv_pred_flag;
             f.disable_deblocking_filter_idc = m_options.filtered ? 0 : 1;
             f.slice_qp_delta = int64_t(m_gen() % 9) - 4;
             if (b ? m_options.weightedBipred == 1 : m_options.weightedPred)
@@ -338,11 +340,16 @@ private:
     StreamOptions m_options;
     int m_field = -1;
     bool m_bReference = false;
+
+public:
+    // The direct mode the last slice written drew.
+    bool m_lastSpatial = false;
 };
 
 struct Scenario {
     std::vector<uint8_t> stream;
     std::vector<size_t> sizes;
+    bool bFrameSpatial = false;  // BuildFields' B frame: its direct mode
 };
 
 void Add(Scenario& s, const std::vector<uint8_t>& part) {
@@ -409,6 +416,7 @@ Scenario BuildFields(const h264test::CavlcCodeTables& t, uint32_t seed, StreamOp
     pair(false, 1, 12, {1, 0}, {2, 0});
     pair(true, 2, 4, {1, 1}, {2, 1});
     frame(true, 2, 8, {0, 1});
+    s.bFrameSpatial = w.m_lastSpatial;
     frame(false, 2, 24, {1, 0});
     w.SetBReference(true);
     pair(true, 3, 16, {3, 1}, {2, 2});
@@ -511,6 +519,50 @@ TEST_F(H264BCrafted, BFieldsDecodeAsFfmpegDecodesThem) {
             EXPECT_EQ(FirstDifference(ours.pictures, peer), "") << "workers " << workers;
         }
     }
+}
+
+// The vectors of frames only: a field pair's output frame gives one entry of no size, for the
+// comparison to pass over.
+h264test::Vectors FrameOnlyQuadrantVectors(const CH264Frame& f) {
+    if (f.m_picStructure != H264_PIC_FRAME)
+        return {{0, 0, 0, 0, 0, 0}};
+    return h264test::FrameQuadrantVectors(f);
+}
+
+// A B frame whose colocated picture is a field pair (the nearer field's macroblock, its vectors
+// doubled in temporal direct), and a P frame over field pairs: both lists' vectors of every
+// quadrant equal libavcodec's export, B_Skip and B_Direct included, either field order and both
+// direct modes.
+TEST_F(H264BCrafted, FrameVectorsOverFieldPairsEqualLibavcodecsExport) {
+    size_t frames = 0;
+    bool modes[2] = {};
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        StreamOptions o;
+        o.weightedBipred = seed % 3;
+        const int first = seed % 2;
+        SCOPED_TRACE("seed " + std::to_string(seed) + (first ? ", bottom first" : ", top first"));
+        const Scenario s = BuildFields(*tables, 300 + seed, o, first);
+        const std::vector<h264test::Vectors> peer = h264test::PeerVectors(s.stream, s.sizes, true);
+        ASSERT_EQ(peer.size(), 9u);
+        h264test::VectorsCore core(1, FrameOnlyQuadrantVectors);
+        ASSERT_EQ(h264test::DecodePackets(core, s.stream, s.sizes, 1), QV_STATUS_OK);
+        ASSERT_EQ(core.pictures.size(), peer.size());
+        std::vector<h264test::Vectors> ours, theirs;
+        for (size_t i = 0; i < peer.size(); ++i) {
+            if (core.pictures[i].size() == 1 && core.pictures[i][0].width == 0)
+                continue;
+            ours.push_back(core.pictures[i]);
+            theirs.push_back(peer[i]);
+        }
+        ASSERT_EQ(ours.size(), 2u);  // the B frame and the P frame
+        frames += ours.size();
+        h264test::ExpectSameVectors(ours, theirs);
+        // Which direct mode the B frame's slice drew, from its header: the direct macroblocks
+        // of both modes must have met the export over the seeds.
+        modes[s.bFrameSpatial] = true;
+    }
+    EXPECT_TRUE(modes[0] && modes[1]);
+    EXPECT_EQ(frames, 16u);
 }
 
 // Explicit weights in field pictures: P fields with weighted_pred_flag 1 and B fields with
