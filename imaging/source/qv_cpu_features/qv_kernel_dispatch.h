@@ -12,6 +12,13 @@
 //   using impl = QuovantSoftware::kernel_family<variants>;
 //   }
 //
+// or, the same in one statement, with the signature kind's pointer type
+// (a type the family's namespace can see: a kind's, or its own function_t):
+//
+//   QV_KERNEL_FAMILY(qv_example, qv_example_kind::function_t,
+//       QV_KERNEL_VARIANT(qv_example_reference, eCpu_plain),
+//       QV_KERNEL_VARIANT(qv_example_sse2_asm,  eCpu_sse2));
+//
 // Callers call impl::p(...). Its first call reads qvGetCpuType once, keeps
 // the last row whose required features are all present and passes the call
 // on; later calls go straight to that row. Outer tables (arrays of
@@ -47,6 +54,16 @@ struct kernel_variant {
 };
 
 #define QV_KERNEL_VARIANT(function, mask) {&(function), static_cast<uint32_t>(mask), #function}
+
+// A family's namespace, table and selector from its kind and rows. The
+// closing static_assert takes the statement's semicolon.
+#define QV_KERNEL_FAMILY(family, kind, ...)                                                                   \
+    namespace family##_namespace {                                                                             \
+    using function_t = kind;                                                                                   \
+    inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {__VA_ARGS__};                   \
+    using impl = QuovantSoftware::kernel_family<variants>;                                                     \
+    }                                                                                                          \
+    static_assert(true)
 
 // The row the selector takes for mask: the last one that requires nothing
 // the mask lacks. Row 0 requires nothing, so there always is one.

@@ -4,32 +4,20 @@
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 #include "qv_dv/qv_dv_block_rows.h"
 
-namespace qv_inverse_quantize_block_dv_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quantize_block_dv_16s, function_t,
     QV_KERNEL_VARIANT(qv_inverse_quantize_block_dv_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_quantize_block_dv_16s_sse2_asm,  eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_inverse_quantize_block_dv_16s_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_inverse_quantize_block_dv_16s_namespace
+    QV_KERNEL_VARIANT(qv_inverse_quantize_block_dv_16s_sse3s_asm, eCpu_sse3s));
 
-namespace qv_inverse_quantize_block_dv100_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quantize_block_dv100_16s, function_t,
     QV_KERNEL_VARIANT(qv_inverse_quantize_block_dv100_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_quantize_block_dv100_16s_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_inverse_quantize_block_dv100_16s_sse41_asm, eCpu_sse41),
-    QV_KERNEL_VARIANT(qv_inverse_quantize_block_dv100_16s_avx2_asm,  eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_inverse_quantize_block_dv100_16s_namespace
+    QV_KERNEL_VARIANT(qv_inverse_quantize_block_dv100_16s_avx2_asm,  eCpu_avx2));
 
-namespace qv_decode_ac_dv_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_decode_ac_dv_16s, function_t,
     QV_KERNEL_VARIANT(qv_decode_ac_dv_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_decode_ac_dv_16s_sse2_asm,  eCpu_sse2),
     // BMI1 and LZCNT carry no SSE bits, so this mask is not nested in the
     // SSE2 row's: a processor with both takes it, being the last that fits.
-    QV_KERNEL_VARIANT(qv_decode_ac_dv_16s_bmi_asm,   eCpu_bmi),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_decode_ac_dv_16s_namespace
+    QV_KERNEL_VARIANT(qv_decode_ac_dv_16s_bmi_asm,   eCpu_bmi));

@@ -4,40 +4,24 @@
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 #include "qv_dv/qv_dv_encode_rows.h"
 
-namespace qv_weight_block_15bits_dv_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_block_15bits_dv_16s, function_t,
     QV_KERNEL_VARIANT(qv_weight_block_15bits_dv_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_weight_block_15bits_dv_16s_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_weight_block_15bits_dv_16s_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_weight_block_15bits_dv_16s_sse41_asm, eCpu_sse41),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_weight_block_15bits_dv_16s_namespace
+    QV_KERNEL_VARIANT(qv_weight_block_15bits_dv_16s_sse41_asm, eCpu_sse41));
 
-namespace qv_weight_block_15bits_dv100_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_block_15bits_dv100_16s, function_t,
     QV_KERNEL_VARIANT(qv_weight_block_15bits_dv100_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_weight_block_15bits_dv100_16s_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_weight_block_15bits_dv100_16s_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_weight_block_15bits_dv100_16s_sse41_asm, eCpu_sse41),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_weight_block_15bits_dv100_16s_namespace
+    QV_KERNEL_VARIANT(qv_weight_block_15bits_dv100_16s_sse41_asm, eCpu_sse41));
 
 // The two VLC families below have row 0 alone: their values are judged by
 // qv_dv_encode_kernels_test (DvBlockEncoder.* against the standard's code
 // list, DvSegmentEncoder.* read back by the segment decoders) and by
 // qv_dv_encoder_oracle_test, whose frames libavcodec decodes.
-namespace qv_encode_ac_vlc_dv_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_encode_ac_vlc_dv_16s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_encode_ac_vlc_dv_16s_namespace
+QV_KERNEL_FAMILY(qv_encode_ac_vlc_dv_16s, function_t,
+    QV_KERNEL_VARIANT(qv_encode_ac_vlc_dv_16s_reference, eCpu_plain));
 
-namespace qv_copy_ac_bits_vlc_dv_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_copy_ac_bits_vlc_dv_8u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_copy_ac_bits_vlc_dv_8u_namespace
+QV_KERNEL_FAMILY(qv_copy_ac_bits_vlc_dv_8u, function_t,
+    QV_KERNEL_VARIANT(qv_copy_ac_bits_vlc_dv_8u_reference, eCpu_plain));

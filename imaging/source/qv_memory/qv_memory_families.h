@@ -4,21 +4,16 @@
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 #include "qv_memory/qv_memory_rows.h"
 
-namespace qv_copy_memory_temporal_namespace {
 // Vendor rows: another vendor's processor takes the reference, memcpy.
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_copy_memory_temporal, function_t,
     QV_KERNEL_VARIANT(qv_copy_memory_temporal_reference,      eCpu_plain),
     QV_KERNEL_VARIANT(qv_copy_memory_temporal_willamette_asm, eCpu_willamette),
     QV_KERNEL_VARIANT(qv_copy_memory_temporal_clawhammer_asm, eCpu_clawhammer),
     QV_KERNEL_VARIANT(qv_copy_memory_temporal_prescott_asm,   eCpu_prescott),
     QV_KERNEL_VARIANT(qv_copy_memory_temporal_venice_asm,     eCpu_venice),
-    QV_KERNEL_VARIANT(qv_copy_memory_temporal_penryn_asm,     eCpu_penryn),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_copy_memory_temporal_namespace
+    QV_KERNEL_VARIANT(qv_copy_memory_temporal_penryn_asm,     eCpu_penryn));
 
-namespace qv_copy_memory_non_temporal_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_copy_memory_non_temporal, function_t,
     QV_KERNEL_VARIANT(qv_copy_memory_non_temporal_reference,      eCpu_plain),
     QV_KERNEL_VARIANT(qv_copy_memory_non_temporal_willamette_asm, eCpu_willamette),
     QV_KERNEL_VARIANT(qv_copy_memory_non_temporal_clawhammer_asm, eCpu_clawhammer),
@@ -26,76 +21,41 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_copy_memory_non_temporal_venice_asm,     eCpu_venice),
     QV_KERNEL_VARIANT(qv_copy_memory_non_temporal_penryn_asm,     eCpu_penryn),
     // Last, so that ERMS beats every vendor row whatever the vendor.
-    QV_KERNEL_VARIANT(qv_copy_memory_non_temporal_erms_asm,       eCpu_erms),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_copy_memory_non_temporal_namespace
+    QV_KERNEL_VARIANT(qv_copy_memory_non_temporal_erms_asm,       eCpu_erms));
 
-namespace qv_set_memory_byte_temporal_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_set_memory_byte_temporal, function_t,
     QV_KERNEL_VARIANT(qv_set_memory_byte_temporal_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_set_memory_byte_temporal_sse2_asm,  eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_set_memory_byte_temporal_namespace
+    QV_KERNEL_VARIANT(qv_set_memory_byte_temporal_sse2_asm,  eCpu_sse2));
 
-namespace qv_set_memory_word_temporal_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_set_memory_word_temporal, function_t,
     QV_KERNEL_VARIANT(qv_set_memory_word_temporal_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_set_memory_word_temporal_sse2_asm,  eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_set_memory_word_temporal_namespace
+    QV_KERNEL_VARIANT(qv_set_memory_word_temporal_sse2_asm,  eCpu_sse2));
 
-namespace qv_set_memory_dword_temporal_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_set_memory_dword_temporal, function_t,
     QV_KERNEL_VARIANT(qv_set_memory_dword_temporal_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_set_memory_dword_temporal_sse2_asm,  eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_set_memory_dword_temporal_namespace
+    QV_KERNEL_VARIANT(qv_set_memory_dword_temporal_sse2_asm,  eCpu_sse2));
 
 // In the non-temporal fills ERMS wins over SSE2, and needs no SSE2 bit.
-namespace qv_set_memory_byte_non_temporal_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_set_memory_byte_non_temporal, function_t,
     QV_KERNEL_VARIANT(qv_set_memory_byte_non_temporal_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_set_memory_byte_non_temporal_sse2_asm,  eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_set_memory_byte_non_temporal_erms_asm,  eCpu_erms),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_set_memory_byte_non_temporal_namespace
+    QV_KERNEL_VARIANT(qv_set_memory_byte_non_temporal_erms_asm,  eCpu_erms));
 
-namespace qv_set_memory_word_non_temporal_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_set_memory_word_non_temporal, function_t,
     QV_KERNEL_VARIANT(qv_set_memory_word_non_temporal_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_set_memory_word_non_temporal_sse2_asm,  eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_set_memory_word_non_temporal_erms_asm,  eCpu_erms),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_set_memory_word_non_temporal_namespace
+    QV_KERNEL_VARIANT(qv_set_memory_word_non_temporal_erms_asm,  eCpu_erms));
 
-namespace qv_set_memory_dword_non_temporal_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_set_memory_dword_non_temporal, function_t,
     QV_KERNEL_VARIANT(qv_set_memory_dword_non_temporal_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_set_memory_dword_non_temporal_sse2_asm,  eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_set_memory_dword_non_temporal_erms_asm,  eCpu_erms),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_set_memory_dword_non_temporal_namespace
+    QV_KERNEL_VARIANT(qv_set_memory_dword_non_temporal_erms_asm,  eCpu_erms));
 
-namespace qv_zero_64byte_memory_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_zero_64byte_memory, function_t,
     QV_KERNEL_VARIANT(qv_zero_64byte_memory_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_zero_64byte_memory_sse_asm,   eCpu_sse),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_zero_64byte_memory_namespace
+    QV_KERNEL_VARIANT(qv_zero_64byte_memory_sse_asm,   eCpu_sse));
 
-namespace qv_copy_128bytes_memory_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_copy_128bytes_memory, function_t,
     QV_KERNEL_VARIANT(qv_copy_128bytes_memory_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_copy_128bytes_memory_sse2_asm,  eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_copy_128bytes_memory_avx_asm,   eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_copy_128bytes_memory_namespace
+    QV_KERNEL_VARIANT(qv_copy_128bytes_memory_avx_asm,   eCpu_avx));

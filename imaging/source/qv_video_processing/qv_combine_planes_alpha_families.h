@@ -4,11 +4,7 @@
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 #include "qv_video_processing/qv_combine_planes_alpha_rows.h"
 
-namespace qv_combine_planes_alpha_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_combine_planes_alpha_8u, function_t,
     QV_KERNEL_VARIANT(qv_combine_planes_alpha_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_combine_planes_alpha_8u_sse2_asm,  eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_combine_planes_alpha_8u_avx2_asm,  eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_combine_planes_alpha_8u_namespace
+    QV_KERNEL_VARIANT(qv_combine_planes_alpha_8u_avx2_asm,  eCpu_avx2));

@@ -8,6 +8,17 @@
 
 #include <cstdint>
 
+// The kinds several families here share: the quantisers' parameter record
+// and the inverse DCT's MCU record.
+namespace qv_quantize_kind {
+using function_t = void (*)(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+}
+#define QV_QUANTIZE_ROW(name) void name(const QV_QUANTIZE_PARAMETERS* pQuantizeParams)
+
+namespace qv_idct_mcu_kind {
+using function_t = void (*)(const QV_IDCT_MCU* pMCU);
+}
+#define QV_IDCT_MCU_ROW(name) void name(const QV_IDCT_MCU* pMCU)
 
 namespace qv_get_sum_of_abs_8x8_16s_namespace {
 using function_t = uint32_t (*)(const int16_t* psBlock);
@@ -17,21 +28,15 @@ uint32_t qv_get_sum_of_abs_8x8_16s_sse2_asm(const int16_t* psBlock);
 uint32_t qv_get_sum_of_abs_8x8_16s_sse3s_asm(const int16_t* psBlock);
 uint32_t qv_get_sum_of_abs_8x8_16s_avx2_asm(const int16_t* psBlock);
 
-namespace qv_quantize_blocks_14bits_16s_namespace {
-using function_t = void (*)(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
-}
-void qv_quantize_blocks_14bits_16s_reference(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
-void qv_quantize_blocks_14bits_16s_sse2_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
-void qv_quantize_blocks_14bits_16s_sse3s_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
-void qv_quantize_blocks_14bits_16s_avx2_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+QV_QUANTIZE_ROW(qv_quantize_blocks_14bits_16s_reference);
+QV_QUANTIZE_ROW(qv_quantize_blocks_14bits_16s_sse2_asm);
+QV_QUANTIZE_ROW(qv_quantize_blocks_14bits_16s_sse3s_asm);
+QV_QUANTIZE_ROW(qv_quantize_blocks_14bits_16s_avx2_asm);
 
-namespace qv_quantize_blocks_11bits_and_descale_16s_namespace {
-using function_t = void (*)(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
-}
-void qv_quantize_blocks_11bits_and_descale_16s_reference(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
-void qv_quantize_blocks_11bits_and_descale_16s_sse2_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
-void qv_quantize_blocks_11bits_and_descale_16s_sse3s_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
-void qv_quantize_blocks_11bits_and_descale_16s_avx2_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+QV_QUANTIZE_ROW(qv_quantize_blocks_11bits_and_descale_16s_reference);
+QV_QUANTIZE_ROW(qv_quantize_blocks_11bits_and_descale_16s_sse2_asm);
+QV_QUANTIZE_ROW(qv_quantize_blocks_11bits_and_descale_16s_sse3s_asm);
+QV_QUANTIZE_ROW(qv_quantize_blocks_11bits_and_descale_16s_avx2_asm);
 
 namespace qv_quantize_block_11bits_and_descale_16s_namespace {
 using function_t = void (*)(int16_t* psDestination, uint32_t* pNumLevels, const int16_t* psSource,
@@ -46,13 +51,10 @@ void qv_quantize_block_11bits_and_descale_16s_sse3s_asm(int16_t* psDestination, 
 void qv_quantize_block_11bits_and_descale_16s_avx2_asm(int16_t* psDestination, uint32_t* pNumLevels,
                                                        const int16_t* psSource, const int16_t* psTable);
 
-namespace qv_quantize_blocks_on_value_16s_namespace {
-using function_t = void (*)(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
-}
-void qv_quantize_blocks_on_value_16s_reference(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
-void qv_quantize_blocks_on_value_16s_sse2_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
-void qv_quantize_blocks_on_value_16s_sse3s_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
-void qv_quantize_blocks_on_value_16s_avx2_asm(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
+QV_QUANTIZE_ROW(qv_quantize_blocks_on_value_16s_reference);
+QV_QUANTIZE_ROW(qv_quantize_blocks_on_value_16s_sse2_asm);
+QV_QUANTIZE_ROW(qv_quantize_blocks_on_value_16s_sse3s_asm);
+QV_QUANTIZE_ROW(qv_quantize_blocks_on_value_16s_avx2_asm);
 
 namespace qv_quantize_on_value_16s_namespace {
 using function_t = uint16_t (*)(uint16_t value, uint32_t qValue);
@@ -105,27 +107,18 @@ void qv_do_2x4x8_dct_scale_dv_16s_reference(int16_t* psDestinationBlock, const i
 void qv_do_2x4x8_dct_scale_dv_16s_sse2_asm(int16_t* psDestinationBlock, const int16_t* psSourceBlock);
 void qv_do_2x4x8_dct_scale_dv_16s_avx_asm(int16_t* psDestinationBlock, const int16_t* psSourceBlock);
 
-namespace qv_do_8x8_idct_16s_namespace {
-using function_t = void (*)(const QV_IDCT_MCU* pMCU);
-}
-void qv_do_8x8_idct_16s_reference(const QV_IDCT_MCU* pMCU);
-void qv_do_8x8_idct_16s_sse2_asm(const QV_IDCT_MCU* pMCU);
-void qv_do_8x8_idct_16s_avx_asm(const QV_IDCT_MCU* pMCU);
-void qv_do_8x8_idct_16s_avx2_asm(const QV_IDCT_MCU* pMCU);
-void qv_do_8x8_idct_16s_avx512bw_asm(const QV_IDCT_MCU* pMCU);
+QV_IDCT_MCU_ROW(qv_do_8x8_idct_16s_reference);
+QV_IDCT_MCU_ROW(qv_do_8x8_idct_16s_sse2_asm);
+QV_IDCT_MCU_ROW(qv_do_8x8_idct_16s_avx_asm);
+QV_IDCT_MCU_ROW(qv_do_8x8_idct_16s_avx2_asm);
+QV_IDCT_MCU_ROW(qv_do_8x8_idct_16s_avx512bw_asm);
 
-namespace qv_do_8x8_idct_scaled_4_bits_16s_namespace {
-using function_t = void (*)(const QV_IDCT_MCU* pMCU);
-}
-void qv_do_8x8_idct_scaled_4_bits_16s_reference(const QV_IDCT_MCU* pMCU);
-void qv_do_8x8_idct_scaled_4_bits_16s_sse2_asm(const QV_IDCT_MCU* pMCU);
-void qv_do_8x8_idct_scaled_4_bits_16s_avx_asm(const QV_IDCT_MCU* pMCU);
-void qv_do_8x8_idct_scaled_4_bits_16s_avx2_asm(const QV_IDCT_MCU* pMCU);
+QV_IDCT_MCU_ROW(qv_do_8x8_idct_scaled_4_bits_16s_reference);
+QV_IDCT_MCU_ROW(qv_do_8x8_idct_scaled_4_bits_16s_sse2_asm);
+QV_IDCT_MCU_ROW(qv_do_8x8_idct_scaled_4_bits_16s_avx_asm);
+QV_IDCT_MCU_ROW(qv_do_8x8_idct_scaled_4_bits_16s_avx2_asm);
 
-namespace qv_do_8x8_idct_scaled15_16s_namespace {
-using function_t = void (*)(const QV_IDCT_MCU* pMCU);
-}
-void qv_do_8x8_idct_scaled15_16s_reference(const QV_IDCT_MCU* pMCU);
+QV_IDCT_MCU_ROW(qv_do_8x8_idct_scaled15_16s_reference);
 
 namespace qv_do_8x8_idct_block_16s_namespace {
 using function_t = void (*)(int16_t* psBlock, uint32_t numLevels);

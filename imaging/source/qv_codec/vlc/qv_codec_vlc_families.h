@@ -57,14 +57,10 @@ QV_VLC_SSE2_FAMILY(qv_encode_luma_block_ksxd_16s)
 QV_VLC_SSE2_FAMILY(qv_encode_chroma_block_ksxd_16s)
 QV_VLC_SSE2_SSSE3_FAMILY(qv_encode_vlc_luma_block_jpeg_16s)
 QV_VLC_SSE2_SSSE3_FAMILY(qv_encode_vlc_chroma_block_jpeg_16s)
-namespace qv_copy_bit_stream_jpeg_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_copy_bit_stream_jpeg, function_t,
     QV_KERNEL_VARIANT(qv_copy_bit_stream_jpeg_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_copy_bit_stream_jpeg_mmp_asm, eCpu_mmp),
-    QV_KERNEL_VARIANT(qv_copy_bit_stream_jpeg_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_copy_bit_stream_jpeg_namespace
+    QV_KERNEL_VARIANT(qv_copy_bit_stream_jpeg_sse3s_asm, eCpu_sse3s));
 QV_VLC_REFERENCE_FAMILY(qv_decode_vlc_luma_dc_value_mpeg2_16s)
 QV_VLC_REFERENCE_FAMILY(qv_decode_vlc_chroma_dc_value_mpeg2_16s)
 QV_VLC_SSE2_FAMILY(qv_encode_vlc_luma_dc_value_mpeg2_16s)
@@ -75,14 +71,10 @@ QV_VLC_SSE2_FAMILY(qv_decode_vlc_block_ac_values_table1_mpeg2_16s)
 // Table B-14 keeps its reference: the same register-held reader measured
 // no faster on it.
 QV_VLC_REFERENCE_FAMILY(qv_decode_vlc_block_ac_values_table0_mpeg2_16s)
-namespace qv_encode_vlc_block_ac_values_table1_mpeg2_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_encode_vlc_block_ac_values_table1_mpeg2_16s, function_t,
     QV_KERNEL_VARIANT(qv_encode_vlc_block_ac_values_table1_mpeg2_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_encode_vlc_block_ac_values_table1_mpeg2_16s_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_encode_vlc_block_ac_values_table1_mpeg2_16s_avx512vbmi2_asm, eCpu_avx512vbmi2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_encode_vlc_block_ac_values_table1_mpeg2_16s_namespace
+    QV_KERNEL_VARIANT(qv_encode_vlc_block_ac_values_table1_mpeg2_16s_avx512vbmi2_asm, eCpu_avx512vbmi2));
 
 #undef QV_VLC_REFERENCE_FAMILY
 #undef QV_VLC_SSE2_FAMILY

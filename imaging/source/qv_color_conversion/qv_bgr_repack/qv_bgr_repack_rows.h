@@ -3,18 +3,12 @@
 // fourth byte; BGR drops it unread.
 #pragma once
 
-#include "qv_basic/qv_image_types.h"
+#include "qv_cpu_features/qv_kernel_kinds.h"
 
-namespace qv_convert_bgr_to_bgrx_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_bgr_to_bgrx_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_bgr_to_bgrx_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_bgr_to_bgrx_8u_avx512vbmi_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_bgr_to_bgrx_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_bgr_to_bgrx_8u_sse3s_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_bgr_to_bgrx_8u_avx512vbmi_asm);
 
-namespace qv_convert_bgrx_to_bgr_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_bgrx_to_bgr_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_bgrx_to_bgr_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_bgrx_to_bgr_8u_avx512vbmi_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_bgrx_to_bgr_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_bgrx_to_bgr_8u_sse3s_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_bgrx_to_bgr_8u_avx512vbmi_asm);

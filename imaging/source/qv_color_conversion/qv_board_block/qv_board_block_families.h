@@ -9,148 +9,76 @@
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 #include "qv_color_conversion/qv_board_block/qv_board_block_rows.h"
 
-namespace qv_convert_uyvy_to_y16_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_uyvy_to_y16_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_y16_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_y16_8u_sse2_asm,  eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_convert_uyvy_to_y16_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_uyvy_to_y16_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_y16_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_convert_yuy2_to_y16_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_yuy2_to_y16_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_y16_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_y16_8u_sse2_asm,  eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_convert_yuy2_to_y16_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_yuy2_to_y16_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_y16_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_convert_yvyu_to_y16_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_yvyu_to_y16_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_yvyu_to_y16_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_yvyu_to_y16_8u_sse2_asm,  eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_convert_yvyu_to_y16_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_yvyu_to_y16_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_yvyu_to_y16_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_convert_uyvy_to_y16x_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_uyvy_to_y16x_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_y16x_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_y16x_8u_sse2_asm,  eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_convert_uyvy_to_y16x_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_uyvy_to_y16x_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_y16x_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_convert_yuy2_to_y16x_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_yuy2_to_y16x_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_y16x_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_y16x_8u_sse2_asm,  eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_convert_yuy2_to_y16x_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_yuy2_to_y16x_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_y16x_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_convert_yvyu_to_y16x_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_yvyu_to_y16x_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_yvyu_to_y16x_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_yvyu_to_y16x_8u_sse2_asm,  eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_convert_yvyu_to_y16x_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_yvyu_to_y16x_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_yvyu_to_y16x_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_convert_y16_to_uyvy_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_y16_to_uyvy_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_y16_to_uyvy_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_convert_y16_to_uyvy_8u_sse2_asm,  eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_y16_to_uyvy_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_y16_to_uyvy_8u_sse2_asm,  eCpu_sse2));
 
-namespace qv_convert_y16_to_yuy2_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_y16_to_yuy2_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_y16_to_yuy2_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_convert_y16_to_yuy2_8u_sse2_asm,  eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_y16_to_yuy2_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_y16_to_yuy2_8u_sse2_asm,  eCpu_sse2));
 
-namespace qv_convert_y16_to_yvyu_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_y16_to_yvyu_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_y16_to_yvyu_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_convert_y16_to_yvyu_8u_sse2_asm,  eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_y16_to_yvyu_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_y16_to_yvyu_8u_sse2_asm,  eCpu_sse2));
 
-namespace qv_convert_y16x_to_uyvy_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_y16x_to_uyvy_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_y16x_to_uyvy_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_convert_y16x_to_uyvy_8u_sse2_asm,  eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_y16x_to_uyvy_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_y16x_to_uyvy_8u_sse2_asm,  eCpu_sse2));
 
-namespace qv_convert_y16x_to_yuy2_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_y16x_to_yuy2_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_y16x_to_yuy2_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_convert_y16x_to_yuy2_8u_sse2_asm,  eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_y16x_to_yuy2_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_y16x_to_yuy2_8u_sse2_asm,  eCpu_sse2));
 
-namespace qv_convert_y16x_to_yvyu_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_y16x_to_yvyu_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_y16x_to_yvyu_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_convert_y16x_to_yvyu_8u_sse2_asm,  eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_y16x_to_yvyu_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_y16x_to_yvyu_8u_sse2_asm,  eCpu_sse2));
 
-namespace qv_convert_y16_to_y16x_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_y16_to_y16x_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_y16_to_y16x_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_convert_y16_to_y16x_8u_sse2_asm,  eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_y16_to_y16x_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_y16_to_y16x_8u_sse2_asm,  eCpu_sse2));
 
-namespace qv_convert_y16x_to_y16_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_y16x_to_y16_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_y16x_to_y16_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_convert_y16x_to_y16_8u_sse2_asm,  eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_y16x_to_y16_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_y16x_to_y16_8u_sse2_asm,  eCpu_sse2));
 
-namespace qv_convert_y422_to_y16_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_y422_to_y16_8u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_y422_to_y16_8u_namespace
+QV_KERNEL_FAMILY(qv_convert_y422_to_y16_8u, qv_image_pair_kind::function_t,
+    QV_KERNEL_VARIANT(qv_convert_y422_to_y16_8u_reference, eCpu_plain));
 
-namespace qv_convert_y422_to_y16x_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_y422_to_y16x_8u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_y422_to_y16x_8u_namespace
+QV_KERNEL_FAMILY(qv_convert_y422_to_y16x_8u, qv_image_pair_kind::function_t,
+    QV_KERNEL_VARIANT(qv_convert_y422_to_y16x_8u_reference, eCpu_plain));
 
-namespace qv_convert_y16_to_y422_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_y16_to_y422_8u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_y16_to_y422_8u_namespace
+QV_KERNEL_FAMILY(qv_convert_y16_to_y422_8u, qv_image_pair_kind::function_t,
+    QV_KERNEL_VARIANT(qv_convert_y16_to_y422_8u_reference, eCpu_plain));
 
-namespace qv_convert_y16x_to_y422_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_y16x_to_y422_8u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_y16x_to_y422_8u_namespace
+QV_KERNEL_FAMILY(qv_convert_y16x_to_y422_8u, qv_image_pair_kind::function_t,
+    QV_KERNEL_VARIANT(qv_convert_y16x_to_y422_8u_reference, eCpu_plain));

@@ -4,35 +4,19 @@
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 #include "qv_color_conversion/qv_deep_to_8bit/qv_deep_to_8bit_rows.h"
 
-namespace qv_convert_p010_to_nv12_16u8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_p010_to_nv12_16u8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_p010_to_nv12_16u8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_convert_p010_to_nv12_16u8u_sse2_asm,  eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_p010_to_nv12_16u8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_p010_to_nv12_16u8u_sse2_asm,  eCpu_sse2));
 
-namespace qv_convert_p010_to_yxyz_16u8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_p010_to_yxyz_16u8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_p010_to_yxyz_16u8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_convert_p010_to_yxyz_16u8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_p010_to_yxyz_16u8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_p010_to_yxyz_16u8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_convert_p210_to_nv12_16u8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_p210_to_nv12_16u8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_p210_to_nv12_16u8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_convert_p210_to_nv12_16u8u_sse2_asm,  eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_p210_to_nv12_16u8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_p210_to_nv12_16u8u_sse2_asm,  eCpu_sse2));
 
-namespace qv_convert_p210_to_xyzy_16u8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_p210_to_xyzy_16u8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_p210_to_xyzy_16u8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_p210_to_xyzy_16u8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_convert_p210_to_xyzy_16u8u_avx2_asm,  eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_p210_to_xyzy_16u8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_p210_to_xyzy_16u8u_avx2_asm,  eCpu_avx2));

@@ -10,64 +10,32 @@
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 #include "qv_color_conversion/qv_deep_to_bgr/qv_deep_to_bgr_rows.h"
 
-namespace qv_convert_p010_to_bgr_16u8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_p010_to_bgr_16u8u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_p010_to_bgr_16u8u_namespace
+QV_KERNEL_FAMILY(qv_convert_p010_to_bgr_16u8u, qv_image_pair_kind::function_t,
+    QV_KERNEL_VARIANT(qv_convert_p010_to_bgr_16u8u_reference, eCpu_plain));
 
-namespace qv_convert_p010_to_bgrx_16u8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_p010_to_bgrx_16u8u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_p010_to_bgrx_16u8u_namespace
+QV_KERNEL_FAMILY(qv_convert_p010_to_bgrx_16u8u, qv_image_pair_kind::function_t,
+    QV_KERNEL_VARIANT(qv_convert_p010_to_bgrx_16u8u_reference, eCpu_plain));
 
-namespace qv_convert_p210_to_bgr_16u8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_p210_to_bgr_16u8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_p210_to_bgr_16u8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_convert_p210_to_bgr_16u8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_p210_to_bgr_16u8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_p210_to_bgr_16u8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_convert_p210_to_bgrx_16u8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_p210_to_bgrx_16u8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_p210_to_bgrx_16u8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_p210_to_bgrx_16u8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_convert_p210_to_bgrx_16u8u_avx2_asm,  eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_p210_to_bgrx_16u8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_p210_to_bgrx_16u8u_avx2_asm,  eCpu_avx2));
 
-namespace qv_convert_s420_to_bgr_16u8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_s420_to_bgr_16u8u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_s420_to_bgr_16u8u_namespace
+QV_KERNEL_FAMILY(qv_convert_s420_to_bgr_16u8u, qv_image_pair_kind::function_t,
+    QV_KERNEL_VARIANT(qv_convert_s420_to_bgr_16u8u_reference, eCpu_plain));
 
-namespace qv_convert_s420_to_bgrx_16u8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_s420_to_bgrx_16u8u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_s420_to_bgrx_16u8u_namespace
+QV_KERNEL_FAMILY(qv_convert_s420_to_bgrx_16u8u, qv_image_pair_kind::function_t,
+    QV_KERNEL_VARIANT(qv_convert_s420_to_bgrx_16u8u_reference, eCpu_plain));
 
-namespace qv_convert_qv10_to_bgr_16u8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_qv10_to_bgr_16u8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_qv10_to_bgr_16u8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_convert_qv10_to_bgr_16u8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_qv10_to_bgr_16u8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_qv10_to_bgr_16u8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_convert_qv10_to_bgrx_16u8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_qv10_to_bgrx_16u8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_qv10_to_bgrx_16u8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_qv10_to_bgrx_16u8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_convert_qv10_to_bgrx_16u8u_avx2_asm,  eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_qv10_to_bgrx_16u8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_qv10_to_bgrx_16u8u_avx2_asm,  eCpu_avx2));

@@ -3,50 +3,26 @@
 // is 8-bit.
 #pragma once
 
-#include "qv_basic/qv_image_types.h"
+#include "qv_cpu_features/qv_kernel_kinds.h"
 
-namespace qv_convert_p010_to_bgr_16u8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_p010_to_bgr_16u8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_p010_to_bgr_16u8u_reference);
 
-namespace qv_convert_p010_to_bgrx_16u8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_p010_to_bgrx_16u8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_p010_to_bgrx_16u8u_reference);
 
-namespace qv_convert_p210_to_bgr_16u8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_p210_to_bgr_16u8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_p210_to_bgr_16u8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_p210_to_bgr_16u8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_p210_to_bgr_16u8u_sse3s_asm);
 
-namespace qv_convert_p210_to_bgrx_16u8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_p210_to_bgrx_16u8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_p210_to_bgrx_16u8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_p210_to_bgrx_16u8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_p210_to_bgrx_16u8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_p210_to_bgrx_16u8u_sse3s_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_p210_to_bgrx_16u8u_avx2_asm);
 
-namespace qv_convert_s420_to_bgr_16u8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_s420_to_bgr_16u8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_s420_to_bgr_16u8u_reference);
 
-namespace qv_convert_s420_to_bgrx_16u8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_s420_to_bgrx_16u8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_s420_to_bgrx_16u8u_reference);
 
-namespace qv_convert_qv10_to_bgr_16u8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_qv10_to_bgr_16u8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_qv10_to_bgr_16u8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_bgr_16u8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_bgr_16u8u_sse3s_asm);
 
-namespace qv_convert_qv10_to_bgrx_16u8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_qv10_to_bgrx_16u8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_qv10_to_bgrx_16u8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_qv10_to_bgrx_16u8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_bgrx_16u8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_bgrx_16u8u_sse3s_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_bgrx_16u8u_avx2_asm);

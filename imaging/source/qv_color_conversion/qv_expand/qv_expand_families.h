@@ -9,20 +9,12 @@
 #include "qv_color_conversion/qv_expand/qv_expand_rows.h"
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 
-namespace qv_convert_y400_to_s400_8u16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_y400_to_s400_8u16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_y400_to_s400_8u16u_namespace
+QV_KERNEL_FAMILY(qv_convert_y400_to_s400_8u16u, qv_image_pair_kind::function_t,
+    QV_KERNEL_VARIANT(qv_convert_y400_to_s400_8u16u_reference, eCpu_plain));
 
-namespace qv_copy_plane_expand_8u16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_copy_plane_expand_8u16u, function_t,
     QV_KERNEL_VARIANT(qv_copy_plane_expand_8u16u_reference,     eCpu_plain),
     QV_KERNEL_VARIANT(qv_copy_plane_expand_8u16u_sse2_asm,      eCpu_sse2),
     QV_KERNEL_VARIANT(qv_copy_plane_expand_8u16u_sse41_asm,     eCpu_sse41),
     QV_KERNEL_VARIANT(qv_copy_plane_expand_8u16u_avx2_asm,      eCpu_avx2),
-    QV_KERNEL_VARIANT(qv_copy_plane_expand_8u16u_avx512bw_asm,  eCpu_avx512bw),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_copy_plane_expand_8u16u_namespace
+    QV_KERNEL_VARIANT(qv_copy_plane_expand_8u16u_avx512bw_asm,  eCpu_avx512bw));

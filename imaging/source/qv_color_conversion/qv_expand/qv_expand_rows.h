@@ -2,15 +2,12 @@
 // destination's depth, and bare planes into high-aligned words (v << 8).
 #pragma once
 
-#include "qv_basic/qv_image_types.h"
+#include "qv_cpu_features/qv_kernel_kinds.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace qv_convert_y400_to_s400_8u16u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_y400_to_s400_8u16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_y400_to_s400_8u16u_reference);
 
 namespace qv_copy_plane_expand_8u16u_namespace {
 // Width in samples, pitches in bytes.

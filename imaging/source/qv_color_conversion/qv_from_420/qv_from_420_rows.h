@@ -2,100 +2,55 @@
 // vertically), and the chroma-plane steps between NV12, I420 and P01X.
 #pragma once
 
-#include "qv_basic/qv_image_types.h"
+#include "qv_cpu_features/qv_kernel_kinds.h"
 
-namespace qv_convert_nv12_to_uyvy_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_nv12_to_uyvy_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_nv12_to_uyvy_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_nv12_to_uyvy_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_nv12_to_uyvy_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_nv12_to_uyvy_8u_sse2_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_nv12_to_uyvy_8u_avx2_asm);
 
-namespace qv_convert_nv12_to_yuy2_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_nv12_to_yuy2_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_nv12_to_yuy2_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_nv12_to_yuy2_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_nv12_to_yuy2_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_nv12_to_yuy2_8u_sse2_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_nv12_to_yuy2_8u_avx2_asm);
 
-namespace qv_convert_nv12_to_yvyu_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_nv12_to_yvyu_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_nv12_to_yvyu_8u_reference);
 
-namespace qv_convert_nv12_to_y16_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_nv12_to_y16_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_nv12_to_y16_8u_reference);
 
-namespace qv_convert_i420_to_uyvy_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_i420_to_uyvy_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_i420_to_uyvy_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_i420_to_uyvy_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_i420_to_uyvy_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_i420_to_uyvy_8u_sse2_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_i420_to_uyvy_8u_avx2_asm);
 
-namespace qv_convert_i420_to_yuy2_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_i420_to_yuy2_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_i420_to_yuy2_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_i420_to_yuy2_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_i420_to_yuy2_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_i420_to_yuy2_8u_sse2_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_i420_to_yuy2_8u_avx2_asm);
 
-namespace qv_convert_i420_to_y16_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_i420_to_y16_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_i420_to_y16_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_i420_to_y16_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_i420_to_y16_8u_sse2_asm);
 
-namespace qv_convert_i420_to_y16x_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_i420_to_y16x_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_i420_to_y16x_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_i420_to_y16x_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_i420_to_y16x_8u_sse2_asm);
 
-namespace qv_convert_dv12_to_uyvy_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_dv12_to_uyvy_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_dv12_to_uyvy_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_dv12_to_uyvy_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_dv12_to_uyvy_8u_sse2_asm);
 
-namespace qv_convert_dv12_to_yuy2_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_dv12_to_yuy2_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_dv12_to_yuy2_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_dv12_to_yuy2_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_dv12_to_yuy2_8u_sse2_asm);
 
-namespace qv_convert_dv12_to_yvyu_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_dv12_to_yvyu_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_dv12_to_yvyu_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_dv12_to_yvyu_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_dv12_to_yvyu_8u_sse2_asm);
 
-namespace qv_convert_dv12_to_y16_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_dv12_to_y16_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_dv12_to_y16_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_dv12_to_y16_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_dv12_to_y16_8u_sse2_asm);
 
-namespace qv_convert_nv12_to_i420_chroma_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_nv12_to_i420_chroma_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_nv12_to_i420_chroma_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_nv12_to_i420_chroma_8u_avx512bwvl_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_nv12_to_i420_chroma_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_nv12_to_i420_chroma_8u_avx2_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_nv12_to_i420_chroma_8u_avx512bwvl_asm);
 
-namespace qv_convert_i420_to_nv12_chroma_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_i420_to_nv12_chroma_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_i420_to_nv12_chroma_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_i420_to_nv12_chroma_8u_avx512bwvl_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_i420_to_nv12_chroma_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_i420_to_nv12_chroma_8u_avx2_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_i420_to_nv12_chroma_8u_avx512bwvl_asm);
 
-namespace qv_convert_i420_to_p01x_chroma_8u16u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_i420_to_p01x_chroma_8u16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_i420_to_p01x_chroma_8u16u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_i420_to_p01x_chroma_8u16u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_i420_to_p01x_chroma_8u16u_avx512bwvl_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_i420_to_p01x_chroma_8u16u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_i420_to_p01x_chroma_8u16u_sse2_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_i420_to_p01x_chroma_8u16u_avx2_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_i420_to_p01x_chroma_8u16u_avx512bwvl_asm);

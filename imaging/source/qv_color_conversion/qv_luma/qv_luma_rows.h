@@ -2,17 +2,11 @@
 // with neutral chroma.
 #pragma once
 
-#include "qv_basic/qv_image_types.h"
+#include "qv_cpu_features/qv_kernel_kinds.h"
 
-namespace qv_convert_xyzy_to_y400_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_xyzy_to_y400_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_xyzy_to_y400_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_xyzy_to_y400_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_xyzy_to_y400_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_xyzy_to_y400_8u_sse3s_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_xyzy_to_y400_8u_avx2_asm);
 
-namespace qv_convert_xyzy_to_xyzy_grayscale_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_xyzy_to_xyzy_grayscale_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_xyzy_to_xyzy_grayscale_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_xyzy_to_xyzy_grayscale_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_xyzy_to_xyzy_grayscale_8u_sse3s_asm);

@@ -9,113 +9,53 @@
 #include "qv_color_conversion/qv_mixing_buffer/qv_mixing_buffer_rows.h"
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 
-namespace qv_add_xyzy_to_xyzy_buffer_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_add_xyzy_to_xyzy_buffer_8u, function_t,
     QV_KERNEL_VARIANT(qv_add_xyzy_to_xyzy_buffer_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_add_xyzy_to_xyzy_buffer_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_add_xyzy_to_xyzy_buffer_8u_avx2_asm,  eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-static_assert(impl::tableSize == 3);
-}
+    QV_KERNEL_VARIANT(qv_add_xyzy_to_xyzy_buffer_8u_avx2_asm,  eCpu_avx2));
 
-namespace qv_add_xyzy_to_y216_buffer_8u16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_add_xyzy_to_y216_buffer_8u16u, function_t,
     QV_KERNEL_VARIANT(qv_add_xyzy_to_y216_buffer_8u16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_add_xyzy_to_y216_buffer_8u16u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_add_xyzy_to_y216_buffer_8u16u_avx2_asm,  eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-static_assert(impl::tableSize == 3);
-}
+    QV_KERNEL_VARIANT(qv_add_xyzy_to_y216_buffer_8u16u_avx2_asm,  eCpu_avx2));
 
-namespace qv_add_y21x_to_y216_buffer_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_add_y21x_to_y216_buffer_16u, function_t,
     QV_KERNEL_VARIANT(qv_add_y21x_to_y216_buffer_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_add_y21x_to_y216_buffer_16u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_add_y21x_to_y216_buffer_16u_avx2_asm,  eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-static_assert(impl::tableSize == 3);
-}
+    QV_KERNEL_VARIANT(qv_add_y21x_to_y216_buffer_16u_avx2_asm,  eCpu_avx2));
 
-namespace qv_add_qv10_to_y216_buffer_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_add_qv10_to_y216_buffer_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-static_assert(impl::tableSize == 1);
-}
+QV_KERNEL_FAMILY(qv_add_qv10_to_y216_buffer_16u, function_t,
+    QV_KERNEL_VARIANT(qv_add_qv10_to_y216_buffer_16u_reference, eCpu_plain));
 
-namespace qv_move_xyzy_to_xyzy_buffer_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_move_xyzy_to_xyzy_buffer_8u, function_t,
     QV_KERNEL_VARIANT(qv_move_xyzy_to_xyzy_buffer_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_move_xyzy_to_xyzy_buffer_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_move_xyzy_to_xyzy_buffer_8u_avx2_asm,  eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-static_assert(impl::tableSize == 3);
-}
+    QV_KERNEL_VARIANT(qv_move_xyzy_to_xyzy_buffer_8u_avx2_asm,  eCpu_avx2));
 
-namespace qv_move_xyzy_to_y216_buffer_8u16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_move_xyzy_to_y216_buffer_8u16u, function_t,
     QV_KERNEL_VARIANT(qv_move_xyzy_to_y216_buffer_8u16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_move_xyzy_to_y216_buffer_8u16u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_move_xyzy_to_y216_buffer_8u16u_avx2_asm,  eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-static_assert(impl::tableSize == 3);
-}
+    QV_KERNEL_VARIANT(qv_move_xyzy_to_y216_buffer_8u16u_avx2_asm,  eCpu_avx2));
 
-namespace qv_move_y21x_to_y216_buffer_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_move_y21x_to_y216_buffer_16u, function_t,
     QV_KERNEL_VARIANT(qv_move_y21x_to_y216_buffer_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_move_y21x_to_y216_buffer_16u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_move_y21x_to_y216_buffer_16u_avx2_asm,  eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-static_assert(impl::tableSize == 3);
-}
+    QV_KERNEL_VARIANT(qv_move_y21x_to_y216_buffer_16u_avx2_asm,  eCpu_avx2));
 
-namespace qv_move_qv10_to_y216_buffer_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_move_qv10_to_y216_buffer_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-static_assert(impl::tableSize == 1);
-}
+QV_KERNEL_FAMILY(qv_move_qv10_to_y216_buffer_16u, function_t,
+    QV_KERNEL_VARIANT(qv_move_qv10_to_y216_buffer_16u_reference, eCpu_plain));
 
-namespace qv_blend_xyzy_to_xyzy_by_plane_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_blend_xyzy_to_xyzy_by_plane_8u, function_t,
     QV_KERNEL_VARIANT(qv_blend_xyzy_to_xyzy_by_plane_8u_reference,      eCpu_plain),
     QV_KERNEL_VARIANT(qv_blend_xyzy_to_xyzy_by_plane_8u_sse3s_asm,      eCpu_sse3s),
     QV_KERNEL_VARIANT(qv_blend_xyzy_to_xyzy_by_plane_8u_avx2_asm,       eCpu_avx2),
-    QV_KERNEL_VARIANT(qv_blend_xyzy_to_xyzy_by_plane_8u_avx512bwvl_asm, eCpu_avx512bwvl),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-static_assert(impl::tableSize == 4);
-}
+    QV_KERNEL_VARIANT(qv_blend_xyzy_to_xyzy_by_plane_8u_avx512bwvl_asm, eCpu_avx512bwvl));
 
-namespace qv_blend_xyzy_to_y216_by_plane_8u16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_blend_xyzy_to_y216_by_plane_8u16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-static_assert(impl::tableSize == 1);
-}
+QV_KERNEL_FAMILY(qv_blend_xyzy_to_y216_by_plane_8u16u, function_t,
+    QV_KERNEL_VARIANT(qv_blend_xyzy_to_y216_by_plane_8u16u_reference, eCpu_plain));
 
-namespace qv_blend_y21x_to_y216_by_plane_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_blend_y21x_to_y216_by_plane_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-static_assert(impl::tableSize == 1);
-}
+QV_KERNEL_FAMILY(qv_blend_y21x_to_y216_by_plane_16u, function_t,
+    QV_KERNEL_VARIANT(qv_blend_y21x_to_y216_by_plane_16u_reference, eCpu_plain));
 
-namespace qv_blend_qv10_to_y216_by_plane_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_blend_qv10_to_y216_by_plane_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-static_assert(impl::tableSize == 1);
-}
+QV_KERNEL_FAMILY(qv_blend_qv10_to_y216_by_plane_16u, function_t,
+    QV_KERNEL_VARIANT(qv_blend_qv10_to_y216_by_plane_16u_reference, eCpu_plain));

@@ -4,27 +4,15 @@
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 #include "qv_color_conversion/qv_qv10_to_16bit/qv_qv10_to_16bit_rows.h"
 
-namespace qv_convert_qv10_to_p01x_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_qv10_to_p01x_16u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_qv10_to_p01x_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_convert_qv10_to_p01x_16u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_qv10_to_p01x_16u_namespace
+    QV_KERNEL_VARIANT(qv_convert_qv10_to_p01x_16u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_convert_qv10_to_p21x_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_qv10_to_p21x_16u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_qv10_to_p21x_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_convert_qv10_to_p21x_16u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_qv10_to_p21x_16u_namespace
+    QV_KERNEL_VARIANT(qv_convert_qv10_to_p21x_16u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_convert_qv10_to_v210_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_qv10_to_v210_16u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_qv10_to_v210_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_qv10_to_v210_16u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_convert_qv10_to_v210_16u_avx2_asm,  eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_qv10_to_v210_16u_namespace
+    QV_KERNEL_VARIANT(qv_convert_qv10_to_v210_16u_avx2_asm,  eCpu_avx2));

@@ -2,23 +2,14 @@
 // repacked into V210.
 #pragma once
 
-#include "qv_basic/qv_image_types.h"
+#include "qv_cpu_features/qv_kernel_kinds.h"
 
-namespace qv_convert_qv10_to_p01x_16u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_qv10_to_p01x_16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_qv10_to_p01x_16u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_p01x_16u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_p01x_16u_sse3s_asm);
 
-namespace qv_convert_qv10_to_p21x_16u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_qv10_to_p21x_16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_qv10_to_p21x_16u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_p21x_16u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_p21x_16u_sse3s_asm);
 
-namespace qv_convert_qv10_to_v210_16u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_qv10_to_v210_16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_qv10_to_v210_16u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_qv10_to_v210_16u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_v210_16u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_v210_16u_sse3s_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_v210_16u_avx2_asm);

@@ -2,23 +2,14 @@
 // eight bits of its 10-bit sample.
 #pragma once
 
-#include "qv_basic/qv_image_types.h"
+#include "qv_cpu_features/qv_kernel_kinds.h"
 
-namespace qv_convert_qv10_to_nv12_16u8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_qv10_to_nv12_16u8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_qv10_to_nv12_16u8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_nv12_16u8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_nv12_16u8u_sse3s_asm);
 
-namespace qv_convert_qv10_to_xyzy_16u8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_qv10_to_xyzy_16u8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_qv10_to_xyzy_16u8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_xyzy_16u8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_xyzy_16u8u_sse3s_asm);
 
-namespace qv_convert_qv10_to_y400_16u8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_qv10_to_y400_16u8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_qv10_to_y400_16u8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_qv10_to_y400_16u8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_y400_16u8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_y400_16u8u_sse3s_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_y400_16u8u_avx2_asm);

@@ -10,96 +10,48 @@
 #include "qv_color_conversion/qv_rgb_buffer/qv_rgb_buffer_rows.h"
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 
-namespace qv_add_bgra_to_xyzy_buffer_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_add_bgra_to_xyzy_buffer_8u, function_t,
     QV_KERNEL_VARIANT(qv_add_bgra_to_xyzy_buffer_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_add_bgra_to_xyzy_buffer_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_add_bgra_to_xyzy_buffer_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_add_bgra_to_xyzy_buffer_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_add_bgra_to_xyzy_buffer_a255_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_add_bgra_to_xyzy_buffer_a255_8u, function_t,
     QV_KERNEL_VARIANT(qv_add_bgra_to_xyzy_buffer_a255_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_add_bgra_to_xyzy_buffer_a255_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_add_bgra_to_xyzy_buffer_a255_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_add_bgra_to_xyzy_buffer_a255_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_add_bgra_to_y216_buffer_8u16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_add_bgra_to_y216_buffer_8u16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_add_bgra_to_y216_buffer_8u16u, function_t,
+    QV_KERNEL_VARIANT(qv_add_bgra_to_y216_buffer_8u16u_reference, eCpu_plain));
 
-namespace qv_add_bgra_to_y216_buffer_a255_8u16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_add_bgra_to_y216_buffer_a255_8u16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_add_bgra_to_y216_buffer_a255_8u16u, function_t,
+    QV_KERNEL_VARIANT(qv_add_bgra_to_y216_buffer_a255_8u16u_reference, eCpu_plain));
 
-namespace qv_add_bgr_to_xyzy_buffer_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_add_bgr_to_xyzy_buffer_8u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_add_bgr_to_xyzy_buffer_8u, function_t,
+    QV_KERNEL_VARIANT(qv_add_bgr_to_xyzy_buffer_8u_reference, eCpu_plain));
 
-namespace qv_add_bgr_to_y216_buffer_8u16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_add_bgr_to_y216_buffer_8u16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_add_bgr_to_y216_buffer_8u16u, function_t,
+    QV_KERNEL_VARIANT(qv_add_bgr_to_y216_buffer_8u16u_reference, eCpu_plain));
 
-namespace qv_move_bgra_to_xyzy_buffer_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_move_bgra_to_xyzy_buffer_8u, function_t,
     QV_KERNEL_VARIANT(qv_move_bgra_to_xyzy_buffer_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_move_bgra_to_xyzy_buffer_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_move_bgra_to_xyzy_buffer_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_move_bgra_to_xyzy_buffer_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_move_bgra_to_xyzy_buffer_a255_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_move_bgra_to_xyzy_buffer_a255_8u, function_t,
     QV_KERNEL_VARIANT(qv_move_bgra_to_xyzy_buffer_a255_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_move_bgra_to_xyzy_buffer_a255_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_move_bgra_to_xyzy_buffer_a255_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_move_bgra_to_xyzy_buffer_a255_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_move_bgra_to_y216_buffer_8u16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_move_bgra_to_y216_buffer_8u16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_move_bgra_to_y216_buffer_8u16u, function_t,
+    QV_KERNEL_VARIANT(qv_move_bgra_to_y216_buffer_8u16u_reference, eCpu_plain));
 
-namespace qv_move_bgra_to_y216_buffer_a255_8u16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_move_bgra_to_y216_buffer_a255_8u16u, function_t,
     QV_KERNEL_VARIANT(qv_move_bgra_to_y216_buffer_a255_8u16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_move_bgra_to_y216_buffer_a255_8u16u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_move_bgra_to_y216_buffer_a255_8u16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_move_bgra_to_y216_buffer_a255_8u16u_avx2_asm, eCpu_avx2));
 
-namespace qv_move_bgr_to_xyzy_buffer_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_move_bgr_to_xyzy_buffer_8u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_move_bgr_to_xyzy_buffer_8u, function_t,
+    QV_KERNEL_VARIANT(qv_move_bgr_to_xyzy_buffer_8u_reference, eCpu_plain));
 
-namespace qv_move_bgr_to_y216_buffer_8u16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_move_bgr_to_y216_buffer_8u16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_move_bgr_to_y216_buffer_8u16u, function_t,
+    QV_KERNEL_VARIANT(qv_move_bgr_to_y216_buffer_8u16u_reference, eCpu_plain));

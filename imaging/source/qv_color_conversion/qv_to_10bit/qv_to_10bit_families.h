@@ -10,43 +10,23 @@
 #include "qv_color_conversion/qv_to_10bit/qv_to_10bit_rows.h"
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 
-namespace qv_convert_xyzy_to_qv10_8u16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_xyzy_to_qv10_8u16u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_xyzy_to_qv10_8u16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_xyzy_to_qv10_8u16u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_convert_xyzy_to_qv10_8u16u_avx2_asm,  eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_xyzy_to_qv10_8u16u_namespace
+    QV_KERNEL_VARIANT(qv_convert_xyzy_to_qv10_8u16u_avx2_asm,  eCpu_avx2));
 
-namespace qv_convert_xyzy_to_v210_8u16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_xyzy_to_v210_8u16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_xyzy_to_v210_8u16u_namespace
+QV_KERNEL_FAMILY(qv_convert_xyzy_to_v210_8u16u, qv_image_pair_kind::function_t,
+    QV_KERNEL_VARIANT(qv_convert_xyzy_to_v210_8u16u_reference, eCpu_plain));
 
-namespace qv_convert_xyzy_to_y21x_8u16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_xyzy_to_y21x_8u16u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_xyzy_to_y21x_8u16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_convert_xyzy_to_y21x_8u16u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_xyzy_to_y21x_8u16u_namespace
+    QV_KERNEL_VARIANT(qv_convert_xyzy_to_y21x_8u16u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_convert_y21x_to_qv10_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_y21x_to_qv10_16u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_y21x_to_qv10_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_y21x_to_qv10_16u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_convert_y21x_to_qv10_16u_avx2_asm,  eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_y21x_to_qv10_16u_namespace
+    QV_KERNEL_VARIANT(qv_convert_y21x_to_qv10_16u_avx2_asm,  eCpu_avx2));
 
-namespace qv_convert_qv10_to_y21x_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_qv10_to_y21x_16u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_qv10_to_y21x_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_convert_qv10_to_y21x_16u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_qv10_to_y21x_16u_namespace
+    QV_KERNEL_VARIANT(qv_convert_qv10_to_y21x_16u_sse3s_asm, eCpu_sse3s));

@@ -4,41 +4,26 @@
 // shift. The XYZY rows take the source's order from its colour-format code.
 #pragma once
 
-#include "qv_basic/qv_image_types.h"
+#include "qv_cpu_features/qv_kernel_kinds.h"
 
-namespace qv_convert_xyzy_to_qv10_8u16u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_xyzy_to_qv10_8u16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_xyzy_to_qv10_8u16u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_xyzy_to_qv10_8u16u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_xyzy_to_qv10_8u16u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_xyzy_to_qv10_8u16u_sse3s_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_xyzy_to_qv10_8u16u_avx2_asm);
 
 // A partial last block keeps the destination's bits of the missing pixels
 // and clears bits 30-31 of the word it writes in part.
-namespace qv_convert_xyzy_to_v210_8u16u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_xyzy_to_v210_8u16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_xyzy_to_v210_8u16u_reference);
 
 // Y210 and Y216 are written alike: the low eight bits of every sample are 0.
-namespace qv_convert_xyzy_to_y21x_8u16u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_xyzy_to_y21x_8u16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_xyzy_to_y21x_8u16u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_xyzy_to_y21x_8u16u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_xyzy_to_y21x_8u16u_sse3s_asm);
 
 // The top ten bits of every sample, whatever the low six hold.
-namespace qv_convert_y21x_to_qv10_16u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_y21x_to_qv10_16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_y21x_to_qv10_16u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_y21x_to_qv10_16u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_y21x_to_qv10_16u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_y21x_to_qv10_16u_sse3s_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_y21x_to_qv10_16u_avx2_asm);
 
 // QV10 into Y210/Y216, written alike: every 10-bit sample v as v << 6. The
 // rows read exactly the 5 bytes of each pair.
-namespace qv_convert_qv10_to_y21x_16u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_qv10_to_y21x_16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_qv10_to_y21x_16u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_y21x_16u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_qv10_to_y21x_16u_sse3s_asm);

@@ -10,63 +10,35 @@
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 #include "qv_color_conversion/qv_to_420/qv_to_420_rows.h"
 
-namespace qv_convert_uyvy_to_nv12_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_uyvy_to_nv12_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_nv12_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_nv12_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_convert_uyvy_to_nv12_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_convert_uyvy_to_nv12_8u_avx2_asm,  eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_uyvy_to_nv12_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_nv12_8u_avx2_asm,  eCpu_avx2));
 
-namespace qv_convert_yuy2_to_nv12_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_yuy2_to_nv12_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_nv12_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_nv12_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_convert_yuy2_to_nv12_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_convert_yuy2_to_nv12_8u_avx2_asm,  eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_yuy2_to_nv12_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_nv12_8u_avx2_asm,  eCpu_avx2));
 
-namespace qv_convert_yvyu_to_nv12_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_yvyu_to_nv12_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_yvyu_to_nv12_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_yvyu_to_nv12_8u_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_convert_yvyu_to_nv12_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_convert_yvyu_to_nv12_8u_avx2_asm,  eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_yvyu_to_nv12_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_yvyu_to_nv12_8u_avx2_asm,  eCpu_avx2));
 
-namespace qv_convert_xyzy_to_i420_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_convert_xyzy_to_i420_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_xyzy_to_i420_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_xyzy_to_i420_8u_sse3s_asm, eCpu_sse3s),
     QV_KERNEL_VARIANT(qv_convert_xyzy_to_i420_8u_avx2_asm,  eCpu_avx2),
-    QV_KERNEL_VARIANT(qv_convert_xyzy_to_i420_8u_avx512vbmi_asm, eCpu_avx512vbmi),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_xyzy_to_i420_8u_namespace
+    QV_KERNEL_VARIANT(qv_convert_xyzy_to_i420_8u_avx512vbmi_asm, eCpu_avx512vbmi));
 
-namespace qv_convert_y16_to_i420_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_y16_to_i420_8u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_y16_to_i420_8u_namespace
+QV_KERNEL_FAMILY(qv_convert_y16_to_i420_8u, qv_image_pair_kind::function_t,
+    QV_KERNEL_VARIANT(qv_convert_y16_to_i420_8u_reference, eCpu_plain));
 
-namespace qv_convert_y16x_to_i420_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_y16x_to_i420_8u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_y16x_to_i420_8u_namespace
+QV_KERNEL_FAMILY(qv_convert_y16x_to_i420_8u, qv_image_pair_kind::function_t,
+    QV_KERNEL_VARIANT(qv_convert_y16x_to_i420_8u_reference, eCpu_plain));
 
-namespace qv_convert_y422_to_i420_chroma_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_y422_to_i420_chroma_8u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_y422_to_i420_chroma_8u_namespace
+QV_KERNEL_FAMILY(qv_convert_y422_to_i420_chroma_8u, qv_image_pair_kind::function_t,
+    QV_KERNEL_VARIANT(qv_convert_y422_to_i420_chroma_8u_reference, eCpu_plain));

@@ -2,7 +2,7 @@
 // row pair.
 #pragma once
 
-#include "qv_basic/qv_image_types.h"
+#include "qv_cpu_features/qv_kernel_kinds.h"
 #include "qv_color_conversion/qv_packed_422_layout.h"
 
 // The vector rows' permutations of 16 source bytes: NV12 into 8 luma bytes
@@ -20,49 +20,28 @@ constexpr qv_packed_422::pattern qv_conversion_xyzy_to_i420_shuffle_pattern[3] =
     qv_packed_422::planar_pattern(qv_packed_422::kYVYU),
 };
 
-namespace qv_convert_uyvy_to_nv12_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_uyvy_to_nv12_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_uyvy_to_nv12_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_uyvy_to_nv12_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_uyvy_to_nv12_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_uyvy_to_nv12_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_uyvy_to_nv12_8u_sse2_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_uyvy_to_nv12_8u_sse3s_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_uyvy_to_nv12_8u_avx2_asm);
 
-namespace qv_convert_yuy2_to_nv12_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_yuy2_to_nv12_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_yuy2_to_nv12_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_yuy2_to_nv12_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_yuy2_to_nv12_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_yuy2_to_nv12_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_yuy2_to_nv12_8u_sse2_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_yuy2_to_nv12_8u_sse3s_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_yuy2_to_nv12_8u_avx2_asm);
 
-namespace qv_convert_yvyu_to_nv12_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_yvyu_to_nv12_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_yvyu_to_nv12_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_yvyu_to_nv12_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_yvyu_to_nv12_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_yvyu_to_nv12_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_yvyu_to_nv12_8u_sse2_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_yvyu_to_nv12_8u_sse3s_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_yvyu_to_nv12_8u_avx2_asm);
 
-namespace qv_convert_xyzy_to_i420_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_xyzy_to_i420_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_xyzy_to_i420_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_xyzy_to_i420_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource);
-void qv_convert_xyzy_to_i420_8u_avx512vbmi_asm(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_xyzy_to_i420_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_xyzy_to_i420_8u_sse3s_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_xyzy_to_i420_8u_avx2_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_xyzy_to_i420_8u_avx512vbmi_asm);
 
-namespace qv_convert_y16_to_i420_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_y16_to_i420_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_y16_to_i420_8u_reference);
 
-namespace qv_convert_y16x_to_i420_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_y16x_to_i420_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_y16x_to_i420_8u_reference);
 
-namespace qv_convert_y422_to_i420_chroma_8u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_y422_to_i420_chroma_8u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_y422_to_i420_chroma_8u_reference);

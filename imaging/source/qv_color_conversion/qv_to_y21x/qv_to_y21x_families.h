@@ -9,30 +9,14 @@
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 #include "qv_color_conversion/qv_to_y21x/qv_to_y21x_rows.h"
 
-namespace qv_convert_p01x_to_y21x_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_p01x_to_y21x_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_p01x_to_y21x_16u_namespace
+QV_KERNEL_FAMILY(qv_convert_p01x_to_y21x_16u, qv_image_pair_kind::function_t,
+    QV_KERNEL_VARIANT(qv_convert_p01x_to_y21x_16u_reference, eCpu_plain));
 
-namespace qv_convert_p21x_to_y21x_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_p21x_to_y21x_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_p21x_to_y21x_16u_namespace
+QV_KERNEL_FAMILY(qv_convert_p21x_to_y21x_16u, qv_image_pair_kind::function_t,
+    QV_KERNEL_VARIANT(qv_convert_p21x_to_y21x_16u_reference, eCpu_plain));
 
-namespace qv_convert_s420_to_y21x_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_s420_to_y21x_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_s420_to_y21x_16u_namespace
+QV_KERNEL_FAMILY(qv_convert_s420_to_y21x_16u, qv_image_pair_kind::function_t,
+    QV_KERNEL_VARIANT(qv_convert_s420_to_y21x_16u_reference, eCpu_plain));
 
-namespace qv_convert_s422_to_y21x_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_convert_s422_to_y21x_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_convert_s422_to_y21x_16u_namespace
+QV_KERNEL_FAMILY(qv_convert_s422_to_y21x_16u, qv_image_pair_kind::function_t,
+    QV_KERNEL_VARIANT(qv_convert_s422_to_y21x_16u_reference, eCpu_plain));

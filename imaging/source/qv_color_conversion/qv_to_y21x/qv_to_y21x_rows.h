@@ -2,24 +2,12 @@
 // and low-aligned S420/S422 packed into Y210/Y216.
 #pragma once
 
-#include "qv_basic/qv_image_types.h"
+#include "qv_cpu_features/qv_kernel_kinds.h"
 
-namespace qv_convert_p01x_to_y21x_16u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_p01x_to_y21x_16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_p01x_to_y21x_16u_reference);
 
-namespace qv_convert_p21x_to_y21x_16u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_p21x_to_y21x_16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_p21x_to_y21x_16u_reference);
 
-namespace qv_convert_s420_to_y21x_16u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_s420_to_y21x_16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_s420_to_y21x_16u_reference);
 
-namespace qv_convert_s422_to_y21x_16u_namespace {
-using function_t = void (*)(const IMAGE* pDestination, const IMAGE* pSource);
-}
-void qv_convert_s422_to_y21x_16u_reference(const IMAGE* pDestination, const IMAGE* pSource);
+QV_IMAGE_PAIR_ROW(qv_convert_s422_to_y21x_16u_reference);

@@ -4,78 +4,38 @@
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 #include "qv_image_resize/qv_scale_pixel/qv_scale_pixel_rows.h"
 
-namespace qv_resize_bgra_image_width_out_8u_namespace {
-using function_t = qv_scale_pixel_namespace::function_t;
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_resize_bgra_image_width_out_8u, qv_scale_pixel_namespace::function_t,
     QV_KERNEL_VARIANT(qv_resize_bgra_image_width_out_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_resize_bgra_image_width_out_8u_sse2_asm,   eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_resize_bgra_image_width_out_8u_sse3s_asm,  eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_resize_bgra_image_width_out_8u_namespace
+    QV_KERNEL_VARIANT(qv_resize_bgra_image_width_out_8u_sse3s_asm,  eCpu_sse3s));
 
-namespace qv_scale_bgra_image_down_horz_8u_namespace {
-using function_t = qv_scale_pixel_namespace::function_t;
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_scale_bgra_image_down_horz_8u, qv_scale_pixel_namespace::function_t,
     QV_KERNEL_VARIANT(qv_scale_bgra_image_down_horz_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_scale_bgra_image_down_horz_8u_sse3s_asm,  eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_scale_bgra_image_down_horz_8u_avx2_asm,   eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_scale_bgra_image_down_horz_8u_namespace
+    QV_KERNEL_VARIANT(qv_scale_bgra_image_down_horz_8u_avx2_asm,   eCpu_avx2));
 
-namespace qv_scale_bgra_image_down_horz_1till3to1_8u_namespace {
-using function_t = qv_scale_pixel_namespace::function_t;
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_scale_bgra_image_down_horz_1till3to1_8u, qv_scale_pixel_namespace::function_t,
     QV_KERNEL_VARIANT(qv_scale_bgra_image_down_horz_1till3to1_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_scale_bgra_image_down_horz_1till3to1_8u_sse3s_asm,  eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_scale_bgra_image_down_horz_1till3to1_8u_avx2_asm,   eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_scale_bgra_image_down_horz_1till3to1_8u_namespace
+    QV_KERNEL_VARIANT(qv_scale_bgra_image_down_horz_1till3to1_8u_avx2_asm,   eCpu_avx2));
 
-namespace qv_resize_bgr_image_width_out_8u_namespace {
-using function_t = qv_scale_pixel_namespace::function_t;
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_resize_bgr_image_width_out_8u, qv_scale_pixel_namespace::function_t,
     QV_KERNEL_VARIANT(qv_resize_bgr_image_width_out_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_resize_bgr_image_width_out_8u_sse2_asm,   eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_resize_bgr_image_width_out_8u_sse3s_asm,  eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_resize_bgr_image_width_out_8u_namespace
+    QV_KERNEL_VARIANT(qv_resize_bgr_image_width_out_8u_sse3s_asm,  eCpu_sse3s));
 
-namespace qv_scale_bgr_image_down_horz_8u_namespace {
-using function_t = qv_scale_pixel_namespace::function_t;
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_scale_bgr_image_down_horz_8u, qv_scale_pixel_namespace::function_t,
     QV_KERNEL_VARIANT(qv_scale_bgr_image_down_horz_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_scale_bgr_image_down_horz_8u_sse3s_asm,  eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_scale_bgr_image_down_horz_8u_namespace
+    QV_KERNEL_VARIANT(qv_scale_bgr_image_down_horz_8u_sse3s_asm,  eCpu_sse3s));
 
-namespace qv_scale_uv_plane_up_horz_8u_namespace {
-using function_t = qv_scale_pixel_namespace::function_t;
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_scale_uv_plane_up_horz_8u, qv_scale_pixel_namespace::function_t,
     QV_KERNEL_VARIANT(qv_scale_uv_plane_up_horz_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_scale_uv_plane_up_horz_8u_sse3s_asm,  eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_scale_uv_plane_up_horz_8u_namespace
+    QV_KERNEL_VARIANT(qv_scale_uv_plane_up_horz_8u_sse3s_asm,  eCpu_sse3s));
 
-namespace qv_scale_uv_plane_down_horz_8u_namespace {
-using function_t = qv_scale_pixel_namespace::function_t;
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_scale_uv_plane_down_horz_8u, qv_scale_pixel_namespace::function_t,
     QV_KERNEL_VARIANT(qv_scale_uv_plane_down_horz_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_scale_uv_plane_down_horz_8u_sse3s_asm,  eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_scale_uv_plane_down_horz_8u_namespace
+    QV_KERNEL_VARIANT(qv_scale_uv_plane_down_horz_8u_sse3s_asm,  eCpu_sse3s));
 
-namespace qv_scale_uv_plane_down_horz_1till3to1_8u_namespace {
-using function_t = qv_scale_pixel_namespace::function_t;
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_scale_uv_plane_down_horz_1till3to1_8u, qv_scale_pixel_namespace::function_t,
     QV_KERNEL_VARIANT(qv_scale_uv_plane_down_horz_1till3to1_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_scale_uv_plane_down_horz_1till3to1_8u_sse3s_asm,  eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-} // namespace qv_scale_uv_plane_down_horz_1till3to1_8u_namespace
+    QV_KERNEL_VARIANT(qv_scale_uv_plane_down_horz_1till3to1_8u_sse3s_asm,  eCpu_sse3s));

@@ -2,7 +2,7 @@
 """Checks that every kernel family declared in the sources has a checker.
 
 A family is declared by `using impl = QuovantSoftware::kernel_family<...>;`
-inside `namespace <family>_namespace`; it has a checker when the check
+inside `namespace <family>_namespace`, or by `QV_KERNEL_FAMILY(<family>, ...)`; it has a checker when the check
 program lists it (`qv_kernel_check --list`), which it does once a check unit
 registers it with QVTS_REGISTER_FAMILY. Families declared under tests/
 folders are test-only and need none.
@@ -16,6 +16,7 @@ import sys
 
 NAMESPACE = re.compile(r"\bnamespace\s+(\w+)_namespace\s*\{")
 FAMILY = re.compile(r"\bkernel_family\s*<")
+FAMILY_MACRO = re.compile(r"(?<!#define )\bQV_KERNEL_FAMILY\s*\(\s*(\w+)\s*,")
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 
 
@@ -35,6 +36,8 @@ def declared(source_dirs):
                     spaces = list(NAMESPACE.finditer(text, 0, m.start()))
                     if spaces:
                         found.setdefault(spaces[-1].group(1), path)
+                for m in FAMILY_MACRO.finditer(text):
+                    found.setdefault(m.group(1), path)
     return found
 
 
