@@ -13,20 +13,7 @@ using namespace QuovantSoftware::conversion;
 
 namespace QuovantSoftware {
 
-eQvStatus qvConvertUYVYToBGR_8u(const IMAGE* d, const IMAGE* s)
-{
-    return run_kernel<even_width, qv_convert_uyvy_to_bgr_8u_namespace::impl::p>(d, s);
-}
-
-eQvStatus qvConvertUYVYToBGRX_8u(const IMAGE* d, const IMAGE* s)
-{
-    return run_kernel<even_width, qv_convert_uyvy_to_bgra_8u_namespace::impl::p>(d, s, 255u);
-}
-
-eQvStatus qvConvertUYVYToBGRA_8u(const IMAGE* d, const IMAGE* s, uint32_t alpha)
-{
-    return run_kernel<even_width, qv_convert_uyvy_to_bgra_8u_namespace::impl::p>(d, s, alpha);
-}
+QV_PACKED_422_SOURCE_WRAPPERS(UYVY, uyvy);
 
 eQvStatus qvConvertUYVYToYUY2_8u(const IMAGE* d, const IMAGE* s)
 {
@@ -38,24 +25,9 @@ eQvStatus qvConvertUYVYToYVYU_8u(const IMAGE* d, const IMAGE* s)
     return reorder_or_grey<qv_convert_uyvy_to_yvyu_8u_namespace::impl::p>(d, s);
 }
 
-eQvStatus qvConvertUYVYToY16_8u(const IMAGE* d, const IMAGE* s)
-{
-    return run_kernel<blocks_of_16, qv_convert_uyvy_to_y16_8u_namespace::impl::p>(d, s);
-}
-
-eQvStatus qvConvertUYVYToY16X_8u(const IMAGE* d, const IMAGE* s)
-{
-    return run_kernel<blocks_of_16, qv_convert_uyvy_to_y16x_8u_namespace::impl::p>(d, s);
-}
-
 eQvStatus qvConvertUYVYToY422_8u(const IMAGE* d, const IMAGE* s)
 {
     return run_kernel<even_width, qv_convert_uyvy_to_y422_8u_namespace::impl::p>(d, s);
-}
-
-eQvStatus qvConvertUYVYToNV12_8u(const IMAGE* d, const IMAGE* s)
-{
-    return run_kernel<even_width_and_height, qv_convert_uyvy_to_nv12_8u_namespace::impl::p>(d, s);
 }
 
 } // namespace QuovantSoftware

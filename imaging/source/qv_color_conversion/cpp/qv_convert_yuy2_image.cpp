@@ -13,44 +13,16 @@ using namespace QuovantSoftware::conversion;
 
 namespace QuovantSoftware {
 
-eQvStatus qvConvertYUY2ToBGR_8u(const IMAGE* d, const IMAGE* s)
-{
-    return run_kernel<even_width, qv_convert_yuy2_to_bgr_8u_namespace::impl::p>(d, s);
-}
-
-eQvStatus qvConvertYUY2ToBGRX_8u(const IMAGE* d, const IMAGE* s)
-{
-    return run_kernel<even_width, qv_convert_yuy2_to_bgra_8u_namespace::impl::p>(d, s, 255u);
-}
-
-eQvStatus qvConvertYUY2ToBGRA_8u(const IMAGE* d, const IMAGE* s, uint32_t alpha)
-{
-    return run_kernel<even_width, qv_convert_yuy2_to_bgra_8u_namespace::impl::p>(d, s, alpha);
-}
+QV_PACKED_422_SOURCE_WRAPPERS(YUY2, yuy2);
 
 eQvStatus qvConvertYUY2ToYVYU_8u(const IMAGE* d, const IMAGE* s)
 {
     return reorder_or_grey<qv_convert_yuy2_to_yvyu_8u_namespace::impl::p>(d, s);
 }
 
-eQvStatus qvConvertYUY2ToY16_8u(const IMAGE* d, const IMAGE* s)
-{
-    return run_kernel<blocks_of_16, qv_convert_yuy2_to_y16_8u_namespace::impl::p>(d, s);
-}
-
-eQvStatus qvConvertYUY2ToY16X_8u(const IMAGE* d, const IMAGE* s)
-{
-    return run_kernel<blocks_of_16, qv_convert_yuy2_to_y16x_8u_namespace::impl::p>(d, s);
-}
-
 eQvStatus qvConvertYUY2ToY422_8u(const IMAGE* d, const IMAGE* s)
 {
     return run_kernel<even_width, qv_convert_yuy2_to_y422_8u_namespace::impl::p>(d, s);
-}
-
-eQvStatus qvConvertYUY2ToNV12_8u(const IMAGE* d, const IMAGE* s)
-{
-    return run_kernel<even_width_and_height, qv_convert_yuy2_to_nv12_8u_namespace::impl::p>(d, s);
 }
 
 } // namespace QuovantSoftware

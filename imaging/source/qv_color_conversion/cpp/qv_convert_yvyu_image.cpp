@@ -16,39 +16,11 @@ using namespace QuovantSoftware::conversion;
 
 namespace QuovantSoftware {
 
-eQvStatus qvConvertYVYUToBGR_8u(const IMAGE* d, const IMAGE* s)
-{
-    return run_kernel<even_width, qv_convert_yvyu_to_bgr_8u_namespace::impl::p>(d, s);
-}
-
-eQvStatus qvConvertYVYUToBGRX_8u(const IMAGE* d, const IMAGE* s)
-{
-    return run_kernel<even_width, qv_convert_yvyu_to_bgra_8u_namespace::impl::p>(d, s, 255u);
-}
-
-eQvStatus qvConvertYVYUToBGRA_8u(const IMAGE* d, const IMAGE* s, uint32_t alpha)
-{
-    return run_kernel<even_width, qv_convert_yvyu_to_bgra_8u_namespace::impl::p>(d, s, alpha);
-}
+QV_PACKED_422_SOURCE_WRAPPERS(YVYU, yvyu);
 
 eQvStatus qvConvertYVYUToUYVY_8u(const IMAGE* d, const IMAGE* s)
 {
     return reorder_or_grey<qv_convert_yvyu_to_uyvy_8u_namespace::impl::p>(d, s);
-}
-
-eQvStatus qvConvertYVYUToY16_8u(const IMAGE* d, const IMAGE* s)
-{
-    return run_kernel<blocks_of_16, qv_convert_yvyu_to_y16_8u_namespace::impl::p>(d, s);
-}
-
-eQvStatus qvConvertYVYUToY16X_8u(const IMAGE* d, const IMAGE* s)
-{
-    return run_kernel<blocks_of_16, qv_convert_yvyu_to_y16x_8u_namespace::impl::p>(d, s);
-}
-
-eQvStatus qvConvertYVYUToNV12_8u(const IMAGE* d, const IMAGE* s)
-{
-    return run_kernel<even_width_and_height, qv_convert_yvyu_to_nv12_8u_namespace::impl::p>(d, s);
 }
 
 } // namespace QuovantSoftware
