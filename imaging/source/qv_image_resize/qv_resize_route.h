@@ -59,4 +59,26 @@ eQvStatus guarded(F&& calls)
     return QV_STATUS_OK;
 }
 
+// A format resized as another of the same planes: both descriptors' formats
+// checked as own, then copies (completed first when completeFirst) relabelled
+// as and handed to Route.
+template <eQvStatus (*Route)(const IMAGE*, const IMAGE*)>
+eQvStatus relabelled(const IMAGE* pDestination, const IMAGE* pSource, eColorFormat own, eColorFormat as,
+                     bool completeFirst)
+{
+    if (eQvStatus st = check_formats(pDestination, pSource, own); st != QV_STATUS_OK)
+        return st;
+    IMAGE d = *pDestination;
+    IMAGE s = *pSource;
+    if (completeFirst) {
+        if (eQvStatus st = qvFixUpImage(&d); st != QV_STATUS_OK)
+            return st;
+        if (eQvStatus st = qvFixUpImage(&s); st != QV_STATUS_OK)
+            return st;
+    }
+    d.format.colorFormat = as;
+    s.format.colorFormat = as;
+    return Route(&d, &s);
+}
+
 } // namespace qv_resize_route

@@ -132,22 +132,6 @@ eQvStatus height_route(Layout l, const IMAGE* pDestination, const IMAGE* pSource
     return guarded([&] { height_calls(l, c.d, c.s, 3); });
 }
 
-template <eQvStatus (*Route)(const IMAGE*, const IMAGE*)>
-eQvStatus relabelled(const IMAGE* pDestination, const IMAGE* pSource, eColorFormat own, eColorFormat as)
-{
-    if (eQvStatus st = check_formats(pDestination, pSource, own); st != QV_STATUS_OK)
-        return st;
-    IMAGE d = *pDestination;
-    IMAGE s = *pSource;
-    if (eQvStatus st = qvFixUpImage(&d); st != QV_STATUS_OK)
-        return st;
-    if (eQvStatus st = qvFixUpImage(&s); st != QV_STATUS_OK)
-        return st;
-    d.format.colorFormat = as;
-    s.format.colorFormat = as;
-    return Route(&d, &s);
-}
-
 } // namespace
 
 eQvStatus qvResizeS400ImageWidth(const IMAGE* d, const IMAGE* s) { return width_route(Layout::s400, d, s); }
@@ -159,17 +143,17 @@ eQvStatus qvResizeS422ImageHeight(const IMAGE* d, const IMAGE* s) { return heigh
 
 eQvStatus qvResizeP420ImageWidth(const IMAGE* d, const IMAGE* s)
 {
-    return relabelled<qvResizeS420ImageWidth>(d, s, QV_FORMAT_P420, QV_FORMAT_S420);
+    return relabelled<qvResizeS420ImageWidth>(d, s, QV_FORMAT_P420, QV_FORMAT_S420, true);
 }
 eQvStatus qvResizeP420ImageHeight(const IMAGE* d, const IMAGE* s)
 {
-    return relabelled<qvResizeS420ImageHeight>(d, s, QV_FORMAT_P420, QV_FORMAT_S420);
+    return relabelled<qvResizeS420ImageHeight>(d, s, QV_FORMAT_P420, QV_FORMAT_S420, true);
 }
 eQvStatus qvResizeP422ImageWidth(const IMAGE* d, const IMAGE* s)
 {
-    return relabelled<qvResizeS422ImageWidth>(d, s, QV_FORMAT_P422, QV_FORMAT_S422);
+    return relabelled<qvResizeS422ImageWidth>(d, s, QV_FORMAT_P422, QV_FORMAT_S422, true);
 }
 eQvStatus qvResizeP422ImageHeight(const IMAGE* d, const IMAGE* s)
 {
-    return relabelled<qvResizeS422ImageHeight>(d, s, QV_FORMAT_P422, QV_FORMAT_S422);
+    return relabelled<qvResizeS422ImageHeight>(d, s, QV_FORMAT_P422, QV_FORMAT_S422, true);
 }

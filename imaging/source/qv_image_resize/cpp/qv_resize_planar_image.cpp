@@ -192,27 +192,6 @@ eQvStatus whole_route(Layout l, const IMAGE* pDestination, const IMAGE* pSource)
     return guard != QV_STATUS_OK ? guard : status;
 }
 
-// YV12 and the IMC formats are resized as I420 (both chroma planes take
-// the same weights, so their order never matters); P420 and P422 as S420
-// and S422 in the 16-bit unit.
-template <eQvStatus (*Route)(const IMAGE*, const IMAGE*)>
-eQvStatus relabelled(const IMAGE* pDestination, const IMAGE* pSource, eColorFormat own, bool completeFirst)
-{
-    if (eQvStatus st = check_formats(pDestination, pSource, own); st != QV_STATUS_OK)
-        return st;
-    IMAGE d = *pDestination;
-    IMAGE s = *pSource;
-    if (completeFirst) {
-        if (eQvStatus st = qvFixUpImage(&d); st != QV_STATUS_OK)
-            return st;
-        if (eQvStatus st = qvFixUpImage(&s); st != QV_STATUS_OK)
-            return st;
-    }
-    d.format.colorFormat = QV_FORMAT_I420;
-    s.format.colorFormat = QV_FORMAT_I420;
-    return Route(&d, &s);
-}
-
 } // namespace
 
 eQvStatus qvResizeY444ImageWidth(const IMAGE* d, const IMAGE* s) { return width_route(Layout::y444, d, s); }
@@ -228,29 +207,33 @@ eQvStatus qvResizeY400ImageWidth(const IMAGE* d, const IMAGE* s) { return width_
 eQvStatus qvResizeY400ImageHeight(const IMAGE* d, const IMAGE* s) { return height_route(Layout::y400, d, s); }
 eQvStatus qvResizeY400Image(const IMAGE* d, const IMAGE* s) { return whole_route(Layout::y400, d, s); }
 
+// YV12 and the IMC formats are resized as I420 (both chroma planes take
+// the same weights, so their order never matters); P420 and P422 as S420
+// and S422 in the 16-bit unit.
+//
 // YV12 is relabelled uncompleted: the I420 route's completion gives the
 // same planes.
 eQvStatus qvResizeYV12ImageWidth(const IMAGE* d, const IMAGE* s)
 {
-    return relabelled<qvResizeI420ImageWidth>(d, s, QV_FORMAT_YV12, false);
+    return relabelled<qvResizeI420ImageWidth>(d, s, QV_FORMAT_YV12, QV_FORMAT_I420, false);
 }
 eQvStatus qvResizeYV12ImageHeight(const IMAGE* d, const IMAGE* s)
 {
-    return relabelled<qvResizeI420ImageHeight>(d, s, QV_FORMAT_YV12, false);
+    return relabelled<qvResizeI420ImageHeight>(d, s, QV_FORMAT_YV12, QV_FORMAT_I420, false);
 }
 eQvStatus qvResizeYV12Image(const IMAGE* d, const IMAGE* s)
 {
-    return relabelled<qvResizeI420Image>(d, s, QV_FORMAT_YV12, false);
+    return relabelled<qvResizeI420Image>(d, s, QV_FORMAT_YV12, QV_FORMAT_I420, false);
 }
 
 #define QV_RESIZE_IMC_ROUTES(n)                                                                              \
     eQvStatus qvResizeIMC##n##ImageWidth(const IMAGE* d, const IMAGE* s)                                   \
     {                                                                                                        \
-        return relabelled<qvResizeI420ImageWidth>(d, s, QV_FORMAT_IMC##n, true);                           \
+        return relabelled<qvResizeI420ImageWidth>(d, s, QV_FORMAT_IMC##n, QV_FORMAT_I420, true);           \
     }                                                                                                        \
     eQvStatus qvResizeIMC##n##ImageHeight(const IMAGE* d, const IMAGE* s)                                  \
     {                                                                                                        \
-        return relabelled<qvResizeI420ImageHeight>(d, s, QV_FORMAT_IMC##n, true);                          \
+        return relabelled<qvResizeI420ImageHeight>(d, s, QV_FORMAT_IMC##n, QV_FORMAT_I420, true);          \
     }
 QV_RESIZE_IMC_ROUTES(1)
 QV_RESIZE_IMC_ROUTES(2)
