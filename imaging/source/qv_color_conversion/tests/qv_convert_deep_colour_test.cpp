@@ -7,6 +7,7 @@
 #include "qv_color_conversion/qv_convert_deep_colour.h"
 
 #include "qv_color_conversion/qv_deep_to_bgr/qv_deep_to_bgr_families.h"
+#include "qv_color_conversion/tests/qv_dispatcher_refusals.h"
 #include "qv_test_system/guarded_image.h"
 #include "qv_test_system/pixel_access.h"
 
@@ -21,6 +22,8 @@
 
 namespace {
 
+using qv_conversion_tests::MaybeImage;
+using qv_conversion_tests::Snapshot;
 using qvts::GuardedImage;
 using qvts::PixelAccess;
 using qvts::Sample;
@@ -90,15 +93,6 @@ IMAGE_FORMAT Format(uint32_t code, uint32_t width, uint32_t height, uint32_t sou
                         DEFAULT};
 }
 
-std::unique_ptr<GuardedImage> MaybeImage(const IMAGE_FORMAT& format)
-{
-    try {
-        return std::make_unique<GuardedImage>(format, qvts::PlaneLayout{});
-    } catch (const std::invalid_argument&) {
-        return nullptr;
-    }
-}
-
 // An image for a refused size: its planes are laid out for the next even
 // width (not every layout has an odd one), its dimension is the size asked.
 std::unique_ptr<GuardedImage> OddImage(uint32_t code, uint32_t width, uint32_t height, uint32_t sourceCode)
@@ -107,19 +101,6 @@ std::unique_ptr<GuardedImage> OddImage(uint32_t code, uint32_t width, uint32_t h
     if (image)
         image->image()->format.dimension.width = width;
     return image;
-}
-
-std::vector<std::vector<uint8_t>> Snapshot(const GuardedImage& image)
-{
-    std::vector<std::vector<uint8_t>> out;
-    for (size_t p = 0; p < image.planes(); ++p) {
-        if (!image.has_plane(p))
-            continue;
-        const auto& plane = image.plane(p);
-        for (size_t y = 0; y < plane.height(); ++y)
-            out.emplace_back(plane.row(y), plane.row(y) + plane.width());
-    }
-    return out;
 }
 
 // Luma that changes along rows and down columns over the whole range of its
@@ -259,82 +240,37 @@ TEST(DeepColourDispatchers, EveryServedDestinationGetsTheSourceSamplesInItsPlace
 TEST(DeepColourDispatchers, StatusOfEveryDestinationCode)
 {
     for (const Source& s : Sources())
-        for (uint32_t code = 0; code < QV_NUMBER_OF_COLOR_FORMATS + 3; ++code) {
-            SCOPED_TRACE(testing::Message() << "source " << s.format << " destination " << code);
-            const eQvStatus expected = Served(s, code) ? QV_STATUS_OK : QV_ERROR_BAD_FORMAT;
-
-            // Size zero with placeholder planes, as the component's probe
-            // hands them in: nothing may be touched.
-            IMAGE probeDestination{}, probeSource{};
-            probeDestination.format = Format(code, 0, 0, s.format);
-            probeSource.format = Format(s.format, 0, 0, s.format);
-            probeDestination.pvPlane[0] = probeSource.pvPlane[0] = reinterpret_cast<void*>(uintptr_t{1});
-            EXPECT_EQ(s.dispatcher(&probeDestination, &probeSource), expected) << "at 0x0";
-            EXPECT_EQ(qvConvertImage(&probeDestination, &probeSource), expected) << "at 0x0";
-
-            GuardedImage source(Format(s.format, 32, 2, s.format), qvts::PlaneLayout{});
-            FillSource(*source.image());
-            const auto destination = MaybeImage(Format(code, 32, 2, s.format));
-            if (!destination) {
-                std::vector<uint8_t> bytes(4096, 0xA5);
-                IMAGE raw{};
-                raw.format = Format(code, 32, 2, s.format);
-                raw.pvPlane[0] = bytes.data();
-                raw.planeStride[0] = 128;
-                EXPECT_EQ(s.dispatcher(&raw, source.image()), QV_ERROR_BAD_FORMAT);
-                EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0xA5; }));
-                continue;
-            }
-            std::mt19937_64 rng(code);
-            destination->fill_random(rng);
-            const auto before = Snapshot(*destination);
-            EXPECT_EQ(s.dispatcher(destination->image(), source.image()), expected);
-            EXPECT_EQ(destination->damage(), "");
-            if (expected != QV_STATUS_OK) {
-                EXPECT_EQ(Snapshot(*destination), before) << "written on a refusal";
-            }
-        }
+        qv_conversion_tests::ExpectStatusOfEveryDestinationCode(
+            {s.dispatcher, s.format, [&](uint32_t code) { return Served(s, code); },
+             [&](uint32_t code, uint32_t w, uint32_t h) { return Format(code, w, h, s.format); }, &FillSource, true});
 }
 
 TEST(DeepColourDispatchers, RefusalsWriteNothing)
 {
-    const struct {
-        const char* why;
-        eColorFormat source, destination;
-        uint32_t width, height, destinationHeight;
-        eQvStatus expected;
-    } cases[] = {
-        {"P010 to YVYU is not served", QV_FORMAT_P010, QV_FORMAT_YVYU, 32, 2, 2, QV_ERROR_BAD_FORMAT},
-        {"P210 to YVYU is not served", QV_FORMAT_P210, QV_FORMAT_YVYU, 32, 2, 2, QV_ERROR_BAD_FORMAT},
-        {"P010 to P016 is not served", QV_FORMAT_P010, QV_FORMAT_P016, 32, 2, 2, QV_ERROR_BAD_FORMAT},
-        {"P210 to P216 is not served", QV_FORMAT_P210, QV_FORMAT_P216, 32, 2, 2, QV_ERROR_BAD_FORMAT},
-        {"S422 has no BGR", QV_FORMAT_S422, QV_FORMAT_BGR, 32, 2, 2, QV_ERROR_BAD_FORMAT},
-        {"S422 has no BGRA", QV_FORMAT_S422, QV_FORMAT_BGRA, 32, 2, 2, QV_ERROR_BAD_FORMAT},
-        {"Y210 to UYVY is not served", QV_FORMAT_Y210, QV_FORMAT_UYVY, 32, 2, 2, QV_ERROR_BAD_FORMAT},
-        {"Y216 to Y210 is not served", QV_FORMAT_Y216, QV_FORMAT_Y210, 32, 2, 2, QV_ERROR_BAD_FORMAT},
-        {"heights differ", QV_FORMAT_QV10, QV_FORMAT_UYVY, 32, 2, 4, QV_ERROR_BAD_SIZE},
-        {"Y216 to QV10 needs an even width", QV_FORMAT_Y216, QV_FORMAT_QV10, 31, 2, 2, QV_ERROR_BAD_SIZE_ALIGN},
-        {"QV10 to NV12 an even height", QV_FORMAT_QV10, QV_FORMAT_NV12, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
-        {"QV10 to P010 an even height", QV_FORMAT_QV10, QV_FORMAT_P010, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
-        {"P210 to NV12 an even height", QV_FORMAT_P210, QV_FORMAT_NV12, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
-        {"S420 to UYVY an even height", QV_FORMAT_S420, QV_FORMAT_UYVY, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
-        {"P010 to BGRA an even height", QV_FORMAT_P010, QV_FORMAT_BGRA, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
-        {"S422 to Y422 an even width", QV_FORMAT_S422, QV_FORMAT_Y422, 31, 2, 2, QV_ERROR_BAD_SIZE_ALIGN},
-        {"QV10 to V210 an even width", QV_FORMAT_QV10, QV_FORMAT_V210, 29, 2, 2, QV_ERROR_BAD_SIZE_ALIGN},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        const auto source = OddImage(c.source, c.width, c.height, c.source);
-        const auto destination = OddImage(c.destination, c.width, c.destinationHeight, c.source);
-        ASSERT_TRUE(source && destination);
-        std::mt19937_64 rng(1);
-        source->fill_random(rng);
-        destination->fill_random(rng);
-        const auto before = Snapshot(*destination);
-        EXPECT_EQ(qvConvertImage(destination->image(), source->image()), c.expected);
-        EXPECT_EQ(Snapshot(*destination), before);
-        EXPECT_EQ(destination->damage(), "");
-    }
+    qv_conversion_tests::ExpectRefusalsWriteNothing(
+        {
+            {"P010 to YVYU is not served", QV_FORMAT_P010, QV_FORMAT_YVYU, 32, 2, 2, QV_ERROR_BAD_FORMAT},
+            {"P210 to YVYU is not served", QV_FORMAT_P210, QV_FORMAT_YVYU, 32, 2, 2, QV_ERROR_BAD_FORMAT},
+            {"P010 to P016 is not served", QV_FORMAT_P010, QV_FORMAT_P016, 32, 2, 2, QV_ERROR_BAD_FORMAT},
+            {"P210 to P216 is not served", QV_FORMAT_P210, QV_FORMAT_P216, 32, 2, 2, QV_ERROR_BAD_FORMAT},
+            {"S422 has no BGR", QV_FORMAT_S422, QV_FORMAT_BGR, 32, 2, 2, QV_ERROR_BAD_FORMAT},
+            {"S422 has no BGRA", QV_FORMAT_S422, QV_FORMAT_BGRA, 32, 2, 2, QV_ERROR_BAD_FORMAT},
+            {"Y210 to UYVY is not served", QV_FORMAT_Y210, QV_FORMAT_UYVY, 32, 2, 2, QV_ERROR_BAD_FORMAT},
+            {"Y216 to Y210 is not served", QV_FORMAT_Y216, QV_FORMAT_Y210, 32, 2, 2, QV_ERROR_BAD_FORMAT},
+            {"heights differ", QV_FORMAT_QV10, QV_FORMAT_UYVY, 32, 2, 4, QV_ERROR_BAD_SIZE},
+            {"Y216 to QV10 needs an even width", QV_FORMAT_Y216, QV_FORMAT_QV10, 31, 2, 2, QV_ERROR_BAD_SIZE_ALIGN},
+            {"QV10 to NV12 an even height", QV_FORMAT_QV10, QV_FORMAT_NV12, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
+            {"QV10 to P010 an even height", QV_FORMAT_QV10, QV_FORMAT_P010, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
+            {"P210 to NV12 an even height", QV_FORMAT_P210, QV_FORMAT_NV12, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
+            {"S420 to UYVY an even height", QV_FORMAT_S420, QV_FORMAT_UYVY, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
+            {"P010 to BGRA an even height", QV_FORMAT_P010, QV_FORMAT_BGRA, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
+            {"S422 to Y422 an even width", QV_FORMAT_S422, QV_FORMAT_Y422, 31, 2, 2, QV_ERROR_BAD_SIZE_ALIGN},
+            {"QV10 to V210 an even width", QV_FORMAT_QV10, QV_FORMAT_V210, 29, 2, 2, QV_ERROR_BAD_SIZE_ALIGN},
+        },
+        [](eColorFormat code, uint32_t w, uint32_t h, [[maybe_unused]] eColorFormat source) {
+            return OddImage(code, w, h, source);
+        },
+        [](GuardedImage& source, [[maybe_unused]] std::mt19937_64& rng) { source.fill_random(rng); });
 }
 
 // What each wrapper demands of the size, as data.

@@ -7,6 +7,7 @@
 #include "qv_color_conversion/qv_convert_packed_422.h"
 
 #include "qv_color_conversion/qv_yuv422_to_bgr/qv_yuv422_to_bgr_families.h"
+#include "qv_color_conversion/tests/qv_dispatcher_refusals.h"
 #include "qv_test_system/guarded_image.h"
 #include "qv_test_system/pixel_access.h"
 
@@ -21,6 +22,8 @@
 
 namespace {
 
+using qv_conversion_tests::MaybeImage;
+using qv_conversion_tests::Snapshot;
 using qvts::GuardedImage;
 using qvts::PixelAccess;
 using qvts::Sample;
@@ -55,15 +58,6 @@ IMAGE_FORMAT Format(uint32_t code, uint32_t width, uint32_t height, eColorSpace 
 }
 
 // A guarded image of the format, or null for a format without a layout.
-std::unique_ptr<GuardedImage> MaybeImage(const IMAGE_FORMAT& format)
-{
-    try {
-        return std::make_unique<GuardedImage>(format, qvts::PlaneLayout{});
-    } catch (const std::invalid_argument&) {
-        return nullptr;
-    }
-}
-
 // Smooth luma, chroma that changes along rows and down columns.
 uint32_t SourceY(uint32_t x, uint32_t y) { return (37 * x + 11 * y + 5) % 256; }
 uint32_t SourceU(uint32_t x, uint32_t y) { return (16 + 7 * (x / 2) + 29 * y) % 256; }
@@ -150,19 +144,6 @@ void ExpectConverted(const IMAGE& destination, const IMAGE& source)
 }
 
 // Every plane's bytes, for "nothing written" checks.
-std::vector<std::vector<uint8_t>> Snapshot(const GuardedImage& image)
-{
-    std::vector<std::vector<uint8_t>> out;
-    for (size_t p = 0; p < image.planes(); ++p) {
-        if (!image.has_plane(p))
-            continue;
-        const auto& plane = image.plane(p);
-        for (size_t y = 0; y < plane.height(); ++y)
-            out.emplace_back(plane.row(y), plane.row(y) + plane.width());
-    }
-    return out;
-}
-
 TEST(PackedSourceDispatchers, EveryServedDestinationGetsTheSourceSamplesInItsPlaces)
 {
     // 32 x 4: a width every wrapper takes, two 4:2:0 row pairs.
@@ -184,71 +165,28 @@ TEST(PackedSourceDispatchers, EveryServedDestinationGetsTheSourceSamplesInItsPla
 TEST(PackedSourceDispatchers, StatusOfEveryDestinationCode)
 {
     for (const Source& s : kSources)
-        for (uint32_t code = 0; code < QV_NUMBER_OF_COLOR_FORMATS + 3; ++code) {
-            SCOPED_TRACE(testing::Message() << "source " << s.format << " destination " << code);
-            const eQvStatus expected = served(code) ? QV_STATUS_OK : QV_ERROR_BAD_FORMAT;
-
-            // Size zero with placeholder planes, as the component's probe
-            // hands them in: nothing may be touched.
-            IMAGE probeDestination{}, probeSource{};
-            probeDestination.format = Format(code, 0, 0);
-            probeSource.format = Format(s.format, 0, 0);
-            probeDestination.pvPlane[0] = probeSource.pvPlane[0] = reinterpret_cast<void*>(uintptr_t{1});
-            EXPECT_EQ(s.dispatcher(&probeDestination, &probeSource), expected);
-
-            // A small frame: a served pair converts inside its planes, any
-            // other leaves every byte as it was.
-            GuardedImage source(Format(s.format, 32, 2), qvts::PlaneLayout{});
-            FillSource(*source.image());
-            const auto destination = MaybeImage(Format(code, 32, 2));
-            if (!destination) {
-                std::vector<uint8_t> bytes(4096, 0xA5);
-                IMAGE raw{};
-                raw.format = Format(code, 32, 2);
-                raw.pvPlane[0] = bytes.data();
-                raw.planeStride[0] = 128;
-                EXPECT_EQ(s.dispatcher(&raw, source.image()), QV_ERROR_BAD_FORMAT);
-                EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0xA5; }));
-                continue;
-            }
-            std::mt19937_64 rng(code);
-            destination->fill_random(rng);
-            const auto before = Snapshot(*destination);
-            EXPECT_EQ(s.dispatcher(destination->image(), source.image()), expected);
-            EXPECT_EQ(destination->damage(), "");
-            if (expected != QV_STATUS_OK)
-                EXPECT_EQ(Snapshot(*destination), before) << "written on a refusal";
-        }
+        qv_conversion_tests::ExpectStatusOfEveryDestinationCode(
+            {s.dispatcher, s.format, [&](uint32_t code) { return served(code); },
+             [&](uint32_t code, uint32_t w, uint32_t h) { return Format(code, w, h); }, &FillSource, false});
 }
 
 TEST(PackedSourceDispatchers, RefusalsWriteNothing)
 {
-    const struct {
-        const char* why;
-        eColorFormat source, destination;
-        uint32_t width, height, destinationHeight;
-        eQvStatus expected;
-    } cases[] = {
-        {"UYVY to P010 has no kernel", QV_FORMAT_UYVY, QV_FORMAT_P010, 32, 2, 2, QV_ERROR_BAD_FORMAT},
-        {"YVYU to S420 has no kernel", QV_FORMAT_YVYU, QV_FORMAT_S420, 32, 2, 2, QV_ERROR_BAD_FORMAT},
-        {"heights differ", QV_FORMAT_UYVY, QV_FORMAT_YUY2, 32, 2, 4, QV_ERROR_BAD_SIZE},
-        {"Y16 takes blocks of 16 pixels", QV_FORMAT_UYVY, QV_FORMAT_Y16, 712, 2, 2, QV_ERROR_BAD_SIZE_ALIGN},
-        {"Y16A likewise", QV_FORMAT_YVYU, QV_FORMAT_Y16A, 24, 1, 1, QV_ERROR_BAD_SIZE_ALIGN},
-        {"NV12 needs an even height", QV_FORMAT_UYVY, QV_FORMAT_NV12, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
-        {"I420 likewise", QV_FORMAT_YUY2, QV_FORMAT_I420, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
-        {"YV12 from YVYU likewise", QV_FORMAT_YVYU, QV_FORMAT_YV12, 32, 1, 1, QV_ERROR_BAD_SIZE_ALIGN},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        GuardedImage source(Format(c.source, c.width, c.height), qvts::PlaneLayout{});
-        FillSource(*source.image());
-        GuardedImage destination(Format(c.destination, c.width, c.destinationHeight), qvts::PlaneLayout{});
-        destination.fill(0x5A);
-        const auto before = Snapshot(destination);
-        EXPECT_EQ(qvConvertImage(destination.image(), source.image()), c.expected);
-        EXPECT_EQ(Snapshot(destination), before);
-        EXPECT_EQ(destination.damage(), "");
-    }
+    qv_conversion_tests::ExpectRefusalsWriteNothing(
+        {
+            {"UYVY to P010 has no kernel", QV_FORMAT_UYVY, QV_FORMAT_P010, 32, 2, 2, QV_ERROR_BAD_FORMAT},
+            {"YVYU to S420 has no kernel", QV_FORMAT_YVYU, QV_FORMAT_S420, 32, 2, 2, QV_ERROR_BAD_FORMAT},
+            {"heights differ", QV_FORMAT_UYVY, QV_FORMAT_YUY2, 32, 2, 4, QV_ERROR_BAD_SIZE},
+            {"Y16 takes blocks of 16 pixels", QV_FORMAT_UYVY, QV_FORMAT_Y16, 712, 2, 2, QV_ERROR_BAD_SIZE_ALIGN},
+            {"Y16A likewise", QV_FORMAT_YVYU, QV_FORMAT_Y16A, 24, 1, 1, QV_ERROR_BAD_SIZE_ALIGN},
+            {"NV12 needs an even height", QV_FORMAT_UYVY, QV_FORMAT_NV12, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
+            {"I420 likewise", QV_FORMAT_YUY2, QV_FORMAT_I420, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
+            {"YV12 from YVYU likewise", QV_FORMAT_YVYU, QV_FORMAT_YV12, 32, 1, 1, QV_ERROR_BAD_SIZE_ALIGN},
+        },
+        [](eColorFormat code, uint32_t w, uint32_t h, [[maybe_unused]] eColorFormat source) {
+            return MaybeImage(Format(code, w, h));
+        },
+        [](GuardedImage& source, [[maybe_unused]] std::mt19937_64& rng) { FillSource(*source.image()); });
 }
 
 TEST(PackedSourceDispatchers, SizeTestsOfTheWrappers)

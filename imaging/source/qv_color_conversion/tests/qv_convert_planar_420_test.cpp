@@ -12,6 +12,7 @@
 #include "qv_color_conversion/qv_y4xx_to_bgr/qv_y4xx_to_bgr_families.h"
 #include "qv_color_conversion/qv_yuv420_to_bgr/qv_yuv420_to_bgr_families.h"
 #include "qv_color_conversion/qv_yuv422_to_bgr/qv_yuv422_to_bgr_families.h"
+#include "qv_color_conversion/tests/qv_dispatcher_refusals.h"
 #include "qv_test_system/guarded_image.h"
 #include "qv_test_system/pixel_access.h"
 #include "qv_cpu_features/qv_cpu_type.h"
@@ -34,6 +35,8 @@ void qv_convert_i420_to_p01x_chroma_8u16u_avx512bwvl_emulated(const IMAGE* pDest
 
 namespace {
 
+using qv_conversion_tests::MaybeImage;
+using qv_conversion_tests::Snapshot;
 using qvts::GuardedImage;
 using qvts::PixelAccess;
 using qvts::Sample;
@@ -88,28 +91,6 @@ bool Served(const Source& s, uint32_t code)
 IMAGE_FORMAT Format(uint32_t code, uint32_t width, uint32_t height, uint8_t depth = 0, uint8_t chromaDepth = 0)
 {
     return IMAGE_FORMAT{static_cast<eColorFormat>(code), {width, height}, depth, chromaDepth, DEFAULT};
-}
-
-std::unique_ptr<GuardedImage> MaybeImage(const IMAGE_FORMAT& format)
-{
-    try {
-        return std::make_unique<GuardedImage>(format, qvts::PlaneLayout{});
-    } catch (const std::invalid_argument&) {
-        return nullptr;
-    }
-}
-
-std::vector<std::vector<uint8_t>> Snapshot(const GuardedImage& image)
-{
-    std::vector<std::vector<uint8_t>> out;
-    for (size_t p = 0; p < image.planes(); ++p) {
-        if (!image.has_plane(p))
-            continue;
-        const auto& plane = image.plane(p);
-        for (size_t y = 0; y < plane.height(); ++y)
-            out.emplace_back(plane.row(y), plane.row(y) + plane.width());
-    }
-    return out;
 }
 
 // Luma and chroma that change along rows and down columns, so that a lost
@@ -249,82 +230,39 @@ TEST(PlanarSourceDispatchers, EveryServedDestinationGetsTheSourceSamplesInItsPla
 TEST(PlanarSourceDispatchers, StatusOfEveryDestinationCode)
 {
     for (const Source& s : Sources())
-        for (uint32_t code = 0; code < QV_NUMBER_OF_COLOR_FORMATS + 3; ++code) {
-            SCOPED_TRACE(testing::Message() << "source " << s.format << " destination " << code);
-            const eQvStatus expected = Served(s, code) ? QV_STATUS_OK : QV_ERROR_BAD_FORMAT;
-
-            // Size zero with placeholder planes, as the component's probe
-            // hands them in: nothing may be touched.
-            IMAGE probeDestination{}, probeSource{};
-            probeDestination.format = Format(code, 0, 0);
-            probeSource.format = Format(s.format, 0, 0);
-            probeDestination.pvPlane[0] = probeSource.pvPlane[0] = reinterpret_cast<void*>(uintptr_t{1});
-            EXPECT_EQ(s.dispatcher(&probeDestination, &probeSource), expected) << "at 0x0";
-
-            GuardedImage source(Format(s.format, 32, 2), qvts::PlaneLayout{});
-            FillSource(*source.image());
-            const auto destination = MaybeImage(Format(code, 32, 2));
-            if (!destination) {
-                std::vector<uint8_t> bytes(4096, 0xA5);
-                IMAGE raw{};
-                raw.format = Format(code, 32, 2);
-                raw.pvPlane[0] = bytes.data();
-                raw.planeStride[0] = 128;
-                EXPECT_EQ(s.dispatcher(&raw, source.image()), QV_ERROR_BAD_FORMAT);
-                EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 0xA5; }));
-                continue;
-            }
-            std::mt19937_64 rng(code);
-            destination->fill_random(rng);
-            const auto before = Snapshot(*destination);
-            EXPECT_EQ(s.dispatcher(destination->image(), source.image()), expected);
-            EXPECT_EQ(destination->damage(), "");
-            if (expected != QV_STATUS_OK) {
-                EXPECT_EQ(Snapshot(*destination), before) << "written on a refusal";
-            }
-        }
+        qv_conversion_tests::ExpectStatusOfEveryDestinationCode(
+            {s.dispatcher, s.format, [&](uint32_t code) { return Served(s, code); },
+             [&](uint32_t code, uint32_t w, uint32_t h) { return Format(code, w, h); }, &FillSource, false});
 }
 
 TEST(PlanarSourceDispatchers, RefusalsWriteNothing)
 {
-    const struct {
-        const char* why;
-        eColorFormat source, destination;
-        uint32_t width, height, destinationHeight;
-        eQvStatus expected;
-    } cases[] = {
-        {"Y400 to BGRA has no kernel", QV_FORMAT_Y400, QV_FORMAT_BGRA, 32, 2, 2, QV_ERROR_BAD_FORMAT},
-        {"NV12 to Y16A has no kernel", QV_FORMAT_NV12, QV_FORMAT_Y16A, 32, 2, 2, QV_ERROR_BAD_FORMAT},
-        {"Y422 to NV12 has no kernel", QV_FORMAT_Y422, QV_FORMAT_NV12, 32, 2, 2, QV_ERROR_BAD_FORMAT},
-        {"heights differ", QV_FORMAT_I420, QV_FORMAT_UYVY, 32, 2, 4, QV_ERROR_BAD_SIZE},
-        {"DV12 takes blocks of 16 pixels", QV_FORMAT_DV12, QV_FORMAT_UYVY, 712, 2, 2, QV_ERROR_BAD_SIZE_ALIGN},
-        {"I420 to Y16 likewise", QV_FORMAT_I420, QV_FORMAT_Y16, 24, 2, 2, QV_ERROR_BAD_SIZE_ALIGN},
-        {"NV12 to I420 needs an even height", QV_FORMAT_NV12, QV_FORMAT_I420, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
-        {"Y400 to NV12 likewise", QV_FORMAT_Y400, QV_FORMAT_NV12, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
-        {"Y400 to I420 an even width", QV_FORMAT_Y400, QV_FORMAT_I420, 31, 2, 2, QV_ERROR_BAD_SIZE_ALIGN},
-        {"Y422 to Y400 an even width", QV_FORMAT_Y422, QV_FORMAT_Y400, 31, 2, 2, QV_ERROR_BAD_SIZE_ALIGN},
-        {"I420 to Y422 an even height", QV_FORMAT_I420, QV_FORMAT_Y422, 32, 5, 5, QV_ERROR_BAD_SIZE_ALIGN},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.why);
-        const auto source = MaybeImage(Format(c.source, c.width, c.height));
-        const auto destination = MaybeImage(Format(c.destination, c.width, c.destinationHeight));
-        ASSERT_TRUE(source && destination);
-        FillSource(*source->image());
-        std::mt19937_64 rng(1);
-        destination->fill_random(rng);
-        const auto before = Snapshot(*destination);
-        EXPECT_EQ(qvConvertImage(destination->image(), source->image()), c.expected);
-        EXPECT_EQ(Snapshot(*destination), before);
-        EXPECT_EQ(destination->damage(), "");
-    }
+    qv_conversion_tests::ExpectRefusalsWriteNothing(
+        {
+            {"Y400 to BGRA has no kernel", QV_FORMAT_Y400, QV_FORMAT_BGRA, 32, 2, 2, QV_ERROR_BAD_FORMAT},
+            {"NV12 to Y16A has no kernel", QV_FORMAT_NV12, QV_FORMAT_Y16A, 32, 2, 2, QV_ERROR_BAD_FORMAT},
+            {"Y422 to NV12 has no kernel", QV_FORMAT_Y422, QV_FORMAT_NV12, 32, 2, 2, QV_ERROR_BAD_FORMAT},
+            {"heights differ", QV_FORMAT_I420, QV_FORMAT_UYVY, 32, 2, 4, QV_ERROR_BAD_SIZE},
+            {"DV12 takes blocks of 16 pixels", QV_FORMAT_DV12, QV_FORMAT_UYVY, 712, 2, 2, QV_ERROR_BAD_SIZE_ALIGN},
+            {"I420 to Y16 likewise", QV_FORMAT_I420, QV_FORMAT_Y16, 24, 2, 2, QV_ERROR_BAD_SIZE_ALIGN},
+            {"NV12 to I420 needs an even height", QV_FORMAT_NV12, QV_FORMAT_I420, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
+            {"Y400 to NV12 likewise", QV_FORMAT_Y400, QV_FORMAT_NV12, 32, 3, 3, QV_ERROR_BAD_SIZE_ALIGN},
+            {"Y400 to I420 an even width", QV_FORMAT_Y400, QV_FORMAT_I420, 31, 2, 2, QV_ERROR_BAD_SIZE_ALIGN},
+            {"Y422 to Y400 an even width", QV_FORMAT_Y422, QV_FORMAT_Y400, 31, 2, 2, QV_ERROR_BAD_SIZE_ALIGN},
+            {"I420 to Y422 an even height", QV_FORMAT_I420, QV_FORMAT_Y422, 32, 5, 5, QV_ERROR_BAD_SIZE_ALIGN},
+        },
+        [](eColorFormat code, uint32_t w, uint32_t h, [[maybe_unused]] eColorFormat source) {
+            return MaybeImage(Format(code, w, h));
+        },
+        [](GuardedImage& source, [[maybe_unused]] std::mt19937_64& rng) { FillSource(*source.image()); });
 }
 
 // Odd widths where nothing needs pairs.
 TEST(PlanarSourceDispatchers, LumaOnlyAndFourFourFourTakeOddWidths)
 {
-    for (const auto& [from, to] : {std::pair{QV_FORMAT_Y444, QV_FORMAT_Y400}, std::pair{QV_FORMAT_Y400, QV_FORMAT_BGR},
-                                   std::pair{QV_FORMAT_Y400, QV_FORMAT_Y444}, std::pair{QV_FORMAT_Y444, QV_FORMAT_BGR}}) {
+    for (const auto& [from, to] :
+         {std::pair{QV_FORMAT_Y444, QV_FORMAT_Y400}, std::pair{QV_FORMAT_Y400, QV_FORMAT_BGR},
+          std::pair{QV_FORMAT_Y400, QV_FORMAT_Y444}, std::pair{QV_FORMAT_Y444, QV_FORMAT_BGR}}) {
         SCOPED_TRACE(testing::Message() << from << " to " << to);
         GuardedImage source(Format(from, 33, 3), qvts::PlaneLayout{});
         FillSource(*source.image());
