@@ -5,6 +5,7 @@
 #include "qv_codec/qv_codec_load_mcu.h"
 #include "qv_codec/load_mcu/qv_codec_load_mcu_families.h"
 #include "qv_codec/tests/qv_codec_entry_points.h"
+#include "qv_codec/tests/qv_codec_entry_routing.h"
 #include "qv_test_system/guarded_buffer.h"
 #include "qv_test_system/pixel_access.h"
 
@@ -568,36 +569,8 @@ TEST(LoadMcu, PlacementProbes)
 
 // --- routing -------------------------------------------------------------
 
-template <class Impl>
-int gCalls = 0;
-template <class Impl>
-void counting(const QV_LOAD_MCU*)
-{
-    ++gCalls<Impl>;
-}
-
-struct Spy {
-    void (*install)();
-    void (*restore)();
-    int (*calls)();
-};
-template <class Impl>
-Spy spy()
-{
-    static typename Impl::function_t saved;
-    return {[] { gCalls<Impl> = 0; saved = Impl::p.exchange(&counting<Impl>); }, [] { Impl::p.store(saved); },
-            [] { return gCalls<Impl>; }};
-}
-
-struct RoutedEntry {
-    const char* name;
-    Entry entry;
-    Spy first;  // the family, or the alpha one
-    Spy second; // the no-alpha family, or none
-};
-
-#define QV_ONE(name, fam) {#name, name, spy<fam##_namespace::impl>(), {}}
-#define QV_TWO(name, a, b) {#name, name, spy<a##_namespace::impl>(), spy<b##_namespace::impl>()}
+using Spies = qv_codec_test::entry_spies<QV_LOAD_MCU>;
+using RoutedEntry = Spies::RoutedEntry;
 
 TEST(LoadMcuEntries, RoutingOfEveryEntry)
 {
@@ -641,13 +614,10 @@ TEST(LoadMcuEntries, RoutingOfEveryEntry)
         QV_ONE(qvLoad422MCUFromYVYUImage_MPEG2, qv_load_422_mcu_from_yvyu_mpeg2_8u),
         QV_ONE(qvLoad422MCUFromY16Image_MPEG2, qv_load_422_mcu_from_y16_mpeg2_8u),
     };
-    using qv_codec_test::entry_routing;
-    using qv_codec_test::kEntryPoints;
     ASSERT_EQ(std::size(entries), 38u);
     for (const RoutedEntry& e : entries) {
-        const auto* listed = std::find_if(std::begin(kEntryPoints), std::end(kEntryPoints),
-                                          [&](const auto& l) { return l.name == e.name; });
-        ASSERT_NE(listed, std::end(kEntryPoints)) << e.name;
+        const auto* listed = qv_codec_test::listed_entry(e.name);
+        ASSERT_NE(listed, nullptr) << e.name;
         for (uint32_t width = 1; width <= 16; ++width)
             for (bool alpha : {false, true}) {
                 SCOPED_TRACE(std::string(e.name) + " width " + std::to_string(width) + (alpha ? " alpha" : ""));
@@ -655,27 +625,8 @@ TEST(LoadMcuEntries, RoutingOfEveryEntry)
                 QV_LOAD_MCU r = bench.record(width, 8);
                 if (!alpha)
                     r.pbAlpha = nullptr;
-                e.first.install();
-                if (e.second.install)
-                    e.second.install();
-                e.entry(&r);
-                e.first.restore();
-                if (e.second.install)
-                    e.second.restore();
-                const int first = e.first.calls(), second = e.second.calls ? e.second.calls() : 0;
-                switch (listed->routing) {
-                case entry_routing::plain: EXPECT_EQ(first, 1); break;
-                case entry_routing::width16: EXPECT_EQ(first, width == 16 ? 1 : 0); break;
-                case entry_routing::alpha_then_width16:
-                    EXPECT_EQ(first, alpha && width == 16 ? 1 : 0);
-                    EXPECT_EQ(second, !alpha && width == 16 ? 1 : 0);
-                    break;
-                case entry_routing::alpha_only:
-                    EXPECT_EQ(first, alpha ? 1 : 0);
-                    EXPECT_EQ(second, alpha ? 0 : 1);
-                    break;
-                default: ADD_FAILURE() << "unexpected routing";
-                }
+                const auto [first, second] = Spies::run(e, &r);
+                qv_codec_test::expect_routing(listed->routing, first, second, width, 8, alpha);
                 // A call that went to a reference wrote the MCU.
                 if (first + second == 0) {
                     EXPECT_NE(bench.mcu[0], -32000);

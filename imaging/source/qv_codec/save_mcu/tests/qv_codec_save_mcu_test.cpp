@@ -6,6 +6,7 @@
 #include "qv_codec/qv_codec_save_mcu.h"
 #include "qv_codec/save_mcu/qv_codec_save_mcu_families.h"
 #include "qv_codec/tests/qv_codec_entry_points.h"
+#include "qv_codec/tests/qv_codec_entry_routing.h"
 
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_test_system/guarded_buffer.h"
@@ -493,36 +494,8 @@ TEST(SaveMcuRectangle, EveryEntryWritesExactlyItsArea)
 
 // --- routing -------------------------------------------------------------
 
-template <class Impl>
-int gCalls = 0;
-template <class Impl>
-void counting(const QV_SAVE_MCU*)
-{
-    ++gCalls<Impl>;
-}
-
-struct Spy {
-    void (*install)();
-    void (*restore)();
-    int (*calls)();
-};
-template <class Impl>
-Spy spy()
-{
-    static typename Impl::function_t saved;
-    return {[] { gCalls<Impl> = 0; saved = Impl::p.exchange(&counting<Impl>); }, [] { Impl::p.store(saved); },
-            [] { return gCalls<Impl>; }};
-}
-
-struct RoutedEntry {
-    const char* name;
-    Entry entry;
-    Spy first;  // the family, or the alpha one
-    Spy second; // the no-alpha family, or none
-};
-
-#define QV_ONE(name, fam) {#name, name, spy<fam##_namespace::impl>(), {}}
-#define QV_TWO(name, a, b) {#name, name, spy<a##_namespace::impl>(), spy<b##_namespace::impl>()}
+using Spies = qv_codec_test::entry_spies<QV_SAVE_MCU>;
+using RoutedEntry = Spies::RoutedEntry;
 
 // Every entry at widths 1..16, odd and even heights, with and without an
 // alpha plane: the listed routing decides whether the family pointer is
@@ -578,13 +551,10 @@ TEST(SaveMcuEntries, RoutingOfEveryEntry)
         QV_ONE(qvSave422MCUToYVYUImage_MPEG2, qv_save_422_mcu_to_yvyu_mpeg2_8u),
         QV_ONE(qvSave422MCUToY16Image_MPEG2, qv_save_422_mcu_to_y16_mpeg2_8u),
     };
-    using qv_codec_test::entry_routing;
-    using qv_codec_test::kEntryPoints;
     ASSERT_EQ(std::size(entries), 47u);
     for (const RoutedEntry& e : entries) {
-        const auto* listed = std::find_if(std::begin(kEntryPoints), std::end(kEntryPoints),
-                                          [&](const auto& l) { return l.name == e.name; });
-        ASSERT_NE(listed, std::end(kEntryPoints)) << e.name;
+        const auto* listed = qv_codec_test::listed_entry(e.name);
+        ASSERT_NE(listed, nullptr) << e.name;
         for (uint32_t width = 1; width <= 16; ++width)
             for (uint32_t height : {7u, 8u})
                 for (bool alpha : {false, true}) {
@@ -592,29 +562,8 @@ TEST(SaveMcuEntries, RoutingOfEveryEntry)
                                  std::to_string(height) + (alpha ? " alpha" : ""));
                     Canvas k;
                     const QV_SAVE_MCU r = k.record(width, height, alpha);
-                    e.first.install();
-                    if (e.second.install)
-                        e.second.install();
-                    e.entry(&r);
-                    e.first.restore();
-                    if (e.second.install)
-                        e.second.restore();
-                    const int first = e.first.calls(), second = e.second.calls ? e.second.calls() : 0;
-                    const bool w16 = width == 16, even = (height & 1) == 0;
-                    switch (listed->routing) {
-                    case entry_routing::plain: EXPECT_EQ(first, 1); break;
-                    case entry_routing::width16: EXPECT_EQ(first, w16 ? 1 : 0); break;
-                    case entry_routing::width16_even_height: EXPECT_EQ(first, w16 && even ? 1 : 0); break;
-                    case entry_routing::alpha_then_width16:
-                        EXPECT_EQ(first, alpha && w16 ? 1 : 0);
-                        EXPECT_EQ(second, !alpha && w16 ? 1 : 0);
-                        break;
-                    case entry_routing::alpha_only:
-                        EXPECT_EQ(first, alpha ? 1 : 0);
-                        EXPECT_EQ(second, alpha ? 0 : 1);
-                        break;
-                    default: ADD_FAILURE() << "unexpected routing";
-                    }
+                    const auto [first, second] = Spies::run(e, &r);
+                    qv_codec_test::expect_routing(listed->routing, first, second, width, height, alpha);
                     if (first + second == 0) {
                         EXPECT_NE(k.image[0], kCanary);
                     }
