@@ -196,3 +196,52 @@ inline void encode_ac(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock, uint3
 }
 
 } // namespace QuovantSoftware::codec::vlc
+
+// The three reference rows of one block coder (KSXD and JPEG differ only
+// in their names and their bit-stream checks): the AC routine and the luma
+// and chroma rows over it. Ac, Luma and Chroma are the rows' names without
+// "_reference"; Check is the coder's refill (decode) or space check (encode).
+#define QV_VLC_DECODE_BLOCK_REFERENCES(Ac, Luma, Chroma, Check)                                              \
+    void Ac##_reference(int16_t* psBlock, uint32_t* pNumLevels, QV_DECODE_VLC_CONTEXT* pCtx,                 \
+                        const QV_VLC_AC_DECODE_ITEM_8U* pVlcTable)                                           \
+    {                                                                                                        \
+        QuovantSoftware::codec::vlc::decode_ac<QuovantSoftware::codec::vlc::Check>(psBlock, pNumLevels, pCtx, \
+                                                                                  pVlcTable);               \
+    }                                                                                                        \
+    void Luma##_reference(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDCPrediction,                    \
+                          QV_DECODE_VLC_CONTEXT* pCtx)                                                       \
+    {                                                                                                        \
+        QuovantSoftware::codec::vlc::decode_block<QuovantSoftware::codec::vlc::Check, true>(                 \
+            psBlock, pNumLevels, pDCPrediction, pCtx, Ac##_reference);                                       \
+    }                                                                                                        \
+    void Chroma##_reference(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDCPrediction,                  \
+                            QV_DECODE_VLC_CONTEXT* pCtx)                                                     \
+    {                                                                                                        \
+        QuovantSoftware::codec::vlc::decode_block<QuovantSoftware::codec::vlc::Check, false>(                \
+            psBlock, pNumLevels, pDCPrediction, pCtx, Ac##_reference);                                       \
+    }                                                                                                        \
+    static_assert(true)
+
+#define QV_VLC_ENCODE_BLOCK_REFERENCES(Ac, Luma, Chroma, Check)                                              \
+    void Ac##_reference(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock, uint32_t numLevels,             \
+                        const QV_VLC_AC_ENCODE_ITEM* vlcTable)                                               \
+    {                                                                                                        \
+        QuovantSoftware::codec::vlc::encode_ac<QuovantSoftware::codec::vlc::Check>(pCtx, psBlock, numLevels, \
+                                                                                  vlcTable);                \
+    }                                                                                                        \
+    void Luma##_reference(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock, uint32_t numLevels,           \
+                          int32_t* pDCPrediction)                                                            \
+    {                                                                                                        \
+        QuovantSoftware::codec::vlc::encode_dc<QuovantSoftware::codec::vlc::Check, true>(pCtx, psBlock,      \
+                                                                                        pDCPrediction);     \
+        Ac##_reference(pCtx, psBlock, numLevels, QuovantSoftware::codec::jpeg_encode::vlcLumaACTable.data()); \
+    }                                                                                                        \
+    void Chroma##_reference(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock, uint32_t numLevels,         \
+                            int32_t* pDCPrediction)                                                          \
+    {                                                                                                        \
+        QuovantSoftware::codec::vlc::encode_dc<QuovantSoftware::codec::vlc::Check, false>(pCtx, psBlock,     \
+                                                                                         pDCPrediction);    \
+        Ac##_reference(pCtx, psBlock, numLevels,                                                             \
+                       QuovantSoftware::codec::jpeg_encode::vlcChromaACTable.data());                        \
+    }                                                                                                        \
+    static_assert(true)

@@ -2,25 +2,5 @@
 #include "qv_codec/vlc/qv_codec_vlc_reference_core.h"
 #include "qv_codec/vlc/qv_codec_vlc_rows.h"
 
-using namespace QuovantSoftware::codec;
-using namespace QuovantSoftware::codec::vlc;
-
-void qv_encode_vlc_block_jpeg_16s_reference(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock, uint32_t numLevels,
-                                            const QV_VLC_AC_ENCODE_ITEM* vlcTable)
-{
-    encode_ac<jpeg_check_space_available>(pCtx, psBlock, numLevels, vlcTable);
-}
-
-void qv_encode_vlc_luma_block_jpeg_16s_reference(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock,
-                                                 uint32_t numLevels, int32_t* pDCPrediction)
-{
-    encode_dc<jpeg_check_space_available, true>(pCtx, psBlock, pDCPrediction);
-    qv_encode_vlc_block_jpeg_16s_reference(pCtx, psBlock, numLevels, jpeg_encode::vlcLumaACTable.data());
-}
-
-void qv_encode_vlc_chroma_block_jpeg_16s_reference(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock,
-                                                   uint32_t numLevels, int32_t* pDCPrediction)
-{
-    encode_dc<jpeg_check_space_available, false>(pCtx, psBlock, pDCPrediction);
-    qv_encode_vlc_block_jpeg_16s_reference(pCtx, psBlock, numLevels, jpeg_encode::vlcChromaACTable.data());
-}
+QV_VLC_ENCODE_BLOCK_REFERENCES(qv_encode_vlc_block_jpeg_16s, qv_encode_vlc_luma_block_jpeg_16s,
+                               qv_encode_vlc_chroma_block_jpeg_16s, jpeg_check_space_available);
