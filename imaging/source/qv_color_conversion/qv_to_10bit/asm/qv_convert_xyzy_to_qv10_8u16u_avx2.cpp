@@ -1,85 +1,8 @@
 // Packed 4:2:2 to QV10, AVX2 row: the SSSE3 step on the two 16-byte lanes
-// of one 32-byte load side by side, then single pairs. Ordinary unaligned
-// stores throughout.
-#include "qv_color_conversion/qv_to_10bit/qv_to_10bit_rows.h"
-
-#include "qv_color_conversion/qv_to_10bit/asm/qv_to_10bit_ops.h"
-
-#include <immintrin.h>
-
-namespace {
-
-using namespace qv_packed_422;
-using namespace qv_to_10bit;
-
-struct shuffles {
-    pattern widen[2];
-};
-// By the source's order: UYVY, YUY2 (and every other code), YVYU.
-constexpr shuffles kOrders[3] = {
-    {{xyzy_widen(kUYVY, 0), xyzy_widen(kUYVY, 1)}},
-    {{xyzy_widen(kYUY2, 0), xyzy_widen(kYUY2, 1)}},
-    {{xyzy_widen(kYVYU, 0), xyzy_widen(kYVYU, 1)}},
-};
-constexpr pattern kHigh = compact(kXyzyGroup, true);
-constexpr pattern kLow = compact(kXyzyGroup, false);
-
-__m256i table(const pattern& p)
-{
-    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p.bytes)));
-}
-
-struct constants {
-    __m256i widen0, widen1, multipliers, high, low;
-};
-
-__m256i pack_pairs(const constants& k, __m256i products)
-{
-    return _mm256_or_si256(_mm256_shuffle_epi8(products, k.high), _mm256_shuffle_epi8(products, k.low));
-}
-
-void store4(unsigned char* d, __m128i v)
-{
-    const int x = _mm_cvtsi128_si32(v);
-    __builtin_memcpy(d, &x, 4);
-}
-
-// 16 pixels (32 bytes) to their 40 bytes at d: each lane makes 20.
-void sixteen(const constants& k, const unsigned char* s, unsigned char* d)
-{
-    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
-    const __m256i a = pack_pairs(k, _mm256_mullo_epi16(_mm256_shuffle_epi8(v, k.widen0), k.multipliers));
-    const __m256i b = pack_pairs(k, _mm256_mullo_epi16(_mm256_shuffle_epi8(v, k.widen1), k.multipliers));
-    const __m256i head = _mm256_or_si256(a, _mm256_bslli_epi128(b, 10));
-    const __m256i tail = _mm256_bsrli_epi128(b, 6);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(head));
-    store4(d + 16, _mm256_castsi256_si128(tail));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 20), _mm256_extracti128_si256(head, 1));
-    store4(d + 36, _mm256_extracti128_si256(tail, 1));
-}
-
-} // namespace
+// of one 32-byte load side by side, then single pairs.
+#include "qv_color_conversion/qv_to_10bit/asm/qv_xyzy_to_qv10_body.h"
 
 void qv_convert_xyzy_to_qv10_8u16u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource)
 {
-    const order from = order_of(pSource->format.colorFormat);
-    const uint32_t code = pSource->format.colorFormat;
-    const shuffles& o = kOrders[code == QV_FORMAT_UYVY ? 0 : code == QV_FORMAT_YVYU ? 2 : 1];
-    const constants k{table(o.widen[0]), table(o.widen[1]), table(kXyzyMultipliers), table(kHigh), table(kLow)};
-    qv10_cursor<4> c{static_cast<const unsigned char*>(pSource->pvPlane[0]),
-                     static_cast<unsigned char*>(pDestination->pvPlane[0]), pSource->planeStride[0],
-                     pDestination->planeStride[0]};
-    const uint32_t width = pDestination->format.dimension.width, height = pDestination->format.dimension.height;
-    for (uint32_t y = 0; y < height; ++y, c.next_row()) {
-        qv10_cursor<4> r = c;
-        uint32_t n = width;
-        for (; n >= 16; n -= 16, r.advance(16)) {
-            _mm_prefetch(reinterpret_cast<const char*>(r.s + 256), _MM_HINT_NTA);
-            sixteen(k, r.s, r.d);
-        }
-        for (; n >= 2; n -= 2, r.advance(2))
-            store_group(r.d, r.s[from.u] << 2, r.s[from.y0] << 2, r.s[from.v] << 2, r.s[from.y1] << 2);
-    }
-    _mm_sfence();
-    _mm256_zeroupper();
+    qv_xyzy_to_qv10::convert<qv_xyzy_to_qv10::V256>(pDestination, pSource);
 }
