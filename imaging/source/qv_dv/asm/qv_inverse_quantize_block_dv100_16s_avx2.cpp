@@ -1,13 +1,11 @@
 // Row qv_inverse_quantize_block_dv100_16s_avx2_asm: a row of eight 32-bit
 // products per multiply, rounded, shifted and cut to 16 bits. Blocks of at
 // most 10 levels touch rows 0-3 only.
-#include "qv_dv/qv_dv_block_rows.h"
+#include "qv_dv/asm/qv_dv_iq_walk.h"
 
 #include <immintrin.h>
 
 namespace {
-
-constexpr QuovantSoftware::dv_quant::DV100Weights kWeights = QuovantSoftware::dv_quant::kDV100Weights;
 
 inline void iq_row(int16_t* b, const uint16_t* w, __m256i q)
 {
@@ -20,18 +18,15 @@ inline void iq_row(int16_t* b, const uint16_t* w, __m256i q)
                      _mm_packus_epi32(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1)));
 }
 
+struct rows {
+    static __m256i step(uint32_t qStep) { return _mm256_set1_epi32(static_cast<int>(qStep)); }
+    static void row(int16_t* b, const uint16_t* w, __m256i q) { iq_row(b, w, q); }
+};
+
 } // namespace
 
 void qv_inverse_quantize_block_dv100_16s_avx2_asm(int16_t* psBlock, uint32_t numLevels,
                                                   QuovantSoftware::eDV100WeightingType type, uint32_t qStep)
 {
-    const uint16_t* w = kWeights.v[type & 3];
-    const int16_t dc = static_cast<int16_t>(psBlock[0] * 4);
-    if (numLevels >= 2) {
-        const __m256i q = _mm256_set1_epi32(static_cast<int>(qStep));
-        const int rows = numLevels <= 10 ? 4 : 8;
-        for (int r = 0; r < rows; ++r)
-            iq_row(psBlock + 8 * r, w + 8 * r, q);
-    }
-    psBlock[0] = dc;
+    qv_dv_iq::dv100_block<rows>(psBlock, numLevels, type, qStep);
 }

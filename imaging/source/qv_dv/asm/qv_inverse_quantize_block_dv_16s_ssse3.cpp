@@ -1,17 +1,11 @@
 // Row qv_inverse_quantize_block_dv_16s_sse3s_asm: steps by one 16-bit
 // multiply, weights by the 32-bit products rounded and narrowed. Blocks of
 // at most 10 levels touch only the four rows their scan can reach there.
-#include "qv_dv/qv_dv_block_rows.h"
+#include "qv_dv/asm/qv_dv_iq_walk.h"
 
 #include <tmmintrin.h>
 
 namespace {
-
-constexpr QuovantSoftware::dv_quant::StepMultipliers kMultipliers = QuovantSoftware::dv_quant::make_step_multipliers();
-constexpr QuovantSoftware::dv_quant::InvWeights kWeights = QuovantSoftware::dv_quant::make_inv_weights();
-
-// Rows holding scan positions 0-9: 8-8 zig-zag, 2-4-8 scan.
-constexpr int kShortRows[2][4] = {{0, 1, 2, 3}, {0, 1, 4, 5}};
 
 inline void iq_row(int16_t* b, const int16_t* m, const uint16_t* w)
 {
@@ -24,20 +18,7 @@ inline void iq_row(int16_t* b, const int16_t* m, const uint16_t* w)
 } // namespace
 
 void qv_inverse_quantize_block_dv_16s_sse3s_asm(int16_t* psBlock, uint32_t numLevels, uint32_t qno,
-                                               uint32_t classNumber, uint32_t mo)
+                                                uint32_t classNumber, uint32_t mo)
 {
-    mo &= 1;
-    const int16_t* m = kMultipliers.m[qno & 15][classNumber & 3][mo];
-    const uint16_t* w = kWeights.v[mo];
-    const int16_t dc = static_cast<int16_t>(psBlock[0] * 4);
-    if (numLevels >= 2) {
-        if (numLevels <= 10) {
-            for (int r : kShortRows[mo])
-                iq_row(psBlock + 8 * r, m + 8 * r, w + 8 * r);
-        } else {
-            for (int r = 0; r < 8; ++r)
-                iq_row(psBlock + 8 * r, m + 8 * r, w + 8 * r);
-        }
-    }
-    psBlock[0] = dc;
+    qv_dv_iq::dv_block<iq_row>(psBlock, numLevels, qno, classNumber, mo);
 }
