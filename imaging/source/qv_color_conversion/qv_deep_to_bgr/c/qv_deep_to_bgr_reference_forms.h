@@ -1,8 +1,8 @@
-// The two-row formats, P010 and S420, written once for BGR (3 bytes a
-// pixel) and BGRX (4, fourth byte 255). Each format's even row takes
-// chroma row k as it is, its odd row the mean of rows k and k + 1; the
-// walk hands rows to the named row functions of the reference unit, so
-// each destination keeps its own pair of them.
+// The reference forms of the 10-bit and 16-bit sources, each written once
+// for BGR (3 bytes a pixel) and BGRX (4, fourth byte 255). The two-row
+// formats, P010 and S420: each format's even row takes chroma row k as it
+// is, its odd row the mean of rows k and k + 1. The one-row formats, P210
+// and QV10: every row with its own chroma.
 #pragma once
 
 #include "qv_color_conversion/qv_deep_to_bgr/qv_deep_to_bgr_walk.h"
@@ -132,6 +132,57 @@ inline void s420_walk(const IMAGE* pDestination, const IMAGE* pSource, s420_even
         even(dst.row(), pY, pU, pV, size, c);
         dst.next();
         pY = Advance(pY, strideY);
+    }
+}
+
+template <size_t Bytes>
+void p010_image(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    p010_walk(pDestination, pSource, &p010_even<Bytes>, &p010_odd<Bytes>);
+}
+
+template <size_t Bytes>
+void s420_image(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    s420_walk(pDestination, pSource, &s420_even<Bytes>, &s420_odd<Bytes>);
+}
+
+// P210: whole 16-bit words, one chroma row a luma row.
+template <size_t Bytes>
+void p210_image(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    const uint32_t pairs = pDestination->format.dimension.width / 2;
+    const uint32_t height = pDestination->format.dimension.height;
+    if (pairs == 0 || height == 0)
+        return;
+    const yuv_to_bgr::Converter c(yuv_to_bgr::GetConstants(pSource->format), 8, 8);
+    pair_walk::BottomUp dst(pDestination, height);
+    const uint8_t* luma = plane(pSource, 0);
+    const uint8_t* chroma = plane(pSource, 1);
+    for (uint32_t r = 0; r < height; ++r) {
+        rule_a<Bytes>(dst.row(), RuleARow<WholeWords>{luma, chroma, chroma + 2, 2, {}, {}}, pairs, c);
+        luma = Advance(luma, pSource->planeStride[0]);
+        chroma = Advance(chroma, pSource->planeStride[1]);
+        dst.next();
+    }
+}
+
+// QV10: 10-bit samples shifted to 16-bit scale, the odd pixel's chroma the
+// exact mean of two groups.
+template <size_t Bytes>
+void qv10_image(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    const uint32_t pairs = pDestination->format.dimension.width / 2;
+    const uint32_t height = pDestination->format.dimension.height;
+    if (pairs == 0 || height == 0)
+        return;
+    const yuv_to_bgr::Converter c(yuv_to_bgr::GetConstants(pSource->format), 2, 2);
+    pair_walk::BottomUp dst(pDestination, height);
+    const uint8_t* src = plane(pSource, 0);
+    for (uint32_t r = 0; r < height; ++r) {
+        pair_walk::pair_row<Bytes, pair_walk::ExactMean>(dst.row(), QV10Row{src}, pairs, c);
+        src = Advance(src, pSource->planeStride[0]);
+        dst.next();
     }
 }
 
