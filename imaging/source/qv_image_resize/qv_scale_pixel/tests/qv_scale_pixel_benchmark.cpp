@@ -3,10 +3,10 @@
 // reducers, the any-ratio reducers -> 480, the enlargers 1280 -> 1920), hot
 // (one frame) and cold (frames rotated beyond the last-level cache), each row
 // next to row 0 (whose time over the row's is printed, flagged under 2x).
-// Rows are taken from their tables, never through the
+// Families and rows are taken from the registry, never through the
 // dispatch pointer; rows this processor lacks are left out.
 #include "qv_cpu_features/qv_cpu_type.h"
-#include "qv_image_resize/qv_scale_pixel/qv_scale_pixel_families.h"
+#include "qv_image_resize/qv_scale_pixel/qv_scale_pixel_rows.h"
 #include "qv_test_system/kernel_benchmark.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +15,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,20 +58,43 @@ struct Frames {
     }
 };
 
-template <class Impl>
-void add_family(eColorFormat f, std::initializer_list<std::pair<uint32_t, uint32_t>> widths)
+using function_t = qv_scale_pixel_namespace::function_t;
+
+// Each family's layout and sizes, from its name: the table-driven reducers
+// -> 1280 and -> 640, the any-ratio reducers -> 480 (BGR -> 1280), the
+// enlargers 1280 -> 1920.
+struct Geometry {
+    eColorFormat format;
+    std::vector<std::pair<uint32_t, uint32_t>> widths;
+};
+
+Geometry geometry_of(std::string_view family)
 {
-    for (auto [sw, dw] : widths)
+    const bool bgra = family.find("_bgra_") != std::string_view::npos;
+    const bool bgr = family.find("_bgr_") != std::string_view::npos;
+    const eColorFormat f = bgra ? QV_FORMAT_BGRA : bgr ? QV_FORMAT_BGR : QV_FORMAT_NV12;
+    if (family.find("1till3to1") != std::string_view::npos)
+        return {f, {{1920, 1280}, {1920, 640}}};
+    if (family.find("down_horz") != std::string_view::npos)
+        return {f, {{1920, bgr ? 1280u : 480u}}};
+    return {f, {{1280, 1920}}};
+}
+
+void add_family_cases(const qvts::RegisteredFamily& family)
+{
+    const Geometry g = geometry_of(family.family);
+    const auto rows = qvts::runnable_rows(family);
+    const function_t row0 = qvts::row_function<function_t>(family.rows[0]);
+    for (auto [sw, dw] : g.widths)
         for (int cold = 0; cold < 2; ++cold) {
             const std::string size =
                 std::to_string(sw) + "x1080_to_" + std::to_string(dw) + "x1080" + (cold ? "/cold" : "/hot");
-            auto frames = std::make_shared<Frames>(f, sw, dw, 1080, cold ? kColdFrames : 1);
-            for (size_t r = 0; r < Impl::tableSize; ++r) {
-                if ((qvGetCpuType() & Impl::table[r].requiredCpu) != Impl::table[r].requiredCpu)
-                    continue;
-                const auto fn = Impl::table[r].pFunction;
-                benchmark::RegisterBenchmark((std::string(Impl::names[r]) + "/" + size).c_str(),
-                                             [frames, fn, r](benchmark::State& st) {
+            auto frames = std::make_shared<Frames>(g.format, sw, dw, 1080, cold ? kColdFrames : 1);
+            for (const qvts::RegisteredRow* row : rows) {
+                const function_t fn = qvts::row_function<function_t>(*row);
+                const bool isRow0 = row == &family.rows[0];
+                benchmark::RegisterBenchmark((std::string(row->name) + "/" + size).c_str(),
+                                             [frames, fn, row0, isRow0](benchmark::State& st) {
                                                  size_t i = 0;
                                                  for (auto _ : st) {
                                                      fn(&frames->d[i], &frames->s[i]);
@@ -78,9 +103,8 @@ void add_family(eColorFormat f, std::initializer_list<std::pair<uint32_t, uint32
                                                  }
                                                  st.SetItemsProcessed(st.iterations() * int64_t{frames->dw} *
                                                                       frames->h);
-                                                 if (r == 0)
+                                                 if (isRow0)
                                                      return;
-                                                 const auto row0 = Impl::table[0].pFunction;
                                                  qvts::set_beside_row0(
                                                      st,
                                                      qvts::fastest_seconds([&] { row0(&frames->d[0], &frames->s[0]); },
@@ -92,16 +116,16 @@ void add_family(eColorFormat f, std::initializer_list<std::pair<uint32_t, uint32
         }
 }
 
-const bool registered = [] {
-    add_family<qv_scale_bgra_image_down_horz_1till3to1_8u_namespace::impl>(QV_FORMAT_BGRA, {{1920, 1280}, {1920, 640}});
-    add_family<qv_scale_uv_plane_down_horz_1till3to1_8u_namespace::impl>(QV_FORMAT_NV12, {{1920, 1280}, {1920, 640}});
-    add_family<qv_scale_bgra_image_down_horz_8u_namespace::impl>(QV_FORMAT_BGRA, {{1920, 480}});
-    add_family<qv_scale_bgr_image_down_horz_8u_namespace::impl>(QV_FORMAT_BGR, {{1920, 1280}});
-    add_family<qv_scale_uv_plane_down_horz_8u_namespace::impl>(QV_FORMAT_NV12, {{1920, 480}});
-    add_family<qv_resize_bgra_image_width_out_8u_namespace::impl>(QV_FORMAT_BGRA, {{1280, 1920}});
-    add_family<qv_resize_bgr_image_width_out_8u_namespace::impl>(QV_FORMAT_BGR, {{1280, 1920}});
-    add_family<qv_scale_uv_plane_up_horz_8u_namespace::impl>(QV_FORMAT_NV12, {{1280, 1920}});
-    return true;
-}();
+// Every family the unit's check unit registered.
+void add_families()
+{
+    for (const qvts::RegisteredFamily* f : qvts::families_matching("*"))
+        if (f->source.find("qv_scale_pixel_check") != std::string_view::npos)
+            add_family_cases(*f);
+}
+
+QVTS_BENCHMARK_HOOK(&add_families);
 
 } // namespace
+
+QVTS_BENCHMARK_MAIN("")

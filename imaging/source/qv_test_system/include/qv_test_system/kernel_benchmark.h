@@ -140,13 +140,67 @@ inline void register_registry_benchmarks(std::string_view glob = "*")
     }
 }
 
+// The registered families whose names match glob, in registration order,
+// for a benchmark that sets up its own geometry and peers: it takes its
+// families and their rows from here (never a list of its own), so that a
+// family a check unit registers is measured too.
+inline std::vector<const RegisteredFamily*> families_matching(std::string_view glob)
+{
+    std::vector<const RegisteredFamily*> out;
+    for (const RegisteredFamily& f : registered_families())
+        if (glob_match(glob, f.family))
+            out.push_back(&f);
+    return out;
+}
+
+// The rows of a registered family this processor can execute; row 0 first.
+inline std::vector<const RegisteredRow*> runnable_rows(const RegisteredFamily& f)
+{
+    std::vector<const RegisteredRow*> out;
+    const uint32_t available = detected_cpu_type();
+    for (const RegisteredRow& r : f.rows)
+        if (can_execute(r.requiredCpu, available))
+            out.push_back(&r);
+    return out;
+}
+
+// A row's function as its family's pointer type F.
+template <class F>
+F row_function(const RegisteredRow& r)
+{
+    return reinterpret_cast<F>(const_cast<void*>(r.function));
+}
+
+// Registrations that need the registry filled, run by QVTS_BENCHMARK_MAIN
+// after the registry's own cases (static initialisers of other units may
+// not have run before a unit's own).
+inline std::vector<void (*)()>& benchmark_hooks()
+{
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+
+inline bool add_benchmark_hook(void (*hook)())
+{
+    benchmark_hooks().push_back(hook);
+    return true;
+}
+
 } // namespace qvts
 
-// The main of a benchmark program whose cases come from the registry.
+// A unit's registration function, run by QVTS_BENCHMARK_MAIN.
+#define QVTS_BENCHMARK_HOOK(hook)                                                                              \
+    [[maybe_unused]] static const bool QVTS_CONCAT(qvts_benchmark_hook_, __LINE__) = ::qvts::add_benchmark_hook(hook)
+
+// The main of a benchmark program whose cases come from the registry: the
+// checkers' workloads of the families matching glob ("" for none), then the
+// units' hooks.
 #define QVTS_BENCHMARK_MAIN(glob)                                                                              \
     int main(int argc, char** argv)                                                                            \
     {                                                                                                          \
         ::qvts::register_registry_benchmarks(glob);                                                            \
+        for (void (*hook)() : ::qvts::benchmark_hooks())                                                       \
+            hook();                                                                                            \
         ::benchmark::Initialize(&argc, argv);                                                                  \
         if (::benchmark::ReportUnrecognizedArguments(argc, argv))                                              \
             return 1;                                                                                          \
