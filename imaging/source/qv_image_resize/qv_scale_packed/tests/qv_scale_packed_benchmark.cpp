@@ -3,9 +3,10 @@
 // two-dimensional enlargers and the UYVY into NV12 buffer road on 1080-row
 // UYVY frames, hot (one frame) and cold (frames rotated and flushed before
 // each call), each row next to row 0 (whose time over the row's is printed,
-// flagged under 2x). Rows are taken from their tables, never through the
-// dispatch pointer; rows this processor lacks are left out. The peers'
-// ratio to our best rows is timed on unflushed frames.
+// flagged under 2x). Families and rows are taken from the registry (the
+// buffer roads' pairs from their tables), never through the dispatch
+// pointer; rows this processor lacks are left out. The peers' ratio to our
+// best rows is timed on unflushed frames.
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_image_resize/qv_scale_packed/qv_scale_packed_families.h"
 #include "qv_test_system/kernel_benchmark.h"
@@ -22,11 +23,13 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -93,21 +96,22 @@ double seconds_per_call(Run run, size_t frames)
 
 using qvts::set_beside_row0;
 
-template <class Impl>
-void add_family(eColorFormat df, std::initializer_list<std::pair<uint32_t, uint32_t>> widths, uint32_t sh = 1080)
+using packed_t = qv_scale_packed_namespace::function_t;
+
+void add_family_cases(const qvts::RegisteredFamily& family, eColorFormat df,
+                      const std::vector<std::pair<uint32_t, uint32_t>>& widths, uint32_t sh)
 {
+    const packed_t row0 = qvts::row_function<packed_t>(family.rows[0]);
     for (auto [sw, dw] : widths)
         for (int cold = 0; cold < 2; ++cold) {
             const std::string size = std::to_string(sw) + "x" + std::to_string(sh) + "_to_" + std::to_string(dw) +
                                      "x1080" + (cold ? "/cold" : "/hot");
             auto frames = std::make_shared<Frames>(df, sw, dw, 1080, cold ? kColdFrames : 1, sh);
-            for (size_t r = 0; r < Impl::tableSize; ++r) {
-                if ((qvGetCpuType() & Impl::table[r].requiredCpu) != Impl::table[r].requiredCpu)
-                    continue;
-                const auto fn = Impl::table[r].pFunction;
-                const auto row0 = Impl::table[0].pFunction;
-                benchmark::RegisterBenchmark((std::string(Impl::names[r]) + "/" + size).c_str(),
-                                             [frames, fn, row0, r, cold](benchmark::State& st) {
+            for (const qvts::RegisteredRow* r : qvts::runnable_rows(family)) {
+                const packed_t fn = qvts::row_function<packed_t>(*r);
+                const bool isRow0 = r == &family.rows[0];
+                benchmark::RegisterBenchmark((std::string(r->name) + "/" + size).c_str(),
+                                             [frames, fn, row0, isRow0, cold](benchmark::State& st) {
                                                  size_t i = 0;
                                                  for (auto _ : st) {
                                                      if (cold) {
@@ -122,7 +126,7 @@ void add_family(eColorFormat df, std::initializer_list<std::pair<uint32_t, uint3
                                                  }
                                                  st.SetItemsProcessed(st.iterations() * int64_t{frames->dw} *
                                                                       frames->h);
-                                                 if (r == 0)
+                                                 if (isRow0)
                                                      return;
                                                  auto call = [&](auto f) {
                                                      return seconds_per_call(
@@ -330,28 +334,64 @@ void add_buffer_road(uint32_t f)
     }
 }
 
-const bool registered = [] {
-    add_family<qv_scale_yxyz_image_down_horz_1till3to1_8u_namespace::impl>(QV_FORMAT_UYVY, {{1920, 1000}});
-    add_family<qv_scale_yxyz_image_down_horz_8u_namespace::impl>(QV_FORMAT_UYVY, {{1920, 600}, {1920, 240}});
-    add_family<qv_scale_xyzy_to_nv12_down_horz_2to1_8u_namespace::impl>(QV_FORMAT_NV12, {{1920, 960}});
-    add_family<qv_scale_xyzy_to_nv12_down_horz_8u_namespace::impl>(QV_FORMAT_NV12, {{1920, 1280}});
-    // The DV codecs' width ratios, and an any-ratio enlargement.
-    add_family<qv_scale_uyvy_image_down_horz_8to6_8u_namespace::impl>(QV_FORMAT_UYVY, {{1920, 1440}});
-    add_family<qv_scale_uyvy_image_down_horz_6to4_8u_namespace::impl>(QV_FORMAT_UYVY, {{1920, 1280}});
-    add_family<qv_scale_uyvy_image_up_horz_6to8_8u_namespace::impl>(QV_FORMAT_UYVY, {{1440, 1920}, {960, 1280}});
-    add_family<qv_scale_uyvy_image_up_horz_4to6_8u_namespace::impl>(QV_FORMAT_UYVY, {{1280, 1920}});
-    add_family<qv_scale_uyvy_image_up_horz_8u_namespace::impl>(QV_FORMAT_UYVY, {{720, 1920}, {1440, 1920}});
-    // The two-dimensional enlargers into 1080 rows.
-    add_family<qv_scale_yxyz_image_up_1to2_8u_namespace::impl>(QV_FORMAT_UYVY, {{960, 1920}}, 540);
-    add_family<qv_scale_yxyz_image_up_horz_3to8_vert_1to2_8u_namespace::impl>(QV_FORMAT_UYVY, {{720, 1920}}, 540);
-    add_family<qv_scale_yxyz_image_up_1to3_8u_namespace::impl>(QV_FORMAT_UYVY, {{640, 1920}}, 360);
+// A family's frames by the part of its name that says its ratio: the
+// area reducers, the packed to NV12 families, the DV codecs' width ratios,
+// the any-ratio enlargement and the two-dimensional enlargers into 1080 rows.
+struct Geometry {
+    std::string_view part;
+    eColorFormat destination;
+    std::vector<std::pair<uint32_t, uint32_t>> widths;
+    uint32_t sourceHeight = 1080;
+};
+
+const std::vector<Geometry>& geometries()
+{
+    static const std::vector<Geometry> g = {
+        {"yxyz_image_down_horz_1till3to1", QV_FORMAT_UYVY, {{1920, 1000}}},
+        {"yxyz_image_down_horz_8u", QV_FORMAT_UYVY, {{1920, 600}, {1920, 240}}},
+        {"to_nv12_down_horz_2to1", QV_FORMAT_NV12, {{1920, 960}}},
+        {"to_nv12_down_horz_8u", QV_FORMAT_NV12, {{1920, 1280}}},
+        {"down_horz_8to6", QV_FORMAT_UYVY, {{1920, 1440}}},
+        {"down_horz_6to4", QV_FORMAT_UYVY, {{1920, 1280}}},
+        {"up_horz_6to8", QV_FORMAT_UYVY, {{1440, 1920}, {960, 1280}}},
+        {"up_horz_4to6", QV_FORMAT_UYVY, {{1280, 1920}}},
+        {"image_up_horz_8u", QV_FORMAT_UYVY, {{720, 1920}, {1440, 1920}}},
+        {"up_1to2", QV_FORMAT_UYVY, {{960, 1920}}, 540},
+        {"3to8_vert_1to2", QV_FORMAT_UYVY, {{720, 1920}}, 540},
+        {"up_1to3", QV_FORMAT_UYVY, {{640, 1920}}, 360},
+    };
+    return g;
+}
+
+// Every family of the unit's check unit over UYVY frames (a YUY2 twin is
+// its UYVY family's rows over the other order); the buffer families run as
+// roads, a scaling step and its descale. A family no geometry names is
+// reported, so that a new one is not left out unseen.
+void add_families()
+{
+    for (const qvts::RegisteredFamily* f : qvts::families_matching("*")) {
+        const std::string_view name = f->family;
+        if (f->source.find("qv_scale_packed_check") == std::string_view::npos ||
+            name.find("yuy2") != std::string_view::npos || name.find("buffer") != std::string_view::npos)
+            continue;
+        const auto g = std::find_if(geometries().begin(), geometries().end(),
+                                    [&](const Geometry& x) { return name.find(x.part) != std::string_view::npos; });
+        if (g == geometries().end()) {
+            std::fprintf(stderr, "no frames for %.*s: left out\n", static_cast<int>(name.size()), name.data());
+            continue;
+        }
+        add_family_cases(*f, g->destination, g->widths, g->sourceHeight);
+    }
     add_buffer_road<qv_scale_xyzy_to_buffer_down_horz_whole_factor_2to1_8u16u_namespace::impl,
                     qv_convert_buffer_to_nv12_descale_log2_16u8u_namespace::impl>(2);
     add_buffer_road<qv_scale_xyzy_to_buffer_down_horz_whole_factor_3or4to1_8u16u_namespace::impl,
                     qv_convert_buffer_to_nv12_descale_16u8u_namespace::impl>(3);
     add_buffer_road<qv_scale_xyzy_to_buffer_down_horz_whole_factor_3or4to1_8u16u_namespace::impl,
                     qv_convert_buffer_to_nv12_descale_log2_16u8u_namespace::impl>(4);
-    return true;
-}();
+}
+
+QVTS_BENCHMARK_HOOK(&add_families);
 
 } // namespace
+
+QVTS_BENCHMARK_MAIN("")
