@@ -12,6 +12,7 @@
 #include "qv_color_conversion/qv_packed_422_title/qv_packed_422_title_families.h"
 #include "qv_color_conversion/qv_rgb_buffer/qv_rgb_buffer_families.h"
 #include "qv_color_conversion/qv_title_compositing/qv_title_compositing_families.h"
+#include "qv_test_system/kernel_benchmark.h"
 
 #include <libyuv/convert_argb.h>
 #include <libyuv/convert_from_argb.h>
@@ -23,17 +24,26 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr uint32_t kW = 1920, kH = 1080;
+
+// The rows' two kinds: with a region alpha, and titles back to BGRA.
+using alpha_t = void (*)(const IMAGE*, const IMAGE*, uint32_t);
+using pair_t = void (*)(const IMAGE*, const IMAGE*);
+
+// Families taken by the registrations below.
+std::vector<std::string_view> gMeasured;
 
 IMAGE Image(eColorFormat format, void* pixels, uint32_t bytesPerPixel)
 {
@@ -79,35 +89,43 @@ int distance(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 
 // One case per runnable row: the row, then the peer as often. Adds write
 // over their own title call after call, so their outputs are not compared.
-template <class Impl>
-void register_family(const char* peerName, size_t bytes, std::function<void(typename Impl::function_t)> row,
+// The registered families matching glob, each noted as measured.
+std::vector<const qvts::RegisteredFamily*> measured(std::string_view glob)
+{
+    auto families = qvts::families_matching(glob);
+    for (const qvts::RegisteredFamily* f : families)
+        gMeasured.push_back(f->family);
+    return families;
+}
+
+template <class F>
+void register_family(std::string_view glob, const char* peerName, size_t bytes, std::function<void(F)> row,
                      std::function<void()> peer, bool compare = true)
 {
-    const uint32_t cpu = qvGetCpuType();
-    for (size_t i = 0; i < Impl::tableSize; ++i) {
-        if ((Impl::table[i].requiredCpu & ~cpu) != 0)
-            continue;
-        const auto f = Impl::table[i].pFunction;
-        const std::string name = std::string(Impl::family) + "/" + std::string(Impl::names[i]) + "/1920x1080";
-        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
-            const auto start = std::chrono::steady_clock::now();
-            for (auto _ : state) {
-                row(f);
-                benchmark::ClobberMemory();
-            }
-            const double rowTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            const auto peerStart = std::chrono::steady_clock::now();
-            for (benchmark::IterationCount k = 0; k < state.iterations(); ++k) {
-                peer();
-                benchmark::ClobberMemory();
-            }
-            const double peerTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - peerStart).count();
-            state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-            state.counters[std::string(peerName) + "/row"] = peerTime / std::max(rowTime, 1e-12);
-            if (compare)
-                state.counters["max_diff"] = distance(frames().out, frames().peerOut);
-        });
-    }
+    for (const qvts::RegisteredFamily* family : measured(glob))
+        for (const qvts::RegisteredRow* r : qvts::runnable_rows(*family)) {
+            const F f = qvts::row_function<F>(*r);
+            const std::string name = std::string(family->family) + "/" + std::string(r->name) + "/1920x1080";
+            benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+                const auto start = std::chrono::steady_clock::now();
+                for (auto _ : state) {
+                    row(f);
+                    benchmark::ClobberMemory();
+                }
+                const double rowTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                const auto peerStart = std::chrono::steady_clock::now();
+                for (benchmark::IterationCount k = 0; k < state.iterations(); ++k) {
+                    peer();
+                    benchmark::ClobberMemory();
+                }
+                const double peerTime =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - peerStart).count();
+                state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+                state.counters[std::string(peerName) + "/row"] = peerTime / std::max(rowTime, 1e-12);
+                if (compare)
+                    state.counters["max_diff"] = distance(frames().out, frames().peerOut);
+            });
+        }
 }
 
 // ---- packed 4:2:2 titles and mixing buffers, hot and cold -------------------------
@@ -120,7 +138,7 @@ struct Planes {
     {
         std::mt19937 rng(3);
         for (size_t i = 0; i < uyvy.size(); i += 2) {
-            uyvy[i] = static_cast<uint8_t>(16 + rng() % 225);    // chroma
+            uyvy[i] = static_cast<uint8_t>(16 + rng() % 225);     // chroma
             uyvy[i + 1] = static_cast<uint8_t>(16 + rng() % 220); // luma
         }
         for (size_t i = 0; i < opaque.size(); ++i)
@@ -174,50 +192,49 @@ struct Timed {
 // One case per runnable row and regime: the row and its peer alternate,
 // each timed on its own; the counters give the peer's time over the row's
 // and the distance once both have run.
-template <class Impl>
-void register_chain(const char* peerName, size_t bytes, std::function<Timed(typename Impl::function_t)> row,
-                    Timed peer, std::function<int()> agreement)
+template <class F>
+void register_chain(std::string_view glob, const char* peerName, size_t bytes, std::function<Timed(F)> row, Timed peer,
+                    std::function<int()> agreement)
 {
-    const uint32_t cpu = qvGetCpuType();
-    for (size_t i = 0; i < Impl::tableSize; ++i) {
-        if ((Impl::table[i].requiredCpu & ~cpu) != 0)
-            continue;
-        const auto f = Impl::table[i].pFunction;
-        for (const bool cold : {false, true}) {
-            const std::string name = std::string(Impl::family) + "/" + std::string(Impl::names[i]) + "/1920x1080/" +
-                                     (cold ? "cold" : "hot");
-            benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
-                const Timed ours = row(f);
-                double rowTime = 0, peerTime = 0;
-                auto timed = [cold](const Timed& t) {
-                    if (t.prepare)
-                        t.prepare();
-                    if (cold)
-                        flush_all();
-                    const auto start = std::chrono::steady_clock::now();
-                    t.call();
-                    benchmark::ClobberMemory();
-                    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                };
-                for (auto _ : state) {
-                    const double t = timed(ours);
-                    rowTime += t;
-                    peerTime += timed(peer);
-                    state.SetIterationTime(t);
-                }
-                state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-                const double calls = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-                state.counters["row_ms"] = 1e3 * rowTime / calls;
-                state.counters["peer_ms"] = 1e3 * peerTime / calls;
-                state.counters[std::string(peerName) + "/row"] = peerTime / std::max(rowTime, 1e-12);
-                // The row's output last, for the comparison.
-                if (ours.prepare)
-                    ours.prepare();
-                ours.call();
-                state.counters["max_diff"] = agreement();
-            })->UseManualTime();
+    for (const qvts::RegisteredFamily* family : measured(glob))
+        for (const qvts::RegisteredRow* r : qvts::runnable_rows(*family)) {
+            const F f = qvts::row_function<F>(*r);
+            for (const bool cold : {false, true}) {
+                const std::string name =
+                    std::string(family->family) + "/" + std::string(r->name) + "/1920x1080/" + (cold ? "cold" : "hot");
+                benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+                    const Timed ours = row(f);
+                    double rowTime = 0, peerTime = 0;
+                    auto timed = [cold](const Timed& t) {
+                        if (t.prepare)
+                            t.prepare();
+                        if (cold)
+                            flush_all();
+                        const auto start = std::chrono::steady_clock::now();
+                        t.call();
+                        benchmark::ClobberMemory();
+                        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                    };
+                    for (auto _ : state) {
+                        const double t = timed(ours);
+                        rowTime += t;
+                        peerTime += timed(peer);
+                        state.SetIterationTime(t);
+                    }
+                    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+                    const double calls =
+                        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+                    state.counters["row_ms"] = 1e3 * rowTime / calls;
+                    state.counters["peer_ms"] = 1e3 * peerTime / calls;
+                    state.counters[std::string(peerName) + "/row"] = peerTime / std::max(rowTime, 1e-12);
+                    // The row's output last, for the comparison.
+                    if (ours.prepare)
+                        ours.prepare();
+                    ours.call();
+                    state.counters["max_diff"] = agreement();
+                })->UseManualTime();
+            }
         }
-    }
 }
 
 void register_packed_and_buffers()
@@ -237,10 +254,8 @@ void register_packed_and_buffers()
     };
     const Timed uyvyToArgb{nullptr, [&p, w, h] { libyuv::UYVYToARGB(p.uyvy.data(), 2 * w, p.peer.data(), 4 * w, w, -h); }};
     auto evenPixels = [&p, px] { return distance_of(p.out.data(), p.peer.data(), px * 4, 2, 4); };
-    register_chain<qv_convert_uyvy_to_title_temporal_8u_namespace::impl>("UYVYToARGB", px * 6, toTitle, uyvyToArgb,
-                                                                         evenPixels);
-    register_chain<qv_convert_uyvy_to_title_non_temporal_8u_namespace::impl>("UYVYToARGB", px * 6, toTitle,
-                                                                             uyvyToArgb, evenPixels);
+    register_chain<alpha_t>("qv_convert_uyvy_to_title_*temporal_8u", "UYVYToARGB", px * 6, toTitle, uyvyToArgb,
+                            evenPixels);
 
     // Behind a title: ours in place over a fresh copy of the title; the
     // peer converts and lays the title over it with ARGBBlend.
@@ -256,8 +271,8 @@ void register_packed_and_buffers()
                                     libyuv::ARGBBlend(p.title0.data(), 4 * w, p.tmp.data(), 4 * w, p.peer.data(),
                                                       4 * w, w, h);
                                 }};
-    register_chain<qv_add_uyvy_to_title_8u_namespace::impl>("UYVYToARGB+ARGBBlend", px * 10, addToTitle,
-                                                            convertAndBlend, evenPixels);
+    register_chain<alpha_t>("qv_add_uyvy_to_title_8u", "UYVYToARGB+ARGBBlend", px * 10, addToTitle, convertAndBlend,
+                            evenPixels);
 
     // BGRA over an 8-bit buffer, in place over a fresh copy of the buffer;
     // the peer converts and interpolates at the same weight (opaque pixels:
@@ -279,11 +294,10 @@ void register_packed_and_buffers()
         auto bufferAgreement = [&p, px] { return distance_of(p.buffer.data(), p.peer.data(), px * 2); };
         const char* peerName = "ARGBToUYVY+InterpolatePlane";
         if (r == 255)
-            register_chain<qv_add_bgra_to_xyzy_buffer_a255_8u_namespace::impl>(peerName, px * 8, add, peerAdd,
-                                                                               bufferAgreement);
+            register_chain<alpha_t>("qv_add_bgra_to_xyzy_buffer_a255_8u", peerName, px * 8, add, peerAdd,
+                                    bufferAgreement);
         else
-            register_chain<qv_add_bgra_to_xyzy_buffer_8u_namespace::impl>(peerName, px * 8, add, peerAdd,
-                                                                          bufferAgreement);
+            register_chain<alpha_t>("qv_add_bgra_to_xyzy_buffer_8u", peerName, px * 8, add, peerAdd, bufferAgreement);
 
         // Moves over black: at 255 the conversion alone, at 127 from black.
         auto move = [&p, r](auto f) {
@@ -297,8 +311,8 @@ void register_packed_and_buffers()
             const Timed convert{nullptr, [&p, w, h] {
                                     libyuv::ARGBToUYVY(p.opaque.data(), 4 * w, p.peer.data(), 2 * w, w, -h);
                                 }};
-            register_chain<qv_move_bgra_to_xyzy_buffer_a255_8u_namespace::impl>("ARGBToUYVY", px * 6, move, convert,
-                                                                                bufferAgreement);
+            register_chain<alpha_t>("qv_move_bgra_to_xyzy_buffer_a255_8u", "ARGBToUYVY", px * 6, move, convert,
+                                    bufferAgreement);
             // Y216 at 255: the words' high bytes beside the conversion.
             auto words = [&p](auto f) {
                 return Timed{nullptr, [&p, f] {
@@ -316,16 +330,16 @@ void register_packed_and_buffers()
                     worst = std::max(worst, std::abs(int(p.words[2 * i + 1]) - int(p.peer[i])));
                 return worst;
             };
-            register_chain<qv_move_bgra_to_y216_buffer_a255_8u16u_namespace::impl>("ARGBToYUY2", px * 8, words,
-                                                                                   convertYuy2, wordAgreement);
+            register_chain<alpha_t>("qv_move_bgra_to_y216_buffer_a255_8u16u", "ARGBToYUY2", px * 8, words, convertYuy2,
+                                    wordAgreement);
         } else {
             const Timed convertFromBlack{nullptr, [&p, w, h] {
                                              libyuv::ARGBToUYVY(p.opaque.data(), 4 * w, p.tmp.data(), 2 * w, w, -h);
                                              libyuv::InterpolatePlane(p.black.data(), 2 * w, p.tmp.data(), 2 * w,
                                                                       p.peer.data(), 2 * w, 2 * w, h, 128);
                                          }};
-            register_chain<qv_move_bgra_to_xyzy_buffer_8u_namespace::impl>("ARGBToUYVY+InterpolatePlane", px * 6,
-                                                                           move, convertFromBlack, bufferAgreement);
+            register_chain<alpha_t>("qv_move_bgra_to_xyzy_buffer_8u", "ARGBToUYVY+InterpolatePlane", px * 6, move,
+                                    convertFromBlack, bufferAgreement);
         }
     }
 }
@@ -339,16 +353,14 @@ void register_all()
         f(&d, &s, 255);
     };
     auto attenuate = [&fr] { libyuv::ARGBAttenuate(fr.bgra.data(), kW * 4, fr.peerOut.data(), kW * 4, kW, kH); };
-    register_family<qv_convert_bgra_to_title_temporal_8u_namespace::impl>("ARGBAttenuate", px * 8, bgraToTitle, attenuate);
-    register_family<qv_convert_bgra_to_title_non_temporal_8u_namespace::impl>("ARGBAttenuate", px * 8, bgraToTitle, attenuate);
+    register_family<alpha_t>("qv_convert_bgra_to_title_*temporal_8u", "ARGBAttenuate", px * 8, bgraToTitle, attenuate);
 
     auto bgrToTitle = [&fr](auto f) {
         const IMAGE d = Image(QV_FORMAT_BGRA, fr.out.data(), 4), s = Image(QV_FORMAT_BGR, fr.bgr.data(), 3);
         f(&d, &s, 255);
     };
     auto rgb24 = [&fr] { libyuv::RGB24ToARGB(fr.bgr.data(), kW * 3, fr.peerOut.data(), kW * 4, kW, kH); };
-    register_family<qv_convert_bgr_to_title_temporal_8u_namespace::impl>("RGB24ToARGB", px * 7, bgrToTitle, rgb24);
-    register_family<qv_convert_bgr_to_title_non_temporal_8u_namespace::impl>("RGB24ToARGB", px * 7, bgrToTitle, rgb24);
+    register_family<alpha_t>("qv_convert_bgr_to_title_*temporal_8u", "RGB24ToARGB", px * 7, bgrToTitle, rgb24);
 
     // The adds write over the title each time: the same work every call.
     auto addBgra = [&fr](auto f) {
@@ -358,20 +370,19 @@ void register_all()
     auto blend = [&fr] {
         libyuv::ARGBBlend(fr.title.data(), kW * 4, fr.bgra.data(), kW * 4, fr.peerOut.data(), kW * 4, kW, kH);
     };
-    register_family<qv_add_bgra_to_title_8u_namespace::impl>("ARGBBlend", px * 12, addBgra, blend, false);
+    register_family<alpha_t>("qv_add_bgra_to_title_8u", "ARGBBlend", px * 12, addBgra, blend, false);
     auto addBgr = [&fr](auto f) {
         const IMAGE d = Image(QV_FORMAT_BGRA, fr.out.data(), 4), s = Image(QV_FORMAT_BGR, fr.bgr.data(), 3);
         f(&d, &s, 255);
     };
-    register_family<qv_add_bgr_to_title_8u_namespace::impl>("ARGBBlend", px * 11, addBgr, blend, false);
+    register_family<alpha_t>("qv_add_bgr_to_title_8u", "ARGBBlend", px * 11, addBgr, blend, false);
 
     auto back = [&fr](auto f) {
         const IMAGE d = Image(QV_FORMAT_BGRA, fr.out.data(), 4), s = Image(QV_FORMAT_BGRA, fr.title.data(), 4);
         f(&d, &s);
     };
     auto unattenuate = [&fr] { libyuv::ARGBUnattenuate(fr.title.data(), kW * 4, fr.peerOut.data(), kW * 4, kW, kH); };
-    register_family<qv_convert_title_to_bgra_temporal_8u_namespace::impl>("ARGBUnattenuate", px * 8, back, unattenuate);
-    register_family<qv_convert_title_to_bgra_non_temporal_8u_namespace::impl>("ARGBUnattenuate", px * 8, back, unattenuate);
+    register_family<pair_t>("qv_convert_title_to_bgra_*temporal_8u", "ARGBUnattenuate", px * 8, back, unattenuate);
 }
 
 } // namespace
@@ -380,6 +391,11 @@ int main(int argc, char** argv)
 {
     register_all();
     register_packed_and_buffers();
+    // A family the three units register that no registration takes has no
+    // peer here yet: said, so that it is not left out unseen.
+    for (const qvts::RegisteredFamily& f : qvts::registered_families())
+        if (std::find(gMeasured.begin(), gMeasured.end(), f.family) == gMeasured.end())
+            std::fprintf(stderr, "no peer for %.*s: left out\n", static_cast<int>(f.family.size()), f.family.data());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
