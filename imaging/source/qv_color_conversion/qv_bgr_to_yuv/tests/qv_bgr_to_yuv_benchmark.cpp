@@ -5,10 +5,12 @@
 // Mpix/s, peer time over row time per peer (above 1: the row is faster),
 // its reference's time over its time, whether it equals the reference, and
 // the largest sample difference from each peer (our row H - 1 - r against
-// the peer's row r). Never run by ctest.
+// the peer's row r). The families and rows are the registry's (the unit's
+// check unit); their geometry and peers are this file's. Never run by ctest.
 #include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_families.h"
 
 #include "qv_test_system/kernel_benchmark.h"
+#include "qv_test_system/kernel_registry.h"
 
 #include <benchmark/benchmark.h>
 #include <libyuv.h>
@@ -24,9 +26,12 @@ extern "C" {
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -135,13 +140,28 @@ bool same(const Target& t, const Image& a, const Image& b)
     return true;
 }
 
-template <class Impl>
-void register_family(size_t srcBytes, Target target, std::vector<Peer> peers = {})
+using row_t = void (*)(const IMAGE*, const IMAGE*);
+
+// A family's workload: its source's bytes per pixel, what it writes, and
+// the peers that write the same.
+struct Geometry {
+    size_t srcBytes;
+    Target target;
+    std::vector<Peer> peers;
+};
+
+void register_family(const qvts::RegisteredFamily& family, const Geometry& g)
 {
-    for (bool cold : {false, true}) {
-        auto benchmarks = qvts::register_row_benchmarks<Impl>(
-            cold ? "1920x1080_cold" : "1920x1080_hot",
-            [=](benchmark::State& state, typename Impl::function_t row) {
+    const row_t referenceRow = qvts::row_function<row_t>(family.rows[0]);
+    const size_t srcBytes = g.srcBytes;
+    const Target target = g.target;
+    const std::vector<Peer> peers = g.peers;
+    for (bool cold : {false, true})
+        for (const qvts::RegisteredRow* r : qvts::runnable_rows(family)) {
+            const row_t row = qvts::row_function<row_t>(*r);
+            const std::string name = std::string(family.family) + "/" + std::string(r->shortName) + "/" +
+                                     (cold ? "1920x1080_cold" : "1920x1080_hot");
+            benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
                 Buffer src(srcBytes * kW * kH);
                 smooth_picture(src.data, srcBytes);
                 IMAGE s{};
@@ -159,7 +179,7 @@ void register_family(size_t srcBytes, Target target, std::vector<Peer> peers = {
                     benchmark::ClobberMemory();
                 }
                 const double rowTime = per_call([&] { row(&ours.image, &s); }, cold);
-                const double refTime = per_call([&] { Impl::table[0].pFunction(&reference.image, &s); }, cold, 3);
+                const double refTime = per_call([&] { referenceRow(&reference.image, &s); }, cold, 3);
                 state.counters["Mpix/s"] = double(kW) * kH / rowTime / 1e6;
                 state.counters["ref/row"] = refTime / rowTime;
                 state.counters["equals_ref"] = same(target, ours, reference);
@@ -169,10 +189,10 @@ void register_family(size_t srcBytes, Target target, std::vector<Peer> peers = {
                     state.counters[p.name + "/row"] = peerTime / rowTime;
                     state.counters[p.name + "_maxdiff"] = flipped_difference(target, ours, theirs);
                 }
-            });
-        for (auto* b : benchmarks)
-            b->Iterations(cold ? 10 : 50)->Unit(benchmark::kMillisecond);
-    }
+            })
+                ->Iterations(cold ? 10 : 50)
+                ->Unit(benchmark::kMillisecond);
+        }
 }
 
 // libswscale in its accurate area mode with the chroma sited on the even
@@ -215,9 +235,9 @@ uint8_t* plane(Image& im, int i)
     return static_cast<uint8_t*>(im.image.pvPlane[i]);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Every family the unit's check unit registered, with the geometry of its
+// destination; a family without one is named on stderr and left out.
+void add_families()
 {
     const Target packed{QV_FORMAT_UYVY, {{2 * kW, kH}}};
     const Target yuy2{QV_FORMAT_YUY2, {{2 * kW, kH}}};
@@ -238,24 +258,34 @@ int main(int argc, char** argv)
                             libyuv::ARGBToNV12(s, int(4 * kW), plane(o, 0), int(kW), plane(o, 1), int(kW), int(kW),
                                                int(kH));
                         }};
-    register_family<qv_convert_bgrx_to_uyvy_8u_namespace::impl>(4, packed, {uyvyPeer, swscale(AV_PIX_FMT_UYVY422)});
-    register_family<qv_convert_bgrx_to_yuy2_8u_namespace::impl>(4, yuy2, {yuy2Peer, swscale(AV_PIX_FMT_YUYV422)});
-    register_family<qv_convert_bgrx_to_yvyu_8u_namespace::impl>(4, yvyu);
-    register_family<qv_convert_bgrx_to_i420_8u_namespace::impl>(4, i420, {i420Peer, swscale(AV_PIX_FMT_YUV420P)});
-    register_family<qv_convert_bgrx_to_nv12_8u_namespace::impl>(4, nv12, {nv12Peer, swscale(AV_PIX_FMT_NV12)});
-    register_family<qv_convert_bgra_to_xyzy_8u_namespace::impl>(4, {QV_FORMAT_UYVY, {{2 * kW, kH}, {}, {}, {kW, kH}}});
-    register_family<qv_convert_bgra_to_qv10_8u16u_namespace::impl>(
-        4, {QV_FORMAT_QV10, {{5 * kW / 2, kH}, {}, {}, {kW, kH}}});
-    register_family<qv_convert_bgrx_to_qv10_8u16u_namespace::impl>(4, {QV_FORMAT_QV10, {{5 * kW / 2, kH}}});
-    register_family<qv_convert_bgr_to_uyvy_8u_namespace::impl>(3, packed);
-    register_family<qv_convert_bgr_to_yuy2_8u_namespace::impl>(3, yuy2);
-    register_family<qv_convert_bgr_to_yvyu_8u_namespace::impl>(3, yvyu);
-    register_family<qv_convert_bgr_to_y16_8u_namespace::impl>(3, {QV_FORMAT_Y16, {{2 * kW, kH}}});
-    register_family<qv_convert_bgrx_to_y16_8u_namespace::impl>(4, {QV_FORMAT_Y16, {{2 * kW, kH}}});
-    register_family<qv_convert_bgr_to_y16x_8u_namespace::impl>(3, {QV_FORMAT_Y16A, {{3 * kW, kH}}});
-    register_family<qv_convert_bgra_to_y16a_8u_namespace::impl>(4, {QV_FORMAT_Y16A, {{3 * kW, kH}}});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const std::map<std::string_view, Geometry> geometry{
+        {"qv_convert_bgrx_to_uyvy_8u", {4, packed, {uyvyPeer, swscale(AV_PIX_FMT_UYVY422)}}},
+        {"qv_convert_bgrx_to_yuy2_8u", {4, yuy2, {yuy2Peer, swscale(AV_PIX_FMT_YUYV422)}}},
+        {"qv_convert_bgrx_to_yvyu_8u", {4, yvyu}},
+        {"qv_convert_bgrx_to_i420_8u", {4, i420, {i420Peer, swscale(AV_PIX_FMT_YUV420P)}}},
+        {"qv_convert_bgrx_to_nv12_8u", {4, nv12, {nv12Peer, swscale(AV_PIX_FMT_NV12)}}},
+        {"qv_convert_bgra_to_xyzy_8u", {4, Target{QV_FORMAT_UYVY, {{2 * kW, kH}, {}, {}, {kW, kH}}}}},
+        {"qv_convert_bgra_to_qv10_8u16u", {4, Target{QV_FORMAT_QV10, {{5 * kW / 2, kH}, {}, {}, {kW, kH}}}}},
+        {"qv_convert_bgrx_to_qv10_8u16u", {4, Target{QV_FORMAT_QV10, {{5 * kW / 2, kH}}}}},
+        {"qv_convert_bgr_to_uyvy_8u", {3, packed}},
+        {"qv_convert_bgr_to_yuy2_8u", {3, yuy2}},
+        {"qv_convert_bgr_to_yvyu_8u", {3, yvyu}},
+        {"qv_convert_bgr_to_y16_8u", {3, Target{QV_FORMAT_Y16, {{2 * kW, kH}}}}},
+        {"qv_convert_bgrx_to_y16_8u", {4, Target{QV_FORMAT_Y16, {{2 * kW, kH}}}}},
+        {"qv_convert_bgr_to_y16x_8u", {3, Target{QV_FORMAT_Y16A, {{3 * kW, kH}}}}},
+        {"qv_convert_bgra_to_y16a_8u", {4, Target{QV_FORMAT_Y16A, {{3 * kW, kH}}}}},
+    };
+    for (const qvts::RegisteredFamily* f : qvts::families_matching("*")) {
+        const auto g = geometry.find(f->family);
+        if (g == geometry.end())
+            std::fprintf(stderr, "no geometry for %.*s: left out\n", int(f->family.size()), f->family.data());
+        else
+            register_family(*f, g->second);
+    }
 }
+
+QVTS_BENCHMARK_HOOK(&add_families);
+
+} // namespace
+
+QVTS_BENCHMARK_MAIN("")
