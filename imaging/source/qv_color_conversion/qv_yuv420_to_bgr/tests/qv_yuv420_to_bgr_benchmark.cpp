@@ -3,20 +3,24 @@
 // buffer larger than the last-level cache read before every call). Each
 // case reports its Mpix/s, the peer's, their ratio and the largest byte
 // difference (our row h-1-r against the peer's row r, flat chroma so
-// libyuv's nearest-sample chroma agrees with our means).
+// libyuv's nearest-sample chroma agrees with our means). The family and
+// its rows come from the registry (the unit's check unit).
 #include "qv_color_conversion/qv_yuv420_to_bgr/qv_yuv420_to_bgr_families.h"
 
 #include "qv_test_system/guarded_image.h"
 #include "qv_test_system/kernel_benchmark.h"
+#include "qv_test_system/kernel_registry.h"
 #include "qv_test_system/pixel_access.h"
 
 #include <libyuv.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -85,14 +89,20 @@ double timed(bool cold, F&& f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void register_all()
+using row_t = void (*)(const IMAGE*, const IMAGE*);
+
+// One family's rows beside the peer, hot and cold.
+void register_family(const qvts::RegisteredFamily& family, void (*peer)(const IMAGE*, const IMAGE*),
+                     const char* peerName)
 {
     const Frame f = make_frame();
-    for (bool cold : {false, true}) {
-        auto ref = qv_convert_i420_to_bgrx_8u_namespace::impl::table[0].pFunction;
-        const auto cases = qvts::register_row_benchmarks<qv_convert_i420_to_bgrx_8u_namespace::impl>(
-            std::string(cold ? "cold" : "hot") + "_1920x1080_beside_I420ToARGBMatrix",
-            [f, cold, ref](benchmark::State& state, auto function) {
+    const row_t ref = qvts::row_function<row_t>(family.rows[0]);
+    for (bool cold : {false, true})
+        for (const qvts::RegisteredRow* r : qvts::runnable_rows(family)) {
+            const row_t function = qvts::row_function<row_t>(*r);
+            const std::string name = std::string(family.family) + "/" + std::string(r->shortName) + "/" +
+                                     (cold ? "cold" : "hot") + "_1920x1080_beside_" + peerName;
+            benchmark::RegisterBenchmark(name.c_str(), [f, cold, ref, function, peer](benchmark::State& state) {
                 double rowTime = 0, peerTime = 0, refTime = 0;
                 for (auto _ : state) {
                     rowTime += timed(cold, [&] { function(f.dst->image(), f.src->image()); });
@@ -106,23 +116,27 @@ void register_all()
                 state.counters["row/peer"] = peerTime / rowTime;
                 state.counters["row/reference"] = refTime / rowTime;
                 state.counters["max_diff"] = max_difference(*f.dst, *f.peer);
-            });
-        // The figures come from the calls' own clocks; a fixed count keeps
-        // the eviction reads from stretching the run.
-        for (auto* c : cases)
-            c->Iterations(cold ? 10 : 40);
+            })
+                // The figures come from the calls' own clocks; a fixed count
+                // keeps the eviction reads from stretching the run.
+                ->Iterations(cold ? 10 : 40);
+        }
+}
+
+// Every family the unit's check unit registered that has a peer here (the
+// frame is I420 in, BGRX out); the others are named on stderr.
+void add_families()
+{
+    for (const qvts::RegisteredFamily* family : qvts::families_matching("*")) {
+        if (family->family == "qv_convert_i420_to_bgrx_8u")
+            register_family(*family, &peer, "I420ToARGBMatrix");
+        else
+            std::fprintf(stderr, "no peer for %.*s: left out\n", int(family->family.size()), family->family.data());
     }
 }
 
+QVTS_BENCHMARK_HOOK(&add_families);
+
 } // namespace
 
-int main(int argc, char** argv)
-{
-    register_all();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QVTS_BENCHMARK_MAIN("")
