@@ -4,8 +4,10 @@
 // outputs from the same inputs (0 for the 8-bit add and move, whose peer
 // is InterpolatePlane at fraction r + 1; at most 1 for the blend beside
 // BlendPlane; the 16-bit add beside InterpolatePlane_16 rounds apart).
+// The families and rows come from the registry (the unit's check unit).
 #include "qv_color_conversion/qv_mixing_buffer/qv_mixing_buffer_families.h"
-#include "qv_cpu_features/qv_cpu_type.h"
+#include "qv_test_system/kernel_benchmark.h"
+#include "qv_test_system/kernel_registry.h"
 
 #include <libyuv/planar_functions.h>
 
@@ -13,11 +15,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -74,38 +78,52 @@ int distance(const std::vector<T>& a, const std::vector<T>& b)
     return worst;
 }
 
-// One case per runnable row: the row, then the peer as often; before the
-// timing both run once from the same inputs and their distance is kept.
-template <class Impl>
-void register_family(const char* peerName, size_t bytes, std::function<void(typename Impl::function_t)> row,
-                     std::function<void()> peer, std::function<int()> agreement)
+// The registered families matching glob, each noted as measured.
+std::vector<std::string_view> gMeasured;
+
+std::vector<const qvts::RegisteredFamily*> measured(std::string_view glob)
 {
-    const uint32_t cpu = qvGetCpuType();
-    for (size_t i = 0; i < Impl::tableSize; ++i) {
-        if ((Impl::table[i].requiredCpu & ~cpu) != 0)
-            continue;
-        const auto f = Impl::table[i].pFunction;
-        const std::string name = std::string(Impl::family) + "/" + std::string(Impl::names[i]) + "/1920x1080";
-        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
-            const int diff = agreement();
-            const auto start = std::chrono::steady_clock::now();
-            for (auto _ : state) {
-                row(f);
-                benchmark::ClobberMemory();
-            }
-            const double rowTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            const auto peerStart = std::chrono::steady_clock::now();
-            for (benchmark::IterationCount k = 0; k < state.iterations(); ++k) {
-                peer();
-                benchmark::ClobberMemory();
-            }
-            const double peerTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - peerStart).count();
-            state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-            state.counters[std::string(peerName) + "/row"] = peerTime / std::max(rowTime, 1e-12);
-            state.counters["max_diff"] = diff;
-        });
-    }
+    auto families = qvts::families_matching(glob);
+    for (const qvts::RegisteredFamily* f : families)
+        gMeasured.push_back(f->family);
+    return families;
 }
+
+// One case per runnable row of the registered families matching glob: the
+// row, then the peer as often; before the timing the row and the peer run
+// once from the same inputs and their distance is kept.
+template <class F>
+void register_family(std::string_view glob, const char* peerName, size_t bytes, std::function<void(F)> row,
+                     std::function<void()> peer, std::function<int(F)> agreement)
+{
+    for (const qvts::RegisteredFamily* family : measured(glob))
+        for (const qvts::RegisteredRow* r : qvts::runnable_rows(*family)) {
+            const F f = qvts::row_function<F>(*r);
+            const std::string name = std::string(family->family) + "/" + std::string(r->name) + "/1920x1080";
+            benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+                const int diff = agreement(f);
+                const auto start = std::chrono::steady_clock::now();
+                for (auto _ : state) {
+                    row(f);
+                    benchmark::ClobberMemory();
+                }
+                const double rowTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                const auto peerStart = std::chrono::steady_clock::now();
+                for (benchmark::IterationCount k = 0; k < state.iterations(); ++k) {
+                    peer();
+                    benchmark::ClobberMemory();
+                }
+                const double peerTime =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - peerStart).count();
+                state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+                state.counters[std::string(peerName) + "/row"] = peerTime / std::max(rowTime, 1e-12);
+                state.counters["max_diff"] = diff;
+            });
+        }
+}
+
+using alpha_t = void (*)(const IMAGE*, const IMAGE*, uint32_t);
+using pair_t = void (*)(const IMAGE*, const IMAGE*);
 
 void register_all()
 {
@@ -123,13 +141,13 @@ void register_all()
         libyuv::InterpolatePlane(fr.buffer8.data(), stride8, fr.image8.data(), stride8, fr.peer8.data(), stride8,
                                  stride8, kH, kAlpha + 1);
     };
-    register_family<qv_add_xyzy_to_xyzy_buffer_8u_namespace::impl>("InterpolatePlane", bytes8 * 3, add8, interpolate,
-                                                                 [&fr, add8, interpolate] {
-                                                                     fr.out8 = fr.buffer8;
-                                                                     add8(qv_add_xyzy_to_xyzy_buffer_8u_namespace::impl::p.load());
-                                                                     interpolate();
-                                                                     return distance(fr.out8, fr.peer8);
-                                                                 });
+    register_family<alpha_t>("qv_add_xyzy_to_xyzy_buffer_8u", "InterpolatePlane", bytes8 * 3, add8, interpolate,
+                             [&fr, add8, interpolate](auto f) {
+                                 fr.out8 = fr.buffer8;
+                                 add8(f);
+                                 interpolate();
+                                 return distance(fr.out8, fr.peer8);
+                             });
 
     auto move8 = [&fr](auto f) {
         const IMAGE d = Image(QV_FORMAT_UYVY, fr.out8.data(), 2), s = Image(QV_FORMAT_UYVY, fr.image8.data(), 2);
@@ -139,12 +157,12 @@ void register_all()
         libyuv::InterpolatePlane(fr.black8.data(), stride8, fr.image8.data(), stride8, fr.peer8.data(), stride8,
                                  stride8, kH, kAlpha + 1);
     };
-    register_family<qv_move_xyzy_to_xyzy_buffer_8u_namespace::impl>("InterpolatePlane", bytes8 * 2, move8, overBlack,
-                                                                  [&fr, move8, overBlack] {
-                                                                      move8(qv_move_xyzy_to_xyzy_buffer_8u_namespace::impl::p.load());
-                                                                      overBlack();
-                                                                      return distance(fr.out8, fr.peer8);
-                                                                  });
+    register_family<alpha_t>("qv_move_xyzy_to_xyzy_buffer_8u", "InterpolatePlane", bytes8 * 2, move8, overBlack,
+                             [&fr, move8, overBlack](auto f) {
+                                 move8(f);
+                                 overBlack();
+                                 return distance(fr.out8, fr.peer8);
+                             });
 
     auto blend8 = [&fr](auto f) {
         const IMAGE d = Image(QV_FORMAT_UYVY, fr.out8.data(), 2),
@@ -155,13 +173,13 @@ void register_all()
         libyuv::BlendPlane(fr.image8.data(), stride8, fr.buffer8.data(), stride8, fr.spread.data(), stride8,
                            fr.peer8.data(), stride8, stride8, kH);
     };
-    register_family<qv_blend_xyzy_to_xyzy_by_plane_8u_namespace::impl>(
-        "BlendPlane", bytes8 * 3 + fr.alpha.size(), blend8, blendPlane, [&fr, blend8, blendPlane] {
-            fr.out8 = fr.buffer8;
-            blend8(qv_blend_xyzy_to_xyzy_by_plane_8u_namespace::impl::p.load());
-            blendPlane();
-            return distance(fr.out8, fr.peer8);
-        });
+    register_family<pair_t>("qv_blend_xyzy_to_xyzy_by_plane_8u", "BlendPlane", bytes8 * 3 + fr.alpha.size(), blend8,
+                            blendPlane, [&fr, blend8, blendPlane](auto f) {
+                                fr.out8 = fr.buffer8;
+                                blend8(f);
+                                blendPlane();
+                                return distance(fr.out8, fr.peer8);
+                            });
 
     auto add16 = [&fr](auto f) {
         const IMAGE d = Image(QV_FORMAT_Y216, fr.out16.data(), 4), s = Image(QV_FORMAT_Y216, fr.image16.data(), 4);
@@ -171,13 +189,13 @@ void register_all()
         libyuv::InterpolatePlane_16(fr.buffer16.data(), stride16, fr.image16.data(), stride16, fr.peer16.data(),
                                     stride16, stride16, kH, kAlpha + 1);
     };
-    register_family<qv_add_y21x_to_y216_buffer_16u_namespace::impl>("InterpolatePlane_16", bytes16 * 3, add16,
-                                                                  interpolate16, [&fr, add16, interpolate16] {
-                                                                      fr.out16 = fr.buffer16;
-                                                                      add16(qv_add_y21x_to_y216_buffer_16u_namespace::impl::p.load());
-                                                                      interpolate16();
-                                                                      return distance(fr.out16, fr.peer16);
-                                                                  });
+    register_family<alpha_t>("qv_add_y21x_to_y216_buffer_16u", "InterpolatePlane_16", bytes16 * 3, add16, interpolate16,
+                             [&fr, add16, interpolate16](auto f) {
+                                 fr.out16 = fr.buffer16;
+                                 add16(f);
+                                 interpolate16();
+                                 return distance(fr.out16, fr.peer16);
+                             });
 }
 
 } // namespace
@@ -185,6 +203,11 @@ void register_all()
 int main(int argc, char** argv)
 {
     register_all();
+    // A family the unit registers that no registration takes has no peer
+    // here yet: said, so that it is not left out unseen.
+    for (const qvts::RegisteredFamily& f : qvts::registered_families())
+        if (std::find(gMeasured.begin(), gMeasured.end(), f.family) == gMeasured.end())
+            std::fprintf(stderr, "no peer for %.*s: left out\n", static_cast<int>(f.family.size()), f.family.data());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
