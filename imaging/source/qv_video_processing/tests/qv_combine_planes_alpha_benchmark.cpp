@@ -2,15 +2,17 @@
 // (one frame) and cold (frames rotated beyond the last-level cache), with
 // libyuv's InterpolatePlane doing the same mix beside each: its time over
 // the row's (above 1: the row is faster) and whether both wrote the same
-// bytes. Rows come from the family's table; rows this processor lacks are
-// left out. Then the entry point on 1920 x 1080 UYVY, hot (the same buffers
-// again) and cold (every cache level emptied before each call by reading a
-// buffer larger than the last-level cache), beside InterpolatePlane over the
-// same bytes: Mpix/s of both, the peer's time over ours and agreement.
+// bytes. Rows come from the registry (the folder's check unit); rows this
+// processor lacks are left out. Then the entry point on 1920 x 1080 UYVY,
+// hot (the same buffers again) and cold (every cache level emptied before
+// each call by reading a buffer larger than the last-level cache), beside
+// InterpolatePlane over the same bytes: Mpix/s of both, the peer's time
+// over ours and agreement.
 #include "qv_services/qv_video_processing.h"
 #include "qv_video_processing/qv_combine_planes_alpha_families.h"
 
 #include "qv_test_system/kernel_benchmark.h"
+#include "qv_test_system/kernel_registry.h"
 
 #include <benchmark/benchmark.h>
 #include <libyuv/planar_functions.h>
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -128,12 +131,25 @@ const bool registered = [] {
         if (cold)
             b->Iterations(20);
     }
-    for (const bool cold : {false, true})
-        qvts::register_row_benchmarks<impl>(cold ? "1920x1080_cold" : "1920x1080_hot",
-                                            [cold](benchmark::State& state, impl::function_t row) {
-                                                run(state, row, cold);
-                                            });
     return true;
 }();
 
+// The rows of the alpha combining families the check unit registered.
+void add_families()
+{
+    for (const qvts::RegisteredFamily* family : qvts::families_matching("qv_combine_planes_alpha_*"))
+        for (const bool cold : {false, true})
+            for (const qvts::RegisteredRow* r : qvts::runnable_rows(*family)) {
+                const impl::function_t row = qvts::row_function<impl::function_t>(*r);
+                const std::string name = std::string(family->family) + "/" + std::string(r->shortName) + "/" +
+                                         (cold ? "1920x1080_cold" : "1920x1080_hot");
+                benchmark::RegisterBenchmark(name.c_str(),
+                                             [row, cold](benchmark::State& state) { run(state, row, cold); });
+            }
+}
+
+QVTS_BENCHMARK_HOOK(&add_families);
+
 } // namespace
+
+QVTS_BENCHMARK_MAIN("")
