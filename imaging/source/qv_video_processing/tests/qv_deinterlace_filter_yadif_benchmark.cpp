@@ -13,13 +13,13 @@
 // goals: 1 thread at least 1.0x the peer's one thread, 4 threads at least
 // 3x it.
 //
-// Then every row of the six YADIF row families over the 540 missing rows
-// of a 1080-row picture beside row 0: row 0's time over the row's, a
-// vector row under twice row 0 flagged.
+// Then every row of the YADIF row families the check units register over
+// the 540 missing rows of a 1080-row picture beside row 0: row 0's time
+// over the row's, a vector row under twice row 0 flagged.
 #include "qv_basic/qv_basic_image.h"
-#include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_services/qv_video_processing.h"
 #include "qv_test_system/kernel_benchmark.h"
+#include "qv_test_system/kernel_registry.h"
 #include "qv_video_processing/qv_deinterlace_row_yadif_families.h"
 
 #include <benchmark/benchmark.h>
@@ -40,6 +40,7 @@ extern "C" {
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -378,11 +379,13 @@ void BM_Yadif1080i(benchmark::State& st, bool smooth, uint32_t threads, bool pla
     st.counters["x_peer_uyvy_graph"] = tu / t;
 }
 
-// Rows of one family over every missing row of a 1080-row picture.
-template <class Impl>
-void add_rows(const char* layout)
+using row_t = qv_deinterlace_row_yadif_mode0_y400_8u_namespace::impl::function_t;
+
+// Rows of one registered family over every missing row of a 1080-row
+// picture: Y400 or, for the UYVY and YUY2 families, packed 4:2:2.
+void add_rows(const qvts::RegisteredFamily& family)
 {
-    const bool packed = std::strcmp(layout, "y400") != 0;
+    const bool packed = family.family.find("_y400_") == std::string_view::npos;
     const ptrdiff_t stride = packed ? kW * 2 : kW;
     struct Frames {
         std::vector<uint8_t> prev, cur, next, dst;
@@ -394,28 +397,26 @@ void add_rows(const char* layout)
     f->cur = src[1];
     f->next = src[2];
     f->dst.assign(f->cur.size(), 0);
-    auto walk = [f, stride](typename Impl::function_t row) {
+    auto walk = [f, stride](row_t row) {
         for (int y = 3; y < kH - 2; y += 2) {
             const ptrdiff_t o = stride * y;
             row(f->dst.data() + o, f->prev.data() + o, f->cur.data() + o, f->next.data() + o, stride, kW,
                 QV_TOP_FIELD);
         }
     };
-    const uint32_t cpu = qvGetCpuType();
-    for (size_t r = 0; r < Impl::tableSize; ++r) {
-        if ((cpu & Impl::table[r].requiredCpu) != Impl::table[r].requiredCpu)
-            continue;
-        const auto fn = Impl::table[r].pFunction;
-        benchmark::RegisterBenchmark((std::string(Impl::names[r]) + "/1920x1080").c_str(),
-                                     [walk, fn, r](benchmark::State& st) {
+    const row_t row0 = qvts::row_function<row_t>(family.rows[0]);
+    for (const qvts::RegisteredRow* r : qvts::runnable_rows(family)) {
+        const row_t fn = qvts::row_function<row_t>(*r);
+        const bool isRow0 = r == &family.rows[0];
+        benchmark::RegisterBenchmark((std::string(r->name) + "/1920x1080").c_str(),
+                                     [walk, fn, row0, isRow0](benchmark::State& st) {
                                          for (auto _ : st) {
                                              walk(fn);
                                              benchmark::ClobberMemory();
                                          }
                                          st.SetItemsProcessed(st.iterations() * int64_t(kPixels / 2));
-                                         if (r == 0)
+                                         if (isRow0)
                                              return;
-                                         const auto row0 = Impl::table[0].pFunction;
                                          const double t0 = qvts::fastest_seconds([&] { walk(row0); }, false);
                                          const double t = qvts::fastest_seconds([&] { walk(fn); }, false);
                                          qvts::set_beside_row0(st, t0, t);
@@ -445,12 +446,8 @@ int main(int argc, char** argv)
                 if (cold)
                     b->Iterations(10);
             }
-    add_rows<qv_deinterlace_row_yadif_mode0_y400_8u_namespace::impl>("y400");
-    add_rows<qv_deinterlace_row_yadif_mode2_y400_8u_namespace::impl>("y400");
-    add_rows<qv_deinterlace_row_yadif_mode0_uyvy_8u_namespace::impl>("uyvy");
-    add_rows<qv_deinterlace_row_yadif_mode2_uyvy_8u_namespace::impl>("uyvy");
-    add_rows<qv_deinterlace_row_yadif_mode0_yuy2_8u_namespace::impl>("yuy2");
-    add_rows<qv_deinterlace_row_yadif_mode2_yuy2_8u_namespace::impl>("yuy2");
+    for (const qvts::RegisteredFamily* family : qvts::families_matching("qv_deinterlace_row_yadif_*"))
+        add_rows(*family);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
