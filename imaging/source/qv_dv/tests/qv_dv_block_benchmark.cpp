@@ -6,22 +6,28 @@
 // checked equal to row 0's first. There is no outside peer for these
 // kernels alone; the decoder's benchmark sets the whole chain beside
 // libavcodec. One pinned thread: run it under taskset, or it pins itself
-// to the first processor it may use.
+// to the first processor it may use. The families and rows come from the
+// registry (the folder's block check unit).
 #include "qv_dv/qv_dv_ac_code.h"
 #include "qv_dv/qv_dv_block_families.h"
 #include "qv_dv/qv_dv_encode_families.h"
 #include "qv_dv/qv_dv_tables.h"
+#include "qv_test_system/kernel_benchmark.h"
 #include "qv_test_system/kernel_harness.h"
+#include "qv_test_system/kernel_registry.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <iterator>
 
 namespace {
@@ -117,25 +123,37 @@ void timed(benchmark::State& state, const Work& in, F&& run)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-template <class Impl, class Call>
-void register_rows(const std::string& group, const Work& in, Call call)
+template <class F, class Call>
+void register_family_rows(const qvts::RegisteredFamily& family, const std::string& group, const Work& in, Call call)
 {
     // Output agreement with row 0 before any timing.
     Work ref;
     std::memcpy(ref.v, in.v, sizeof ref.v);
-    call(Impl::table[0].pFunction, ref.v);
-    for (size_t i = 0; i < Impl::tableSize; ++i) {
-        if (!qvts::can_execute(Impl::table[i].requiredCpu, qvts::detected_cpu_type()))
-            continue;
-        const auto f = Impl::table[i].pFunction;
-        const std::string row(qvts::row_short_name(qvts::family_name<Impl>(), Impl::names[i]));
+    call(qvts::row_function<F>(family.rows[0]), ref.v);
+    for (const qvts::RegisteredRow* r : qvts::runnable_rows(family)) {
+        const F f = qvts::row_function<F>(*r);
+        const std::string row(r->shortName);
         Work mine;
         std::memcpy(mine.v, in.v, sizeof mine.v);
         call(f, mine.v);
         std::printf("output agreement: %s/%s %s row 0\n", group.c_str(), row.c_str(),
                     std::memcmp(mine.v, ref.v, sizeof ref.v) == 0 ? "equals" : "DIFFERS FROM");
-        benchmark::RegisterBenchmark((group + "/" + row).c_str(),
-                                     [f, call, &in](benchmark::State& s) { timed(s, in, [&](int16_t* p) { call(f, p); }); });
+        benchmark::RegisterBenchmark((group + "/" + row).c_str(), [f, call, &in](benchmark::State& s) {
+            timed(s, in, [&](int16_t* p) { call(f, p); });
+        });
+    }
+}
+
+// Families taken by the registrations below.
+std::vector<std::string_view> gMeasured;
+
+// The rows of the registered family named, timed as group.
+template <class F, class Call>
+void register_rows(std::string_view familyName, const std::string& group, const Work& in, Call call)
+{
+    for (const qvts::RegisteredFamily* family : qvts::families_matching(familyName)) {
+        gMeasured.push_back(family->family);
+        register_family_rows<F>(*family, group, in, call);
     }
 }
 
@@ -176,7 +194,7 @@ int main(int argc, char** argv)
     }
     using ac = qv_decode_ac_dv_16s_namespace::impl;
     static const Work none{};
-    register_rows<ac>("ac_dv", none, [](ac::function_t f, int16_t* p) {
+    register_rows<ac::function_t>("qv_decode_ac_dv_16s", "ac_dv", none, [](ac::function_t f, int16_t* p) {
         const Areas& a = areas();
         for (int b = 0; b < kBlocks; ++b) {
             // The state a block start leaves: 16 bits taken, the low 4 ready.
@@ -189,28 +207,38 @@ int main(int argc, char** argv)
     });
     using dv = qv_inverse_quantize_block_dv_16s_namespace::impl;
     using dv100 = qv_inverse_quantize_block_dv100_16s_namespace::impl;
-    register_rows<dv>("iq_dv", input(false), [](dv::function_t f, int16_t* p) {
-        const Work& w = input(false);
-        for (int b = 0; b < kBlocks; ++b)
-            f(p + 64 * b, w.levels[b], w.qno[b], w.cls[b], w.mo[b]);
-    });
-    register_rows<dv100>("iq_dv100", input(true), [](dv100::function_t f, int16_t* p) {
-        const Work& w = input(true);
-        for (int b = 0; b < kBlocks; ++b)
-            f(p + 64 * b, w.levels[b], static_cast<eDV100WeightingType>(b & 3),
-              DV100QuantizationSteps[w.qno[b]][w.cls[b]]);
-    });
+    register_rows<dv::function_t>("qv_inverse_quantize_block_dv_16s", "iq_dv", input(false),
+                                  [](dv::function_t f, int16_t* p) {
+                                      const Work& w = input(false);
+                                      for (int b = 0; b < kBlocks; ++b)
+                                          f(p + 64 * b, w.levels[b], w.qno[b], w.cls[b], w.mo[b]);
+                                  });
+    register_rows<dv100::function_t>("qv_inverse_quantize_block_dv100_16s", "iq_dv100", input(true),
+                                     [](dv100::function_t f, int16_t* p) {
+                                         const Work& w = input(true);
+                                         for (int b = 0; b < kBlocks; ++b)
+                                             f(p + 64 * b, w.levels[b], static_cast<eDV100WeightingType>(b & 3),
+                                               DV100QuantizationSteps[w.qno[b]][w.cls[b]]);
+                                     });
     using w = qv_weight_block_15bits_dv_16s_namespace::impl;
     using w100 = qv_weight_block_15bits_dv100_16s_namespace::impl;
-    register_rows<w>("weight_dv", input(false), [](w::function_t f, int16_t* p) {
-        uint32_t maxAC;
-        for (int b = 0; b < kBlocks; ++b)
-            f(p + 64 * b, &maxAC, static_cast<uint32_t>(b & 1));
-    });
-    register_rows<w100>("weight_dv100", input(true), [](w100::function_t f, int16_t* p) {
-        uint32_t maxAC[kBlocks];
-        f(p, maxAC, static_cast<eDV100WeightingType>(0), kBlocks);
-    });
+    register_rows<w::function_t>("qv_weight_block_15bits_dv_16s", "weight_dv", input(false),
+                                 [](w::function_t f, int16_t* p) {
+                                     uint32_t maxAC;
+                                     for (int b = 0; b < kBlocks; ++b)
+                                         f(p + 64 * b, &maxAC, static_cast<uint32_t>(b & 1));
+                                 });
+    register_rows<w100::function_t>("qv_weight_block_15bits_dv100_16s", "weight_dv100", input(true),
+                                    [](w100::function_t f, int16_t* p) {
+                                        uint32_t maxAC[kBlocks];
+                                        f(p, maxAC, static_cast<eDV100WeightingType>(0), kBlocks);
+                                    });
+    // A family the check unit registers that no registration takes has no
+    // workload here yet: said, so that it is not left out unseen.
+    for (const qvts::RegisteredFamily& f : qvts::registered_families())
+        if (std::find(gMeasured.begin(), gMeasured.end(), f.family) == gMeasured.end())
+            std::fprintf(stderr, "no workload for %.*s: left out\n", static_cast<int>(f.family.size()),
+                         f.family.data());
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
