@@ -2,14 +2,17 @@
 // same blocks, in one process: ns per block of each, and each row's ratio
 // to the peer; then the motion-JPEG chain beside libjpeg-turbo. Outputs are
 // checked before timing. One pinned thread: run it under taskset, or it pins
-// itself to the first processor it may use.
+// itself to the first processor it may use. The rows are the registry's
+// (the codec check units).
 #include "qv_codec/block/qv_codec_block_families.h"
 #include "qv_codec/qv_codec_vlc.h"
 #include "qv_codec/vlc/qv_codec_vlc_families.h"
 #include "qv_codec/tests/qv_codec_jpeg_benchmark.h"
 #include "qv_codec/save_mcu/tests/qv_codec_save_mcu_benchmark.h"
 #include "qv_codec/vlc/tests/qv_codec_vlc_test_util.h"
+#include "qv_test_system/kernel_benchmark.h"
 #include "qv_test_system/kernel_harness.h"
+#include "qv_test_system/kernel_registry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +32,7 @@ extern "C" {
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -107,17 +111,26 @@ public:
     }
 };
 
-template <class Impl, class Call>
-void register_rows(const std::string& group, const Blocks& input, Call call)
+// The family a check unit registered under name; without it the benchmark
+// stops.
+const qvts::RegisteredFamily& registered(std::string_view name)
 {
-    for (size_t i = 0; i < Impl::tableSize; ++i) {
-        if (!qvts::can_execute(Impl::table[i].requiredCpu, qvts::detected_cpu_type()))
-            continue;
-        const auto f = Impl::table[i].pFunction;
-        const std::string name = group + "/" + std::string(qvts::row_short_name(qvts::family_name<Impl>(), Impl::names[i]));
-        benchmark::RegisterBenchmark(name.c_str(), [f, call, &input](benchmark::State& s) {
-            timed(s, input, [&](int16_t* p) { call(f, p); });
-        });
+    const auto found = qvts::families_matching(name);
+    if (found.size() != 1) {
+        std::fprintf(stderr, "no registered family %.*s\n", static_cast<int>(name.size()), name.data());
+        std::exit(1);
+    }
+    return *found[0];
+}
+
+template <class F, class Call>
+void register_rows(std::string_view family, const std::string& group, const Blocks& input, Call call)
+{
+    for (const qvts::RegisteredRow* r : qvts::runnable_rows(registered(family))) {
+        const F f = qvts::row_function<F>(*r);
+        const std::string name = group + "/" + std::string(r->shortName);
+        benchmark::RegisterBenchmark(
+            name.c_str(), [f, call, &input](benchmark::State& s) { timed(s, input, [&](int16_t* p) { call(f, p); }); });
     }
 }
 
@@ -212,16 +225,15 @@ const Mpeg2AcInput& mpeg2_ac_input(int q)
     return in;
 }
 
-template <class Impl>
-void register_mpeg2_ac_decoders(const std::string& group, int q, bool tableOne)
+using mpeg2_ac_decode_t = qv_decode_vlc_block_ac_values_table1_mpeg2_16s_namespace::impl::function_t;
+
+void register_mpeg2_ac_decoders(std::string_view family, const std::string& group, int q, bool tableOne)
 {
     const Mpeg2AcInput& in = mpeg2_ac_input(q);
     const std::vector<uint8_t>& stream = tableOne ? in.stream : in.streamZero;
     const uint8_t* scan = QuovantSoftware::codec::mpeg2_tables::kScanForChecks;
-    for (size_t i = 0; i < Impl::tableSize; ++i) {
-        if (!qvts::can_execute(Impl::table[i].requiredCpu, qvts::detected_cpu_type()))
-            continue;
-        const auto f = Impl::table[i].pFunction;
+    for (const qvts::RegisteredRow* r : qvts::runnable_rows(registered(family))) {
+        const auto f = qvts::row_function<mpeg2_ac_decode_t>(*r);
         Blocks out{};
         QV_DECODE_VLC_CONTEXT d{};
         qvInitVLCDecoding_MPEG2(&d, stream.data(), stream.size());
@@ -229,12 +241,11 @@ void register_mpeg2_ac_decoders(const std::string& group, int q, bool tableOne)
             uint32_t n = 0;
             f(out.v + 64 * b, &n, &d, scan);
             if (n != in.numLevels[b] || std::memcmp(out.v + 64 * b + 1, in.levels.v + 64 * b + 1, 126) != 0) {
-                std::printf("output agreement: %s disagrees at block %d\n", std::string(Impl::names[i]).c_str(), b);
+                std::printf("output agreement: %s disagrees at block %d\n", std::string(r->name).c_str(), b);
                 std::exit(1);
             }
         }
-        const std::string name =
-            group + "/" + std::string(qvts::row_short_name(qvts::family_name<Impl>(), Impl::names[i]));
+        const std::string name = group + "/" + std::string(r->shortName);
         benchmark::RegisterBenchmark(name.c_str(), [f, &stream, scan](benchmark::State& s) {
             Blocks out;
             for (auto _ : s) {
@@ -253,13 +264,12 @@ void register_mpeg2_ac_decoders(const std::string& group, int q, bool tableOne)
 
 void register_mpeg2_ac_encoders(const std::string& group, int q)
 {
-    using Impl = qv_encode_vlc_block_ac_values_table1_mpeg2_16s_namespace::impl;
+    using F = qv_encode_vlc_block_ac_values_table1_mpeg2_16s_namespace::impl::function_t;
     const Mpeg2AcInput& in = mpeg2_ac_input(q);
     const uint8_t* scan = QuovantSoftware::codec::mpeg2_tables::kScanForChecks;
-    for (size_t i = 0; i < Impl::tableSize; ++i) {
-        if (!qvts::can_execute(Impl::table[i].requiredCpu, qvts::detected_cpu_type()))
-            continue;
-        const auto f = Impl::table[i].pFunction;
+    for (const qvts::RegisteredRow* r :
+         qvts::runnable_rows(registered("qv_encode_vlc_block_ac_values_table1_mpeg2_16s"))) {
+        const F f = qvts::row_function<F>(*r);
         auto run = [f, &in, scan](std::vector<uint8_t>& out) {
             QV_ENCODE_VLC_CONTEXT e{};
             qvInitVLCEncoding_MPEG2(&e, out.data());
@@ -270,11 +280,10 @@ void register_mpeg2_ac_encoders(const std::string& group, int q)
         };
         std::vector<uint8_t> out(kBlocks * 200 + 64, 0);
         if (run(out) != in.stream.size() || std::memcmp(out.data(), in.stream.data(), in.stream.size()) != 0) {
-            std::printf("output agreement: %s writes another stream\n", std::string(Impl::names[i]).c_str());
+            std::printf("output agreement: %s writes another stream\n", std::string(r->name).c_str());
             std::exit(1);
         }
-        const std::string name =
-            group + "/" + std::string(qvts::row_short_name(qvts::family_name<Impl>(), Impl::names[i]));
+        const std::string name = group + "/" + std::string(r->shortName);
         benchmark::RegisterBenchmark(name.c_str(), [run](benchmark::State& s) {
             std::vector<uint8_t> out(kBlocks * 200 + 64, 0);
             for (auto _ : s)
@@ -301,10 +310,9 @@ int main(int argc, char** argv)
     check_agreement();
     for (int q : {2, 8}) {
         const std::string tag = "_q" + std::to_string(q);
-        register_mpeg2_ac_decoders<qv_decode_vlc_block_ac_values_table1_mpeg2_16s_namespace::impl>(
-            "mpeg2_ac_decode" + tag, q, true);
-        register_mpeg2_ac_decoders<qv_decode_vlc_block_ac_values_table0_mpeg2_16s_namespace::impl>(
-            "mpeg2_ac_decode_b14" + tag, q, false);
+        register_mpeg2_ac_decoders("qv_decode_vlc_block_ac_values_table1_mpeg2_16s", "mpeg2_ac_decode" + tag, q, true);
+        register_mpeg2_ac_decoders("qv_decode_vlc_block_ac_values_table0_mpeg2_16s", "mpeg2_ac_decode_b14" + tag, q,
+                                   false);
         register_mpeg2_ac_encoders("mpeg2_ac_encode" + tag, q);
     }
     std::printf("output agreement: MPEG-2 AC rows equal row 0 on the benchmark blocks\n");
@@ -313,11 +321,13 @@ int main(int argc, char** argv)
     using dct = qv_do_8x8_dct_scale_16s_namespace::impl;
     using idct = qv_do_8x8_idct_block_16s_namespace::impl;
     using quant = qv_quantize_block_11bits_and_descale_16s_namespace::impl;
-    register_rows<dct>("dct", samples(), [](dct::function_t f, int16_t* p) { f(p, kBlocks); });
-    register_rows<idct>("idct", coefficients(), [](idct::function_t f, int16_t* p) {
-        for (int b = 0; b < kBlocks; ++b)
-            f(p + 64 * b, 64);
-    });
+    register_rows<dct::function_t>("qv_do_8x8_dct_scale_16s", "dct", samples(),
+                                   [](dct::function_t f, int16_t* p) { f(p, kBlocks); });
+    register_rows<idct::function_t>("qv_do_8x8_idct_block_16s", "idct", coefficients(),
+                                    [](idct::function_t f, int16_t* p) {
+                                        for (int b = 0; b < kBlocks; ++b)
+                                            f(p + 64 * b, 64);
+                                    });
     // IDCT mixes: DC-only blocks, and the blocks of a real quality-90 JPEG
     // with their levels.
     static Blocks dcOnly = coefficients();
@@ -326,11 +336,11 @@ int main(int argc, char** argv)
     static Blocks real;
     static uint32_t realLevels[kBlocks];
     qv_codec_bench::picture_blocks(real.v, realLevels, kBlocks);
-    register_rows<idct>("idct_dc", dcOnly, [](idct::function_t f, int16_t* p) {
+    register_rows<idct::function_t>("qv_do_8x8_idct_block_16s", "idct_dc", dcOnly, [](idct::function_t f, int16_t* p) {
         for (int b = 0; b < kBlocks; ++b)
             f(p + 64 * b, 1);
     });
-    register_rows<idct>("idct_q90", real, [](idct::function_t f, int16_t* p) {
+    register_rows<idct::function_t>("qv_do_8x8_idct_block_16s", "idct_q90", real, [](idct::function_t f, int16_t* p) {
         for (int b = 0; b < kBlocks; ++b)
             f(p + 64 * b, realLevels[b]);
     });
@@ -339,22 +349,25 @@ int main(int argc, char** argv)
     using idctRecord = qv_do_8x8_idct_16s_namespace::impl;
     static uint32_t denseLevels[kBlocks];
     std::fill(std::begin(denseLevels), std::end(denseLevels), 64u);
-    register_rows<idctRecord>("idct_record", coefficients(), [](idctRecord::function_t f, int16_t* p) {
-        const QV_IDCT_MCU mcu{p, denseLevels, kBlocks, 0};
-        f(&mcu);
-    });
-    register_rows<idctRecord>("idct_record_q90", real, [](idctRecord::function_t f, int16_t* p) {
-        const QV_IDCT_MCU mcu{p, realLevels, kBlocks, 0};
-        f(&mcu);
-    });
+    register_rows<idctRecord::function_t>("qv_do_8x8_idct_16s", "idct_record", coefficients(),
+                                          [](idctRecord::function_t f, int16_t* p) {
+                                              const QV_IDCT_MCU mcu{p, denseLevels, kBlocks, 0};
+                                              f(&mcu);
+                                          });
+    register_rows<idctRecord::function_t>("qv_do_8x8_idct_16s", "idct_record_q90", real,
+                                          [](idctRecord::function_t f, int16_t* p) {
+                                              const QV_IDCT_MCU mcu{p, realLevels, kBlocks, 0};
+                                              f(&mcu);
+                                          });
     alignas(64) static int16_t table[64];
     for (int i = 0; i < 64; ++i)
         table[i] = static_cast<int16_t>(2048 / (1 + i % 16));
-    register_rows<quant>("quantise", coefficients(), [](quant::function_t f, int16_t* p) {
-        uint32_t levels;
-        for (int b = 0; b < kBlocks; ++b)
-            f(p + 64 * b, &levels, p + 64 * b, table);
-    });
+    register_rows<quant::function_t>("qv_quantize_block_11bits_and_descale_16s", "quantise", coefficients(),
+                                     [](quant::function_t f, int16_t* p) {
+                                         uint32_t levels;
+                                         for (int b = 0; b < kBlocks; ++b)
+                                             f(p + 64 * b, &levels, p + 64 * b, table);
+                                     });
     static AVDCT* fdctPeer = peer("dct", "auto");
     static AVDCT* idctPeer = peer("idct", "auto");
     benchmark::RegisterBenchmark("dct/peer", [](benchmark::State& s) {
