@@ -11,6 +11,7 @@
 #include "qv_color_conversion/qv_title_compositing.h"
 #include "qv_color_conversion/qv_title_compositing/qv_title_compositing_families.h"
 #include "qv_test_system/kernel_benchmark.h"
+#include "qv_test_system/kernel_registry.h"
 
 #include "qv/IQVUnknown.h"
 #include "qv/QVModule.h"
@@ -316,8 +317,11 @@ void register_pairs()
                    [] { return std::string("(bandwidth roof; goal ours/peer >= 0.7 cold)"); }});
 }
 
+using np_title_t = void (*)(const IMAGE*, const IMAGE*, uint32_t);
+
 // The NP-title rows, and the temporal family beside the streaming one at
-// two sizes (the wrapper's choice should be the faster of the two).
+// two sizes (the wrapper's choice should be the faster of the two); the
+// families and rows are the registry's (the title check unit).
 void register_np_rows()
 {
     for (uint32_t side : {0u, 128u}) {
@@ -345,10 +349,16 @@ void register_np_rows()
                     benchmark::Counter(double(w) * h * double(state.iterations()), benchmark::Counter::kIsRate);
             };
             const std::string regime = size + (cold ? "/cold" : "/hot");
-            for (auto* b : qvts::register_row_benchmarks<qv_convert_bgra_to_np_title_temporal_8u_namespace::impl>(regime, run))
-                b->UseManualTime();
-            for (auto* b : qvts::register_row_benchmarks<qv_convert_bgra_to_np_title_non_temporal_8u_namespace::impl>(regime, run))
-                b->UseManualTime();
+            for (const qvts::RegisteredFamily* family :
+                 qvts::families_matching("qv_convert_bgra_to_np_title_*temporal_8u"))
+                for (const qvts::RegisteredRow* r : qvts::runnable_rows(*family)) {
+                    const auto function = qvts::row_function<np_title_t>(*r);
+                    const std::string name =
+                        std::string(family->family) + "/" + std::string(r->shortName) + "/" + regime;
+                    benchmark::RegisterBenchmark(name.c_str(), [run, function](benchmark::State& state) {
+                        run(state, function);
+                    })->UseManualTime();
+                }
         }
     }
 }
