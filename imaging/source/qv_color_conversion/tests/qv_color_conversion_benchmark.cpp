@@ -24,6 +24,8 @@
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_services/qv_color_conversion.h"
 #include "qv_test_system/guarded_image.h"
+#include "qv_test_system/kernel_benchmark.h"
+#include "qv_test_system/kernel_registry.h"
 #include "qv_test_system/pixel_access.h"
 #include "qv/IQVUnknown.h"
 #include "qv/QVModule.h"
@@ -52,6 +54,7 @@ extern "C" {
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -959,16 +962,25 @@ void qv10_to_v210(benchmark::State& state, bool cold)
     state.SetLabel("beside memcpy of the V210 frame");
 }
 
-// Each row of the packed 4:2:2 to BGR and BGRA families on the pairs'
-// frames, hot; rows the processor lacks are named and skipped.
-template <class Impl, class... Alpha>
-void register_rows(const char* family, eColorFormat source, eColorFormat destination, Alpha... alpha)
+// Each row of the registered family named (the packed 4:2:2, 4:2:0, planar
+// 4:2:2 and deep to BGR and BGRA families) on the pairs' frames, hot; rows
+// the processor lacks are named and skipped.
+template <class... Alpha>
+void register_rows(const char* group, std::string_view familyName, eColorFormat source, eColorFormat destination,
+                   Alpha... alpha)
 {
+    using row_t = void (*)(const IMAGE*, const IMAGE*, Alpha...);
+    const auto families = qvts::families_matching(familyName);
+    if (families.empty()) {
+        std::fprintf(stderr, "%.*s is not registered: left out\n", static_cast<int>(familyName.size()),
+                     familyName.data());
+        return;
+    }
     const uint32_t cpu = qvGetCpuType();
-    for (size_t i = 0; i < Impl::tableSize; ++i) {
-        const std::string name = std::string(family) + "/" + std::string(Impl::names[i]) + "/1920x1080/hot";
-        const auto f = Impl::table[i].pFunction;
-        const bool runnable = (Impl::table[i].requiredCpu & ~cpu) == 0;
+    for (const qvts::RegisteredRow& r : families[0]->rows) {
+        const std::string name = std::string(group) + "/" + std::string(r.name) + "/1920x1080/hot";
+        const row_t f = qvts::row_function<row_t>(r);
+        const bool runnable = (r.requiredCpu & ~cpu) == 0;
         benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
             if (!runnable) {
                 state.SkipWithError("the processor lacks this row's instructions");
@@ -1035,17 +1047,17 @@ void register_all()
                                          front_end_call(s, entry, QV_FORMAT_UYVY, QV_FORMAT_BGRA);
                                      })
             ->Unit(benchmark::kNanosecond);
-    register_rows<qv_convert_uyvy_to_bgra_8u_namespace::impl>("rows", QV_FORMAT_UYVY, QV_FORMAT_BGRA, 255u);
-    register_rows<qv_convert_yuy2_to_bgra_8u_namespace::impl>("rows", QV_FORMAT_YUY2, QV_FORMAT_BGRA, 255u);
-    register_rows<qv_convert_uyvy_to_bgr_8u_namespace::impl>("rows", QV_FORMAT_UYVY, QV_FORMAT_BGR);
-    register_rows<qv_convert_yuy2_to_bgr_8u_namespace::impl>("rows", QV_FORMAT_YUY2, QV_FORMAT_BGR);
-    register_rows<qv_convert_nv12_to_bgrx_8u_namespace::impl>("rows", QV_FORMAT_NV12, QV_FORMAT_BGRA);
-    register_rows<qv_convert_y422_to_bgrx_8u_namespace::impl>("rows", QV_FORMAT_Y422, QV_FORMAT_BGRA);
-    register_rows<qv_convert_y422_to_bgr_8u_namespace::impl>("rows", QV_FORMAT_Y422, QV_FORMAT_BGR);
-    register_rows<qv_convert_p210_to_bgrx_16u8u_namespace::impl>("rows", QV_FORMAT_P210, QV_FORMAT_BGRA);
-    register_rows<qv_convert_p210_to_bgr_16u8u_namespace::impl>("rows", QV_FORMAT_P210, QV_FORMAT_BGR);
-    register_rows<qv_convert_qv10_to_bgrx_16u8u_namespace::impl>("rows", QV_FORMAT_QV10, QV_FORMAT_BGRA);
-    register_rows<qv_convert_qv10_to_bgr_16u8u_namespace::impl>("rows", QV_FORMAT_QV10, QV_FORMAT_BGR);
+    register_rows("rows", "qv_convert_uyvy_to_bgra_8u", QV_FORMAT_UYVY, QV_FORMAT_BGRA, 255u);
+    register_rows("rows", "qv_convert_yuy2_to_bgra_8u", QV_FORMAT_YUY2, QV_FORMAT_BGRA, 255u);
+    register_rows("rows", "qv_convert_uyvy_to_bgr_8u", QV_FORMAT_UYVY, QV_FORMAT_BGR);
+    register_rows("rows", "qv_convert_yuy2_to_bgr_8u", QV_FORMAT_YUY2, QV_FORMAT_BGR);
+    register_rows("rows", "qv_convert_nv12_to_bgrx_8u", QV_FORMAT_NV12, QV_FORMAT_BGRA);
+    register_rows("rows", "qv_convert_y422_to_bgrx_8u", QV_FORMAT_Y422, QV_FORMAT_BGRA);
+    register_rows("rows", "qv_convert_y422_to_bgr_8u", QV_FORMAT_Y422, QV_FORMAT_BGR);
+    register_rows("rows", "qv_convert_p210_to_bgrx_16u8u", QV_FORMAT_P210, QV_FORMAT_BGRA);
+    register_rows("rows", "qv_convert_p210_to_bgr_16u8u", QV_FORMAT_P210, QV_FORMAT_BGR);
+    register_rows("rows", "qv_convert_qv10_to_bgrx_16u8u", QV_FORMAT_QV10, QV_FORMAT_BGRA);
+    register_rows("rows", "qv_convert_qv10_to_bgr_16u8u", QV_FORMAT_QV10, QV_FORMAT_BGR);
     for (const bool cold : {false, true}) {
         const char* temperature = cold ? "cold" : "hot";
         benchmark::RegisterBenchmark((std::string("memcpy_1080p_uyvy/") + temperature).c_str(),
