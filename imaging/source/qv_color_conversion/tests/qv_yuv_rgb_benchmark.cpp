@@ -72,19 +72,15 @@ int max_difference(const GuardedImage& ours, const GuardedImage& peer)
 
 using Peer = std::function<void(const IMAGE* d, const IMAGE* s)>;
 
-// Families taken by the registrations below.
-std::vector<std::string_view> gMeasured;
-
 // The rows of the registered family named beside the peer.
 template <class F, class Call>
 void rows_beside(std::string_view family, const char* peerName, eColorFormat s, eColorFormat d, Call call, Peer peer)
 {
-    const auto families = qvts::families_matching(family);
+    const auto families = qvts::take_families(family);
     if (families.empty()) {
         std::fprintf(stderr, "%.*s is not registered: left out\n", static_cast<int>(family.size()), family.data());
         return;
     }
-    gMeasured.push_back(families[0]->family);
     const qvts::RegisteredFamily& registered = *families[0];
     // 1920x32 stays in a core's second-level cache with the peer's copy:
     // there the rows' own instruction mix shows, apart from the memory.
@@ -204,9 +200,7 @@ int main(int argc, char** argv)
     register_all();
     // A family the check units register that no registration takes has no
     // libyuv counterpart here: said, so that it is not left out unseen.
-    for (const qvts::RegisteredFamily& f : qvts::registered_families())
-        if (std::find(gMeasured.begin(), gMeasured.end(), f.family) == gMeasured.end())
-            std::fprintf(stderr, "no peer for %.*s: left out\n", static_cast<int>(f.family.size()), f.family.data());
+    qvts::name_untaken_families("no peer");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -144,17 +144,12 @@ void register_family_rows(const qvts::RegisteredFamily& family, const std::strin
     }
 }
 
-// Families taken by the registrations below.
-std::vector<std::string_view> gMeasured;
-
 // The rows of the registered family named, timed as group.
 template <class F, class Call>
 void register_rows(std::string_view familyName, const std::string& group, const Work& in, Call call)
 {
-    for (const qvts::RegisteredFamily* family : qvts::families_matching(familyName)) {
-        gMeasured.push_back(family->family);
+    for (const qvts::RegisteredFamily* family : qvts::take_families(familyName))
         register_family_rows<F>(*family, group, in, call);
-    }
 }
 
 // Prints each row's ratio to the reference row of its group after the runs.
@@ -235,10 +230,7 @@ int main(int argc, char** argv)
                                     });
     // A family the check unit registers that no registration takes has no
     // workload here yet: said, so that it is not left out unseen.
-    for (const qvts::RegisteredFamily& f : qvts::registered_families())
-        if (std::find(gMeasured.begin(), gMeasured.end(), f.family) == gMeasured.end())
-            std::fprintf(stderr, "no workload for %.*s: left out\n", static_cast<int>(f.family.size()),
-                         f.family.data());
+    qvts::name_untaken_families("no workload");
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -78,48 +78,14 @@ int distance(const std::vector<T>& a, const std::vector<T>& b)
     return worst;
 }
 
-// The registered families matching glob, each noted as measured.
-std::vector<std::string_view> gMeasured;
-
-std::vector<const qvts::RegisteredFamily*> measured(std::string_view glob)
-{
-    auto families = qvts::families_matching(glob);
-    for (const qvts::RegisteredFamily* f : families)
-        gMeasured.push_back(f->family);
-    return families;
-}
-
 // One case per runnable row of the registered families matching glob: the
-// row, then the peer as often; before the timing the row and the peer run
+// row, then the peer as often; after the timing the row and the peer run
 // once from the same inputs and their distance is kept.
 template <class F>
 void register_family(std::string_view glob, const char* peerName, size_t bytes, std::function<void(F)> row,
                      std::function<void()> peer, std::function<int(F)> agreement)
 {
-    for (const qvts::RegisteredFamily* family : measured(glob))
-        for (const qvts::RegisteredRow* r : qvts::runnable_rows(*family)) {
-            const F f = qvts::row_function<F>(*r);
-            const std::string name = std::string(family->family) + "/" + std::string(r->name) + "/1920x1080";
-            benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
-                const int diff = agreement(f);
-                const auto start = std::chrono::steady_clock::now();
-                for (auto _ : state) {
-                    row(f);
-                    benchmark::ClobberMemory();
-                }
-                const double rowTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                const auto peerStart = std::chrono::steady_clock::now();
-                for (benchmark::IterationCount k = 0; k < state.iterations(); ++k) {
-                    peer();
-                    benchmark::ClobberMemory();
-                }
-                const double peerTime =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - peerStart).count();
-                state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-                state.counters[std::string(peerName) + "/row"] = peerTime / std::max(rowTime, 1e-12);
-                state.counters["max_diff"] = diff;
-            });
-        }
+    qvts::register_rows_beside_peer<F>(glob, "1920x1080", peerName, bytes, row, peer, agreement);
 }
 
 using alpha_t = void (*)(const IMAGE*, const IMAGE*, uint32_t);
@@ -205,9 +171,7 @@ int main(int argc, char** argv)
     register_all();
     // A family the unit registers that no registration takes has no peer
     // here yet: said, so that it is not left out unseen.
-    for (const qvts::RegisteredFamily& f : qvts::registered_families())
-        if (std::find(gMeasured.begin(), gMeasured.end(), f.family) == gMeasured.end())
-            std::fprintf(stderr, "no peer for %.*s: left out\n", static_cast<int>(f.family.size()), f.family.data());
+    qvts::name_untaken_families("no peer");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -42,9 +42,6 @@ constexpr uint32_t kW = 1920, kH = 1080;
 using alpha_t = void (*)(const IMAGE*, const IMAGE*, uint32_t);
 using pair_t = void (*)(const IMAGE*, const IMAGE*);
 
-// Families taken by the registrations below.
-std::vector<std::string_view> gMeasured;
-
 IMAGE Image(eColorFormat format, void* pixels, uint32_t bytesPerPixel)
 {
     IMAGE image = {};
@@ -89,43 +86,14 @@ int distance(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 
 // One case per runnable row: the row, then the peer as often. Adds write
 // over their own title call after call, so their outputs are not compared.
-// The registered families matching glob, each noted as measured.
-std::vector<const qvts::RegisteredFamily*> measured(std::string_view glob)
-{
-    auto families = qvts::families_matching(glob);
-    for (const qvts::RegisteredFamily* f : families)
-        gMeasured.push_back(f->family);
-    return families;
-}
-
 template <class F>
 void register_family(std::string_view glob, const char* peerName, size_t bytes, std::function<void(F)> row,
                      std::function<void()> peer, bool compare = true)
 {
-    for (const qvts::RegisteredFamily* family : measured(glob))
-        for (const qvts::RegisteredRow* r : qvts::runnable_rows(*family)) {
-            const F f = qvts::row_function<F>(*r);
-            const std::string name = std::string(family->family) + "/" + std::string(r->name) + "/1920x1080";
-            benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
-                const auto start = std::chrono::steady_clock::now();
-                for (auto _ : state) {
-                    row(f);
-                    benchmark::ClobberMemory();
-                }
-                const double rowTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                const auto peerStart = std::chrono::steady_clock::now();
-                for (benchmark::IterationCount k = 0; k < state.iterations(); ++k) {
-                    peer();
-                    benchmark::ClobberMemory();
-                }
-                const double peerTime =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - peerStart).count();
-                state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-                state.counters[std::string(peerName) + "/row"] = peerTime / std::max(rowTime, 1e-12);
-                if (compare)
-                    state.counters["max_diff"] = distance(frames().out, frames().peerOut);
-            });
-        }
+    std::function<int(F)> agreement;
+    if (compare)
+        agreement = [](F) { return distance(frames().out, frames().peerOut); };
+    qvts::register_rows_beside_peer<F>(glob, "1920x1080", peerName, bytes, row, peer, agreement);
 }
 
 // ---- packed 4:2:2 titles and mixing buffers, hot and cold -------------------------
@@ -196,7 +164,7 @@ template <class F>
 void register_chain(std::string_view glob, const char* peerName, size_t bytes, std::function<Timed(F)> row, Timed peer,
                     std::function<int()> agreement)
 {
-    for (const qvts::RegisteredFamily* family : measured(glob))
+    for (const qvts::RegisteredFamily* family : qvts::take_families(glob))
         for (const qvts::RegisteredRow* r : qvts::runnable_rows(*family)) {
             const F f = qvts::row_function<F>(*r);
             for (const bool cold : {false, true}) {
@@ -393,9 +361,7 @@ int main(int argc, char** argv)
     register_packed_and_buffers();
     // A family the three units register that no registration takes has no
     // peer here yet: said, so that it is not left out unseen.
-    for (const qvts::RegisteredFamily& f : qvts::registered_families())
-        if (std::find(gMeasured.begin(), gMeasured.end(), f.family) == gMeasured.end())
-            std::fprintf(stderr, "no peer for %.*s: left out\n", static_cast<int>(f.family.size()), f.family.data());
+    qvts::name_untaken_families("no peer");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

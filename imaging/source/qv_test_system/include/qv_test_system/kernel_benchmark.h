@@ -12,7 +12,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qvts {
@@ -169,6 +172,67 @@ template <class F>
 F row_function(const RegisteredRow& r)
 {
     return reinterpret_cast<F>(const_cast<void*>(r.function));
+}
+
+// The families a benchmark took by glob (take_families), so that it can
+// name on stderr the registered ones it has no workload for.
+inline std::vector<std::string_view>& taken_families()
+{
+    static std::vector<std::string_view> taken;
+    return taken;
+}
+
+inline std::vector<const RegisteredFamily*> take_families(std::string_view glob)
+{
+    auto families = families_matching(glob);
+    for (const RegisteredFamily* f : families)
+        taken_families().push_back(f->family);
+    return families;
+}
+
+// "<why> for <family>: left out" for every registered family not taken.
+inline void name_untaken_families(const char* why)
+{
+    const auto& taken = taken_families();
+    for (const RegisteredFamily& f : registered_families())
+        if (std::find(taken.begin(), taken.end(), f.family) == taken.end())
+            std::fprintf(stderr, "%s for %.*s: left out\n", why, static_cast<int>(f.family.size()), f.family.data());
+}
+
+// One case per runnable row of the families matching glob (taken), named
+// "<family>/<row's full name>/<workload>": the row's calls, then the peer's
+// as often; bytes a call for the rate, the peer's time over the row's as
+// "<peerName>/row" (above 1: the row is faster), and, when distance is
+// set, distance(row) as "max_diff" after the timing.
+template <class F>
+void register_rows_beside_peer(std::string_view glob, const std::string& workload, const std::string& peerName,
+                               size_t bytes, std::function<void(F)> row, std::function<void()> peer,
+                               std::function<int(F)> distance = {})
+{
+    for (const RegisteredFamily* family : take_families(glob))
+        for (const RegisteredRow* r : runnable_rows(*family)) {
+            const F f = row_function<F>(*r);
+            const std::string name = std::string(family->family) + "/" + std::string(r->name) + "/" + workload;
+            benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+                const auto start = std::chrono::steady_clock::now();
+                for (auto _ : state) {
+                    row(f);
+                    benchmark::ClobberMemory();
+                }
+                const double rowTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                const auto peerStart = std::chrono::steady_clock::now();
+                for (benchmark::IterationCount k = 0; k < state.iterations(); ++k) {
+                    peer();
+                    benchmark::ClobberMemory();
+                }
+                const double peerTime =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - peerStart).count();
+                state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+                state.counters[peerName + "/row"] = peerTime / std::max(rowTime, 1e-12);
+                if (distance)
+                    state.counters["max_diff"] = distance(f);
+            });
+        }
 }
 
 // Registrations that need the registry filled, run by QVTS_BENCHMARK_MAIN
