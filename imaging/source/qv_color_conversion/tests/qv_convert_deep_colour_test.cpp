@@ -220,21 +220,10 @@ void ExpectConverted(const IMAGE& destination, const IMAGE& source)
 TEST(DeepColourDispatchers, EveryServedDestinationGetsTheSourceSamplesInItsPlaces)
 {
     // 30 x 6: V210 ends in a partial block, three 4:2:0 row pairs.
-    for (const Source& s : Sources())
-        for (const eColorFormat f : s.served) {
-            SCOPED_TRACE(testing::Message() << "source " << s.format << " destination " << f);
-            GuardedImage source(Format(s.format, 30, 6, s.format), qvts::PlaneLayout{});
-            FillSource(*source.image());
-            GuardedImage destination(Format(f, 30, 6, s.format), qvts::PlaneLayout{});
-            std::mt19937_64 rng(f);
-            destination.fill_random(rng);
-            ASSERT_EQ(s.dispatcher(destination.image(), source.image()), QV_STATUS_OK);
-            ExpectConverted(*destination.image(), *source.image());
-            destination.fill_random(rng);
-            ASSERT_EQ(qvConvertImage(destination.image(), source.image()), QV_STATUS_OK);
-            ExpectConverted(*destination.image(), *source.image());
-            EXPECT_EQ(destination.damage(), "");
-        }
+    qv_conversion_tests::ExpectServedDestinationsConvert(
+        Sources(), [](const Source& s) { return s.served; },
+        [](eColorFormat code, eColorFormat source) { return Format(code, 30, 6, source); }, FillSource,
+        ExpectConverted, true);
 }
 
 TEST(DeepColourDispatchers, StatusOfEveryDestinationCode)

@@ -143,23 +143,12 @@ void ExpectConverted(const IMAGE& destination, const IMAGE& source)
         }
 }
 
-// Every plane's bytes, for "nothing written" checks.
 TEST(PackedSourceDispatchers, EveryServedDestinationGetsTheSourceSamplesInItsPlaces)
 {
     // 32 x 4: a width every wrapper takes, two 4:2:0 row pairs.
-    for (const Source& s : kSources)
-        for (const eColorFormat f : kServed) {
-            SCOPED_TRACE(testing::Message() << "source " << s.format << " destination " << f);
-            GuardedImage source(Format(s.format, 32, 4), qvts::PlaneLayout{});
-            FillSource(*source.image());
-            GuardedImage destination(Format(f, 32, 4), qvts::PlaneLayout{});
-            std::mt19937_64 rng(f);
-            destination.fill_random(rng);
-            ASSERT_EQ(s.dispatcher(destination.image(), source.image()), QV_STATUS_OK);
-            ASSERT_EQ(qvConvertImage(destination.image(), source.image()), QV_STATUS_OK);
-            ExpectConverted(*destination.image(), *source.image());
-            EXPECT_EQ(destination.damage(), "");
-        }
+    qv_conversion_tests::ExpectServedDestinationsConvert(
+        kSources, [](const Source&) -> const auto& { return kServed; },
+        [](eColorFormat code, eColorFormat) { return Format(code, 32, 4); }, FillSource, ExpectConverted, false);
 }
 
 TEST(PackedSourceDispatchers, StatusOfEveryDestinationCode)

@@ -212,19 +212,9 @@ TEST(PlanarSourceDispatchers, EveryServedDestinationGetsTheSourceSamplesInItsPla
 {
     // 32 x 6: a width every wrapper takes (DV12 and the blocks need 16), and
     // three 4:2:0 row pairs so that a middle pair is averaged.
-    for (const Source& s : Sources())
-        for (const eColorFormat f : s.served) {
-            SCOPED_TRACE(testing::Message() << "source " << s.format << " destination " << f);
-            GuardedImage source(Format(s.format, 32, 6), qvts::PlaneLayout{});
-            FillSource(*source.image());
-            GuardedImage destination(Format(f, 32, 6), qvts::PlaneLayout{});
-            std::mt19937_64 rng(f);
-            destination.fill_random(rng);
-            ASSERT_EQ(s.dispatcher(destination.image(), source.image()), QV_STATUS_OK);
-            ASSERT_EQ(qvConvertImage(destination.image(), source.image()), QV_STATUS_OK);
-            ExpectConverted(*destination.image(), *source.image());
-            EXPECT_EQ(destination.damage(), "");
-        }
+    qv_conversion_tests::ExpectServedDestinationsConvert(
+        Sources(), [](const Source& s) { return s.served; },
+        [](eColorFormat code, eColorFormat) { return Format(code, 32, 6); }, FillSource, ExpectConverted, false);
 }
 
 TEST(PlanarSourceDispatchers, StatusOfEveryDestinationCode)

@@ -69,8 +69,9 @@ inline void ExpectStatusOfEveryDestinationCode(const DestinationSweep& s)
         probeSource.format = s.format(s.source, 0, 0);
         probeDestination.pvPlane[0] = probeSource.pvPlane[0] = reinterpret_cast<void*>(uintptr_t{1});
         EXPECT_EQ(s.dispatcher(&probeDestination, &probeSource), expected) << "at 0x0";
-        if (s.frontEndAtZero)
+        if (s.frontEndAtZero) {
             EXPECT_EQ(::qvConvertImage(&probeDestination, &probeSource), expected) << "at 0x0";
+        }
 
         qvts::GuardedImage source(s.format(s.source, 32, 2), qvts::PlaneLayout{});
         s.fillSource(*source.image());
@@ -90,8 +91,9 @@ inline void ExpectStatusOfEveryDestinationCode(const DestinationSweep& s)
         const auto before = Snapshot(*destination);
         EXPECT_EQ(s.dispatcher(destination->image(), source.image()), expected);
         EXPECT_EQ(destination->damage(), "");
-        if (expected != QV_STATUS_OK)
+        if (expected != QV_STATUS_OK) {
             EXPECT_EQ(Snapshot(*destination), before) << "written on a refusal";
+        }
     }
 }
 
@@ -124,6 +126,39 @@ inline void ExpectRefusalsWriteNothing(
         EXPECT_EQ(Snapshot(*destination), before);
         EXPECT_EQ(destination->damage(), "");
     }
+}
+
+// Every served destination of every source (each with .format and
+// .dispatcher; served(source) names its destination codes): a destination
+// of random bytes converted by the source's dispatcher and then by
+// qvConvertImage, checked by expect(destination, source) after each call
+// (refilled between) when checkEach, else once after both; no guard
+// damaged. format(code, source code) gives an image's format; fillSource
+// fills the source.
+template <class Sources, class Served>
+void ExpectServedDestinationsConvert(const Sources& sources, Served served,
+                                     const std::function<IMAGE_FORMAT(eColorFormat code, eColorFormat source)>& format,
+                                     const std::function<void(const IMAGE& source)>& fillSource,
+                                     const std::function<void(const IMAGE& destination, const IMAGE& source)>& expect,
+                                     bool checkEach)
+{
+    for (const auto& s : sources)
+        for (const eColorFormat f : served(s)) {
+            SCOPED_TRACE(testing::Message() << "source " << s.format << " destination " << f);
+            qvts::GuardedImage source(format(s.format, s.format), qvts::PlaneLayout{});
+            fillSource(*source.image());
+            qvts::GuardedImage destination(format(f, s.format), qvts::PlaneLayout{});
+            std::mt19937_64 rng(f);
+            destination.fill_random(rng);
+            ASSERT_EQ(s.dispatcher(destination.image(), source.image()), QV_STATUS_OK);
+            if (checkEach) {
+                expect(*destination.image(), *source.image());
+                destination.fill_random(rng);
+            }
+            ASSERT_EQ(::qvConvertImage(destination.image(), source.image()), QV_STATUS_OK);
+            expect(*destination.image(), *source.image());
+            EXPECT_EQ(destination.damage(), "");
+        }
 }
 
 } // namespace qv_conversion_tests
