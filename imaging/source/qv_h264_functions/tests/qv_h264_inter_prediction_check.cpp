@@ -310,6 +310,26 @@ struct chroma_checker {
     }
 };
 
+// A block of w x h samples alone in a plane whose last stored row ends right
+// before an inaccessible page, filled with samples of the given depth.
+template <class data_t>
+std::unique_ptr<qvts::GuardedPlane> guarded_block(std::mt19937_64& rng, uint32_t log2Width, uint32_t log2Height,
+                                                  bool negative, uint32_t depth)
+{
+    const size_t w = size_t(1) << log2Width, h = size_t(1) << log2Height;
+    auto plane = std::make_unique<qvts::GuardedPlane>(w * sizeof(data_t), h, 2 * sizeof(data_t), negative, qvts::kEndAtGuard);
+    for (size_t y = 0; y < h; ++y)
+        for (size_t x = 0; x < w; ++x)
+            reinterpret_cast<data_t*>(plane->row(y))[x] = draw_sample<data_t>(rng, depth, 0);
+    return plane;
+}
+
+template <class data_t>
+const data_t* origin_of(const qvts::GuardedPlane& p)
+{
+    return reinterpret_cast<const data_t*>(p.origin());
+}
+
 // Explicit weighting in place: denominators 0 to 7, weights and offsets
 // across the standard's ranges (offsets scaled to the depth).
 // Run 7 of every 8 weights by 1 << d, which reaches 128 at d = 7 (the weight
@@ -325,6 +345,30 @@ struct unidir_checker {
     {
         using Rec = record_t<Check>;
         using data_t = std::remove_pointer_t<decltype(Rec::pData)>;
+        // The block ending at an inaccessible page: a row reading or writing past it faults.
+        for (const bool negative : {false, true}) {
+            const uint32_t depth = kTopDepth<data_t>;
+            const std::string g = std::string("block_at_guard") + (negative ? "_neg" : "");
+            auto got = guarded_block<data_t>(check.rng(), log2Width, log2Height, negative, depth);
+            qvts::GuardedPlane want(got->width(), got->height(), 2 * sizeof(data_t), negative, qvts::kEndAtGuard);
+            want.copy_from(*got);
+            Rec r{};
+            r.log2BlockSize = {log2Width, log2Height};
+            r.weightDenom = 6;
+            r.weight = 77;
+            r.offset = -5;
+            r.bitDepth = depth;
+            Rec ref = r;
+            r.pData = reinterpret_cast<data_t*>(got->origin());
+            r.dataStride = got->stride() / ptrdiff_t(sizeof(data_t));
+            ref.pData = reinterpret_cast<data_t*>(want.origin());
+            ref.dataStride = r.dataStride;
+            check.begin_case(g);
+            check.row(&r);
+            check.reference(&ref);
+            if (got->first_difference(want).y >= 0 || !got->canaries_intact())
+                return check.fail(g, "the block differs from row 0's or a canary changed");
+        }
         for (uint32_t depth = 8; depth <= kTopDepth<data_t>; ++depth)
             for (const uint32_t height : {log2Height, alsoLog2Height ? alsoLog2Height : log2Height})
             for (const bool negative : {false, true})
@@ -394,6 +438,40 @@ struct bidir_checker {
     {
         using Rec = record_t<Check>;
         using data_t = std::remove_const_t<std::remove_pointer_t<decltype(Rec::pFrw)>>;
+        // Both inputs ending at inaccessible pages: a row reading past either faults.
+        for (const bool negative : {false, true}) {
+            const uint32_t depth = kTopDepth<data_t>;
+            const std::string g = std::string("inputs_at_guard") + (negative ? "_neg" : "");
+            auto frw = guarded_block<data_t>(check.rng(), log2Width, log2Height, negative, depth);
+            auto bck = guarded_block<data_t>(check.rng(), log2Width, log2Height, !negative, depth);
+            Area<data_t> got(negative), want(negative);
+            got.fill(check.rng(), depth);
+            want = got;
+            Rec r{};
+            r.log2BlockSize = {log2Width, log2Height};
+            r.bitDepth = depth;
+            if (weighted) {
+                r.weightDenom = 5;
+                r.frwWeight = 20;
+                r.bckWeight = 44;
+                r.frwOffset = 3;
+                r.bckOffset = -8;
+            }
+            r.pFrw = origin_of<data_t>(*frw);
+            r.frwStride = frw->stride() / ptrdiff_t(sizeof(data_t));
+            r.pBck = origin_of<data_t>(*bck);
+            r.bckStride = bck->stride() / ptrdiff_t(sizeof(data_t));
+            Rec ref = r;
+            r.pDst = got.block();
+            r.dstStride = got.stride();
+            ref.pDst = want.block();
+            ref.dstStride = want.stride();
+            check.begin_case(g);
+            check.row(&r);
+            check.reference(&ref);
+            if (const std::string d = first_difference(got, want); !d.empty())
+                return check.fail(g, d);
+        }
         for (uint32_t depth = 8; depth <= kTopDepth<data_t>; ++depth)
             for (const uint32_t height : {log2Height, alsoLog2Height ? alsoLog2Height : log2Height})
             for (const bool inPlace : {false, true})
