@@ -190,6 +190,15 @@ Delivery DecodeAndDrain(qvcvi::IVideoDecoder* decoder, int width, int height,
     return d;
 }
 
+// The drain ended, and the pictures handed over are libavcodec's, as many and in its order.
+void ExpectLibavcodecsPictures(const Delivery& d, const qvts::PeerOutput& lav)
+{
+    EXPECT_TRUE(d.failedAfterDrain) << "the drain never ended";
+    ASSERT_EQ(d.pictures.size(), lav.pictures.size());
+    for (size_t i = 0; i < d.pictures.size(); ++i)
+        EXPECT_TRUE(d.pictures[i] == I420(lav.pictures[i])) << "picture " << i << " differs from libavcodec's";
+}
+
 // The value of the first `name = value` line in ffmpeg's trace_headers dump of the file, or -1.
 int TracedValue(const std::filesystem::path& file, const std::string& name)
 {
@@ -231,13 +240,10 @@ TEST_F(AvcCodecModule, ReordersBPicturesAndDrainsThem)
 
     ASSERT_EQ(m_decoder->DecSetFormat(row, src.width, src.height), S_OK);
     const Delivery d = DecodeAndDrain(m_decoder, src.width, src.height, packets, lav.pictures.size());
-    EXPECT_TRUE(d.failedAfterDrain) << "the drain never ended";
+    ExpectLibavcodecsPictures(d, lav);
     ASSERT_FALSE(d.pictures.empty());
     // An intra-only stream hands over its first picture at the second call (index 1).
     EXPECT_LE(d.firstCall, size_t(1 + buffering));
-    ASSERT_EQ(d.pictures.size(), lav.pictures.size());
-    for (size_t i = 0; i < d.pictures.size(); ++i)
-        EXPECT_TRUE(d.pictures[i] == I420(lav.pictures[i])) << "picture " << i << " differs from libavcodec's";
 }
 
 // MBAFF frames: ffmpeg's libx264 at tff=1 over two source frames woven into each, so that its
@@ -276,10 +282,7 @@ TEST_F(AvcCodecModule, DecodesMbaffFramesAsLibavcodecDoes)
 
         ASSERT_EQ(m_decoder->DecSetFormat(row, request.width, request.height), S_OK);
         const Delivery d = DecodeAndDrain(m_decoder, request.width, request.height, packets, lav.pictures.size());
-        EXPECT_TRUE(d.failedAfterDrain) << "the drain never ended";
-        ASSERT_EQ(d.pictures.size(), lav.pictures.size());
-        for (size_t i = 0; i < d.pictures.size(); ++i)
-            EXPECT_TRUE(d.pictures[i] == I420(lav.pictures[i])) << "picture " << i << " differs from libavcodec's";
+        ExpectLibavcodecsPictures(d, lav);
     }
 }
 
@@ -329,33 +332,8 @@ TEST_F(AvcCodecModule, DeliversFieldPairsAsFramesInLibavcodecOrder)
         ASSERT_EQ(lav.pictures.size(), size_t(frames));
 
         ASSERT_EQ(m_decoder->DecSetFormat(row, width, height), S_OK);
-        const size_t pictureBytes = size_t(width) * height * 3 / 2;
-        std::vector<uint8_t> picture(pictureBytes + 64);
-        uint8_t* planes[4] = {picture.data(), nullptr, nullptr, nullptr};
-        const int pitches[4] = {width, 0, 0, 0};
-        std::vector<std::vector<uint8_t>> delivered;
-        bool drained = false;
-        for (size_t k = 0; k < packets.size() + lav.pictures.size() + 2; ++k) {
-            std::memset(picture.data(), 0xA5, picture.size());
-            const bool drain = k >= packets.size();
-            const HRESULT r = m_decoder->Decode(planes, pitches, kI420, drain ? nullptr : packets[k].data(),
-                                                drain ? 0 : int(packets[k].size()));
-            for (size_t i = pictureBytes; i < picture.size(); ++i)
-                ASSERT_EQ(picture[i], 0xA5) << "written past the picture, call " << k + 1;
-            if (r == S_OK) {
-                delivered.emplace_back(picture.begin(), picture.begin() + std::ptrdiff_t(pictureBytes));
-                continue;
-            }
-            EXPECT_EQ(r, kFail) << "call " << k + 1;
-            if (drain) {
-                drained = true;
-                break;
-            }
-        }
-        EXPECT_TRUE(drained) << "the drain never ended";
-        ASSERT_EQ(delivered.size(), lav.pictures.size());
-        for (size_t i = 0; i < delivered.size(); ++i)
-            EXPECT_TRUE(delivered[i] == I420(lav.pictures[i])) << "picture " << i << " differs from libavcodec's";
+        const Delivery d = DecodeAndDrain(m_decoder, width, height, packets, lav.pictures.size());
+        ExpectLibavcodecsPictures(d, lav);
     }
 }
 
