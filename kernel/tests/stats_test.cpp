@@ -118,8 +118,9 @@ TEST_F(Stats, StartingIndexAndCapacity)
             const bool written = i >= c.from && i < c.expected;
             EXPECT_EQ(Text(lines[i]) == std::string(64, char(kCanary)), !written) << i;
         }
-        if (c.from == 1)
+        if (c.from == 1) {
             EXPECT_EQ(Text(lines[1]), "API Version        = %d");
+        }
     }
 }
 

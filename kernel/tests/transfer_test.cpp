@@ -985,8 +985,9 @@ TEST_F(Playout, TimeCodeOfEveryFieldNamesTheFrame)
         EXPECT_TRUE(f.timeCodeSent);
         const std::array<int, 4> d = digits(f.timeCode);
         const int64_t n = ((int64_t(d[0]) * 60 + d[1]) * 60 + d[2]) * 25 + d[3] - offset;
-        if (previous >= 0)
+        if (previous >= 0) {
             EXPECT_TRUE(n == previous || n == previous + 1) << previous << " then " << n;
+        }
         previous = n;
         counts.push_back(n);
         sent += f.timeCodeSent;

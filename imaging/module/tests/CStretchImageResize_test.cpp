@@ -105,8 +105,9 @@ void expect_area_mean(const uint8_t* src, const uint8_t* dst, uint32_t S, uint32
         const double e = static_cast<double>(acc) / S;
         const int got = dst[size_t{j} * step];
         ASSERT_LE(std::fabs(got - e), 0.5 + 1e-3) << what << " sample " << j;
-        if (std::fabs(e - std::floor(e) - 0.5) > 1e-6)
+        if (std::fabs(e - std::floor(e) - 0.5) > 1e-6) {
             ASSERT_EQ(got, std::floor(e + 0.5)) << what << " sample " << j;
+        }
     }
 }
 
@@ -125,8 +126,9 @@ TEST_F(StretchOverResize, BgraThirdWidthIsTheAreaMean)
     using till3 = qv_scale_bgra_image_down_horz_1till3to1_8u_namespace::impl;
     const size_t row = QuovantSoftware::select_row(till3::table.data(), till3::tableSize, qvGetCpuType());
     EXPECT_EQ(till3::p.load(), till3::table[row].pFunction) << "reached " << till3::names[row];
-    if ((qvGetCpuType() & eCpu_avx2) == eCpu_avx2)
+    if ((qvGetCpuType() & eCpu_avx2) == eCpu_avx2) {
         EXPECT_EQ(till3::names[row], "qv_scale_bgra_image_down_horz_1till3to1_8u_avx2_asm");
+    }
     for (uint32_t y = 0; y < 1080; y += 7)
         for (uint32_t c = 0; c < 4; ++c)
             expect_area_mean(src.data() + size_t{y} * 1920 * 4 + c, dst.data() + size_t{y} * 640 * 4 + c, 1920, 640,

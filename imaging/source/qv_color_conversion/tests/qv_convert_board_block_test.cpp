@@ -108,8 +108,9 @@ TEST(BoardBlockDispatchers, StatusOfEverySourceAgainstEveryDestination)
             const std::string before = snapshot(*destination);
             const eQvStatus status = s.dispatcher(destination->image(), source->image());
             EXPECT_EQ(status, served ? QV_STATUS_OK : QV_ERROR_BAD_FORMAT);
-            if (!served)
+            if (!served) {
                 EXPECT_EQ(snapshot(*destination), before) << "nothing written on a refusal";
+            }
             EXPECT_EQ(destination->damage(), "");
 
             // The size-zero probe: planes at address 1, nothing touched.
@@ -275,8 +276,9 @@ TEST(PackedToBgrRows, WorkedRow)
                                           d->plane(0).row(0)[bytes * x + 2]}),
                       expected[x])
                 << "pixel " << x;
-            if (bytes == 4)
+            if (bytes == 4) {
                 EXPECT_EQ(d->plane(0).row(0)[4 * x + 3], alpha);
+            }
         }
     };
     auto src = [&](eColorFormat f, const uint8_t* bytes) {

@@ -124,9 +124,10 @@ void ExpectConverted(const IMAGE& destination, const IMAGE& source)
             const auto* b = expected.plane(0).row(y);
             for (uint32_t x = 0; x < w * bytes; ++x)
                 ASSERT_EQ(a[x], b[x]) << "row " << y << " byte " << x;
-            if (f == QV_FORMAT_BGRA)
+            if (f == QV_FORMAT_BGRA) {
                 for (uint32_t x = 0; x < w; ++x)
                     ASSERT_EQ(a[4 * x + 3], 255) << "alpha at " << x << "," << y;
+            }
         }
         return;
     }
@@ -138,8 +139,9 @@ void ExpectConverted(const IMAGE& destination, const IMAGE& source)
                 continue;
             ASSERT_EQ(d.get(Sample::U, x, y), ExpectedChroma(f, SourceU, x, y)) << "U at " << x << "," << y;
             ASSERT_EQ(d.get(Sample::V, x, y), ExpectedChroma(f, SourceV, x, y)) << "V at " << x << "," << y;
-            if (f == QV_FORMAT_Y16A)
+            if (f == QV_FORMAT_Y16A) {
                 ASSERT_EQ(d.get(Sample::A, x, y), 255u) << "alpha at " << x << "," << y;
+            }
         }
 }
 
@@ -238,8 +240,9 @@ TEST(PackedSourceDispatchers, GreyDestinationsTakeLumaAndNeutralChroma)
             GuardedImage colour(Format(f, 34, 3, ITUR_BT709_5), qvts::PlaneLayout{});
             ASSERT_EQ(s.dispatcher(colour.image(), source.image()), QV_STATUS_OK);
             ExpectConverted(*colour.image(), *source.image());
-            if (f == s.format)
+            if (f == s.format) {
                 EXPECT_TRUE(colour.same_pixels(source)) << "a byte copy";
+            }
         }
 }
 
@@ -301,8 +304,9 @@ TEST(PackedSourceDispatchers, ARegionConversionWritesOnlyInsideTheRegion)
                 if (!inside) {
                     ASSERT_EQ(d.get(Sample::Y, x, y), blank.get(Sample::Y, x, y)) << x << "," << y;
                     // 4:2:0 chroma outside the region's row pairs.
-                    if (!Is420(f) || y < 4 || y >= 10 || x < 20 || x >= 36)
+                    if (!Is420(f) || y < 4 || y >= 10 || x < 20 || x >= 36) {
                         ASSERT_EQ(d.get(Sample::U, x, y), blank.get(Sample::U, x, y)) << x << "," << y;
+                    }
                     continue;
                 }
                 const uint32_t sx = x - 20 + 8, sy = y - 4 + 2;

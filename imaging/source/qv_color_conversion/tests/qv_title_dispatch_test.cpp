@@ -256,8 +256,9 @@ TEST(TitleDispatch, ANullSourceIsMinusTwoWhateverTheDestination)
                              "qvConvertTitleToImage", "qvAddTitleToImage", "qvAddImageToXYZYBuffer",
                              "qvMoveImageToXYZYBuffer"})
         for (const Entry& e : entries())
-            if (std::string(e.name) == name)
+            if (std::string(e.name) == name) {
                 EXPECT_EQ(e.call(nullptr, &p.s, 255), QV_ERROR_NULL_POINTER) << name;
+            }
 }
 
 TEST(TitleDispatch, TheEdgeCasesOfTheBufferEntries)

@@ -106,9 +106,10 @@ TEST(Dv100InvWeights, MatricesAreSymmetricWithTheirLastRows)
         EXPECT_EQ(DV100InvWeightingTable[t][0], 128);
         for (int v = 0; v < 8; ++v)
             for (int h = 0; h < 8; ++h)
-                if (t != DV100_WEIGHTING_CHROMA_720P || v + h != 9 || (v != 4 && v != 5))
+                if (t != DV100_WEIGHTING_CHROMA_720P || v + h != 9 || (v != 4 && v != 5)) {
                     EXPECT_EQ(DV100InvWeightingTable[t][8 * v + h], DV100InvWeightingTable[t][8 * h + v])
                     << "type " << t << " " << v << "," << h;
+                }
         for (int h = 0; h < 8; ++h)
             EXPECT_EQ(DV100InvWeightingTable[t][56 + h], lastRows[t][h]) << "type " << t << " column " << h;
     }

@@ -117,8 +117,9 @@ void CheckPrediction(bool luma, int depth, uint32_t seed, int trials = 3)
                             // Nothing outside the block is written.
                             for (int y = 0; y < bh; ++y)
                                 for (int x = 0; x < 24; ++x)
-                                    if (x < 3 || x >= 3 + bw)
+                                    if (x < 3 || x >= 3 + bw) {
                                         ASSERT_EQ(dst[size_t(y * 24 + x)], T(0x5A));
+                                    }
                         }
         }
 }

@@ -301,10 +301,11 @@ void RoundTrip(uint32_t W, uint32_t H, uint32_t field, uint32_t change, bool pro
         const uint32_t line = ExpectedLine(c, i, Hc);
         // With an odd width the second luma byte of the last pair is no pixel.
         for (size_t b = 0; b < RowBytes(QV_FORMAT_UYVY, W); ++b)
-            if (W % 2 == 0 || b != 2 * W + 1)
+            if (W % 2 == 0 || b != 2 * W + 1) {
                 ASSERT_EQ(copy.row(line)[b], plane.row(line)[b])
                 << W << "x" << H << " field " << field << " change " << change << ": coded line " << i << " line "
                 << line << " byte " << b;
+            }
     }
 }
 

@@ -94,8 +94,9 @@ TEST_P(MmesEncoderOracle, PeersDecodeOurSamples)
     const qvts::PlaneComparison y = qvts::ComparePlanes(source.planes[0], mine.planes[0]);
     EXPECT_GE(y.psnr, c.quality >= 8000 ? 38.0 : 25.0) << c.name;
     const qvts::PeerOutput m2 = qvts::DecodeWithLibmpeg2(one.bytes);
-    if (m2.available)
+    if (m2.available) {
         EXPECT_TRUE(m2.ok()) << m2.error;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, MmesEncoderOracle, ::testing::ValuesIn(kEncodeCases),
@@ -113,8 +114,9 @@ TEST(MmesEncoder, HdPictureSameForOneAndFourThreads)
     int slices = 0;
     for (size_t i = 0; i + 3 < one.bytes.size(); ++i)
         if (one.bytes[i] == 0 && one.bytes[i + 1] == 0 && one.bytes[i + 2] == 1 && one.bytes[i + 3] >= 1 &&
-            one.bytes[i + 3] <= 0xAF)
+            one.bytes[i + 3] <= 0xAF) {
             EXPECT_EQ(one.bytes[i + 3], ++slices);
+        }
     EXPECT_EQ(slices, 68);
 }
 

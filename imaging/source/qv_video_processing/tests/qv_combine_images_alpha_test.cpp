@@ -128,8 +128,9 @@ TEST(CombineImagesAlpha, RefusalsWriteNothing)
         std::fill(bg.px.begin(), bg.px.end(), uint8_t{20});
         c.change(dst.image, fg.image, bg.image);
         EXPECT_EQ(qvCombineImagesAlpha(&dst.image, &fg.image, &bg.image, c.alpha), c.expected) << c.what;
-        if (c.expected != QV_STATUS_OK)
+        if (c.expected != QV_STATUS_OK) {
             EXPECT_EQ(std::count(dst.px.begin(), dst.px.end(), 0), static_cast<ptrdiff_t>(dst.px.size())) << c.what;
+        }
     }
     Image a(QV_FORMAT_Y400, 8, 4, 1);
     EXPECT_EQ(qvCombineImagesAlpha(nullptr, &a.image, &a.image, 100), QV_ERROR_NULL_POINTER);

@@ -301,8 +301,9 @@ TEST(YadifFilter, ForeignDestinationsGoThroughTheRingFormatsConverter)
         Picture want(c.destination, 48, 40), got(c.destination, 48, 40);
         const eQvStatus expected = c.converter(want.image(), frame.image());
         EXPECT_EQ(f->GetFrame(*got.image(), QV_FIRST_FIELD), expected) << "ring " << c.ring << " into " << c.destination;
-        if (expected == QV_STATUS_OK)
+        if (expected == QV_STATUS_OK) {
             EXPECT_TRUE(got.same_pixels(want)) << "ring " << c.ring << " into " << c.destination;
+        }
     }
 }
 
@@ -412,8 +413,9 @@ TEST(YadifFilter, FourThreadsGiveTheFramesOfOne)
                 Picture a(QV_FORMAT_UYVY, 96, 96), b(QV_FORMAT_UYVY, 96, 96);
                 const eQvStatus sa = four->GetFrame(*a.image(), field);
                 ASSERT_EQ(sa, one->GetFrame(*b.image(), field));
-                if (sa == QV_STATUS_OK)
+                if (sa == QV_STATUS_OK) {
                     EXPECT_TRUE(a.same_pixels(b)) << "cycle " << cycle << " picture " << t;
+                }
             }
         }
     }

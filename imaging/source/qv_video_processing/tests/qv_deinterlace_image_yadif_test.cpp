@@ -149,8 +149,9 @@ TEST(YadifDrivers, ChecksInOrderWithTheirCodes)
         const Picture before(call.dst);
         const eQvStatus status = c.call(call);
         EXPECT_EQ(status, c.expected) << c.what;
-        if (status != QV_STATUS_OK)
+        if (status != QV_STATUS_OK) {
             EXPECT_TRUE(call.dst.same_pixels(before)) << c.what << ": a refused call wrote pixels";
+        }
     }
 }
 

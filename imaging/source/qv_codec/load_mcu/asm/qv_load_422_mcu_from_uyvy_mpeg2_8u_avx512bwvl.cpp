@@ -3,7 +3,9 @@
 // (psMCU[0] 64-byte aligned); the last one to three rows as the AVX2 row.
 // GCC 12 takes the undefined first operand its own 512-bit intrinsics
 // start from for an uninitialised read.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "qv_codec/load_mcu/asm/qv_codec_load_mcu_avx2_skeleton.h"
 

@@ -76,8 +76,9 @@ TEST_F(Mpeg2Ac, TablesArePrefixCodesOverOnePairSet)
         for (uint32_t i = 0; i < kAcCodes; ++i) {
             EXPECT_FALSE(is_prefix(escape, t[i]) || is_prefix(t[i], escape)) << i;
             for (uint32_t j = 0; j < kAcCodes; ++j)
-                if (i != j)
+                if (i != j) {
                     EXPECT_FALSE(is_prefix(t[i], t[j])) << i << " " << j;
+                }
             if (i > 0)
                 pairs.insert({t[i].run, t[i].level});
         }
@@ -189,8 +190,9 @@ TEST_F(Mpeg2Ac, EncoderRoundTrip)
         qvEncodeVLCBlockACValuesTable1_MPEG2_16s(&ectx, block, numLevels, kZigZag);
         const uint32_t bits = static_cast<uint32_t>((ectx.pbDestination - out.data()) * 8 + 64 - ectx.numBits);
         qvFlushVLCEncoding_MPEG2(&ectx);
-        if (rep == 0)
+        if (rep == 0) {
             EXPECT_EQ(bits, 16u + 24u + 4u);
+        }
         const Decoded d = decode(Bits::of_bytes(out, bits), true);
         EXPECT_EQ(d.numLevels, numLevels) << rep;
         EXPECT_EQ(d.bitsUsed, bits) << rep;

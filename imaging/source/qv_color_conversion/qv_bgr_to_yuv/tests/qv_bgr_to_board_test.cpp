@@ -93,8 +93,9 @@ TEST(BgrToBoard, QV10WorkedGroups)
             EXPECT_EQ(f.v, c.expected.v) << c.b << "," << c.g << "," << c.r;
             EXPECT_EQ(f.y1, c.expected.y1) << c.b << "," << c.g << "," << c.r;
             for (int i = 0; i < 5; ++i)
-                if (c.bytes[i] >= 0)
+                if (c.bytes[i] >= 0) {
                     EXPECT_EQ(g[i], c.bytes[i]) << "byte " << i;
+                }
         }
     EXPECT_EQ(decode(qv10_of(0, 0, 255, ITUR_BT601_5_FULL_RANGE)[0].data()).v, 1020); // pure red, full range
 }
@@ -149,10 +150,11 @@ TEST(BgrToBoard, BlocksEqualPackedRepacked)
                             // Source row r lands in row H - 1 - r; the repacking keeps rows.
                             for (Sample s : {Sample::Y, Sample::U, Sample::V})
                                 ASSERT_EQ(got.get(s, x, y), want.get(s, x, y)) << r.what << " x " << x << " y " << y;
-                            if (r.dst == QV_FORMAT_Y16A)
+                            if (r.dst == QV_FORMAT_Y16A) {
                                 ASSERT_EQ(got.get(Sample::A, x, h - 1 - y),
                                           r.sourceAlpha ? uint32_t(rgb(*bgra, x, y)[3]) : 255u)
                                     << r.what << " alpha x " << x;
+                            }
                         }
                 }
             }
@@ -339,10 +341,11 @@ TEST(BgrToBoard, EmptyImages)
             d.format.dimension = {w, h};
             r.k(&d, src->image());
             for (size_t p = 0; p < dst.planes(); ++p)
-                if (dst.has_plane(p))
+                if (dst.has_plane(p)) {
                     for (uint32_t y = 0; y < dst.plane(p).height(); ++y)
                         for (size_t x = 0; x < dst.plane(p).width(); ++x)
                             ASSERT_EQ(dst.plane(p).row(y)[x], 0x33);
+                }
         }
 }
 

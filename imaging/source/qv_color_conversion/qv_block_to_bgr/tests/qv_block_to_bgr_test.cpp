@@ -107,8 +107,9 @@ TEST(BoardBlockToBgr, WorkedCases)
             dst->fill(0x5A);
             k.call(dst->image(), src->image());
             EXPECT_EQ(bgr_at(*dst, 15, 0), c.pixel15) << k.name << " width " << c.width;
-            if (k.fourBytes)
+            if (k.fourBytes) {
                 EXPECT_EQ(rgb(*dst, 15, 0)[3], k.copiesAlpha ? 15 : 255) << k.name;
+            }
             EXPECT_EQ(dst->damage(), "") << k.name;
         }
 }

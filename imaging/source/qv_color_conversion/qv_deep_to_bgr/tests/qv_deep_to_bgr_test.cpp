@@ -99,8 +99,9 @@ TEST(DeepColourToBgr, Levels)
             for (uint32_t r = 0; r < 4; ++r)
                 for (uint32_t x = 0; x < 6; ++x) {
                     ASSERT_EQ(bgr_at(*dst, x, r), (std::array<int, 3>{l.out, l.out, l.out})) << k.name << " y " << l.y;
-                    if (k.fourBytes)
+                    if (k.fourBytes) {
                         ASSERT_EQ(rgb(*dst, x, r)[3], 255);
+                    }
                 }
         }
 }
@@ -428,8 +429,9 @@ TEST(DeepColourToBgr, WorkedQV10GroupInEveryRow)
                 for (uint32_t r = 0; r < 2; ++r)
                     for (uint32_t x = 0; x < w; ++x) {
                         ASSERT_EQ(bgr_at(*dst, x, r), x % 2 ? e.odd : e.even) << k.name << " w " << w << " x " << x;
-                        if (k.fourBytes)
+                        if (k.fourBytes) {
                             ASSERT_EQ(rgb(*dst, x, r)[3], 255) << k.name;
+                        }
                     }
             }
     };

@@ -53,10 +53,11 @@ TEST(Nv12ToY16Values, LumaCopiedChromaSitedOnTheUpperRow)
                 for (uint32_t y = 0; y < height; ++y)
                     for (uint32_t x = 0; x < width; ++x) {
                         ASSERT_EQ(out.get(Sample::Y, x, y), in.get(Sample::Y, x, y)) << x << "," << y;
-                        if (x % 2 == 0)
+                        if (x % 2 == 0) {
                             for (const Sample c : {Sample::U, Sample::V})
                                 ASSERT_EQ(out.get(c, x, y), Expected(in, c, x, y, height))
                                     << (c == Sample::U ? "U " : "V ") << x << "," << y;
+                        }
                     }
                 EXPECT_EQ(d.damage(), "");
             }

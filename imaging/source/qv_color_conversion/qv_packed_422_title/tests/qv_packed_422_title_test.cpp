@@ -223,8 +223,9 @@ TEST(PackedTitleModel, ColourSpaceRowsAgreeWithTheMatricesWithinOne)
                 const double allowed = m.grey ? 2.5 : 1.0;
                 for (int c = 0; c < 3; ++c) {
                     const double want = std::clamp(rgb[c], 0.0, 255.0);
-                    if (m.grey)
+                    if (m.grey) {
                         EXPECT_EQ(out[2 * k][c], out[2 * k][0]) << row.name << ": grey is B = G = R";
+                    }
                     EXPECT_LE(std::abs(out[2 * k][c] - want), allowed)
                         << row.name << ", colour space " << m.space << ", pair " << k << ", byte " << c;
                 }
@@ -444,8 +445,9 @@ TEST(PackedTitleAdds, EveryRowIsTheCompositeOfTheConvertedColour)
                 const IMAGE si = Image(row.format, src.data(), w, h, 2 * w, space);
                 const IMAGE bi = Image(QV_FORMAT_BGRA, straight.data(), w, h, 4 * w);
                 for (const auto& o : orders)
-                    if (o.format == row.format)
+                    if (o.format == row.format) {
                         ASSERT_EQ(o.straight(&bi, &si, 0), QV_STATUS_OK);
+                    }
                 std::vector<uint8_t> want = title;
                 for (size_t i = 0; i < want.size(); i += 4) {
                     const uint64_t alpha = uint64_t{255u - title[i + 3]} * (r + 1);

@@ -47,10 +47,11 @@ TEST(Y16xToI420Values, LumaCopiedChromaTheRoundedMeanOfEachRowPair)
                 for (uint32_t y = 0; y < height; ++y)
                     for (uint32_t x = 0; x < width; ++x) {
                         ASSERT_EQ(out.get(Sample::Y, x, y), in.get(Sample::Y, x, y)) << x << "," << y;
-                        if (x % 2 == 0 && y % 2 == 0)
+                        if (x % 2 == 0 && y % 2 == 0) {
                             for (const Sample c : {Sample::U, Sample::V})
                                 ASSERT_EQ(out.get(c, x, y), Mean(in.get(c, x, y), in.get(c, x, y + 1)))
                                     << (c == Sample::U ? "U " : "V ") << x << "," << y;
+                        }
                     }
                 EXPECT_EQ(d.damage(), "");
             }

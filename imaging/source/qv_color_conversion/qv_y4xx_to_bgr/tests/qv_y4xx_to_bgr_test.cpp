@@ -90,8 +90,9 @@ TEST(Y4xxToBgr, Y41PRamps)
         for (uint32_t x = 0; x < 8; ++x) {
             EXPECT_EQ(bgr_at(*dst, x, 0)[0], ramp[x]) << "pixel " << x;
             EXPECT_EQ(bgr_at(*dstLast, x, 0)[0], held[x]) << "last block pixel " << x;
-            if (four)
+            if (four) {
                 EXPECT_EQ(rgb(*dst, x, 0)[3], 255);
+            }
         }
     }
 }

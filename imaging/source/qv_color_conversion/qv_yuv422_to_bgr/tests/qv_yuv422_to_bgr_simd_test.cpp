@@ -155,8 +155,9 @@ TEST(Y422ToBgrRows, WorkedPixelsInEveryRow)
                 for (uint32_t x = 0; x < w; ++x) {
                     ASSERT_EQ((std::array<int, 3>{out[bytes * x], out[bytes * x + 1], out[bytes * x + 2]}), p.bgr)
                         << name << " w " << w << " y " << p.y;
-                    if (bytes == 4)
+                    if (bytes == 4) {
                         ASSERT_EQ(out[4 * x + 3], 255) << name;
+                    }
                 }
             }
             // Pairs alternate between (100, 200) and (101, 201): every odd

@@ -289,8 +289,9 @@ TEST(ResizePlaneRows, EnlargerTiesRoundToEvenAndDifferOnlyThere)
         const std::vector<uint8_t> got = run_width<uint8_t>(impl::table[r].pFunction, QV_FORMAT_Y400, in, 242);
         EXPECT_EQ(std::abs(ref[211] - got[211]), 1) << impl::names[r];
         for (size_t j = 0; j < 242; ++j)
-            if (!ties[j])
+            if (!ties[j]) {
                 EXPECT_EQ(ref[j], got[j]) << impl::names[r] << " sample " << j;
+            }
     }
     EXPECT_GT(ran, 0u);
 }

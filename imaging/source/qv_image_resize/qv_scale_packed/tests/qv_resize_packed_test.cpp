@@ -154,8 +154,9 @@ TEST(PackedKernels, WorkedValues)
     };
     for (const Case& c : cases)
         for (eColorFormat f : {QV_FORMAT_UYVY, QV_FORMAT_YUY2})
-            if (c.fmt == QV_FORMAT_NONE || c.fmt == f)
+            if (c.fmt == QV_FORMAT_NONE || c.fmt == f) {
                 EXPECT_EQ(luma_through(c.f, f, c.in, c.dstW), c.expected) << c.name;
+            }
 }
 
 // Every row of a family this processor runs, row 0 first.
@@ -164,7 +165,8 @@ void each_runnable_row(Fn&& fn)
 {
     for (size_t r = 0; r < Impl::tableSize; ++r) {
         if ((Impl::table[r].requiredCpu & ~static_cast<uint32_t>(qvGetCpuType())) != 0) {
-            std::printf("skipped %s: the processor lacks its features\n", Impl::names[r]);
+            std::printf("skipped %.*s: the processor lacks its features\n", int(Impl::names[r].size()),
+                        Impl::names[r].data());
             continue;
         }
         fn(Impl::table[r].pFunction, std::string(Impl::names[r]));
@@ -341,8 +343,9 @@ TEST(PackedKernels, ShiftDescaleOnEveryRowAndTotal)
                     EXPECT_EQ(outs[k], outs[0]) << "total " << total << " width " << dw;
                 if (extreme)
                     for (size_t i = 0; i < outs[0].size(); ++i)
-                        if (outs[0][i] != 0x5a)
+                        if (outs[0][i] != 0x5a) {
                             ASSERT_EQ(outs[0][i], 255) << "total " << total << " byte " << i;
+                        }
             }
 }
 
@@ -536,8 +539,9 @@ void expect_area(const std::vector<int>& in, const std::vector<int>& out, const 
     for (uint32_t j = 0; j < out.size(); ++j) {
         const double e = area_exact(in, static_cast<uint32_t>(out.size()), j);
         const double frac = e - std::floor(e);
-        if (std::fabs(frac - 0.5) > 1e-9)
+        if (std::fabs(frac - 0.5) > 1e-9) {
             ASSERT_EQ(out[j], static_cast<int>(std::floor(e + 0.5))) << what << " sample " << j << " exact " << e;
+        }
         ASSERT_LE(std::fabs(out[j] - e), 0.5 + 1e-3) << what << " sample " << j;
     }
 }
@@ -574,8 +578,9 @@ void expect_linear(const std::vector<int>& in, const std::vector<int>& out, cons
             const size_t i = std::min(static_cast<size_t>(pos), n - 2);
             e = in[i] + (in[i + 1] - in[i]) * (pos - i);
         }
-        if (k == 0 || k + 1 == m)
+        if (k == 0 || k + 1 == m) {
             ASSERT_EQ(out[k], static_cast<int>(e)) << what << " end sample " << k;
+        }
         ASSERT_LE(std::fabs(out[k] - e), 0.51) << what << " sample " << k;
     }
 }
@@ -669,8 +674,9 @@ TEST(PackedKernels, FixedRatiosAgreeWithTheAreaReducer)
             auto cmp = [&](const std::vector<int>& src, const std::vector<int>& p, const std::vector<int>& q) {
                 for (uint32_t j = 0; j < p.size(); ++j) {
                     const double ex = area_exact(src, static_cast<uint32_t>(p.size()), j);
-                    if (std::fabs(ex - std::floor(ex) - 0.5) > 1e-9)
+                    if (std::fabs(ex - std::floor(ex) - 0.5) > 1e-9) {
                         ASSERT_EQ(p[j], q[j]) << "8:6 sample " << j;
+                    }
                 }
             };
             cmp(in.y, x.y, z.y);

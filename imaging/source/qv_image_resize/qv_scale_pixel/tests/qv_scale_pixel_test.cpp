@@ -366,8 +366,9 @@ TEST(ScalePixelReferences, FollowTheExactModel)
                 const double e = static_cast<double>(area_sum(st, S, D, j)) / S;
                 const int got = d.row(0)[4 * j + c];
                 ASSERT_LE(std::fabs(got - e), 0.5 + 1e-3) << S << " -> " << D;
-                if (std::fabs(e - std::floor(e) - 0.5) > 1e-6)
+                if (std::fabs(e - std::floor(e) - 0.5) > 1e-6) {
                     ASSERT_EQ(got, std::floor(e + 0.5)) << S << " -> " << D << " pixel " << j;
+                }
             }
         }
     }
@@ -537,9 +538,10 @@ TEST(ScalePixelRows, EnlargersDifferOnlyAtTies)
             for (uint32_t c = 0; c < bpp; ++c)
                 EXPECT_EQ(got[211 * bpp + c], 240) << name;
             for (size_t j = 0; j < 242; ++j)
-                if (!ties[j])
+                if (!ties[j]) {
                     for (uint32_t c = 0; c < bpp; ++c)
                         ASSERT_EQ(ref[j * bpp + c], got[j * bpp + c]) << name << " pixel " << j;
+                }
         });
         EXPECT_GT(ran, 0u);
     };
