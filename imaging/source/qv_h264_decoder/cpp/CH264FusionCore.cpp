@@ -391,7 +391,6 @@ eQvStatus CH264FusionCore::LoadSource(IMediaSample* pSource) {
         const uint8_t* unit;
         size_t unitSize;
         eQvStatus last = QV_STATUS_OK;
-        bool anySlice = false;
         const size_t slicesBefore = target.m_slices.size();
         while (cursor.Next(unit, unitSize)) {
             if (Forbidden(unit))
@@ -399,16 +398,15 @@ eQvStatus CH264FusionCore::LoadSource(IMediaSample* pSource) {
             const uint32_t type = NalType(unit);
             if (type == NAL_CODED_SLICE_NON_IDR || type == NAL_CODED_SLICE_IDR) {
                 last = AddSliceToPicture(unit, unitSize);
-                anySlice = anySlice || last == QV_STATUS_OK;
             } else if (type == NAL_CODED_SLICE_PART_A) {
                 last = QV_ERROR_UNSUPPORTED;
             } else if (type == NAL_SEI) {
                 last = AddSeiMessageToPicture(unit, unitSize);
             }
         }
-        if (!anySlice && target.m_slices.size() == slicesBefore) {
+        if (target.m_slices.size() == slicesBefore) {
             // A frame (or first field) this sample started stays unset, so that nothing of it
-            // is taken for a picture later.
+            // is taken for a picture later; so does one of redundant slices only.
             if (frame->m_numFields == 0) {
                 frame->Reset();
             } else {

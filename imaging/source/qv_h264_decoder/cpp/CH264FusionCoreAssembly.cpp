@@ -222,6 +222,14 @@ eQvStatus CH264FusionCore::AddSliceToPicture(const uint8_t* pbSrc, size_t srcSiz
     const H264_SEQ_PARAM_SET_EXT* sps = SeqParamSet(pps->seq_parameter_set_id);
     if (sps == nullptr || sps->seq_parameter_set_id != pps->seq_parameter_set_id)
         return QV_ERROR_BAD_STREAM;
+    // A redundant copy of a slice is never decoded: the primary slice stands, and where it is
+    // missing its macroblocks stay concealed.
+    if (pps->redundant_pic_cnt_present_flag) {
+        H264_PARTIAL_SLICE_HEADER partial;
+        InitializeBitStream(bs, mem.m_pbBuf, mem.m_pbBuf + size);
+        if (qvDecodeH264PartialSliceHeader(partial, bs, *sps, *pps) == QV_STATUS_OK && GetUExpGolombCode(bs) != 0)
+            return QV_STATUS_OK;
+    }
     CH264Picture& target = TargetPicture(*f);
     // The picture's parameter sets decide its buffers, matrices and entropy coder.
     if (ppsId != target.m_picParamSet.pic_parameter_set_id)

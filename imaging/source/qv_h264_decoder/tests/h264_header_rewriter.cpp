@@ -437,3 +437,107 @@ RewrittenStream RelabelAsFieldPairs(const std::filesystem::path& file, const std
 }
 
 }  // namespace h264test
+
+namespace h264test {
+
+RewrittenStream AddRedundantSlices(const std::filesystem::path& file, const std::vector<uint8_t>& stream,
+                                   const std::vector<size_t>& packetSizes,
+                                   const std::function<RedundantChoice(size_t slice)>& choose) {
+    RewrittenStream out;
+    const std::vector<TraceSection> sections = TraceHeaders(file, &out.error);
+    if (!out.error.empty())
+        return out;
+    SpsFields sps;
+    PpsFields pps;
+    std::vector<const TraceSection*> slices, ppsSections;
+    for (const TraceSection& s : sections) {
+        ReadParameterFields(s, sps, pps);
+        if (s.kind == "Slice Header")
+            slices.push_back(&s);
+        else if (s.kind == "Picture Parameter Set")
+            ppsSections.push_back(&s);
+    }
+    // redundant_pic_cnt follows the last of these in the slice header.
+    const std::initializer_list<const char*> kBefore = {"first_mb_in_slice", "slice_type", "pic_parameter_set_id",
+                                                        "colour_plane_id", "frame_num", "field_pic_flag",
+                                                        "bottom_field_flag", "idr_pic_id", "pic_order_cnt_lsb",
+                                                        "delta_pic_order_cnt_bottom", "delta_pic_order_cnt"};
+    size_t sliceIndex = 0, ppsIndex = 0, offset = 0;
+    for (const size_t size : packetSizes) {
+        const size_t packetStart = out.stream.size();
+        const uint8_t* p = stream.data() + offset;
+        for (const Unit& u : SplitUnits(p, size)) {
+            const unsigned type = p[u.begin] & 31, refIdc = (p[u.begin] >> 5) & 3;
+            size_t stop = 0;
+            const std::vector<uint8_t> rbsp = UnitPayload(p, u, stop);
+            if (type == 8) {
+                if (ppsIndex >= ppsSections.size()) {
+                    out.error = "more parameter sets than trace_headers reports";
+                    return out;
+                }
+                const std::vector<BitEdit> e =
+                    ReplaceField(*ppsSections[ppsIndex++], "redundant_pic_cnt_present_flag", {true});
+                if (e.empty()) {
+                    out.error = "no redundant_pic_cnt_present_flag in a PPS";
+                    return out;
+                }
+                BitWriter w;
+                for (size_t i = 0; i + 1 < stop; ++i)
+                    w.Flag(int64_t(i) + 8 == e[0].position ? true : Bit(rbsp, i));
+                w.TrailingBits();
+                const std::vector<uint8_t> nal = MakeNalUnit(refIdc, type, w.Bytes());
+                out.stream.insert(out.stream.end(), nal.begin(), nal.end());
+                continue;
+            }
+            if (type != 1 && type != 5) {
+                out.stream.insert(out.stream.end(), {0, 0, 1});
+                out.stream.insert(out.stream.end(), p + u.begin, p + u.end);
+                continue;
+            }
+            if (sliceIndex >= slices.size()) {
+                out.error = "more slices than trace_headers reports";
+                return out;
+            }
+            int64_t insertBit = 0, dataBit = 0;
+            for (const TraceField& f : slices[sliceIndex]->fields) {
+                if (f.name == "cabac_alignment_one_bit")
+                    break;
+                dataBit = f.position + f.length;
+                for (const char* name : kBefore)
+                    if (f.name == name)
+                        insertBit = dataBit;
+            }
+            const RedundantChoice c = choose(sliceIndex++);
+            for (const uint64_t count : {uint64_t(0), uint64_t(1)}) {
+                if (count == 0 ? !c.primary : !c.copy)
+                    continue;
+                const bool invert = count == 1 && c.damagedCopy;
+                BitWriter w;
+                for (size_t i = 0; int64_t(i) + 8 < dataBit; ++i) {
+                    if (int64_t(i) + 8 == insertBit)
+                        w.UE(count);
+                    w.Flag(Bit(rbsp, i));
+                }
+                size_t from = size_t(dataBit) - 8;
+                if (pps.entropy_coding_mode_flag) {
+                    // cabac_alignment_one_bit up to the byte boundary, then the data's bytes.
+                    from = (from + 7) / 8 * 8;
+                    while (w.BitCount() % 8 != 0)
+                        w.Flag(true);
+                }
+                for (size_t i = from; i + 1 < stop; ++i)
+                    w.Flag(Bit(rbsp, i) != invert);
+                w.TrailingBits();
+                const std::vector<uint8_t> nal = MakeNalUnit(refIdc, type, w.Bytes());
+                out.stream.insert(out.stream.end(), nal.begin(), nal.end());
+            }
+        }
+        out.packetSizes.push_back(out.stream.size() - packetStart);
+        offset += size;
+    }
+    if (sliceIndex != slices.size())
+        out.error = "trace_headers reports slices the stream does not hold";
+    return out;
+}
+
+}  // namespace h264test

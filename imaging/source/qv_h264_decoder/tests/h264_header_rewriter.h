@@ -70,4 +70,19 @@ RewrittenStream RewriteParameterSets(const std::filesystem::path& file, const st
 RewrittenStream RelabelAsFieldPairs(const std::filesystem::path& file, const std::vector<uint8_t>& stream,
                                     const std::vector<size_t>& packetSizes, bool bottomFirst);
 
+// What becomes of one slice (in stream order) when redundant copies are added: the primary
+// slice kept or dropped, its redundant copy (redundant_pic_cnt 1, written right behind it) added
+// or not, and the copy's slice data inverted bit by bit, so that a decoder taking the copy shows.
+struct RedundantChoice {
+    bool primary = true;
+    bool copy = true;
+    bool damagedCopy = false;
+};
+// The stream with redundant_pic_cnt_present_flag set in every PPS, redundant_pic_cnt 0 in every
+// primary slice and the copies choose asks for. CAVLC data follows the new header bit for bit;
+// CABAC data realigns at its byte boundary.
+RewrittenStream AddRedundantSlices(const std::filesystem::path& file, const std::vector<uint8_t>& stream,
+                                   const std::vector<size_t>& packetSizes,
+                                   const std::function<RedundantChoice(size_t slice)>& choose);
+
 }  // namespace h264test
