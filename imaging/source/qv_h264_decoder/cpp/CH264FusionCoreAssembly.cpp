@@ -255,6 +255,14 @@ eQvStatus CH264FusionCore::AddSliceToPicture(const uint8_t* pbSrc, size_t srcSiz
     slice->SetOwningPicture(target);
     if (const eQvStatus r = ReorderSetReferences(slice); r != QV_STATUS_OK)
         return r;
+    // A picture of another size, format or depth than its references (a new SPS taking effect
+    // without an IDR picture) cannot be predicted from them: the slice stays concealed.
+    const uint32_t lists = IsBSlice(h.slice_type) ? 2 : IsPSlice(h.slice_type) ? 1 : 0;
+    for (uint32_t list = 0; list < lists; ++list)
+        for (uint32_t i = 0; i <= h.num_ref_idx_lx_active_minus1[list]; ++i)
+            if (const CH264Picture* ref = slice->m_refs.pRefs[list][i];
+                ref != nullptr && !SameGeometry(ref->m_seqParamSet, target.m_seqParamSet))
+                return QV_ERROR_FAILED;
     if (!target.m_slices.empty()) {
         CH264Slice& last = *target.m_slices.back();
         last.m_decCtx.mbLast = last.m_recCtx.mbLast = last.m_debCtx.mbLast = slice->m_decCtx.mbFirst;

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "h264_crafted_writer.h"
 #include "h264_header_rewriter.h"
 #include "h264_intra_support.h"
+#include "h264_trace_headers.h"
 #include "qv_test_system/codec_fixture.h"
 
 using namespace QuovantSoftware;
@@ -110,5 +113,208 @@ INSTANTIATE_TEST_SUITE_P(X264, H264RedundantSlices,
                                            RedundantCase{"CavlcB", "--no-cabac --bframes 2 --slices 3"},
                                            RedundantCase{"Cabac", "--bframes 2 --slices 3"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// Crafted CAVLC pictures over an I_PCM IDR picture: each P or B picture is written once with a
+// damaged macroblock and once as intended, where the damaged macroblock's row and everything
+// after it in its slice are skipped macroblocks. ffmpeg decodes the intended stream; the damaged one must
+// decode to the same pictures at every worker count.
+constexpr uint32_t kMbWidth = 5, kMbHeight = 4;
+
+// One macroblock: 'S' skipped, 'M' P_L0_16x16 (or B_L0_16x16) with vector difference (dx, dy)
+// and no residual, 'E' the damage.
+struct CraftedMb {
+    char kind = 'S';
+    int dx = 0, dy = 0;
+};
+using CraftedSlice = std::vector<CraftedMb>;
+
+// The damage's bits, given the skip run before it and the macroblocks left in the slice from it on.
+using Damage = std::function<void(h264test::BitWriter&, uint32_t run, uint32_t left)>;
+
+struct DamageCase {
+    const char* name;
+    bool b = false;  // a B picture (non-reference) rather than a P picture
+    uint32_t refIdxActiveMinus1 = 0;
+    std::vector<CraftedSlice> slices;  // each from the macroblock after the last one's
+    Damage damage;
+    // A syntax error conceals from its row's start; a skip run from where it starts.
+    bool fromRowStart = true;
+    // When set, no damage but a code read as another: the intended stream writes this instead,
+    // and both go on with the slice's macroblocks.
+    Damage equivalent;
+};
+
+class DamageWriter : h264test::CraftedSliceWriter {
+public:
+    explicit DamageWriter(const h264test::CavlcCodeTables& t) : CraftedSliceWriter(t, kMbWidth, kMbHeight, 5) {
+        m_sps.profile_idc = 77;
+        m_sps.pic_width_in_mbs_minus1 = kMbWidth - 1;
+        m_sps.pic_height_in_map_units_minus1 = kMbHeight - 1;
+        m_sps.num_ref_frames = 1;
+        m_sps.pic_order_cnt_type = 2;
+        m_pps.entropy_coding_mode_flag = false;
+    }
+
+    std::vector<uint8_t> Idr() {
+        std::vector<uint8_t> out = h264test::JoinUnits({h264test::WriteSps(m_sps), h264test::WritePps(m_pps)});
+        h264test::SliceFields f;
+        f.slice_data = false;
+        h264test::BitWriter w = Header(f);
+        m_rng.seed(m_seed);
+        for (uint32_t i = 0; i < kMbWidth * kMbHeight; ++i) {
+            w.UE(25);
+            Pcm(w);
+        }
+        return Finish(out, w);
+    }
+
+    // The picture of c: damaged, or as intended (the damaged macroblock and the rest of its slice
+    // skipped).
+    std::vector<uint8_t> Picture(const DamageCase& c, bool damaged) {
+        std::vector<uint8_t> out;
+        uint32_t first = 0;
+        for (const CraftedSlice& mbs : c.slices) {
+            h264test::SliceFields f;
+            f.nal_unit_type = 1;
+            f.nal_ref_idc = c.b ? 0 : 1;
+            f.slice_type = c.b ? 6 : 5;
+            f.first_mb_in_slice = first;
+            f.frame_num = 1;
+            f.override = true;
+            f.num_ref_idx_l0_active_minus1 = c.refIdxActiveMinus1;
+            f.slice_data = false;
+            h264test::BitWriter w = Header(f);
+            // Intended, the slice is skipped from the start of the damaged macroblock's row (or
+            // from the slice's start within that row) on: the decoder conceals whole rows.
+            size_t skipFrom = mbs.size();
+            for (size_t i = 0; i < mbs.size() && !c.equivalent; ++i)
+                if (mbs[i].kind == 'E') {
+                    const size_t rowStart = (first + i) / kMbWidth * kMbWidth;
+                    skipFrom = !c.fromRowStart ? i : rowStart > first ? rowStart - first : 0;
+                    break;
+                }
+            uint32_t run = 0;
+            bool stopped = false;
+            for (size_t i = 0; i < mbs.size() && !stopped; ++i) {
+                if (mbs[i].kind == 'E' && c.equivalent) {
+                    (damaged ? c.damage : c.equivalent)(w, run, 0);
+                    run = 0;
+                    continue;
+                }
+                if (mbs[i].kind == 'E' && damaged) {
+                    c.damage(w, run, uint32_t(mbs.size() - i));
+                    stopped = true;
+                    continue;
+                }
+                if ((!damaged && i >= skipFrom) || mbs[i].kind == 'S') {
+                    ++run;
+                    continue;
+                }
+                w.UE(run);
+                run = 0;
+                w.UE(c.b ? 1 : 0);  // B_L0_16x16 or P_L0_16x16
+                if (c.refIdxActiveMinus1 > 0)
+                    w.UE(0);
+                w.SE(mbs[i].dx);
+                w.SE(mbs[i].dy);
+                w.UE(0);  // coded_block_pattern 0
+            }
+            if (!stopped && run)
+                w.UE(run);
+            out = Finish(out, w);
+            first += uint32_t(mbs.size());
+        }
+        return out;
+    }
+};
+
+// n macroblocks of vectors that differ from their neighbours, with the damage at index e.
+CraftedSlice Moving(size_t n, size_t e) {
+    CraftedSlice mbs(n);
+    for (size_t i = 0; i < n; ++i)
+        mbs[i] = {i == e ? 'E' : 'M', 4 * int(i % 3) - 4, 4 * int(i % 2)};
+    return mbs;
+}
+
+// A coded macroblock whose syntax fails at bits, after the skip run before it.
+Damage Coded(std::function<void(h264test::BitWriter&)> bits) {
+    return [bits](h264test::BitWriter& w, uint32_t run, uint32_t) {
+        w.UE(run);
+        bits(w);
+    };
+}
+
+class H264Concealment : public h264test::CraftedPicturesTest {};
+
+TEST_F(H264Concealment, DamagedSlicesEqualTheirIntendedSkips) {
+    const uint32_t n = kMbWidth * kMbHeight;
+    auto cbp48 = Coded([](h264test::BitWriter& w) {
+        w.UE(0);
+        w.SE(0);
+        w.SE(0);
+        w.UE(48);
+    });
+    auto subMbType = [](uint32_t t) {
+        return Coded([t](h264test::BitWriter& w) {
+            w.UE(22);  // B_8x8
+            w.UE(t);
+        });
+    };
+    // mb_type codes above the intra range read as I_PCM: code with its samples after it.
+    auto pcm = [](uint32_t code) {
+        return Coded([code](h264test::BitWriter& w) {
+            w.UE(code);
+            w.AlignZero();
+            for (uint32_t i = 0; i < 384; ++i)
+                w.Bits(1 + (i * 37) % 255, 8);
+        });
+    };
+    const std::vector<DamageCase> cases = {
+        {"cbp codeNum 48 in row 2", false, 0, {Moving(n, 10)}, cbp48},
+        {"mb_type 1000 reads as I_PCM", false, 0, {Moving(n, 12)}, pcm(1000), true, pcm(30)},
+        {"ref_idx 3 of 3 active", false, 2, {Moving(n, 7)}, Coded([](h264test::BitWriter& w) {
+             w.UE(0);
+             w.UE(3);
+         })},
+        {"skip run to the slice's end", false, 0, {Moving(n, 9)},
+         [](h264test::BitWriter& w, uint32_t run, uint32_t left) { w.UE(run + left); }, false},
+        {"skip run one past the slice's end", false, 0, {Moving(n, 9)},
+         [](h264test::BitWriter& w, uint32_t run, uint32_t left) { w.UE(run + left + 1); }, false},
+        {"skip run 2^32-2", false, 0, {Moving(n, 9)},
+         [](h264test::BitWriter& w, uint32_t, uint32_t) { w.UE(0xFFFFFFFEu); }, false},
+        {"skip run ending with no data", false, 0, {Moving(n, 9)},
+         [](h264test::BitWriter& w, uint32_t run, uint32_t) { w.UE(run + 2); }, false},
+        {"every row a slice failing at its first macroblock", false, 0,
+         {Moving(kMbWidth, 0), Moving(kMbWidth, 0), Moving(kMbWidth, 0), Moving(kMbWidth, 0)}, cbp48},
+        {"second slice failing mid-row", false, 0, {Moving(7, 99), Moving(n - 7, 2)}, cbp48},
+        {"B sub_mb_type 13", true, 0, {Moving(n, 6)}, subMbType(13)},
+        {"B sub_mb_type 14", true, 0, {Moving(n, 6)}, subMbType(14)},
+        {"B sub_mb_type 15", true, 0, {Moving(n, 6)}, subMbType(15)},
+        {"B mb_type 1000 reads as I_PCM", true, 0, {Moving(n, 11)}, pcm(1000), true, pcm(48)},
+        {"B cbp codeNum 48", true, 0, {Moving(n, 11)}, Coded([](h264test::BitWriter& w) {
+             w.UE(1);
+             w.SE(0);
+             w.SE(0);
+             w.UE(48);
+         })},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DamageWriter writer(*tables);
+        const std::vector<uint8_t> idr = writer.Idr();
+        std::vector<uint8_t> intended = idr, damaged = idr;
+        const std::vector<uint8_t> pi = writer.Picture(c, false), pd = writer.Picture(c, true);
+        intended.insert(intended.end(), pi.begin(), pi.end());
+        damaged.insert(damaged.end(), pd.begin(), pd.end());
+        const std::vector<size_t> packetsIntended = {idr.size(), pi.size()}, packetsDamaged = {idr.size(), pd.size()};
+        const std::vector<Picture> peer = h264test::FfmpegYuv420Of(dir, "intended", intended, 16 * kMbWidth, 16 * kMbHeight);
+        ASSERT_EQ(peer.size(), 2u);
+        EXPECT_EQ(h264test::FirstDifference(h264test::DecodeAll(intended, packetsIntended).pictures, peer), "");
+        for (const uint32_t workers : {1u, 2u, 3u, 8u})
+            EXPECT_EQ(h264test::FirstDifference(h264test::DecodeAll(damaged, packetsDamaged, workers).pictures, peer), "")
+                << workers << " workers";
+    }
+}
 
 }  // namespace

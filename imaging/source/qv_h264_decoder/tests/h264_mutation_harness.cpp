@@ -1,0 +1,310 @@
+// The mutation harness; see h264_mutation_harness.h.
+#include "h264_mutation_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <random>
+#include <thread>
+
+#include "qv_basic/CMediaSample.h"
+#include "qv_basic/CVideoSample.h"
+
+using namespace QuovantSoftware;
+
+namespace h264test {
+
+namespace {
+
+uint32_t Type(const Unit& u) { return u.empty() ? 0 : u[0] & 31; }
+bool IsSlice(const Unit& u) { return Type(u) == 1 || Type(u) == 5; }
+
+bool HasIdr(const Sample& s) {
+    for (const Unit& u : s)
+        if (Type(u) == 5)
+            return true;
+    return false;
+}
+
+// Where the units of kind pred are: (sample, unit) pairs.
+template <typename Pred>
+std::vector<std::pair<size_t, size_t>> Find(const SampleList& samples, Pred pred) {
+    std::vector<std::pair<size_t, size_t>> at;
+    for (size_t s = 0; s < samples.size(); ++s)
+        for (size_t u = 0; u < samples[s].size(); ++u)
+            if (pred(samples[s][u]))
+                at.emplace_back(s, u);
+    return at;
+}
+
+const Unit* FindUnit(const SampleList& samples, uint32_t type) {
+    for (const Sample& s : samples)
+        for (const Unit& u : s)
+            if (Type(u) == type)
+                return &u;
+    return nullptr;
+}
+
+}  // namespace
+
+SampleList SplitSamples(const std::vector<uint8_t>& stream, const std::vector<size_t>& packetSizes) {
+    SampleList samples;
+    size_t offset = 0;
+    for (const size_t size : packetSizes) {
+        const uint8_t* p = stream.data() + offset;
+        std::vector<size_t> starts;
+        for (size_t i = 0; i + 3 <= size; ++i)
+            if (p[i] == 0 && p[i + 1] == 0 && p[i + 2] == 1) {
+                starts.push_back(i + 3);
+                i += 2;
+            }
+        Sample sample;
+        for (size_t k = 0; k < starts.size(); ++k) {
+            size_t end = k + 1 < starts.size() ? starts[k + 1] - 3 : size;
+            while (end > starts[k] && p[end - 1] == 0)
+                --end;
+            sample.emplace_back(p + starts[k], p + end);
+        }
+        samples.push_back(std::move(sample));
+        offset += size;
+    }
+    return samples;
+}
+
+void JoinSamples(const SampleList& samples, std::vector<uint8_t>& stream, std::vector<size_t>& packetSizes) {
+    stream.clear();
+    packetSizes.clear();
+    for (const Sample& s : samples) {
+        const size_t start = stream.size();
+        for (const Unit& u : s) {
+            stream.insert(stream.end(), {0, 0, 0, 1});
+            stream.insert(stream.end(), u.begin(), u.end());
+        }
+        if (stream.size() == start)
+            continue;  // an empty sample is no sample
+        packetSizes.push_back(stream.size() - start);
+    }
+}
+
+Mutant MakeMutant(const SampleList& seed, const SampleList& foreign, uint32_t index) {
+    std::mt19937 rng(0x9E3779B9u * (index + 1));
+    auto pick = [&](size_t n) { return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(rng)); };
+    Mutant m;
+    m.samples = seed;
+    const auto slices = Find(seed, IsSlice);
+    const auto [ss, su] = slices[pick(slices.size())];
+    Unit& slice = m.samples[ss][su];
+    const std::string at = " in sample " + std::to_string(ss) + " unit " + std::to_string(su);
+    m.firstTouched = ss;
+    m.local = true;
+    switch (index % 12) {
+        case 0:
+        case 1: {
+            // Bits of the header (its first bytes) or anywhere in the slice.
+            const size_t span = index % 12 == 0 ? std::min<size_t>(slice.size() - 1, 12) : slice.size() - 1;
+            const uint32_t flips = 1 + uint32_t(pick(3));
+            for (uint32_t i = 0; i < flips; ++i) {
+                const size_t bit = 8 + pick(span * 8);
+                slice[bit / 8] ^= uint8_t(0x80 >> (bit % 8));
+            }
+            m.description = std::to_string(flips) + " bits flipped" + (index % 12 == 0 ? " in the header" : "") + at;
+            break;
+        }
+        case 2: {
+            const size_t keep = 1 + pick(slice.size() - 1);
+            slice.resize(keep);
+            m.description = "cut after byte " + std::to_string(keep) + at;
+            break;
+        }
+        case 3:
+            m.samples[ss].insert(m.samples[ss].begin() + ptrdiff_t(su) + 1, slice);
+            m.description = "slice duplicated" + at;
+            break;
+        case 4: {
+            Unit filler(1 + pick(64), 0xFF);
+            filler[0] = 12;
+            filler.push_back(0x80);
+            m.samples[ss].insert(m.samples[ss].begin() + ptrdiff_t(pick(m.samples[ss].size() + 1)), filler);
+            m.description = "filler inserted" + at;
+            break;
+        }
+        case 5: {
+            Unit sei(2 + pick(24));
+            for (uint8_t& b : sei)
+                b = uint8_t(rng());
+            sei[0] = 6;
+            m.samples[ss].insert(m.samples[ss].begin() + ptrdiff_t(pick(m.samples[ss].size() + 1)), sei);
+            m.description = "random SEI inserted" + at;
+            break;
+        }
+        case 6:
+            m.samples[ss].push_back(Unit{10});
+            m.description = "end of sequence after" + at;
+            break;
+        case 7:
+            m.samples[ss].erase(m.samples[ss].begin() + ptrdiff_t(su));
+            m.description = "slice dropped" + at;
+            break;
+        case 8:
+            m.samples.erase(m.samples.begin() + ptrdiff_t(ss));
+            m.description = "sample " + std::to_string(ss) + " dropped";
+            break;
+        case 9: {
+            // Two units swapped: neighbours in one sample, or this slice with the next sample's first.
+            if (su + 1 < m.samples[ss].size()) {
+                std::swap(m.samples[ss][su], m.samples[ss][su + 1]);
+                m.description = "units swapped" + at;
+            } else if (ss + 1 < m.samples.size()) {
+                std::swap(m.samples[ss][su], m.samples[ss + 1][0]);
+                m.firstTouched = ss + 1;
+                m.description = "unit swapped with the next sample's first" + at;
+            } else {
+                m.samples.pop_back();
+                m.description = "last sample dropped";
+            }
+            break;
+        }
+        case 10: {
+            // The SPS or PPS dropped, or another stream's put in its place under the same id.
+            const uint32_t type = pick(2) ? 7 : 8;
+            const auto sets = Find(seed, [type](const Unit& u) { return Type(u) == type; });
+            const Unit* other = FindUnit(foreign, type);
+            if (sets.empty()) {
+                m.description = "unchanged (no parameter set)";
+                break;
+            }
+            const auto [ps, pu] = sets[pick(sets.size())];
+            m.local = false;
+            m.firstTouched = ps;
+            if (other && pick(2)) {
+                m.samples[ps][pu] = *other;
+                m.description = std::string(type == 7 ? "SPS" : "PPS") + " of another stream in sample " +
+                                std::to_string(ps);
+            } else {
+                m.samples[ps].erase(m.samples[ps].begin() + ptrdiff_t(pu));
+                m.description = std::string(type == 7 ? "SPS" : "PPS") + " dropped from sample " + std::to_string(ps);
+            }
+            break;
+        }
+        default: {
+            // Another stream's parameter sets inserted in front of a sample: they stay in force.
+            m.local = false;
+            for (const uint32_t type : {8u, 7u})
+                if (const Unit* other = FindUnit(foreign, type))
+                    m.samples[ss].insert(m.samples[ss].begin(), *other);
+            m.description = "parameter sets of another stream inserted in sample " + std::to_string(ss);
+            break;
+        }
+    }
+    return m;
+}
+
+Decoded DecodeWatched(const SampleList& samples, uint32_t workers, const std::string& what, double callSeconds) {
+    std::vector<uint8_t> stream;
+    std::vector<size_t> packets;
+    JoinSamples(samples, stream, packets);
+    // The watchdog: each call to the decoder moves the deadline on; a call that overruns it ends
+    // the process, naming the case, since no thread can be taken back from inside the decoder.
+    std::mutex lock;
+    std::condition_variable wake;
+    bool done = false;
+    std::atomic<int64_t> deadline{0};
+    auto now = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    auto arm = [&] { deadline = now() + int64_t(callSeconds * 1000); };
+    arm();
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> l(lock);
+        while (!done) {
+            wake.wait_for(l, std::chrono::milliseconds(50));
+            if (!done && now() > deadline) {
+                std::fprintf(stderr, "watchdog: a decoder call ran over %.0f s at %u workers: %s\n", callSeconds,
+                             workers, what.c_str());
+                std::fflush(stderr);
+                std::abort();
+            }
+        }
+    });
+    Decoded out;
+    {
+        CopyingCore core(workers);
+        VIDEO_DECODER_PARAMETERS params{};
+        params.numThreads = workers;
+        if (core.Initialize(params) != QV_STATUS_OK) {
+            out.firstError = QV_ERROR_NOT_INITIALIZED;
+        } else {
+            size_t offset = 0;
+            for (const size_t size : packets) {
+                CMediaSample sample;
+                sample.SetBufferPointer(stream.data() + offset, size);
+                sample.IncreaseDataSize(size);
+                CVideoSample destination;
+                for (int call = 0; call < 40 && sample.GetDataSize() != 0; ++call) {
+                    arm();
+                    const eQvStatus r = core.DecodeFrame(&destination, &sample);
+                    if (r < 0) {
+                        if (out.firstError == QV_STATUS_OK)
+                            out.firstError = r;
+                        break;
+                    }
+                }
+                offset += size;
+            }
+            CVideoSample destination;
+            for (int call = 0; call < 64; ++call) {
+                arm();
+                if (core.DecodeFrame(&destination, nullptr) != QV_STATUS_OK)
+                    break;
+            }
+        }
+        arm();
+        out.pictures = std::move(core.pictures);
+    }
+    {
+        std::lock_guard<std::mutex> l(lock);
+        done = true;
+    }
+    wake.notify_one();
+    watchdog.join();
+    return out;
+}
+
+void ExpectMutantDecodesSafely(const Mutant& m, const SampleList& seed, const std::vector<Picture>& undamaged,
+                               const std::vector<uint32_t>& workerCounts) {
+    SCOPED_TRACE(m.description);
+    std::vector<Picture> first;
+    for (size_t i = 0; i < workerCounts.size(); ++i) {
+        const Decoded d = DecodeWatched(m.samples, workerCounts[i], m.description, 20.0);
+        if (i == 0) {
+            first = d.pictures;
+            continue;
+        }
+        EXPECT_TRUE(d.pictures == first) << "pictures at " << workerCounts[i] << " workers differ from "
+                                         << workerCounts[0] << " worker's (" << d.pictures.size() << " and "
+                                         << first.size() << ")";
+    }
+    if (!m.local)
+        return;
+    // The next IDR sample after the damage, counted in the seed: it and every later sample are
+    // the seed's own, so their pictures, the last ones out, are the undamaged ones.
+    size_t idr = m.firstTouched + 1;
+    while (idr < seed.size() && !HasIdr(seed[idr]))
+        ++idr;
+    if (idr >= seed.size())
+        return;
+    const size_t tail = seed.size() - idr;
+    ASSERT_GE(first.size(), tail) << "pictures after the IDR sample " << idr << " are missing";
+    ASSERT_GE(undamaged.size(), tail);
+    for (size_t k = 0; k < tail; ++k)
+        EXPECT_TRUE(first[first.size() - tail + k] == undamaged[undamaged.size() - tail + k])
+            << "picture " << k << " from the IDR sample " << idr << " on differs from the undamaged decode";
+}
+
+}  // namespace h264test

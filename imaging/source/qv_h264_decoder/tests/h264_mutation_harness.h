@@ -1,0 +1,50 @@
+// Test-only: the mutation harness. From a seed stream (cut into samples) it makes damaged
+// streams (bits flipped in slice headers and data, units cut short, units inserted, dropped or
+// swapped, parameter sets of another stream under the same id), decodes each at several worker
+// counts under a watchdog, and checks what a damaged stream must still give: no crash or hang,
+// the same pictures at every worker count, and the undamaged pictures again from the next IDR
+// picture after the damage.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "h264_intra_support.h"
+
+namespace h264test {
+
+using Unit = std::vector<uint8_t>;    // a NAL unit from its header byte, emulation prevention in
+using Sample = std::vector<Unit>;     // the units of one sample (one picture)
+using SampleList = std::vector<Sample>;
+
+// The units of each sample of stream, cut as packetSizes says.
+SampleList SplitSamples(const std::vector<uint8_t>& stream, const std::vector<size_t>& packetSizes);
+// Samples joined again with four-byte start codes.
+void JoinSamples(const SampleList& samples, std::vector<uint8_t>& stream, std::vector<size_t>& packetSizes);
+
+struct Mutant {
+    SampleList samples;
+    std::string description;
+    // The first sample the mutation touched, and whether everything it changed lies in that one
+    // sample's slices and other units (parameter sets untouched): then the pictures from the
+    // next IDR sample on must be the undamaged ones.
+    size_t firstTouched = 0;
+    bool local = false;
+};
+
+// The index-th mutant of seed (deterministic); foreign supplies parameter sets of another
+// stream for the swaps and insertions.
+Mutant MakeMutant(const SampleList& seed, const SampleList& foreign, uint32_t index);
+
+// A decode of samples at a worker count under a watchdog: a call to the decoder that takes
+// longer than callSeconds ends the process with what was running, so that a hang can never pass.
+Decoded DecodeWatched(const SampleList& samples, uint32_t workers, const std::string& what, double callSeconds);
+
+// Decodes the mutant at each worker count and reports each broken invariant as a test failure:
+// pictures differing across worker counts, or, for a local mutation before an IDR sample, the
+// pictures from that IDR on differing from undamaged (the seed's pictures).
+void ExpectMutantDecodesSafely(const Mutant& m, const SampleList& seed, const std::vector<Picture>& undamaged,
+                               const std::vector<uint32_t>& workerCounts);
+
+}  // namespace h264test

@@ -1,0 +1,104 @@
+// The mutation harness over small x264 streams of the frame paths (CAVLC and CABAC, P and B,
+// High tools, slices, weights, 4:2:2 10-bit): every seed, then a bounded number of mutants per
+// seed, each decoded at 1, 2, 3 and 8 workers under a watchdog. QV_H264_MUTANTS sets the number
+// of mutants per seed for a longer run outside CI; QV_H264_MUTANT=<i> runs mutant i alone.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "h264_mutation_harness.h"
+#include "qv_test_system/codec_fixture.h"
+
+namespace {
+
+using h264test::Picture;
+
+bool HavePeers() { return qvts::HaveProgram("x264") && qvts::HaveProgram("ffmpeg"); }
+
+struct Seed {
+    const char* name;
+    const char* options;
+    const char* pixFmt = "yuv420p";
+    size_t bytesPerSample = 1;
+    size_t chromaSamples = 2;  // both chroma planes together, in quarters of the luma plane
+};
+
+constexpr int kWidth = 96, kHeight = 64, kFrames = 6;
+
+// IDR pictures every third frame, so that each mutant has an IDR sample after its damage.
+const Seed kSeeds[] = {
+    {"CavlcP", "--no-cabac --bframes 0 --keyint 3 --min-keyint 3"},
+    {"CavlcSlicesWeightP", "--no-cabac --bframes 0 --slices 3 --weightp 2 --ref 3 --keyint 3 --min-keyint 3"},
+    {"CabacPyramid", "--bframes 2 --b-pyramid normal --weightb --ref 3 --keyint 3 --min-keyint 3"},
+    {"CabacTemporalSliceMbs", "--bframes 2 --direct temporal --slice-max-mbs 7 --keyint 3 --min-keyint 3"},
+    {"High8x8Cqm", "--8x8dct --cqm jvt --bframes 1 --keyint 3 --min-keyint 3"},
+    {"High422TenBit", "--profile high422 --output-csp i422 --output-depth 10 --bframes 1 --keyint 3 --min-keyint 3",
+     "yuv422p10le", 2, 4},
+};
+
+// CI's count: 200 mutants per seed, fewer under ThreadSanitizer, whose runs cost several times
+// as much, so that the harness stays within about two minutes of CI on two cores.
+uint32_t MutantsPerSeed() {
+    if (const char* n = std::getenv("QV_H264_MUTANTS"))
+        return uint32_t(std::strtoul(n, nullptr, 10));
+#if defined(__SANITIZE_THREAD__)
+    return 40;
+#else
+    return 200;
+#endif
+}
+
+class H264Mutation : public ::testing::TestWithParam<Seed> {};
+
+TEST_P(H264Mutation, MutantsDecodeSafelyAtEveryWorkerCount) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    const Seed& seed = GetParam();
+    qvts::TempDir dir;
+    qvts::FixtureSource src;
+    src.width = kWidth;
+    src.height = kHeight;
+    src.frames = kFrames;
+    const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, "seed", src, seed.options);
+    ASSERT_TRUE(fx.ok()) << fx.error;
+    // The foreign stream: another size and the other entropy coder, under the same ids.
+    qvts::FixtureSource other = src;
+    other.width = 64;
+    other.height = 48;
+    const bool cabac = std::string(seed.options).find("--no-cabac") == std::string::npos;
+    const qvts::CodecFixture foreignFx =
+        qvts::MakeX264Fixture(dir, "foreign", other, cabac ? "--no-cabac --bframes 0" : "--bframes 1");
+    ASSERT_TRUE(foreignFx.ok()) << foreignFx.error;
+
+    const h264test::SampleList samples = h264test::SplitSamples(fx.stream, fx.packetSizes);
+    const h264test::SampleList foreign = h264test::SplitSamples(foreignFx.stream, foreignFx.packetSizes);
+    ASSERT_EQ(samples.size(), size_t(kFrames));
+
+    // The seed itself: ffmpeg's pictures at every worker count.
+    const size_t frameBytes = size_t(kWidth) * kHeight * seed.bytesPerSample * (4 + seed.chromaSamples) / 4;
+    const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, seed.pixFmt, frameBytes);
+    ASSERT_EQ(peer.size(), size_t(kFrames));
+    for (const uint32_t workers : {1u, 2u, 3u, 8u}) {
+        const h264test::Decoded d = h264test::DecodeWatched(samples, workers, std::string("seed ") + seed.name, 20.0);
+        EXPECT_EQ(d.firstError, QV_STATUS_OK) << workers << " workers";
+        ASSERT_TRUE(d.pictures == peer) << "the seed at " << workers << " workers differs from ffmpeg";
+    }
+
+    const uint32_t n = MutantsPerSeed();
+    const char* one = std::getenv("QV_H264_MUTANT");  // one mutant alone, to reproduce a failure
+    const long only = one ? std::strtol(one, nullptr, 10) : -1;
+    for (uint32_t i = 0; i < (only >= 0 ? uint32_t(only) + 1 : n); ++i) {
+        if (only >= 0 && i != uint32_t(only))
+            continue;
+        const h264test::Mutant m = h264test::MakeMutant(samples, foreign, i);
+        h264test::ExpectMutantDecodesSafely(m, samples, peer, {1u, 2u, 3u, 8u});
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(X264, H264Mutation, ::testing::ValuesIn(kSeeds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
