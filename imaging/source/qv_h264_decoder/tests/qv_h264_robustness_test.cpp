@@ -13,6 +13,9 @@
 #include "h264_header_rewriter.h"
 #include "h264_intra_support.h"
 #include "h264_trace_headers.h"
+#include "qv_h264_decoder/qv_h264_param_sets.h"
+#include "qv_h264_decoder/qv_h264_sei.h"
+#include "qv_h264_decoder/qv_h264_slice_header.h"
 #include "qv_test_system/codec_fixture.h"
 
 using namespace QuovantSoftware;
@@ -315,6 +318,101 @@ TEST_F(H264Concealment, DamagedSlicesEqualTheirIntendedSkips) {
             EXPECT_EQ(h264test::FirstDifference(h264test::DecodeAll(damaged, packetsDamaged, workers).pictures, peer), "")
                 << workers << " workers";
     }
+}
+
+
+// Loops whose count the stream gives, at their bound and one past it. (The CABAC unary and
+// Exp-Golomb runs have theirs in the CABAC tests: ref_idx, mvd, mb_qp_delta, coefficient levels;
+// the skip run and the retry of a failing row in the concealment cases above.)
+struct HeaderLoopCase {
+    const char* name;
+    std::function<void(h264test::SpsFields&, h264test::SliceFields&)> edit;
+    size_t cutTo;  // bytes of the unit kept, 0 for all
+    eQvStatus expected;
+};
+
+TEST(H264LoopBounds, SliceHeaderRunsEndWithinTheirBounds) {
+    auto P = [](h264test::SliceFields& s, uint64_t activeMinus1) {
+        s.nal_unit_type = 1;
+        s.slice_type = 5;
+        s.frame_num = 1;
+        s.override = true;
+        s.num_ref_idx_l0_active_minus1 = activeMinus1;
+    };
+    auto commands = [](size_t n) { return std::vector<std::pair<uint64_t, uint64_t>>(n, {0, 0}); };
+    auto operations = [](size_t n) { return std::vector<std::vector<uint64_t>>(n, {1, 0}); };
+    const HeaderLoopCase cases[] = {
+        {"16 modifications of 16 references", [&](auto&, auto& s) { P(s, 15); s.modification_l0 = commands(16); }, 0, QV_STATUS_OK},
+        {"17 modifications of 16 references", [&](auto&, auto& s) { P(s, 15); s.modification_l0 = commands(17); }, 0, QV_ERROR_FAILED},
+        {"32 modifications of 32 field references", [&](auto& q, auto& s) {
+             q.frame_mbs_only_flag = false;
+             s.field_pic_flag = true;
+             P(s, 31);
+             s.modification_l0 = commands(32);
+         }, 0, QV_STATUS_OK},
+        {"33 modifications of 32 field references", [&](auto& q, auto& s) {
+             q.frame_mbs_only_flag = false;
+             s.field_pic_flag = true;
+             P(s, 31);
+             s.modification_l0 = commands(33);
+         }, 0, QV_ERROR_FAILED},
+        {"2000 marking operations", [&](auto&, auto& s) { P(s, 0); s.mmco = operations(2000); }, 0, QV_STATUS_OK},
+        {"marking operations running past the data", [&](auto&, auto& s) { P(s, 0); s.mmco = operations(2000); },
+         600, QV_ERROR_FAILED},
+    };
+    for (const HeaderLoopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        h264test::SpsFields sf;
+        sf.num_ref_frames = 16;
+        h264test::PpsFields pf;
+        h264test::SliceFields slf;
+        c.edit(sf, slf);
+        const h264test::PaddedUnit su = h264test::PadUnit(h264test::WriteSps(sf));
+        H264_SEQ_PARAM_SET_EXT sps;
+        ASSERT_EQ(qvDecodeH264SequenceParamSet(&sps, su.data(), su.size), QV_STATUS_OK);
+        const h264test::PaddedUnit pu = h264test::PadUnit(h264test::WritePps(pf));
+        H264_PIC_PARAM_SET_EXT pps;
+        ASSERT_EQ(qvDecodeH264PictureParamSet(&pps, pu.data(), pu.size, &sps), QV_STATUS_OK);
+        std::vector<uint8_t> unit = h264test::WriteSliceHeader(slf, sf, pf);
+        if (c.cutTo != 0) {
+            ASSERT_LT(c.cutTo, unit.size());
+            unit.resize(c.cutTo);
+        }
+        const h264test::PaddedUnit u = h264test::PadUnit(unit);
+        H264_BIT_STREAM bs, reordering, marking;
+        InitializeBitStream(bs, u.data(), u.data() + u.size);
+        H264_SLICE_HEADER h;
+        EXPECT_EQ(qvDecodeH264SliceHeader(h, bs, reordering, marking, sps, pps), c.expected);
+    }
+}
+
+// SEI payloads: as many as the unit holds, and a size that runs past the unit's end, which ends
+// the walk without reading beyond the unit and its guard.
+TEST(H264LoopBounds, SeiWalkEndsWithTheUnit) {
+    H264_SEQ_PARAM_SET sps{};
+    sps.vuiParam.pic_struct_present_flag = 1;
+    auto walk = [&](const std::vector<uint8_t>& rbsp, H264_SEI_PIC_TIMING& t) {
+        std::vector<uint8_t> unit = {0, 0, 1, 6};
+        unit.insert(unit.end(), rbsp.begin(), rbsp.end());
+        const h264test::PaddedUnit u = h264test::PadUnit(unit, 0x00);
+        return qvWalkH264SEIMessages(t, u.data(), u.size, sps);
+    };
+    std::vector<uint8_t> many;
+    for (int i = 0; i < 5000; ++i)
+        many.insert(many.end(), {5, 0});  // empty user_data_unregistered payloads
+    many.insert(many.end(), {1, 1, 0x30, 0x80});  // pic_timing: pic_struct 3
+    H264_SEI_PIC_TIMING t{};
+    EXPECT_TRUE(walk(many, t));
+    EXPECT_EQ(t.pic_struct, 3);
+    // A payload of 300 bytes declared in a unit that holds 299 of them: the walk stops there.
+    std::vector<uint8_t> past = {5, 0xFF, 45};
+    past.resize(past.size() + 299, 0x11);
+    EXPECT_FALSE(walk(past, t));
+    past = {5, 0xFF, 44};
+    past.resize(past.size() + 299, 0x11);
+    past.insert(past.end(), {1, 1, 0x70, 0x80});  // then pic_timing: pic_struct 7
+    EXPECT_TRUE(walk(past, t));
+    EXPECT_EQ(t.pic_struct, 7);
 }
 
 }  // namespace
