@@ -8,6 +8,7 @@
 #include <string>
 
 #include "h264_mutation_harness.h"
+#include "h264_trace_headers.h"
 #include "qv_test_system/codec_fixture.h"
 
 namespace {
@@ -100,5 +101,58 @@ TEST_P(H264Mutation, MutantsDecodeSafelyAtEveryWorkerCount) {
 
 INSTANTIATE_TEST_SUITE_P(X264, H264Mutation, ::testing::ValuesIn(kSeeds),
                          [](const auto& info) { return std::string(info.param.name); });
+
+
+// Slice data of nothing but 1-bits behind an intact header, in the first P picture of a CABAC
+// and of a CAVLC stream: the same pictures at every worker count, exact again from the next IDR.
+TEST(H264MutationTargeted, AllOnesSliceData) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    for (const char* options : {"--bframes 0 --keyint 3 --min-keyint 3", "--no-cabac --bframes 0 --keyint 3 --min-keyint 3"}) {
+        SCOPED_TRACE(options);
+        qvts::TempDir dir;
+        qvts::FixtureSource src;
+        src.width = kWidth;
+        src.height = kHeight;
+        src.frames = kFrames;
+        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, "seed", src, options);
+        ASSERT_TRUE(fx.ok()) << fx.error;
+        const std::vector<Picture> peer =
+            h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", size_t(kWidth) * kHeight * 3 / 2);
+        ASSERT_EQ(peer.size(), size_t(kFrames));
+        std::string error;
+        const std::vector<h264test::TraceSection> sections = h264test::TraceHeaders(fx.file, &error);
+        ASSERT_TRUE(error.empty()) << error;
+        // The second slice header is the first P picture's; its data starts at the byte after
+        // its last field (the alignment bits under CABAC are fields of it).
+        const h264test::TraceSection* header = nullptr;
+        int seen = 0;
+        for (const h264test::TraceSection& t : sections)
+            if (t.kind == "Slice Header" && seen++ == 1)
+                header = &t;
+        ASSERT_NE(header, nullptr);
+        const int64_t dataBit = header->fields.back().position + header->fields.back().length;
+        h264test::Mutant m;
+        m.samples = h264test::SplitSamples(fx.stream, fx.packetSizes);
+        m.description = "all-ones data of the first P slice";
+        m.firstTouched = 1;
+        m.local = true;
+        h264test::Unit& slice = m.samples[1].back();
+        ASSERT_EQ(slice[0] & 31, 1);
+        // From RBSP bytes to the unit's: emulation prevention bytes before the data move it on.
+        size_t rbsp = 0, at = 0;
+        for (int zeros = 0; at < slice.size() && rbsp < size_t((dataBit + 7) / 8); ++at) {
+            if (zeros >= 2 && slice[at] == 3) {
+                zeros = 0;
+                continue;
+            }
+            zeros = slice[at] == 0 ? zeros + 1 : 0;
+            ++rbsp;
+        }
+        ASSERT_LT(at, slice.size());
+        std::fill(slice.begin() + ptrdiff_t(at), slice.end(), 0xFF);
+        h264test::ExpectMutantDecodesSafely(m, h264test::SplitSamples(fx.stream, fx.packetSizes), peer, {1u, 2u, 3u, 8u});
+    }
+}
 
 }  // namespace

@@ -150,10 +150,12 @@ struct DamageCase {
 
 class DamageWriter : h264test::CraftedSliceWriter {
 public:
-    explicit DamageWriter(const h264test::CavlcCodeTables& t) : CraftedSliceWriter(t, kMbWidth, kMbHeight, 5) {
+    explicit DamageWriter(const h264test::CavlcCodeTables& t, uint32_t mbHeight = kMbHeight, uint32_t level = 30)
+        : CraftedSliceWriter(t, kMbWidth, mbHeight, 5), m_mbHeight(mbHeight) {
         m_sps.profile_idc = 77;
+        m_sps.level_idc = level;
         m_sps.pic_width_in_mbs_minus1 = kMbWidth - 1;
-        m_sps.pic_height_in_map_units_minus1 = kMbHeight - 1;
+        m_sps.pic_height_in_map_units_minus1 = mbHeight - 1;
         m_sps.num_ref_frames = 1;
         m_sps.pic_order_cnt_type = 2;
         m_pps.entropy_coding_mode_flag = false;
@@ -165,12 +167,14 @@ public:
         f.slice_data = false;
         h264test::BitWriter w = Header(f);
         m_rng.seed(m_seed);
-        for (uint32_t i = 0; i < kMbWidth * kMbHeight; ++i) {
+        for (uint32_t i = 0; i < kMbWidth * m_mbHeight; ++i) {
             w.UE(25);
             Pcm(w);
         }
         return Finish(out, w);
     }
+
+    uint32_t m_frameNum = 1;
 
     // The picture of c: damaged, or as intended (the damaged macroblock and the rest of its slice
     // skipped).
@@ -183,7 +187,7 @@ public:
             f.nal_ref_idc = c.b ? 0 : 1;
             f.slice_type = c.b ? 6 : 5;
             f.first_mb_in_slice = first;
-            f.frame_num = 1;
+            f.frame_num = m_frameNum;
             f.override = true;
             f.num_ref_idx_l0_active_minus1 = c.refIdxActiveMinus1;
             f.slice_data = false;
@@ -230,6 +234,9 @@ public:
         }
         return out;
     }
+
+private:
+    uint32_t m_mbHeight;
 };
 
 // n macroblocks of vectors that differ from their neighbours, with the damage at index e.
@@ -320,6 +327,34 @@ TEST_F(H264Concealment, DamagedSlicesEqualTheirIntendedSkips) {
     }
 }
 
+
+// Vectors 2,000 rows down (and back up) in a P picture and in a B picture over it, far beyond
+// what level 1.0 allows, in a picture taller than the level's reach: the rows a newer picture
+// reads are clamped to those its wavefront waits for, so every worker count gives the same
+// pictures, run after run (the case runs under ThreadSanitizer with the threads label).
+TEST_F(H264Concealment, VectorsBeyondTheLevelAgreeAtEveryWorkerCount) {
+    constexpr uint32_t kTallRows = 40;
+    DamageWriter writer(*tables, kTallRows, 10);
+    CraftedSlice far(kMbWidth * kTallRows);
+    for (size_t i = 0; i < far.size(); ++i)
+        far[i] = {'M', 4 * int(i % 3) - 4, i % 4 == 0 ? 8000 : i % 4 == 2 ? -8000 : 0};
+    std::vector<uint8_t> stream = writer.Idr();
+    std::vector<size_t> packets = {stream.size()};
+    for (const bool b : {false, true}) {
+        DamageCase c{b ? "B" : "P", b, 0, {far}, {}};
+        writer.m_frameNum = b ? 2 : 1;
+        const std::vector<uint8_t> picture = writer.Picture(c, false);
+        stream.insert(stream.end(), picture.begin(), picture.end());
+        packets.push_back(picture.size());
+    }
+    const h264test::Decoded one = h264test::DecodeAll(stream, packets, 1);
+    ASSERT_EQ(one.firstError, QV_STATUS_OK);
+    ASSERT_EQ(one.pictures.size(), 3u);
+    for (const uint32_t workers : {2u, 3u, 8u})
+        for (int run = 0; run < 3; ++run)
+            EXPECT_EQ(h264test::FirstDifference(h264test::DecodeAll(stream, packets, workers).pictures, one.pictures), "")
+                << workers << " workers, run " << run;
+}
 
 // Loops whose count the stream gives, at their bound and one past it. (The CABAC unary and
 // Exp-Golomb runs have theirs in the CABAC tests: ref_idx, mvd, mb_qp_delta, coefficient levels;
