@@ -86,6 +86,13 @@ HIGH_SEEDS = [
     ("high_10bit", 0x00, "48x32", 3, "--no-cabac --bframes 0 --output-depth 10 --qp 4", ""),
     ("high_avc_intra_like", 0x02, "64x48", 2,
      "--no-cabac --keyint 1 --output-csp i422 --output-depth 10 --cqm jvt --qp 14 --no-psy", "noise=alls=40:allf=t"),
+    # The robustness issue's kinds: CABAC weighted P, High B with both direct modes and 8x8,
+    # 4:2:2 10-bit P and B, open GOP and intra refresh.
+    ("cabac_weightp_threads", 0x01, "64x48", 4, "--bframes 0 --weightp 2 --ref 3", "fade=in:0:4"),
+    ("high_b_8x8_temporal", 0x00, "64x48", 5, "--bframes 2 --direct temporal --8x8dct --cqm jvt", ""),
+    ("high_b_8x8_spatial_threads", 0x01, "64x48", 5, "--bframes 2 --direct spatial --weightb --8x8dct", ""),
+    ("high_422_10bit_b", 0x00, "48x32", 4, "--bframes 1 --output-csp i422 --output-depth 10", ""),
+    ("open_gop_intra_refresh", 0x02, "64x48", 6, "--bframes 2 --open-gop --keyint 3 --intra-refresh", ""),
 ]
 
 # MBAFF frames: frame and field pairs of woven noisy fields under both coders, I, P and B
