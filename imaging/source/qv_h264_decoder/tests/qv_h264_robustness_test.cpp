@@ -157,7 +157,7 @@ public:
         m_sps.pic_width_in_mbs_minus1 = kMbWidth - 1;
         m_sps.pic_height_in_map_units_minus1 = mbHeight - 1;
         m_sps.num_ref_frames = 1;
-        m_sps.pic_order_cnt_type = 2;
+        m_sps.pic_order_cnt_type = 2;  // 0 with m_pocLsb set
         m_pps.entropy_coding_mode_flag = false;
     }
 
@@ -175,12 +175,17 @@ public:
     }
 
     uint32_t m_frameNum = 1;
+    int64_t m_pocLsb = -1;     // a count of type 0 for the next pictures, none for type 2
+    uint32_t m_firstMb = 0;    // where the picture's first slice starts
+    bool m_temporal = false;   // B slices' direct mode
+
+    h264test::SpsFields& Sps() { return m_sps; }
 
     // The picture of c: damaged, or as intended (the damaged macroblock and the rest of its slice
     // skipped).
     std::vector<uint8_t> Picture(const DamageCase& c, bool damaged) {
         std::vector<uint8_t> out;
-        uint32_t first = 0;
+        uint32_t first = m_firstMb;
         for (const CraftedSlice& mbs : c.slices) {
             h264test::SliceFields f;
             f.nal_unit_type = 1;
@@ -188,6 +193,9 @@ public:
             f.slice_type = c.b ? 6 : 5;
             f.first_mb_in_slice = first;
             f.frame_num = m_frameNum;
+            if (m_pocLsb >= 0)
+                f.pic_order_cnt_lsb = uint64_t(m_pocLsb);
+            f.direct_spatial_mv_pred_flag = !m_temporal;
             f.override = true;
             f.num_ref_idx_l0_active_minus1 = c.refIdxActiveMinus1;
             f.slice_data = false;
@@ -354,6 +362,50 @@ TEST_F(H264Concealment, VectorsBeyondTheLevelAgreeAtEveryWorkerCount) {
         for (int run = 0; run < 3; ++run)
             EXPECT_EQ(h264test::FirstDifference(h264test::DecodeAll(stream, packets, workers).pictures, one.pictures), "")
                 << workers << " workers, run " << run;
+}
+
+// A P picture whose only slice starts in row 2 leaves rows 0 and 1 as allocated: mid-grey, with
+// intra records. A B picture over it in temporal direct mode then finds intra colocated blocks
+// there, so its skipped macroblocks predict with vector 0 from both lists: the IDR picture
+// (list 0) and the P picture (list 1), averaged. The same at every worker count.
+TEST_F(H264Concealment, FirstSliceMidPictureInAColocatedPicture) {
+    DamageWriter writer(*tables);
+    writer.Sps().pic_order_cnt_type = 0;
+    writer.Sps().num_ref_frames = 2;
+    std::vector<uint8_t> stream = writer.Idr();
+    std::vector<size_t> packets = {stream.size()};
+    const uint32_t start = 2 * kMbWidth;
+    writer.m_firstMb = start;
+    writer.m_pocLsb = 8;
+    const std::vector<uint8_t> p = writer.Picture({"P", false, 0, {Moving(kMbWidth * kMbHeight - start, 99)}, {}}, false);
+    writer.m_firstMb = 0;
+    writer.m_pocLsb = 4;
+    writer.m_frameNum = 2;
+    writer.m_temporal = true;
+    // Every macroblock skipped: one run over the picture.
+    const std::vector<uint8_t> b =
+        writer.Picture({"B", true, 0, {CraftedSlice(kMbWidth * kMbHeight)}, {}}, false);
+    for (const auto* part : {&p, &b}) {
+        stream.insert(stream.end(), part->begin(), part->end());
+        packets.push_back(part->size());
+    }
+    const h264test::Decoded one = h264test::DecodeAll(stream, packets, 1);
+    ASSERT_EQ(one.firstError, QV_STATUS_OK);
+    ASSERT_EQ(one.pictures.size(), 3u);  // IDR, B, P in output order
+    const Picture& idr = one.pictures[0];
+    const Picture& bPicture = one.pictures[1];
+    const Picture& pPicture = one.pictures[2];
+    const uint32_t width = 16 * kMbWidth;
+    // Rows 0 to 28 of luma: above the filtered edge between rows 1 and 2 of macroblocks.
+    for (uint32_t y = 0; y < 29; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const size_t i = size_t(y) * width + x;
+            ASSERT_EQ(pPicture[i], 128) << "P luma at " << x << "," << y;
+            ASSERT_EQ(bPicture[i], (idr[i] + 128 + 1) >> 1) << "B luma at " << x << "," << y;
+        }
+    for (const uint32_t workers : {2u, 3u, 8u})
+        EXPECT_EQ(h264test::FirstDifference(h264test::DecodeAll(stream, packets, workers).pictures, one.pictures), "")
+            << workers << " workers";
 }
 
 // Loops whose count the stream gives, at their bound and one past it. (The CABAC unary and
