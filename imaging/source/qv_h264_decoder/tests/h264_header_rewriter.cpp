@@ -440,6 +440,28 @@ RewrittenStream RelabelAsFieldPairs(const std::filesystem::path& file, const std
 
 namespace h264test {
 
+namespace {
+
+// A unit copied as it stands, and one written from w's bits with its trailing bits.
+void CopyUnit(RewrittenStream& out, const uint8_t* p, const Unit& u) {
+    out.stream.insert(out.stream.end(), {0, 0, 1});
+    out.stream.insert(out.stream.end(), p + u.begin, p + u.end);
+}
+
+void PutUnit(RewrittenStream& out, unsigned refIdc, unsigned type, BitWriter& w) {
+    w.TrailingBits();
+    const std::vector<uint8_t> nal = MakeNalUnit(refIdc, type, w.Bytes());
+    out.stream.insert(out.stream.end(), nal.begin(), nal.end());
+}
+
+RewrittenStream CheckSliceCount(RewrittenStream& out, size_t written, size_t traced) {
+    if (written != traced)
+        out.error = "trace_headers reports slices the stream does not hold";
+    return std::move(out);
+}
+
+}  // namespace
+
 RewrittenStream AddRedundantSlices(const std::filesystem::path& file, const std::vector<uint8_t>& stream,
                                    const std::vector<size_t>& packetSizes,
                                    const std::function<RedundantChoice(size_t slice)>& choose) {
@@ -484,14 +506,11 @@ RewrittenStream AddRedundantSlices(const std::filesystem::path& file, const std:
                 BitWriter w;
                 for (size_t i = 0; i + 1 < stop; ++i)
                     w.Flag(int64_t(i) + 8 == e[0].position ? true : Bit(rbsp, i));
-                w.TrailingBits();
-                const std::vector<uint8_t> nal = MakeNalUnit(refIdc, type, w.Bytes());
-                out.stream.insert(out.stream.end(), nal.begin(), nal.end());
+                PutUnit(out, refIdc, type, w);
                 continue;
             }
             if (type != 1 && type != 5) {
-                out.stream.insert(out.stream.end(), {0, 0, 1});
-                out.stream.insert(out.stream.end(), p + u.begin, p + u.end);
+                CopyUnit(out, p, u);
                 continue;
             }
             if (sliceIndex >= slices.size()) {
@@ -527,17 +546,13 @@ RewrittenStream AddRedundantSlices(const std::filesystem::path& file, const std:
                 }
                 for (size_t i = from; i + 1 < stop; ++i)
                     w.Flag(Bit(rbsp, i) != invert);
-                w.TrailingBits();
-                const std::vector<uint8_t> nal = MakeNalUnit(refIdc, type, w.Bytes());
-                out.stream.insert(out.stream.end(), nal.begin(), nal.end());
+                PutUnit(out, refIdc, type, w);
             }
         }
         out.packetSizes.push_back(out.stream.size() - packetStart);
         offset += size;
     }
-    if (sliceIndex != slices.size())
-        out.error = "trace_headers reports slices the stream does not hold";
-    return out;
+    return CheckSliceCount(out, sliceIndex, slices.size());
 }
 
 }  // namespace h264test

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,12 +24,6 @@ namespace {
 using h264test::Picture;
 
 bool HavePeers() { return qvts::HaveProgram("x264") && qvts::HaveProgram("ffmpeg"); }
-
-std::filesystem::path WriteStream(const qvts::TempDir& dir, const std::string& name, const std::vector<uint8_t>& stream) {
-    const std::filesystem::path path = dir.path() / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
-    return path;
-}
 
 // The pictures of stream at every worker count, which must agree; the first error must be none.
 std::vector<Picture> DecodeAtEveryWorkerCount(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets) {
@@ -66,8 +59,7 @@ TEST_P(H264RedundantSlices, CopiesAreSkippedAndMissingPrimariesConcealed) {
     src.frames = 4;
     const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, "redundant", src, GetParam().options);
     ASSERT_TRUE(fx.ok()) << fx.error;
-    const size_t frameBytes = 176 * 144 * 3 / 2;
-    const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", frameBytes);
+    const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", 176 * 144 * 3 / 2);
     ASSERT_EQ(peer.size(), 4u);
 
     // ffmpeg reads the primary slices with their new count as the original: the rewriter changed
@@ -76,8 +68,7 @@ TEST_P(H264RedundantSlices, CopiesAreSkippedAndMissingPrimariesConcealed) {
     const h264test::RewrittenStream primaries = h264test::AddRedundantSlices(
         fx.file, fx.stream, fx.packetSizes, [](size_t) { return h264test::RedundantChoice{true, false, false}; });
     ASSERT_TRUE(primaries.error.empty()) << primaries.error;
-    EXPECT_EQ(h264test::FfmpegRawFrames(dir, WriteStream(dir, "primaries.264", primaries.stream), "yuv420p", frameBytes),
-              peer);
+    EXPECT_EQ(h264test::FfmpegYuv420Of(dir, "primaries", primaries.stream, 176, 144), peer);
 
     for (const bool damaged : {false, true}) {
         SCOPED_TRACE(damaged ? "damaged copies" : "exact copies");
@@ -426,23 +417,20 @@ TEST(H264LoopBounds, SliceHeaderRunsEndWithinTheirBounds) {
         s.override = true;
         s.num_ref_idx_l0_active_minus1 = activeMinus1;
     };
+    auto fieldP = [&](h264test::SpsFields& q, h264test::SliceFields& s) {
+        q.frame_mbs_only_flag = false;
+        s.field_pic_flag = true;
+        P(s, 31);
+    };
     auto commands = [](size_t n) { return std::vector<std::pair<uint64_t, uint64_t>>(n, {0, 0}); };
     auto operations = [](size_t n) { return std::vector<std::vector<uint64_t>>(n, {1, 0}); };
     const HeaderLoopCase cases[] = {
         {"16 modifications of 16 references", [&](auto&, auto& s) { P(s, 15); s.modification_l0 = commands(16); }, 0, QV_STATUS_OK},
         {"17 modifications of 16 references", [&](auto&, auto& s) { P(s, 15); s.modification_l0 = commands(17); }, 0, QV_ERROR_FAILED},
-        {"32 modifications of 32 field references", [&](auto& q, auto& s) {
-             q.frame_mbs_only_flag = false;
-             s.field_pic_flag = true;
-             P(s, 31);
-             s.modification_l0 = commands(32);
-         }, 0, QV_STATUS_OK},
-        {"33 modifications of 32 field references", [&](auto& q, auto& s) {
-             q.frame_mbs_only_flag = false;
-             s.field_pic_flag = true;
-             P(s, 31);
-             s.modification_l0 = commands(33);
-         }, 0, QV_ERROR_FAILED},
+        {"32 modifications of 32 field references", [&](auto& q, auto& s) { fieldP(q, s); s.modification_l0 = commands(32); },
+         0, QV_STATUS_OK},
+        {"33 modifications of 32 field references", [&](auto& q, auto& s) { fieldP(q, s); s.modification_l0 = commands(33); },
+         0, QV_ERROR_FAILED},
         {"2000 marking operations", [&](auto&, auto& s) { P(s, 0); s.mmco = operations(2000); }, 0, QV_STATUS_OK},
         {"marking operations running past the data", [&](auto&, auto& s) { P(s, 0); s.mmco = operations(2000); },
          600, QV_ERROR_FAILED},
