@@ -282,6 +282,10 @@ void ExpectMutantDecodesSafely(const Mutant& m, const SampleList& seed, const st
     std::vector<Picture> first;
     for (size_t i = 0; i < workerCounts.size(); ++i) {
         const Decoded d = DecodeWatched(m.samples, workerCounts[i], m.description, 20.0);
+        // A rejected input answers one of the documented statuses.
+        EXPECT_TRUE(d.firstError == QV_STATUS_OK || d.firstError == QV_ERROR_FAILED ||
+                    d.firstError == QV_ERROR_ALLOCATION || d.firstError == QV_ERROR_UNSUPPORTED)
+            << "status " << int(d.firstError) << " at " << workerCounts[i] << " workers";
         if (i == 0) {
             first = d.pictures;
             continue;
