@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "h264_mutation_harness.h"
@@ -24,6 +25,8 @@ struct Seed {
     size_t bytesPerSample = 1;
     size_t chromaSamples = 2;  // both chroma planes together, in quarters of the luma plane
 };
+
+void PrintTo(const Seed& c, std::ostream* os) { *os << c.name; }
 
 constexpr int kWidth = 96, kHeight = 64, kFrames = 6;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ struct RedundantCase {
     const char* name;
     const char* options;
 };
+
+void PrintTo(const RedundantCase& c, std::ostream* os) { *os << c.name; }
 
 class H264RedundantSlices : public ::testing::TestWithParam<RedundantCase> {};
 
