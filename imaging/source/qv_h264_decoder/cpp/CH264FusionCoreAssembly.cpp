@@ -225,9 +225,11 @@ eQvStatus CH264FusionCore::AddSliceToPicture(const uint8_t* pbSrc, size_t srcSiz
     // A redundant copy of a slice is never decoded: the primary slice stands, and where it is
     // missing its macroblocks stay concealed.
     if (pps->redundant_pic_cnt_present_flag) {
-        H264_PARTIAL_SLICE_HEADER partial;
+        H264_SLICE_HEADER header;
+        H264_BIT_STREAM reordering, marking;
         InitializeBitStream(bs, mem.m_pbBuf, mem.m_pbBuf + size);
-        if (qvDecodeH264PartialSliceHeader(partial, bs, *sps, *pps) == QV_STATUS_OK && GetUExpGolombCode(bs) != 0)
+        if (qvDecodeH264SliceHeader(header, bs, reordering, marking, *sps, *pps) == QV_STATUS_OK &&
+            header.redundant_pic_cnt != 0)
             return QV_STATUS_OK;
     }
     CH264Picture& target = TargetPicture(*f);
