@@ -221,6 +221,28 @@ INSTANTIATE_TEST_SUITE_P(X264, H264HighB,
                                     CaseName(std::get<0>(i.param), std::get<2>(i.param));
                          });
 
+// Constrained intra prediction above 8 bits under CABAC, the coder where it once went wrong:
+// the intra macroblocks of P and B pictures take no samples or modes from inter neighbours.
+// 4:2:0 and 4:2:2, x264's B pyramid, busy residuals over every partition and I_PCM, with the
+// loop filter off and on, at the worker counts that split the rows differently.
+TEST(H264HighCabacConstrainedIntra, DeepFramesEqualFfmpeg) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    const HighCase cases[] = {
+        {"deep_constrained", 64, 64, 10, "--output-depth 10 --constrained-intra"},
+        {"deep_c422_constrained", 64, 64, 10, "--output-depth 10 --output-csp i422 --constrained-intra"},
+        {"deep_constrained_noise", 176, 144, 4,
+         "--bframes 0 --output-depth 10 --constrained-intra --qp 20 --partitions all", kNoise},
+        {"deep_c422_constrained_pcm", 176, 144, 3,
+         "--bframes 0 --output-csp i422 --output-depth 10 --constrained-intra --qp 1 --no-psy", kNoise},
+    };
+    for (const HighCase& c : cases)
+        for (const bool filtered : {false, true}) {
+            SCOPED_TRACE(CaseName(c, filtered));
+            RunGate(c, true, filtered, {1u, 2u, 3u, 8u});
+        }
+}
+
 namespace {
 
 // A slice unit of the test-side writers: the header, then the macroblocks write() adds.
