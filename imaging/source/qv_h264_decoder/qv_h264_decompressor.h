@@ -127,6 +127,9 @@ public:
     virtual void GetTemporalReferences(H264_TEMPORAL_REFERENCES& refInfo, uint32_t block8x8Num, uint32_t blockNum);
     virtual H264_VECTOR GetColocatedMotionVector(uint32_t block8x8Num, uint32_t blockNum);
     virtual int32_t GetReqRefReadiness(uint32_t dir) const;
+    // Temporal direct's references: list 0's lowest index holding the picture of ordinal wanted
+    // (index 0 when none does) and list 1's first.
+    void SetTemporalReferences(H264_TEMPORAL_REFERENCES& refInfo, uint32_t wanted) const;
 
     // Binds a slice's picture and parameter sets and puts the walk on the context's position:
     // the run is the rest of the context's row, or less where the slice ends inside it.

@@ -144,20 +144,8 @@ void CH264DecompressorField::GetTemporalReferences(H264_TEMPORAL_REFERENCES& ref
     const uint32_t c = m_temporalBlockCol[b] & 15;
     const uint32_t colRefNum = col.refNum[ColocatedBlockList(col, c)][c];
     // A frame macroblock refers to a frame: the field of it with the current field's parity.
-    const uint32_t wanted = IsFieldColocated(col) ? colRefNum : 2 * colRefNum + (m_pSlcHeader->bottom_field_flag & 1);
-    uint32_t refIdx = 0;
-    const uint32_t n = std::min<uint32_t>(m_pSlcHeader->num_ref_idx_lx_active_minus1[0], 31);
-    for (uint32_t i = 0; i <= n; ++i) {
-        const CH264Picture* p = m_pRefs[0][i];
-        if (p != nullptr && p->m_ordinalFrameNum == wanted) {
-            refIdx = i;
-            break;
-        }
-    }
-    refInfo.refIdx = refIdx;
-    refInfo.pCurPic = m_pPic;
-    refInfo.pPic0 = m_pRefs[0][refIdx];
-    refInfo.pPic1 = m_pRefs[1][0];
+    SetTemporalReferences(refInfo,
+                          IsFieldColocated(col) ? colRefNum : 2 * colRefNum + (m_pSlcHeader->bottom_field_flag & 1));
 }
 
 H264_VECTOR CH264DecompressorField::GetColocatedMotionVector(uint32_t q, uint32_t b) {

@@ -274,7 +274,10 @@ void CH264Decompressor::GetTemporalReferences(H264_TEMPORAL_REFERENCES& refInfo,
     const H264_MB_INFO& col = *m_pMbInfoCol[q];
     const uint32_t c = m_temporalBlockCol[b] & 15;
     const uint32_t colRefNum = col.refNum[ColocatedList(col, c)][c];
-    const uint32_t wanted = col.isField ? colRefNum >> 1 : colRefNum;
+    SetTemporalReferences(refInfo, col.isField ? colRefNum >> 1 : colRefNum);
+}
+
+void CH264Decompressor::SetTemporalReferences(H264_TEMPORAL_REFERENCES& refInfo, uint32_t wanted) const {
     uint32_t refIdx = 0;
     const uint32_t n = std::min<uint32_t>(m_pSlcHeader->num_ref_idx_lx_active_minus1[0], 31);
     for (uint32_t i = 0; i <= n; ++i) {
