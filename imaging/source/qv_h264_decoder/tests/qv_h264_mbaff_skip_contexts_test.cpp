@@ -3,13 +3,23 @@
 // (clauses 6.4.10.1 and 6.4.12.2, luma locations (-1, 0) and (0, -1)), ctxIdxInc as the sum of
 // condTermFlagA and condTermFlagB (clause 9.3.3.1.1.1), and for the field flag the left and
 // above pairs (clause 6.4.10). The context a decode used is the one whose state moved.
+// Under CAVLC, the skip counter over pairs against a walker of the slice data loop of clause
+// 7.3.4 on crafted pair sequences: after the top the count tells whether the pair's flag is in
+// the stream (the top coded, or the run ending at the top) or inferred (both skipped).
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "h264_bit_writer.h"
+#include "h264_test_seed.h"
+
 #include "qv_h264_decoder/CH264DecompressorMBAFF.h"
 #include "qv_h264_decoder/TH264ParserCABAC.h"
+#include "qv_h264_decoder/TH264ParserCAVLC.h"
 #include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
 
 using namespace QuovantSoftware;
@@ -24,6 +34,7 @@ struct WalkStandIn : CH264DecompressorMBAFF {
     int16_t* m_pWriteCoeffsChroma = coeffs + 272;
 };
 using MbaffParser = TH264ParserCABAC<Main, MBAFF, Chroma420, data_types_8bit, WalkStandIn>;
+using MbaffParserCAVLC = TH264ParserCAVLC<Main, MBAFF, Chroma420, data_types_8bit, WalkStandIn>;
 
 enum class At { Top, BottomKnown, BottomAhead };
 const char* Name(At a) {
@@ -194,6 +205,151 @@ TEST(H264MbaffSkipContexts, SkipAndFieldFlagContextsEqualTheStandardsDerivation)
                                 return;
                         }
     EXPECT_GT(cases, 0);
+}
+
+// CAVLC slice data of pairs: per macroblock 'S' skipped or 'C' coded, a coded macroblock's
+// layer standing in as the three bits 101 after the pair's flag where it is written.
+constexpr uint32_t kLayer = 5;
+
+struct WalkedMb {
+    bool skipped = true;
+    int64_t flagAt = -1;  // the bit position of the pair's flag read before this macroblock
+    int64_t end = 0;      // the bit position after its layer
+};
+
+// A reader of its own over the written bytes.
+struct Reader {
+    const std::vector<uint8_t>& bytes;
+    int64_t pos = 0;
+    uint32_t Bit() {
+        const uint32_t b = (bytes[size_t(pos / 8)] >> (7 - pos % 8)) & 1;
+        ++pos;
+        return b;
+    }
+    uint32_t UE() {
+        int zeros = 0;
+        while (Bit() == 0)
+            ++zeros;
+        uint32_t v = 0;
+        for (int i = 0; i < zeros; ++i)
+            v = (v << 1) | Bit();
+        return (1u << zeros) - 1 + v;
+    }
+};
+
+// The loop of clause 7.3.4 for a P slice with MbaffFrameFlag 1 under CAVLC; more_rbsp_data()
+// is whether bits precede the stop bit at payloadBits.
+std::vector<WalkedMb> WalkSliceData(const std::vector<uint8_t>& bytes, int64_t payloadBits, size_t mbs) {
+    std::vector<WalkedMb> out(mbs);
+    Reader r{bytes};
+    size_t addr = 0;
+    bool moreDataFlag = true;
+    while (moreDataFlag && addr < mbs) {
+        const uint32_t run = r.UE();
+        const bool prevMbSkipped = run > 0;
+        for (uint32_t i = 0; i < run && addr < mbs; ++i)
+            out[addr++].skipped = true;
+        if (run > 0)
+            moreDataFlag = r.pos < payloadBits;
+        if (moreDataFlag && addr < mbs) {
+            if (addr % 2 == 0 || prevMbSkipped) {
+                out[addr].flagAt = r.pos;
+                r.Bit();
+            }
+            out[addr].skipped = false;
+            r.pos += 3;
+            out[addr].end = r.pos;
+            ++addr;
+        }
+        moreDataFlag = r.pos < payloadBits;
+    }
+    return out;
+}
+
+struct PairSequence {
+    std::string kinds;  // two letters a pair
+    std::vector<uint8_t> field;
+};
+
+TEST(H264MbaffSkipCounter, RunsOverPairsFollowTheSliceDataLoop) {
+    std::vector<PairSequence> sequences;
+    // Runs ending at a top, at a bottom, covering whole pairs, across several pairs, and
+    // running out the slice's data.
+    for (const char* k : {"SCCC", "CSCC", "SSSSCC", "CCSCSSSCCSSS", "CSSSSC", "SS", "CCCCCS", "SCSCSC", "SSCS"})
+        sequences.push_back({k, {}});
+    std::mt19937 rng(h264test::TestSeed());
+    for (int i = 0; i < 300; ++i) {
+        PairSequence q;
+        const uint32_t pairs = 1 + rng() % 8;
+        for (uint32_t p = 0; p < 2 * pairs; ++p)
+            q.kinds += rng() % 2 ? 'S' : 'C';
+        sequences.push_back(q);
+    }
+    for (PairSequence& q : sequences) {
+        const size_t mbs = q.kinds.size();
+        q.field.resize(mbs / 2);
+        for (uint8_t& f : q.field)
+            f = uint8_t(rng() % 2);
+        // The writer: a run before each coded macroblock, the flag before the pair's first coded
+        // one, a final run when the slice ends skipped.
+        h264test::BitWriter w;
+        uint32_t run = 0;
+        for (size_t a = 0; a < mbs; ++a) {
+            if (q.kinds[a] == 'S') {
+                ++run;
+                continue;
+            }
+            w.UE(run);
+            if (a % 2 == 0 || q.kinds[a - 1] == 'S')
+                w.Bits(q.field[a / 2], 1);
+            run = 0;
+            w.Bits(kLayer, 3);
+        }
+        if (run)
+            w.UE(run);
+        const int64_t payloadBits = int64_t(w.BitCount());
+        w.TrailingBits();
+        std::vector<uint8_t> bytes = w.Bytes();
+        const std::vector<WalkedMb> walked = WalkSliceData(bytes, payloadBits, mbs);
+
+        // The decoder's reader over the data followed by the padding the slice keeps.
+        std::unique_ptr<uint8_t[]> buf(new uint8_t[bytes.size() + SOURCE_SAFE_GUARD]);
+        std::memcpy(buf.get(), bytes.data(), bytes.size());
+        std::memset(buf.get() + bytes.size(), 0xFF, SOURCE_SAFE_GUARD);
+        MbaffParserCAVLC d;
+        InitializeBitStream(d.bitStream, buf.get(), buf.get() + bytes.size());
+        d.m_decCtx.mbFirst = 0;
+        d.m_decCtx.mbLast = uint32_t(mbs);
+        d.m_decCtx.mbUnit = 2;
+        std::vector<H264_MB_INFO> records(mbs);
+        for (size_t a = 0; a < mbs; ++a) {
+            const std::string where = q.kinds + " macroblock " + std::to_string(a);
+            d.m_pMbInfo = &records[a];
+            const bool skipped = d.DecodeSkipping();
+            ASSERT_EQ(skipped, walked[a].skipped) << where;
+            EXPECT_EQ(records[a].mb_skip_type, skipped ? Mb_Skip : Mb_Regular) << where;
+            if (a % 2 == 0) {
+                // After the top: 0 the top is coded (its bottom's run still to read), 1 the run
+                // ends at it, more the bottom is skipped too and the pair's flag is not in the
+                // stream.
+                const int64_t flagAt = walked[a].flagAt >= 0 ? walked[a].flagAt : walked[a + 1].flagAt;
+                const uint32_t count = d.m_decCtx.mb_skip_run;
+                EXPECT_EQ(count <= 1, flagAt >= 0) << where << " count " << count;
+                EXPECT_EQ(count >= 2, skipped && walked[a + 1].skipped) << where << " count " << count;
+                if (count <= 1 && flagAt >= 0) {
+                    ASSERT_EQ(BitPosition(d.bitStream, buf.get()), flagAt) << where;
+                    EXPECT_EQ(GetBit(d.bitStream), q.field[a / 2]) << where;
+                }
+            }
+            if (!skipped) {
+                EXPECT_EQ(GetBits(d.bitStream, 3), kLayer) << where;
+                EXPECT_EQ(BitPosition(d.bitStream, buf.get()), walked[a].end) << where;
+            }
+            if (HasFailure())
+                return;
+        }
+        EXPECT_FALSE(d.IsThereMoreData()) << q.kinds;
+    }
 }
 
 }  // namespace
