@@ -14,6 +14,9 @@
 #include "h264_crafted_writer.h"
 #include "h264_header_writer.h"
 #include "h264_intra_support.h"
+#ifdef QV_H264_FORCED_MASK_ONLY
+#include "qv_test_system/kernel_harness.h"
+#endif
 #include "qv_test_system/codec_fixture.h"
 
 using namespace QuovantSoftware;
@@ -170,6 +173,11 @@ Scenario Build(const h264test::CavlcCodeTables& t, uint32_t seed, uint32_t deblo
 class H264MbaffCrafted : public h264test::CraftedPicturesTest {};
 
 TEST_F(H264MbaffCrafted, PairsAndSkipRunsDecodeAsFfmpegDecodesThem) {
+#ifdef QV_H264_FORCED_MASK_ONLY
+    // The processor's own kernels run in qv_h264_mbaff_crafted_test.
+    if (qvts::forced_cpu_mask() == eCpu_UNKNOWN)
+        GTEST_SKIP() << "runs under --cpu-mask only";
+#endif
     for (uint32_t deblockIdc : {1u, 0u}) {
         for (uint32_t seed = 0; seed < 6; ++seed) {
             SCOPED_TRACE("seed " + std::to_string(seed) + " deblocking idc " + std::to_string(deblockIdc));
