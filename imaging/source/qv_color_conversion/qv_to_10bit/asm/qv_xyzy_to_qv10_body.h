@@ -10,6 +10,7 @@
 
 #include "qv_color_conversion/qv_to_10bit/qv_to_10bit_rows.h"
 
+#include "qv_color_conversion/qv_to_10bit/asm/qv_qv10_lane_helpers.h"
 #include "qv_color_conversion/qv_to_10bit/asm/qv_to_10bit_ops.h"
 
 #include <immintrin.h>
@@ -32,13 +33,7 @@ inline constexpr shuffles kOrders[3] = {
 inline constexpr pattern kHigh = compact(kXyzyGroup, true);
 inline constexpr pattern kLow = compact(kXyzyGroup, false);
 
-inline __m128i pattern_bytes(const pattern& p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p.bytes)); }
-
-inline void store4(unsigned char* d, __m128i v)
-{
-    const int x = _mm_cvtsi128_si32(v);
-    __builtin_memcpy(d, &x, 4);
-}
+using namespace qv_qv10_lanes;
 
 // SSSE3: two 8-pixel steps of one 16-byte load each.
 struct V128 {

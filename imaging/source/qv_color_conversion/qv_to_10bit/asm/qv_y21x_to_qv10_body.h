@@ -9,6 +9,7 @@
 
 #include "qv_color_conversion/qv_to_10bit/qv_to_10bit_rows.h"
 
+#include "qv_color_conversion/qv_to_10bit/asm/qv_qv10_lane_helpers.h"
 #include "qv_color_conversion/qv_to_10bit/asm/qv_to_10bit_ops.h"
 
 #include <immintrin.h>
@@ -22,13 +23,7 @@ using namespace qv_to_10bit;
 inline constexpr pattern kHigh = compact(kY21xGroup, true);
 inline constexpr pattern kLow = compact(kY21xGroup, false);
 
-inline __m128i pattern_bytes(const pattern& p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p.bytes)); }
-
-inline void store4(unsigned char* d, __m128i v)
-{
-    const int x = _mm_cvtsi128_si32(v);
-    __builtin_memcpy(d, &x, 4);
-}
+using namespace qv_qv10_lanes;
 
 // SSSE3: four 16-byte loads of two pairs each.
 struct V128 {
