@@ -28,9 +28,9 @@ public:
 
     // Every interface view of T reaches these three; they go to the outer
     // object when aggregated, else to this object's non-delegating unknown.
-    HRESULT QueryInterface(const IID& iid, void** out) { return this->OuterQueryInterface(iid, out); }
-    std::uint32_t AddRef() { return this->OuterAddRef(); }
-    std::uint32_t Release() { return this->OuterRelease(); }
+    HRESULT QueryInterface(const IID& iid, void** out) override { return this->OuterQueryInterface(iid, out); }
+    std::uint32_t AddRef() override { return this->OuterAddRef(); }
+    std::uint32_t Release() override { return this->OuterRelease(); }
 
     // Allocation, construction and final construction, shared by the factory
     // and by direct creation: the object at count 0, or null with the
