@@ -974,7 +974,7 @@ TEST(H264FrameInfoDecoder, ModesOfWrittenStreams) {
                                                    std::streamsize(fx.stream.size()));
     // ffmpeg takes the stream as valid and sees the macroblocks as written.
     const qvts::CommandResult check =
-        qvts::RunCommand("ffmpeg -v error -xerror -i " + qvts::ShellQuote(fx.file.string()) + " -f null - 2>&1");
+        qvts::RunCommand("ffmpeg -v error -threads 1 -xerror -i " + qvts::ShellQuote(fx.file.string()) + " -f null - 2>&1");
     ASSERT_EQ(check.exitCode, 0) << check.output;
     const std::vector<std::vector<std::string>> peer = FfmpegMaps(fx.file, 8, 6);
     ASSERT_EQ(peer.size(), pictures.size());
