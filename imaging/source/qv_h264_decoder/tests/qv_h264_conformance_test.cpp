@@ -1,7 +1,7 @@
 // The H.264 conformance table of README.md, made from the streams this test decodes: each x264
-// option the decoder claims, encoded on a small clip, decoded at 1, 2, 3 and 8 workers and
-// compared with ffmpeg's single-threaded decode, and the options whose streams are refused with
-// the status they get. The test fails when README.md's table differs from the one it made; it
+// option the decoder claims (MBAFF frames, and x264's pictures relabelled as field pairs too),
+// encoded on a small clip, decoded at 1, 2, 3 and 8 workers and compared with ffmpeg's
+// single-threaded decode, and the options whose streams are refused with the status they get. The test fails when README.md's table differs from the one it made; it
 // writes the made table beside itself (h264_conformance_table.md in the working directory) so
 // that the README can take it.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "h264_header_rewriter.h"
 #include "h264_intra_support.h"
 #include "qv_test_system/codec_fixture.h"
 
@@ -27,12 +28,17 @@ struct Row {
     const char* pixFmt = "yuv420p";
     size_t bytesPerSample = 1;
     size_t chromaQuarters = 2;  // both chroma planes, in quarters of the luma plane
+    // Field pairs made by the header rewriter: x264 codes the source's fields as pictures of half
+    // height, which become the two fields of one frame each, in this order.
+    enum Fields { kNone, kTopFirst, kBottomFirst } fields = kNone;
 };
 
 constexpr int kWidth = 64, kHeight = 64, kFrames = 10;
 
-// Frame pictures only: the interlaced rows (--tff, --bff, generator field pairs) come with the
-// field and MBAFF decoders.
+const char kFieldBase[] = "--no-cabac --no-8x8dct --bframes 0 --weightp 0 --ref 1 --keyint infinite --no-scenecut";
+const char kFieldBaseB[] = "--no-cabac --no-8x8dct --bframes 1 --b-adapt 0 --weightp 0 --ref 2 --keyint infinite "
+                           "--no-scenecut";
+
 const Row kDecoded[] = {
     {"--profile baseline"},
     {"--profile main"},
@@ -86,6 +92,22 @@ const Row kDecoded[] = {
     {"--nal-hrd cbr --bitrate 300 --vbv-maxrate 300 --vbv-bufsize 300"},
     {"--aud"},
     {"--sps-id 5"},
+    // MBAFF frames under both coders, with and without B pictures, and deep 4:2:2 ones.
+    {"--tff"},
+    {"--bff"},
+    {"--tff --no-cabac"},
+    {"--bff --no-cabac"},
+    {"--tff --bframes 0"},
+    {"--tff --bframes 3 --direct temporal"},
+    {"--tff --bframes 3 --direct spatial --weightb --ref 3"},
+    {"--tff --weightp 2 --ref 3"},
+    {"--tff --slices 4"},
+    {"--tff --profile high422 --output-csp i422 --output-depth 10", "yuv422p10le", 2, 4},
+    {"--bff --no-cabac --profile high422 --output-csp i422 --output-depth 10", "yuv422p10le", 2, 4},
+    // Field pictures: each pair of coded pictures relabelled as the two fields of one frame.
+    {kFieldBase, "yuv420p", 1, 2, Row::kTopFirst},
+    {kFieldBase, "yuv420p", 1, 2, Row::kBottomFirst},
+    {kFieldBaseB, "yuv420p", 1, 2, Row::kTopFirst},
 };
 
 const char* const kRefused[] = {"--output-csp i444", "--output-csp i400", "--qp 0"};
@@ -98,6 +120,31 @@ std::string StatusName(eQvStatus s) {
         case QV_ERROR_UNSUPPORTED: return "-8 (unsupported)";
         default: return std::to_string(int(s));
     }
+}
+
+// The row's stream: x264's, or for field pairs x264's pictures of the source's fields relabelled,
+// written beside x264's file so that ffmpeg decodes the relabelled one.
+qvts::CodecFixture MakeRowStream(const qvts::TempDir& dir, const qvts::FixtureSource& src, const Row& row) {
+    if (row.fields == Row::kNone)
+        return qvts::MakeX264Fixture(dir, "row", src, row.options);
+    const bool bottomFirst = row.fields == Row::kBottomFirst;
+    qvts::FixtureSource fieldSource = src;
+    fieldSource.frames = 2 * src.frames;
+    qvts::CodecFixture fx = h264test::MakeFilteredX264Stream(
+        dir, "row", fieldSource, bottomFirst ? "setfield=bff,separatefields" : "setfield=tff,separatefields", row.options);
+    if (!fx.ok())
+        return fx;
+    h264test::RewrittenStream r = h264test::RelabelAsFieldPairs(fx.file, fx.stream, fx.packetSizes, bottomFirst);
+    if (!r.error.empty()) {
+        fx.error = r.error;
+        return fx;
+    }
+    fx.file = dir.path() / "row_fields.264";
+    std::ofstream(fx.file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(r.stream.data()), std::streamsize(r.stream.size()));
+    fx.stream = std::move(r.stream);
+    fx.packetSizes = std::move(r.packetSizes);
+    return fx;
 }
 
 // The table between the README's markers, or an empty string without them.
@@ -128,7 +175,7 @@ TEST(H264Conformance, ReadmeTableIsTheDecodedOne) {
     for (const Row& row : kDecoded) {
         SCOPED_TRACE(row.options);
         qvts::TempDir dir;
-        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, "row", src, row.options);
+        const qvts::CodecFixture fx = MakeRowStream(dir, src, row);
         ASSERT_TRUE(fx.ok()) << fx.error;
         const size_t frameBytes = size_t(kWidth) * kHeight * row.bytesPerSample * (4 + row.chromaQuarters) / 4;
         const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, row.pixFmt, frameBytes);
@@ -145,7 +192,8 @@ TEST(H264Conformance, ReadmeTableIsTheDecodedOne) {
                 break;
             }
         }
-        table << "| `" << row.options << "` | " << result << " |\n";
+        const char* const kFieldNames[] = {"", " (field pairs, top field first)", " (field pairs, bottom field first)"};
+        table << "| `" << row.options << "`" << kFieldNames[row.fields] << " | " << result << " |\n";
     }
     for (const char* options : kRefused) {
         SCOPED_TRACE(options);
