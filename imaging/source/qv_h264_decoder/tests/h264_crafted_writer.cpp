@@ -46,12 +46,12 @@ uint8_t CraftedSliceWriter::Block(BitWriter& w, unsigned maxNumCoeff, int nC)
     return uint8_t(std::count_if(c.begin(), c.end(), [](int32_t v) { return v != 0; }));
 }
 
-void CraftedSliceWriter::Residual(BitWriter& w, uint32_t addr, Totals& cur, uint32_t cbp)
+void CraftedSliceWriter::Residual(BitWriter& w, uint32_t addr, Totals& cur, uint32_t cbp, unsigned lumaCoeffs)
 {
     for (uint32_t blkIdx = 0; blkIdx < 16; ++blkIdx)
         if (cbp & (1u << (blkIdx / 4))) {
             const uint32_t raster = kBlkIdxToRaster[blkIdx];
-            cur.luma[raster] = Block(w, 16, m_totals.LumaNc(addr, raster));
+            cur.luma[raster] = Block(w, lumaCoeffs, LumaNc(addr, raster));
         }
     if ((cbp >> 4) == 0)
         return;
@@ -61,7 +61,7 @@ void CraftedSliceWriter::Residual(BitWriter& w, uint32_t addr, Totals& cur, uint
         return;
     for (int c = 0; c < 2; ++c)
         for (uint32_t blk = 0; blk < 4; ++blk)
-            cur.chroma[c][blk] = Block(w, 15, m_totals.ChromaNc(addr, c, blk));
+            cur.chroma[c][blk] = Block(w, 15, ChromaNc(addr, c, blk));
 }
 
 void CraftedPicturesTest::SetUp()

@@ -26,6 +26,7 @@ protected:
         : m_t(t), m_totals(mbWidth, mbHeight), m_seed(seed), m_gen(seed)
     {
     }
+    virtual ~CraftedSliceWriter() = default;
 
     // A writer holding the bits of f's header, to go on with the slice data.
     BitWriter Header(const SliceFields& f);
@@ -36,8 +37,12 @@ protected:
     // A random block of up to maxNumCoeff levels of -3..3; gives its count of nonzero levels.
     uint8_t Block(BitWriter& w, unsigned maxNumCoeff, int nC);
     // The luma and chroma residual of an inter macroblock at addr with pattern cbp, whose totals
-    // it records in cur.
-    void Residual(BitWriter& w, uint32_t addr, Totals& cur, uint32_t cbp);
+    // it records in cur; lumaCoeffs 15 for the AC blocks of an Intra16x16 macroblock.
+    void Residual(BitWriter& w, uint32_t addr, Totals& cur, uint32_t cbp, unsigned lumaCoeffs = 16);
+    // The nC of a luma block (raster) and of a chroma AC block: the neighbours of a picture whose
+    // macroblocks lie in raster order, unless a writer lays them out otherwise.
+    virtual int LumaNc(uint32_t addr, uint32_t raster) { return m_totals.LumaNc(addr, raster); }
+    virtual int ChromaNc(uint32_t addr, int c, uint32_t blk) { return m_totals.ChromaNc(addr, c, blk); }
 
     const CavlcCodeTables& m_t;
     SpsFields m_sps;
