@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "h264_trace_headers.h"
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
 
@@ -50,7 +52,174 @@ const Unit* FindUnit(const SampleList& samples, uint32_t type) {
     return nullptr;
 }
 
+void MarkInSlice(Mutant& m, size_t sample, size_t unit, size_t firstByte, bool inSlice) {
+    m.inSlice = inSlice;
+    m.sliceSample = sample;
+    m.sliceUnit = unit;
+    m.firstByte = firstByte;
+}
+
+// The bits of the RBSP bytes whole before byte at of unit (from its NAL header byte on).
+int64_t RbspBitsBefore(const Unit& unit, size_t at) {
+    int64_t bytes = 0;
+    for (size_t i = 0, zeros = 0; i < at && i < unit.size(); ++i) {
+        if (zeros >= 2 && unit[i] == 3) {
+            zeros = 0;
+            continue;
+        }
+        ++bytes;
+        zeros = unit[i] == 0 ? zeros + 1 : 0;
+    }
+    return 8 * bytes;
+}
+
+// Lines [0, lines) of the luma plane and the chroma lines beside them equal in a and b: lines
+// of one field (parity 0 or 1, field lines counted), or of the frame (parity -1).
+bool SameTopLines(const Picture& a, const Picture& b, const SeedLayout& g, uint32_t lines, int parity) {
+    if (a.size() != b.size())
+        return false;
+    const size_t bytes = g.bytesPerSample;
+    size_t planeStart = 0;
+    for (int p = 0; p < 3; ++p) {
+        const uint32_t w = p ? g.width >> g.chromaShiftX : g.width;
+        const uint32_t h = p ? g.height >> g.chromaShiftY : g.height;
+        const uint32_t n = p ? lines >> g.chromaShiftY : lines;
+        for (uint32_t l = 0; l < n; ++l) {
+            const size_t line = parity < 0 ? l : 2 * size_t(l) + size_t(parity);
+            if (line >= h)
+                break;
+            const size_t at = planeStart + line * w * bytes;
+            if (at + w * bytes > a.size() || !std::equal(a.begin() + ptrdiff_t(at), a.begin() + ptrdiff_t(at + w * bytes),
+                                                         b.begin() + ptrdiff_t(at)))
+                return false;
+        }
+        planeStart += size_t(w) * h * bytes;
+    }
+    return true;
+}
+
 }  // namespace
+
+SeedLayout TraceLayout(const std::filesystem::path& file, const SampleList& seed, std::string* error) {
+    SeedLayout g;
+    const std::vector<TraceSection> sections = TraceHeaders(file, error);
+    if (sections.empty())
+        return g;
+    auto value = [](const TraceSection& s, const char* name, int64_t otherwise) {
+        for (const TraceField& f : s.fields)
+            if (f.name == name)
+                return f.value;
+        return otherwise;
+    };
+    const TraceSection* sps = nullptr;
+    for (const TraceSection& s : sections)
+        if (s.kind == "Sequence Parameter Set" && !sps)
+            sps = &s;
+    if (!sps) {
+        *error = "no SPS in the trace";
+        return g;
+    }
+    const bool frameMbsOnly = value(*sps, "frame_mbs_only_flag", 1) != 0;
+    const bool mbaff = value(*sps, "mb_adaptive_frame_field_flag", 0) != 0;
+    const int64_t chroma = value(*sps, "chroma_format_idc", 1);
+    g.widthInMbs = uint32_t(value(*sps, "pic_width_in_mbs_minus1", 0) + 1);
+    g.width = 16 * g.widthInMbs;
+    g.height = uint32_t(16 * (value(*sps, "pic_height_in_map_units_minus1", 0) + 1) * (frameMbsOnly ? 1 : 2));
+    g.chromaShiftY = chroma == 1 ? 1 : 0;
+    g.chromaShiftX = chroma == 3 ? 0 : 1;
+    g.bytesPerSample = value(*sps, "bit_depth_luma_minus8", 0) || value(*sps, "bit_depth_chroma_minus8", 0) ? 2 : 1;
+    const int64_t maxLsb = int64_t(1) << (value(*sps, "log2_max_pic_order_cnt_lsb_minus4", 0) + 4);
+    const bool countsOrder = value(*sps, "pic_order_cnt_type", 0) == 0;
+    if (value(*sps, "frame_cropping_flag", 0)) {
+        *error = "a cropped seed";
+        return g;
+    }
+    const auto slices = Find(seed, IsSlice);
+    size_t next = 0;
+    for (const TraceSection& s : sections) {
+        if (s.kind != "Slice Header")
+            continue;
+        if (next >= slices.size() || s.fields.empty()) {
+            *error = "more slice headers in the trace than slices in the seed";
+            return {};
+        }
+        SliceLayout l;
+        l.sample = slices[next].first;
+        l.unit = slices[next].second;
+        ++next;
+        l.firstMb = uint32_t(value(s, "first_mb_in_slice", 0));
+        l.dataBit = s.fields.back().position + s.fields.back().length;
+        if (value(s, "field_pic_flag", 0))
+            l.parity = int(value(s, "bottom_field_flag", 0));
+        l.mbaff = mbaff && l.parity < 0;
+        g.slices.push_back(l);
+    }
+    if (next != slices.size()) {
+        *error = "fewer slice headers in the trace than slices in the seed";
+        return {};
+    }
+    // Pictures in decoding order: a field after an unpaired first field of the other parity
+    // and the same frame_num is its second field. Then output order: by IDR period, and in
+    // one by picture order count (lsb unwrapped as the decoder does), or decoding order.
+    struct Pic {
+        size_t period;
+        int64_t order;
+        size_t decoded;
+    };
+    std::vector<Pic> pics;
+    std::vector<size_t> pictureOf(seed.size(), 0);
+    int openParity = -1;
+    int64_t openFrameNum = -1, prevLsb = 0, msb = 0;
+    size_t period = 0;
+    for (size_t sample = 0; sample < seed.size(); ++sample) {
+        const TraceSection* first = nullptr;
+        size_t k = 0;
+        for (const TraceSection& s : sections)
+            if (s.kind == "Slice Header" && g.slices[k++].sample == sample && !first)
+                first = &s;
+        if (!first) {
+            *error = "a sample without a slice";
+            return {};
+        }
+        const bool idr = HasIdr(seed[sample]);
+        const int parity = value(*first, "field_pic_flag", 0) ? int(value(*first, "bottom_field_flag", 0)) : -1;
+        const int64_t frameNum = value(*first, "frame_num", 0);
+        if (parity >= 0 && openParity >= 0 && parity != openParity && frameNum == openFrameNum && !idr) {
+            pictureOf[sample] = pics.size() - 1;
+            openParity = -1;
+            continue;
+        }
+        if (idr) {
+            ++period;
+            prevLsb = msb = 0;
+        }
+        int64_t order = int64_t(sample);
+        if (countsOrder) {
+            const int64_t lsb = value(*first, "pic_order_cnt_lsb", 0);
+            if (lsb < prevLsb && prevLsb - lsb >= maxLsb / 2)
+                msb += maxLsb;
+            else if (lsb > prevLsb && lsb - prevLsb > maxLsb / 2)
+                msb -= maxLsb;
+            prevLsb = lsb;
+            order = msb + lsb;
+        }
+        openParity = parity;
+        openFrameNum = frameNum;
+        pictureOf[sample] = pics.size();
+        pics.push_back({period, order, pics.size()});
+    }
+    std::vector<Pic> sorted = pics;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Pic& a, const Pic& b) { return a.period != b.period ? a.period < b.period : a.order < b.order; });
+    std::vector<size_t> place(pics.size());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        place[sorted[i].decoded] = i;
+    g.outputIndex.resize(seed.size());
+    for (size_t sample = 0; sample < seed.size(); ++sample)
+        g.outputIndex[sample] = place[pictureOf[sample]];
+    g.pictures = pics.size();
+    return g;
+}
 
 SampleList SplitSamples(const std::vector<uint8_t>& stream, const std::vector<size_t>& packetSizes) {
     SampleList samples;
@@ -108,16 +277,25 @@ Mutant MakeMutant(const SampleList& seed, const SampleList& foreign, uint32_t in
             // Bits of the header (its first bytes) or anywhere in the slice.
             const size_t span = index % 12 == 0 ? std::min<size_t>(slice.size() - 1, 12) : slice.size() - 1;
             const uint32_t flips = 1 + uint32_t(pick(3));
+            size_t firstByte = slice.size();
             for (uint32_t i = 0; i < flips; ++i) {
                 const size_t bit = 8 + pick(span * 8);
                 slice[bit / 8] ^= uint8_t(0x80 >> (bit % 8));
+                firstByte = std::min(firstByte, bit / 8);
             }
+            // A flip that makes a start code prefix ends the unit there and starts another.
+            bool prefix = false;
+            for (size_t i = 1; i + 2 < slice.size(); ++i)
+                prefix |= slice[i] == 0 && slice[i + 1] == 0 && slice[i + 2] <= 2;
+            MarkInSlice(m, ss, su, firstByte, !prefix);
             m.description = std::to_string(flips) + " bits flipped" + (index % 12 == 0 ? " in the header" : "") + at;
             break;
         }
         case 2: {
             const size_t keep = 1 + pick(slice.size() - 1);
             slice.resize(keep);
+            // Zero bytes or an emulation prevention byte left at the end go with the cut.
+            MarkInSlice(m, ss, su, keep > 4 ? keep - 3 : 1, true);
             m.description = "cut after byte " + std::to_string(keep) + at;
             break;
         }
@@ -276,8 +454,35 @@ Decoded DecodeWatched(const SampleList& samples, uint32_t workers, const std::st
     return out;
 }
 
+namespace {
+
+// A cut or flip inside one slice's data leaves every picture in place; in the damaged picture
+// (its field) the rows two or more above the slice's first row are as undamaged has them: the
+// damage cannot lie before the slice's first macroblock, and concealment and the loop filter
+// reach at most one row above the damaged one.
+void ExpectRowsAboveTheDamage(const Mutant& m, const SampleList& seed, const std::vector<Picture>& undamaged,
+                              const SeedLayout& g, const std::vector<Picture>& got) {
+    const SliceLayout* slice = nullptr;
+    for (const SliceLayout& l : g.slices)
+        if (l.sample == m.sliceSample && l.unit == m.sliceUnit)
+            slice = &l;
+    if (!slice || RbspBitsBefore(seed[m.sliceSample][m.sliceUnit], m.firstByte) < slice->dataBit)
+        return;  // the header touched: the slice may now belong elsewhere
+    ASSERT_EQ(got.size(), undamaged.size()) << "damage inside one slice's data changed the number of pictures";
+    const uint32_t row = slice->firstMb / g.widthInMbs;
+    if (row < 2)
+        return;
+    const uint32_t lines = (row - 1) * (slice->mbaff ? 32 : 16);
+    const size_t picture = g.outputIndex[m.sliceSample];
+    EXPECT_TRUE(SameTopLines(got[picture], undamaged[picture], g, lines, slice->parity))
+        << "picture " << picture << ": the " << lines << (slice->parity >= 0 ? " field" : "")
+        << " lines above the damaged slice's row " << row << " differ from the undamaged decode";
+}
+
+}  // namespace
+
 void ExpectMutantDecodesSafely(const Mutant& m, const SampleList& seed, const std::vector<Picture>& undamaged,
-                               const std::vector<uint32_t>& workerCounts) {
+                               const std::vector<uint32_t>& workerCounts, const SeedLayout* layout) {
     SCOPED_TRACE(m.description);
     std::vector<Picture> first;
     for (size_t i = 0; i < workerCounts.size(); ++i) {
@@ -294,6 +499,8 @@ void ExpectMutantDecodesSafely(const Mutant& m, const SampleList& seed, const st
                                          << workerCounts[0] << " worker's (" << d.pictures.size() << " and "
                                          << first.size() << ")";
     }
+    if (layout && m.inSlice && !layout->slices.empty())
+        ExpectRowsAboveTheDamage(m, seed, undamaged, *layout, first);
     if (!m.local)
         return;
     // The next IDR sample after the damage, counted in the seed: it and every later sample are
@@ -303,7 +510,8 @@ void ExpectMutantDecodesSafely(const Mutant& m, const SampleList& seed, const st
         ++idr;
     if (idr >= seed.size())
         return;
-    const size_t tail = seed.size() - idr;
+    // Field samples pair into pictures: those of the samples from the IDR on.
+    const size_t tail = layout && !layout->slices.empty() ? layout->pictures - layout->outputIndex[idr] : seed.size() - idr;
     ASSERT_GE(first.size(), tail) << "pictures after the IDR sample " << idr << " are missing";
     ASSERT_GE(undamaged.size(), tail);
     for (size_t k = 0; k < tail; ++k)
