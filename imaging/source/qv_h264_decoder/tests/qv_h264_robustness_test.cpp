@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "h264_cabac_slice_writer.h"
 #include "h264_crafted_writer.h"
 #include "h264_header_rewriter.h"
 #include "h264_intra_support.h"
@@ -352,6 +353,174 @@ TEST_F(H264Concealment, VectorsBeyondTheLevelAgreeAtEveryWorkerCount) {
     const h264test::Decoded one = h264test::DecodeAll(stream, packets, 1);
     ASSERT_EQ(one.firstError, QV_STATUS_OK);
     ASSERT_EQ(one.pictures.size(), 3u);
+    for (const uint32_t workers : {2u, 3u, 8u})
+        for (int run = 0; run < 3; ++run)
+            EXPECT_EQ(h264test::FirstDifference(h264test::DecodeAll(stream, packets, workers).pictures, one.pictures), "")
+                << workers << " workers, run " << run;
+}
+
+// Field pictures or MBAFF frames at level 1.0, CAVLC, over an I_PCM IDR frame: P_L0_16x16 and
+// B_Bi_16x16 macroblocks without residual whose vertical vector differences swing by 2,000 rows
+// (field rows in field pictures and field macroblocks), far beyond the level and the picture.
+class FarVectorWriter : h264test::CraftedSliceWriter {
+public:
+    static constexpr uint32_t kRows = 24;  // macroblock rows of the frame
+
+    FarVectorWriter(const h264test::CavlcCodeTables& t, bool mbaff) : CraftedSliceWriter(t, kMbWidth, kRows, 9), m_mbaff(mbaff) {
+        m_sps.profile_idc = 77;
+        m_sps.level_idc = 10;
+        m_sps.pic_width_in_mbs_minus1 = kMbWidth - 1;
+        m_sps.frame_mbs_only_flag = false;
+        m_sps.mb_adaptive_frame_field_flag = mbaff;
+        m_sps.pic_height_in_map_units_minus1 = kRows / 2 - 1;
+        m_sps.num_ref_frames = 2;
+        m_sps.pic_order_cnt_type = 2;
+        m_pps.entropy_coding_mode_flag = false;
+    }
+
+    // The IDR frame (an MBAFF frame of field and frame pairs when MBAFF), I_PCM throughout.
+    std::vector<uint8_t> Idr() {
+        std::vector<uint8_t> out = h264test::JoinUnits({h264test::WriteSps(m_sps), h264test::WritePps(m_pps)});
+        h264test::SliceFields f;
+        f.slice_data = false;
+        h264test::BitWriter w = Header(f);
+        m_rng.seed(m_seed);
+        for (uint32_t i = 0; i < kMbWidth * kRows; ++i) {
+            if (m_mbaff && i % 2 == 0)
+                w.Flag(i % 4 == 0);  // mb_field_decoding_flag
+            w.UE(25);
+            Pcm(w);
+        }
+        return Finish(out, w);
+    }
+
+    // A P (or B) picture whose vertical vector differences swing by reach quarter samples: a
+    // field of parity (0 top, 1 bottom) in a field stream, an MBAFF frame of mostly field pairs
+    // otherwise. B pictures are references too, so that decoding order is output order.
+    std::vector<uint8_t> Picture(bool b, uint32_t frameNum, int parity, int reach) {
+        h264test::SliceFields f;
+        f.nal_unit_type = 1;
+        f.nal_ref_idc = 1;
+        f.slice_type = b ? 6 : 5;
+        f.frame_num = frameNum;
+        f.field_pic_flag = !m_mbaff;
+        f.bottom_field_flag = parity == 1;
+        f.direct_spatial_mv_pred_flag = true;
+        f.slice_data = false;
+        h264test::BitWriter w = Header(f);
+        const uint32_t count = kMbWidth * (m_mbaff ? kRows : kRows / 2);
+        for (uint32_t i = 0; i < count; ++i) {
+            // Two pairs of three field pairs: a field macroblock's ref_idx (0 or 1 of the two
+            // fields of the one reference frame) is written with one bit, a frame one's not.
+            const bool field = !m_mbaff || (i / 2) % 3 != 2;
+            w.UE(0);  // mb_skip_run
+            if (m_mbaff && i % 2 == 0)
+                w.Flag(field);
+            w.UE(b ? 3 : 0);  // B_Bi_16x16 or P_L0_16x16
+            for (uint32_t list = 0; list < (b ? 2u : 1u); ++list)
+                if (m_mbaff && field)
+                    w.Flag((i + list) % 2 == 0);  // te(v) of range 1: ref_idx 0 as 1
+            for (uint32_t list = 0; list < (b ? 2u : 1u); ++list) {
+                w.SE(4 * int(i % 3) - 4);
+                w.SE((i + list) % 4 == 0 ? reach : (i + list) % 4 == 2 ? -reach : 0);
+            }
+            w.UE(0);  // coded_block_pattern 0
+        }
+        return Finish({}, w);
+    }
+
+private:
+    bool m_mbaff;
+};
+
+// F24 on field pictures and MBAFF frames: the same far vectors in P and B field pairs (both
+// field orders) and in P and B MBAFF frames decode to the same pictures at every worker count,
+// run after run (under ThreadSanitizer too, with the threads label). The streams with vectors
+// inside the picture equal ffmpeg's decode, which holds the writer's syntax.
+TEST_F(H264Concealment, InterlacedVectorsBeyondTheLevelAgreeAtEveryWorkerCount) {
+    for (const int mode : {0, 1, 2}) {  // top field first, bottom field first, MBAFF
+        SCOPED_TRACE(mode == 2 ? "MBAFF frames" : mode == 1 ? "fields, bottom first" : "fields, top first");
+        for (const int reach : {24, 8000}) {
+            SCOPED_TRACE("vertical differences of " + std::to_string(reach));
+            FarVectorWriter writer(*tables, mode == 2);
+            std::vector<uint8_t> stream = writer.Idr();
+            std::vector<size_t> packets = {stream.size()};
+            for (const bool b : {false, true})
+                for (int k = 0; k < (mode == 2 ? 1 : 2); ++k) {
+                    const std::vector<uint8_t> picture = writer.Picture(b, b ? 2 : 1, k ^ mode, reach);
+                    stream.insert(stream.end(), picture.begin(), picture.end());
+                    packets.push_back(picture.size());
+                }
+            const h264test::Decoded one = h264test::DecodeAll(stream, packets, 1);
+            ASSERT_EQ(one.firstError, QV_STATUS_OK);
+            ASSERT_EQ(one.pictures.size(), 3u);
+            // The vectors moved the pictures: not a copy of the IDR frame.
+            EXPECT_NE(one.pictures[1], one.pictures[0]);
+            EXPECT_NE(one.pictures[2], one.pictures[1]);
+            if (reach < 100) {
+                const std::vector<Picture> peer = h264test::FfmpegYuv420Of(dir, "near_" + std::to_string(mode), stream,
+                                                                           16 * kMbWidth, 16 * FarVectorWriter::kRows);
+                EXPECT_EQ(h264test::FirstDifference(one.pictures, peer), "");
+                continue;
+            }
+            for (const uint32_t workers : {2u, 3u, 8u})
+                for (int run = 0; run < 3; ++run)
+                    EXPECT_EQ(h264test::FirstDifference(h264test::DecodeAll(stream, packets, workers).pictures, one.pictures),
+                              "")
+                        << workers << " workers, run " << run;
+        }
+    }
+}
+
+// The same under CABAC: field pairs of the CABAC writer at level 1.0, an IDR field and a P field
+// over it, then a P and a B field pair over up to two fields of each list, their vertical
+// vector differences swinging by 2,000 field rows.
+TEST_F(H264Concealment, CabacFieldVectorsBeyondTheLevelAgreeAtEveryWorkerCount) {
+    constexpr uint32_t fieldRows = FarVectorWriter::kRows / 2, count = kMbWidth * fieldRows;
+    h264test::CabacStreamWriter writer(kMbWidth, 2 * fieldRows, 13);
+    writer.AllowFields();
+    writer.Sps().level_idc = 10;
+    writer.Sps().num_ref_frames = 2;
+    auto far = [&](char kind, uint32_t range) {
+        h264test::CabacMbList mbs(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            h264test::CabacMb& mb = mbs[i];
+            mb.kind = kind;
+            mb.bType = 3;  // B_Bi_16x16
+            for (uint32_t list = 0; list < 2; ++list) {
+                mb.refIdx[list] = (i + list) % (range + 1);
+                mb.mvd[list][0] = 4 * int32_t(i % 3) - 4;
+                mb.mvd[list][1] = (i + list) % 4 == 0 ? 8000 : (i + list) % 4 == 2 ? -8000 : 0;
+            }
+        }
+        return std::vector<std::pair<uint32_t, h264test::CabacMbList>>{{0, mbs}};
+    };
+    std::vector<uint8_t> stream;
+    std::vector<size_t> packets;
+    auto add = [&](const std::vector<uint8_t>& part) {
+        stream.insert(stream.end(), part.begin(), part.end());
+        packets.push_back(part.size());
+    };
+    writer.SetField(0);
+    add(writer.Idr(0, writer.RandomIntraMbs(count)));
+    writer.SetField(1);
+    add(writer.P(0, 0, 0, far('P', 0)));
+    for (const char type : {'P', 'B'})
+        for (int k = 0; k < 2; ++k) {
+            writer.SetField(k);
+            h264test::PictureFields p;
+            p.type = type;
+            p.frameNum = type == 'P' ? 1 : 2;
+            p.ranges[0] = 1;
+            p.ranges[1] = type == 'B' ? 1 : 0;
+            p.cabacInitIdc = uint32_t(k + 1);
+            add(writer.Picture(p, far(type, 1)));
+        }
+    const h264test::Decoded one = h264test::DecodeAll(stream, packets, 1);
+    ASSERT_EQ(one.firstError, QV_STATUS_OK);
+    ASSERT_EQ(one.pictures.size(), 3u);
+    EXPECT_NE(one.pictures[1], one.pictures[0]);
+    EXPECT_NE(one.pictures[2], one.pictures[1]);
     for (const uint32_t workers : {2u, 3u, 8u})
         for (int run = 0; run < 3; ++run)
             EXPECT_EQ(h264test::FirstDifference(h264test::DecodeAll(stream, packets, workers).pictures, one.pictures), "")
