@@ -10,10 +10,21 @@
 
 #include "qv_basic/qv_image_types.h"
 
+#include <cstddef>
+
 // True when the walk writes downwards (descending), when the call's planes
 // (every plane present, |stride| x height bytes) exceed half the
 // last-level cache, or when the processor reports no cache size.
 bool qv_conversion_streams(const IMAGE* pDestination, const IMAGE* pSource, bool descending);
+
+// The plane bytes a call may touch and still store temporally: half the
+// last-level cache, 0 when the processor reports none.
+size_t qv_conversion_stream_limit();
+
+// Replaces that limit and returns the one in force, so that a test reaches
+// both store kinds with small pictures (0 streams every call, SIZE_MAX
+// none); passing back what it returned restores the processor's.
+size_t qv_set_conversion_stream_limit(size_t bytes);
 
 // The walks that write destination row h - 1 first and row 0 last go down
 // through memory when the destination's stride is positive.

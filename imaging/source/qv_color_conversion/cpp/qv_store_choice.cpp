@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstddef>
 #include <initializer_list>
 
@@ -17,6 +18,12 @@ size_t last_level_cache_bytes()
             return static_cast<size_t>(bytes);
     }
     return 0;
+}
+
+std::atomic<size_t>& stream_limit()
+{
+    static std::atomic<size_t> limit{last_level_cache_bytes() / 2};
+    return limit;
 }
 
 // Every present plane as |stride| x height: chroma planes of half height
@@ -35,8 +42,17 @@ size_t footprint(const IMAGE* image)
 
 } // namespace
 
+size_t qv_conversion_stream_limit()
+{
+    return stream_limit().load(std::memory_order_relaxed);
+}
+
+size_t qv_set_conversion_stream_limit(size_t bytes)
+{
+    return stream_limit().exchange(bytes, std::memory_order_relaxed);
+}
+
 bool qv_conversion_streams(const IMAGE* pDestination, const IMAGE* pSource, bool descending)
 {
-    static const size_t half = last_level_cache_bytes() / 2;
-    return descending || footprint(pDestination) + footprint(pSource) > half;
+    return descending || footprint(pDestination) + footprint(pSource) > qv_conversion_stream_limit();
 }

@@ -81,8 +81,9 @@ template <bool Uyvy, bool Interleaved>
 void convert_packed_avx2(const IMAGE* d, const IMAGE* s)
 {
     using Ops = packed_avx2<Uyvy, Interleaved>;
-    drive_row_pairs(d, s, Interleaved, [](cursor c, uint32_t m) { walk_row<Ops, false>(c, m); },
-                    [](cursor c, uint32_t m) { walk_row<Ops, true>(c, m); });
+    const bool stream = qv_conversion_streams(d, s, false);
+    drive_row_pairs(d, s, Interleaved, [stream](cursor c, uint32_t m) { walk_row<Ops, false>(c, m, stream); },
+                    [stream](cursor c, uint32_t m) { walk_row<Ops, true>(c, m, stream); });
     _mm_sfence();
     _mm256_zeroupper();
 }

@@ -3,6 +3,7 @@
 // interleaved U V, then interleaved with luma, chroma first for UYVY.
 #pragma once
 
+#include "qv_color_conversion/asm/qv_store_choice.h"
 #include "qv_color_conversion/qv_from_420/asm/qv_row_pairs.h"
 
 #include <immintrin.h>
@@ -116,8 +117,9 @@ template <bool Uyvy, bool Interleaved>
 void convert_packed_sse2(const IMAGE* d, const IMAGE* s)
 {
     using Ops = packed_sse2<Uyvy, Interleaved>;
-    drive_row_pairs(d, s, Interleaved, [](cursor c, uint32_t m) { walk_row<Ops, false>(c, m); },
-                    [](cursor c, uint32_t m) { walk_row<Ops, true>(c, m); });
+    const bool stream = qv_conversion_streams(d, s, false);
+    drive_row_pairs(d, s, Interleaved, [stream](cursor c, uint32_t m) { walk_row<Ops, false>(c, m, stream); },
+                    [stream](cursor c, uint32_t m) { walk_row<Ops, true>(c, m, stream); });
     _mm_sfence();
 }
 

@@ -1,7 +1,8 @@
 // The row-pair driver of the 4:2:0 to 4:2:2 vector rows, written once, and
 // the row walk of the packed rows: an unaligned path for a destination off
 // 4 bytes, else a head of pair steps to 16 bytes and 8-pixel steps to 64,
-// main steps with streaming stores, then 8-pixel and pair steps. A unit
+// main steps with streaming stores unless the caller passes stream = false
+// (the call's store kind, qv_store_choice.h), then 8-pixel and pair steps. A unit
 // gives its steps (Ops) and includes this in its own unnamed namespace, so
 // every unit compiles its own copy with its own instruction set.
 #pragma once
@@ -41,7 +42,7 @@ bool on(const void* p)
 // and template <bool Odd> steps pair, step8<bool Aligned> and
 // main<bool Stream> that write and advance the cursor.
 template <class Ops, bool Odd, class Cursor>
-void walk_row(Cursor c, uint32_t m)
+void walk_row(Cursor c, uint32_t m, bool stream = true)
 {
     if (!on<4>(c.d)) {
         for (; m >= Ops::kMain; m -= Ops::kMain)
@@ -58,8 +59,12 @@ void walk_row(Cursor c, uint32_t m)
         for (; m >= 8 && !on<64>(c.d); m -= 8)
             Ops::template step8<Odd, true>(c);
     }
-    for (; m >= Ops::kMain; m -= Ops::kMain)
-        Ops::template main<Odd, true>(c);
+    if (stream)
+        for (; m >= Ops::kMain; m -= Ops::kMain)
+            Ops::template main<Odd, true>(c);
+    else
+        for (; m >= Ops::kMain; m -= Ops::kMain)
+            Ops::template main<Odd, false>(c);
     for (; m >= 8; m -= 8)
         Ops::template step8<Odd, true>(c);
     for (; m >= 2; m -= 2)
