@@ -28,6 +28,7 @@ struct CpuidSnapshot {
     CpuidRegisters extended1;    // 0x80000001: extended feature flags
     CpuidRegisters extended6;    // 0x80000006: AMD L2 and L3
     std::array<CpuidRegisters, 16> leaf4{}; // deterministic cache parameters, by sub-leaf
+    std::array<CpuidRegisters, 16> extended1d{}; // 0x8000001D: AMD's cache parameters, by sub-leaf
     uint64_t xcr0 = 0;           // read only when the system set OSXSAVE
 };
 
@@ -47,6 +48,12 @@ CPU_CACHE_INFO cpu_cache_info_from(const CpuidSnapshot& s, eCacheIndex idx);
 
 // The second-level cache size as qvGetCpuL2CacheSize reports it.
 uint32_t cpu_l2_cache_size_from(const CpuidSnapshot& s);
+
+// Bytes of the highest-level data or unified cache that the cache-parameter
+// leaf describes (leaf 4; on AMD 0x8000001D when the processor has topology
+// extensions, else the L3, or the L2, of leaf 0x80000006); 0 when the
+// processor describes none. Unlike cpu_cache_size_from, no default.
+uint64_t last_level_cache_bytes_from(const CpuidSnapshot& s);
 
 // Executes CPUID (and XGETBV when the system allows it) on this processor.
 CpuidSnapshot collect_cpuid_snapshot();

@@ -212,4 +212,40 @@ uint32_t cpu_l2_cache_size_from(const CpuidSnapshot& s)
     return info.type == COMBINED && info.size != 0 ? info.size : DEFAULT_CACHE_SIZE;
 }
 
+uint64_t last_level_cache_bytes_from(const CpuidSnapshot& s)
+{
+    // Leaf 4 and 0x8000001D share one layout: entries up to the first of
+    // type NONE, the level in EAX bits 7..5.
+    const auto highest = [](const std::array<CpuidRegisters, 16>& entries) {
+        uint32_t level = 0;
+        uint64_t bytes = 0;
+        for (const CpuidRegisters& r : entries) {
+            const uint32_t type = r.eax & 0x1Fu;
+            if (type == NONE)
+                break;
+            const uint32_t entryLevel = (r.eax >> 5) & 7u;
+            if (type == INSTRUCTION || entryLevel < level)
+                continue;
+            const uint64_t size = leaf4_size(r);
+            bytes = entryLevel > level ? size : std::max(bytes, size);
+            level = entryLevel;
+        }
+        return bytes;
+    };
+    if (vendor_from(s) == CpuVendor::AMD) {
+        const uint32_t maxExtended = max_extended_leaf(s);
+        const bool topologyExtensions = bit(extended1_checked(s).ecx, 22);
+        if (maxExtended >= 0x8000001Du && topologyExtensions) {
+            const uint64_t bytes = highest(s.extended1d);
+            if (bytes != 0)
+                return bytes;
+        }
+        if (maxExtended < 0x80000006u)
+            return 0;
+        const uint64_t l3 = uint64_t{s.extended6.edx >> 18} * 524288u;
+        return l3 != 0 ? l3 : uint64_t{s.extended6.ecx >> 16} * 1024u;
+    }
+    return max_standard_leaf(s) >= 4 ? highest(s.leaf4) : 0;
+}
+
 } // namespace QuovantSoftware::cpu

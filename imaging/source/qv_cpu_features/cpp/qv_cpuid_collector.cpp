@@ -38,6 +38,9 @@ CpuidSnapshot collect_cpuid_snapshot()
     s.extended0 = cpuid(0x80000000u);
     s.extended1 = cpuid(0x80000001u);
     s.extended6 = cpuid(0x80000006u);
+    if (s.extended0.eax >= 0x8000001Du && s.extended0.eax <= 0x8000FFFFu)
+        for (uint32_t i = 0; i < s.extended1d.size(); ++i)
+            s.extended1d[i] = cpuid(0x8000001Du, i);
     if ((s.leaf1.ecx >> 27) & 1u)
         s.xcr0 = xgetbv0();
     return s;

@@ -260,6 +260,64 @@ TEST(CacheSize, ProductsDoNotWrap)
     EXPECT_EQ(cpu_cache_size_from(s), 0xFFFFFFFFu);
 }
 
+// An AMD EPYC guest as the tree's collector read it: 0x80000006 gives a
+// 320 MiB L3 (EDX 0x0a009140) while leaf 0x8000001D, and the kernel's cache
+// list, describe 32 MiB shared by its 16 cores.
+CpuidSnapshot amd_guest_with_cache_parameters()
+{
+    CpuidSnapshot s = make({.vendor = "AuthenticAMD", .maxLeaf = 0x10, .maxExtended = 0x80000021u,
+                            .ecxExt1 = 0x004003f3});
+    s.extended6.ecx = 0x04006140;
+    s.extended6.edx = 0x0a009140;
+    s.extended1d[0] = {0x00000121, 0x01c0003f, 0x0000003f, 0x00000000};
+    s.extended1d[1] = {0x00000122, 0x01c0003f, 0x0000003f, 0x00000000};
+    s.extended1d[2] = {0x00000143, 0x01c0003f, 0x000007ff, 0x00000002};
+    s.extended1d[3] = {0x0003c163, 0x03c0003f, 0x00007fff, 0x00000001};
+    return s;
+}
+
+TEST(LastLevelCache, AmdReadsTheCacheParameterLeaf)
+{
+    CpuidSnapshot s = amd_guest_with_cache_parameters();
+    EXPECT_EQ(last_level_cache_bytes_from(s), 32u << 20);
+    // The documented cache query keeps the older leaf.
+    EXPECT_EQ(cpu_cache_size_from(s), 320u << 20);
+
+    // Without topology extensions (0x80000001 ECX bit 22) the parameter
+    // leaf means nothing: the older leaf's L3, then its L2.
+    s.extended1.ecx &= ~bit(22);
+    EXPECT_EQ(last_level_cache_bytes_from(s), 320u << 20);
+    s.extended6.edx = 0;
+    EXPECT_EQ(last_level_cache_bytes_from(s), 1u << 20);
+    s.extended6.ecx = 0;
+    EXPECT_EQ(last_level_cache_bytes_from(s), 0u);
+}
+
+TEST(LastLevelCache, AmdParameterLeafEmptyOrBeyondTheHighestLeaf)
+{
+    CpuidSnapshot s = amd_guest_with_cache_parameters();
+    s.extended0.eax = 0x8000001Cu;
+    EXPECT_EQ(last_level_cache_bytes_from(s), 320u << 20);
+    s = amd_guest_with_cache_parameters();
+    s.extended1d = {};
+    EXPECT_EQ(last_level_cache_bytes_from(s), 320u << 20);
+    s.extended0.eax = 0x80000005u;
+    EXPECT_EQ(last_level_cache_bytes_from(s), 0u);
+}
+
+TEST(LastLevelCache, IntelHighestLevelOfLeaf4)
+{
+    CpuidSnapshot s = intel_with_caches();
+    EXPECT_EQ(last_level_cache_bytes_from(s), 30u * 1024 * 1024);
+    // The last level, not the largest: an L3 below the L2 still counts.
+    s.leaf4[3] = leaf4(COMBINED, 3, 8, 1, 64, 1024);
+    EXPECT_EQ(last_level_cache_bytes_from(s), 512u * 1024);
+    // Instruction entries never count; the list ends at the first empty one.
+    s.leaf4[2] = {};
+    EXPECT_EQ(last_level_cache_bytes_from(s), 48u * 1024);
+    EXPECT_EQ(last_level_cache_bytes_from(make({.maxLeaf = 3})), 0u);
+}
+
 // CPUID as real processors answered it, recorded with the tree's collector;
 // masks and L2 sizes read off the manuals' bits and cache formulas by hand.
 struct RecordedCase {
