@@ -1,17 +1,26 @@
 // The store kind of a conversion call (asm/qv_store_choice.h).
 #include "qv_color_conversion/asm/qv_store_choice.h"
 
+#include "qv_cpu_features/qv_cpuid_snapshot.h"
+
 #include <unistd.h>
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 
 namespace {
 
-// The largest cache level the C library reads from the processor.
+// The processor's cache-parameter leaf first: the C library's figure on AMD
+// comes from the older L3 leaf, which some virtual machines answer with ten
+// times the cache the parameter leaf (and the kernel) describe.
 size_t last_level_cache_bytes()
 {
+    const uint64_t reported =
+        QuovantSoftware::cpu::last_level_cache_bytes_from(QuovantSoftware::cpu::collect_cpuid_snapshot());
+    if (reported != 0)
+        return reported > SIZE_MAX ? SIZE_MAX : static_cast<size_t>(reported);
     for (const int level : {_SC_LEVEL4_CACHE_SIZE, _SC_LEVEL3_CACHE_SIZE, _SC_LEVEL2_CACHE_SIZE}) {
         const long bytes = sysconf(level);
         if (bytes > 0)

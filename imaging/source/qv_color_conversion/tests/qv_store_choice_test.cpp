@@ -1,10 +1,13 @@
-// The store kind of a conversion call: the choice on picture descriptors
-// (never dereferenced) on both sides of the limit.
+// The store kind of a conversion call: the limit against the cache list the
+// kernel keeps, and the choice on picture descriptors (never dereferenced)
+// on both sides of it.
 #include "qv_color_conversion/asm/qv_store_choice.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -39,6 +42,39 @@ public:
 private:
     size_t m_kept;
 };
+
+// The highest-level data or unified cache in the kernel's list for cpu 0,
+// which it reads from the same processor leaves; 0 when there is no list.
+uint64_t kernel_last_level_cache()
+{
+    int bestLevel = 0;
+    uint64_t bytes = 0;
+    for (int i = 0;; ++i) {
+        const std::string dir = "/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(i) + "/";
+        std::ifstream levelFile(dir + "level"), typeFile(dir + "type"), sizeFile(dir + "size");
+        int level = 0;
+        std::string type, size;
+        if (!(levelFile >> level) || !(typeFile >> type) || !(sizeFile >> size))
+            return bytes;
+        if (type == "Instruction" || level < bestLevel || size.empty())
+            continue;
+        uint64_t value = std::stoull(size);
+        if (size.back() == 'K')
+            value <<= 10;
+        else if (size.back() == 'M')
+            value <<= 20;
+        bestLevel = level;
+        bytes = value;
+    }
+}
+
+TEST(StoreChoice, LimitIsHalfTheLastLevelCacheTheKernelLists)
+{
+    const uint64_t listed = kernel_last_level_cache();
+    if (listed == 0)
+        GTEST_SKIP() << "no cache list under /sys/devices/system/cpu/cpu0/cache";
+    EXPECT_EQ(qv_conversion_stream_limit(), listed / 2);
+}
 
 TEST(StoreChoice, SmallPicturesStoreTemporallyLargeOnesStream)
 {
