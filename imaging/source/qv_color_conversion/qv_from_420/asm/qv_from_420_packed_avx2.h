@@ -44,8 +44,9 @@ struct packed_avx2 : packed_sse2<Uyvy, Interleaved> {
 
     static __m256i load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 
+    // Inlined into the row walk, so that the cursor stays in registers.
     template <bool Odd, bool Stream>
-    static void main(cursor& c)
+    [[gnu::always_inline]] static void main(cursor& c)
     {
         _mm_prefetch(reinterpret_cast<const char*>(c.y + 256), _MM_HINT_NTA);
         const __m256i y0 = load(c.y), y1 = load(c.y + 32);

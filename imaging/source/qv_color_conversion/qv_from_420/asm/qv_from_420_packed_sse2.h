@@ -78,8 +78,9 @@ struct packed_sse2 {
         c.v += 4 * kChromaStep;
     }
 
+    // Inlined into the row walk, so that the cursor stays in registers.
     template <bool Odd, bool Stream>
-    static void main(cursor& c)
+    [[gnu::always_inline]] static void main(cursor& c)
     {
         _mm_prefetch(reinterpret_cast<const char*>(c.y + 256), _MM_HINT_NTA);
         const __m128i y0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.y));
