@@ -4,8 +4,9 @@
 // and covering whole pairs (the flag inferred from the left pair, else the above one, else
 // frame). The slice data is written by the loop of ITU-T H.264 clause 7.3.4 over the pairs, so
 // the decoder's skip counter over pairs meets the runs as the standard lays them out; residual
-// blocks take their nC from the pair neighbours of Table 6-4. Every worker count decodes the
-// same.
+// blocks take their nC from the pair neighbours of Table 6-4. Also streams mixing field pictures
+// and MBAFF frames, each the colocated picture of the other in direct prediction. Every worker
+// count decodes the same.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -501,6 +502,54 @@ Scenario BuildB(const h264test::CavlcCodeTables& t, uint32_t seed, uint32_t debl
     return s;
 }
 
+// Random macroblocks of a field picture, in raster order, of the kinds a slice type allows.
+std::string RandomFieldKinds(std::mt19937& gen, const std::string& kinds) {
+    std::string mbs(kW * kPairRows, 'S');
+    for (char& k : mbs)
+        k = gen() % 3 == 0 ? 'S' : kinds[1 + gen() % (kinds.size() - 1)];
+    return mbs;
+}
+
+// Field pictures and MBAFF frames in decoding order: an IDR MBAFF frame (POC 0); a P field pair
+// (12, 13; first field of parity first, over the frame's fields, the second also over the
+// first); two MBAFF B frames (4, 8) whose list1[0] is that complementary field pair, one of
+// temporal and one of spatial direct prediction; an MBAFF P frame (24) over the pair and the
+// IDR frame; a B field pair (16, 17) whose colocated picture is that MBAFF frame, skipped pairs
+// and P partitions in it; and an MBAFF B frame (20) over it.
+Scenario BuildMixed(const h264test::CavlcCodeTables& t, uint32_t seed, int first, Drawn& drawn) {
+    MbaffStreamWriter w(t, kW, kPairRows, seed, seed % 2 ? 0 : 1);
+    w.SetInterResidual(true);
+    w.SetPPartitions(true);
+    w.SetWeightedBipred(seed % 3 == 1 ? 2 : 0);
+    w.SetBottomDelta(int32_t(seed % 2));
+    std::mt19937 gen(seed + 501);
+    const bool spatial = seed % 4 >= 2;
+    Scenario s;
+    PairList idr = RandomKinds(gen, "SIA");
+    for (CraftPair& p : idr) {
+        p.top = p.top == 'S' ? 'I' : p.top;
+        p.bottom = p.bottom == 'S' ? 'A' : p.bottom;
+    }
+    Add(s, w.Idr(idr));
+    auto fieldPair = [&](uint32_t sliceType, uint32_t frameNum, uint32_t poc, uint32_t r0, uint32_t r0Second,
+                         uint32_t r1) {
+        for (int k = 0; k < 2; ++k) {
+            PictureSpec f = Spec(sliceType, frameNum, poc + uint32_t(k), k ? r0Second : r0, r1, (seed + k) % 2 != 0);
+            f.parity = k ? 1 - first : first;
+            Add(s, w.Field(f, RandomFieldKinds(gen, sliceType == 0 ? "SPIA" : "SBDIA")));
+        }
+    };
+    fieldPair(0, 1, 12, 1, 2, 0);
+    Add(s, w.Frame(Spec(1, 2, 4, 1, 1, spatial), RandomKinds(gen, "SBDIA")));
+    Add(s, w.Frame(Spec(1, 2, 8, 1, 1, !spatial), RandomKinds(gen, "SBDIA")));
+    Add(s, w.Frame(Spec(0, 2, 24, 1, 0, false), RandomKinds(gen, "SPIA")));
+    fieldPair(1, 3, 16, 3, 3, 3);
+    Add(s, w.Frame(Spec(1, 3, 20, 1, 1, spatial), RandomKinds(gen, "SBDIA")));
+    drawn.directSlices[0] += w.drawn().directSlices[0];
+    drawn.directSlices[1] += w.drawn().directSlices[1];
+    return s;
+}
+
 }  // namespace
 
 class H264MbaffCrafted : public h264test::CraftedPicturesTest {
@@ -570,4 +619,20 @@ TEST_F(H264MbaffCrafted, BAndIntra16x16PairsDecodeAsFfmpegDecodesThem) {
     EXPECT_GT(drawn.intraAc[0] * drawn.intraAc[1], 0u);
     EXPECT_GT(drawn.directSlices[0] * drawn.directSlices[1], 0u);
     EXPECT_GT(drawn.oppositeParity, 0u);
+}
+
+// Mixed streams: MBAFF B frames whose colocated picture is a complementary field pair (the field
+// a frame or field macroblock takes its colocated data from) and B field pictures whose
+// colocated picture is an MBAFF frame of frame, field and skipped pairs, top and bottom field
+// first, under both direct modes, default and implicit weights, filtered and not.
+TEST_F(H264MbaffCrafted, MbaffFramesAndFieldPairsMixedDecodeAsFfmpegDecodesThem) {
+    Drawn drawn;
+    for (uint32_t seed = 0; seed < 8; ++seed) {
+        const int first = seed % 4 < 2 ? 0 : 1;
+        SCOPED_TRACE("seed " + std::to_string(seed) + (first ? ", bottom field first" : ", top field first"));
+        ExpectFfmpegsPictures(BuildMixed(*tables, seed, first, drawn), "mbaff_mixed", 7);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(drawn.directSlices[0] * drawn.directSlices[1], 0u);
 }
