@@ -422,13 +422,14 @@ Scenario Build(const h264test::CavlcCodeTables& t, uint32_t seed, uint32_t deblo
     return s;
 }
 
-// B frames' pairs that meet every B_Skip run ending: at a top (pair 2 of the first, pair 1 of
-// the second), at a bottom (pair 4 of the first into the next pair, pair 3 of the second),
-// covering whole pairs with the flag inferred from the left (pair 1 of the first, pairs 2 and 4
-// of the second), from the above field pair (pair 3 of the first) and as frame (pair 0 of the
-// second).
+// B frames' pairs that meet every B_Skip run ending, each under both direct modes (seeds 0 and
+// 1): at a top (pair 2 of the first, pair 1 of the second), at a bottom (the bottom of pair 4
+// alone in the first, from the bottom of pair 3 over pair 4 in the second), at the slice's end
+// (the first), covering whole pairs with the flag inferred from the left (pair 1 of the first,
+// pairs 2 and 4 of the second), from the above field pair (pair 3 of the first) and as frame
+// (pair 0 of the second).
 const PairList kFixedB[2] = {
-    {{'B', 'D', true}, {'S', 'S', false}, {'S', 'A', false}, {'S', 'S', false}, {'I', 'S', true}, {'S', 'D', false}},
+    {{'B', 'D', true}, {'S', 'S', false}, {'S', 'A', false}, {'S', 'S', false}, {'I', 'S', true}, {'D', 'S', false}},
     {{'S', 'S', true}, {'S', 'B', true}, {'S', 'S', false}, {'A', 'S', false}, {'S', 'S', true}, {'B', 'B', true}},
 };
 
