@@ -433,8 +433,8 @@ const PairList kFixedB[2] = {
     {{'S', 'S', true}, {'S', 'B', true}, {'S', 'S', false}, {'A', 'S', false}, {'S', 'S', true}, {'B', 'B', true}},
 };
 
-// Random pairs of the kinds a slice type allows ("SPIA" for P, "SBDIA" for B), skips weighing
-// as much as the coded kinds together.
+// Random pairs of the kinds a slice type allows ("SPIA" for P, "SBDIA" for B): each macroblock
+// skipped half the time, else of one of the coded kinds after the leading 'S'.
 PairList RandomKinds(std::mt19937& gen, const std::string& kinds) {
     PairList pairs(kW * kPairRows);
     auto kind = [&] { return gen() % 2 ? 'S' : kinds[1 + gen() % (kinds.size() - 1)]; };
@@ -442,6 +442,16 @@ PairList RandomKinds(std::mt19937& gen, const std::string& kinds) {
         p.top = kind();
         p.bottom = kind();
         p.field = gen() % 2 != 0;
+    }
+    return pairs;
+}
+
+// Random pairs of I_PCM and Intra16x16 macroblocks, for an IDR frame.
+PairList IntraPairs(std::mt19937& gen) {
+    PairList pairs = RandomKinds(gen, "SIA");
+    for (CraftPair& p : pairs) {
+        p.top = p.top == 'S' ? 'A' : p.top;
+        p.bottom = p.bottom == 'S' ? 'I' : p.bottom;
     }
     return pairs;
 }
@@ -480,12 +490,7 @@ Scenario BuildB(const h264test::CavlcCodeTables& t, uint32_t seed, uint32_t debl
         return w.Frame(Spec(1, frameNum, poc, r0, r1, spatial), fixed ? *fixed : RandomKinds(gen, "SBDIA"));
     };
     Scenario s;
-    PairList idr = RandomKinds(gen, "SIA");
-    for (CraftPair& p : idr) {
-        p.top = p.top == 'S' ? 'A' : p.top;
-        p.bottom = p.bottom == 'S' ? 'A' : p.bottom;
-    }
-    Add(s, w.Idr(idr));
+    Add(s, w.Idr(IntraPairs(gen)));
     Add(s, w.Frame(Spec(0, 1, 12, 0, 0, false), RandomKinds(gen, "SPIA")));
     const bool fixed = seed < 2;
     Add(s, b(2, 4, 0, 1, fixed ? &kFixedB[0] : nullptr));
@@ -526,12 +531,7 @@ Scenario BuildMixed(const h264test::CavlcCodeTables& t, uint32_t seed, int first
     std::mt19937 gen(seed + 501);
     const bool spatial = seed % 4 >= 2;
     Scenario s;
-    PairList idr = RandomKinds(gen, "SIA");
-    for (CraftPair& p : idr) {
-        p.top = p.top == 'S' ? 'I' : p.top;
-        p.bottom = p.bottom == 'S' ? 'A' : p.bottom;
-    }
-    Add(s, w.Idr(idr));
+    Add(s, w.Idr(IntraPairs(gen)));
     auto fieldPair = [&](uint32_t sliceType, uint32_t frameNum, uint32_t poc, uint32_t r0, uint32_t r0Second,
                          uint32_t r1) {
         for (int k = 0; k < 2; ++k) {
