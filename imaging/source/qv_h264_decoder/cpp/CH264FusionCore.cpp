@@ -275,27 +275,36 @@ eQvStatus CH264FusionCore::ParsePictureParamSet(const uint8_t* pbSrc, size_t src
     HeaderCopy copy;
     if (const eQvStatus r = copy.Make(pbSrc, srcSize, 0xFF); r != QV_STATUS_OK)
         return r;
+    // The id is the first field; a refused set leaves an earlier one of that id in place, and
+    // slices of an id never stored answer its refusal rather than a missing set.
+    auto refuse = [&](eQvStatus refusal) {
+        H264_BIT_STREAM bs;
+        InitializeBitStream(bs, copy.buf.data() + 4, copy.buf.data() + copy.size);
+        try {
+            const uint32_t id = GetUExpGolombCode(bs);
+            if (id < MAX_NUM_PIC_PARAM_SETS && !m_picParamSet[id])
+                m_picRefusal[id] = refusal;
+            return true;
+        } catch (int) {
+            return false;
+        }
+    };
     const uint32_t spsId = qvGetSeqParamSetIndexOfPicParamSet(copy.buf.data(), copy.size);
     const H264_SEQ_PARAM_SET_EXT* sps = SeqParamSet(spsId);
     if (sps == nullptr || sps->seq_parameter_set_id != spsId) {
-        if (spsId < MAX_NUM_SEQ_PARAM_SETS && m_seqRefusal[spsId] != QV_STATUS_OK) {
-            H264_BIT_STREAM bs;
-            InitializeBitStream(bs, copy.buf.data() + 4, copy.buf.data() + copy.size);
-            try {
-                const uint32_t id = GetUExpGolombCode(bs);
-                if (id < MAX_NUM_PIC_PARAM_SETS && !m_picParamSet[id])
-                    m_picRefusal[id] = m_seqRefusal[spsId];
-                return m_seqRefusal[spsId];
-            } catch (int) {
-            }
-        }
+        if (spsId < MAX_NUM_SEQ_PARAM_SETS && m_seqRefusal[spsId] != QV_STATUS_OK && refuse(m_seqRefusal[spsId]))
+            return m_seqRefusal[spsId];
         return QV_ERROR_FAILED;
     }
     auto pps = std::unique_ptr<H264_PIC_PARAM_SET_EXT>(new (std::nothrow) H264_PIC_PARAM_SET_EXT);
     if (!pps)
         return QV_ERROR_ALLOCATION;
-    if (const eQvStatus r = qvDecodeH264PictureParamSet(pps.get(), copy.buf.data(), copy.size, sps); r != QV_STATUS_OK)
+    if (const eQvStatus r = qvDecodeH264PictureParamSet(pps.get(), copy.buf.data(), copy.size, sps); r != QV_STATUS_OK) {
+        // Slice groups and the like: a set this decoder does not take, not a damaged one.
+        if (r == QV_ERROR_UNSUPPORTED)
+            refuse(r);
         return r;
+    }
     m_picRefusal[pps->pic_parameter_set_id] = QV_STATUS_OK;
     auto& slot = m_picParamSet[pps->pic_parameter_set_id];
     if (slot)

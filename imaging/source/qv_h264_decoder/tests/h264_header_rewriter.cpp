@@ -119,6 +119,18 @@ std::vector<uint8_t> UnitPayload(const uint8_t* p, const Unit& u, size_t& stop) 
     return rbsp;
 }
 
+// A unit copied as it stands, and one written from w's bits with its trailing bits.
+void CopyUnit(RewrittenStream& out, const uint8_t* p, const Unit& u) {
+    out.stream.insert(out.stream.end(), {0, 0, 1});
+    out.stream.insert(out.stream.end(), p + u.begin, p + u.end);
+}
+
+void PutUnit(RewrittenStream& out, unsigned refIdc, unsigned type, BitWriter& w) {
+    w.TrailingBits();
+    const std::vector<uint8_t> nal = MakeNalUnit(refIdc, type, w.Bytes());
+    out.stream.insert(out.stream.end(), nal.begin(), nal.end());
+}
+
 }  // namespace
 
 RewrittenStream RewriteSliceFilters(const std::filesystem::path& file, const std::vector<uint8_t>& stream,
@@ -241,62 +253,87 @@ std::vector<BitEdit> ReplaceField(const TraceSection& section, const std::string
 RewrittenStream RewriteParameterSets(const std::filesystem::path& file, const std::vector<uint8_t>& stream,
                                      const std::vector<size_t>& packetSizes,
                                      const std::function<std::vector<BitEdit>(const TraceSection&)>& edit) {
+    return RewriteUnits(file, stream, packetSizes, [&](size_t, unsigned type, const TraceSection* section) {
+        UnitEdit e;
+        if ((type == 7 || type == 8) && section)
+            e.edits = edit(*section);
+        return e;
+    });
+}
+
+RewrittenStream RewriteUnits(const std::filesystem::path& file, const std::vector<uint8_t>& stream,
+                             const std::vector<size_t>& packetSizes,
+                             const std::function<UnitEdit(size_t unit, unsigned type, const TraceSection* section)>& edit) {
     RewrittenStream out;
     const std::vector<TraceSection> sections = TraceHeaders(file, &out.error);
     if (!out.error.empty())
         return out;
-    std::vector<const TraceSection*> sets[2];  // SPS, PPS in stream order
-    for (const TraceSection& s : sections) {
-        if (s.kind == "Sequence Parameter Set")
-            sets[0].push_back(&s);
-        else if (s.kind == "Picture Parameter Set")
-            sets[1].push_back(&s);
-    }
-    size_t next[2] = {0, 0}, offset = 0;
+    // SPS, PPS and slices in stream order; the unit of each kind takes the next one.
+    const char* const kKinds[3] = {"Sequence Parameter Set", "Picture Parameter Set", "Slice Header"};
+    std::vector<const TraceSection*> traced[3];
+    for (const TraceSection& s : sections)
+        for (size_t k = 0; k < 3; ++k)
+            if (s.kind == kKinds[k])
+                traced[k].push_back(&s);
+    size_t next[3] = {0, 0, 0}, unitIndex = 0, offset = 0;
     for (const size_t size : packetSizes) {
         const size_t packetStart = out.stream.size();
         const uint8_t* p = stream.data() + offset;
         for (const Unit& u : SplitUnits(p, size)) {
             const unsigned type = p[u.begin] & 31, refIdc = (p[u.begin] >> 5) & 3;
-            if (type != 7 && type != 8) {
-                out.stream.insert(out.stream.end(), {0, 0, 1});
-                out.stream.insert(out.stream.end(), p + u.begin, p + u.end);
-                continue;
-            }
-            const size_t k = type == 7 ? 0 : 1;
-            if (next[k] >= sets[k].size()) {
-                out.error = "more parameter sets than trace_headers reports";
-                return out;
-            }
-            const std::vector<BitEdit> edits = edit(*sets[k][next[k]++]);
-            size_t stop = 0;
-            const std::vector<uint8_t> rbsp = UnitPayload(p, u, stop);
-            BitWriter w;
-            size_t e = 0;
-            for (size_t i = 0; i + 1 < stop;) {
-                const int64_t position = int64_t(i) + 8;
-                if (e < edits.size() && edits[e].position == position) {
-                    for (bool b : edits[e].bits)
-                        w.Flag(b);
-                    i += edits[e].length;
-                    ++e;
-                    continue;
+            const int kind = type == 7 ? 0 : type == 8 ? 1 : (type == 1 || type == 5) ? 2 : -1;
+            const TraceSection* section = nullptr;
+            if (kind >= 0) {
+                if (next[kind] >= traced[kind].size()) {
+                    out.error = kind == 2 ? "more slices than trace_headers reports"
+                                          : "more parameter sets than trace_headers reports";
+                    return out;
                 }
-                w.Flag(Bit(rbsp, i));
-                ++i;
+                section = traced[kind][next[kind]++];
             }
-            if (e != edits.size()) {
-                out.error = "an edit does not start at a field of its unit";
-                return out;
+            const UnitEdit e = edit(unitIndex++, type, section);
+            if (!e.keep)
+                continue;
+            const unsigned newType = e.nalUnitType ? e.nalUnitType : type;
+            if (e.edits.empty() && newType == type) {
+                CopyUnit(out, p, u);
+            } else {
+                size_t stop = 0;
+                const std::vector<uint8_t> rbsp = UnitPayload(p, u, stop);
+                BitWriter w;
+                size_t k = 0;
+                for (size_t i = 0; i + 1 < stop || (k < e.edits.size() && e.edits[k].position == int64_t(i) + 8);) {
+                    if (k < e.edits.size() && e.edits[k].position == int64_t(i) + 8) {
+                        for (bool b : e.edits[k].bits)
+                            w.Flag(b);
+                        i += e.edits[k].length;
+                        ++k;
+                        continue;
+                    }
+                    w.Flag(Bit(rbsp, i));
+                    ++i;
+                }
+                if (k != e.edits.size()) {
+                    out.error = "an edit does not start at a field of its unit";
+                    return out;
+                }
+                PutUnit(out, refIdc, newType, w);
             }
-            w.TrailingBits();
-            const std::vector<uint8_t> nal = MakeNalUnit(refIdc, type, w.Bytes());
-            out.stream.insert(out.stream.end(), nal.begin(), nal.end());
+            for (const std::vector<uint8_t>& unit : e.after)
+                out.stream.insert(out.stream.end(), unit.begin(), unit.end());
         }
         out.packetSizes.push_back(out.stream.size() - packetStart);
         offset += size;
     }
     return out;
+}
+
+std::vector<BitEdit> EditAtField(const TraceSection& section, const std::string& name, std::vector<bool> bits,
+                                 bool after) {
+    for (const TraceField& f : section.fields)
+        if (f.name == name)
+            return {BitEdit{f.position + (after ? f.length : 0), after ? 0u : f.length, std::move(bits)}};
+    return {};
 }
 
 }  // namespace h264test
@@ -441,18 +478,6 @@ RewrittenStream RelabelAsFieldPairs(const std::filesystem::path& file, const std
 namespace h264test {
 
 namespace {
-
-// A unit copied as it stands, and one written from w's bits with its trailing bits.
-void CopyUnit(RewrittenStream& out, const uint8_t* p, const Unit& u) {
-    out.stream.insert(out.stream.end(), {0, 0, 1});
-    out.stream.insert(out.stream.end(), p + u.begin, p + u.end);
-}
-
-void PutUnit(RewrittenStream& out, unsigned refIdc, unsigned type, BitWriter& w) {
-    w.TrailingBits();
-    const std::vector<uint8_t> nal = MakeNalUnit(refIdc, type, w.Bytes());
-    out.stream.insert(out.stream.end(), nal.begin(), nal.end());
-}
 
 RewrittenStream CheckSliceCount(RewrittenStream& out, size_t written, size_t traced) {
     if (written != traced)

@@ -85,4 +85,25 @@ RewrittenStream AddRedundantSlices(const std::filesystem::path& file, const std:
                                    const std::vector<size_t>& packetSizes,
                                    const std::function<RedundantChoice(size_t slice)>& choose);
 
+// What becomes of one NAL unit: dropped, or written again as another unit type with the edits
+// applied (in increasing position; an edit of length 0 inserts its bits), and units written
+// behind it (whole units, start code included, as MakeNalUnit makes them).
+struct UnitEdit {
+    bool keep = true;
+    unsigned nalUnitType = 0;  // 0: the unit's own
+    std::vector<BitEdit> edits;
+    std::vector<std::vector<uint8_t>> after;
+};
+// Every unit of the stream handed to edit in stream order, with its type and, for parameter sets
+// and slices, the section trace_headers gives for it (null for other units). A unit without
+// edits and of its own type is copied as it stands.
+RewrittenStream RewriteUnits(const std::filesystem::path& file, const std::vector<uint8_t>& stream,
+                             const std::vector<size_t>& packetSizes,
+                             const std::function<UnitEdit(size_t unit, unsigned type, const TraceSection* section)>& edit);
+
+// The edits that put bits in place of the first field called name, or right behind it when
+// after is set; none when section has no such field.
+std::vector<BitEdit> EditAtField(const TraceSection& section, const std::string& name, std::vector<bool> bits,
+                                 bool after = false);
+
 }  // namespace h264test
