@@ -3,7 +3,9 @@
 // Table 8-6's choice of the colocated picture, MinPositive, median prediction, colZeroFlag, the
 // vertical vector scale between frame and field data, the DistScaleFactor of POC distances),
 // over a random scene of neighbours and colocated macroblocks; shared by the unit test and the
-// differential fuzz target.
+// differential fuzz target. MBAFF scenes add the macroblock pair: a frame or field macroblock
+// over a progressive frame, a field pair or an MBAFF frame (Tables 8-6 and 8-8), the field
+// reference lists of clause 8.4.2.1 and the neighbours of the other kind scaled (8.4.1.3.2).
 #pragma once
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "qv_h264_decoder/CH264DecompressorMBAFF.h"
 #include "qv_h264_decoder/CH264Frame.h"
 #include "qv_h264_decoder/qv_h264_decompressor.h"
 
@@ -89,6 +92,17 @@ struct Scene {
     int curParity = 0;
     int colParity = 0;
     const H264_MB_INFO* neighbour[4] = {};  // A, B, C, D of the current macroblock
+    int neighbourBlock[4] = {3, 12, 12, 15};  // the 4x4 block of each that borders it
+    // An MBAFF scene: the current macroblock, Cur(1, mbY), is the top (mbY even) or bottom one
+    // of its pair and a field (mbField) or frame macroblock; RefPicList1[0] is a progressive
+    // frame (colKind 0), a field pair (1) or an MBAFF frame of pairs of either kind (2). refs,
+    // refTypes, dsf, n0 and header are the macroblock's own: the frame's, or for a field
+    // macroblock the field lists of its parity.
+    bool mbaff = false;
+    bool mbField = false;
+    int colKind = 0;
+    H264_REFERENCE_SET frameSet{};
+    H264_REFERENCE_SET fieldSets[2]{};
 
     explicit Scene(uint32_t seed) : rng(seed) {}
 
@@ -231,7 +245,7 @@ struct Scene {
     }
 
     // The decompressor on the current macroblock, with the scene's neighbours.
-    const CH264Picture& CurPic() const { return curField ? cur.m_fields[curParity] : cur; }
+    const CH264Picture& CurPic() const { return curField || (mbaff && mbField) ? cur.m_fields[curParity] : cur; }
 
     void ComputeDistScaleFactors() {
         for (int i = 0; i < 32; ++i) {
@@ -324,6 +338,155 @@ struct Scene {
         PickNeighbours();
     }
 
+    void BuildMbaff(bool spatial, int colStructure) {
+        mbaff = true;
+        colKind = colStructure;
+        fieldPair = false;
+        sps.direct_8x8_inference_flag = 1;  // frame_mbs_only_flag 0 requires it
+        sps.frame_mbs_only_flag = 0;
+        sps.mb_adaptive_frame_field_flag = 1;
+        header.slice_type = B_SLICE;
+        header.mbaff_pic_flag = 1;
+        header.direct_spatial_mv_pred_flag = uint8_t(spatial);
+        const int frames = Rand(1, 5);
+        header.num_ref_idx_lx_active_minus1[0] = uint8_t(frames - 1);
+        mbField = Rand(0, 1) != 0;
+        const int bottom = Rand(0, 1);
+        mbY = 2 * Rand(0, kHeight / 2 - 1) + bottom;
+        curParity = bottom;
+        cur.m_picStructure = H264_PIC_FRAME;
+        cur.m_frameStructure = H264_PIC_FRAME_MBAFF;
+        cur.m_fields[0].PicOrderCnt = 40;
+        cur.m_fields[1].PicOrderCnt = 40 + Rand(-1, 2);
+        cur.PicOrderCnt = std::min(cur.m_fields[0].PicOrderCnt, cur.m_fields[1].PicOrderCnt);
+        cur.SetMbInfoPointer(curRecords.data(), kWidth);
+        std::vector<int> order = {0, 1, 2, 3, 4};
+        std::shuffle(order.begin(), order.end(), rng);
+        eH264ReferenceType types[6];
+        for (int i = 0; i < 6; ++i) {
+            CH264Frame& f = pics[size_t(i)];
+            f.SetOrdinalNumber(uint32_t(i * 3 + 1));
+            f.m_fields[0].PicOrderCnt = Rand(0, 40) * 2;
+            f.m_fields[1].PicOrderCnt = f.m_fields[0].PicOrderCnt + Rand(-1, 2);
+            f.PicOrderCnt = std::min(f.m_fields[0].PicOrderCnt, f.m_fields[1].PicOrderCnt);
+            f.m_picStructure = f.m_frameStructure = H264_PIC_FRAME;
+            types[i] = Rand(0, 3) == 0 ? LONG_TERM_REFERENCE : SHORT_TERM_REFERENCE;
+        }
+        CH264Frame& col = pics[5];
+        if (colKind == 1) {
+            col.m_picStructure = col.m_frameStructure = H264_PIC_FIELD_PAIR;
+        } else if (colKind == 2) {
+            col.m_frameStructure = H264_PIC_FRAME_MBAFF;
+        }
+        for (CH264Picture& field : col.m_fields)
+            field.m_frameStructure = col.m_frameStructure;
+        // The frame lists, and each parity's field lists: entry 2i the field of frame i with
+        // that parity, 2i + 1 the other field.
+        for (int i = 0; i < 32; ++i) {
+            const int k = order[size_t(i % frames)];
+            frameSet.pRefs[0][i] = &pics[size_t(k)];
+            frameSet.refTypes[0][i] = types[k];
+            frameSet.pRefs[1][i] = &col;
+            frameSet.refTypes[1][i] = types[5];
+            for (int p = 0; p < 2; ++p) {
+                const int kf = order[size_t((i / 2) % frames)];
+                fieldSets[p].pRefs[0][i] = &pics[size_t(kf)].m_fields[(i & 1) ? 1 - p : p];
+                fieldSets[p].refTypes[0][i] = types[kf];
+                fieldSets[p].pRefs[1][i] = &col.m_fields[(i & 1) ? 1 - p : p];
+                fieldSets[p].refTypes[1][i] = types[5];
+            }
+        }
+        const H264_REFERENCE_SET& own = mbField ? fieldSets[bottom] : frameSet;
+        for (int l = 0; l < 2; ++l)
+            for (int i = 0; i < 32; ++i) {
+                refs[l][i] = own.pRefs[l][i];
+                refTypes[l][i] = own.refTypes[l][i];
+            }
+        n0 = mbField ? 2 * frames : frames;
+        if (mbField) {
+            header.num_ref_idx_lx_active_minus1[0] = uint8_t(2 * frames - 1);
+            header.bottom_field_flag = uint8_t(bottom);
+        }
+        // Colocated records of the kinds the structure allows, pairs alike in kind; frame
+        // macroblocks name frames, field macroblocks fields (of list 0's frames, or of none).
+        col.SetMbInfoPointer(colRecords.data(), kWidth);
+        for (int y = 0; y < kHeight; y += 2)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool field = colKind == 1 || (colKind == 2 && Rand(0, 1) != 0);
+                for (int r = 0; r < 2; ++r) {
+                    H264_MB_INFO& mb = colRecords[size_t((y + r) * kWidth + x)];
+                    RandomColocated(mb, field);
+                    for (int l = 0; l < 2; ++l)
+                        for (int b = 0; b < 16; ++b) {
+                            const int pick = mb.refNum[l][b];
+                            const uint32_t frameOrdinal =
+                                pick < 24 ? frameSet.pRefs[0][pick % frames]->m_ordinalFrameNum : 100;
+                            // One field a partition: its parity from the partition's index.
+                            mb.refNum[l][b] = uint8_t(field ? 2 * frameOrdinal + (mb.refIdx[l][b] & 1u) : frameOrdinal);
+                        }
+                }
+            }
+        // Neighbours of either kind on the columns beside the current macroblock, each at one of
+        // the blocks the pair tables can name.
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                RandomNeighbour(Cur(x, y));
+                Cur(x, y).isField = uint8_t(Rand(0, 1));
+            }
+        const bool have[4] = {Rand(0, 4) != 0, Rand(0, 4) != 0, Rand(0, 4) != 0, Rand(0, 4) != 0};
+        neighbour[0] = have[0] ? &Cur(0, Rand(0, kHeight - 1)) : nullptr;
+        neighbour[1] = have[1] ? &Cur(2, Rand(0, kHeight - 1)) : nullptr;
+        neighbour[2] = have[2] ? &Cur(2, Rand(0, kHeight - 1)) : nullptr;
+        neighbour[3] = have[3] ? &Cur(0, Rand(0, kHeight - 1)) : nullptr;
+        neighbourBlock[0] = 4 * Rand(0, 3) + 3;
+        neighbourBlock[3] = 4 * Rand(0, 3) + 3;
+        ComputeDistScaleFactors();
+    }
+
+    // The MBAFF walk on the current macroblock as the pair rows leave it: the colocated pair
+    // prepared against the frame, then the macroblock's own picture, lists and colocated one.
+    void BindMbaff(CH264DecompressorMBAFF& d) {
+        d.m_pSeqParamSet = &sps;
+        d.m_pSlcHeader = &header;
+        d.m_pPic = &cur;
+        d.m_pPicFrame = &cur;
+        d.m_pPicFields[0] = &cur.m_fields[0];
+        d.m_pPicFields[1] = &cur.m_fields[1];
+        d.m_pFrameRefSet = &frameSet;
+        d.m_pFieldRefSet[0] = &fieldSets[0];
+        d.m_pFieldRefSet[1] = &fieldSets[1];
+        d.m_pRefs = refs;
+        d.m_pRefTypes = refTypes;
+        d.m_pDistScaleFactorsMV = dsf;
+        d.m_pDistScaleFactorsIW = iw;
+        d.m_pMbInfoBase = curRecords.data();
+        d.m_mbInfoStride = kWidth;
+        d.m_mbWidth = kWidth;
+        d.m_mbUnit = 2;
+        d.m_mbX = 1;
+        d.pairMbY = uint32_t(mbY & ~1);
+        d.m_mbY = uint32_t(mbField ? mbY / 2 : mbY);
+        d.m_mbAddr = uint32_t(mbY * kWidth + 1);
+        d.m_pMbInfo = &Cur(1, mbY);
+        H264_MB_INFO* const a = const_cast<H264_MB_INFO*>(neighbour[0]);
+        for (H264_MB_INFO*& p : d.m_pLeftMb)
+            p = a;
+        d.m_leftLumaBlock[0] = uint32_t(neighbourBlock[0]);
+        d.m_pAboveMb = const_cast<H264_MB_INFO*>(neighbour[1]);
+        d.m_pAboveRightMb = const_cast<H264_MB_INFO*>(neighbour[2]);
+        d.m_pAboveLeftMb[0] = const_cast<H264_MB_INFO*>(neighbour[3]);
+        d.m_aboveLeftLumaBlock[0] = uint32_t(neighbourBlock[3]);
+        d.m_pAboveLeftMb[1] = d.m_pAboveLeftMb[2] = d.m_pAboveLeftMb[3] = a;
+        std::memset(d.m_pMbInfo, 0, sizeof(H264_MB_INFO));
+        d.m_pMbInfo->isField = uint8_t(mbField);
+        d.PrepareColocated();
+        d.m_pPic = const_cast<CH264Picture*>(&CurPic());
+        if (mbY & 1)
+            d.SetColocatedMbBottom();
+        else
+            d.SetColocatedMbTop();
+    }
+
     void Bind(CH264Decompressor& d) {
         d.m_pSeqParamSet = &sps;
         d.m_pSlcHeader = &header;
@@ -357,6 +520,39 @@ struct Scene {
         const int luma4x4BlkIdx = sps.direct_8x8_inference_flag ? 5 * q : 4 * q + sub;
         const int xCol = 8 * ((luma4x4BlkIdx / 4) % 2) + 4 * ((luma4x4BlkIdx % 4) % 2);
         const int yCol = 8 * ((luma4x4BlkIdx / 4) / 2) + 4 * ((luma4x4BlkIdx % 4) / 2);
+        if (mbaff) {
+            // The colocated pair at the current pair's place; a field pair is its two fields'
+            // macroblocks at the pair row, top field's first, in a field pair and in an MBAFF
+            // frame alike.
+            const int pairTop = mbY & ~1;
+            const int bottom = mbY & 1;
+            const bool colField = colKind == 1 || (colKind == 2 && colRecords[size_t(pairTop * kWidth + 1)].isField);
+            if (mbField == colField) {
+                // Frame over frame: the same macroblock. Field over field: the field of the
+                // macroblock's own parity (Table 8-6), the same macroblock of the pair.
+                mb = &colRecords[size_t((pairTop + bottom) * kWidth + 1)];
+                block = (yCol / 4) * 4 + xCol / 4;
+                scale = VertScale::OneToOne;
+            } else if (mbField) {
+                // mbAddrCol7: the frame pair's top macroblock for the upper half, its bottom one
+                // for the lower, at yM = (2 yCol) % 16.
+                mb = &colRecords[size_t((pairTop + yCol / 8) * kWidth + 1)];
+                const int yM = (2 * yCol) % 16;
+                block = (yM / 4) * 4 + xCol / 4;
+                scale = VertScale::FrameToField;
+            } else {
+                // mbAddrCol5/6: the field nearer the current frame in output order, the bottom
+                // one on a tie; yM = 8 (CurrMbAddr % 2) + 4 (yCol / 8).
+                const CH264Frame& col = pics[5];
+                const int top = std::abs(col.m_fields[0].PicOrderCnt - cur.PicOrderCnt);
+                const int bot = std::abs(col.m_fields[1].PicOrderCnt - cur.PicOrderCnt);
+                mb = &colRecords[size_t((pairTop + (top < bot ? 0 : 1)) * kWidth + 1)];
+                const int yM = 8 * bottom + 4 * (yCol / 8);
+                block = (yM / 4) * 4 + xCol / 4;
+                scale = VertScale::FieldToFrame;
+            }
+            return;
+        }
         if (curField && !frameColocated) {
             // The field RefPicList1[0] itself, in the frame's interleaved records.
             mb = &colRecords[size_t((2 * mbY + colParity) * kWidth + 1)];
@@ -411,12 +607,29 @@ struct Scene {
         BlockMotion r;
         int refIdx[2];
         Offer off[2][3];
+        // A neighbour of the other kind in the current macroblock's units (8.4.1.3.2): for a
+        // field macroblock a frame neighbour's index doubled and vertical component halved
+        // toward zero, for a frame macroblock a field neighbour's index halved and vertical
+        // component doubled.
+        auto offer = [&](int n, int l) {
+            Offer o = OfferOf(neighbour[n], neighbourBlock[n], l);
+            if (!mbaff || o.refIdx < 0 || (neighbour[n]->isField != 0) == mbField)
+                return o;
+            if (mbField) {
+                o.refIdx *= 2;
+                o.mvy /= 2;
+            } else {
+                o.refIdx /= 2;
+                o.mvy *= 2;
+            }
+            return o;
+        };
         for (int l = 0; l < 2; ++l) {
-            const Offer a = OfferOf(neighbour[0], 3, l);
-            const Offer bb = OfferOf(neighbour[1], 12, l);
-            Offer c = OfferOf(neighbour[2], 12, l);
+            const Offer a = offer(0, l);
+            const Offer bb = offer(1, l);
+            Offer c = offer(2, l);
             if (!c.available)
-                c = OfferOf(neighbour[3], 15, l);
+                c = offer(3, l);
             off[l][0] = a;
             off[l][1] = bb;
             off[l][2] = c;

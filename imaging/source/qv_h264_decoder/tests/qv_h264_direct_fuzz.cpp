@@ -1,22 +1,25 @@
 // Differential fuzz target: scenes of neighbours and colocated macroblocks drawn from the input
-// through direct prediction of frame and field pictures (B_Skip, and B_8x8 of four direct
-// quadrants) over the three mappings of colocated data (one to one, frame to field, field to
-// frame), against the test-side model of the standard's derivation. A difference aborts.
+// through direct prediction of frame and field pictures and of MBAFF macroblock pairs (B_Skip,
+// and B_8x8 of four direct quadrants) over the three mappings of colocated data (one to one,
+// frame to field, field to frame), against the test-side model of the standard's derivation.
+// MBAFF scenes put a frame or field macroblock over a progressive frame, a field pair or an
+// MBAFF frame, with neighbours of either kind. A difference aborts.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "h264_direct_model.h"
-#include "qv_h264_decoder/CH264DecompressorField.h"
+#include "qv_h264_decoder/CH264DecompressorMBAFF.h"
 
 using namespace QuovantSoftware;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
-    // The first byte picks the mode (bit 5 a field picture, bit 6 its colocated frame); the
-    // rest seeds the scene.
+    // The first byte picks the mode (bit 5 a field picture, bit 6 its colocated frame; bit 7
+    // an MBAFF pair, bits 2-3 its colocated picture's structure); the rest seeds the scene.
     uint32_t seed = 2166136261u;
     for (size_t i = 1; i < size; ++i)
         seed = (seed ^ data[i]) * 16777619u;
@@ -24,12 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     h264test::direct::Scene s(seed);
     CH264Decompressor frameWalk;
     CH264DecompressorField fieldWalk;
-    CH264Decompressor& d = (mode & 32) ? fieldWalk : frameWalk;
-    if (mode & 32)
-        s.BuildField((mode & 2) != 0, (mode & 64) != 0);
-    else
-        s.Build((mode & 1) != 0, (mode & 2) != 0, (mode & 12) == 12);
-    s.Bind(d);
+    CH264DecompressorMBAFF pairWalk;
+    CH264Decompressor& d = (mode & 128) ? pairWalk : (mode & 32) ? fieldWalk : frameWalk;
+    if (mode & 128) {
+        s.BuildMbaff((mode & 2) != 0, std::min((mode >> 2) & 3, 2));
+        s.BindMbaff(pairWalk);
+    } else {
+        if (mode & 32)
+            s.BuildField((mode & 2) != 0, (mode & 64) != 0);
+        else
+            s.Build((mode & 1) != 0, (mode & 2) != 0, (mode & 12) == 12);
+        s.Bind(d);
+    }
     if (mode & 16) {
         h264test::direct::PredictDirectQuadrants(d);
     } else {

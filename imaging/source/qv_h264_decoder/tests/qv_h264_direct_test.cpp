@@ -1,12 +1,12 @@
 // Direct prediction of B_Skip and B_Direct macroblocks in frame pictures against the test-side
 // model of ITU-T H.264 clauses 8.4.1.2.1-8.4.1.2.3 (h264_direct_model.h), on random neighbours
-// and colocated macroblocks, and its edge cases by hand.
+// and colocated macroblocks, in field pictures and MBAFF pairs too, and its edge cases by hand.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "h264_direct_model.h"
-#include "qv_h264_decoder/CH264DecompressorField.h"
+#include "qv_h264_decoder/CH264DecompressorMBAFF.h"
 
 using namespace QuovantSoftware;
 using h264test::direct::FirstMismatch;
@@ -56,6 +56,27 @@ TEST(H264Direct, FieldMacroblocksEqualTheStandardsDerivation) {
         else
             PredictDirectQuadrants(d);
         SCOPED_TRACE("seed " + std::to_string(seed) + (frameColocated ? ", frame to field" : ", one to one"));
+        ASSERT_EQ(FirstMismatch(s, *d.m_pMbInfo), "");
+    }
+}
+
+// B_Skip and B_8x8 of four direct quadrants in MBAFF pairs, both direct modes: a frame or field
+// macroblock, top or bottom, over a progressive frame, a field pair and an MBAFF frame of pairs
+// of either kind, with neighbours of either kind.
+TEST(H264Direct, MbaffPairMacroblocksEqualTheStandardsDerivation) {
+    static const char* const kColocated[3] = {"frame", "field pair", "MBAFF frame"};
+    for (uint32_t seed = 0; seed < 6000; ++seed) {
+        Scene s(300000 + seed);
+        const int colKind = int(seed % 3);
+        s.BuildMbaff((seed / 3) % 2 == 0, colKind);
+        CH264DecompressorMBAFF d;
+        s.BindMbaff(d);
+        if ((seed / 6) % 2 == 0)
+            d.DecodeSkipBMacroBlock();
+        else
+            PredictDirectQuadrants(d);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", " + (s.mbField ? "field" : "frame") + " macroblock over " +
+                     kColocated[colKind]);
         ASSERT_EQ(FirstMismatch(s, *d.m_pMbInfo), "");
     }
 }
