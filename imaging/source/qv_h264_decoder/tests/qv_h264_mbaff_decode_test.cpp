@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -247,5 +250,139 @@ void RunDamage(bool cabac) {
 
 TEST(H264MbaffDamage, CutsFlipsAndFillsDecodeSafelyUnderCavlc) { RunDamage(false); }
 TEST(H264MbaffDamage, CutsFlipsAndFillsDecodeSafelyUnderCabac) { RunDamage(true); }
+
+// Pair rows of one picture (Y, then Cb and Cr of 4:2:0): how many from the top two pictures
+// share.
+size_t LeadingPairRows(const Picture& a, const Picture& b, int width, int height) {
+    if (a.size() != b.size())
+        return 0;
+    const size_t w = size_t(width);
+    const size_t luma = w * size_t(height);
+    const size_t chroma = luma / 4;
+    auto same = [&](size_t offset, size_t rowBytes, size_t first, size_t rows) {
+        return std::equal(a.begin() + ptrdiff_t(offset + first * rowBytes),
+                          a.begin() + ptrdiff_t(offset + (first + rows) * rowBytes),
+                          b.begin() + ptrdiff_t(offset + first * rowBytes));
+    };
+    size_t r = 0;
+    while (r < size_t(height) / 32 && same(0, w, 32 * r, 32) && same(luma, w / 2, 16 * r, 16) &&
+           same(luma + chroma, w / 2, 16 * r, 16))
+        ++r;
+    return r;
+}
+
+// One MBAFF P slice of four pair rows (both pair kinds), damaged at every byte: cut there, a bit
+// flipped there, 0xFF from there on for 12 bytes. Where the damage starts comes from the
+// stream and ffmpeg alone: pair row r is whole before byte P(r), the shortest cut from which
+// ffmpeg with its concealment off still decodes rows 0 to r as from the whole slice. Damage at
+// byte k leaves rows 0 to r whole for every P(r) <= k; the first damaged pair row is the next
+// one, and every pair row two or more above it decodes as without the damage. (The slack of
+// one row takes in the CABAC engine's read-ahead and the padding after a cut, 0xFF here and 0
+// in ffmpeg.) No cut, flip or fill may crash, hang or lose the picture once two pair rows are
+// whole.
+void RunPairRowDamage(bool cabac) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+#ifdef QV_H264_FORCED_MASK_ONLY
+    GTEST_SKIP() << "runs with the processor's own kernels only";
+#endif
+    // Small enough for a slice of a few hundred bytes, decoded three times a byte.
+    constexpr int kWidth = 32;
+    constexpr int kHeight = 128;
+    constexpr size_t kPairRows = kHeight / 32;
+    qvts::TempDir dir;
+    qvts::FixtureSource src;
+    src.width = kWidth;
+    src.height = kHeight;
+    src.frames = 2;
+    src.rate = "50";
+    const std::string options =
+        std::string(kCommon) + (cabac ? "" : "--no-cabac ") + "--bframes 0 --tff --keyint 3 --ref 1 --qp 44";
+    const qvts::CodecFixture fx = h264test::MakeFilteredX264Stream(
+        dir, "rows", src, "noise=alls=40:allf=t,tinterlace=interleave_top", options);
+    ASSERT_TRUE(fx.ok()) << fx.error;
+    const size_t frameBytes = size_t(kWidth) * kHeight * 3 / 2;
+    const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", frameBytes);
+    ASSERT_EQ(peer.size(), 2u);
+    const auto [frameMbs, fieldMbs] = PairKinds(fx.file);
+    EXPECT_GT(frameMbs, 0u);
+    EXPECT_GT(fieldMbs, 0u);
+    const std::vector<size_t>& sizes = fx.packetSizes;
+    ASSERT_EQ(sizes.size(), 2u);
+    const size_t p1 = sizes[0];
+    const size_t slice = sizes[1];
+    ASSERT_EQ(h264test::DecodeAll(fx.stream, sizes, 1).pictures, peer);
+
+    // The stream with the P packet's bytes from k on replaced (cut when empty).
+    auto damaged = [&](size_t k, const std::vector<uint8_t>& tail) {
+        std::vector<uint8_t> s(fx.stream.begin(), fx.stream.begin() + ptrdiff_t(p1 + k));
+        s.insert(s.end(), tail.begin(), tail.end());
+        return s;
+    };
+    // ffmpeg's whole pair rows after a cut at k, and the P(r) they give.
+    std::vector<size_t> whole(slice + 1, SIZE_MAX);
+    auto ffmpegRows = [&](size_t k) {
+        if (whole[k] == SIZE_MAX) {
+            const std::filesystem::path file = dir.path() / "cut.264";
+            const std::vector<uint8_t> s = damaged(k, {});
+            std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(s.data()), std::streamsize(s.size()));
+            const std::vector<Picture> f = h264test::FfmpegRawFrames(dir, file, "yuv420p", frameBytes, "-ec 0");
+            whole[k] = f.size() == 2 ? LeadingPairRows(f[1], peer[1], kWidth, kHeight) : 0;
+        }
+        return whole[k];
+    };
+    ASSERT_EQ(ffmpegRows(slice), kPairRows);
+    std::vector<size_t> rowEnd(kPairRows);  // P(r)
+    size_t lo = 0;
+    for (size_t r = 0; r < kPairRows; ++r) {
+        size_t hi = slice;
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            if (ffmpegRows(mid) > r)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        rowEnd[r] = lo;
+    }
+    // The rows really lie inside the slice's data, one after the other.
+    ASSERT_GT(rowEnd[0], 8u);
+    for (size_t r = 1; r < kPairRows; ++r)
+        ASSERT_GT(rowEnd[r], rowEnd[r - 1]) << "pair row " << r;
+    auto kept = [&](size_t k) {  // pair rows our decode must keep after damage at byte k
+        size_t whole = 0;
+        while (whole < kPairRows && rowEnd[whole] <= k)
+            ++whole;
+        return whole >= 2 ? whole - 1 : 0;
+    };
+    auto expectKept = [&](const std::vector<uint8_t>& s, std::vector<size_t> packets, size_t k, uint32_t workers,
+                          const std::string& what) {
+        const h264test::Decoded d = h264test::DecodeAll(s, packets, workers);
+        const size_t need = kept(k);
+        if (need == 0)
+            return;
+        ASSERT_EQ(d.pictures.size(), 2u) << what << " at " << k;
+        EXPECT_GE(LeadingPairRows(d.pictures[1], peer[1], kWidth, kHeight), need) << what << " at " << k;
+    };
+
+    for (size_t k = 0; k <= slice; ++k) {
+        SCOPED_TRACE("pair rows end at " + std::to_string(rowEnd[0]) + " " + std::to_string(rowEnd[1]) + " " +
+                     std::to_string(rowEnd[2]) + " " + std::to_string(rowEnd[3]));
+        expectKept(damaged(k, {}), {p1, k}, k, k % 11 == 0 ? 3 : 1, "cut");
+        if (k == slice)
+            break;
+        std::vector<uint8_t> tail(fx.stream.begin() + ptrdiff_t(p1 + k), fx.stream.end());
+        std::vector<uint8_t> flipped = tail;
+        flipped[0] ^= uint8_t(1u << (k % 8));
+        expectKept(damaged(k, flipped), sizes, k, 1, "bit flip");
+        std::fill(tail.begin(), tail.begin() + ptrdiff_t(std::min<size_t>(12, tail.size())), 0xFF);
+        expectKept(damaged(k, tail), sizes, k, k % 13 == 0 ? 3 : 1, "0xFF fill");
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+TEST(H264MbaffDamage, PairRowsAboveTheDamageKeepTheirSamplesUnderCavlc) { RunPairRowDamage(false); }
+TEST(H264MbaffDamage, PairRowsAboveTheDamageKeepTheirSamplesUnderCabac) { RunPairRowDamage(true); }
 
 }  // namespace
