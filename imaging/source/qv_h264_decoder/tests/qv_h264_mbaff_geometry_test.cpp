@@ -5,8 +5,10 @@
 // sample of the picture must then be written exactly once, by the macroblock that ITU-T H.264
 // clause 6.4.1 places there: in a frame pair the top macroblock on the pair's upper 16 rows and
 // the bottom one on the lower 16, in a field pair the top macroblock on the even rows and the
-// bottom one on the odd rows (chroma alike, 8 or 16 rows a macroblock). Slices start and end
-// inside pair rows; after each the contexts stand at the slice's end.
+// bottom one on the odd rows (chroma alike, 8 or 16 rows a macroblock). Each macroblock is bound
+// to its frame or to the field of its parity: picture and row, and in P and B rows the header,
+// reference lists, scale factors and the origin and height motion compensation works in. Slices
+// start and end inside pair rows; after each the contexts stand at the slice's end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +37,10 @@ struct Visit {
     const CH264Picture* pic;
     const H264_SLICE_HEADER* header;
     CH264Picture* const (*refs)[32];
+    const int16_t* scaleFactors;
+    const void* origin;  // the luma origin of the picture motion compensation places it in
+    ptrdiff_t originStride;
+    uint32_t lumaHeight;  // of that picture
 };
 
 // The picture the stand-in marks, the script it answers from and what it saw. Macroblocks are
@@ -133,7 +139,9 @@ private:
         block(rec.pPlanes[0], 16, 16);
         for (int i = 1; i < 3; ++i)
             block(rec.pPlanes[i], this->m_chromaBlockSize.width, this->m_chromaBlockSize.height);
-        canvas->visits.push_back({this->m_mbAddr, this->m_mbY, this->m_pPic, this->m_pSlcHeader, this->m_pRefs});
+        canvas->visits.push_back({this->m_mbAddr, this->m_mbY, this->m_pPic, this->m_pSlcHeader, this->m_pRefs,
+                                  this->m_pDistScaleFactorsMV, this->m_pImagePlanes[0], this->m_imageStride,
+                                  this->m_lumaFrameSize.height});
     }
 };
 
@@ -300,8 +308,16 @@ void RunScenes(Rows rows, uint32_t seed) {
                 EXPECT_EQ(v.mbY, field[p] ? y : 2 * y + b) << mb;
                 EXPECT_EQ(v.pic, field[p] ? static_cast<const CH264Picture*>(&frame.m_fields[b]) : &frame) << mb;
                 if (rows != Rows::I) {
+                    // A field macroblock predicts in its field: the frame's lines of its parity,
+                    // half the frame's height, from the field's lists.
                     EXPECT_EQ(v.header, field[p] ? &slice.m_fieldSlcHeader[b] : &slice.m_slcHeader) << mb;
                     EXPECT_EQ(v.refs, field[p] ? slice.m_fieldRefs[b].pRefs : slice.m_refs.pRefs) << mb;
+                    EXPECT_EQ(v.scaleFactors, field[p] ? slice.m_fieldRefs[b].distScaleFactorsMV
+                                                       : slice.m_refs.distScaleFactorsMV)
+                        << mb;
+                    EXPECT_EQ(v.origin, image.data() + (field[p] ? ptrdiff_t(b) * S : 0)) << mb;
+                    EXPECT_EQ(v.originStride, field[p] ? 2 * S : S) << mb;
+                    EXPECT_EQ(v.lumaHeight, field[p] ? lumaH / 2 : lumaH) << mb;
                 }
             }
         }
