@@ -443,18 +443,12 @@ struct Scene {
         ComputeDistScaleFactors();
     }
 
-    // The MBAFF walk on the current macroblock as the pair rows leave it: the colocated pair
-    // prepared against the frame, then the macroblock's own picture, lists and colocated one.
-    void BindMbaff(CH264DecompressorMBAFF& d) {
+    // The walk on the current macroblock (in macroblock row walkRow of its picture) with the
+    // scene's neighbours, lists and parameter sets.
+    void BindWalk(CH264Decompressor& d, uint32_t walkRow) {
         d.m_pSeqParamSet = &sps;
         d.m_pSlcHeader = &header;
-        d.m_pPic = &cur;
-        d.m_pPicFrame = &cur;
-        d.m_pPicFields[0] = &cur.m_fields[0];
-        d.m_pPicFields[1] = &cur.m_fields[1];
-        d.m_pFrameRefSet = &frameSet;
-        d.m_pFieldRefSet[0] = &fieldSets[0];
-        d.m_pFieldRefSet[1] = &fieldSets[1];
+        d.m_pPic = const_cast<CH264Picture*>(&CurPic());
         d.m_pRefs = refs;
         d.m_pRefTypes = refTypes;
         d.m_pDistScaleFactorsMV = dsf;
@@ -462,10 +456,8 @@ struct Scene {
         d.m_pMbInfoBase = curRecords.data();
         d.m_mbInfoStride = kWidth;
         d.m_mbWidth = kWidth;
-        d.m_mbUnit = 2;
         d.m_mbX = 1;
-        d.pairMbY = uint32_t(mbY & ~1);
-        d.m_mbY = uint32_t(mbField ? mbY / 2 : mbY);
+        d.m_mbY = walkRow;
         d.m_mbAddr = uint32_t(mbY * kWidth + 1);
         d.m_pMbInfo = &Cur(1, mbY);
         H264_MB_INFO* const a = const_cast<H264_MB_INFO*>(neighbour[0]);
@@ -478,6 +470,26 @@ struct Scene {
         d.m_aboveLeftLumaBlock[0] = uint32_t(neighbourBlock[3]);
         d.m_pAboveLeftMb[1] = d.m_pAboveLeftMb[2] = d.m_pAboveLeftMb[3] = a;
         std::memset(d.m_pMbInfo, 0, sizeof(H264_MB_INFO));
+    }
+
+    void Bind(CH264Decompressor& d) {
+        BindWalk(d, uint32_t(mbY));
+        d.PrepareColocated();
+    }
+
+    // The MBAFF walk on the current macroblock as the pair rows leave it: the colocated pair
+    // prepared against the frame, then the macroblock's own picture, lists and colocated one.
+    void BindMbaff(CH264DecompressorMBAFF& d) {
+        BindWalk(d, uint32_t(mbField ? mbY / 2 : mbY));
+        d.m_pPic = &cur;
+        d.m_pPicFrame = &cur;
+        d.m_pPicFields[0] = &cur.m_fields[0];
+        d.m_pPicFields[1] = &cur.m_fields[1];
+        d.m_pFrameRefSet = &frameSet;
+        d.m_pFieldRefSet[0] = &fieldSets[0];
+        d.m_pFieldRefSet[1] = &fieldSets[1];
+        d.m_mbUnit = 2;
+        d.pairMbY = uint32_t(mbY & ~1);
         d.m_pMbInfo->isField = uint8_t(mbField);
         d.PrepareColocated();
         d.m_pPic = const_cast<CH264Picture*>(&CurPic());
@@ -485,32 +497,6 @@ struct Scene {
             d.SetColocatedMbBottom();
         else
             d.SetColocatedMbTop();
-    }
-
-    void Bind(CH264Decompressor& d) {
-        d.m_pSeqParamSet = &sps;
-        d.m_pSlcHeader = &header;
-        d.m_pPic = const_cast<CH264Picture*>(&CurPic());
-        d.m_pRefs = refs;
-        d.m_pRefTypes = refTypes;
-        d.m_pDistScaleFactorsMV = dsf;
-        d.m_pDistScaleFactorsIW = iw;
-        d.m_pMbInfoBase = curRecords.data();
-        d.m_mbInfoStride = kWidth;
-        d.m_mbWidth = kWidth;
-        d.m_mbX = 1;
-        d.m_mbY = uint32_t(mbY);
-        d.m_mbAddr = uint32_t(mbY * kWidth + 1);
-        d.m_pMbInfo = &Cur(1, mbY);
-        H264_MB_INFO* const a = const_cast<H264_MB_INFO*>(neighbour[0]);
-        for (H264_MB_INFO*& p : d.m_pLeftMb)
-            p = a;
-        d.m_pAboveMb = const_cast<H264_MB_INFO*>(neighbour[1]);
-        d.m_pAboveRightMb = const_cast<H264_MB_INFO*>(neighbour[2]);
-        d.m_pAboveLeftMb[0] = const_cast<H264_MB_INFO*>(neighbour[3]);
-        d.m_pAboveLeftMb[1] = d.m_pAboveLeftMb[2] = d.m_pAboveLeftMb[3] = a;
-        std::memset(d.m_pMbInfo, 0, sizeof(H264_MB_INFO));
-        d.PrepareColocated();
     }
 
     // The colocated macroblock and block of current block b (8.4.1.2.1, Tables 8-6 and 8-8).

@@ -361,41 +361,23 @@ void RunScenes(Rows rows, uint32_t seed) {
     }
 }
 
+template <eChromaFormat chroma, class datatypes_t, eEntropyCoding coder>
+void RunTraced(Rows rows, uint32_t seed, const char* instance) {
+    SCOPED_TRACE(instance);
+    RunScenes<chroma, datatypes_t, coder>(rows, seed);
+}
+
 // Every sample format and coder: 4:2:0 and 4:2:2, 8- and 16-bit samples, CAVLC and CABAC.
 void RunEveryInstance(Rows rows) {
     const uint32_t seed = h264test::TestSeed();
-    {
-        SCOPED_TRACE("4:2:0 8-bit CAVLC");
-        RunScenes<Chroma420, data_types_8bit, CAVLC>(rows, seed);
-    }
-    {
-        SCOPED_TRACE("4:2:2 8-bit CAVLC");
-        RunScenes<Chroma422, data_types_8bit, CAVLC>(rows, seed + 1);
-    }
-    {
-        SCOPED_TRACE("4:2:0 16-bit CAVLC");
-        RunScenes<Chroma420, data_types_16bit, CAVLC>(rows, seed + 2);
-    }
-    {
-        SCOPED_TRACE("4:2:2 16-bit CAVLC");
-        RunScenes<Chroma422, data_types_16bit, CAVLC>(rows, seed + 3);
-    }
-    {
-        SCOPED_TRACE("4:2:0 8-bit CABAC");
-        RunScenes<Chroma420, data_types_8bit, CABAC>(rows, seed + 4);
-    }
-    {
-        SCOPED_TRACE("4:2:2 8-bit CABAC");
-        RunScenes<Chroma422, data_types_8bit, CABAC>(rows, seed + 5);
-    }
-    {
-        SCOPED_TRACE("4:2:0 16-bit CABAC");
-        RunScenes<Chroma420, data_types_16bit, CABAC>(rows, seed + 6);
-    }
-    {
-        SCOPED_TRACE("4:2:2 16-bit CABAC");
-        RunScenes<Chroma422, data_types_16bit, CABAC>(rows, seed + 7);
-    }
+    RunTraced<Chroma420, data_types_8bit, CAVLC>(rows, seed, "4:2:0 8-bit CAVLC");
+    RunTraced<Chroma422, data_types_8bit, CAVLC>(rows, seed + 1, "4:2:2 8-bit CAVLC");
+    RunTraced<Chroma420, data_types_16bit, CAVLC>(rows, seed + 2, "4:2:0 16-bit CAVLC");
+    RunTraced<Chroma422, data_types_16bit, CAVLC>(rows, seed + 3, "4:2:2 16-bit CAVLC");
+    RunTraced<Chroma420, data_types_8bit, CABAC>(rows, seed + 4, "4:2:0 8-bit CABAC");
+    RunTraced<Chroma422, data_types_8bit, CABAC>(rows, seed + 5, "4:2:2 8-bit CABAC");
+    RunTraced<Chroma420, data_types_16bit, CABAC>(rows, seed + 6, "4:2:0 16-bit CABAC");
+    RunTraced<Chroma422, data_types_16bit, CABAC>(rows, seed + 7, "4:2:2 16-bit CABAC");
 }
 
 TEST(H264MbaffGeometry, IPairRowsWriteEveryLineOnceWhereTheStandardPlacesIt) { RunEveryInstance(Rows::I); }
