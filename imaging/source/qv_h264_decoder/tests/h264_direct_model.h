@@ -89,6 +89,7 @@ struct Scene {
     // parity colParity) of a field pair or of a frame.
     bool curField = false;
     bool frameColocated = false;
+    bool mbaffColocated = false;  // the frame is an MBAFF frame of pairs of either kind
     int curParity = 0;
     int colParity = 0;
     const H264_MB_INFO* neighbour[4] = {};  // A, B, C, D of the current macroblock
@@ -272,10 +273,13 @@ struct Scene {
 
     // A macroblock of a B field (bottom or top at random) whose RefPicList1[0] is a field of
     // a field pair (one to one) or of a frame (frame to field: the frame macroblocks T and U
-    // above each other cover the field macroblock). List 0 holds fields of both parities.
-    void BuildField(bool spatial, bool frameCol) {
+    // above each other cover the field macroblock), or of an MBAFF frame, whose field pairs
+    // give the macroblock of the current field's parity one to one. List 0 holds fields of
+    // both parities.
+    void BuildField(bool spatial, bool frameCol, bool mbaffCol = false) {
         curField = true;
         frameColocated = frameCol;
+        mbaffColocated = frameCol && mbaffCol;
         fieldPair = false;
         sps.direct_8x8_inference_flag = 1;  // streams with field pictures must set it
         header.slice_type = B_SLICE;
@@ -310,6 +314,9 @@ struct Scene {
         }
         std::shuffle(fields.begin(), fields.end(), rng);
         CH264Frame& col = pics[5];
+        if (mbaffColocated)
+            col.m_frameStructure = col.m_fields[0].m_frameStructure = col.m_fields[1].m_frameStructure =
+                H264_PIC_FRAME_MBAFF;
         for (int i = 0; i < 32; ++i) {
             refs[0][i] = const_cast<CH264Picture*>(fields[size_t(i % n0)]);
             refTypes[0][i] = Rand(0, 4) == 0 ? LONG_TERM_REFERENCE : SHORT_TERM_REFERENCE;
@@ -319,16 +326,20 @@ struct Scene {
         // The colocated records cover the whole frame: field records interleave line by line.
         colRecords.assign(size_t(kWidth * 2 * kHeight), H264_MB_INFO{});
         col.SetMbInfoPointer(colRecords.data(), kWidth);
+        bool pairField[kWidth] = {};
         for (int y = 0; y < 2 * kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
                 H264_MB_INFO& mb = colRecords[size_t(y * kWidth + x)];
-                RandomColocated(mb, !frameCol);
+                if (mbaffColocated && y % 2 == 0)
+                    pairField[x] = Rand(0, 1) != 0;
+                const bool fieldMb = !frameCol || (mbaffColocated && pairField[x]);
+                RandomColocated(mb, fieldMb);
                 // A field names fields, a frame names frames: of list 0's, or of none.
                 for (int l = 0; l < 2; ++l)
                     for (int b = 0; b < 16; ++b) {
                         const int pick = mb.refNum[l][b];
                         const uint32_t field = pick < 24 ? refs[0][pick % n0]->m_ordinalFrameNum : 200u + (pick & 1);
-                        mb.refNum[l][b] = uint8_t(frameCol ? field / 2 : field);
+                        mb.refNum[l][b] = uint8_t(fieldMb ? field : field / 2);
                     }
             }
         for (int y = 0; y < kHeight; ++y)
@@ -475,6 +486,7 @@ struct Scene {
     void Bind(CH264Decompressor& d) {
         BindWalk(d, uint32_t(mbY));
         d.PrepareColocated();
+        d.SetColocatedMb();
     }
 
     // The MBAFF walk on the current macroblock as the pair rows leave it: the colocated pair
@@ -537,6 +549,14 @@ struct Scene {
                 block = (yM / 4) * 4 + xCol / 4;
                 scale = VertScale::FieldToFrame;
             }
+            return;
+        }
+        if (curField && mbaffColocated && colRecords[size_t(2 * mbY * kWidth + 1)].isField) {
+            // mbAddrCol3: of the MBAFF frame's field pair, the macroblock of the current field's
+            // parity.
+            mb = &colRecords[size_t((2 * mbY + curParity) * kWidth + 1)];
+            block = (yCol / 4) * 4 + xCol / 4;
+            scale = VertScale::OneToOne;
             return;
         }
         if (curField && !frameColocated) {

@@ -3,7 +3,8 @@
 // and B_8x8 of four direct quadrants) over the three mappings of colocated data (one to one,
 // frame to field, field to frame), against the test-side model of the standard's derivation.
 // MBAFF scenes put a frame or field macroblock over a progressive frame, a field pair or an
-// MBAFF frame, with neighbours of either kind. A difference aborts.
+// MBAFF frame, with neighbours of either kind; field pictures have MBAFF frames as colocated
+// pictures too. A difference aborts.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +19,9 @@ using namespace QuovantSoftware;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
-    // The first byte picks the mode (bit 5 a field picture, bit 6 its colocated frame; bit 7
-    // an MBAFF pair, bits 2-3 its colocated picture's structure); the rest seeds the scene.
+    // The first byte picks the mode (bit 5 a field picture, bit 6 its colocated frame, with
+    // bit 0 an MBAFF frame; bit 7 an MBAFF pair, bits 2-3 its colocated picture's structure);
+    // the rest seeds the scene.
     uint32_t seed = 2166136261u;
     for (size_t i = 1; i < size; ++i)
         seed = (seed ^ data[i]) * 16777619u;
@@ -34,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         s.BindMbaff(pairWalk);
     } else {
         if (mode & 32)
-            s.BuildField((mode & 2) != 0, (mode & 64) != 0);
+            s.BuildField((mode & 2) != 0, (mode & 64) != 0, (mode & 65) == 65);
         else
             s.Build((mode & 1) != 0, (mode & 2) != 0, (mode & 12) == 12);
         s.Bind(d);

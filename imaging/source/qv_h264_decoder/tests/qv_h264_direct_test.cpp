@@ -60,6 +60,23 @@ TEST(H264Direct, FieldMacroblocksEqualTheStandardsDerivation) {
     }
 }
 
+// Field pictures over a field of an MBAFF frame: its field pairs one to one (the macroblock of
+// the current field's parity), its frame pairs frame to field.
+TEST(H264Direct, FieldMacroblocksOverMbaffFramesEqualTheStandardsDerivation) {
+    for (uint32_t seed = 0; seed < 3000; ++seed) {
+        Scene s(400000 + seed);
+        s.BuildField(seed % 2 == 0, true, true);
+        CH264DecompressorField d;
+        s.Bind(d);
+        if ((seed / 2) % 2 == 0)
+            d.DecodeSkipBMacroBlock();
+        else
+            PredictDirectQuadrants(d);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_EQ(FirstMismatch(s, *d.m_pMbInfo), "");
+    }
+}
+
 // B_Skip and B_8x8 of four direct quadrants in MBAFF pairs, both direct modes: a frame or field
 // macroblock, top or bottom, over a progressive frame, a field pair and an MBAFF frame of pairs
 // of either kind, with neighbours of either kind.
