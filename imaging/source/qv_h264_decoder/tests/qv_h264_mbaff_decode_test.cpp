@@ -365,7 +365,14 @@ void RunPairRowDamage(bool cabac) {
         EXPECT_GE(LeadingPairRows(d.pictures[1], peer[1], kWidth, kHeight), need) << what << " at " << k;
     };
 
-    for (size_t k = 0; k <= slice; ++k) {
+    // Every byte; every fifth under ThreadSanitizer, whose runs cost several times as much and
+    // are there for the decodes at three workers.
+#if defined(__SANITIZE_THREAD__)
+    constexpr size_t kStep = 5;
+#else
+    constexpr size_t kStep = 1;
+#endif
+    for (size_t k = 0; k <= slice; k += kStep) {
         SCOPED_TRACE("pair rows end at " + std::to_string(rowEnd[0]) + " " + std::to_string(rowEnd[1]) + " " +
                      std::to_string(rowEnd[2]) + " " + std::to_string(rowEnd[3]));
         expectKept(damaged(k, {}), {p1, k}, k, k % 11 == 0 ? 3 : 1, "cut");
