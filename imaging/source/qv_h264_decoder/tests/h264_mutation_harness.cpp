@@ -59,20 +59,6 @@ void MarkInSlice(Mutant& m, size_t sample, size_t unit, size_t firstByte, bool i
     m.firstByte = firstByte;
 }
 
-// The bits of the RBSP bytes whole before byte at of unit (from its NAL header byte on).
-int64_t RbspBitsBefore(const Unit& unit, size_t at) {
-    int64_t bytes = 0;
-    for (size_t i = 0, zeros = 0; i < at && i < unit.size(); ++i) {
-        if (zeros >= 2 && unit[i] == 3) {
-            zeros = 0;
-            continue;
-        }
-        ++bytes;
-        zeros = unit[i] == 0 ? zeros + 1 : 0;
-    }
-    return 8 * bytes;
-}
-
 // Lines [0, lines) of the luma plane and the chroma lines beside them equal in a and b: lines
 // of one field (parity 0 or 1, field lines counted), or of the frame (parity -1).
 bool SameTopLines(const Picture& a, const Picture& b, const SeedLayout& g, uint32_t lines, int parity) {
@@ -456,24 +442,31 @@ Decoded DecodeWatched(const SampleList& samples, uint32_t workers, const std::st
 
 namespace {
 
-// A cut or flip inside one slice's data leaves every picture in place; in the damaged picture
-// (its field) the rows two or more above the slice's first row are as undamaged has them: the
-// damage cannot lie before the slice's first macroblock, and concealment and the loop filter
-// reach at most one row above the damaged one.
+// A cut or flip inside one slice's data leaves every picture in place and those decoded before
+// it whole; in the damaged picture (its field) the rows two or more above the slice's first row
+// are as undamaged has them: the damage cannot lie before the slice's first macroblock, and
+// concealment and the loop filter reach at most one row above the damaged one.
 void ExpectRowsAboveTheDamage(const Mutant& m, const SampleList& seed, const std::vector<Picture>& undamaged,
                               const SeedLayout& g, const std::vector<Picture>& got) {
     const SliceLayout* slice = nullptr;
     for (const SliceLayout& l : g.slices)
         if (l.sample == m.sliceSample && l.unit == m.sliceUnit)
             slice = &l;
-    if (!slice || RbspBitsBefore(seed[m.sliceSample][m.sliceUnit], m.firstByte) < slice->dataBit)
+    const Unit& unit = seed[m.sliceSample][m.sliceUnit];
+    if (!slice || RbspBitsBefore(unit.data(), unit.size(), m.firstByte) < slice->dataBit)
         return;  // the header touched: the slice may now belong elsewhere
     ASSERT_EQ(got.size(), undamaged.size()) << "damage inside one slice's data changed the number of pictures";
+    // No picture decoded before it can depend on it: those stay whole (but for the damaged
+    // field's own frame).
+    const size_t picture = g.outputIndex[m.sliceSample];
+    for (size_t s = 0; s < m.sliceSample; ++s)
+        if (g.outputIndex[s] != picture)
+            EXPECT_TRUE(got[g.outputIndex[s]] == undamaged[g.outputIndex[s]])
+                << "picture " << g.outputIndex[s] << ", decoded before the damaged one, differs";
     const uint32_t row = slice->firstMb / g.widthInMbs;
     if (row < 2)
         return;
     const uint32_t lines = (row - 1) * (slice->mbaff ? 32 : 16);
-    const size_t picture = g.outputIndex[m.sliceSample];
     EXPECT_TRUE(SameTopLines(got[picture], undamaged[picture], g, lines, slice->parity))
         << "picture " << picture << ": the " << lines << (slice->parity >= 0 ? " field" : "")
         << " lines above the damaged slice's row " << row << " differ from the undamaged decode";

@@ -72,9 +72,10 @@ Decoded DecodeWatched(const SampleList& samples, uint32_t workers, const std::st
 // Decodes the mutant at each worker count and reports each broken invariant as a test failure:
 // pictures differing across worker counts, or, for a local mutation before an IDR sample, the
 // pictures from that IDR on differing from undamaged (the seed's pictures). With the seed's
-// layout, a cut or flip inside one slice's data must also leave as many pictures, and in the
-// damaged picture (field) every macroblock or pair row two or more above the slice's first as
-// undamaged has it; and the pictures from the IDR on are counted by picture, not by sample.
+// layout, a cut or flip inside one slice's data must also leave as many pictures, those decoded
+// before it whole, and in the damaged picture (field) every macroblock or pair row two or more
+// above the slice's first as undamaged has it; and the pictures from the IDR on are counted by
+// picture, not by sample.
 void ExpectMutantDecodesSafely(const Mutant& m, const SampleList& seed, const std::vector<Picture>& undamaged,
                                const std::vector<uint32_t>& workerCounts, const SeedLayout* layout = nullptr);
 

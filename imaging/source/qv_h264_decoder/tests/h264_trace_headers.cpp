@@ -58,4 +58,17 @@ std::vector<TraceSection> TraceHeaders(const std::filesystem::path& file, std::s
     return sections;
 }
 
+int64_t RbspBitsBefore(const uint8_t* unit, size_t size, size_t at) {
+    int64_t bytes = 0;
+    for (size_t i = 0, zeros = 0; i < at && i < size; ++i) {
+        if (zeros >= 2 && unit[i] == 3) {
+            zeros = 0;
+            continue;
+        }
+        ++bytes;
+        zeros = unit[i] == 0 ? zeros + 1 : 0;
+    }
+    return 8 * bytes;
+}
+
 }  // namespace h264test

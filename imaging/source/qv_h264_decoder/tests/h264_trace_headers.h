@@ -28,4 +28,8 @@ struct TraceSection {
 // with the reason in *error.
 std::vector<TraceSection> TraceHeaders(const std::filesystem::path& file, std::string* error);
 
+// The bits of the RBSP bytes whole before byte at of unit (from its NAL header byte on, as the
+// trace's positions count them): emulation prevention bytes take no bits.
+int64_t RbspBitsBefore(const uint8_t* unit, size_t size, size_t at);
+
 }  // namespace h264test

@@ -15,6 +15,7 @@
 #include "h264_crafted_writer.h"
 #include "h264_header_writer.h"
 #include "h264_intra_support.h"
+#include "h264_trace_headers.h"
 #include "qv_h264_decoder/CH264FusionCore.h"
 #include "qv_test_system/codec_fixture.h"
 
@@ -640,16 +641,7 @@ DamageScenario DamageFields(const h264test::CavlcCodeTables& t, uint32_t seed) {
 // The bits of slice data whole before byte at of a unit (counted from its NAL header byte):
 // emulation prevention bytes take no bits.
 size_t WholeBits(const uint8_t* unit, size_t at) {
-    size_t bytes = 0, zeros = 0;
-    for (size_t i = 1; i < at; ++i) {
-        if (zeros >= 2 && unit[i] == 3) {
-            zeros = 0;
-            continue;
-        }
-        ++bytes;
-        zeros = unit[i] == 0 ? zeros + 1 : 0;
-    }
-    return 8 * bytes;
+    return at == 0 ? 0 : size_t(h264test::RbspBitsBefore(unit, at, at) - 8);
 }
 
 }  // namespace
