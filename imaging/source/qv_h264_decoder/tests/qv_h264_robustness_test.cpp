@@ -143,7 +143,7 @@ struct DamageCase {
     Damage equivalent;
 };
 
-class DamageWriter : h264test::CraftedSliceWriter {
+class DamageWriter : protected h264test::CraftedSliceWriter {
 public:
     explicit DamageWriter(const h264test::CavlcCodeTables& t, uint32_t mbHeight = kMbHeight, uint32_t level = 30)
         : CraftedSliceWriter(t, kMbWidth, mbHeight, 5), m_mbHeight(mbHeight) {
@@ -163,6 +163,8 @@ public:
         h264test::BitWriter w = Header(f);
         m_rng.seed(m_seed);
         for (uint32_t i = 0; i < kMbWidth * m_mbHeight; ++i) {
+            if (m_sps.mb_adaptive_frame_field_flag && i % 2 == 0)
+                w.Flag(i % 4 == 0);  // mb_field_decoding_flag: field and frame pairs in turn
             w.UE(25);
             Pcm(w);
         }
@@ -362,42 +364,22 @@ TEST_F(H264Concealment, VectorsBeyondTheLevelAgreeAtEveryWorkerCount) {
 // Field pictures or MBAFF frames at level 1.0, CAVLC, over an I_PCM IDR frame: P_L0_16x16 and
 // B_Bi_16x16 macroblocks without residual whose vertical vector differences swing by 2,000 rows
 // (field rows in field pictures and field macroblocks), far beyond the level and the picture.
-class FarVectorWriter : h264test::CraftedSliceWriter {
+class FarVectorWriter : public DamageWriter {
 public:
     static constexpr uint32_t kRows = 24;  // macroblock rows of the frame
 
-    FarVectorWriter(const h264test::CavlcCodeTables& t, bool mbaff) : CraftedSliceWriter(t, kMbWidth, kRows, 9), m_mbaff(mbaff) {
-        m_sps.profile_idc = 77;
-        m_sps.level_idc = 10;
-        m_sps.pic_width_in_mbs_minus1 = kMbWidth - 1;
+    // The IDR frame (an MBAFF frame of field and frame pairs when MBAFF) is DamageWriter's.
+    FarVectorWriter(const h264test::CavlcCodeTables& t, bool mbaff) : DamageWriter(t, kRows, 10), m_mbaff(mbaff) {
         m_sps.frame_mbs_only_flag = false;
         m_sps.mb_adaptive_frame_field_flag = mbaff;
         m_sps.pic_height_in_map_units_minus1 = kRows / 2 - 1;
         m_sps.num_ref_frames = 2;
-        m_sps.pic_order_cnt_type = 2;
-        m_pps.entropy_coding_mode_flag = false;
-    }
-
-    // The IDR frame (an MBAFF frame of field and frame pairs when MBAFF), I_PCM throughout.
-    std::vector<uint8_t> Idr() {
-        std::vector<uint8_t> out = h264test::JoinUnits({h264test::WriteSps(m_sps), h264test::WritePps(m_pps)});
-        h264test::SliceFields f;
-        f.slice_data = false;
-        h264test::BitWriter w = Header(f);
-        m_rng.seed(m_seed);
-        for (uint32_t i = 0; i < kMbWidth * kRows; ++i) {
-            if (m_mbaff && i % 2 == 0)
-                w.Flag(i % 4 == 0);  // mb_field_decoding_flag
-            w.UE(25);
-            Pcm(w);
-        }
-        return Finish(out, w);
     }
 
     // A P (or B) picture whose vertical vector differences swing by reach quarter samples: a
     // field of parity (0 top, 1 bottom) in a field stream, an MBAFF frame of mostly field pairs
     // otherwise. B pictures are references too, so that decoding order is output order.
-    std::vector<uint8_t> Picture(bool b, uint32_t frameNum, int parity, int reach) {
+    std::vector<uint8_t> FarPicture(bool b, uint32_t frameNum, int parity, int reach) {
         h264test::SliceFields f;
         f.nal_unit_type = 1;
         f.nal_ref_idc = 1;
@@ -410,8 +392,8 @@ public:
         h264test::BitWriter w = Header(f);
         const uint32_t count = kMbWidth * (m_mbaff ? kRows : kRows / 2);
         for (uint32_t i = 0; i < count; ++i) {
-            // Two pairs of three field pairs: a field macroblock's ref_idx (0 or 1 of the two
-            // fields of the one reference frame) is written with one bit, a frame one's not.
+            // Two of every three pairs are field pairs: a field macroblock's ref_idx (0 or 1, a
+            // field of the one reference frame) takes one bit, a frame macroblock's none.
             const bool field = !m_mbaff || (i / 2) % 3 != 2;
             w.UE(0);  // mb_skip_run
             if (m_mbaff && i % 2 == 0)
@@ -447,7 +429,7 @@ TEST_F(H264Concealment, InterlacedVectorsBeyondTheLevelAgreeAtEveryWorkerCount) 
             std::vector<size_t> packets = {stream.size()};
             for (const bool b : {false, true})
                 for (int k = 0; k < (mode == 2 ? 1 : 2); ++k) {
-                    const std::vector<uint8_t> picture = writer.Picture(b, b ? 2 : 1, k ^ mode, reach);
+                    const std::vector<uint8_t> picture = writer.FarPicture(b, b ? 2 : 1, k ^ mode, reach);
                     stream.insert(stream.end(), picture.begin(), picture.end());
                     packets.push_back(picture.size());
                 }
