@@ -1,12 +1,15 @@
 // Fuzz target: one slice of arbitrary data through the decoding rows and the loop filter of the
-// processor the first bytes choose. Byte 0 picks the processor of a frame picture (Main or one
-// of the High kinds: 8 or 16-bit samples, 4:2:0 or 4:2:2, flat or default scaling lists, the 8x8
-// transform) and the entropy coder; byte 1 the slice type, references, filter mode and worker
-// count; bytes 2-3 the slice QP and filter offsets. Two reference pictures come first (an I_PCM
-// IDR picture and a skipped P picture over it, under a CAVLC PPS of their own); the slice then
-// starts at a macroblock byte 3 chooses and its data is the rest of the input, behind a header
-// written from those choices. The image converter and colour dispatchers are the stand-ins of
-// h264_fuzz_converter_standin.cpp, as for qv_h264_decoder_fuzz.
+// processor the first bytes choose. Byte 0 picks the processor kind (Main or one of the High
+// kinds: 8 or 16-bit samples, 4:2:0 or 4:2:2, flat or default scaling lists, the 8x8 transform)
+// and the entropy coder; byte 1 the slice type, references, filter mode and worker count; bytes
+// 2-3 the slice QP and filter offsets; byte 4 the picture structure: a frame, a field (top or
+// bottom, first or second of its frame) or an MBAFF frame, so that every one of the decoding
+// processors and the deblocking processor of its picture structure can be reached. Two reference
+// frames come first (an I_PCM IDR frame, of field and frame pairs when MBAFF, and a skipped P
+// frame over it, under a CAVLC PPS of their own), then for a second field a skipped first field;
+// the slice then starts at a macroblock (pair) byte 3 chooses and its data is the rest of the
+// input, behind a header written from those choices. The image converter and colour
+// dispatchers are the stand-ins of h264_fuzz_converter_standin.cpp, as for qv_h264_decoder_fuzz.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -25,7 +28,8 @@ using namespace h264test;
 
 namespace {
 
-constexpr uint32_t kMbWidth = 4, kMbHeight = 3;
+// Macroblock rows of a frame: 3, or 4 (two field or pair rows) where fields or MBAFF pairs allow it.
+constexpr uint32_t kMbWidth = 4, kFrameRows = 3, kInterlacedRows = 4;
 
 struct Choice {
     uint64_t profile;
@@ -58,17 +62,25 @@ void CheckStatus(eQvStatus status) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 4)
+    if (size < 5)
         return 0;
-    const uint8_t pick = data[0], kind = data[1], qp = data[2], at = data[3];
+    const uint8_t pick = data[0], kind = data[1], qp = data[2], at = data[3], structure = data[4];
     const Choice& choice = kChoices[(pick & 7) % 5];
+    const bool field = structure % 3 == 1, mbaff = structure % 3 == 2;
+    const bool bottom = (structure & 4) != 0, secondField = field && (structure & 8) != 0;
+    const uint32_t mbHeight = field || mbaff ? kInterlacedRows : kFrameRows;
+    // Macroblocks of the fuzzed picture: of a field, or pairs of an MBAFF frame, as
+    // first_mb_in_slice counts them.
+    const uint32_t units = field || mbaff ? kMbWidth * mbHeight / 2 : kMbWidth * mbHeight;
     SpsFields sps;
     sps.profile_idc = choice.profile;
     sps.chroma_format_idc = choice.chroma;
     sps.bit_depth_luma_minus8 = sps.bit_depth_chroma_minus8 = choice.depthMinus8;
     sps.seq_scaling_matrix_present_flag = choice.profile != 77 && (pick & 8) != 0;
     sps.pic_width_in_mbs_minus1 = kMbWidth - 1;
-    sps.pic_height_in_map_units_minus1 = kMbHeight - 1;
+    sps.frame_mbs_only_flag = !field && !mbaff;
+    sps.mb_adaptive_frame_field_flag = mbaff;
+    sps.pic_height_in_map_units_minus1 = (field || mbaff ? mbHeight / 2 : mbHeight) - 1;
     sps.num_ref_frames = 2;
     sps.pic_order_cnt_type = 2;
     sps.direct_8x8_inference_flag = (pick & 64) == 0 || choice.profile == 77;
@@ -92,7 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t bits = 0;
     std::vector<uint8_t> header = WriteSliceHeader(idr, sps, refPps, &bits);
     BitWriter w = HeaderBits(header, bits);
-    for (uint32_t mb = 0; mb < kMbWidth * kMbHeight; ++mb) {
+    for (uint32_t mb = 0; mb < kMbWidth * mbHeight; ++mb) {
+        if (mbaff && mb % 2 == 0)
+            w.Flag((mb / 2) % 2 != 0);  // mb_field_decoding_flag: field and frame pairs in turn
         w.UE(25);
         w.AlignZero();
         for (uint32_t i = 0; i < 256 + 2 * chromaSamples; ++i)
@@ -109,8 +123,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p.slice_data = false;
     header = WriteSliceHeader(p, sps, refPps, &bits);
     w = HeaderBits(header, bits);
-    w.UE(kMbWidth * kMbHeight);
+    w.UE(kMbWidth * mbHeight);
     const std::vector<uint8_t> pUnit = Finish(header, w);
+
+    // For a second field, its first field: skipped, of the other parity, a reference.
+    std::vector<uint8_t> firstFieldUnit;
+    if (secondField) {
+        SliceFields f = p;
+        f.frame_num = 2;
+        f.field_pic_flag = true;
+        f.bottom_field_flag = !bottom;
+        header = WriteSliceHeader(f, sps, refPps, &bits);
+        w = HeaderBits(header, bits);
+        w.UE(units);
+        firstFieldUnit = Finish(header, w);
+    }
 
     // The fuzzed slice: P, B or I, a reference or not, from a chosen macroblock.
     SliceFields s;
@@ -118,7 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.nal_ref_idc = kind & 1;
     s.slice_type = (kind >> 1) % 3 == 0 ? 5 : (kind >> 1) % 3 == 1 ? 6 : 7;
     s.frame_num = 2;
-    s.first_mb_in_slice = at % (kMbWidth * kMbHeight);
+    s.field_pic_flag = field;
+    s.bottom_field_flag = bottom;
+    s.first_mb_in_slice = at % units;
     s.override = true;
     s.num_ref_idx_l0_active_minus1 = (kind >> 3) & 1;
     s.num_ref_idx_l1_active_minus1 = (kind >> 4) & 1;
@@ -147,23 +176,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (pps.entropy_coding_mode_flag)
         while (w.BitCount() % 8)
             w.Flag(true);  // cabac_alignment_one_bit
-    for (size_t i = 4; i < size; ++i)
+    for (size_t i = 5; i < size; ++i)
         w.Bits(data[i], 8);
     const std::vector<uint8_t> sliceUnit = Finish(header, w);
 
-    const std::vector<uint8_t> samples[3] = {
-        JoinUnits({WriteSps(sps), WritePps(pps), WritePps(refPps), idrUnit}), JoinUnits({pUnit}), JoinUnits({sliceUnit})};
+    std::vector<std::vector<uint8_t>> samples = {JoinUnits({WriteSps(sps), WritePps(pps), WritePps(refPps), idrUnit}),
+                                                 JoinUnits({pUnit})};
+    if (secondField)
+        samples.push_back(JoinUnits({firstFieldUnit}));
+    samples.push_back(JoinUnits({sliceUnit}));
 
     std::unique_ptr<CH264Decoder> decoder(new CH264Decoder);
     QV_VIDEO_STREAM_INFO info{};
     info.compression = QV_VIDEO_AVC;
     info.nativeFormat.colorFormat = QV_FORMAT_I420;
-    info.nativeFormat.dimension = {16 * kMbWidth, 16 * kMbHeight};
+    info.nativeFormat.dimension = {16 * kMbWidth, 16 * mbHeight};
     VIDEO_DECODER_PARAMETERS params{};
     params.numThreads = (kind & 4) ? 3 : 1;
     if (decoder->Initialize(info, &params) != QV_STATUS_OK)
         std::abort();
-    const size_t pictureBytes = size_t(16 * kMbWidth) * 16 * kMbHeight * 3 / 2;
+    const size_t pictureBytes = size_t(16 * kMbWidth) * 16 * mbHeight * 3 / 2;
     FuzzGuardedBytes picture(pictureBytes);
     auto decode = [&](IMediaSample* source) {
         CVideoSample destination;
@@ -186,7 +218,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (decode(&sample) < 0)
                 break;
     }
-    for (int call = 0; call < 64 && decode(nullptr) == QV_STATUS_OK; ++call) {
+    // The drain goes on past a refused conversion (a 4:2:2 or deep picture into the I420
+    // destination gives its frame up): a lone field at the end is decoded only here.
+    for (int call = 0; call < 64; ++call) {
+        const eQvStatus status = decode(nullptr);
+        if (status > QV_STATUS_OK || status == QV_ERROR_END_OF_STREAM)
+            break;
     }
     return 0;
 }
