@@ -61,6 +61,10 @@ const Seed kSeeds[] = {
      "yuv422p", 1, 4, Source::X264, 128},
     {"CavlcFieldsRelabelled", "--slices 4", "yuv420p", 1, 2, Source::RelabelledFields, 128},
     {"CavlcFieldsRelabelledBff", "--slices 2 --profile high --8x8dct", "yuv420p", 1, 2, Source::RelabelledFields, 128},
+    // A B picture between each two P pictures: every B field a first field, over fields of both
+    // parities, in temporal direct mode.
+    {"CavlcFieldsRelabelledB", "--bframes 1 --b-adapt 0 --direct temporal --slices 2", "yuv420p", 1, 2,
+     Source::RelabelledFields, 128},
     {"CabacFields", "", "yuv420p", 1, 2, Source::CabacFields, 128},
 };
 
