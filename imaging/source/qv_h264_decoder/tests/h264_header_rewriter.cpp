@@ -14,42 +14,9 @@ namespace h264test {
 
 namespace {
 
-struct Unit {
-    size_t begin;  // first byte after the start code
-    size_t end;
-};
+using Unit = NalSpan;
 
-// NAL units of one packet, start codes of three or four bytes.
-std::vector<Unit> SplitUnits(const uint8_t* p, size_t n) {
-    std::vector<size_t> starts;
-    for (size_t i = 0; i + 3 <= n; ++i)
-        if (p[i] == 0 && p[i + 1] == 0 && p[i + 2] == 1) {
-            starts.push_back(i + 3);
-            i += 2;
-        }
-    std::vector<Unit> units;
-    for (size_t k = 0; k < starts.size(); ++k) {
-        size_t end = k + 1 < starts.size() ? starts[k + 1] - 3 : n;
-        while (end > starts[k] && p[end - 1] == 0)  // a four-byte start code's zero, or padding
-            --end;
-        units.push_back({starts[k], end});
-    }
-    return units;
-}
-
-std::vector<uint8_t> RemoveEmulationPrevention(const uint8_t* p, size_t n) {
-    std::vector<uint8_t> out;
-    int zeros = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (zeros >= 2 && p[i] == 3) {
-            zeros = 0;
-            continue;
-        }
-        out.push_back(p[i]);
-        zeros = p[i] == 0 ? zeros + 1 : 0;
-    }
-    return out;
-}
+std::vector<Unit> SplitUnits(const uint8_t* p, size_t n) { return SplitNalUnits(p, n); }
 
 bool Bit(const std::vector<uint8_t>& b, size_t i) { return (b[i / 8] >> (7 - i % 8)) & 1; }
 
@@ -113,9 +80,7 @@ bool SliceValues(const std::vector<const TraceSection*>& slices, size_t index,
 // The payload of the unit after its NAL header byte, and the position of its stop bit.
 std::vector<uint8_t> UnitPayload(const uint8_t* p, const Unit& u, size_t& stop) {
     std::vector<uint8_t> rbsp = RemoveEmulationPrevention(p + u.begin + 1, u.end - u.begin - 1);
-    stop = rbsp.size() * 8;
-    while (stop > 0 && !Bit(rbsp, stop - 1))
-        --stop;
+    stop = StopBit(rbsp);
     return rbsp;
 }
 
@@ -232,17 +197,6 @@ size_t ExpectSliceFilters(const std::filesystem::path& file, const std::function
     return slices;
 }
 
-std::vector<bool> UEBits(uint64_t value) {
-    BitWriter w;
-    w.UE(value);
-    std::vector<bool> bits;
-    for (size_t i = 0; i < w.BitCount(); ++i)
-        bits.push_back(Bit(w.Bytes(), i));
-    return bits;
-}
-
-std::vector<bool> SEBits(int64_t value) { return UEBits(value > 0 ? uint64_t(2 * value - 1) : uint64_t(-2 * value)); }
-
 std::vector<BitEdit> ReplaceField(const TraceSection& section, const std::string& name, std::vector<bool> bits) {
     for (const TraceField& f : section.fields)
         if (f.name == name)
@@ -301,19 +255,7 @@ RewrittenStream RewriteUnits(const std::filesystem::path& file, const std::vecto
                 size_t stop = 0;
                 const std::vector<uint8_t> rbsp = UnitPayload(p, u, stop);
                 BitWriter w;
-                size_t k = 0;
-                for (size_t i = 0; i + 1 < stop || (k < e.edits.size() && e.edits[k].position == int64_t(i) + 8);) {
-                    if (k < e.edits.size() && e.edits[k].position == int64_t(i) + 8) {
-                        for (bool b : e.edits[k].bits)
-                            w.Flag(b);
-                        i += e.edits[k].length;
-                        ++k;
-                        continue;
-                    }
-                    w.Flag(Bit(rbsp, i));
-                    ++i;
-                }
-                if (k != e.edits.size()) {
+                if (!SpliceBits(rbsp, stop, e.edits, w)) {
                     out.error = "an edit does not start at a field of its unit";
                     return out;
                 }

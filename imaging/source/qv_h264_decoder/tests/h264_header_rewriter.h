@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "h264_header_mutator.h"
 #include "h264_trace_headers.h"
 
 namespace h264test {
@@ -38,15 +39,8 @@ RewrittenStream RewriteSliceFilters(const std::filesystem::path& file, const std
 // test failures, a trace error too); the number of slices read.
 size_t ExpectSliceFilters(const std::filesystem::path& file, const std::function<FilterChoice(size_t slice)>& choose);
 
-// The bits of one field of a parameter set (position and length as trace_headers reports them,
-// from the NAL header byte) replaced by bits, which may be none or longer.
-struct BitEdit {
-    int64_t position = 0;
-    unsigned length = 0;
-    std::vector<bool> bits;
-};
-std::vector<bool> UEBits(uint64_t value);
-std::vector<bool> SEBits(int64_t value);
+// Edits of header fields are BitEdits (h264_header_mutator.h), placed as trace_headers reports.
+// UEBits and SEBits (h264_header_mutator.h) give a value's bits.
 // The edit that replaces field name of section (its first occurrence) by bits; none when the
 // section has no such field.
 std::vector<BitEdit> ReplaceField(const TraceSection& section, const std::string& name, std::vector<bool> bits);

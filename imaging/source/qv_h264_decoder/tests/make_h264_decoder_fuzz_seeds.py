@@ -110,6 +110,16 @@ MBAFF_SEEDS = [
      MBAFF + "--tff --bframes 1 --direct auto --output-csp i422 --output-depth 10", WEAVE),
 ]
 
+# For the structure-aware mutator: CAVLC P and B slices with what it rewrites (several active
+# references, explicit weights, list modification, marking operations) and a level 1.0 stream.
+MUTATOR_SEEDS = [
+    # name, pick byte, size, frames, x264 options (complete), filter
+    ("mutator_cavlc_b_refs_marking", 0x00, "64x48", 6,
+     "--no-cabac --profile main --bframes 3 --b-pyramid normal --ref 4 --weightp 2 --direct temporal", "fade=in:0:6"),
+    ("mutator_baseline_level1_threads", 0x01, "64x48", 4, "--profile baseline --level 1.0 --ref 3 --keyint 4 --no-scenecut",
+     "scroll=h=0.05:v=0.04"),
+]
+
 
 # Field pictures: x264 codes each field as a picture of half height; the tool makes the pairs.
 FIELD = "--no-cabac --no-8x8dct --weightp 0 --ref 1 --keyint infinite --no-scenecut --profile main"
@@ -152,7 +162,7 @@ def main():
         seeds = ([s + (INTRA, "") for s in SEEDS] + [s[:5] + (INTER, s[5]) for s in INTER_SEEDS] +
                  [s[:5] + (CABAC, s[5]) for s in CABAC_SEEDS] + [s + (None, "") for s in CABAC_IDC_SEEDS] +
                  [s[:5] + (BIDIR, s[5]) for s in B_SEEDS] + [s[:5] + (CABAC_BIDIR, s[5]) for s in CABAC_B_SEEDS])
-        seeds += [s[:5] + ("", s[5]) for s in HIGH_SEEDS + MBAFF_SEEDS]
+        seeds += [s[:5] + ("", s[5]) for s in HIGH_SEEDS + MBAFF_SEEDS + MUTATOR_SEEDS]
         # Seed names given on the command line: only those are made again.
         if args.names:
             seeds = [s for s in seeds if s[0] in args.names]

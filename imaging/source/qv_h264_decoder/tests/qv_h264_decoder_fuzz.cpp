@@ -2,13 +2,17 @@
 // on inputs cut into samples by 2-byte big-endian length prefixes, then drained. Byte 0 picks one
 // or three workers and the destination's size, so the conversion unit crops and resizes too.
 // Every sample and the destination end right before an inaccessible page. The image converter
-// and colour dispatchers are the stand-ins of h264_fuzz_converter_standin.cpp.
+// and colour dispatchers are the stand-ins of h264_fuzz_converter_standin.cpp. Mutation is
+// structure-aware three times in four: header fields, reference counts and lists, weights,
+// marking, bit depth and level, a crafted first macroblock (h264_header_mutator.h); libFuzzer's
+// own byte mutation otherwise, and whenever the input holds nothing the chosen change applies to.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
+#include "h264_header_mutator.h"
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
 #include "qv_h264_decoder/CH264Decoder.h"
@@ -77,4 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int call = 0; call < 64 && decode(nullptr) == QV_STATUS_OK; ++call) {
     }
     return 0;
+}
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+    if (seed % 4 != 0)
+        if (const size_t n = h264test::MutateDecoderFuzzInput(data, size, maxSize, seed / 4); n != 0)
+            return n;
+    return LLVMFuzzerMutate(data, size, maxSize);
 }
