@@ -1,8 +1,10 @@
 // The H.264 conformance table of README.md, made from the streams this test decodes: each x264
 // option the decoder claims (MBAFF frames, and x264's pictures relabelled as field pairs too),
-// encoded on a small clip, decoded at 1, 2, 3 and 8 workers and compared with ffmpeg's single-
-// threaded decode, and the options whose streams are refused with the status they get. The test
-// fails when README.md's table differs from the one it made; it writes the made table beside itself
+// encoded on a small clip, decoded at 1, 2, 3 and 8 workers and compared with ffmpeg's
+// single-threaded decode; the options whose streams are refused with the status they get; and
+// streams the header rewriter makes of what x264 cannot write (slice groups, data partitions, SP
+// and SI slices), refused while the frames around them still equal ffmpeg's. The test fails when
+// README.md's table differs from the one it made; it writes the made table beside itself
 // (h264_conformance_table.md in the working directory) so that the README can take it.
 #include <gtest/gtest.h>
 
