@@ -41,8 +41,13 @@ public:
     // there is none.
     eQvStatus GetInfo(QV_VIDEO_STREAM_INFO& info) const;
     void Close();
+    // The first unit of the worker's list that takes a job. A worker that finds none is counted
+    // idle until it is woken, so the decision and the registration are one step under m_guard.
     CH264ProcessingUnitBase* GetTask(size_t threadIdx);
-    // Signals every worker but the caller: a job it finished may have made work for them.
+    // After a job or a new picture: wakes one idle worker other than the caller (a woken worker
+    // that finds a job passes the wake on, so a change that opens several jobs reaches as many
+    // workers and one that opens none wakes one at most), and worker 0 when a slice has been
+    // completed since it began to wait. Takes m_guard.
     void WakeUpThreads(size_t threadIdx);
 
     // One sample: 0 loaded; 1 nothing usable (consumed); 2 call again with the same sample;
@@ -180,6 +185,18 @@ protected:
     void StopThreads();
 
 private:
+    // Under m_guard.
+    void WakeOneLocked(size_t except);
+    void WakeMainIfDueLocked();
+    size_t PendingSlicesLocked() const;
+
+    // Idle workers, under m_guard: 1 while a worker waits for a job; m_woken marks a worker woken
+    // to look for one. m_mainIdlePending is the number of pending slices when worker 0 began to
+    // wait: its break and conversion units only change their answer once a slice completes.
+    std::vector<uint8_t> m_idle;
+    std::vector<uint8_t> m_woken;
+    size_t m_mainIdlePending = 0;
+
     bool OrdinalInUse(uint32_t n) const;
     // Moves the first shown frame of the DPB window that is unused for reference and
     // unreferenced to the free list; false when there is none.

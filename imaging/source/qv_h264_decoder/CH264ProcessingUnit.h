@@ -26,6 +26,9 @@ public:
     virtual void UnloadJob() = 0;
     // A failure the unit kept for DecodeFrame to report (the conversion's); reading clears it.
     virtual eQvStatus TakeStatus() { return QV_STATUS_OK; }
+    // Whether the last LoadJob changed slice state without taking a job (a slice given up),
+    // which may have opened work for other units; reading clears it. Under the mutex.
+    virtual bool TakeStateChange() { return false; }
 };
 
 class CH264ProcessingUnit : public CH264ProcessingUnitBase {
@@ -33,10 +36,16 @@ public:
     CH264ProcessingUnit(std::mutex& guard, size_t threadIndex) : m_guard(guard), m_threadIndex(threadIndex) {}
     eQvStatus Initialize() override { return QV_STATUS_OK; }
     void HandleError() override {}
+    bool TakeStateChange() override {
+        const bool changed = m_stateChanged;
+        m_stateChanged = false;
+        return changed;
+    }
 
 protected:
     std::mutex& m_guard;
     const size_t m_threadIndex;
+    bool m_stateChanged = false;  // under m_guard
 };
 
 enum H264BreakingCondition : uint32_t {

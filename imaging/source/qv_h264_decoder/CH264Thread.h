@@ -23,7 +23,7 @@ public:
     // Stops and joins the thread.
     void Close();
     // Kept until the worker next waits, so a job that appears between its look and its wait
-    // still wakes it.
+    // still wakes it. Called by the core only, for a worker it counts idle.
     void WakeUp();
     // The task loop; 0 when a unit ended it (worker 0) or the worker is being stopped.
     int DoJob();

@@ -157,11 +157,14 @@ bool CH264DecRecProcessingUnit::LoadJob(const H264FrameList& dpb) {
                 continue;
             if (s.m_slcHeader.slice_type != I_SLICE && !ReferencesFit(s)) {
                 AbandonSlice(s);
+                m_stateChanged = true;
                 continue;
             }
             if (const eQvStatus r = SetProcessor(s); r != QV_STATUS_OK) {
-                if (ProcessorFailureIsFinal(r, s.m_decProcessorFailures))
+                if (ProcessorFailureIsFinal(r, s.m_decProcessorFailures)) {
                     AbandonSlice(s);
+                    m_stateChanged = true;
+                }
                 continue;
             }
             s.m_grantedReferenceRows = field ? fieldReadiness : frameReadiness;
@@ -302,6 +305,7 @@ bool CH264DebProcessingUnit::LoadJob(const H264FrameList& dpb) {
                     if (ProcessorFailureIsFinal(r, s->m_debProcessorFailures)) {
                         s->m_debCtx.mbAddr = s->m_debCtx.mbLast;
                         CompleteSliceIfDone(*s);
+                        m_stateChanged = true;
                     }
                     continue;
                 }

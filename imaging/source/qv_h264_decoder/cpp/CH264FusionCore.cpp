@@ -84,15 +84,46 @@ void CH264FusionCore::StopThreads() {
     for (auto& t : m_threads)
         t->Close();
     m_threads.clear();
+    std::lock_guard<std::mutex> lock(m_guard);
+    m_idle.clear();
+    m_woken.clear();
+}
+
+size_t CH264FusionCore::PendingSlicesLocked() const {
+    size_t n = 0;
+    for (const auto& f : m_dpb)
+        n += f->m_slices.size() + f->m_fields[0].m_slices.size() + f->m_fields[1].m_slices.size();
+    return n;
+}
+
+void CH264FusionCore::WakeOneLocked(size_t except) {
+    // Helpers first: worker 0 is woken for its own units by WakeMainIfDueLocked.
+    const size_t n = std::min(m_idle.size(), m_threads.size());
+    for (size_t k = 1; k <= n; ++k) {
+        const size_t t = k % n;
+        if (t != except && m_idle[t]) {
+            m_idle[t] = 0;
+            m_woken[t] = 1;
+            m_threads[t]->WakeUp();
+            return;
+        }
+    }
+}
+
+void CH264FusionCore::WakeMainIfDueLocked() {
+    if (m_idle.empty() || !m_idle[MAIN_THREAD] || PendingSlicesLocked() >= m_mainIdlePending)
+        return;
+    m_idle[MAIN_THREAD] = 0;
+    m_woken[MAIN_THREAD] = 1;
+    m_threads[MAIN_THREAD]->WakeUp();
 }
 
 void CH264FusionCore::WakeUpThreads(size_t threadIdx) {
-    // Worker 0 too: inside Decode it waits for the due frame like any other idle worker.
+    std::lock_guard<std::mutex> lock(m_guard);
     if (m_threads.size() < 2)
         return;
-    for (size_t t = 0; t < m_threads.size(); ++t)
-        if (t != threadIdx)
-            m_threads[t]->WakeUp();
+    WakeOneLocked(threadIdx);
+    WakeMainIfDueLocked();
 }
 
 eQvStatus CH264FusionCore::Initialize(const VIDEO_DECODER_PARAMETERS& params) {
@@ -178,10 +209,44 @@ CH264ProcessingUnitBase* CH264FusionCore::GetTask(size_t threadIdx) {
     std::lock_guard<std::mutex> lock(m_guard);
     if (threadIdx >= m_performers.size())
         return nullptr;
-    for (auto& u : m_performers[threadIdx])
-        if (u->LoadJob(m_dpb))
-            return u.get();
-    return nullptr;
+    if (m_idle.size() != m_threads.size()) {
+        m_idle.assign(m_threads.size(), 0);
+        m_woken.assign(m_threads.size(), 0);
+    }
+    const bool helpers = m_threads.size() > 1 && threadIdx < m_threads.size();
+    const bool woken = helpers && m_woken[threadIdx];
+    if (helpers)
+        m_woken[threadIdx] = 0;
+    CH264ProcessingUnitBase* found = nullptr;
+    // A unit that gives a slice up while looking (no processor, references that do not fit) may
+    // have opened a job for a unit earlier in the list: the list is offered again.
+    bool changed = false;
+    for (int pass = 0; pass < 4 && found == nullptr; ++pass) {
+        bool changedNow = false;
+        for (auto& u : m_performers[threadIdx]) {
+            const bool accepted = u->LoadJob(m_dpb);
+            changedNow = u->TakeStateChange() || changedNow;
+            if (accepted) {
+                found = u.get();
+                break;
+            }
+        }
+        changed = changed || changedNow;
+        if (!changedNow)
+            break;
+    }
+    if (!helpers)
+        return found;
+    if (found == nullptr) {
+        m_idle[threadIdx] = 1;
+        if (threadIdx == MAIN_THREAD)
+            m_mainIdlePending = PendingSlicesLocked();
+    }
+    if (changed || (found != nullptr && woken))
+        WakeOneLocked(threadIdx);
+    if (changed)
+        WakeMainIfDueLocked();
+    return found;
 }
 
 void CH264FusionCore::RunMainWorker() {

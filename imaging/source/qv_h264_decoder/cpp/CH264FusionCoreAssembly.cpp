@@ -284,19 +284,22 @@ eQvStatus CH264FusionCore::FinalizePicture() {
         PurgeFrame(f, false);
         return QV_STATUS_DATA_ISNT_ENOUGH;
     }
-    std::lock_guard<std::mutex> lock(m_guard);
-    f->m_isLoneField = f->m_frameStructure == H264_PIC_FIELD_PAIR && f->m_numFields == 1;
-    auto raise = [](CH264Picture& p) {
-        for (auto& s : p.m_slices)
-            s->IncRefCounters();
-    };
-    if (f->m_picStructure == H264_PIC_FRAME) {
-        raise(*f);
-    } else {
-        raise(f->m_fields[0]);
-        raise(f->m_fields[1]);
+    {
+        std::lock_guard<std::mutex> lock(m_guard);
+        f->m_isLoneField = f->m_frameStructure == H264_PIC_FIELD_PAIR && f->m_numFields == 1;
+        auto raise = [](CH264Picture& p) {
+            for (auto& s : p.m_slices)
+                s->IncRefCounters();
+        };
+        if (f->m_picStructure == H264_PIC_FRAME) {
+            raise(*f);
+        } else {
+            raise(f->m_fields[0]);
+            raise(f->m_fields[1]);
+        }
+        m_dpb.splice(m_dpb.end(), m_freeFrames, m_freeFrames.begin());
     }
-    m_dpb.splice(m_dpb.end(), m_freeFrames, m_freeFrames.begin());
+    // The waking takes the lock itself.
     WakeUpThreads(MAIN_THREAD);
     return QV_STATUS_OK;
 }

@@ -1,7 +1,6 @@
 // The worker loop.
 #include "qv_h264_decoder/CH264Thread.h"
 
-#include <chrono>
 #include <system_error>
 
 #include "qv_basic/qv_basic_types.h"
@@ -18,13 +17,6 @@ eQvStatus CH264Thread::Initialize() {
     }
     return QV_STATUS_OK;
 }
-
-namespace {
-// Every new job wakes the idle workers, so the timed wait only bounds how long a worker could
-// sleep through a change no job announces; polling far faster than rows finish only takes the
-// core's lock away from the workers doing real work.
-constexpr auto kIdleBackstop = std::chrono::microseconds(500);
-}  // namespace
 
 void CH264Thread::WakeUp() {
     std::lock_guard<std::mutex> lock(m_waitMutex);
@@ -51,8 +43,11 @@ int CH264Thread::DoJob() {
             // Worker 0 without helpers has nothing to wait for.
             if (m_threadIdx == MAIN_THREAD && m_core.m_numThreads == 1)
                 return 0;
+            // GetTask counted the worker idle under the core's lock, and only the core wakes an
+            // idle worker, setting the flag first: no job can appear unannounced, so the wait
+            // needs no timeout.
             std::unique_lock<std::mutex> lock(m_waitMutex);
-            m_wait.wait_for(lock, kIdleBackstop, [this] { return m_bSignalled || m_bQuit; });
+            m_wait.wait(lock, [this] { return m_bSignalled || m_bQuit; });
             m_bSignalled = false;
             continue;
         }
@@ -60,7 +55,9 @@ int CH264Thread::DoJob() {
         try {
             r = unit->DoJob();
         } catch (...) {
+            // The job went back to its slice: this worker or another may take it again.
             unit->HandleError();
+            m_core.WakeUpThreads(m_threadIdx);
             continue;
         }
         if (r == 1)

@@ -369,7 +369,6 @@ int main(int argc, char** argv) {
     // x264's High defaults without B pictures: CABAC and the 8x8 transform.
     streams[6].name = "high_ip";
     streams[6].frames = 16;
-    streams[6].threads = {1, 8};
     streams[6].base = "--bframes 0";
     // B pictures between P pictures, filtered, under CAVLC.
     streams[7].name = "ipb";
@@ -384,7 +383,6 @@ int main(int argc, char** argv) {
     // implicit weights, spatial direct).
     streams[9].name = "high_ipb";
     streams[9].frames = 16;
-    streams[9].threads = {1, 8};
     streams[9].base = "--keyint 250";
     // The same without b-pyramid, so that no B picture is a reference, and then its I and P
     // pictures alone: the B pictures' share of the time.
