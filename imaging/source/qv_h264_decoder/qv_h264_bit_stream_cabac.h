@@ -2,6 +2,8 @@
 // to the plain reader around I_PCM samples, and the context index offsets of the syntax elements.
 #pragma once
 
+#include <cstring>
+
 #include "qv_h264_decoder/qv_h264_bit_stream.h"
 
 namespace QuovantSoftware {
@@ -62,6 +64,28 @@ consteval Tables Build() {
 }
 
 inline constexpr Tables kTables = Build();
+
+// Per context byte and qCodIRangeIdx, everything a least probable symbol needs in one word:
+// codIRangeLPS in bits 0-7, the renormalised codIRangeLPS in bits 8-16, the renormalisation
+// shift in bits 24-26, so that the shift is known as soon as the symbol is.
+struct LpsWords {
+    uint32_t word[128][4];
+};
+consteval LpsWords BuildLpsWords()
+{
+    LpsWords t{};
+    for (uint32_t s = 0; s < 128; ++s) {
+        for (uint32_t q = 0; q < 4; ++q) {
+            const uint32_t r = kTables.range[s][q];
+            uint32_t k = 0;
+            while ((r << k) < 256)
+                ++k;
+            t.word[s][q] = r | ((r << k) << 8) | (k << 24);
+        }
+    }
+    return t;
+}
+inline constexpr LpsWords kLpsWords = BuildLpsWords();
 }  // namespace h264_cabac_detail
 
 // Indexed by the context byte (pStateIdx * 2 + valMPS), then qCodIRangeIdx: rows 2p and 2p + 1
@@ -151,12 +175,17 @@ inline void LoadCABACBits(cabac_t& offset, const uint8_t*& pbCur, uint32_t& numB
         numBits = uint32_t(remainBits);
         return;
     }
-    for (int32_t j = 0; j < 4; ++j) {
-        cabac_t byte = 0xFF;
-        if (pbCur < pbLimit)
-            byte = *pbCur++;
-        offset |= byte << (24 - remainBits - 8 * j);
+    uint32_t word;
+    if (pbLimit - pbCur >= 4) [[likely]] {
+        std::memcpy(&word, pbCur, 4);
+        word = __builtin_bswap32(word);
+        pbCur += 4;
+    } else {
+        word = 0;
+        for (int32_t j = 0; j < 4; ++j)
+            word = (word << 8) | (pbCur < pbLimit ? *pbCur++ : 0xFFu);
     }
+    offset |= cabac_t(word) << -remainBits;
     numBits = uint32_t(remainBits + 32);
 }
 
@@ -182,6 +211,85 @@ inline uint32_t DecodeCABACBin(H264_BIT_STREAM_CABAC& bs, size_t ctxIdx) {
     LoadCABACBits(bs.codIOffset, bs.pbCur, bs.numBits, k, CabacLimit(bs));
     return bin;
 }
+
+// The engine's registers held in locals over a run of bins (a residual block, say): the context
+// stores are bytes, which may alias anything, so with the record's fields they would force a
+// reload and a store of every register around each bin. The destructor hands the registers
+// back, also when a damaged block throws. The record must not be used while one is alive.
+class CabacLocalEngine {
+public:
+    explicit CabacLocalEngine(H264_BIT_STREAM_CABAC& bs)
+        : m_bs(bs), m_offset(bs.codIOffset), m_cur(bs.pbCur), m_limit(CabacLimit(bs)), m_context(bs.context),
+          m_range(uint32_t(bs.codIRange)), m_numBits(bs.numBits)
+    {
+    }
+    CabacLocalEngine(const CabacLocalEngine&) = delete;
+    CabacLocalEngine& operator=(const CabacLocalEngine&) = delete;
+    ~CabacLocalEngine()
+    {
+        m_bs.codIRange = m_range;
+        m_bs.codIOffset = m_offset;
+        m_bs.pbCur = m_cur;
+        m_bs.numBits = m_numBits;
+    }
+
+    [[gnu::always_inline]] uint32_t Bin(size_t ctxIdx)
+    {
+        const uint32_t s = m_context[ctxIdx];
+        const uint32_t w = h264_cabac_detail::kLpsWords.word[s][(m_range >> 6) & 3];
+        m_range -= w & 0xFF;
+        const cabac_t scaled = cabac_t(m_range) << CABAC_EXTRA_BITS;
+        if (m_offset < scaled) {
+            m_context[ctxIdx] = transIdxMPS[s];
+            // A most probable symbol leaves codIRange at 128 or more: one bit at most.
+            if (m_range < 256) {
+                m_range <<= 1;
+                m_offset <<= 1;
+                LoadCABACBits(m_offset, m_cur, m_numBits, 1, m_limit);
+            }
+            return s & 1u;
+        }
+        m_context[ctxIdx] = transIdxLPS[s];
+        const uint32_t k = w >> 24;
+        m_range = (w >> 8) & 0x1FF;
+        m_offset = (m_offset - scaled) << k;
+        LoadCABACBits(m_offset, m_cur, m_numBits, k, m_limit);
+        return 1u - (s & 1u);
+    }
+
+    [[gnu::always_inline]] uint32_t Bypass()
+    {
+        m_offset <<= 1;
+        LoadCABACBits(m_offset, m_cur, m_numBits, 1, m_limit);
+        const cabac_t scaled = cabac_t(m_range) << CABAC_EXTRA_BITS;
+        if (m_offset >= scaled) {
+            m_offset -= scaled;
+            return 1;
+        }
+        return 0;
+    }
+
+    // The number of consecutive bypass 1 bins, the terminating 0 consumed; more than maxOnes
+    // raises the bitstream error (throw int 0), as DecodeCABACBypassBins.
+    uint32_t BypassOnes(uint32_t maxOnes)
+    {
+        uint32_t count = 0;
+        while (Bypass()) {
+            if (++count > maxOnes)
+                throw 0;
+        }
+        return count;
+    }
+
+private:
+    H264_BIT_STREAM_CABAC& m_bs;
+    cabac_t m_offset;
+    const uint8_t* m_cur;
+    const uint8_t* m_limit;
+    uint8_t* m_context;
+    uint32_t m_range;
+    uint32_t m_numBits;
+};
 
 inline uint32_t DecodeCABACBypassBin(H264_BIT_STREAM_CABAC& bs) {
     bs.codIOffset <<= 1;

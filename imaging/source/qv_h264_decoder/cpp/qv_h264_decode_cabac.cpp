@@ -42,8 +42,11 @@ constexpr auto ctxIdxIncTable = BuildCtxIdxIncTable();
 constexpr uint32_t kMaxLevelSuffixOnes = 20;
 
 // coeff_abs_level_minus1 (UEG0, uCoff 14) and coeff_sign_flag.
-int32_t DecodeCABACSignedLevel(H264_BIT_STREAM_CABAC& bs, uint32_t ctxIdxOffset, uint32_t& numDecodAbsLevelEq1,
-                               uint32_t& numDecodAbsLevelGt1, uint32_t max_value) {
+// Inlined into every block decoder, so that the engine's registers stay registers.
+[[gnu::always_inline]] inline int32_t DecodeCABACSignedLevel(CabacLocalEngine& e, uint32_t ctxIdxOffset,
+                                                             uint32_t& numDecodAbsLevelEq1,
+                                                             uint32_t& numDecodAbsLevelGt1, uint32_t max_value)
+{
     uint32_t firstCtx;
     uint32_t restCtx;
     if (numDecodAbsLevelGt1 + 5 < max_value) {
@@ -55,46 +58,70 @@ int32_t DecodeCABACSignedLevel(H264_BIT_STREAM_CABAC& bs, uint32_t ctxIdxOffset,
         restCtx = ctxIdxOffset + max_value;
     }
     uint32_t absLevel = 1;
-    if (DecodeCABACBin(bs, firstCtx) == 0) {
+    if (e.Bin(firstCtx) == 0) {
         ++numDecodAbsLevelEq1;
     } else {
+        // The rest of the truncated unary prefix: up to 13 more bins of one context.
         uint32_t binIdx = 1;
-        if (DecodeCABACBins(bs, restCtx, binIdx) == 0) {
+        uint32_t bin;
+        do {
+            ++binIdx;
+            bin = e.Bin(restCtx);
+        } while (bin && binIdx <= 13);
+        if (bin == 0) {
             absLevel = binIdx;
         } else {
-            const uint32_t k = DecodeCABACBypassBins(bs, kMaxLevelSuffixOnes);
+            const uint32_t k = e.BypassOnes(kMaxLevelSuffixOnes);
             uint32_t codeNum = 1;
             for (uint32_t i = 0; i < k; ++i)
-                codeNum = (codeNum << 1) | DecodeCABACBypassBin(bs);
+                codeNum = (codeNum << 1) | e.Bypass();
             absLevel = 14 + codeNum;
         }
         ++numDecodAbsLevelGt1;
     }
-    return DecodeCABACBypassBin(bs) ? -int32_t(absLevel) : int32_t(absLevel);
+    return e.Bypass() ? -int32_t(absLevel) : int32_t(absLevel);
 }
 
 // The only coefficient of a block: both counters 0.
-int32_t DecodeCABACSignedLevel(H264_BIT_STREAM_CABAC& bs, uint32_t ctxIdxOffset) {
+[[gnu::always_inline]] inline int32_t DecodeCABACSignedLevel(CabacLocalEngine& e, uint32_t ctxIdxOffset)
+{
     uint32_t eq1 = 0;
     uint32_t gt1 = 0;
-    return DecodeCABACSignedLevel(bs, ctxIdxOffset, eq1, gt1, 9);
+    return DecodeCABACSignedLevel(e, ctxIdxOffset, eq1, gt1, 9);
 }
 
-// The significance map over n positions with increments inc(i): the positions, in increasing
-// order, into runs; returns their count.
-template <class Inc>
-uint32_t DecodeSignificanceMap(H264_BIT_STREAM_CABAC& bs, uint32_t sigBase, uint32_t lastBase, uint32_t n,
-                               uint8_t* runs, Inc inc) {
+// The significance map over n positions with increments sig(i) and last(i): the positions, in
+// increasing order, into runs; returns their count.
+template <class SigInc, class LastInc>
+[[gnu::always_inline]] inline uint32_t DecodeSignificanceMap(CabacLocalEngine& e, uint32_t sigBase, uint32_t lastBase,
+                                                             uint32_t n, uint8_t* runs, SigInc sig, LastInc last)
+{
     uint32_t count = 0;
     for (uint32_t i = 0; i + 1 < n; ++i) {
-        if (DecodeCABACBin(bs, sigBase + inc(i))) {
+        if (e.Bin(sigBase + sig(i))) {
             runs[count++] = uint8_t(i);
-            if (DecodeCABACBin(bs, lastBase + inc(i)))
+            if (e.Bin(lastBase + last(i)))
                 return count;
         }
     }
     runs[count++] = uint8_t(n - 1);
     return count;
+}
+
+// The levels of the positions in runs, last first, through the scan into a cleared block.
+template <typename coeff_t>
+[[gnu::always_inline]] inline void DecodeLevels(CabacLocalEngine& e, coeff_t* pDestination, const uint8_t* runs,
+                                                uint32_t count, uint32_t levelBase, uint32_t maxValue,
+                                                const uint8_t* scan)
+{
+    if (count == 1) {
+        pDestination[scan[runs[0]]] = coeff_t(DecodeCABACSignedLevel(e, levelBase));
+        return;
+    }
+    uint32_t eq1 = 0;
+    uint32_t gt1 = 0;
+    for (uint32_t k = count; k-- > 0;)
+        pDestination[scan[runs[k]]] = coeff_t(DecodeCABACSignedLevel(e, levelBase, eq1, gt1, maxValue));
 }
 
 template <typename coeff_t>
@@ -103,73 +130,56 @@ void qv_decode_block4x4_coefficients_cabac(coeff_t* pDestination, H264_BIT_STREA
     const uint32_t cat = ctxBlockCat < BLOCK_CATEGORY_NUMBER ? ctxBlockCat : LUMA_LEVELS;
     const uint32_t n = maxNumCoeff == 15 ? 15 : 16;
     const uint32_t first = 16 - n;
+    auto same = [](uint32_t i) { return i; };
+    CabacLocalEngine e(bs);
     uint8_t runs[16];
-    const uint32_t count =
-        DecodeSignificanceMap(bs, ctxIdxBase[1] + ctxIdxBlockCatOffset[cat][1],
-                              ctxIdxBase[2] + ctxIdxBlockCatOffset[cat][2], n, runs, [](uint32_t i) { return i; });
+    const uint32_t count = DecodeSignificanceMap(e, ctxIdxBase[1] + ctxIdxBlockCatOffset[cat][1],
+                                                 ctxIdxBase[2] + ctxIdxBlockCatOffset[cat][2], n, runs, same, same);
     for (uint32_t k = 0; k < 16; ++k)
         pDestination[k] = 0;
-    const uint32_t levelBase = ctxIdxBase[3] + ctxIdxBlockCatOffset[cat][3];
-    if (count == 1) {
-        pDestination[pScanMatrix[runs[0] + first]] = coeff_t(DecodeCABACSignedLevel(bs, levelBase));
-        return;
-    }
-    uint32_t eq1 = 0;
-    uint32_t gt1 = 0;
-    for (uint32_t k = count; k-- > 0;)
-        pDestination[pScanMatrix[runs[k] + first]] = coeff_t(DecodeCABACSignedLevel(bs, levelBase, eq1, gt1, 9));
+    DecodeLevels(e, pDestination, runs, count, ctxIdxBase[3] + ctxIdxBlockCatOffset[cat][3], 9, pScanMatrix + first);
 }
 
 template <typename coeff_t>
 void qv_decode_block8x8_coefficients_cabac(coeff_t* pDestination, H264_BIT_STREAM_CABAC& bs, const uint32_t* ctxIdxBase,
                                            const uint8_t* ctxIdxIncSignificant, const uint8_t* pScanMatrix) {
+    CabacLocalEngine e(bs);
     uint8_t runs[64];
-    const uint32_t sigBase = ctxIdxBase[1] + ctxIdxBlockCatOffset[LUMA_8X8_AC_LEVELS][1];
-    const uint32_t lastBase = ctxIdxBase[2] + ctxIdxBlockCatOffset[LUMA_8X8_AC_LEVELS][2];
-    uint32_t count = 0;
-    bool ended = false;
-    for (uint32_t i = 0; i < 63 && !ended; ++i) {
-        if (DecodeCABACBin(bs, sigBase + ctxIdxIncSignificant[i])) {
-            runs[count++] = uint8_t(i);
-            ended = DecodeCABACBin(bs, lastBase + ctxIdxIncLast[i]) != 0;
-        }
-    }
-    if (!ended)
-        runs[count++] = 63;
+    const uint32_t count = DecodeSignificanceMap(
+        e, ctxIdxBase[1] + ctxIdxBlockCatOffset[LUMA_8X8_AC_LEVELS][1],
+        ctxIdxBase[2] + ctxIdxBlockCatOffset[LUMA_8X8_AC_LEVELS][2], 64, runs,
+        [ctxIdxIncSignificant](uint32_t i) { return ctxIdxIncSignificant[i]; },
+        [](uint32_t i) { return ctxIdxIncLast[i]; });
     for (uint32_t k = 0; k < 64; ++k)
         pDestination[k] = 0;
-    const uint32_t levelBase = ctxIdxBase[3] + ctxIdxBlockCatOffset[LUMA_8X8_AC_LEVELS][3];
-    if (count == 1) {
-        pDestination[pScanMatrix[runs[0]]] = coeff_t(DecodeCABACSignedLevel(bs, levelBase));
-        return;
-    }
-    uint32_t eq1 = 0;
-    uint32_t gt1 = 0;
-    for (uint32_t k = count; k-- > 0;)
-        pDestination[pScanMatrix[runs[k]]] = coeff_t(DecodeCABACSignedLevel(bs, levelBase, eq1, gt1, 9));
+    DecodeLevels(e, pDestination, runs, count, ctxIdxBase[3] + ctxIdxBlockCatOffset[LUMA_8X8_AC_LEVELS][3], 9,
+                 pScanMatrix);
 }
 
 template <typename coeff_t, uint32_t kN>
 void qv_decode_chroma_dc_coefficients_cabac(coeff_t* pDestination, H264_BIT_STREAM_CABAC& bs,
                                             const uint32_t* ctxIdxBase) {
+    auto inc = [](uint32_t i) {
+        if constexpr (kN == 4)
+            return i;
+        else
+            return (i >> 1) < 2 ? i >> 1 : 2u;
+    };
+    // Raster order: the identity for 4:2:0.
+    static constexpr uint8_t kIdentity[4] = {0, 1, 2, 3};
+    CabacLocalEngine e(bs);
     uint8_t runs[kN];
     const uint32_t count =
-        DecodeSignificanceMap(bs, ctxIdxBase[1] + ctxIdxBlockCatOffset[CHROMA_DC_LEVELS][1],
-                              ctxIdxBase[2] + ctxIdxBlockCatOffset[CHROMA_DC_LEVELS][2], kN, runs, [](uint32_t i) {
-                                  if constexpr (kN == 4)
-                                      return i;
-                                  else
-                                      return (i >> 1) < 2 ? i >> 1 : 2u;
-                              });
+        DecodeSignificanceMap(e, ctxIdxBase[1] + ctxIdxBlockCatOffset[CHROMA_DC_LEVELS][1],
+                              ctxIdxBase[2] + ctxIdxBlockCatOffset[CHROMA_DC_LEVELS][2], kN, runs, inc, inc);
     for (uint32_t k = 0; k < kN; ++k)
         pDestination[k] = 0;
     const uint32_t levelBase = ctxIdxBase[3] + ctxIdxBlockCatOffset[CHROMA_DC_LEVELS][3];
     uint32_t eq1 = 0;
     uint32_t gt1 = 0;
-    for (uint32_t k = count; k-- > 0;) {
-        const uint32_t at = kN == 4 ? runs[k] : Block2x4ScanMatrix[runs[k]];
-        pDestination[at] = coeff_t(DecodeCABACSignedLevel(bs, levelBase, eq1, gt1, 8));
-    }
+    const uint8_t* scan = kN == 4 ? kIdentity : Block2x4ScanMatrix;
+    for (uint32_t k = count; k-- > 0;)
+        pDestination[scan[runs[k]]] = coeff_t(DecodeCABACSignedLevel(e, levelBase, eq1, gt1, 8));
 }
 
 // A conforming ref_idx is at most 31 (num_ref_idx_active is at most 32).
