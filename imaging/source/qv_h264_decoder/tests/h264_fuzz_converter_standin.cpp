@@ -14,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "qv_basic/qv_basic_image.h"
 #include "qv_color_conversion/qv_color_conversion.h"
@@ -89,14 +90,22 @@ void Put(const Plane& p, uint32_t x, uint32_t y, uint32_t v) {
     std::memcpy(At(p, x, y), &w, sizeof w);
 }
 
-// The resampling below reads only the samples it needs; the kernels read them all.
+// The resampling below reads only the samples it needs; the kernels read them all. Whole rows
+// at a time: each copy is checked by the sanitizers over its full length, and a sample-by-sample
+// loop made this the fuzz targets' costliest part.
 void ReadEverySample(const IMAGE& image) {
+    std::vector<uint8_t> row;
     uint32_t sum = 0;
     for (uint32_t i = 0; i < 3; ++i) {
         const Plane p = PlaneOf(image, i);
-        for (uint32_t y = 0; y < p.height; ++y)
-            for (uint32_t x = 0; x < p.width; ++x)
-                sum += Get(p, x, y);
+        const size_t bytes = size_t(p.width) * p.sampleBytes;
+        if (bytes == 0)
+            continue;
+        row.resize(bytes);
+        for (uint32_t y = 0; y < p.height; ++y) {
+            std::memcpy(row.data(), At(p, 0, y), bytes);
+            sum += row[0] + row[bytes - 1];
+        }
     }
     // A store nobody may drop keeps every load above.
     volatile uint32_t sink = sum;
@@ -112,8 +121,14 @@ void Resample(const IMAGE& d, const IMAGE& s) {
         const Plane sp = PlaneOf(s, i);
         const uint32_t shift = sp.sampleBytes > dp.sampleBytes ? sp.depthMinus8 : 0;
         const bool empty = sp.width == 0 || sp.height == 0;
+        // Rows of one width and sample size are the plain copy of their nearest source row.
+        const bool rowCopy = !empty && sp.width == dp.width && sp.sampleBytes == dp.sampleBytes;
         for (uint32_t y = 0; y < dp.height; ++y) {
             const uint32_t sy = static_cast<uint32_t>(uint64_t(y) * sp.height / dp.height);
+            if (rowCopy) {
+                std::memcpy(At(dp, 0, y), At(sp, 0, sy), size_t(dp.width) * dp.sampleBytes);
+                continue;
+            }
             for (uint32_t x = 0; x < dp.width; ++x) {
                 const uint32_t sx = static_cast<uint32_t>(uint64_t(x) * sp.width / dp.width);
                 Put(dp, x, y, empty ? 0 : Get(sp, sx, sy) >> (shift > 16 ? 16 : shift));
