@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "h264_fuzz_options.h"
 #include "h264_header_mutator.h"
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
@@ -31,6 +32,14 @@ void CheckStatus(eQvStatus status) {
 }
 
 }  // namespace
+
+// Entropic scheduling updates a frequency for every feature an execution touches; over the
+// whole decoder (about 100,000 features an input) that was three quarters of the time. The
+// older schedule, five times the executions, unless the command line chooses.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    h264test::DefaultFuzzerFlag(argc, argv, "-entropic=0");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
