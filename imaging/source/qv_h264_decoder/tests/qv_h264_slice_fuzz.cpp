@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "h264_bit_writer.h"
+#include "h264_fuzz_options.h"
 #include "h264_header_writer.h"
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
@@ -54,12 +56,75 @@ BitWriter HeaderBits(const std::vector<uint8_t>& header, size_t bits) {
     return w;
 }
 
+// The pictures the fuzzed slice refers to: an I_PCM IDR frame, a skipped P frame over it and,
+// before a second field, its skipped first field; each as it goes into a sample (emulation
+// prevention added).
+struct References {
+    std::vector<uint8_t> idr, p, firstField;
+};
+
+References WriteReferences(const SpsFields& sps, const PpsFields& refPps, const Choice& choice, bool mbaff,
+                           uint32_t mbHeight, uint32_t units, bool secondField, bool bottom) {
+    References refs;
+    // The I_PCM IDR picture: samples of the chosen depth and chroma format.
+    const unsigned depth = unsigned(8 + choice.depthMinus8);
+    const uint32_t chromaSamples = choice.chroma == 2 ? 128 : 64;
+    SliceFields idr;
+    idr.pic_parameter_set_id = 1;
+    idr.slice_data = false;
+    size_t bits = 0;
+    std::vector<uint8_t> header = WriteSliceHeader(idr, sps, refPps, &bits);
+    BitWriter w = HeaderBits(header, bits);
+    for (uint32_t mb = 0; mb < kMbWidth * mbHeight; ++mb) {
+        if (mbaff && mb % 2 == 0)
+            w.Flag((mb / 2) % 2 != 0);  // mb_field_decoding_flag: field and frame pairs in turn
+        w.UE(25);
+        w.AlignZero();
+        for (uint32_t i = 0; i < 256 + 2 * chromaSamples; ++i)
+            w.Bits(1 + (mb * 131 + i * 7) % ((1u << depth) - 1), depth);
+    }
+    refs.idr = JoinUnits({Finish(header, w)});
+
+    // A P picture of skipped macroblocks over it.
+    SliceFields p;
+    p.nal_unit_type = 1;
+    p.slice_type = 5;
+    p.pic_parameter_set_id = 1;
+    p.frame_num = 1;
+    p.slice_data = false;
+    header = WriteSliceHeader(p, sps, refPps, &bits);
+    w = HeaderBits(header, bits);
+    w.UE(kMbWidth * mbHeight);
+    refs.p = JoinUnits({Finish(header, w)});
+
+    // For a second field, its first field: skipped, of the other parity, a reference.
+    if (secondField) {
+        SliceFields f = p;
+        f.frame_num = 2;
+        f.field_pic_flag = true;
+        f.bottom_field_flag = !bottom;
+        header = WriteSliceHeader(f, sps, refPps, &bits);
+        w = HeaderBits(header, bits);
+        w.UE(units);
+        refs.firstField = JoinUnits({Finish(header, w)});
+    }
+
+    return refs;
+}
+
 void CheckStatus(eQvStatus status) {
     if (status == QV_ERROR_EXCEPTION_OCCURED)
         std::abort();
 }
 
 }  // namespace
+
+// As for qv_h264_decoder_fuzz: entropic scheduling's per-feature bookkeeping halved the
+// executions over the whole decoder, so the older schedule unless the command line chooses.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    DefaultFuzzerFlag(argc, argv, "-entropic=0");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 5)
@@ -95,49 +160,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     refPps.pic_parameter_set_id = 1;
     refPps.entropy_coding_mode_flag = false;
 
-    // The I_PCM IDR picture: samples of the chosen depth and chroma format.
-    const unsigned depth = unsigned(8 + choice.depthMinus8);
-    const uint32_t chromaSamples = choice.chroma == 2 ? 128 : 64;
-    SliceFields idr;
-    idr.pic_parameter_set_id = 1;
-    idr.slice_data = false;
-    size_t bits = 0;
-    std::vector<uint8_t> header = WriteSliceHeader(idr, sps, refPps, &bits);
-    BitWriter w = HeaderBits(header, bits);
-    for (uint32_t mb = 0; mb < kMbWidth * mbHeight; ++mb) {
-        if (mbaff && mb % 2 == 0)
-            w.Flag((mb / 2) % 2 != 0);  // mb_field_decoding_flag: field and frame pairs in turn
-        w.UE(25);
-        w.AlignZero();
-        for (uint32_t i = 0; i < 256 + 2 * chromaSamples; ++i)
-            w.Bits(1 + (mb * 131 + i * 7) % ((1u << depth) - 1), depth);
-    }
-    const std::vector<uint8_t> idrUnit = Finish(header, w);
-
-    // A P picture of skipped macroblocks over it.
-    SliceFields p;
-    p.nal_unit_type = 1;
-    p.slice_type = 5;
-    p.pic_parameter_set_id = 1;
-    p.frame_num = 1;
-    p.slice_data = false;
-    header = WriteSliceHeader(p, sps, refPps, &bits);
-    w = HeaderBits(header, bits);
-    w.UE(kMbWidth * mbHeight);
-    const std::vector<uint8_t> pUnit = Finish(header, w);
-
-    // For a second field, its first field: skipped, of the other parity, a reference.
-    std::vector<uint8_t> firstFieldUnit;
-    if (secondField) {
-        SliceFields f = p;
-        f.frame_num = 2;
-        f.field_pic_flag = true;
-        f.bottom_field_flag = !bottom;
-        header = WriteSliceHeader(f, sps, refPps, &bits);
-        w = HeaderBits(header, bits);
-        w.UE(units);
-        firstFieldUnit = Finish(header, w);
-    }
+    // The reference pictures depend on the sequence and the picture structure only: written once
+    // for each (their I_PCM samples bit by bit were a fifth of an execution), then reused.
+    const std::vector<uint8_t> spsUnit = WriteSps(sps);
+    std::vector<uint8_t> key = spsUnit;
+    key.push_back(uint8_t(mbaff | secondField << 1 | bottom << 2));
+    static std::map<std::vector<uint8_t>, References> cache;
+    auto found = cache.find(key);
+    if (found == cache.end())
+        found = cache.emplace(std::move(key), WriteReferences(sps, refPps, choice, mbaff, mbHeight, units,
+                                                              secondField, bottom)).first;
+    const References& refs = found->second;
 
     // The fuzzed slice: P, B or I, a reference or not, from a chosen macroblock.
     SliceFields s;
@@ -171,8 +204,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.luma_log2_weight_denom = qp & 7;
     s.chroma_log2_weight_denom = at & 7;
     s.slice_data = false;
-    header = WriteSliceHeader(s, sps, pps, &bits);
-    w = HeaderBits(header, bits);
+    size_t bits = 0;
+    const std::vector<uint8_t> header = WriteSliceHeader(s, sps, pps, &bits);
+    BitWriter w = HeaderBits(header, bits);
     if (pps.entropy_coding_mode_flag)
         while (w.BitCount() % 8)
             w.Flag(true);  // cabac_alignment_one_bit
@@ -180,10 +214,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         w.Bits(data[i], 8);
     const std::vector<uint8_t> sliceUnit = Finish(header, w);
 
-    std::vector<std::vector<uint8_t>> samples = {JoinUnits({WriteSps(sps), WritePps(pps), WritePps(refPps), idrUnit}),
-                                                 JoinUnits({pUnit})};
+    std::vector<std::vector<uint8_t>> samples = {JoinUnits({spsUnit, WritePps(pps), WritePps(refPps)}), refs.p};
+    samples[0].insert(samples[0].end(), refs.idr.begin(), refs.idr.end());
     if (secondField)
-        samples.push_back(JoinUnits({firstFieldUnit}));
+        samples.push_back(refs.firstField);
     samples.push_back(JoinUnits({sliceUnit}));
 
     std::unique_ptr<CH264Decoder> decoder(new CH264Decoder);
