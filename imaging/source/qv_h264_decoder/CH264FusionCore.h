@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,15 @@
 // A long-term frame index never exceeds the largest number of reference frames less one; the
 // indices of a damaged stream are held to the 32 list entries.
 inline constexpr int32_t H264_MAX_LONG_TERM_FRAME_IDX = 31;
+
+// What the pipeline did since the core was made: read by benchmarks and tests.
+struct H264_PIPELINE_COUNTERS {
+    uint64_t jobs = 0;               // jobs handed out to the units
+    uint64_t picturesInFlight = 0;   // over those jobs, the sum of the DPB frames not yet complete
+    uint32_t maxPicturesInFlight = 0;
+    uint64_t idleNanoseconds = 0;    // time workers spent waiting to be woken
+    uint64_t wakeUps = 0;            // idle workers woken
+};
 
 class CH264FusionCore {
 public:
@@ -49,6 +59,9 @@ public:
     // workers and one that opens none wakes one at most), and worker 0 when a slice has been
     // completed since it began to wait. Takes m_guard.
     void WakeUpThreads(size_t threadIdx);
+    // Counted by the workers around their waits.
+    void AddIdleTime(uint64_t nanoseconds) { m_idleNanoseconds.fetch_add(nanoseconds, std::memory_order_relaxed); }
+    H264_PIPELINE_COUNTERS GetPipelineCounters();
 
     // One sample: 0 loaded; 1 nothing usable (consumed); 2 call again with the same sample;
     // negative an error (the sample is consumed).
@@ -59,6 +72,13 @@ public:
     eQvStatus AddSeiMessageToPicture(const uint8_t* pbSrc, size_t srcSize);
 
     void SetDPBSize(const H264_SEQ_PARAM_SET_EXT& sps);
+    // Pictures the output holds beyond what the stream's order needs while samples still come,
+    // so that several decode at once: the workers besides the first, within the frames that may
+    // exist; 0 with one worker, and when Initialize was not given a worker count.
+    uint32_t OutputDelay() const;
+    // Frames the output and the recycling inspect from the DPB's start while samples still come:
+    // the DPB size, one more, and the delay, within the frames that may exist.
+    uint32_t OutputWindow() const;
     eQvStatus PrepareDPB();
     eQvStatus SetDestination(QuovantSoftware::IVideoSample* destination, bool bNoMoreSourceData);
 
@@ -196,6 +216,9 @@ private:
     std::vector<uint8_t> m_idle;
     std::vector<uint8_t> m_woken;
     size_t m_mainIdlePending = 0;
+    bool m_holdForWorkers = false;  // the caller named more than one worker
+    H264_PIPELINE_COUNTERS m_counters;  // under m_guard, but for the idle time
+    std::atomic<uint64_t> m_idleNanoseconds{0};
 
     bool OrdinalInUse(uint32_t n) const;
     // Moves the first shown frame of the DPB window that is unused for reference and

@@ -105,6 +105,7 @@ void CH264FusionCore::WakeOneLocked(size_t except) {
             m_idle[t] = 0;
             m_woken[t] = 1;
             m_threads[t]->WakeUp();
+            ++m_counters.wakeUps;
             return;
         }
     }
@@ -116,6 +117,14 @@ void CH264FusionCore::WakeMainIfDueLocked() {
     m_idle[MAIN_THREAD] = 0;
     m_woken[MAIN_THREAD] = 1;
     m_threads[MAIN_THREAD]->WakeUp();
+    ++m_counters.wakeUps;
+}
+
+H264_PIPELINE_COUNTERS CH264FusionCore::GetPipelineCounters() {
+    std::lock_guard<std::mutex> lock(m_guard);
+    H264_PIPELINE_COUNTERS c = m_counters;
+    c.idleNanoseconds = m_idleNanoseconds.load(std::memory_order_relaxed);
+    return c;
 }
 
 void CH264FusionCore::WakeUpThreads(size_t threadIdx) {
@@ -132,6 +141,9 @@ eQvStatus CH264FusionCore::Initialize(const VIDEO_DECODER_PARAMETERS& params) {
     if (params.numThreads != 0 && params.numThreads < workers)
         workers = params.numThreads;
     m_numThreads = workers;
+    // A caller that leaves the count to the decoder keeps the output of one worker: call k + 1
+    // gives picture k of an intra stream whatever the machine.
+    m_holdForWorkers = params.numThreads > 1;
     try {
         m_performers.resize(m_numThreads);
         for (size_t t = 0; t < m_numThreads; ++t) {
@@ -234,6 +246,14 @@ CH264ProcessingUnitBase* CH264FusionCore::GetTask(size_t threadIdx) {
         changed = changed || changedNow;
         if (!changedNow)
             break;
+    }
+    if (found != nullptr) {
+        uint32_t inFlight = 0;
+        for (const auto& f : m_dpb)
+            inFlight += f->IsReady() ? 0 : 1;
+        ++m_counters.jobs;
+        m_counters.picturesInFlight += inFlight;
+        m_counters.maxPicturesInFlight = std::max(m_counters.maxPicturesInFlight, inFlight);
     }
     if (!helpers)
         return found;
@@ -559,7 +579,9 @@ bool CH264FusionCore::RecycleShownFrame() {
     std::lock_guard<std::mutex> lock(m_guard);
     auto found = m_dpb.end();
     uint32_t inspected = 0;
-    for (auto it = m_dpb.begin(); it != m_dpb.end() && inspected < m_dpbSize + 1; ++it, ++inspected) {
+    // The output window: frames the output holds back count too.
+    const uint32_t window = OutputWindow();
+    for (auto it = m_dpb.begin(); it != m_dpb.end() && inspected < window; ++it, ++inspected) {
         const CH264Frame& f = **it;
         if (f.m_isShown && f.m_refType == UNUSED_FOR_REFERENCE && f.m_fields[0].m_refType == UNUSED_FOR_REFERENCE &&
             f.m_fields[1].m_refType == UNUSED_FOR_REFERENCE) {
@@ -614,13 +636,14 @@ eQvStatus CH264FusionCore::PrepareDPB() {
     for (;;) {
         auto it = m_dpb.begin();
         uint32_t inspected = 0;
-        for (; it != m_dpb.end() && inspected < m_dpbSize + 1; ++it, ++inspected) {
+        const uint32_t window = OutputWindow();
+        for (; it != m_dpb.end() && inspected < window; ++it, ++inspected) {
             const CH264Frame& f = **it;
             if (f.m_isShown && f.m_refType == UNUSED_FOR_REFERENCE && f.m_fields[0].m_refType == UNUSED_FOR_REFERENCE &&
                 f.m_fields[1].m_refType == UNUSED_FOR_REFERENCE)
                 break;
         }
-        if (it == m_dpb.end() || inspected == m_dpbSize + 1)
+        if (it == m_dpb.end() || inspected == window)
             return QV_ERROR_ALLOCATION;  // no frame can be had: the sample cannot be decoded now
         CH264Frame* f = it->get();
         if (f->m_numRefs || f->m_fields[0].m_numRefs || f->m_fields[1].m_numRefs)
@@ -638,24 +661,55 @@ eQvStatus CH264FusionCore::PrepareDPB() {
     }
 }
 
+uint32_t CH264FusionCore::OutputDelay() const {
+    // As many further pictures as there are workers besides the first, so that that many decode
+    // at once, within the frames that may exist: one stays free for the next sample and one is
+    // the picture due. The output window (SetDestination) bounds what is really held when
+    // references fill the DPB.
+    const uint32_t frames = m_dpbSize + m_dpbExtra;
+    if (!m_holdForWorkers || m_numThreads < 2 || frames < 3)
+        return 0;
+    return std::min(m_numThreads - 1, frames - 2);
+}
+
+uint32_t CH264FusionCore::OutputWindow() const {
+    return std::min(m_dpbSize + 1 + OutputDelay(), std::max(m_dpbSize + m_dpbExtra, m_dpbSize + 1));
+}
+
+namespace {
+
+// num_reorder_frames of the picture's sequence parameter set, or -1 when the set has none.
+int64_t ReorderDepth(const CH264Frame& f) {
+    const H264_SEQ_PARAM_SET& sps = f.m_picStructure == H264_PIC_FRAME ? f.m_seqParamSet : f.m_fields[f.m_firstFieldIdx].m_seqParamSet;
+    if (!sps.vui_parameters_present_flag || !sps.vuiParam.bitstream_restriction_flag)
+        return -1;
+    return sps.vuiParam.num_reorder_frames;
+}
+
+}  // namespace
+
 eQvStatus CH264FusionCore::SetDestination(IVideoSample* destination, bool bNoMoreSourceData) {
     if (destination == nullptr)
         return QV_ERROR_NULL_POINTER;
-    const uint32_t limit = bNoMoreSourceData ? m_dpbAllocated : m_dpbSize + 1;
+    const uint32_t delay = OutputDelay();
+    const uint32_t limit = bNoMoreSourceData ? m_dpbAllocated : OutputWindow();
     const eQvStatus none = bNoMoreSourceData ? QV_ERROR_END_OF_STREAM : QV_STATUS_DATA_ISNT_ENOUGH;
     if (m_dpb.empty() || limit == 0)
         return none;
     CH264Frame* candidate = nullptr;
     int32_t best = INT32_MAX;
     uint32_t inspected = 0;
-    bool choose = false;
+    uint32_t unshown = 0;
+    bool full = false;
+    bool boundary = false;
     for (auto it = m_dpb.begin(); it != m_dpb.end(); ++it) {
         CH264Frame& f = **it;
         if (candidate && f.m_isIDR) {
-            choose = true;
+            boundary = true;
             break;
         }
         if (!f.m_isShown) {
+            ++unshown;
             if (candidate == nullptr || f.PicOrderCnt < best) {
                 candidate = &f;
                 best = f.PicOrderCnt;
@@ -665,14 +719,31 @@ eQvStatus CH264FusionCore::SetDestination(IVideoSample* destination, bool bNoMor
             return QV_STATUS_DATA_ISNT_ENOUGH;
         }
         if (++inspected >= limit) {
-            choose = true;
+            full = true;
             break;
         }
     }
     if (candidate == nullptr)
         return none;
-    if (!choose && !bNoMoreSourceData)
-        return QV_STATUS_DATA_ISNT_ENOUGH;
+    if (!bNoMoreSourceData && !full) {
+        // The order lets the candidate out once a later IDR picture (or memory operation 5)
+        // separates it from what follows, or once a picture more waits behind it than the
+        // stream reorders (so that, as with the IDR pictures, call k + 1 gives picture k of a
+        // stream that reorders nothing); with helpers it is held until delay further pictures
+        // are loaded for them to decode. Without a boundary the walk saw every frame, so
+        // unshown counts all that wait.
+        const int64_t reorder = ReorderDepth(*candidate);
+        if (!boundary) {
+            if (reorder < 0 || int64_t(unshown) <= reorder + 1 + int64_t(delay))
+                return QV_STATUS_DATA_ISNT_ENOUGH;
+        } else if (delay > 0) {
+            uint32_t waiting = 0;
+            for (const auto& f : m_dpb)
+                waiting += f->m_isShown ? 0 : 1;
+            if (waiting <= 1 + delay)
+                return QV_STATUS_DATA_ISNT_ENOUGH;
+        }
+    }
     candidate->m_cnvCtx = {candidate, destination};
     return QV_STATUS_OK;
 }

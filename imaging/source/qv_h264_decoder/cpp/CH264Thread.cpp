@@ -1,6 +1,7 @@
 // The worker loop.
 #include "qv_h264_decoder/CH264Thread.h"
 
+#include <chrono>
 #include <system_error>
 
 #include "qv_basic/qv_basic_types.h"
@@ -46,9 +47,14 @@ int CH264Thread::DoJob() {
             // GetTask counted the worker idle under the core's lock, and only the core wakes an
             // idle worker, setting the flag first: no job can appear unannounced, so the wait
             // needs no timeout.
-            std::unique_lock<std::mutex> lock(m_waitMutex);
-            m_wait.wait(lock, [this] { return m_bSignalled || m_bQuit; });
-            m_bSignalled = false;
+            const auto start = std::chrono::steady_clock::now();
+            {
+                std::unique_lock<std::mutex> lock(m_waitMutex);
+                m_wait.wait(lock, [this] { return m_bSignalled || m_bQuit; });
+                m_bSignalled = false;
+            }
+            m_core.AddIdleTime(uint64_t(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count()));
             continue;
         }
         int r;

@@ -29,6 +29,7 @@ extern "C" {
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "qv_basic/CMediaSample.h"
@@ -52,6 +53,11 @@ std::vector<size_t> g_packets;
 int g_frames = 0;  // the selected stream's
 std::map<std::string, double> g_fps;
 std::map<std::string, double> g_idle;
+// Ours only: pictures in flight per job, the share of worker time spent waiting to be woken, and
+// the output delay the decoder ran with.
+std::map<std::string, double> g_inFlight;
+std::map<std::string, double> g_waiting;
+std::map<std::string, uint32_t> g_delay;
 
 // User and system time of the whole process: our workers and libavcodec's threads alike.
 double ProcessCpuSeconds() {
@@ -82,6 +88,8 @@ public:
         m_ok = m_decoder.Initialize(info, &params) == QV_STATUS_OK;
     }
     bool ok() const { return m_ok; }
+    H264_PIPELINE_COUNTERS Counters() const { return m_decoder.Core()->GetPipelineCounters(); }
+    uint32_t Delay() const { return m_decoder.Core()->OutputDelay(); }
 
     // The number of pictures delivered; digests of each when asked.
     int DecodeStream(std::vector<Md5>* digests) {
@@ -217,6 +225,9 @@ void DecodeBench(benchmark::State& state, const std::string& side, uint32_t thre
     double seconds = 0;
     double cpu = 0;
     int64_t frames = 0;
+    H264_PIPELINE_COUNTERS before{};
+    if constexpr (std::is_same_v<Decoder, Ours>)
+        before = decoder.Counters();
     for (auto _ : state) {
         const double c0 = ProcessCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
@@ -235,6 +246,15 @@ void DecodeBench(benchmark::State& state, const std::string& side, uint32_t thre
     state.counters["idle %"] = idle;
     g_fps[side + " " + std::to_string(threads)] = fps;
     g_idle[side + " " + std::to_string(threads)] = idle;
+    if constexpr (std::is_same_v<Decoder, Ours>) {
+        const H264_PIPELINE_COUNTERS after = decoder.Counters();
+        const uint64_t jobs = after.jobs - before.jobs;
+        const std::string tag = side + " " + std::to_string(threads);
+        g_inFlight[tag] = jobs ? double(after.picturesInFlight - before.picturesInFlight) / double(jobs) : 0.0;
+        g_waiting[tag] = 100.0 * 1e-9 * double(after.idleNanoseconds - before.idleNanoseconds) / (double(threads) * seconds);
+        g_delay[tag] = decoder.Delay();
+        state.counters["in flight"] = g_inFlight[tag];
+    }
 }
 
 // One x264 stream of the benchmark, read into memory and cut at ffmpeg's packets.
@@ -437,8 +457,9 @@ int main(int argc, char** argv) {
 
     bool agree = true;
     for (const Stream& s : streams) {
-        std::printf("\n%s\n%-10s %12s %12s %14s %16s %12s %12s\n", s.name.c_str(), "threads", "ours f/s", "peer f/s",
-                    "ours / peer", "ours / ours@1", "ours idle %", "peer idle %");
+        std::printf("\n%s\n%-10s %12s %12s %14s %16s %12s %12s %10s %10s %8s\n", s.name.c_str(), "threads", "ours f/s",
+                    "peer f/s", "ours / peer", "ours / ours@1", "ours idle %", "peer idle %", "in flight", "waiting %",
+                    "delay");
         const double one = g_fps[s.name + " ours 1"];
         for (uint32_t t : s.threads) {
             const std::string tag = std::to_string(t);
@@ -446,13 +467,16 @@ int main(int argc, char** argv) {
             const double peer = g_fps[s.name + " peer " + tag];
             const double idleOurs = g_idle[s.name + " ours " + tag];
             const double idlePeer = g_idle[s.name + " peer " + tag];
+            const double inFlight = g_inFlight[s.name + " ours " + tag];
+            const double waiting = g_waiting[s.name + " ours " + tag];
+            const uint32_t delay = g_delay[s.name + " ours " + tag];
             if (!s.agree || ours == 0 || peer == 0) {
-                std::printf("%-10u %12.1f %12.1f %14s %16s %12.0f %12.0f\n", t, ours, peer, "-", "-", idleOurs,
-                            idlePeer);
+                std::printf("%-10u %12.1f %12.1f %14s %16s %12.0f %12.0f %10.2f %10.0f %8u\n", t, ours, peer, "-", "-",
+                            idleOurs, idlePeer, inFlight, waiting, delay);
                 continue;
             }
-            std::printf("%-10u %12.1f %12.1f %14.2f %16.2f %12.0f %12.0f\n", t, ours, peer, ours / peer,
-                        one > 0 ? ours / one : 0.0, idleOurs, idlePeer);
+            std::printf("%-10u %12.1f %12.1f %14.2f %16.2f %12.0f %12.0f %10.2f %10.0f %8u\n", t, ours, peer, ours / peer,
+                        one > 0 ? ours / one : 0.0, idleOurs, idlePeer, inFlight, waiting, delay);
         }
         if (!s.agree)
             std::printf("no ratio: the outputs differ\n");

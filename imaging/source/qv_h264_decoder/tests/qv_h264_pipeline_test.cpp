@@ -1,0 +1,137 @@
+// The decoding pipeline: the output order at one worker against the stream's reorder depth, and
+// the pictures held for the helpers at several.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "h264_intra_support.h"
+#include "qv_basic/CMediaSample.h"
+#include "qv_basic/CVideoSample.h"
+#include "qv_h264_decoder/CH264Decoder.h"
+#include "qv_test_system/codec_fixture.h"
+
+namespace {
+
+using namespace QuovantSoftware;
+
+bool HavePeers() { return qvts::HaveProgram("x264") && qvts::HaveProgram("ffmpeg"); }
+
+// The call (0 for the first sample) at which each picture came out of the decoder, packets
+// fed one per call and then the drain; -1 for a call that failed.
+struct Calls {
+    std::vector<int> outputs;
+    uint32_t delay = 0;
+    H264_PIPELINE_COUNTERS counters;
+};
+
+Calls OutputCalls(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets, uint32_t workers, uint32_t width,
+                  uint32_t height) {
+    Calls calls;
+    CH264Decoder decoder;
+    QV_VIDEO_STREAM_INFO info{};
+    info.compression = QV_VIDEO_AVC;
+    info.nativeFormat.colorFormat = QV_FORMAT_I420;
+    info.nativeFormat.dimension = {width, height};
+    VIDEO_DECODER_PARAMETERS params{};
+    params.numThreads = workers;
+    if (decoder.Initialize(info, &params) != QV_STATUS_OK) {
+        calls.outputs.push_back(-1);
+        return calls;
+    }
+    const size_t bytes = size_t(width) * height * 3 / 2;
+    std::vector<uint8_t> picture(bytes);
+    int call = 0;
+    auto deliver = [&](IMediaSample* source) {
+        CVideoSample destination;
+        IMAGE_FORMAT format{};
+        format.colorFormat = QV_FORMAT_I420;
+        format.dimension = {width, height};
+        destination.SetImageFormat(format);
+        destination.SetBufferPointer(picture.data(), bytes);
+        const eQvStatus r = decoder.Decode(&destination, source);
+        if (r < 0 && r != QV_ERROR_END_OF_STREAM)
+            calls.outputs.push_back(-1);
+        else if (r == QV_STATUS_OK && destination.GetDataSize() == bytes)
+            calls.outputs.push_back(call);
+        ++call;
+        return r;
+    };
+    size_t offset = 0;
+    for (size_t size : packets) {
+        CMediaSample sample;
+        sample.SetBufferPointer(const_cast<uint8_t*>(stream.data()) + offset, size);
+        sample.IncreaseDataSize(size);
+        for (int k = 0; k < 8 && sample.GetDataSize() != 0; ++k)
+            deliver(&sample);
+        offset += size;
+    }
+    calls.delay = decoder.Core()->OutputDelay();
+    for (int k = 0; k < 64 && deliver(nullptr) == QV_STATUS_OK; ++k) {
+    }
+    calls.counters = decoder.Core()->GetPipelineCounters();
+    return calls;
+}
+
+}  // namespace
+
+// x264's b-pyramid stream says num_reorder_frames 2: the first picture leaves as soon as a
+// picture more than that is loaded behind it (at the fourth call; a sample holds a whole
+// picture), where the window of the DPB size (4 frames) and one more would hold it until the
+// fifth. Every picture comes out as ffmpeg's, in its order, at every worker count.
+TEST(H264Pipeline, FirstPictureLeavesAtTheReorderDepth) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    qvts::FixtureSource src;
+    src.frames = 12;
+    const qvts::CodecFixture fx =
+        qvts::MakeX264Fixture(dir, "pyramid", src, "--bframes 3 --b-pyramid normal --ref 3 --no-scenecut");
+    ASSERT_TRUE(fx.ok()) << fx.error;
+    const std::vector<h264test::Picture> peer =
+        h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", size_t(src.width) * src.height * 3 / 2);
+    ASSERT_EQ(peer.size(), size_t(src.frames));
+    const Calls one = OutputCalls(fx.stream, fx.packetSizes, 1, uint32_t(src.width), uint32_t(src.height));
+    ASSERT_EQ(one.outputs.size(), size_t(src.frames));
+    EXPECT_EQ(one.delay, 0u);
+    EXPECT_EQ(one.outputs[0], 3);
+
+    // With helpers the decoder holds a picture more per helper (the DPB of 4 frames and 3 extra
+    // leave room for more than that) and says so.
+    const Calls three = OutputCalls(fx.stream, fx.packetSizes, 3, uint32_t(src.width), uint32_t(src.height));
+    ASSERT_EQ(three.outputs.size(), size_t(src.frames));
+    EXPECT_EQ(three.delay, 2u);
+    EXPECT_EQ(three.outputs[0], 3 + 2);
+    EXPECT_GE(three.counters.maxPicturesInFlight, 2u);
+    for (uint32_t workers : {1u, 3u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        const h264test::Decoded ours = h264test::DecodeAll(fx.stream, fx.packetSizes, workers);
+        EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+        ASSERT_EQ(ours.pictures.size(), peer.size());
+        for (size_t i = 0; i < peer.size(); ++i)
+            EXPECT_TRUE(ours.pictures[i] == peer[i]) << "frame " << i;
+    }
+}
+
+// A stream of IDR pictures only, without a reorder depth in its SPS: at one worker call k + 1
+// gives picture k (the next IDR picture shows that k is due), at eight the output runs seven
+// calls further behind (a DPB of 9 frames and 1 extra leave room for that); a decoder left to
+// choose its worker count holds nothing back.
+TEST(H264Pipeline, IntraPicturesLeaveOneCallLateOrTheDelayLater) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    qvts::FixtureSource src;
+    src.frames = 12;
+    const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, "intra", src, "--keyint 1");
+    ASSERT_TRUE(fx.ok()) << fx.error;
+    // 0: the decoder's own count (the machine's processors), which keeps one worker's output.
+    for (uint32_t workers : {0u, 1u, 8u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        const Calls c = OutputCalls(fx.stream, fx.packetSizes, workers, uint32_t(src.width), uint32_t(src.height));
+        ASSERT_EQ(c.outputs.size(), size_t(src.frames));
+        EXPECT_EQ(c.delay, workers > 1 ? workers - 1 : 0u);
+        for (size_t i = 0; i < c.outputs.size(); ++i)
+            EXPECT_EQ(c.outputs[i], int(i + 1 + c.delay)) << "picture " << i;
+    }
+}
