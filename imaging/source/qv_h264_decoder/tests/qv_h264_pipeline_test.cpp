@@ -1,5 +1,7 @@
-// The decoding pipeline: the output order at one worker against the stream's reorder depth, and
-// the pictures held for the helpers at several.
+// The decoding pipeline: the output order at one worker against the stream's reorder depth,
+// the pictures held for the helpers at several, and 1920x1080 streams decoded at 8 workers
+// (several pictures in flight, rows of newer pictures under the wavefront, deblocking beside
+// reconstruction) against ffmpeg, five runs each under ThreadSanitizer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +18,18 @@ namespace {
 using namespace QuovantSoftware;
 
 bool HavePeers() { return qvts::HaveProgram("x264") && qvts::HaveProgram("ffmpeg"); }
+
+#if defined(__SANITIZE_THREAD__)
+constexpr int kRunsAtEight = 5;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr int kRunsAtEight = 5;
+#else
+constexpr int kRunsAtEight = 1;
+#endif
+#else
+constexpr int kRunsAtEight = 1;
+#endif
 
 // The call (0 for the first sample) at which each picture came out of the decoder, packets
 // fed one per call and then the drain; -1 for a call that failed.
@@ -133,5 +147,53 @@ TEST(H264Pipeline, IntraPicturesLeaveOneCallLateOrTheDelayLater) {
         EXPECT_EQ(c.delay, workers > 1 ? workers - 1 : 0u);
         for (size_t i = 0; i < c.outputs.size(); ++i)
             EXPECT_EQ(c.outputs[i], int(i + 1 + c.delay)) << "picture " << i;
+    }
+}
+
+// Heavy: 1920x1080 streams, few frames each, at eight workers (five runs under
+// ThreadSanitizer): CAVLC I, CABAC IP and CABAC IPB pictures, eight slices a picture, MBAFF
+// frames, and vectors far beyond what the level_idc 10 written into the SPS allows.
+TEST(H264PipelineLarge, FullHdStreamsEqualFfmpegAtEightWorkers) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    struct Case {
+        const char* name;
+        int frames;
+        const char* options;
+        const char* filter;
+        bool level10;
+    };
+    const Case cases[] = {
+        {"cavlc_i", 3, "--no-cabac --keyint 1 --profile main --no-8x8dct", nullptr, false},
+        {"cabac_ip", 4, "--bframes 0 --ref 3", nullptr, false},
+        {"cabac_ipb", 6, "--bframes 3 --b-pyramid normal --ref 3", nullptr, false},
+        {"slices8", 3, "--slices 8 --bframes 0", nullptr, false},
+        {"tff", 4, "--tff --bframes 2", nullptr, false},
+        {"level10_esa", 3, "--bframes 0 --ref 2 --me esa --merange 64 --subme 2", "scroll=h=0.01:v=0.007", true},
+    };
+    qvts::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvts::FixtureSource src;
+        src.width = 1920;
+        src.height = 1080;
+        src.frames = c.frames;
+        const h264test::PeerFixture f = h264test::MakePeerFixture(dir, c.name, src, c.filter, c.options);
+        ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+        ASSERT_EQ(f.peer.size(), size_t(c.frames));
+        std::vector<uint8_t> stream = f.fx.stream;
+        if (c.level10) {
+            bool rewritten = false;
+            for (size_t i = 0; i + 8 < stream.size() && !rewritten; ++i)
+                if (stream[i] == 0 && stream[i + 1] == 0 && stream[i + 2] == 1 && (stream[i + 3] & 0x1F) == 7) {
+                    stream[i + 6] = 10;  // level_idc, after profile_idc and the constraint flags
+                    rewritten = true;
+                }
+            ASSERT_TRUE(rewritten);
+        }
+        for (int run = 0; run < kRunsAtEight; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            h264test::ExpectPeersPictures(f, stream, 8, src.width, src.height);
+        }
     }
 }
