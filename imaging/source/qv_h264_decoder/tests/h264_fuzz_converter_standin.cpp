@@ -22,6 +22,15 @@
 
 using namespace QuovantSoftware;
 
+// The per-sample loops below carry no coverage feedback: their edges and counts only tell
+// picture sizes apart, and their comparisons traced in every sample were a fifth of an
+// execution of the decoder fuzz target on a resize. The sanitizers still check every access.
+#if defined(__clang__)
+#define QV_STANDIN_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define QV_STANDIN_NO_COVERAGE
+#endif
+
 namespace {
 
 [[noreturn]] void NotModelled(const char* what) {
@@ -69,11 +78,11 @@ Plane PlaneOf(const IMAGE& image, uint32_t p) {
             p == 0 ? image.format.bitDepthMinus8 : image.format.bitDepthChromaMinus8};
 }
 
-uint8_t* At(const Plane& p, uint32_t x, uint32_t y) {
+QV_STANDIN_NO_COVERAGE uint8_t* At(const Plane& p, uint32_t x, uint32_t y) {
     return p.data + ptrdiff_t(y) * p.stride + ptrdiff_t(x) * p.sampleBytes;
 }
 
-uint32_t Get(const Plane& p, uint32_t x, uint32_t y) {
+QV_STANDIN_NO_COVERAGE uint32_t Get(const Plane& p, uint32_t x, uint32_t y) {
     if (p.sampleBytes == 1)
         return *At(p, x, y);
     uint16_t v;
@@ -81,7 +90,7 @@ uint32_t Get(const Plane& p, uint32_t x, uint32_t y) {
     return v;
 }
 
-void Put(const Plane& p, uint32_t x, uint32_t y, uint32_t v) {
+QV_STANDIN_NO_COVERAGE void Put(const Plane& p, uint32_t x, uint32_t y, uint32_t v) {
     if (p.sampleBytes == 1) {
         *At(p, x, y) = static_cast<uint8_t>(v > 255 ? 255 : v);
         return;
@@ -93,7 +102,7 @@ void Put(const Plane& p, uint32_t x, uint32_t y, uint32_t v) {
 // The resampling below reads only the samples it needs; the kernels read them all. Whole rows
 // at a time: each copy is checked by the sanitizers over its full length, and a sample-by-sample
 // loop made this the fuzz targets' costliest part.
-void ReadEverySample(const IMAGE& image) {
+QV_STANDIN_NO_COVERAGE void ReadEverySample(const IMAGE& image) {
     std::vector<uint8_t> row;
     uint32_t sum = 0;
     for (uint32_t i = 0; i < 3; ++i) {
@@ -114,7 +123,7 @@ void ReadEverySample(const IMAGE& image) {
 
 // Every destination sample from the nearest source sample of its plane; 16-bit samples lose
 // their depth's extra bits on the way into 8-bit planes.
-void Resample(const IMAGE& d, const IMAGE& s) {
+QV_STANDIN_NO_COVERAGE void Resample(const IMAGE& d, const IMAGE& s) {
     ReadEverySample(s);
     for (uint32_t i = 0; i < 3; ++i) {
         const Plane dp = PlaneOf(d, i);
