@@ -14,6 +14,9 @@
 // Ordinary stores up to a quarter of the L2 cache, streaming stores beyond,
 // so that a frame copy does not evict the working set of the next kernel.
 eQvStatus qvCopyMemory(void* pDst, const void* pSrc, size_t numBytes);
+// That limit for kernels that choose their own store kind: true when
+// numBytes are past it and streaming stores pay.
+bool qvIsBeyondTemporalLimit(size_t numBytes);
 // Fill with the low 8, 16 or 32 bits of the value; counts are elements.
 eQvStatus qvSetMemoryByte(void* pDst, uint32_t byteValue, size_t numBytes);
 eQvStatus qvSetMemoryWord(void* pDst, uint32_t wordValue, size_t numWords);

@@ -29,6 +29,11 @@ eQvStatus call_guarded(const Pointer& p, A... args)
 
 } // namespace
 
+bool qvIsBeyondTemporalLimit(size_t numBytes)
+{
+    return beyond_temporal_limit(numBytes, 1);
+}
+
 eQvStatus qvCopyMemoryTemporal(void* pDst, const void* pSrc, size_t numBytes)
 {
     return call_guarded(qv_copy_memory_temporal_namespace::impl::p, pDst, pSrc, numBytes);
