@@ -43,6 +43,9 @@ void qvSave420MCUToYVYUImage_MJPG(const QV_SAVE_MCU* pSaveMCU);
 // motion JPEG 4:2:2 (BGRA, AYUV, Y16A: pbAlpha may be null)
 void qvSave422MCUToBGRImage_MJPG(const QV_SAVE_MCU* pSaveMCU);
 void qvSave422MCUToBGRAImage_MJPG(const QV_SAVE_MCU* pSaveMCU);
+// The same bytes with streaming stores where the area's pointer and step are
+// multiples of 64: for pictures past the cache (qvIsBeyondTemporalLimit).
+void qvSave422MCUToBGRAImageNonTemporal_MJPG(const QV_SAVE_MCU* pSaveMCU);
 void qvSave422MCUToAYUVImage_MJPG(const QV_SAVE_MCU* pSaveMCU);
 void qvSave422MCUToUYVYImage_MJPG(const QV_SAVE_MCU* pSaveMCU);
 void qvSave422MCUToYUY2Image_MJPG(const QV_SAVE_MCU* pSaveMCU);

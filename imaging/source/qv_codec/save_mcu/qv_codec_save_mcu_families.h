@@ -139,6 +139,20 @@ QV_KERNEL_FAMILY(qv_save_422_mcu_to_bgr0_mjpg_8u, qv_save_mcu_kind::function_t,
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_mjpg_8u_avx2_asm,  eCpu_avx2),
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_mjpg_8u_avx512bw_asm, eCpu_avx512bw));
 
+// The BGRA and BGR0 ladders again with streaming stores: the image writers
+// take them for pictures past the temporal limit of qv_memory.
+QV_KERNEL_FAMILY(qv_save_422_mcu_to_bgra_non_temporal_mjpg_8u, qv_save_mcu_kind::function_t,
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgra_non_temporal_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgra_non_temporal_mjpg_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgra_non_temporal_mjpg_8u_avx2_asm,  eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgra_non_temporal_mjpg_8u_avx512bw_asm, eCpu_avx512bw));
+
+QV_KERNEL_FAMILY(qv_save_422_mcu_to_bgr0_non_temporal_mjpg_8u, qv_save_mcu_kind::function_t,
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_non_temporal_mjpg_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_non_temporal_mjpg_8u_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_non_temporal_mjpg_8u_avx2_asm,  eCpu_avx2),
+    QV_KERNEL_VARIANT(qv_save_422_mcu_to_bgr0_non_temporal_mjpg_8u_avx512bw_asm, eCpu_avx512bw));
+
 QV_KERNEL_FAMILY(qv_save_422_mcu_to_ayuv_mjpg_8u, qv_save_mcu_kind::function_t,
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_ayuv_mjpg_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_save_422_mcu_to_ayuv_mjpg_8u_sse2_asm,  eCpu_sse2),

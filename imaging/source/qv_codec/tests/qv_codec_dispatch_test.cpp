@@ -138,7 +138,8 @@ TEST(Selection, LastFittingRowWins)
     // The AVX-512BW rows win on such processors; an AVX2 mask keeps the AVX2 rows.
     for (std::string_view name : {"qv_do_8x8_idct_16s", "qv_inverse_quantize_blocks_16s",
                                   "qv_save_422_mcu_to_bgr_mjpg_8u", "qv_save_422_mcu_to_bgra_mjpg_8u",
-                                  "qv_save_422_mcu_to_bgr0_mjpg_8u"}) {
+                                  "qv_save_422_mcu_to_bgr0_mjpg_8u", "qv_save_422_mcu_to_bgra_non_temporal_mjpg_8u",
+                                  "qv_save_422_mcu_to_bgr0_non_temporal_mjpg_8u"}) {
         const Table f = table(*find_family(name));
         EXPECT_EQ(f.names[f.select(eCpu_avx512bw)], std::string(name) + "_avx512bw_asm");
         EXPECT_EQ(f.names[f.select(eCpu_avx2)], std::string(name) + "_avx2_asm");

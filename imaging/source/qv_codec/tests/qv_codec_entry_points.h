@@ -125,6 +125,7 @@ inline constexpr entry_point_entry kEntryPoints[] = {
     {"qvSave420MCUToYVYUImage_MJPG", entry_routing::width16_even_height, {"qv_save_420_mcu_to_yvyu_mjpg_8u"}},
     {"qvSave422MCUToBGRImage_MJPG", entry_routing::width16, {"qv_save_422_mcu_to_bgr_mjpg_8u"}},
     {"qvSave422MCUToBGRAImage_MJPG", entry_routing::alpha_then_width16, {"qv_save_422_mcu_to_bgra_mjpg_8u", "qv_save_422_mcu_to_bgr0_mjpg_8u"}},
+    {"qvSave422MCUToBGRAImageNonTemporal_MJPG", entry_routing::alpha_then_width16, {"qv_save_422_mcu_to_bgra_non_temporal_mjpg_8u", "qv_save_422_mcu_to_bgr0_non_temporal_mjpg_8u"}},
     {"qvSave422MCUToAYUVImage_MJPG", entry_routing::alpha_then_width16, {"qv_save_422_mcu_to_ayuv_mjpg_8u", "qv_save_422_mcu_to_0yuv_mjpg_8u"}},
     {"qvSave422MCUToUYVYImage_MJPG", entry_routing::width16, {"qv_save_422_mcu_to_uyvy_mjpg_8u"}},
     {"qvSave422MCUToYUY2Image_MJPG", entry_routing::width16, {"qv_save_422_mcu_to_yuy2_mjpg_8u"}},

@@ -64,7 +64,19 @@ void put2(uint8_t* p0, uint8_t* p1, __m256i v)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p1), _mm256_extracti128_si256(v, 1));
 }
 
-template <Colour C, bool One>
+// Streaming: one image row's four stores, then the next row's, so that
+// each line is filled before the next is begun.
+template <bool One>
+void stream_rows2(uint8_t* p0, uint8_t* p1, const __m256i (&px)[4])
+{
+    for (int j = 0; j < 4; ++j)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p0 + 16 * j), _mm256_castsi256_si128(px[j]));
+    if constexpr (!One)
+        for (int j = 0; j < 4; ++j)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(p1 + 16 * j), _mm256_extracti128_si256(px[j], 1));
+}
+
+template <Colour C, bool One, bool Stream = false>
 void put_rows2(const QV_SAVE_MCU* rec, int y, __m256i b, __m256i g, __m256i r)
 {
     uint8_t* p0 = rec->pbImage[0] + y * rec->imageStep;
@@ -89,13 +101,15 @@ void put_rows2(const QV_SAVE_MCU* rec, int y, __m256i b, __m256i g, __m256i r)
         put2<One>(p0, p1, _mm256_or_si256(t[0], _mm256_slli_si256(t[1], 12)));
         put2<One>(p0 + 16, p1 + 16, _mm256_or_si256(_mm256_srli_si256(t[1], 4), _mm256_slli_si256(t[2], 8)));
         put2<One>(p0 + 32, p1 + 32, _mm256_or_si256(_mm256_srli_si256(t[2], 8), _mm256_slli_si256(t[3], 4)));
+    } else if constexpr (Stream) {
+        stream_rows2<One>(p0, p1, px);
     } else {
         for (int j = 0; j < 4; ++j)
             put2<One>(p0 + 16 * j, p1 + 16 * j, px[j]);
     }
 }
 
-template <Colour C>
+template <Colour C, bool Stream = false>
 void save_colour_mjpg422_avx2(const QV_SAVE_MCU* rec)
 {
     const int h = static_cast<int>(rec->height < 8 ? rec->height : 8);
@@ -103,14 +117,27 @@ void save_colour_mjpg422_avx2(const QV_SAVE_MCU* rec)
     for (; y + 1 < h; y += 2) {
         __m256i b, g, r;
         convert2(rec->psMCU, y, b, g, r);
-        put_rows2<C, false>(rec, y, b, g, r);
+        put_rows2<C, false, Stream>(rec, y, b, g, r);
     }
     if (y < h) {
         // Lane 1 holds the block rows below, which are not stored.
         __m256i b, g, r;
         convert2(rec->psMCU, y, b, g, r);
-        put_rows2<C, true>(rec, y, b, g, r);
+        put_rows2<C, true, Stream>(rec, y, b, g, r);
     }
+}
+
+// The non-temporal families' rows (BGR0, BGRA): streaming stores when the
+// area's pointer and step are multiples of 64, else the temporal path.
+template <Colour C>
+void save_colour_mjpg422_avx2_non_temporal(const QV_SAVE_MCU* rec)
+{
+    static_assert(C != Colour::bgr, "BGR rows do not fill whole lines");
+    const auto bits = reinterpret_cast<uintptr_t>(rec->pbImage[0]) | static_cast<uintptr_t>(rec->imageStep);
+    if ((bits & 63) == 0)
+        save_colour_mjpg422_avx2<C, true>(rec);
+    else
+        save_colour_mjpg422_avx2<C, false>(rec);
 }
 
 } // namespace

@@ -67,7 +67,7 @@ inline void put4(uint8_t* p, ptrdiff_t step, int n, __m512i v)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 3 * step), _mm512_extracti32x4_epi32(v, 3));
 }
 
-template <Colour C>
+template <Colour C, bool Stream = false>
 void put_rows4(const QV_SAVE_MCU* rec, int y, int n, __m512i b, __m512i g, __m512i r)
 {
     uint8_t* p = rec->pbImage[0] + y * rec->imageStep;
@@ -94,21 +94,43 @@ void put_rows4(const QV_SAVE_MCU* rec, int y, int n, __m512i b, __m512i g, __m51
         put4(p, step, n, _mm512_or_si512(t[0], _mm512_bslli_epi128(t[1], 12)));
         put4(p + 16, step, n, _mm512_or_si512(_mm512_bsrli_epi128(t[1], 4), _mm512_bslli_epi128(t[2], 8)));
         put4(p + 32, step, n, _mm512_or_si512(_mm512_bsrli_epi128(t[2], 8), _mm512_bslli_epi128(t[3], 4)));
+    } else if constexpr (Stream) {
+        // Lane j of px[i] is bytes 16i.. of row j: transposed, each row is
+        // one whole line in one store.
+        const __m512i t0 = _mm512_shuffle_i32x4(px[0], px[1], 0x44), t1 = _mm512_shuffle_i32x4(px[2], px[3], 0x44);
+        const __m512i t2 = _mm512_shuffle_i32x4(px[0], px[1], 0xEE), t3 = _mm512_shuffle_i32x4(px[2], px[3], 0xEE);
+        const __m512i row[4] = {_mm512_shuffle_i32x4(t0, t1, 0x88), _mm512_shuffle_i32x4(t0, t1, 0xDD),
+                                _mm512_shuffle_i32x4(t2, t3, 0x88), _mm512_shuffle_i32x4(t2, t3, 0xDD)};
+        for (int j = 0; j < n; ++j)
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(p + j * step), row[j]);
     } else {
         for (int j = 0; j < 4; ++j)
             put4(p + 16 * j, step, n, px[j]);
     }
 }
 
-template <Colour C>
+template <Colour C, bool Stream = false>
 void save_colour_mjpg422_avx512(const QV_SAVE_MCU* rec)
 {
     const int h = static_cast<int>(rec->height < 8 ? rec->height : 8);
     for (int y = 0; y < h; y += 4) {
         __m512i b, g, r;
         convert4(rec->psMCU, y, b, g, r);
-        put_rows4<C>(rec, y, h - y < 4 ? h - y : 4, b, g, r);
+        put_rows4<C, Stream>(rec, y, h - y < 4 ? h - y : 4, b, g, r);
     }
+}
+
+// The non-temporal families' rows (BGR0, BGRA): streaming stores when the
+// area's pointer and step are multiples of 64, else the temporal path.
+template <Colour C>
+void save_colour_mjpg422_avx512_non_temporal(const QV_SAVE_MCU* rec)
+{
+    static_assert(C != Colour::bgr, "BGR rows do not fill whole lines");
+    const auto bits = reinterpret_cast<uintptr_t>(rec->pbImage[0]) | static_cast<uintptr_t>(rec->imageStep);
+    if ((bits & 63) == 0)
+        save_colour_mjpg422_avx512<C, true>(rec);
+    else
+        save_colour_mjpg422_avx512<C, false>(rec);
 }
 
 } // namespace

@@ -472,6 +472,19 @@ void save_mcu(const QV_SAVE_MCU* rec)
         shape_rows<I, Sh, O, Store::aligned>(rec);
 }
 
+// The non-temporal families' rows: streaming stores when the area's pointer
+// and step are multiples of 64 (each image row then fills whole lines),
+// else save_mcu's path.
+template <Isa I, Shape Sh, Out O>
+void save_mcu_non_temporal(const QV_SAVE_MCU* rec)
+{
+    const auto bits = reinterpret_cast<uintptr_t>(rec->pbImage[0]) | static_cast<uintptr_t>(rec->imageStep);
+    if ((bits & 63) == 0)
+        shape_rows<I, Sh, O, Store::stream>(rec);
+    else
+        save_mcu<I, Sh, O>(rec);
+}
+
 // DV12: the luma plane and the chroma rows as they come, Cb before Cr.
 template <Store S>
 void dv12_rows(const QV_SAVE_MCU* rec)

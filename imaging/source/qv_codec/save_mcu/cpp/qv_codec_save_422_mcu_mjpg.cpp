@@ -16,6 +16,12 @@ void qvSave422MCUToBGRAImage_MJPG(const QV_SAVE_MCU* pSaveMCU)
                     route::width16>(pSaveMCU);
 }
 
+void qvSave422MCUToBGRAImageNonTemporal_MJPG(const QV_SAVE_MCU* pSaveMCU)
+{
+    route_mcu_alpha<qv_save_422_mcu_to_bgra_non_temporal_mjpg_8u_namespace::impl,
+                    qv_save_422_mcu_to_bgr0_non_temporal_mjpg_8u_namespace::impl, route::width16>(pSaveMCU);
+}
+
 void qvSave422MCUToAYUVImage_MJPG(const QV_SAVE_MCU* pSaveMCU)
 {
     route_mcu_alpha<qv_save_422_mcu_to_ayuv_mjpg_8u_namespace::impl, qv_save_422_mcu_to_0yuv_mjpg_8u_namespace::impl,

@@ -32,6 +32,8 @@ QVTS_REGISTER_FAMILY(qv_save_420_mcu_to_yvyu_mjpg_8u_namespace::impl, qv_codec_t
 QVTS_REGISTER_FAMILY(qv_save_422_mcu_to_bgr_mjpg_8u_namespace::impl, qv_codec_test::save_mcu_checker{});
 QVTS_REGISTER_FAMILY(qv_save_422_mcu_to_bgra_mjpg_8u_namespace::impl, qv_codec_test::save_mcu_checker{});
 QVTS_REGISTER_FAMILY(qv_save_422_mcu_to_bgr0_mjpg_8u_namespace::impl, qv_codec_test::save_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_save_422_mcu_to_bgra_non_temporal_mjpg_8u_namespace::impl, qv_codec_test::save_mcu_checker{});
+QVTS_REGISTER_FAMILY(qv_save_422_mcu_to_bgr0_non_temporal_mjpg_8u_namespace::impl, qv_codec_test::save_mcu_checker{});
 QVTS_REGISTER_FAMILY(qv_save_422_mcu_to_ayuv_mjpg_8u_namespace::impl, qv_codec_test::save_mcu_checker{});
 QVTS_REGISTER_FAMILY(qv_save_422_mcu_to_0yuv_mjpg_8u_namespace::impl, qv_codec_test::save_mcu_checker{});
 QVTS_REGISTER_FAMILY(qv_save_422_mcu_to_uyvy_mjpg_8u_namespace::impl, qv_codec_test::save_mcu_checker{});

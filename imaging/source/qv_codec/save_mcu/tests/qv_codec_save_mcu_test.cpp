@@ -531,6 +531,8 @@ TEST(SaveMcuEntries, RoutingOfEveryEntry)
         QV_ONE(qvSave420MCUToYVYUImage_MJPG, qv_save_420_mcu_to_yvyu_mjpg_8u),
         QV_ONE(qvSave422MCUToBGRImage_MJPG, qv_save_422_mcu_to_bgr_mjpg_8u),
         QV_TWO(qvSave422MCUToBGRAImage_MJPG, qv_save_422_mcu_to_bgra_mjpg_8u, qv_save_422_mcu_to_bgr0_mjpg_8u),
+        QV_TWO(qvSave422MCUToBGRAImageNonTemporal_MJPG, qv_save_422_mcu_to_bgra_non_temporal_mjpg_8u,
+               qv_save_422_mcu_to_bgr0_non_temporal_mjpg_8u),
         QV_TWO(qvSave422MCUToAYUVImage_MJPG, qv_save_422_mcu_to_ayuv_mjpg_8u, qv_save_422_mcu_to_0yuv_mjpg_8u),
         QV_ONE(qvSave422MCUToUYVYImage_MJPG, qv_save_422_mcu_to_uyvy_mjpg_8u),
         QV_ONE(qvSave422MCUToYUY2Image_MJPG, qv_save_422_mcu_to_yuy2_mjpg_8u),
@@ -551,7 +553,7 @@ TEST(SaveMcuEntries, RoutingOfEveryEntry)
         QV_ONE(qvSave422MCUToYVYUImage_MPEG2, qv_save_422_mcu_to_yvyu_mpeg2_8u),
         QV_ONE(qvSave422MCUToY16Image_MPEG2, qv_save_422_mcu_to_y16_mpeg2_8u),
     };
-    ASSERT_EQ(std::size(entries), 47u);
+    ASSERT_EQ(std::size(entries), 48u);
     for (const RoutedEntry& e : entries) {
         const auto* listed = qv_codec_test::listed_entry(e.name);
         ASSERT_NE(listed, nullptr) << e.name;
@@ -607,6 +609,8 @@ TEST(SaveMcuColour, BrightAndDarkOnEveryRow)
         {runnable_rows<qv_save_422_mcu_to_bgr_mjpg_8u_namespace::impl>(), 128, 128, 192, 0, 3, 16, 8},
         {runnable_rows<qv_save_422_mcu_to_bgr0_mjpg_8u_namespace::impl>(), 128, 128, 192, 0, 4, 16, 8},
         {runnable_rows<qv_save_422_mcu_to_bgra_mjpg_8u_namespace::impl>(), 128, 128, 192, 0, 4, 16, 8},
+        {runnable_rows<qv_save_422_mcu_to_bgr0_non_temporal_mjpg_8u_namespace::impl>(), 128, 128, 192, 0, 4, 16, 8},
+        {runnable_rows<qv_save_422_mcu_to_bgra_non_temporal_mjpg_8u_namespace::impl>(), 128, 128, 192, 0, 4, 16, 8},
         {runnable_rows<qv_save_422_mcu_to_bgr_dv_8u_namespace::impl>(), 128, 192, 128, 0, 3, 16, 8},
         {runnable_rows<qv_save_422_mcu_to_bgr0_dv_8u_namespace::impl>(), 128, 192, 128, 0, 4, 16, 8},
         {runnable_rows<qv_save_422_mcu_to_bgr_mpeg2_8u_namespace::impl>(), 128, 256, 320, 128, 3, 16, 8},

@@ -1,0 +1,7 @@
+#include "qv_codec/save_mcu/qv_codec_save_mcu_rows.h"
+
+// The store kind changes nothing a reference writes.
+void qv_save_422_mcu_to_bgra_non_temporal_mjpg_8u_reference(const QV_SAVE_MCU* pSaveMCU)
+{
+    qv_save_422_mcu_to_bgra_mjpg_8u_reference(pSaveMCU);
+}
