@@ -74,6 +74,9 @@ public:
         ++this->m_mbX;
     }
 
+    // The kernel SetDestination picked (null before, or for a refused format).
+    save_mcu_t SaveKernel() const { return m_pSaveFunc; }
+
 protected:
     save_mcu_t m_pSaveFunc = nullptr;
 };

@@ -17,6 +17,10 @@ struct FormatRow {
     eColorFormat format;
     Fn kernel;
     ptrdiff_t mbStep;
+    // The same bytes with streaming stores, for pictures past the temporal
+    // limit; null for layouts whose MCU rows are not whole 64-byte lines
+    // (streaming the half lines of UYVY was slower at 1080p than storing).
+    Fn nonTemporal = nullptr;
 };
 
 constexpr FormatRow<load_mcu_t> kLoad422[] = {
@@ -26,7 +30,7 @@ constexpr FormatRow<load_mcu_t> kLoad422[] = {
     {QV_FORMAT_Y16A, qvLoad422MCUFromY16AImage_MJPG, 48},
 };
 constexpr FormatRow<save_mcu_t> kSave422[] = {
-    {QV_FORMAT_BGR, qvSave422MCUToBGRImage_MJPG, 48},   {QV_FORMAT_BGRA, qvSave422MCUToBGRAImage_MJPG, 64},
+    {QV_FORMAT_BGR, qvSave422MCUToBGRImage_MJPG, 48},   {QV_FORMAT_BGRA, qvSave422MCUToBGRAImage_MJPG, 64, qvSave422MCUToBGRAImageNonTemporal_MJPG},
     {QV_FORMAT_AYUV, qvSave422MCUToAYUVImage_MJPG, 64}, {QV_FORMAT_UYVY, qvSave422MCUToUYVYImage_MJPG, 32},
     {QV_FORMAT_YUY2, qvSave422MCUToYUY2Image_MJPG, 32}, {QV_FORMAT_YVYU, qvSave422MCUToYVYUImage_MJPG, 32},
     {QV_FORMAT_Y16, qvSave422MCUToY16Image_MJPG, 32},   {QV_FORMAT_Y16A, qvSave422MCUToY16AImage_MJPG, 48},
@@ -51,6 +55,14 @@ void RepeatLastLine(int16_t* psMCU, uint32_t rows)
     }
 }
 
+// The row's kernel for a destination of mbStep / 16 bytes a pixel.
+save_mcu_t SaveKernel(const FormatRow<save_mcu_t>& row, const IMAGE& destination)
+{
+    const size_t bytes = size_t(destination.format.dimension.width) * destination.format.dimension.height *
+                         size_t(row.mbStep / 16);
+    return row.nonTemporal && qvIsBeyondTemporalLimit(bytes) ? row.nonTemporal : row.kernel;
+}
+
 template <typename Fn, size_t N>
 const FormatRow<Fn>* FindFormat(const FormatRow<Fn> (&rows)[N], eColorFormat format)
 {
@@ -67,7 +79,7 @@ eQvStatus TMJPEGImageWriter<progressive>::SetDestination(const IMAGE& destinatio
 {
     this->Prepare(destination, fieldNum, flags);
     const auto* row = FindFormat(kSave422, destination.format.colorFormat);
-    this->m_pSaveFunc = row ? row->kernel : nullptr;
+    this->m_pSaveFunc = row ? SaveKernel(*row, destination) : nullptr;
     if (progressive && this->m_fieldNum != 0) {
         this->m_pSaveFunc = nullptr;
         this->m_mbStep = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "qv_codec/qv_codec_save_mcu.h"
+#include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_mb_image/MJPEGImageReaders.h"
 #include "qv_mb_image/TMJPEGImageWriter.h"
 #include "qv_mb_image/TMJPEGImageWriter420.h"
@@ -79,11 +80,13 @@ uint32_t ExpectedLine(const WalkCase& c, uint32_t i, uint32_t Hc)
     return i + 1 < Hc ? 2 * i + 2 : 0;
 }
 
+// padding: bytes after each line (a multiple of 64 with a line that is one
+// gives rows on 64 bytes).
 template <typename Writer>
-void RunWalk(const WalkCase& c, save_mcu_t kernel)
+void RunWalk(const WalkCase& c, save_mcu_t kernel, size_t padding = 24)
 {
     const size_t bpp = BytesPerPixel(c.format);
-    qvts::GuardedPlane plane(RowBytes(c.format, c.W), c.H, 24, false, 0);
+    qvts::GuardedPlane plane(RowBytes(c.format, c.W), c.H, padding, false, 0);
     plane.fill(0x5A);
     IMAGE image{};
     image.format.colorFormat = c.format;
@@ -191,6 +194,52 @@ TEST(MbImageWriter, LastColumnWidthsOneToSixteen)
         RunWalk<TMJPEGImageWriter<0>>(c, qvSave422MCUToUYVYImage_MJPG);
         const WalkCase p{32 + last, 9, true, true, 0, 1, QV_FORMAT_BGR, "last column 4:2:0"};
         RunWalk<TMJPEGImageWriter420<1>>(p, qvSave420MCUToBGRImage_MJPG);
+    }
+}
+
+// The kernel a writer picks for a picture of W x H.
+template <typename Writer>
+save_mcu_t Picked(eColorFormat format, uint32_t W, uint32_t H)
+{
+    static uint8_t pixels[64];
+    IMAGE image{};
+    image.format.colorFormat = format;
+    image.format.dimension = qvSize{W, H};
+    image.pvPlane[0] = pixels;
+    image.planeStride[0] = ptrdiff_t(RowBytes(format, W));
+    Writer writer;
+    EXPECT_EQ(writer.SetDestination(image, 0, 0), QV_STATUS_OK);
+    return writer.SaveKernel();
+}
+
+// BGRA pictures past qv_memory's temporal limit take the streaming kernel,
+// smaller ones the temporal one; layouts whose MCU rows are not whole lines
+// stay temporal at any size.
+TEST(MbImageWriter, StoreKindFollowsTheTemporalLimit)
+{
+    const uint32_t H0 = uint32_t(qvGetCpuL2CacheSize() / 4 / (64 * 4));
+    ASSERT_FALSE(qvIsBeyondTemporalLimit(size_t(64) * H0 * 4));
+    ASSERT_TRUE(qvIsBeyondTemporalLimit(size_t(64) * (H0 + 1) * 4));
+    EXPECT_EQ(Picked<TMJPEGImageWriter<1>>(QV_FORMAT_BGRA, 64, H0), qvSave422MCUToBGRAImage_MJPG);
+    EXPECT_EQ(Picked<TMJPEGImageWriter<1>>(QV_FORMAT_BGRA, 64, H0 + 1), qvSave422MCUToBGRAImageNonTemporal_MJPG);
+    EXPECT_EQ(Picked<TMJPEGImageWriter<0>>(QV_FORMAT_BGRA, 1920, 1080), qvSave422MCUToBGRAImageNonTemporal_MJPG);
+    EXPECT_EQ(Picked<TMJPEGImageWriter<0>>(QV_FORMAT_BGRA, 320, 240), qvSave422MCUToBGRAImage_MJPG);
+    EXPECT_EQ(Picked<TMJPEGImageWriter<1>>(QV_FORMAT_UYVY, 1920, 1080), qvSave422MCUToUYVYImage_MJPG);
+    EXPECT_EQ(Picked<TMJPEGImageWriter<1>>(QV_FORMAT_BGR, 1920, 1080), qvSave422MCUToBGRImage_MJPG);
+    EXPECT_EQ(Picked<TMJPEGImageWriter420<1>>(QV_FORMAT_BGRA, 1920, 1080), qvSave420MCUToBGRAImage_MJPG);
+}
+
+// The streaming kernel's walk past the limit, rows on 64 bytes (its
+// streaming path) and not (its temporal one), progressive and a field.
+TEST(MbImageWriter, StreamingWalkPutsEveryLineInPlace)
+{
+    const uint32_t H = uint32_t(qvGetCpuL2CacheSize() / 4 / (256 * 4)) + 5;
+    const WalkCase progressive{256, H, false, true, 0, 0, QV_FORMAT_BGRA, "BGRA past the limit, progressive"};
+    const WalkCase field{256, 2 * H, false, false, 1, 0, QV_FORMAT_BGRA, "BGRA past the limit, field 1"};
+    for (size_t padding : {size_t(64), size_t(24)}) {
+        SCOPED_TRACE(padding);
+        RunWalk<TMJPEGImageWriter<1>>(progressive, qvSave422MCUToBGRAImageNonTemporal_MJPG, padding);
+        RunWalk<TMJPEGImageWriter<0>>(field, qvSave422MCUToBGRAImageNonTemporal_MJPG, padding);
     }
 }
 
