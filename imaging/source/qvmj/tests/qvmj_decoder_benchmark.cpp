@@ -24,12 +24,14 @@ extern "C" {
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +55,25 @@ constexpr double kMpix = double(kW) * kH / 1e6;
 std::vector<uint8_t> g_jpeg;   // the cjpeg picture
 std::vector<uint8_t> g_tabled; // the same with an 8-entry segment table
 
+// Output pictures on 64 bytes, as capture and display buffers come (page
+// aligned): the streaming BGRA saves take their whole-line path only there.
+template <class T>
+struct Aligned64 {
+    using value_type = T;
+    Aligned64() = default;
+    template <class U>
+    Aligned64(const Aligned64<U>&) {}
+    T* allocate(size_t n)
+    {
+        if (void* p = std::aligned_alloc(64, (n * sizeof(T) + 63) / 64 * 64))
+            return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, size_t) { std::free(p); }
+    bool operator==(const Aligned64&) const { return true; }
+};
+using Bytes = std::vector<uint8_t, Aligned64<uint8_t>>;
+
 // Our core into one output format, the buffer owned here.
 class Ours {
 public:
@@ -73,12 +94,12 @@ public:
         ICDECOMPRESS ic{0, &in, const_cast<uint8_t*>(frame.data()), &m_outHeader, m_out.data(), 0};
         return m_dec->Decompress(&ic, eVideoDecodingFlags(0)) == S_OK;
     }
-    const std::vector<uint8_t>& out() const { return m_out; }
+    const Bytes& out() const { return m_out; }
 
 private:
     std::unique_ptr<CDecoderQVMJSingleThread> m_dec;
     BITMAPINFOHEADER m_outHeader{};
-    std::vector<uint8_t> m_out;
+    Bytes m_out;
 };
 
 struct Turbo {
@@ -242,7 +263,7 @@ struct Agreement {
 };
 
 // Our UYVY against planes of the picture's 4:2:2 grid.
-Agreement UyvyAgreement(const std::vector<uint8_t>& uyvy, const uint8_t* y, ptrdiff_t ys, const uint8_t* u,
+Agreement UyvyAgreement(const Bytes& uyvy, const uint8_t* y, ptrdiff_t ys, const uint8_t* u,
                           const uint8_t* v, ptrdiff_t cs)
 {
     std::vector<int> d;
