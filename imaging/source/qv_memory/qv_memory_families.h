@@ -53,7 +53,9 @@ QV_KERNEL_FAMILY(qv_set_memory_dword_non_temporal, function_t,
 
 QV_KERNEL_FAMILY(qv_zero_64byte_memory, function_t,
     QV_KERNEL_VARIANT(qv_zero_64byte_memory_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_zero_64byte_memory_sse_asm,   eCpu_sse));
+    QV_KERNEL_VARIANT(qv_zero_64byte_memory_sse_asm,   eCpu_sse),
+    QV_KERNEL_VARIANT(qv_zero_64byte_memory_avx_asm,   eCpu_avx),
+    QV_KERNEL_VARIANT(qv_zero_64byte_memory_avx512f_asm, eCpu_avx512f));
 
 QV_KERNEL_FAMILY(qv_copy_128bytes_memory, function_t,
     QV_KERNEL_VARIANT(qv_copy_128bytes_memory_reference, eCpu_plain),

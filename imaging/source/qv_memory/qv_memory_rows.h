@@ -79,6 +79,8 @@ using signature_t = void(void* pDst, uint32_t numChunks);
 using function_t = signature_t*;
 signature_t qv_zero_64byte_memory_reference;
 signature_t qv_zero_64byte_memory_sse_asm;
+signature_t qv_zero_64byte_memory_avx_asm;
+signature_t qv_zero_64byte_memory_avx512f_asm;
 } // namespace qv_zero_64byte_memory_namespace
 
 // Both addresses 32-byte aligned.
