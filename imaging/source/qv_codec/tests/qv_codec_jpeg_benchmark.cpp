@@ -10,6 +10,7 @@
 #include "qv_codec/qv_codec_load_mcu.h"
 #include "qv_codec/qv_codec_save_mcu.h"
 #include "qv_codec/qv_codec_vlc.h"
+#include "qv_test_system/aligned_vector.h"
 
 #include <benchmark/benchmark.h>
 #include <libyuv/convert_argb.h>
@@ -115,19 +116,8 @@ const Picture& picture()
 // Quantised coefficients of the picture in MCU order (Y0 Y1 Cb Cr) and
 // their levels.
 // The AVX-512 encoder rows load whole blocks aligned.
-template <class T>
-struct Aligned64 {
-    using value_type = T;
-    Aligned64() = default;
-    template <class U>
-    Aligned64(const Aligned64<U>&) {}
-    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{64})); }
-    void deallocate(T* p, size_t) { ::operator delete(p, std::align_val_t{64}); }
-    bool operator==(const Aligned64&) const { return true; }
-};
-
 struct Coefficients {
-    std::vector<int16_t, Aligned64<int16_t>> c;
+    qvts::aligned_vector<int16_t> c;
     std::vector<uint32_t> levels;
     Coefficients() : c(static_cast<size_t>(kMcus) * 256), levels(static_cast<size_t>(kMcus) * 4) {}
 };

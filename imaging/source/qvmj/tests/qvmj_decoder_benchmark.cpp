@@ -24,19 +24,18 @@ extern "C" {
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "qv_basic/qv_basic_fourcc.h"
+#include "qv_test_system/aligned_vector.h"
 #include "qv_test_system/codec_fixture.h"
 #include "qvmj/CDecoderQVMJMultiThreads.h"
 #include "qvmj_benchmark_pairs.h"
@@ -57,22 +56,7 @@ std::vector<uint8_t> g_tabled; // the same with an 8-entry segment table
 
 // Output pictures on 64 bytes, as capture and display buffers come (page
 // aligned): the streaming BGRA saves take their whole-line path only there.
-template <class T>
-struct Aligned64 {
-    using value_type = T;
-    Aligned64() = default;
-    template <class U>
-    Aligned64(const Aligned64<U>&) {}
-    T* allocate(size_t n)
-    {
-        if (void* p = std::aligned_alloc(64, (n * sizeof(T) + 63) / 64 * 64))
-            return static_cast<T*>(p);
-        throw std::bad_alloc();
-    }
-    void deallocate(T* p, size_t) { std::free(p); }
-    bool operator==(const Aligned64&) const { return true; }
-};
-using Bytes = std::vector<uint8_t, Aligned64<uint8_t>>;
+using Bytes = qvts::aligned_vector<uint8_t>;
 
 // Our core into one output format, the buffer owned here.
 class Ours {
