@@ -213,7 +213,7 @@ save_mcu_t Picked(eColorFormat format, uint32_t W, uint32_t H)
 }
 
 // BGRA pictures past qv_memory's temporal limit take the streaming kernel,
-// smaller ones the temporal one; layouts whose MCU rows are not whole lines
+// ones within it the temporal one; layouts whose MCU rows are not whole lines
 // stay temporal at any size.
 TEST(MbImageWriter, StoreKindFollowsTheTemporalLimit)
 {
@@ -223,7 +223,7 @@ TEST(MbImageWriter, StoreKindFollowsTheTemporalLimit)
     EXPECT_EQ(Picked<TMJPEGImageWriter<1>>(QV_FORMAT_BGRA, 64, H0), qvSave422MCUToBGRAImage_MJPG);
     EXPECT_EQ(Picked<TMJPEGImageWriter<1>>(QV_FORMAT_BGRA, 64, H0 + 1), qvSave422MCUToBGRAImageNonTemporal_MJPG);
     EXPECT_EQ(Picked<TMJPEGImageWriter<0>>(QV_FORMAT_BGRA, 1920, 1080), qvSave422MCUToBGRAImageNonTemporal_MJPG);
-    EXPECT_EQ(Picked<TMJPEGImageWriter<0>>(QV_FORMAT_BGRA, 320, 240), qvSave422MCUToBGRAImage_MJPG);
+    EXPECT_EQ(Picked<TMJPEGImageWriter<0>>(QV_FORMAT_BGRA, 64, H0), qvSave422MCUToBGRAImage_MJPG);
     EXPECT_EQ(Picked<TMJPEGImageWriter<1>>(QV_FORMAT_UYVY, 1920, 1080), qvSave422MCUToUYVYImage_MJPG);
     EXPECT_EQ(Picked<TMJPEGImageWriter<1>>(QV_FORMAT_BGR, 1920, 1080), qvSave422MCUToBGRImage_MJPG);
     EXPECT_EQ(Picked<TMJPEGImageWriter420<1>>(QV_FORMAT_BGRA, 1920, 1080), qvSave420MCUToBGRAImage_MJPG);
