@@ -257,16 +257,16 @@ public:
         return 1u - (s & 1u);
     }
 
+    // Without a branch: bypass bins (signs, suffixes) are even odds, so a branch on one would
+    // miss every other time.
     [[gnu::always_inline]] uint32_t Bypass()
     {
         m_offset <<= 1;
         LoadCABACBits(m_offset, m_cur, m_numBits, 1, m_limit);
         const cabac_t scaled = cabac_t(m_range) << CABAC_EXTRA_BITS;
-        if (m_offset >= scaled) {
-            m_offset -= scaled;
-            return 1;
-        }
-        return 0;
+        const cabac_t one = cabac_t(0) - cabac_t(m_offset >= scaled); // all ones for a 1
+        m_offset -= scaled & one;
+        return uint32_t(one) & 1u;
     }
 
     // The number of consecutive bypass 1 bins, the terminating 0 consumed; more than maxOnes
@@ -291,15 +291,14 @@ private:
     uint32_t m_numBits;
 };
 
+// Without a branch, as CabacLocalEngine::Bypass.
 inline uint32_t DecodeCABACBypassBin(H264_BIT_STREAM_CABAC& bs) {
     bs.codIOffset <<= 1;
     LoadCABACBits(bs.codIOffset, bs.pbCur, bs.numBits, 1, CabacLimit(bs));
     const cabac_t scaledRange = bs.codIRange << CABAC_EXTRA_BITS;
-    if (bs.codIOffset >= scaledRange) {
-        bs.codIOffset -= scaledRange;
-        return 1;
-    }
-    return 0;
+    const cabac_t one = cabac_t(0) - cabac_t(bs.codIOffset >= scaledRange); // all ones for a 1
+    bs.codIOffset -= scaledRange & one;
+    return uint32_t(one) & 1u;
 }
 
 inline uint32_t DecodeCABACSymbolEnd(H264_BIT_STREAM_CABAC& bs) {

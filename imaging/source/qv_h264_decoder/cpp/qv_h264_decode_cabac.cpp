@@ -79,7 +79,9 @@ constexpr uint32_t kMaxLevelSuffixOnes = 20;
         }
         ++numDecodAbsLevelGt1;
     }
-    return e.Bypass() ? -int32_t(absLevel) : int32_t(absLevel);
+    // coeff_sign_flag applied without a branch: (v ^ -1) + 1 is -v.
+    const int32_t sign = -int32_t(e.Bypass());
+    return (int32_t(absLevel) ^ sign) - sign;
 }
 
 // The only coefficient of a block: both counters 0.
