@@ -122,11 +122,62 @@ inline void fill(Block<T> b, int v, int w, int h)
         fill_row(b.row(y), v, w);
 }
 
+// p[-1,y0..y0+7] in 16-bit lanes.
+template <class T>
+inline __m128i left_column8(Block<T> b, int y0)
+{
+    return _mm_setr_epi16(static_cast<short>(b(-1, y0)), static_cast<short>(b(-1, y0 + 1)), static_cast<short>(b(-1, y0 + 2)),
+                          static_cast<short>(b(-1, y0 + 3)), static_cast<short>(b(-1, y0 + 4)), static_cast<short>(b(-1, y0 + 5)),
+                          static_cast<short>(b(-1, y0 + 6)), static_cast<short>(b(-1, y0 + 7)));
+}
+
+// Rows y0..y0+7, 8 samples wide, each filled with its lane of v: the lanes
+// are spread by unpacking in registers rather than one broadcast per row.
+template <class T>
+inline void spread_rows8(Block<T> b, int y0, __m128i v)
+{
+    if constexpr (sizeof(T) == 1) {
+        const __m128i p = _mm_packus_epi16(v, v);
+        const __m128i w = _mm_unpacklo_epi8(p, p);
+        const __m128i d0 = _mm_unpacklo_epi16(w, w), d1 = _mm_unpackhi_epi16(w, w);
+        const auto two_rows = [&](int y, __m128i q) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(b.row(y)), q);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(b.row(y + 1)), _mm_unpackhi_epi64(q, q));
+        };
+        two_rows(y0 + 0, _mm_unpacklo_epi32(d0, d0));
+        two_rows(y0 + 2, _mm_unpackhi_epi32(d0, d0));
+        two_rows(y0 + 4, _mm_unpacklo_epi32(d1, d1));
+        two_rows(y0 + 6, _mm_unpackhi_epi32(d1, d1));
+    } else {
+        const __m128i d0 = _mm_unpacklo_epi16(v, v), d1 = _mm_unpackhi_epi16(v, v);
+        store8(b.row(y0 + 0), _mm_shuffle_epi32(d0, 0x00));
+        store8(b.row(y0 + 1), _mm_shuffle_epi32(d0, 0x55));
+        store8(b.row(y0 + 2), _mm_shuffle_epi32(d0, 0xAA));
+        store8(b.row(y0 + 3), _mm_shuffle_epi32(d0, 0xFF));
+        store8(b.row(y0 + 4), _mm_shuffle_epi32(d1, 0x00));
+        store8(b.row(y0 + 5), _mm_shuffle_epi32(d1, 0x55));
+        store8(b.row(y0 + 6), _mm_shuffle_epi32(d1, 0xAA));
+        store8(b.row(y0 + 7), _mm_shuffle_epi32(d1, 0xFF));
+    }
+}
+
 // The left sample spread across each row. With SSSE3 one byte shuffle of
 // the four bytes ending at the left sample does it.
 template <class T>
 inline void horizontal(Block<T> b, int w, int h)
 {
+    if constexpr (sizeof(T) == 1) {
+        // Eight bytes are one quadword: a multiply spreads the sample, where the
+        // broadcast of a byte takes four shuffles in SSE2 and a byte shuffle
+        // with its load no fewer steps.
+        if (w == 8) {
+#pragma GCC unroll 16
+            for (int y = 0; y < h; ++y)
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(b.row(y)),
+                                 _mm_cvtsi64_si128(static_cast<long long>(b(-1, y) * 0x0101010101010101ull)));
+            return;
+        }
+    }
 #if defined(__SSSE3__) && !defined(__AVX2__)
     if constexpr (sizeof(T) == 1) {
         const __m128i spread = _mm_set1_epi8(3);
@@ -161,6 +212,13 @@ inline void horizontal(Block<T> b, int w, int h)
         return;
     }
 #endif
+    if constexpr (sizeof(T) != 1) {
+        if (w == 8) {
+            for (int y0 = 0; y0 < h; y0 += 8)
+                spread_rows8(b, y0, left_column8(b, y0));
+            return;
+        }
+    }
     for (int y = 0; y < h; ++y)
         fill_row(b.row(y), b(-1, y), w);
 }
@@ -267,22 +325,24 @@ inline void luma4x4_diagonal_down_right(const Rec* r)
         store4(b.row(y), lanes(f + 3 - y));
 }
 
-// E = p[-1,2..0], p[-1,-1], p[0..3,-1].
+// E = p[-1,2..0], p[-1,-1], p[0..3,-1], built in a register: a line laid
+// out in memory sample by sample and read back as a vector stalls on store
+// forwarding, which cost more than the whole scalar predictor.
 template <class Rec>
 inline void luma4x4_vertical_right(const Rec* r)
 {
     const auto b = block_of(r);
-    alignas(16) uint16_t e[24] = {}, f3[16], f2[16];
-    for (int i = 0; i < 3; ++i)
-        e[i] = static_cast<uint16_t>(b(-1, 2 - i));
-    for (int i = 0; i < 5; ++i)
-        e[3 + i] = static_cast<uint16_t>(b(i - 1, -1));
-    filter3_line(e, f3, 8); // f3[i] centred on e[i+1]
-    average_line(e, f2, 8); // f2[i] of e[i], e[i+1]
-    store4(b.row(0), lanes(f2 + 3));
-    store4(b.row(1), lanes(f3 + 2));
-    store4(b.row(2), _mm_insert_epi16(_mm_slli_si128(lanes(f2 + 3), 2), f3[1], 0));
-    store4(b.row(3), _mm_insert_epi16(_mm_slli_si128(lanes(f3 + 2), 2), f3[0], 0));
+    const __m128i e = _mm_unpacklo_epi64(_mm_setr_epi16(static_cast<short>(b(-1, 2)), static_cast<short>(b(-1, 1)), static_cast<short>(b(-1, 0)),
+                                                        static_cast<short>(b(-1, -1)), 0, 0, 0, 0),
+                                         load4(b.row(-1)));
+    const __m128i e1 = _mm_srli_si128(e, 2);
+    const __m128i f3 = filt3(e, e1, _mm_srli_si128(e, 4)); // f3[i] centred on e[i+1]
+    const __m128i f2 = avg2(e, e1);                        // f2[i] of e[i], e[i+1]
+    const __m128i r0 = _mm_srli_si128(f2, 6), r1 = _mm_srli_si128(f3, 4);
+    store4(b.row(0), r0);
+    store4(b.row(1), r1);
+    store4(b.row(2), _mm_insert_epi16(_mm_slli_si128(r0, 2), _mm_extract_epi16(f3, 1), 0));
+    store4(b.row(3), _mm_insert_epi16(_mm_slli_si128(r1, 2), _mm_extract_epi16(f3, 0), 0));
 }
 
 // ---- luma 8x8 -----------------------------------------------------------
@@ -318,14 +378,11 @@ inline void luma8x8_horizontal(const Rec* r)
 {
     const auto b = block_of(r);
     const uint32_t n = r->availableNeighbours;
-    alignas(16) uint16_t e[24] = {}, l[16];
-    e[0] = static_cast<uint16_t>((n & H264_ABOVE_LEFT) ? b(-1, -1) : b(-1, 0));
-    for (int y = 0; y < 8; ++y)
-        e[1 + y] = static_cast<uint16_t>(b(-1, y));
-    e[9] = e[8];
-    filter3_line(e, l, 8);
-    for (int y = 0; y < 8; ++y)
-        fill_row(b.row(y), l[y], 8);
+    const __m128i v = left_column8(b, 0);
+    const int corner = (n & H264_ABOVE_LEFT) ? b(-1, -1) : b(-1, 0);
+    const __m128i prev = _mm_insert_epi16(_mm_slli_si128(v, 2), corner, 0);
+    const __m128i next = _mm_insert_epi16(_mm_srli_si128(v, 2), _mm_extract_epi16(v, 7), 7);
+    spread_rows8(b, 0, filt3(prev, v, next));
 }
 
 template <class Rec>
