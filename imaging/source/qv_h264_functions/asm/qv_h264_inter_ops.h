@@ -5,7 +5,8 @@
 // with several rows. Every piece is loaded and stored with exactly its own bytes, so a row
 // reads only the filter area of its block and writes only the block, wherever the block lies
 // against a page or a 64-byte line; no alignment is needed. Groups taller than the rows left
-// repeat the last row on load and drop the extra rows on store.
+// repeat the last row on load, or leave the lanes of a missing pair or four of rows unloaded,
+// and drop the extra rows on store.
 //
 // Everything sits in an unnamed namespace: each instruction-set unit compiles its own copy.
 #pragma once
@@ -65,25 +66,27 @@ inline __m128i gather(const uint8_t* p, ptrdiff_t stride, int valid)
             return _mm_unpacklo_epi64(load8(p), load8(row_of(p, stride, 1, valid)));
     } else if constexpr (P == 4) {
         const __m128i r01 = _mm_unpacklo_epi32(load4(p), load4(row_of(p, stride, 1, valid)));
-        if constexpr (R == 2)
+        // A short block (a 4x2 in a group of four rows) loads only its own rows: the
+        // lanes left over are never stored, and repeating the last row there cost more
+        // than the reference's whole block.
+        if (R == 2 || valid <= 2)
             return r01;
-        else
-            return _mm_unpacklo_epi64(
-                r01, _mm_unpacklo_epi32(load4(row_of(p, stride, 2, valid)), load4(row_of(p, stride, 3, valid))));
+        return _mm_unpacklo_epi64(
+            r01, _mm_unpacklo_epi32(load4(row_of(p, stride, 2, valid)), load4(row_of(p, stride, 3, valid))));
     } else {
         static_assert(P == 2);
-        __m128i r0123 = _mm_unpacklo_epi32(_mm_unpacklo_epi16(load2(p), load2(row_of(p, stride, 1, valid))),
-                                           _mm_unpacklo_epi16(load2(row_of(p, stride, 2, valid)),
-                                                              load2(row_of(p, stride, 3, valid))));
-        if constexpr (R == 4)
+        const __m128i r01 = _mm_unpacklo_epi16(load2(p), load2(row_of(p, stride, 1, valid)));
+        if (valid <= 2)
+            return r01;
+        const __m128i r0123 = _mm_unpacklo_epi32(
+            r01, _mm_unpacklo_epi16(load2(row_of(p, stride, 2, valid)), load2(row_of(p, stride, 3, valid))));
+        if (R == 4 || valid <= 4)
             return r0123;
-        else {
-            static_assert(R == 8);
-            const __m128i r4567 = _mm_unpacklo_epi32(
-                _mm_unpacklo_epi16(load2(row_of(p, stride, 4, valid)), load2(row_of(p, stride, 5, valid))),
-                _mm_unpacklo_epi16(load2(row_of(p, stride, 6, valid)), load2(row_of(p, stride, 7, valid))));
-            return _mm_unpacklo_epi64(r0123, r4567);
-        }
+        static_assert(R == 4 || R == 8);
+        const __m128i r4567 = _mm_unpacklo_epi32(
+            _mm_unpacklo_epi16(load2(row_of(p, stride, 4, valid)), load2(row_of(p, stride, 5, valid))),
+            _mm_unpacklo_epi16(load2(row_of(p, stride, 6, valid)), load2(row_of(p, stride, 7, valid))));
+        return _mm_unpacklo_epi64(r0123, r4567);
     }
 }
 

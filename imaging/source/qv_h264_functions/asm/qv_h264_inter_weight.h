@@ -28,6 +28,20 @@ void average(const QV_WEIGHT_BIDIR_PREDICTION_H264<data_t>* p)
     const ptrdiff_t bs = ptrdiff_t(p->bckStride) * ptrdiff_t(sizeof(data_t));
     const ptrdiff_t dstS = ptrdiff_t(p->dstStride) * ptrdiff_t(sizeof(data_t));
     const int h = 1 << p->log2BlockSize.height;
+    // A block of two or four narrow rows on its own path: the loop's set-up for a group of
+    // eight rows cost a 2x2 block more than the reference's whole work.
+    const auto one_group = [&](auto rows) {
+        constexpr int kRows = decltype(rows)::value;
+        const auto u = I::template gather<P>(f, fs, kRows);
+        const auto v = I::template gather<P>(b, bs, kRows);
+        I::template scatter<P>(d, dstS, sizeof(data_t) == 1 ? I::avg8(u, v) : I::avg16(u, v), kRows);
+    };
+    if constexpr (R > 2 && C == 1) {
+        if (h == 2)
+            return one_group(std::integral_constant<int, 2>{});
+        if (R > 4 && h == 4)
+            return one_group(std::integral_constant<int, 4>{});
+    }
     for (int y = 0; y < h; y += R, f += R * fs, b += R * bs, d += R * dstS) {
         const int valid = h - y < R ? h - y : R;
         for (int c = 0; c < C; ++c) {
@@ -39,8 +53,10 @@ void average(const QV_WEIGHT_BIDIR_PREDICTION_H264<data_t>* p)
 }
 
 // Walks a block in groups of eight samples (8 bytes of 8-bit samples, 16 of 16-bit ones).
+// Always inlined: as a call, the body's constants went through memory, which cost a 2x2
+// block more than the reference's whole work.
 template <int W, class data_t, class F>
-void walk8(int h, F&& f)
+[[gnu::always_inline]] inline void walk8(int h, F&& f)
 {
     constexpr int kRowBytes = W * int(sizeof(data_t));
     constexpr int G = 8 * int(sizeof(data_t));
