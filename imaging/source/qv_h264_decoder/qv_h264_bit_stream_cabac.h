@@ -241,12 +241,12 @@ public:
         const cabac_t scaled = cabac_t(m_range) << CABAC_EXTRA_BITS;
         if (m_offset < scaled) {
             m_context[ctxIdx] = transIdxMPS[s];
-            // A most probable symbol leaves codIRange at 128 or more: one bit at most.
-            if (m_range < 256) {
-                m_range <<= 1;
-                m_offset <<= 1;
-                LoadCABACBits(m_offset, m_cur, m_numBits, 1, m_limit);
-            }
+            // A most probable symbol leaves codIRange at 128 or more: one bit at most, shifted
+            // without a branch on whether it is needed.
+            const uint32_t k = 1u - (m_range >> 8);
+            m_range <<= k;
+            m_offset <<= k;
+            LoadCABACBits(m_offset, m_cur, m_numBits, k, m_limit);
             return s & 1u;
         }
         m_context[ctxIdx] = transIdxLPS[s];
