@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -64,6 +65,19 @@ protected:
 // FrameQuadrantVectors lays them out.
 std::vector<Vectors> PeerVectors(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
                                  bool quadrants = false);
+
+// The largest vertical vector component, in quarter samples of the macroblock's own rows (field
+// rows for the field macroblocks of MBAFF frames), that libavcodec exports for a picture's
+// frame macroblocks and for its field macroblocks, as its macroblock-type debug table tells
+// them apart.
+struct VerticalReach {
+    char type = '?';  // the picture's: 'I', 'P' or 'B'
+    int frameMbs = 0;
+    int fieldMbs = 0;
+};
+// Every picture's in output order; the reason in *error when a picture's table is missing.
+std::vector<VerticalReach> PeerVerticalReach(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
+                                             std::string* error);
 
 // Each picture's vectors of ours equal libavcodec's export.
 void ExpectSameVectors(const std::vector<Vectors>& ours, const std::vector<Vectors>& peer);
