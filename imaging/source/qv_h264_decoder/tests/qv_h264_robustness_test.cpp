@@ -14,6 +14,7 @@
 #include "h264_header_rewriter.h"
 #include "h264_intra_support.h"
 #include "h264_trace_headers.h"
+#include "h264_vector_export.h"
 #include "qv_h264_decoder/qv_h264_param_sets.h"
 #include "qv_h264_decoder/qv_h264_sei.h"
 #include "qv_h264_decoder/qv_h264_slice_header.h"
@@ -507,6 +508,91 @@ TEST_F(H264Concealment, CabacFieldVectorsBeyondTheLevelAgreeAtEveryWorkerCount) 
         for (int run = 0; run < 3; ++run)
             EXPECT_EQ(h264test::FirstDifference(h264test::DecodeAll(stream, packets, workers).pictures, one.pictures), "")
                 << workers << " workers, run " << run;
+}
+
+// x264's CABAC MBAFF frames at level 1.0: a tall, narrow picture scrolling 192 frame rows a
+// frame, its left half interlaced (each field from its own moment, 96 rows apart) and its right
+// half progressive, so that x264 codes both field and frame pairs, with exhaustive search far
+// enough to find the content where it moved; the SPS then claims level 1.0. libavcodec's
+// export, independent of ours, shows vertical vectors past half as much again as level 1.0's 64
+// rows, in frame and in field macroblocks, in P pictures and in B pictures. The decode at one
+// worker is ffmpeg's (which ignores the level) and every worker count gives the same pictures,
+// run after run (under ThreadSanitizer too, with the threads label).
+TEST_F(H264Concealment, CabacMbaffVectorsBeyondTheLevelAgreeAtEveryWorkerCount) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    constexpr int kWidth = 64, kHeight = 768;
+    // Quarter samples of the macroblock's own rows. The field bound is twice the frame one,
+    // so that it holds in field rows even were the export to count them in frame rows.
+    constexpr int kFarFrame = 4 * 96, kFarField = 2 * kFarFrame;
+    struct Case {
+        const char* name;
+        int frames;
+        const char* options;
+        const char* interleave;  // the field of the earlier moment first
+        bool b;
+    };
+    const Case cases[] = {
+        {"tff", 4, "--tff --bframes 0", "interleave_top", false},
+        {"bff_b", 5, "--bff --bframes 1 --b-adapt 0", "interleave_bottom", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string half = std::to_string(kWidth / 2) + ":" + std::to_string(kHeight);
+        const std::string filter = "split[a][b];[a]scroll=v=0.125,tinterlace=mode=" + std::string(c.interleave) +
+                                   ",crop=" + half + ":0:0[l];[b]scroll=v=0.125,framestep=2,crop=" + half + ":" +
+                                   std::to_string(kWidth / 2) + ":0[r];[l][r]hstack";
+        qvts::FixtureSource src;
+        src.width = kWidth;
+        src.height = kHeight;
+        src.frames = c.frames;
+        src.rate = "50";  // two moments a frame
+        // x264 keeps its vectors within the level it writes: 4.1's range until the SPS says 1.0.
+        const qvts::CodecFixture fx = h264test::MakeFilteredX264Stream(
+            dir, std::string("mbaff_") + c.name, src, qvts::ShellQuote(filter),
+            std::string("--me esa --merange 256 --subme 2 --ref 1 --level 4.1 ") + c.options);
+        ASSERT_TRUE(fx.ok()) << fx.error;
+        const h264test::RewrittenStream level10 =
+            h264test::RewriteParameterSets(fx.file, fx.stream, fx.packetSizes, [](const h264test::TraceSection& s) {
+                return s.kind == "Sequence Parameter Set"
+                           ? h264test::ReplaceField(s, "level_idc", {false, false, false, false, true, false, true, false})
+                           : std::vector<h264test::BitEdit>{};
+            });
+        ASSERT_TRUE(level10.error.empty()) << level10.error;
+        ASSERT_NE(level10.stream, fx.stream);
+        const std::vector<uint8_t>& stream = level10.stream;
+        const std::vector<size_t>& packets = level10.packetSizes;
+
+        std::string error;
+        const std::vector<h264test::VerticalReach> reach = h264test::PeerVerticalReach(stream, packets, &error);
+        ASSERT_TRUE(error.empty()) << error;
+        ASSERT_EQ(reach.size(), size_t(c.frames));
+        for (const char type : {'P', 'B'}) {
+            if (type == 'B' && !c.b)
+                continue;
+            int frameMbs = 0, fieldMbs = 0;
+            for (const h264test::VerticalReach& r : reach)
+                if (r.type == type) {
+                    frameMbs = std::max(frameMbs, r.frameMbs);
+                    fieldMbs = std::max(fieldMbs, r.fieldMbs);
+                }
+            EXPECT_GT(frameMbs, kFarFrame) << type << " pictures, frame macroblocks";
+            EXPECT_GT(fieldMbs, kFarField) << type << " pictures, field macroblocks";
+        }
+
+        const std::vector<Picture> peer =
+            h264test::FfmpegYuv420Of(dir, std::string("mbaff_level10_") + c.name, stream, kWidth, kHeight);
+        ASSERT_EQ(peer.size(), size_t(c.frames));
+        const h264test::Decoded one = h264test::DecodeAll(stream, packets, 1);
+        EXPECT_EQ(one.firstError, QV_STATUS_OK);
+        ASSERT_EQ(h264test::FirstDifference(one.pictures, peer), "");
+        for (const uint32_t workers : {2u, 3u, 8u})
+            for (int run = 0; run < 3; ++run) {
+                const h264test::Decoded d = h264test::DecodeAll(stream, packets, workers);
+                EXPECT_EQ(d.firstError, QV_STATUS_OK) << workers << " workers, run " << run;
+                EXPECT_EQ(h264test::FirstDifference(d.pictures, one.pictures), "") << workers << " workers, run " << run;
+            }
+    }
 }
 
 // A P picture whose only slice starts in row 2 leaves rows 0 and 1 as allocated: mid-grey, with
