@@ -34,6 +34,26 @@ struct HeaderCopy {
     size_t size = 0;
 };
 
+// Records why a parameter set was refused under the id it carries (an Exp-Golomb code idOffset
+// bytes into the copy), unless a set of that id is already stored: that one stays in place, and
+// slices of an id never stored answer the refusal rather than a missing set. False when the id
+// cannot be read.
+template <class Sets, class Refusals>
+bool RecordRefusal(const HeaderCopy& copy, size_t idOffset, const Sets& sets, Refusals& refusals, eQvStatus refusal) {
+    if (copy.size <= idOffset)
+        return false;
+    H264_BIT_STREAM bs;
+    InitializeBitStream(bs, copy.buf.data() + idOffset, copy.buf.data() + copy.size);
+    try {
+        const uint32_t id = GetUExpGolombCode(bs);
+        if (id < refusals.size() && !sets[id])
+            refusals[id] = refusal;
+        return true;
+    } catch (int) {
+        return false;
+    }
+}
+
 struct UnitCursor {
     const uint8_t* p;
     size_t left;
@@ -333,17 +353,9 @@ eQvStatus CH264FusionCore::ParseSequenceParamSet(const uint8_t* pbSrc, size_t sr
     if (r == QV_STATUS_OK && (sps->profile_idc == H264_CAVLC_444 || sps->profile_idc == H264_HIGH_444))
         r = QV_ERROR_UNSUPPORTED;
     if (r != QV_STATUS_OK) {
-        // The id is the fourth field; a refused set leaves an earlier one of that id in place.
-        if (r == QV_ERROR_UNSUPPORTED && copy.size > 7) {
-            H264_BIT_STREAM bs;
-            InitializeBitStream(bs, copy.buf.data() + 7, copy.buf.data() + copy.size);
-            try {
-                const uint32_t id = GetUExpGolombCode(bs);
-                if (id < MAX_NUM_SEQ_PARAM_SETS && !m_seqParamSet[id])
-                    m_seqRefusal[id] = r;
-            } catch (int) {
-            }
-        }
+        // The id is the fourth field, after the unit header and three bytes.
+        if (r == QV_ERROR_UNSUPPORTED)
+            RecordRefusal(copy, 7, m_seqParamSet, m_seqRefusal, r);
         return r;
     }
     m_seqRefusal[sps->seq_parameter_set_id] = QV_STATUS_OK;
@@ -360,20 +372,8 @@ eQvStatus CH264FusionCore::ParsePictureParamSet(const uint8_t* pbSrc, size_t src
     HeaderCopy copy;
     if (const eQvStatus r = copy.Make(pbSrc, srcSize, 0xFF); r != QV_STATUS_OK)
         return r;
-    // The id is the first field; a refused set leaves an earlier one of that id in place, and
-    // slices of an id never stored answer its refusal rather than a missing set.
-    auto refuse = [&](eQvStatus refusal) {
-        H264_BIT_STREAM bs;
-        InitializeBitStream(bs, copy.buf.data() + 4, copy.buf.data() + copy.size);
-        try {
-            const uint32_t id = GetUExpGolombCode(bs);
-            if (id < MAX_NUM_PIC_PARAM_SETS && !m_picParamSet[id])
-                m_picRefusal[id] = refusal;
-            return true;
-        } catch (int) {
-            return false;
-        }
-    };
+    // The id is the first field, after the unit header.
+    auto refuse = [&](eQvStatus refusal) { return RecordRefusal(copy, 4, m_picParamSet, m_picRefusal, refusal); };
     const uint32_t spsId = qvGetSeqParamSetIndexOfPicParamSet(copy.buf.data(), copy.size);
     const H264_SEQ_PARAM_SET_EXT* sps = SeqParamSet(spsId);
     if (sps == nullptr || sps->seq_parameter_set_id != spsId) {
