@@ -303,4 +303,13 @@ void ExpectPeersPictures(const PeerFixture& f, const std::vector<uint8_t>& strea
     ExpectSameYuv420Pictures(ours.pictures, f.peer, width, height);
 }
 
+bool ClaimLevel(std::vector<uint8_t>& stream, uint8_t level_idc) {
+    for (size_t i = 0; i + 8 < stream.size(); ++i)
+        if (stream[i] == 0 && stream[i + 1] == 0 && stream[i + 2] == 1 && (stream[i + 3] & 0x1F) == 7) {
+            stream[i + 6] = level_idc;
+            return true;
+        }
+    return false;
+}
+
 }  // namespace h264test

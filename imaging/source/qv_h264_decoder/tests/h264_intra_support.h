@@ -139,4 +139,8 @@ PeerFixture MakeGateFixture(const qvts::TempDir& dir, const GateCaseT& c, bool f
 void ExpectPeersPictures(const PeerFixture& f, const std::vector<uint8_t>& stream, uint32_t workers, int width,
                          int height);
 
+// The stream with its first SPS claiming level_idc, an x264 SPS's fixed byte (its profile_idc and
+// constraint flags come first, no emulation prevention can precede it); false when it has none.
+bool ClaimLevel(std::vector<uint8_t>& stream, uint8_t level_idc);
+
 }  // namespace h264test

@@ -301,13 +301,7 @@ TEST(H264InterGateLarge, FullHdEqualsFfmpeg) {
     // level_idc 10 in the SPS allows vectors of a quarter of the range the stream uses: the
     // rows must wait as for any level and decode the same.
     std::vector<uint8_t> level10 = f.fx.stream;
-    bool rewritten = false;
-    for (size_t i = 0; i + 8 < level10.size() && !rewritten; ++i)
-        if (level10[i] == 0 && level10[i + 1] == 0 && level10[i + 2] == 1 && (level10[i + 3] & 0x1F) == 7) {
-            level10[i + 6] = 10;  // after profile_idc and the constraint flags
-            rewritten = true;
-        }
-    ASSERT_TRUE(rewritten);
+    ASSERT_TRUE(h264test::ClaimLevel(level10, 10));
     const std::vector<uint8_t>* const streams[] = {&f.fx.stream, &level10};
     for (const std::vector<uint8_t>* stream : streams)
         for (uint32_t workers : {1u, 8u}) {

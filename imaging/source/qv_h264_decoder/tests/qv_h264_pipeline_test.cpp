@@ -182,15 +182,8 @@ TEST(H264PipelineLarge, FullHdStreamsEqualFfmpegAtEightWorkers) {
         ASSERT_TRUE(f.fx.ok()) << f.fx.error;
         ASSERT_EQ(f.peer.size(), size_t(c.frames));
         std::vector<uint8_t> stream = f.fx.stream;
-        if (c.level10) {
-            bool rewritten = false;
-            for (size_t i = 0; i + 8 < stream.size() && !rewritten; ++i)
-                if (stream[i] == 0 && stream[i + 1] == 0 && stream[i + 2] == 1 && (stream[i + 3] & 0x1F) == 7) {
-                    stream[i + 6] = 10;  // level_idc, after profile_idc and the constraint flags
-                    rewritten = true;
-                }
-            ASSERT_TRUE(rewritten);
-        }
+        if (c.level10)
+            ASSERT_TRUE(h264test::ClaimLevel(stream, 10));
         for (int run = 0; run < kRunsAtEight; ++run) {
             SCOPED_TRACE("run " + std::to_string(run));
             h264test::ExpectPeersPictures(f, stream, 8, src.width, src.height);
