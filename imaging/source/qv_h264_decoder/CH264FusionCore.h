@@ -91,6 +91,11 @@ public:
 
     const H264_SEQ_PARAM_SET_EXT* SeqParamSet(size_t id) const { return id < m_seqParamSet.size() ? m_seqParamSet[id].get() : nullptr; }
     const H264_PIC_PARAM_SET_EXT* PicParamSet(size_t id) const { return id < m_picParamSet.size() ? m_picParamSet[id].get() : nullptr; }
+    // What a slice naming a picture parameter set that is not stored answers: the refusal its id
+    // recorded (a set this decoder does not take), else a missing set.
+    eQvStatus MissingPicParamSet(size_t id) const {
+        return id < m_picRefusal.size() && m_picRefusal[id] != QV_STATUS_OK ? m_picRefusal[id] : QV_ERROR_FAILED;
+    }
 
     std::vector<std::list<std::unique_ptr<CH264ProcessingUnitBase>>> m_performers;
     std::vector<std::unique_ptr<CH264Thread>> m_threads;

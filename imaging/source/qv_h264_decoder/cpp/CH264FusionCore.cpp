@@ -424,8 +424,7 @@ eQvStatus CH264FusionCore::ParseHeadersFindVLCData(H264_PARTIAL_SLICE_HEADER& hd
             const uint32_t ppsId = qvGetPicParamSetIndexOfSlice(bs);
             const H264_PIC_PARAM_SET_EXT* pps = PicParamSet(ppsId);
             if (pps == nullptr || pps->pic_parameter_set_id != ppsId)
-                return ppsId < MAX_NUM_PIC_PARAM_SETS && m_picRefusal[ppsId] != QV_STATUS_OK ? m_picRefusal[ppsId]
-                                                                                          : QV_ERROR_FAILED;
+                return MissingPicParamSet(ppsId);
             const H264_SEQ_PARAM_SET_EXT* sps = SeqParamSet(pps->seq_parameter_set_id);
             if (sps == nullptr || sps->seq_parameter_set_id != pps->seq_parameter_set_id)
                 return QV_ERROR_FAILED;

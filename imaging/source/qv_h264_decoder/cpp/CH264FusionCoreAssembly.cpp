@@ -217,11 +217,13 @@ eQvStatus CH264FusionCore::AddSliceToPicture(const uint8_t* pbSrc, size_t srcSiz
     InitializeBitStream(bs, mem.m_pbBuf, mem.m_pbBuf + size);
     const uint32_t ppsId = qvGetPicParamSetIndexOfSlice(bs);
     const H264_PIC_PARAM_SET_EXT* pps = PicParamSet(ppsId);
+    // As for the sample's first slice: a later one naming a set not stored answers what that
+    // slice would, which is what reaches the caller when no slice of the sample is kept.
     if (pps == nullptr || pps->pic_parameter_set_id != ppsId)
-        return QV_ERROR_BAD_STREAM;
+        return MissingPicParamSet(ppsId);
     const H264_SEQ_PARAM_SET_EXT* sps = SeqParamSet(pps->seq_parameter_set_id);
     if (sps == nullptr || sps->seq_parameter_set_id != pps->seq_parameter_set_id)
-        return QV_ERROR_BAD_STREAM;
+        return QV_ERROR_FAILED;
     // A redundant copy of a slice is never decoded: the primary slice stands, and where it is
     // missing its macroblocks stay concealed.
     if (pps->redundant_pic_cnt_present_flag) {

@@ -219,6 +219,12 @@ TEST(H264Assembly, SampleWithoutSliceLeavesNothingSetUp) {
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->m_picStructure, H264_UNKNOWN_STRUCTURE) << field;
         EXPECT_EQ(f->m_isIDR, 0u) << field;
+        // Again, with a later slice naming a PPS never stored: the sample answers a missing set,
+        // as a first slice naming it would.
+        SliceFields absent = Pic(5, 3, 7, 0, 0, field);
+        absent.pic_parameter_set_id = 3;
+        EXPECT_EQ(Load(core, Sample({st.Slice(bad), st.Slice(absent)})), QV_ERROR_FAILED) << field;
+        EXPECT_EQ(f->m_picStructure, H264_UNKNOWN_STRUCTURE) << field;
         // Nothing is output for it, and the next picture is no IDR picture.
         EXPECT_EQ(Load(core, Sample({st.Slice(Pic(1, 3, 7, 1, 2))})), QV_STATUS_OK) << field;
         ASSERT_EQ(core.m_dpb.size(), 1u) << field;
