@@ -18,9 +18,7 @@
 #include "h264_header_writer.h"
 #include "h264_intra_support.h"
 #include "h264_vector_export.h"
-#include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_test_system/codec_fixture.h"
-#include "qv_test_system/kernel_harness.h"
 
 using namespace QuovantSoftware;
 
@@ -468,14 +466,8 @@ using h264test::FirstDifference;
 
 class H264BCrafted : public h264test::CraftedPicturesTest {
 protected:
-    void SetUp() override {
-#ifdef QV_H264_FORCED_MASK_ONLY
-        // The field tests again, in qv_h264_b_crafted_reference_test, with the reference rows forced.
-        if (qvts::forced_cpu_mask() == eCpu_UNKNOWN)
-            GTEST_SKIP() << "runs under --cpu-mask only";
-#endif
-        CraftedPicturesTest::SetUp();
-    }
+    // The field tests again, in qv_h264_b_crafted_reference_test, with the reference rows forced.
+    H264BCrafted() : CraftedPicturesTest(h264test::kForcedMaskOnly) {}
 };
 
 TEST_F(H264BCrafted, EveryBMacroblockKindDecodesAsFfmpegDecodesIt) {

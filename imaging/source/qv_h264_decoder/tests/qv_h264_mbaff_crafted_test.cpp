@@ -20,9 +20,6 @@
 #include "h264_crafted_writer.h"
 #include "h264_header_writer.h"
 #include "h264_intra_support.h"
-#ifdef QV_H264_FORCED_MASK_ONLY
-#include "qv_test_system/kernel_harness.h"
-#endif
 #include "qv_test_system/codec_fixture.h"
 
 using namespace QuovantSoftware;
@@ -555,14 +552,8 @@ Scenario BuildMixed(const h264test::CavlcCodeTables& t, uint32_t seed, int first
 
 class H264MbaffCrafted : public h264test::CraftedPicturesTest {
 protected:
-    void SetUp() override {
-#ifdef QV_H264_FORCED_MASK_ONLY
-        // The processor's own kernels run in qv_h264_mbaff_crafted_test.
-        if (qvts::forced_cpu_mask() == eCpu_UNKNOWN)
-            GTEST_SKIP() << "runs under --cpu-mask only";
-#endif
-        CraftedPicturesTest::SetUp();
-    }
+    // The processor's own kernels run in qv_h264_mbaff_crafted_test.
+    H264MbaffCrafted() : CraftedPicturesTest(h264test::kForcedMaskOnly) {}
 
     // Our decode at 1, 2, 3 and 8 workers: no error, ffmpeg's pictures.
     void ExpectFfmpegsPictures(const Scenario& s, const char* name, size_t pictures) {
