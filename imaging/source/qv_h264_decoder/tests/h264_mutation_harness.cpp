@@ -246,26 +246,46 @@ void JoinSamples(const SampleList& samples, std::vector<uint8_t>& stream, std::v
     }
 }
 
-Mutant MakeMutant(const SampleList& seed, const SampleList& foreign, uint32_t index) {
+Mutant MakeMutant(const SampleList& seed, const SampleList& foreign, uint32_t index, const SeedLayout* layout) {
     std::mt19937 rng(0x9E3779B9u * (index + 1));
     auto pick = [&](size_t n) { return size_t(std::uniform_int_distribution<size_t>(0, n - 1)(rng)); };
     Mutant m;
     m.samples = seed;
+    // Only damage inside the data of a slice two or more macroblock (pair) rows down leaves rows
+    // above it that must stay as undamaged, and few slices start there: every other round of the
+    // twelve kinds takes such a slice, with its cuts and spread flips inside the data. The other
+    // rounds, and seeds without such slices, take any slice and any byte of it.
+    const SliceLayout* deep = nullptr;
+    if (layout && layout->widthInMbs && (index / 12) % 2 == 0) {
+        std::vector<const SliceLayout*> below;
+        for (const SliceLayout& l : layout->slices)
+            if (l.firstMb / layout->widthInMbs >= 2)
+                below.push_back(&l);
+        if (!below.empty())
+            deep = below[pick(below.size())];
+    }
     const auto slices = Find(seed, IsSlice);
-    const auto [ss, su] = slices[pick(slices.size())];
+    const auto [ss, su] = deep ? std::pair(deep->sample, deep->unit) : slices[pick(slices.size())];
     Unit& slice = m.samples[ss][su];
+    // In a deep round the first byte wholly of the slice's data, else the first after the NAL
+    // header byte.
+    size_t dataByte = 1;
+    if (deep)
+        while (dataByte < slice.size() && RbspBitsBefore(slice.data(), slice.size(), dataByte) < deep->dataBit)
+            ++dataByte;
     const std::string at = " in sample " + std::to_string(ss) + " unit " + std::to_string(su);
     m.firstTouched = ss;
     m.local = true;
     switch (index % 12) {
         case 0:
         case 1: {
-            // Bits of the header (its first bytes) or anywhere in the slice.
-            const size_t span = index % 12 == 0 ? std::min<size_t>(slice.size() - 1, 12) : slice.size() - 1;
+            // Bits of the header (its first bytes) or anywhere in the slice (in its data).
+            const size_t from = index % 12 == 1 && dataByte < slice.size() ? dataByte : 1;
+            const size_t span = index % 12 == 0 ? std::min<size_t>(slice.size() - 1, 12) : slice.size() - from;
             const uint32_t flips = 1 + uint32_t(pick(3));
             size_t firstByte = slice.size();
             for (uint32_t i = 0; i < flips; ++i) {
-                const size_t bit = 8 + pick(span * 8);
+                const size_t bit = 8 * from + pick(span * 8);
                 slice[bit / 8] ^= uint8_t(0x80 >> (bit % 8));
                 firstByte = std::min(firstByte, bit / 8);
             }
@@ -278,7 +298,9 @@ Mutant MakeMutant(const SampleList& seed, const SampleList& foreign, uint32_t in
             break;
         }
         case 2: {
-            const size_t keep = 1 + pick(slice.size() - 1);
+            // In a deep round past the data's first three bytes: the cut's first byte lies in the data.
+            const size_t from = deep && dataByte + 3 < slice.size() ? dataByte + 3 : 1;
+            const size_t keep = from + pick(slice.size() - from);
             slice.resize(keep);
             // Zero bytes or an emulation prevention byte left at the end go with the cut.
             MarkInSlice(m, ss, su, keep > 4 ? keep - 3 : 1, true);

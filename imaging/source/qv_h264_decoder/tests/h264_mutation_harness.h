@@ -62,8 +62,11 @@ struct SeedLayout {
 SeedLayout TraceLayout(const std::filesystem::path& file, const SampleList& seed, std::string* error);
 
 // The index-th mutant of seed (deterministic); foreign supplies parameter sets of another
-// stream for the swaps and insertions.
-Mutant MakeMutant(const SampleList& seed, const SampleList& foreign, uint32_t index);
+// stream for the swaps and insertions. With the seed's layout, every other round of mutants
+// damages slices that start two or more macroblock (pair) rows down, cuts and spread flips
+// inside their data.
+Mutant MakeMutant(const SampleList& seed, const SampleList& foreign, uint32_t index,
+                  const SeedLayout* layout = nullptr);
 
 // A decode of samples at a worker count under a watchdog: a call to the decoder that takes
 // longer than callSeconds ends the process with what was running, so that a hang can never pass.

@@ -3,7 +3,8 @@
 // pictures relabelled as field pairs, the CABAC writer's field pairs): every seed, then a bounded
 // number of mutants per seed, each decoded at 1, 2, 3 and 8 workers under a watchdog. Where a
 // mutant is a cut or a flip inside one slice's data, the rows two or more above that slice's
-// first row must be as undamaged. QV_H264_MUTANTS sets the number of mutants per seed for a
+// first row must be as undamaged; every other round of mutants aims at the slices two or more
+// rows down, where that check applies. QV_H264_MUTANTS sets the number of mutants per seed for a
 // longer run outside CI; QV_H264_MUTANT=<i> runs mutant i alone.
 #include <gtest/gtest.h>
 
@@ -211,7 +212,7 @@ TEST_P(H264Mutation, MutantsDecodeSafelyAtEveryWorkerCount) {
     for (uint32_t i = 0; i < (only >= 0 ? uint32_t(only) + 1 : n); ++i) {
         if (only >= 0 && i != uint32_t(only))
             continue;
-        const h264test::Mutant m = h264test::MakeMutant(samples, foreign, i);
+        const h264test::Mutant m = h264test::MakeMutant(samples, foreign, i, &layout);
         h264test::ExpectMutantDecodesSafely(m, samples, peer, {1u, 2u, 3u, 8u}, &layout);
         if (HasFatalFailure())
             return;
