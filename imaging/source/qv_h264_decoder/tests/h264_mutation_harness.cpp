@@ -481,10 +481,12 @@ void ExpectRowsAboveTheDamage(const Mutant& m, const SampleList& seed, const std
     // No picture decoded before it can depend on it: those stay whole (but for the damaged
     // field's own frame).
     const size_t picture = g.outputIndex[m.sliceSample];
-    for (size_t s = 0; s < m.sliceSample; ++s)
-        if (g.outputIndex[s] != picture)
+    for (size_t s = 0; s < m.sliceSample; ++s) {
+        if (g.outputIndex[s] != picture) {
             EXPECT_TRUE(got[g.outputIndex[s]] == undamaged[g.outputIndex[s]])
                 << "picture " << g.outputIndex[s] << ", decoded before the damaged one, differs";
+        }
+    }
     const uint32_t row = slice->firstMb / g.widthInMbs;
     if (row < 2)
         return;
