@@ -365,9 +365,12 @@ TEST_F(H264Concealment, VectorsBeyondTheLevelAgreeAtEveryWorkerCount) {
 // Field pictures or MBAFF frames at level 1.0, CAVLC, over an I_PCM IDR frame: P_L0_16x16 and
 // B_Bi_16x16 macroblocks without residual whose vertical vector differences swing by 2,000 rows
 // (field rows in field pictures and field macroblocks), far beyond the level and the picture.
+// The frame is taller than the reference reach of a field (and than the doubled reach of an
+// MBAFF frame) by several macroblock rows, so that the upper rows of a picture start while its
+// references are still being decoded and far vectors read the rows the clamp stops at.
 class FarVectorWriter : public DamageWriter {
 public:
-    static constexpr uint32_t kRows = 24;  // macroblock rows of the frame
+    static constexpr uint32_t kRows = 96;  // macroblock rows of the frame
 
     // The IDR frame (an MBAFF frame of field and frame pairs when MBAFF) is DamageWriter's.
     FarVectorWriter(const h264test::CavlcCodeTables& t, bool mbaff) : DamageWriter(t, kRows, 10), m_mbaff(mbaff) {
