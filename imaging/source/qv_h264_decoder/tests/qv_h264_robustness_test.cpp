@@ -520,7 +520,11 @@ TEST_F(H264Concealment, CabacFieldVectorsBeyondTheLevelAgreeAtEveryWorkerCount) 
 // export, independent of ours, shows vertical vectors past half as much again as level 1.0's 64
 // rows, in frame and in field macroblocks, in P pictures and in B pictures. The decode at one
 // worker is ffmpeg's (which ignores the level) and every worker count gives the same pictures,
-// run after run (under ThreadSanitizer too, with the threads label).
+// run after run (under ThreadSanitizer too, with the threads label): a decoder that trusted
+// level 1.0 would stop its reads short of where these vectors point. The picture is shorter
+// than an MBAFF frame's doubled reach and x264's search stays well within it, so every row
+// here waits for whole reference frames and no read is clamped; the crafted far-vector cases
+// above are the ones taller than the reach.
 TEST_F(H264Concealment, CabacMbaffVectorsBeyondTheLevelAgreeAtEveryWorkerCount) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
