@@ -15,6 +15,7 @@
 #include "h264_intra_support.h"
 #include "h264_trace_headers.h"
 #include "h264_vector_export.h"
+#include "qv_h264_decoder/qv_h264_decompressor.h"
 #include "qv_h264_decoder/qv_h264_param_sets.h"
 #include "qv_h264_decoder/qv_h264_sei.h"
 #include "qv_h264_decoder/qv_h264_slice_header.h"
@@ -415,6 +416,15 @@ public:
         return Finish({}, w);
     }
 
+    // Whether the frame is taller than the reach by a macroblock row (a pair row in MBAFF
+    // frames): shorter, every row waits for whole reference pictures and no read is clamped.
+    static bool TallerThanTheReach(bool mbaff) {
+        H264_SEQ_PARAM_SET sps{};
+        sps.mb_adaptive_frame_field_flag = mbaff;
+        const uint32_t rows = mbaff ? 16 * kRows : 8 * kRows;  // frame rows, or field rows
+        return rows > H264ReferenceReach(sps) + (mbaff ? 32 : 16);
+    }
+
 private:
     bool m_mbaff;
 };
@@ -426,6 +436,7 @@ private:
 TEST_F(H264Concealment, InterlacedVectorsBeyondTheLevelAgreeAtEveryWorkerCount) {
     for (const int mode : {0, 1, 2}) {  // top field first, bottom field first, MBAFF
         SCOPED_TRACE(mode == 2 ? "MBAFF frames" : mode == 1 ? "fields, bottom first" : "fields, top first");
+        ASSERT_TRUE(FarVectorWriter::TallerThanTheReach(mode == 2));
         for (const int reach : {24, 8000}) {
             SCOPED_TRACE("vertical differences of " + std::to_string(reach));
             FarVectorWriter writer(*tables, mode == 2);
@@ -463,6 +474,7 @@ TEST_F(H264Concealment, InterlacedVectorsBeyondTheLevelAgreeAtEveryWorkerCount) 
 // vector differences swinging by 2,000 field rows.
 TEST_F(H264Concealment, CabacFieldVectorsBeyondTheLevelAgreeAtEveryWorkerCount) {
     constexpr uint32_t fieldRows = FarVectorWriter::kRows / 2, count = kMbWidth * fieldRows;
+    ASSERT_TRUE(FarVectorWriter::TallerThanTheReach(false));
     h264test::CabacStreamWriter writer(kMbWidth, 2 * fieldRows, 13);
     writer.AllowFields();
     writer.Sps().level_idc = 10;
