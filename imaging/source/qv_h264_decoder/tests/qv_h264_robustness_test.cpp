@@ -533,14 +533,14 @@ TEST_F(H264Concealment, CabacFieldVectorsBeyondTheLevelAgreeAtEveryWorkerCount) 
 // rows, in frame and in field macroblocks, in P pictures and in B pictures. The decode at one
 // worker is ffmpeg's (which ignores the level) and every worker count gives the same pictures,
 // run after run (under ThreadSanitizer too, with the threads label): a decoder that trusted
-// level 1.0 would stop its reads short of where these vectors point. The picture is shorter
-// than an MBAFF frame's doubled reach and x264's search stays well within it, so every row
-// here waits for whole reference frames and no read is clamped; the crafted far-vector cases
-// above are the ones taller than the reach.
+// level 1.0 would stop its reads short of where these vectors point. The picture is taller
+// than an MBAFF frame's doubled reach, so its upper pair rows start while their references are
+// still being decoded; x264's search stays well within the reach, so no read is clamped: the
+// crafted far-vector cases above are the ones that reach the clamp.
 TEST_F(H264Concealment, CabacMbaffVectorsBeyondTheLevelAgreeAtEveryWorkerCount) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
-    constexpr int kWidth = 64, kHeight = 768;
+    constexpr int kWidth = 64, kHeight = 1152;
     // Quarter samples of the macroblock's own rows. The field bound is twice the frame one,
     // so that it holds in field rows even were the export to count them in frame rows.
     constexpr int kFarFrame = 4 * 96, kFarField = 2 * kFarFrame;
@@ -558,8 +558,10 @@ TEST_F(H264Concealment, CabacMbaffVectorsBeyondTheLevelAgreeAtEveryWorkerCount) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string half = std::to_string(kWidth / 2) + ":" + std::to_string(kHeight);
-        const std::string filter = "split[a][b];[a]scroll=v=0.125,tinterlace=mode=" + std::string(c.interleave) +
-                                   ",crop=" + half + ":0:0[l];[b]scroll=v=0.125,framestep=2,crop=" + half + ":" +
+        // 96 rows a moment, as a fraction of the height.
+        const std::string scroll = "scroll=v=" + std::to_string(96.0 / kHeight);
+        const std::string filter = "split[a][b];[a]" + scroll + ",tinterlace=mode=" + std::string(c.interleave) +
+                                   ",crop=" + half + ":0:0[l];[b]" + scroll + ",framestep=2,crop=" + half + ":" +
                                    std::to_string(kWidth / 2) + ":0[r];[l][r]hstack";
         qvts::FixtureSource src;
         src.width = kWidth;
