@@ -112,6 +112,9 @@ public:
     uint32_t m_dpbSize = 1;
     uint32_t m_dpbExtra = 0;
     uint32_t m_dpbAllocated = 0;
+    // The SPS the last loaded slice named, MAX_NUM_SEQ_PARAM_SETS before any: a set of another id
+    // stored meanwhile waits for a slice to name it before its buffer size counts.
+    uint32_t m_activeSeqParamSetId = MAX_NUM_SEQ_PARAM_SETS;
     // Why an id holds no set: a set of a kind the decoder does not decode (-8) is remembered so
     // that its slices are refused as unsupported rather than as missing their headers.
     std::array<eQvStatus, MAX_NUM_SEQ_PARAM_SETS> m_seqRefusal{};

@@ -201,6 +201,7 @@ void CH264FusionCore::Close() {
     m_dpbSize = 1;
     m_dpbExtra = 0;
     m_dpbAllocated = 0;
+    m_activeSeqParamSetId = MAX_NUM_SEQ_PARAM_SETS;
     m_ordinalFrameNum = 0;
     ResetPictureOrderState();
 }
@@ -220,6 +221,7 @@ eQvStatus CH264FusionCore::Reset(bool deleteHeaders) {
         m_seqRefusal.fill(QV_STATUS_OK);
         m_picRefusal.fill(QV_STATUS_OK);
     }
+    m_activeSeqParamSetId = MAX_NUM_SEQ_PARAM_SETS;
     m_ordinalFrameNum = 0;
     ResetPictureOrderState();
     return QV_STATUS_OK;
@@ -364,7 +366,8 @@ eQvStatus CH264FusionCore::ParseSequenceParamSet(const uint8_t* pbSrc, size_t sr
         *slot = *sps;
     else
         slot = std::move(sps);
-    SetDPBSize(*slot);
+    if (m_activeSeqParamSetId == MAX_NUM_SEQ_PARAM_SETS || m_activeSeqParamSetId == slot->seq_parameter_set_id)
+        SetDPBSize(*slot);
     return QV_STATUS_OK;
 }
 
@@ -430,8 +433,10 @@ eQvStatus CH264FusionCore::ParseHeadersFindVLCData(H264_PARTIAL_SLICE_HEADER& hd
                 return QV_ERROR_FAILED;
             InitializeBitStream(bs, copy.buf.data(), copy.buf.data() + copy.size);
             const eQvStatus r = qvDecodeH264PartialSliceHeader(hdr, bs, *sps, *pps);
-            if (r == QV_STATUS_OK)
+            if (r == QV_STATUS_OK) {
+                m_activeSeqParamSetId = sps->seq_parameter_set_id;
                 SetDPBSize(*sps);  // the SPS in force, whichever was stored last
+            }
             return r;
         }
         if (type == NAL_SEQ_PARAM_SET)
