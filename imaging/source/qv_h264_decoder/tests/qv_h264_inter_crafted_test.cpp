@@ -709,3 +709,83 @@ TEST_F(H264InterCrafted, DamagedFieldSlicesKeepTheRowsAboveTheDamage) {
         check(stream, s.sizes, WholeBits(&s.stream[unit], from), 1, "0xFF from byte " + std::to_string(from));
     }
 }
+
+namespace {
+
+// Field pairs whose marking leaves more reference frames than the SPS's three, over 4x6
+// macroblocks, first field of parity first; every P field names every reference field it may:
+//   frame 0: an IDR field and its second field;
+//   frames 1-6: every field marks adaptively, with operation 4 only (MaxLongTermFrameIdx 1)
+//            unless said otherwise, which frees nothing: from frame 3 on each first field
+//            leaves four frames, and the short-term frame of the smallest FrameNumWrap goes
+//            (frame 0, then 1, 4 and 5: the long-term ones stay);
+//   frame 3: its second field makes frame 2's fields long-term (index 0, operation 3 twice);
+//   frame 4: its second field makes frame 3's fields long-term (index 1);
+//   frame 6: its second field lowers MaxLongTermFrameIdx to 0 (operation 4): index 1 goes;
+//   then an IDR pair and a P pair over it.
+// libavcodec releases as the rule does (the short-term frame of the smallest FrameNumWrap,
+// without one the lowest long-term index), and moves a frame to long-term at the first of the
+// two operations: each makes a whole pair long-term here.
+Scenario ReferencesBeyondTheSpsInFields(const h264test::CavlcCodeTables& t, uint32_t seed, int first) {
+    constexpr uint32_t n = kW * kH;
+    PStreamWriter w(t, kW, 2 * kH, seed);
+    w.AllowFields();
+    w.Sps().num_ref_frames = 3;
+    std::vector<std::vector<uint8_t>> parts;
+    const int second = 1 - first;
+    using Ops = std::vector<std::vector<uint64_t>>;
+    auto field = [&](int parity, uint32_t frameNum, uint32_t range, Ops mmco) {
+        w.SetField(parity);
+        w.EditNext([mmco](h264test::SliceFields& f) { f.mmco = mmco; });
+        parts.push_back(w.P(frameNum, range, {{0, w.RandomMbs(n, range)}}));
+    };
+    const Ops keep = {{4, 2}};
+    // CurrPicNum 2 * frame_num + 1 in a second field: the previous frame's field of its parity
+    // has PicNum 2 * frame_num - 1, the other 2 * frame_num - 2.
+    auto longTerm = [](uint64_t index) { return Ops{{3, 1, index}, {3, 2, index}}; };
+    w.SetField(first);
+    parts.push_back(w.Idr(0));
+    field(second, 0, 0, {});
+    // The range: every reference field there is, the first field's own in a second field.
+    field(first, 1, 1, keep);
+    field(second, 1, 2, keep);
+    field(first, 2, 3, keep);
+    field(second, 2, 4, keep);
+    field(first, 3, 5, keep);  // frames 2, 1, 0: frame 0 goes
+    field(second, 3, 4, longTerm(0));
+    field(first, 4, 5, keep);  // frames 3, 1 and long-term 2: frame 1 goes
+    field(second, 4, 4, longTerm(1));
+    field(first, 5, 5, keep);  // frame 4, long-term 2 and 3: frame 4 goes
+    field(second, 5, 4, keep);
+    field(first, 6, 5, keep);  // frame 5 goes
+    field(second, 6, 4, {{4, 1}});  // MaxLongTermFrameIdx 0: long-term 3 goes
+    field(first, 7, 3, keep);
+    field(second, 7, 4, keep);
+    w.SetField(first);
+    parts.push_back(w.Idr(1));
+    field(second, 0, 0, {});
+    field(first, 1, 1, {});
+    field(second, 1, 2, {});
+    Scenario s;
+    s.stream = Join(parts, &s.sizes);
+    return s;
+}
+
+}  // namespace
+
+// References beyond the SPS's count left by marking in field pairs, short-term and long-term, top
+// and bottom field first: no hang, every field pair comes out, as ffmpeg decodes them.
+TEST_F(H264InterCrafted, FieldReferencesBeyondTheSpsAreReleasedAsFfmpegReleasesThem) {
+    for (int first = 0; first < 2; ++first)
+        for (uint32_t seed = 1; seed <= 2; ++seed) {
+            SCOPED_TRACE(std::string(first ? "bottom first" : "top first") + ", seed " + std::to_string(seed));
+            const Scenario s = ReferencesBeyondTheSpsInFields(*tables, seed, first);
+            const std::vector<Picture> peer = FfmpegOf(dir, s.stream, "fields_beyond_sps", 16 * kW, 32 * kH);
+            ASSERT_EQ(peer.size(), 10u);
+            for (uint32_t workers : {1u, 2u, 3u, 8u}) {
+                const h264test::Decoded ours = h264test::DecodeAll(s.stream, s.sizes, workers);
+                EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+                EXPECT_EQ(FirstDifference(ours.pictures, peer), "") << "workers " << workers;
+            }
+        }
+}
