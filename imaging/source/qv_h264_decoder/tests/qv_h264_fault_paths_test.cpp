@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -111,5 +114,132 @@ TEST(H264FaultPaths, ForeignSequenceSetLeavesTheActiveBuffer) {
         }
     }
 }
+
+// The pictures of stream at 1, 2, 3 and 8 workers, which must agree, without an error.
+std::vector<Picture> DecodeAtEveryWorkerCount(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets) {
+    std::vector<Picture> first;
+    for (const uint32_t workers : {1u, 2u, 3u, 8u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        const h264test::Decoded d = h264test::DecodeAll(stream, packets, workers);
+        EXPECT_EQ(d.firstError, QV_STATUS_OK);
+        if (workers == 1)
+            first = d.pictures;
+        else
+            EXPECT_TRUE(d.pictures == first) << "pictures differ from one worker's";
+    }
+    return first;
+}
+
+struct InterlacedRedundantCase {
+    const char* name;
+    const char* options;
+    bool fieldPairs;  // x264's pictures relabelled as the fields of frames, else MBAFF (--tff)
+};
+
+void PrintTo(const InterlacedRedundantCase& c, std::ostream* os) { *os << c.name; }
+
+class H264InterlacedRedundantSlices : public ::testing::TestWithParam<InterlacedRedundantCase> {};
+
+// Redundant copies of the slices of MBAFF frames and of field pairs are skipped without an error,
+// exact or garbage: the pictures equal ffmpeg's decode of the stream without them. A missing
+// primary slice of the IDR picture leaves its area concealed whether its copy came or not; in
+// MBAFF frames the pair rows above that slice are ffmpeg's and those inside it mid-grey.
+TEST_P(H264InterlacedRedundantSlices, CopiesAreSkippedAndMissingPrimariesConcealed) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    const InterlacedRedundantCase& c = GetParam();
+    qvts::TempDir dir;
+    qvts::FixtureSource src;
+    src.frames = c.fieldPairs ? 8 : 4;
+    int height = 144;
+    std::filesystem::path file;
+    std::vector<uint8_t> stream;
+    std::vector<size_t> packets;
+    if (c.fieldPairs) {
+        // separatefields halves the height: each coded picture is one field of a 176x288 frame.
+        src.height = height = 288;
+        const qvts::CodecFixture fx =
+            h264test::MakeFilteredX264Stream(dir, c.name, src, "setfield=tff,separatefields", c.options);
+        ASSERT_TRUE(fx.error.empty()) << fx.error;
+        const h264test::RewrittenStream r = h264test::RelabelAsFieldPairs(fx.file, fx.stream, fx.packetSizes, false);
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        stream = r.stream;
+        packets = r.packetSizes;
+        file = dir.path() / "fields.264";
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
+    } else {
+        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, c.options);
+        ASSERT_TRUE(fx.ok()) << fx.error;
+        stream = fx.stream;
+        packets = fx.packetSizes;
+        file = fx.file;
+    }
+    const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, file, "yuv420p", size_t(176 * height * 3 / 2));
+    ASSERT_EQ(peer.size(), 4u);
+
+    // Where the IDR picture's second slice starts and the third begins, in macroblock pair rows
+    // (MBAFF), as trace_headers reads them.
+    std::string error;
+    std::vector<int64_t> firstMbs;
+    for (const h264test::TraceSection& s : h264test::TraceHeaders(file, &error))
+        if (s.kind == "Slice Header" && firstMbs.size() < 3)
+            for (const h264test::TraceField& f : s.fields)
+                if (f.name == "first_mb_in_slice")
+                    firstMbs.push_back(f.value);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(firstMbs.size(), 3u);
+    ASSERT_TRUE(firstMbs[0] == 0 && firstMbs[1] > 0 && firstMbs[2] > firstMbs[1]) << "the IDR picture has 3 slices";
+
+    const h264test::RewrittenStream primaries = h264test::AddRedundantSlices(
+        file, stream, packets, [](size_t) { return h264test::RedundantChoice{true, false, false}; });
+    ASSERT_TRUE(primaries.error.empty()) << primaries.error;
+    EXPECT_EQ(h264test::FfmpegYuv420Of(dir, "primaries", primaries.stream, 176, height), peer);
+
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged copies" : "exact copies");
+        const h264test::RewrittenStream r = h264test::AddRedundantSlices(
+            file, stream, packets, [&](size_t) { return h264test::RedundantChoice{true, true, damaged}; });
+        ASSERT_TRUE(r.error.empty()) << r.error;
+        ASSERT_GT(r.stream.size(), stream.size() * 3 / 2);
+        const std::vector<Picture> ours = DecodeAtEveryWorkerCount(r.stream, r.packetSizes);
+        h264test::ExpectSameYuv420Pictures(ours, peer, 176, height);
+    }
+
+    // The IDR picture's second slice missing, with and without an exact copy: a decoder that
+    // rebuilt the slice from its copy would show ffmpeg's picture.
+    auto dropSecond = [](bool copy) {
+        return [copy](size_t slice) {
+            return slice == 1 ? h264test::RedundantChoice{false, copy, false} : h264test::RedundantChoice{true, false, false};
+        };
+    };
+    const h264test::RewrittenStream withCopy = h264test::AddRedundantSlices(file, stream, packets, dropSecond(true));
+    const h264test::RewrittenStream without = h264test::AddRedundantSlices(file, stream, packets, dropSecond(false));
+    ASSERT_TRUE(withCopy.error.empty()) << withCopy.error;
+    ASSERT_TRUE(without.error.empty()) << without.error;
+    const std::vector<Picture> concealed = DecodeAtEveryWorkerCount(without.stream, without.packetSizes);
+    ASSERT_EQ(concealed.size(), 4u);
+    EXPECT_TRUE(DecodeAtEveryWorkerCount(withCopy.stream, withCopy.packetSizes) == concealed);
+    EXPECT_NE(concealed[0], peer[0]);
+    if (!c.fieldPairs) {
+        // MBAFF addresses count pairs: 11 pairs a pair row, 32 lines each. Away from the
+        // filtered edges the rows above are ffmpeg's and the rows inside mid-grey.
+        const int top = int(firstMbs[1] / 11) * 32, bottom = int(firstMbs[2] / 11) * 32;
+        ASSERT_GT(bottom - top, 16);
+        for (int y = top + 8; y < std::min(bottom, height) - 8; ++y)
+            for (int x = 0; x < 176; ++x)
+                ASSERT_EQ(concealed[0][size_t(y) * 176 + x], 128) << "luma at " << x << "," << y;
+        ASSERT_GT(top, 8);
+        EXPECT_TRUE(std::equal(peer[0].begin(), peer[0].begin() + 176 * (top - 8), concealed[0].begin()))
+            << "rows above the missing slice differ";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X264, H264InterlacedRedundantSlices,
+    ::testing::Values(InterlacedRedundantCase{"CavlcMbaff", "--no-cabac --bframes 0 --slices 3 --tff", false},
+                      InterlacedRedundantCase{"CabacMbaffB", "--bframes 2 --slices 3 --tff", false},
+                      InterlacedRedundantCase{"CavlcFieldPairs",
+                                              "--no-cabac --no-8x8dct --bframes 0 --weightp 0 --ref 1 --slices 3", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
