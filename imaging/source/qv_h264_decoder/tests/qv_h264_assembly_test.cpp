@@ -451,4 +451,76 @@ TEST(H264Assembly, GetInfoDescribesAFieldPairByItsFirstField) {
     EXPECT_EQ(core.GetInfo(info), QV_STATUS_DATA_ISNT_ENOUGH);
 }
 
+// Extreme counts of types 0 and 2 in a damaged stream: the sums are formed in 64 bits and wrap
+// into 32 (what UBSan checks), the frame's count the smaller field's.
+TEST(H264Assembly, PictureOrderCountTypes0And2WrapAtTheirExtremes) {
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    auto wrap = [](int64_t v) { return int32_t(uint32_t(uint64_t(v))); };
+    H264_SEQ_PARAM_SET_EXT sps{};
+    sps.log2_max_pic_order_cnt_lsb_minus4 = 12;  // MaxPicOrderCntLsb 65536
+    struct Case0 {
+        const char* name;
+        uint32_t prevMsb, prevLsb, lsb;
+        int32_t deltaBottom;
+        int64_t msb;  // PicOrderCntMsb as the standard derives it, in 64 bits
+    };
+    const Case0 cases0[] = {
+        {"msb past the top: lsb wraps forwards", uint32_t(kMax - 65535), 65000, 10, 0, kMax - 65535 + 65536},
+        {"msb past the bottom: lsb wraps backwards", uint32_t(int32_t(-kMax)), 10, 65000, 0, -kMax - 65536},
+        {"delta_pic_order_cnt_bottom 2^31 - 1", 0x7FF00000u, 5, 6, int32_t(kMax), 0x7FF00000},
+        {"delta_pic_order_cnt_bottom -(2^31 - 1)", uint32_t(int32_t(-kMax + 1)), 0, 0, int32_t(-kMax), -kMax + 1},
+    };
+    for (const Case0& c : cases0) {
+        h264test::Dpb d;
+        d.core.prevPicOrderCntMsb = c.prevMsb;
+        d.core.prevPicOrderCntLsb = c.prevLsb;
+        H264_PARTIAL_SLICE_HEADER h{};
+        h.nal_ref_idc = 1;
+        h.pic_order_cnt_lsb = c.lsb;
+        h.delta_pic_order_cnt_bottom = c.deltaBottom;
+        d.core.DecodePicOrderCountType0(d.cur, sps, h);
+        const int32_t top = wrap(c.msb + c.lsb);
+        EXPECT_EQ(d.cur->m_fields[H264_TOP_FIELD].PicOrderCnt, top) << c.name;
+        EXPECT_EQ(d.cur->m_fields[H264_BOTTOM_FIELD].PicOrderCnt, wrap(int64_t(top) + c.deltaBottom)) << c.name;
+        EXPECT_EQ(d.cur->PicOrderCnt, std::min(top, wrap(int64_t(top) + c.deltaBottom))) << c.name;
+        EXPECT_EQ(d.core.prevPicOrderCntMsb, uint32_t(wrap(c.msb))) << c.name;
+        // A bottom field alone takes msb + lsb.
+        h264test::Dpb b;
+        b.core.prevPicOrderCntMsb = c.prevMsb;
+        b.core.prevPicOrderCntLsb = c.prevLsb;
+        h.field_pic_flag = 1;
+        h.bottom_field_flag = 1;
+        b.core.DecodePicOrderCountType0(b.cur, sps, h);
+        EXPECT_EQ(b.cur->m_fields[H264_BOTTOM_FIELD].PicOrderCnt, top) << c.name;
+    }
+    // Type 2 with MaxFrameNum 65536 and FrameNumOffset at the top of its 32 bits: frame_num
+    // below the previous one adds MaxFrameNum again.
+    sps.log2_max_frame_num_minus4 = 12;
+    struct Case2 {
+        const char* name;
+        uint32_t prevOffset, prevFrameNum, frameNum, nalRefIdc;
+        int field;
+    };
+    const Case2 cases2[] = {
+        {"reference frame, frame_num wraps", 0xFFFFFFFFu, 65535, 0, 1, -1},
+        {"non-reference frame", 0xFFFFFFFFu, 65535, 1, 0, -1},
+        {"bottom field, no wrap", 0x7FFFFFFFu, 3, 65535, 1, 1},
+    };
+    for (const Case2& c : cases2) {
+        h264test::Dpb d;
+        d.core.prevFrameNumOffset = c.prevOffset;
+        d.core.prevFrameNum = c.prevFrameNum;
+        H264_PARTIAL_SLICE_HEADER h{};
+        h.frame_num = c.frameNum;
+        h.nal_ref_idc = c.nalRefIdc;
+        h.field_pic_flag = c.field >= 0;
+        h.bottom_field_flag = c.field == 1;
+        d.core.DecodePicOrderCountType2(d.cur, sps, h);
+        const int64_t offset = int64_t(c.prevOffset) + (c.frameNum < c.prevFrameNum ? 65536 : 0);
+        const int32_t count = wrap(2 * (offset + c.frameNum) - (c.nalRefIdc == 0 ? 1 : 0));
+        EXPECT_EQ(d.cur->m_fields[c.field == 1 ? 1 : 0].PicOrderCnt, count) << c.name;
+        EXPECT_EQ(d.core.prevFrameNumOffset, uint32_t(wrap(offset))) << c.name;
+    }
+}
+
 }  // namespace

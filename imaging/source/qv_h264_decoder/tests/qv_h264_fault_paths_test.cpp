@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <string>
@@ -240,6 +241,80 @@ INSTANTIATE_TEST_SUITE_P(
                       InterlacedRedundantCase{"CabacMbaffB", "--bframes 2 --slices 3 --tff", false},
                       InterlacedRedundantCase{"CavlcFieldPairs",
                                               "--no-cabac --no-8x8dct --bframes 0 --weightp 0 --ref 1 --slices 3", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PocExtremeCase {
+    const char* name;
+    const char* options;
+};
+
+void PrintTo(const PocExtremeCase& c, std::ostream* os) { *os << c.name; }
+
+class H264PictureOrderCountExtremes : public ::testing::TestWithParam<PocExtremeCase> {};
+
+// delta_pic_order_cnt_bottom at its extremes, 2^31 - 1 and -(2^31 - 1), in every other picture of
+// a B-pyramid stream with temporal direct prediction and implicit weights: the field and frame
+// counts wrap, and the distances direct prediction, the weights and the output order take from
+// them span the whole 32 bits. The stream decodes without an error or undefined behaviour into
+// as many pictures, the same ones at every worker count; the I picture and the first P picture,
+// which no count reaches, equal ffmpeg's.
+TEST_P(H264PictureOrderCountExtremes, BottomCountDeltasAtTheirLimitsDecodeDeterministically) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    const PocExtremeCase& c = GetParam();
+    qvts::TempDir dir;
+    qvts::FixtureSource src;
+    src.frames = 9;
+    const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, c.options);
+    ASSERT_TRUE(fx.ok()) << fx.error;
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    const int64_t deltas[] = {kMax, 0, -kMax};
+    size_t slices = 0;
+    const h264test::RewrittenStream r = h264test::RewriteUnits(
+        fx.file, fx.stream, fx.packetSizes, [&](size_t, unsigned type, const h264test::TraceSection* section) {
+            h264test::UnitEdit e;
+            if (section == nullptr)
+                return e;
+            if (type == 8) {
+                e.edits = h264test::ReplaceField(*section, "bottom_field_pic_order_in_frame_present_flag", {true});
+            } else if (type == 1 || type == 5) {
+                const std::vector<bool> bits = h264test::SEBits(deltas[slices++ % 3]);
+                e.edits = h264test::ReplaceField(*section, "delta_pic_order_cnt_bottom", bits);
+                if (e.edits.empty())
+                    e.edits = h264test::EditAtField(*section, "pic_order_cnt_lsb", bits, true);
+            }
+            return e;
+        });
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_EQ(slices, 9u);
+    // The counts put most pictures before the IDR picture in output order; which of them a
+    // worker count holds back long enough to be overtaken differs, so the pictures are compared
+    // as a set here.
+    std::vector<Picture> ours;
+    for (const uint32_t workers : {1u, 2u, 3u, 8u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        h264test::Decoded d = h264test::DecodeAll(r.stream, r.packetSizes, workers);
+        EXPECT_EQ(d.firstError, QV_STATUS_OK);
+        ASSERT_EQ(d.pictures.size(), 9u);
+        std::sort(d.pictures.begin(), d.pictures.end());
+        if (workers == 1)
+            ours = d.pictures;
+        else
+            EXPECT_TRUE(d.pictures == ours) << "pictures differ from one worker's";
+    }
+    // The stream as written, ffmpeg's: its I and P pictures stand unchanged among ours.
+    const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", 176 * 144 * 3 / 2);
+    ASSERT_EQ(peer.size(), 9u);
+    // In decoding order I0 P4 B2 B1 B3 P8 B6 B5 B7: P8 may predict from B2, a reference.
+    for (const size_t k : {size_t(0), size_t(4)})
+        EXPECT_TRUE(std::binary_search(ours.begin(), ours.end(), peer[k])) << "picture " << k << " of ffmpeg's";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X264, H264PictureOrderCountExtremes,
+    ::testing::Values(
+        PocExtremeCase{"Frames", "--no-cabac --bframes 3 --b-pyramid normal --direct temporal --weightb --b-adapt 0"},
+        PocExtremeCase{"Mbaff", "--no-cabac --bframes 3 --b-pyramid normal --direct temporal --weightb --b-adapt 0 --tff"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
