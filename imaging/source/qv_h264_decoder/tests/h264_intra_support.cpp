@@ -131,6 +131,23 @@ Decoded DecodeAll(const std::vector<uint8_t>& stream, const std::vector<size_t>&
     return out;
 }
 
+std::vector<Picture> DecodeAtEveryWorkerCount(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
+                                              bool unordered) {
+    std::vector<Picture> first;
+    for (const uint32_t workers : {1u, 2u, 3u, 8u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        Decoded d = DecodeAll(stream, packets, workers);
+        EXPECT_EQ(d.firstError, QV_STATUS_OK);
+        if (unordered)
+            std::sort(d.pictures.begin(), d.pictures.end());
+        if (workers == 1)
+            first = std::move(d.pictures);
+        else
+            EXPECT_TRUE(d.pictures == first) << "pictures differ from one worker's";
+    }
+    return first;
+}
+
 void ExpectSecondPacketCutsDecodeSafely(const std::vector<uint8_t>& stream, const std::vector<size_t>& sizes,
                                         const Picture& last) {
     ASSERT_GE(sizes.size(), 2u);

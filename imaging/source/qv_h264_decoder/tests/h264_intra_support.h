@@ -66,6 +66,11 @@ struct Decoded {
 };
 Decoded DecodeAll(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets, uint32_t workers = 1);
 
+// The pictures of stream at 1, 2, 3 and 8 workers, which must agree (as sets, each sorted, when
+// unordered), and the first error, which must be none; failures are reported as test failures.
+std::vector<Picture> DecodeAtEveryWorkerCount(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
+                                              bool unordered = false);
+
 // Cuts the stream's second packet at every byte (the packet sizes say where): each cut decodes
 // at one worker into at least 3 pictures, the last equal to last, and every seventh cut gives
 // the same pictures at 3 workers. Failures are reported as test failures.

@@ -21,6 +21,7 @@ using namespace QuovantSoftware;
 
 namespace {
 
+using h264test::DecodeAtEveryWorkerCount;
 using h264test::Picture;
 
 bool HavePeers() { return qvts::HaveProgram("x264") && qvts::HaveProgram("ffmpeg"); }
@@ -66,10 +67,11 @@ TEST(H264FaultPaths, ForeignSequenceSetLeavesTheActiveBuffer) {
     qvts::TempDir dir;
     qvts::FixtureSource src;
     src.frames = 12;
-    const qvts::CodecFixture fx =
-        qvts::MakeX264Fixture(dir, "pyramid", src, "--no-cabac --bframes 3 --b-pyramid normal --ref 3");
+    const h264test::PeerFixture f =
+        h264test::MakePeerFixture(dir, "pyramid", src, nullptr, "--no-cabac --bframes 3 --b-pyramid normal --ref 3");
+    const qvts::CodecFixture& fx = f.fx;
     ASSERT_TRUE(fx.ok()) << fx.error;
-    const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", 176 * 144 * 3 / 2);
+    const std::vector<Picture>& peer = f.peer;
     ASSERT_EQ(peer.size(), 12u);
 
     // The stream's own SPS as id 1 at level 1.0, 352x288 with one reference frame: a buffer of
@@ -114,21 +116,6 @@ TEST(H264FaultPaths, ForeignSequenceSetLeavesTheActiveBuffer) {
             h264test::ExpectSameYuv420Pictures(d.pictures, peer, 176, 144);
         }
     }
-}
-
-// The pictures of stream at 1, 2, 3 and 8 workers, which must agree, without an error.
-std::vector<Picture> DecodeAtEveryWorkerCount(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets) {
-    std::vector<Picture> first;
-    for (const uint32_t workers : {1u, 2u, 3u, 8u}) {
-        SCOPED_TRACE("workers " + std::to_string(workers));
-        const h264test::Decoded d = h264test::DecodeAll(stream, packets, workers);
-        EXPECT_EQ(d.firstError, QV_STATUS_OK);
-        if (workers == 1)
-            first = d.pictures;
-        else
-            EXPECT_TRUE(d.pictures == first) << "pictures differ from one worker's";
-    }
-    return first;
 }
 
 struct InterlacedRedundantCase {
@@ -265,7 +252,8 @@ TEST_P(H264PictureOrderCountExtremes, BottomCountDeltasAtTheirLimitsDecodeDeterm
     qvts::TempDir dir;
     qvts::FixtureSource src;
     src.frames = 9;
-    const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, c.options);
+    const h264test::PeerFixture f = h264test::MakePeerFixture(dir, c.name, src, nullptr, c.options);
+    const qvts::CodecFixture& fx = f.fx;
     ASSERT_TRUE(fx.ok()) << fx.error;
     constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
     const int64_t deltas[] = {kMax, 0, -kMax};
@@ -290,20 +278,10 @@ TEST_P(H264PictureOrderCountExtremes, BottomCountDeltasAtTheirLimitsDecodeDeterm
     // The counts put most pictures before the IDR picture in output order; which of them a
     // worker count holds back long enough to be overtaken differs, so the pictures are compared
     // as a set here.
-    std::vector<Picture> ours;
-    for (const uint32_t workers : {1u, 2u, 3u, 8u}) {
-        SCOPED_TRACE("workers " + std::to_string(workers));
-        h264test::Decoded d = h264test::DecodeAll(r.stream, r.packetSizes, workers);
-        EXPECT_EQ(d.firstError, QV_STATUS_OK);
-        ASSERT_EQ(d.pictures.size(), 9u);
-        std::sort(d.pictures.begin(), d.pictures.end());
-        if (workers == 1)
-            ours = d.pictures;
-        else
-            EXPECT_TRUE(d.pictures == ours) << "pictures differ from one worker's";
-    }
+    const std::vector<Picture> ours = DecodeAtEveryWorkerCount(r.stream, r.packetSizes, true);
+    ASSERT_EQ(ours.size(), 9u);
     // The stream as written, ffmpeg's: its I and P pictures stand unchanged among ours.
-    const std::vector<Picture> peer = h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", 176 * 144 * 3 / 2);
+    const std::vector<Picture>& peer = f.peer;
     ASSERT_EQ(peer.size(), 9u);
     // In decoding order I0 P4 B2 B1 B3 P8 B6 B5 B7: P8 may predict from B2, a reference.
     for (const size_t k : {size_t(0), size_t(4)})

@@ -25,24 +25,10 @@ using namespace QuovantSoftware;
 
 namespace {
 
+using h264test::DecodeAtEveryWorkerCount;
 using h264test::Picture;
 
 bool HavePeers() { return qvts::HaveProgram("x264") && qvts::HaveProgram("ffmpeg"); }
-
-// The pictures of stream at every worker count, which must agree; the first error must be none.
-std::vector<Picture> DecodeAtEveryWorkerCount(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets) {
-    std::vector<Picture> first;
-    for (const uint32_t workers : {1u, 2u, 3u, 8u}) {
-        SCOPED_TRACE("workers " + std::to_string(workers));
-        const h264test::Decoded d = h264test::DecodeAll(stream, packets, workers);
-        EXPECT_EQ(d.firstError, QV_STATUS_OK);
-        if (workers == 1)
-            first = d.pictures;
-        else
-            EXPECT_TRUE(d.pictures == first) << "pictures differ from one worker's";
-    }
-    return first;
-}
 
 struct RedundantCase {
     const char* name;
