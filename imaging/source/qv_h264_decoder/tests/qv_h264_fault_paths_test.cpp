@@ -1,12 +1,12 @@
 // Fault regressions on the picture kinds and stream shapes the first tests of each fault left out:
-// parameter sets of other ids arriving mid-stream, and more, each decoded against ffmpeg's
-// decode of the stream as the encoder wrote it.
+// a sequence set of another id arriving mid-stream, redundant slices of MBAFF frames and field
+// pairs, picture order counts at their extremes; against ffmpeg's decode of the stream as the
+// encoder wrote it, at several worker counts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <limits>
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,12 +27,16 @@ using h264test::Picture;
 bool HavePeers() { return qvts::HaveProgram("x264") && qvts::HaveProgram("ffmpeg"); }
 
 // The edits of every named field of section, in increasing position, each replaced by its bits.
+// found counts the fields there were.
 std::vector<h264test::BitEdit> ReplaceFields(const h264test::TraceSection& section,
-                                             const std::vector<std::pair<std::string, std::vector<bool>>>& fields) {
+                                             const std::vector<std::pair<std::string, std::vector<bool>>>& fields,
+                                             size_t& found) {
     std::vector<h264test::BitEdit> edits;
     for (const auto& [name, bits] : fields)
-        for (const h264test::BitEdit& e : h264test::ReplaceField(section, name, bits))
+        for (const h264test::BitEdit& e : h264test::ReplaceField(section, name, bits)) {
             edits.push_back(e);
+            ++found;
+        }
     std::sort(edits.begin(), edits.end(),
               [](const h264test::BitEdit& a, const h264test::BitEdit& b) { return a.position < b.position; });
     return edits;
@@ -76,17 +80,20 @@ TEST(H264FaultPaths, ForeignSequenceSetLeavesTheActiveBuffer) {
 
     // The stream's own SPS as id 1 at level 1.0, 352x288 with one reference frame: a buffer of
     // one frame (396 macroblocks of 396).
+    size_t spsEdits = 0;
     const h264test::RewrittenStream other =
-        h264test::RewriteParameterSets(fx.file, fx.stream, fx.packetSizes, [](const h264test::TraceSection& s) {
+        h264test::RewriteParameterSets(fx.file, fx.stream, fx.packetSizes, [&](const h264test::TraceSection& s) {
             if (s.kind != "Sequence Parameter Set")
                 return std::vector<h264test::BitEdit>{};
             return ReplaceFields(s, {{"level_idc", Bits8(10)},
                                      {"seq_parameter_set_id", h264test::UEBits(1)},
                                      {"max_num_ref_frames", h264test::UEBits(1)},
                                      {"pic_width_in_mbs_minus1", h264test::UEBits(21)},
-                                     {"pic_height_in_map_units_minus1", h264test::UEBits(17)}});
+                                     {"pic_height_in_map_units_minus1", h264test::UEBits(17)}},
+                                 spsEdits);
         });
     ASSERT_TRUE(other.error.empty()) << other.error;
+    ASSERT_EQ(spsEdits, 5u) << "fields of the SPS not found";
     const std::vector<uint8_t> sps1 = FirstUnitOfType(other.stream, 7);
     ASSERT_FALSE(sps1.empty());
     ASSERT_NE(sps1, FirstUnitOfType(fx.stream, 7));
