@@ -6,17 +6,24 @@
 // structure-aware three times in four: header fields, reference counts and lists, weights,
 // marking, bit depth and level, a crafted first macroblock (h264_header_mutator.h); libFuzzer's
 // own byte mutation otherwise, and whenever the input holds nothing the chosen change applies to.
+// Inputs with a sequence set the reader takes for pictures above standard definition are left
+// out: one such picture cost seconds under the sanitizers and the corpus drifted toward them,
+// while what they reach beyond small pictures (sizes, the reader's limits) the header target
+// and the tests cover.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "h264_fuzz_options.h"
 #include "h264_header_mutator.h"
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
 #include "qv_h264_decoder/CH264Decoder.h"
+#include "qv_h264_decoder/qv_h264_bit_stream.h"
+#include "qv_h264_decoder/qv_h264_param_sets.h"
 #include "qv_test_system/fuzz_guarded_bytes.h"
 
 using namespace QuovantSoftware;
@@ -29,6 +36,36 @@ constexpr qvSize kDestinationSizes[4] = {{64, 48}, {176, 144}, {32, 16}, {200, 1
 void CheckStatus(eQvStatus status) {
     if (status == QV_ERROR_EXCEPTION_OCCURED)
         std::abort();
+}
+
+// 720x576: the largest picture an input may name.
+constexpr uint64_t kMostMacroblocks = 45 * 36;
+
+// True when a unit of the sample, from its start code to the next, is a sequence set that reads
+// as a picture of more than kMostMacroblocks.
+bool NamesLargePicture(const uint8_t* p, size_t n) {
+    for (size_t i = 0; i + 3 < n; ++i) {
+        if (p[i] != 0 || p[i + 1] != 0 || p[i + 2] != 1)
+            continue;
+        size_t end = i + 3;
+        while (end + 2 < n && !(p[end] == 0 && p[end + 1] == 0 && p[end + 2] == 1))
+            ++end;
+        if (end + 2 >= n)
+            end = n;
+        if ((p[i + 3] & 0x1F) == 7) {
+            std::vector<uint8_t> copy(end - i + SOURCE_SAFE_GUARD, 0xFF);
+            size_t size = 0;
+            qvRemovePreventionBytes(copy.data(), size, p + i, end - i);
+            std::fill(copy.begin() + std::ptrdiff_t(size), copy.end(), 0xFF);
+            H264_SEQ_PARAM_SET_EXT sps{};
+            if (qvDecodeH264SequenceParamSet(&sps, copy.data(), size) == QV_STATUS_OK &&
+                (uint64_t(sps.pic_width_in_mbs_minus1) + 1) * (uint64_t(sps.pic_height_in_map_units_minus1) + 1) *
+                        (2 - sps.frame_mbs_only_flag) > kMostMacroblocks)
+                return true;
+        }
+        i = end - 1;
+    }
+    return false;
 }
 
 }  // namespace
@@ -44,6 +81,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
+    for (size_t pos = 1; pos + 2 <= size;) {
+        const size_t n = std::min<size_t>((size_t(data[pos]) << 8) | data[pos + 1], size - pos - 2);
+        if (NamesLargePicture(data + pos + 2, n))
+            return -1;  // kept out of the corpus
+        pos += 2 + n;
+    }
     const uint8_t pick = data[0];
     const uint32_t workers = (pick & 1) ? 3 : 1;
     const qvSize dimension = kDestinationSizes[(pick >> 1) & 3];
