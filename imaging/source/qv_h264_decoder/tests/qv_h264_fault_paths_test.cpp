@@ -5,16 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "h264_header_mutator.h"
 #include "h264_header_rewriter.h"
 #include "h264_intra_support.h"
 #include "h264_trace_headers.h"
+#include "qv_basic/CMediaSample.h"
+#include "qv_basic/CVideoSample.h"
+#include "qv_h264_decoder/CH264Decoder.h"
 #include "qv_test_system/codec_fixture.h"
 
 using namespace QuovantSoftware;
@@ -301,5 +312,291 @@ INSTANTIATE_TEST_SUITE_P(
         PocExtremeCase{"Frames", "--no-cabac --bframes 3 --b-pyramid normal --direct temporal --weightb --b-adapt 0"},
         PocExtremeCase{"Mbaff", "--no-cabac --bframes 3 --b-pyramid normal --direct temporal --weightb --b-adapt 0 --tff"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// --- Faults answered through the decoder object's Decode, one call per sample as a player makes
+// them, then the drain.
+
+namespace {
+
+// Ends the process when one decoder call runs longer than its bound: a thread stuck inside the
+// decoder cannot be taken back, and a hang must not pass as a slow test.
+class CallBound {
+public:
+    CallBound(std::string what, int seconds) : m_what(std::move(what)), m_ms(seconds * 1000) {
+        Arm();
+        m_thread = std::thread([this] {
+            std::unique_lock<std::mutex> l(m_lock);
+            while (!m_done) {
+                m_wake.wait_for(l, std::chrono::milliseconds(50));
+                if (!m_done && Now() > m_deadline) {
+                    std::fprintf(stderr, "a decoder call ran over %d ms: %s\n", m_ms, m_what.c_str());
+                    std::fflush(stderr);
+                    std::abort();
+                }
+            }
+        });
+    }
+    ~CallBound() {
+        {
+            std::lock_guard<std::mutex> l(m_lock);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    void Arm() { m_deadline = Now() + m_ms; }
+
+private:
+    static int64_t Now() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    std::string m_what;
+    int m_ms;
+    std::atomic<int64_t> m_deadline{0};
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+// What the decoder object answered over a stream.
+struct DecoderRun {
+    std::vector<Picture> pictures;                    // each I420 picture a call delivered
+    std::vector<std::pair<size_t, eQvStatus>> fails;  // the call (counted from 0) and its failure
+    std::vector<size_t> deliveredBefore;              // per failure, the pictures delivered before it
+    bool ended = false;                               // the drain reached the end of the stream
+};
+
+// Feeds stream to a decoder made by qvNewH264Decoder at workers, one call per packet, then drains
+// it, every call into a fresh I420 destination of width x height, or the one unproducible(call)
+// gives. Each call is bounded; the drain takes at most as many calls as there are packets and 16
+// more, so that a picture handed out again and again shows as a missing end.
+DecoderRun RunDecoder(const std::vector<uint8_t>& stream, const std::vector<size_t>& packets, uint32_t workers, int width,
+                      int height, const std::function<bool(size_t call, CVideoSample&, std::vector<uint8_t>&)>& unproducible,
+                      const std::string& what) {
+    DecoderRun out;
+    const BasicInterfacePtr object = TakeOwnership(qvNewH264Decoder());
+    const std::shared_ptr<IVideoDecoder> decoder = QueryInterface<IVideoDecoder>(object);
+    QV_VIDEO_STREAM_INFO avc{};
+    avc.compression = QV_VIDEO_AVC;
+    VIDEO_DECODER_PARAMETERS params{};
+    params.numThreads = workers;
+    if (!decoder || decoder->Initialize(avc, &params) != QV_STATUS_OK) {
+        ADD_FAILURE() << "the decoder would not start";
+        return out;
+    }
+    const size_t bytes = size_t(width) * size_t(height) * 3 / 2;
+    CallBound bound(what + " at " + std::to_string(workers) + " workers", 20);
+    size_t offset = 0;
+    for (size_t call = 0; call < packets.size() + 16 + packets.size(); ++call) {
+        std::vector<uint8_t> picture(bytes, 0xA5);
+        CVideoSample destination;
+        if (!unproducible || !unproducible(call, destination, picture)) {
+            IMAGE_FORMAT format{};
+            format.colorFormat = QV_FORMAT_I420;
+            format.dimension = {uint32_t(width), uint32_t(height)};
+            destination.SetImageFormat(format);
+            destination.SetBufferPointer(picture.data(), picture.size());
+        }
+        CMediaSample sample;
+        const bool drain = call >= packets.size();
+        if (!drain) {
+            sample.SetBufferPointer(const_cast<uint8_t*>(stream.data() + offset), packets[call]);
+            sample.IncreaseDataSize(packets[call]);
+            offset += packets[call];
+        }
+        bound.Arm();
+        const eQvStatus r = decoder->Decode(&destination, drain ? nullptr : &sample);
+        if (r == QV_STATUS_OK) {
+            EXPECT_EQ(destination.GetDataSize(), bytes) << "call " << call;
+            out.pictures.push_back(picture);
+        } else if (drain && r == QV_ERROR_END_OF_STREAM) {
+            out.ended = true;
+            break;
+        } else if (r < 0) {
+            out.fails.emplace_back(call, r);
+            out.deliveredBefore.push_back(out.pictures.size());
+        } else {
+            EXPECT_EQ(r, QV_STATUS_DATA_ISNT_ENOUGH) << "call " << call;
+        }
+    }
+    return out;
+}
+
+std::string Describe(const DecoderRun& run) {
+    std::string s = std::to_string(run.pictures.size()) + " pictures, failures:";
+    for (const auto& [call, status] : run.fails)
+        s += " call " + std::to_string(call) + " -> " + std::to_string(int(status));
+    return s + (run.ended ? ", ended" : ", no end");
+}
+
+// testsrc2 at 176x144 through x264 as CAVLC I and P pictures, an IDR picture every fourth, and
+// ffmpeg's decode of it.
+h264test::PeerFixture MakeTwoGopFixture(const qvts::TempDir& dir, const char* extra = "") {
+    qvts::FixtureSource src;
+    src.frames = 8;
+    return h264test::MakePeerFixture(dir, "gops", src, nullptr,
+                                     std::string("--no-cabac --bframes 0 --ref 1 --keyint 4 --min-keyint 4 --scenecut 0 ") +
+                                         extra);
+}
+
+void WriteFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A P slice with disable_deblocking_filter_idc 3, which no filter mode has, is refused by its
+// header: the call that brings it answers -1 and no call hangs. The pictures before it are
+// ffmpeg's, and from the next IDR picture on every picture is ffmpeg's again.
+TEST(H264FaultPathsDecode, DeblockingIdcAboveTwoFailsItsSampleAndDecodingResumesAtTheIdr) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    const h264test::PeerFixture f = MakeTwoGopFixture(dir);
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    ASSERT_EQ(f.peer.size(), 8u);
+    ASSERT_EQ(f.fx.packetSizes.size(), 8u);
+    size_t slices = 0;
+    const h264test::RewrittenStream r = h264test::RewriteUnits(
+        f.fx.file, f.fx.stream, f.fx.packetSizes, [&](size_t, unsigned type, const h264test::TraceSection* section) {
+            h264test::UnitEdit e;
+            if (section != nullptr && (type == 1 || type == 5) && slices++ == 2)
+                e.edits = h264test::ReplaceField(*section, "disable_deblocking_filter_idc", h264test::UEBits(3));
+            return e;
+        });
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_EQ(slices, 8u);
+    // trace_headers reads the edit back in the third picture's slice and nowhere else.
+    const std::filesystem::path file = dir.path() / "idc3.264";
+    WriteFile(file, r.stream);
+    std::string error;
+    std::vector<int64_t> idcs;
+    for (const h264test::TraceSection& s : h264test::TraceHeaders(file, &error))
+        for (const h264test::TraceField& field : s.fields)
+            if (s.kind == "Slice Header" && field.name == "disable_deblocking_filter_idc")
+                idcs.push_back(field.value);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(idcs, (std::vector<int64_t>{0, 0, 3, 0, 0, 0, 0, 0}));
+
+    for (const uint32_t workers : {1u, 3u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        const DecoderRun run = RunDecoder(r.stream, r.packetSizes, workers, 176, 144, nullptr, "idc 3");
+        EXPECT_TRUE(run.ended) << Describe(run);
+        ASSERT_EQ(run.fails.size(), 1u) << Describe(run);
+        EXPECT_EQ(run.fails[0], std::make_pair(size_t(2), QV_ERROR_FAILED));
+        // The refused picture has no slice to show; the one after it predicts from a picture
+        // that never came, so only its presence counts.
+        ASSERT_EQ(run.pictures.size(), 7u) << Describe(run);
+        const std::vector<Picture> before(run.pictures.begin(), run.pictures.begin() + 2);
+        const std::vector<Picture> after(run.pictures.begin() + 3, run.pictures.end());
+        h264test::ExpectSameYuv420Pictures(before, {f.peer[0], f.peer[1]}, 176, 144);
+        h264test::ExpectSameYuv420Pictures(after, std::vector<Picture>(f.peer.begin() + 4, f.peer.end()), 176, 144);
+    }
+}
+
+struct UnproducibleCase {
+    const char* name;
+    eColorFormat format;
+    size_t bytes;  // of the buffer offered
+};
+
+void PrintTo(const UnproducibleCase& c, std::ostream* os) { *os << c.name; }
+
+class H264UnproducibleDestination : public ::testing::TestWithParam<UnproducibleCase> {};
+
+// A destination the conversion cannot fill fails the call that offers it, once, and gives up the
+// picture due: the calls after it deliver the other pictures, in order and as ffmpeg has them,
+// and the drain reaches the end of the stream instead of retrying the picture.
+TEST_P(H264UnproducibleDestination, FailsOnceAndReleasesThePictureDue) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    const UnproducibleCase& c = GetParam();
+    qvts::TempDir dir;
+    const h264test::PeerFixture f = MakeTwoGopFixture(dir);
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    ASSERT_EQ(f.peer.size(), 8u);
+    auto unproducible = [&](size_t call, CVideoSample& d, std::vector<uint8_t>& buffer) {
+        if (call != 4)
+            return false;
+        IMAGE_FORMAT format{};
+        format.colorFormat = c.format;
+        format.dimension = {176, 144};
+        d.SetImageFormat(format);
+        d.SetBufferPointer(buffer.data(), std::min(c.bytes, buffer.size()));
+        return true;
+    };
+    for (const uint32_t workers : {1u, 3u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        const DecoderRun run = RunDecoder(f.fx.stream, f.fx.packetSizes, workers, 176, 144, unproducible, c.name);
+        EXPECT_TRUE(run.ended) << Describe(run);
+        ASSERT_EQ(run.fails.size(), 1u) << Describe(run);
+        EXPECT_EQ(run.fails[0].first, 4u);
+        EXPECT_LT(run.fails[0].second, 0);
+        std::vector<Picture> expected = f.peer;
+        ASSERT_LT(run.deliveredBefore[0], expected.size());
+        expected.erase(expected.begin() + ptrdiff_t(run.deliveredBefore[0]));
+        h264test::ExpectSameYuv420Pictures(run.pictures, expected, 176, 144);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decode, H264UnproducibleDestination,
+    ::testing::Values(UnproducibleCase{"BufferTooSmall", QV_FORMAT_I420, 1000},
+                      UnproducibleCase{"UnknownColourFormat", eColorFormat(0x7777), 176 * 144 * 3 / 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A crop of 100 columns passes the sequence set's check, which counts samples, but two samples a
+// unit make it wider than the picture: each picture of that sequence fails its conversion with
+// -4 once and is given up; the sequence set of the next IDR picture crops nothing, and its
+// pictures come as ffmpeg has them.
+TEST(H264FaultPathsDecode, CropLeavingNoSamplesFailsItsPicturesAndLaterOnesCome) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    const h264test::PeerFixture f = MakeTwoGopFixture(dir);
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    ASSERT_EQ(f.peer.size(), 8u);
+    ASSERT_EQ(f.fx.packetSizes.size(), 8u);
+    std::vector<size_t> setPackets;
+    bool edited = false;
+    std::vector<bool> crop = {true};
+    for (const uint64_t v : {60u, 40u, 0u, 0u})
+        for (const bool b : h264test::UEBits(v))
+            crop.push_back(b);
+    // Only the first IDR picture's sequence set crops; the encoder repeats the set in front of
+    // the second.
+    const h264test::RewrittenStream r = h264test::RewriteUnits(
+        f.fx.file, f.fx.stream, f.fx.packetSizes, [&](size_t, unsigned type, const h264test::TraceSection* section) {
+            h264test::UnitEdit e;
+            if (section != nullptr && type == 7) {
+                if (setPackets.empty()) {
+                    e.edits = h264test::ReplaceField(*section, "frame_cropping_flag", crop);
+                    edited = !e.edits.empty();
+                }
+                setPackets.push_back(section->packet);
+            }
+            return e;
+        });
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_EQ(setPackets, (std::vector<size_t>{0, 4}));
+    ASSERT_TRUE(edited) << "the sequence set has no frame_cropping_flag";
+    for (const uint32_t workers : {1u, 3u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        const DecoderRun run = RunDecoder(r.stream, r.packetSizes, workers, 176, 144, nullptr, "empty crop");
+        EXPECT_TRUE(run.ended) << Describe(run);
+        ASSERT_EQ(run.fails.size(), 4u) << Describe(run);
+        for (size_t k = 0; k < run.fails.size(); ++k) {
+            EXPECT_EQ(run.fails[k].second, QV_ERROR_BAD_SIZE) << "failure " << k;
+            EXPECT_EQ(run.deliveredBefore[k], 0u) << "failure " << k;
+            if (k > 0) {
+                EXPECT_GT(run.fails[k].first, run.fails[k - 1].first) << "a picture failed twice";
+            }
+        }
+        h264test::ExpectSameYuv420Pictures(run.pictures, std::vector<Picture>(f.peer.begin() + 4, f.peer.end()), 176,
+                                           144);
+    }
+}
 
 }  // namespace
