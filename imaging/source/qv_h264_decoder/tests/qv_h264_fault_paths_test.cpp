@@ -367,6 +367,7 @@ struct DecoderRun {
     std::vector<Picture> pictures;                    // each I420 picture a call delivered
     std::vector<std::pair<size_t, eQvStatus>> fails;  // the call (counted from 0) and its failure
     std::vector<size_t> deliveredBefore;              // per failure, the pictures delivered before it
+    std::vector<qvSize> described;                    // what GetInfo answered after each call, when it could
     bool ended = false;                               // the drain reached the end of the stream
 };
 
@@ -410,6 +411,11 @@ DecoderRun RunDecoder(const std::vector<uint8_t>& stream, const std::vector<size
         }
         bound.Arm();
         const eQvStatus r = decoder->Decode(&destination, drain ? nullptr : &sample);
+        QV_VIDEO_STREAM_INFO info{};
+        if (decoder->GetInfo(info) == QV_STATUS_OK) {
+            const IMAGE_FORMAT native = info.nativeFormat;
+            out.described.push_back(native.dimension);
+        }
         if (r == QV_STATUS_OK) {
             EXPECT_EQ(destination.GetDataSize(), bytes) << "call " << call;
             out.pictures.push_back(picture);
@@ -549,8 +555,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A crop of 100 columns passes the sequence set's check, which counts samples, but two samples a
 // unit make it wider than the picture: each picture of that sequence fails its conversion with
-// -4 once and is given up; the sequence set of the next IDR picture crops nothing, and its
-// pictures come as ffmpeg has them.
+// -4 once and is given up, and GetInfo describes such a picture as 0 samples wide; the sequence
+// set of the next IDR picture crops nothing, and its pictures come as ffmpeg has them.
 TEST(H264FaultPathsDecode, CropLeavingNoSamplesFailsItsPicturesAndLaterOnesCome) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
@@ -596,6 +602,12 @@ TEST(H264FaultPathsDecode, CropLeavingNoSamplesFailsItsPicturesAndLaterOnesCome)
         }
         h264test::ExpectSameYuv420Pictures(run.pictures, std::vector<Picture>(f.peer.begin() + 4, f.peer.end()), 176,
                                            144);
+        ASSERT_FALSE(run.described.empty());
+        EXPECT_EQ(run.described.front().width, 0u) << "the first picture, cropped to nothing";
+        for (const qvSize& d : run.described) {
+            EXPECT_TRUE(d.width == 0 || d.width == 176) << d.width;
+            EXPECT_EQ(d.height, 144u);
+        }
     }
 }
 
