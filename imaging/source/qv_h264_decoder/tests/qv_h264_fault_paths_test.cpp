@@ -17,6 +17,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "h264_header_mutator.h"
@@ -392,7 +393,8 @@ DecoderRun RunDecoder(const std::vector<uint8_t>& stream, const std::vector<size
     const size_t bytes = size_t(width) * size_t(height) * 3 / 2;
     CallBound bound(what + " at " + std::to_string(workers) + " workers", 20);
     size_t offset = 0;
-    for (size_t call = 0; call < packets.size() + 16 + packets.size(); ++call) {
+    const size_t calls = 2 * packets.size() + 16;
+    for (size_t call = 0; call < calls; ++call) {
         std::vector<uint8_t> picture(bytes, 0xA5);
         CVideoSample destination;
         if (!unproducible || !unproducible(call, destination, picture)) {
