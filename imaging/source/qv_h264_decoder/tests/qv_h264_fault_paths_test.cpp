@@ -590,6 +590,18 @@ TEST(H264FaultPathsDecode, CropLeavingNoSamplesFailsItsPicturesAndLaterOnesCome)
     ASSERT_TRUE(r.error.empty()) << r.error;
     ASSERT_EQ(setPackets, (std::vector<size_t>{0, 4}));
     ASSERT_TRUE(edited) << "the sequence set has no frame_cropping_flag";
+    // trace_headers reads the offsets back from the first set, and no crop in the second.
+    const std::filesystem::path file = dir.path() / "cropped.264";
+    WriteFile(file, r.stream);
+    std::string error;
+    std::vector<int64_t> offsets;
+    for (const h264test::TraceSection& s : h264test::TraceHeaders(file, &error))
+        for (const h264test::TraceField& field : s.fields)
+            if (s.kind == "Sequence Parameter Set" &&
+                (field.name == "frame_cropping_flag" || field.name.rfind("frame_crop_", 0) == 0))
+                offsets.push_back(field.value);
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(offsets, (std::vector<int64_t>{1, 60, 40, 0, 0, 0}));
     for (const uint32_t workers : {1u, 3u}) {
         SCOPED_TRACE("workers " + std::to_string(workers));
         const DecoderRun run = RunDecoder(r.stream, r.packetSizes, workers, 176, 144, nullptr, "empty crop");
