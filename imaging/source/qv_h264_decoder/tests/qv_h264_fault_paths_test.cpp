@@ -552,7 +552,9 @@ TEST_P(H264UnproducibleDestination, FailsOnceAndReleasesThePictureDue) {
 INSTANTIATE_TEST_SUITE_P(
     Decode, H264UnproducibleDestination,
     ::testing::Values(UnproducibleCase{"BufferTooSmall", QV_FORMAT_I420, 1000},
-                      UnproducibleCase{"UnknownColourFormat", eColorFormat(0x7777), 176 * 144 * 3 / 2}),
+                      UnproducibleCase{"UnknownColourFormat", eColorFormat(0x7777), 176 * 144 * 3 / 2},
+                      // The buffer refused, so the destination has no planes for the colour rows.
+                      UnproducibleCase{"BgraBufferTooSmall", QV_FORMAT_BGRA, 1000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A crop of 100 columns passes the sequence set's check, which counts samples, but two samples a

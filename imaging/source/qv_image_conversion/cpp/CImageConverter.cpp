@@ -167,6 +167,10 @@ eQvStatus CImageConverter::ConvertImage(IMAGE& destination, const IMAGE& source)
         destination = source;
         return QV_STATUS_OK;
     }
+    // Plane 0 is the luma or packed plane of every format: without it there is nothing to read or
+    // to write (a sample whose buffer was refused), and the rows must not be handed null planes.
+    if (!destination.pvPlane[0] || !source.pvPlane[0])
+        return QV_ERROR_NULL_POINTER;
     try {
         if (SameSize(destination, source))
             return dstFormat == srcFormat ? qvCopyImage(&destination, &source) : convert(&destination, &source);
