@@ -26,8 +26,9 @@ bool HavePeers() { return qvts::HaveProgram("x264") && qvts::HaveProgram("ffmpeg
 
 constexpr int kWidth = 176;
 
-// A CAVLC stream of three slices a picture, every picture a reference and none predicted from a
-// later one, so that a fault in the last coded picture touches no other; ffmpeg's decode of it.
+// A CAVLC stream of three slices a picture in which nothing is predicted from the last coded
+// picture, so that a fault there touches no other; ffmpeg's decode of it. The MBAFF frames are
+// coded I0 P2 B1 P3, the B frame no reference; the field pairs are I and P fields.
 struct InterlacedStream {
     bool fieldPairs = false;  // x264's pictures relabelled as the fields of frames, else MBAFF (--tff)
     int height = 144;
@@ -36,6 +37,7 @@ struct InterlacedStream {
     std::vector<size_t> packets;
     std::vector<Picture> peer;
     std::vector<int64_t> firstMbs;  // first_mb_in_slice of every slice in stream order
+    std::vector<int64_t> sliceTypes;  // slice_type of every slice
     std::string error;
 
     size_t FrameBytes() const { return size_t(kWidth * height * 3 / 2); }
@@ -75,7 +77,7 @@ InterlacedStream MakeInterlacedStream(const qvts::TempDir& dir, bool fieldPairs)
         s.file = dir.path() / "fields.264";
         std::ofstream(s.file, std::ios::binary).write(reinterpret_cast<const char*>(s.stream.data()), std::streamsize(s.stream.size()));
     } else {
-        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, "mbaff", src, "--no-cabac --bframes 0 --slices 3 --tff");
+        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, "mbaff", src, "--no-cabac --bframes 1 --b-adapt 0 --b-pyramid none --slices 3 --tff");
         if (!fx.ok()) {
             s.error = fx.error;
             return s;
@@ -90,10 +92,14 @@ InterlacedStream MakeInterlacedStream(const qvts::TempDir& dir, bool fieldPairs)
             for (const h264test::TraceField& f : t.fields)
                 if (f.name == "first_mb_in_slice")
                     s.firstMbs.push_back(f.value);
+                else if (f.name == "slice_type")
+                    s.sliceTypes.push_back(f.value % 5);
     if (s.error.empty() && s.peer.size() != 4)
         s.error = "ffmpeg gave " + std::to_string(s.peer.size()) + " pictures, not 4";
-    if (s.error.empty() && (s.firstMbs.size() < 6 || s.firstMbs.size() % 3 != 0))
+    if (s.error.empty() && (s.firstMbs.size() < 6 || s.firstMbs.size() % 3 != 0 || s.sliceTypes.size() != s.firstMbs.size()))
         s.error = "not three slices a picture";
+    if (s.error.empty() && !fieldPairs && (s.sliceTypes.size() != 12 || s.sliceTypes[6] != 1 || s.sliceTypes[9] != 0))
+        s.error = "not coded I P B P";
     return s;
 }
 
@@ -203,41 +209,70 @@ TEST_P(H264InterlacedFaults, LaterSliceNamingAnotherPpsIsLeftOut) {
     }
 }
 
-// Every slice of the last sample refused in its full header (slice_qp_delta 60 takes the QP out
-// of range). A second field so refused leaves its first field a lone field: the frame is output
-// (no hang, no error beyond the sample's), its first field's lines ffmpeg's and the others
-// repeating them, as lone fields are output. An MBAFF frame so refused leaves nothing set up:
-// the sample answers -1 and no picture comes of it. The pictures before equal ffmpeg's.
+// Every slice of a sample refused in its full header (slice_qp_delta 60 takes the QP out of
+// range). The last second field so refused leaves its first field a lone field: the frame is
+// output (no hang, no error beyond the sample's), its first field's lines ffmpeg's and the others
+// repeating them, as lone fields are output. An MBAFF frame so refused leaves nothing set up: the
+// sample answers -1 and no picture comes of it, whether it is the B frame or a copy of the IDR
+// frame's sample put in front of B1 (a frame left set up as IDR would make B1 an output boundary
+// and put it behind P2). The other pictures equal ffmpeg's.
 TEST_P(H264InterlacedFaults, SampleOfRefusedSlicesLeavesTheFirstFieldOrNothing) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
     const InterlacedStream s = MakeInterlacedStream(dir, GetParam());
     ASSERT_TRUE(s.error.empty()) << s.error;
-    const size_t from = s.LastPictureStart();
-    size_t edited = 0;
-    const h264test::RewrittenStream refused = EditSlices(s, [&](size_t slice, const h264test::TraceSection& t) {
-        h264test::UnitEdit e;
-        if (slice >= from) {
-            e.edits = h264test::ReplaceField(t, "slice_qp_delta", h264test::SEBits(60));
-            edited += e.edits.size();
-        }
-        return e;
-    });
-    ASSERT_TRUE(refused.error.empty()) << refused.error;
-    ASSERT_EQ(edited, 3u);
-    ASSERT_EQ(refused.packetSizes.size(), s.packets.size());
+    auto refuse = [&](size_t from) {
+        size_t edited = 0;
+        h264test::RewrittenStream r = EditSlices(s, [&](size_t slice, const h264test::TraceSection& t) {
+            h264test::UnitEdit e;
+            if (slice >= from && slice < from + 3) {
+                e.edits = h264test::ReplaceField(t, "slice_qp_delta", h264test::SEBits(60));
+                edited += e.edits.size();
+            }
+            return e;
+        });
+        if (r.error.empty() && (edited != 3 || r.packetSizes.size() != s.packets.size()))
+            r.error = "the slices of the picture were not all edited";
+        return r;
+    };
 
+    if (!s.fieldPairs) {
+        const h264test::RewrittenStream b = refuse(6);
+        ASSERT_TRUE(b.error.empty()) << b.error;
+        const h264test::RewrittenStream idr = refuse(0);
+        ASSERT_TRUE(idr.error.empty()) << idr.error;
+        std::vector<uint8_t> idrCopy = s.stream;
+        std::vector<size_t> idrCopyPackets = s.packets;
+        const size_t at = s.packets[0] + s.packets[1];  // where B1's sample starts
+        idrCopy.insert(idrCopy.begin() + ptrdiff_t(at), idr.stream.begin(), idr.stream.begin() + ptrdiff_t(idr.packetSizes[0]));
+        idrCopyPackets.insert(idrCopyPackets.begin() + 2, idr.packetSizes[0]);
+        std::vector<Picture> withoutB = s.peer;
+        withoutB.erase(withoutB.begin() + 1);
+        const struct {
+            const char* name;
+            const std::vector<uint8_t>& stream;
+            const std::vector<size_t>& packets;
+            const std::vector<Picture>& expected;
+        } cases[] = {{"B frame refused", b.stream, b.packetSizes, withoutB},
+                     {"refused IDR copy in front of B1", idrCopy, idrCopyPackets, s.peer}};
+        for (const auto& c : cases)
+            for (const uint32_t workers : {1u, 3u}) {
+                SCOPED_TRACE(std::string(c.name) + ", workers " + std::to_string(workers));
+                const h264test::Decoded ours = h264test::DecodeAll(c.stream, c.packets, workers);
+                EXPECT_EQ(ours.firstError, QV_ERROR_FAILED);
+                h264test::ExpectSameYuv420Pictures(ours.pictures, c.expected, kWidth, s.height);
+            }
+        return;
+    }
+
+    const h264test::RewrittenStream refused = refuse(s.LastPictureStart());
+    ASSERT_TRUE(refused.error.empty()) << refused.error;
+    const size_t last = s.peer.size() - 1;
     for (const uint32_t workers : {1u, 3u}) {
         SCOPED_TRACE("workers " + std::to_string(workers));
         const h264test::Decoded ours = h264test::DecodeAll(refused.stream, refused.packetSizes, workers);
         EXPECT_EQ(ours.firstError, QV_ERROR_FAILED);
-        const size_t last = s.peer.size() - 1;
-        if (!s.fieldPairs) {
-            h264test::ExpectSameYuv420Pictures(ours.pictures, std::vector<Picture>(s.peer.begin(), s.peer.begin() + ptrdiff_t(last)),
-                                               kWidth, s.height);
-            continue;
-        }
         ASSERT_EQ(ours.pictures.size(), s.peer.size());
         h264test::ExpectSameYuv420Pictures(std::vector<Picture>(ours.pictures.begin(), ours.pictures.begin() + ptrdiff_t(last)),
                                            std::vector<Picture>(s.peer.begin(), s.peer.begin() + ptrdiff_t(last)), kWidth, s.height);
