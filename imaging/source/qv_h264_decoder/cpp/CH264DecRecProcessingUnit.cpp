@@ -161,10 +161,12 @@ bool CH264DecRecProcessingUnit::LoadJob(const H264FrameList& dpb) {
                 continue;
             }
             if (const eQvStatus r = SetProcessor(s); r != QV_STATUS_OK) {
-                if (ProcessorFailureIsFinal(r, s.m_decProcessorFailures)) {
+                if (ProcessorFailureIsFinal(r, s.m_decProcessorFailures))
                     AbandonSlice(s);
-                    m_stateChanged = true;
-                }
+                // A failure that is not final yet is tried again on the next pass: without the
+                // change a lone worker finds nothing else to do and stops, the slice vacant and
+                // its picture's conversion never run.
+                m_stateChanged = true;
                 continue;
             }
             s.m_grantedReferenceRows = field ? fieldReadiness : frameReadiness;

@@ -1,19 +1,26 @@
 // Fault regressions on field pairs and MBAFF frames, the picture kinds the first tests of each
 // fault left out: a later slice naming another PPS than its picture's, a sample whose slices are
-// all refused; against ffmpeg's decode of the stream as the encoder wrote it.
+// all refused, slices whose processor cannot be made; against ffmpeg's decode of the stream as the
+// encoder wrote it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "h264_header_mutator.h"
 #include "h264_header_rewriter.h"
 #include "h264_intra_support.h"
 #include "h264_trace_headers.h"
+#include "qv_h264_decoder/CH264DecRecProcessingUnit.h"
 #include "qv_test_system/codec_fixture.h"
 
 using namespace QuovantSoftware;
@@ -289,6 +296,87 @@ TEST_P(H264InterlacedFaults, SampleOfRefusedSlicesLeavesTheFirstFieldOrNothing) 
                 EXPECT_TRUE(std::equal(top, top + p.w, top + p.w)) << "rows " << y << " and " << y + 1;
             }
     }
+}
+
+// A decoding unit whose processors cannot be allocated while the core's budget of failures lasts
+// (for ever when it is negative).
+class FailingDecRecUnit : public CH264DecRecProcessingUnit {
+public:
+    FailingDecRecUnit(std::mutex& guard, size_t t, uint32_t ahead, std::atomic<int>& failures)
+        : CH264DecRecProcessingUnit(guard, t, ahead), m_failures(failures) {}
+
+protected:
+    IH264Processor* CreateProcessor(uint32_t index) override {
+        if (m_failures.load() < 0 || m_failures.fetch_sub(1) > 0)
+            return nullptr;
+        return CH264DecRecProcessingUnit::CreateProcessor(index);
+    }
+
+private:
+    std::atomic<int>& m_failures;
+};
+
+// The real core and units, its decoding units failing to make processors.
+class FailingProcessorsCore : public h264test::CopyingCore {
+public:
+    FailingProcessorsCore(uint32_t workers, int failures) : CopyingCore(workers), m_failures(failures) {}
+
+protected:
+    eQvStatus BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) override {
+        if (const eQvStatus r = CopyingCore::BuildUnits(t, units); r != QV_STATUS_OK)
+            return r;
+        // With helpers the first decoding unit keeps close to deblocking, the last runs free.
+        bool first = true;
+        for (auto& u : units)
+            if (typeid(*u) == typeid(CH264DecRecProcessingUnit)) {
+                const uint32_t ahead = first && m_numThreads > 1 ? 8 : 0x10000;
+                u = std::make_unique<FailingDecRecUnit>(m_guard, t, ahead, m_failures);
+                first = false;
+            }
+        return QV_STATUS_OK;
+    }
+
+private:
+    std::atomic<int> m_failures;
+};
+
+// A slice of an MBAFF frame or of a field whose processor cannot be made is concealed and
+// finished: no hang, every picture comes out. When no processor can ever be made every picture
+// is mid-grey at every worker count. At one worker, with the first four tries failing (the first
+// picture's three slices, then its first slice again, which is given up at its second failure),
+// the first slice's rows are mid-grey and the picture's other slices, away from the filtered
+// edge, are ffmpeg's: in MBAFF frames pair rows of 32 lines, in field pairs the first field's.
+TEST_P(H264InterlacedFaults, SliceWithoutProcessorIsConcealedAndFinished) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    const InterlacedStream s = MakeInterlacedStream(dir, GetParam());
+    ASSERT_TRUE(s.error.empty()) << s.error;
+    const Picture grey(s.FrameBytes(), 128);
+    for (const uint32_t workers : {1u, 2u, 3u, 8u}) {
+        SCOPED_TRACE("no processor, workers " + std::to_string(workers));
+        FailingProcessorsCore core(workers, -1);
+        EXPECT_EQ(h264test::DecodePackets(core, s.stream, s.packets, workers), QV_STATUS_OK);
+        ASSERT_EQ(core.pictures.size(), s.peer.size());
+        for (size_t i = 0; i < core.pictures.size(); ++i)
+            EXPECT_TRUE(core.pictures[i] == grey) << "picture " << i;
+    }
+
+    FailingProcessorsCore core(1, 4);
+    EXPECT_EQ(h264test::DecodePackets(core, s.stream, s.packets, 1), QV_STATUS_OK);
+    ASSERT_EQ(core.pictures.size(), s.peer.size());
+    const Picture& idr = core.pictures[0];
+    // Lines of the IDR picture (every step-th from first) in the first slice and behind it.
+    const int step = s.fieldPairs ? 2 : 1;
+    constexpr int linesPerRow = 32;  // of a field's macroblock row, or of a pair row
+    const int end = int(s.firstMbs[1] / 11) * linesPerRow;
+    const int next = int(s.firstMbs[2] / 11) * linesPerRow;
+    ASSERT_GT(end, 16);
+    for (int y = 0; y < end - 8; y += step)
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(idr[size_t(y * kWidth + x)], 128) << "luma at " << x << "," << y;
+    EXPECT_TRUE(SameLumaLines(idr, s.peer[0], end + 8, next, step)) << "the second slice differs from ffmpeg's";
+    EXPECT_FALSE(SameLumaLines(idr, s.peer[0], 0, end, step));
 }
 
 INSTANTIATE_TEST_SUITE_P(X264, H264InterlacedFaults, ::testing::Values(false, true),
