@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "h264_bit_writer.h"
+#include "h264_header_rewriter.h"
 #include "h264_header_writer.h"
 #include "h264_intra_support.h"
 
@@ -991,5 +992,65 @@ TEST(H264FrameInfoDecoder, ModesOfWrittenStreams) {
         ASSERT_EQ(read[i].modes.size(), pictures[i].modes.size());
         for (size_t m = 0; m < read[i].modes.size(); ++m)
             EXPECT_EQ(Trimmed(read[i].modes[m]), Trimmed(pictures[i].modes[m])) << "picture " << i << " macroblock " << m;
+    }
+}
+
+// MBAFF frames (field and frame pairs, P and B slices under either coder) and field pairs (the
+// fields' records interleaved by rows, as the buffer holds them): skips and direct macroblocks,
+// the partitions and the intra classes equal ffmpeg's letters; B_8x8 ('?') stands for any.
+TEST(H264FrameInfoInterlaced, ClassesEqualFfmpegMbTypes) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264, ffmpeg and python3 are needed (scripts/install-deps.sh)";
+    qvts::TempDir dir;
+    const struct {
+        const char* name;
+        const char* options;
+        bool fieldPairs;  // x264's pictures relabelled as the fields of frames, else MBAFF (--tff)
+    } cases[] = {
+        {"mbaff_cavlc", "--no-cabac --bframes 2 --direct spatial --tff", false},
+        {"mbaff_cabac", "--bframes 2 --direct temporal --tff", false},
+        {"fields", "--no-cabac --no-8x8dct --bframes 0 --weightp 0 --ref 1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvts::FixtureSource src;
+        src.width = 176;
+        src.height = c.fieldPairs ? 288 : 144;
+        src.frames = 6;
+        qvts::CodecFixture fx;
+        if (c.fieldPairs) {
+            // separatefields halves the height: each coded picture is one field of a 176x288 frame.
+            const qvts::CodecFixture coded = h264test::MakeFilteredX264Stream(
+                dir, c.name, src, "setfield=tff,separatefields", std::string("--no-8x8dct --profile main ") + c.options);
+            ASSERT_TRUE(coded.error.empty()) << coded.error;
+            const h264test::RewrittenStream r = h264test::RelabelAsFieldPairs(coded.file, coded.stream, coded.packetSizes, false);
+            ASSERT_TRUE(r.error.empty()) << r.error;
+            fx.stream = r.stream;
+            fx.packetSizes = r.packetSizes;
+            fx.file = dir.path() / "fields.264";
+            std::ofstream(fx.file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(fx.stream.data()), std::streamsize(fx.stream.size()));
+        } else {
+            fx = qvts::MakeX264Fixture(dir, c.name, src, std::string("--no-8x8dct --profile main ") + c.options);
+            ASSERT_TRUE(fx.ok()) << fx.error;
+        }
+        const size_t columns = 11, rows = size_t(src.height / 16);
+        const std::vector<std::vector<std::string>> peer = FfmpegMaps(fx.file, columns, rows);
+        ASSERT_EQ(peer.size(), c.fieldPairs ? 3u : 6u);  // the filter leaves 3 frames of 6
+        for (uint32_t workers : {1u, 3u}) {
+            SCOPED_TRACE("workers " + std::to_string(workers));
+            const Delivered ours = DecodeWithExport(dir, fx, {176, uint32_t(src.height)}, workers);
+            EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+            std::string complaint;
+            const std::vector<PictureInfo> read = ReadDumps(dir, columns, rows, ours.dumps, complaint);
+            ASSERT_EQ(read.size(), peer.size()) << complaint;
+            size_t skipped = 0;
+            for (size_t i = 0; i < read.size(); ++i) {
+                ExpectSameClasses(read[i].letters, peer[i], "picture " + std::to_string(i));
+                for (const std::string& row : read[i].letters)
+                    skipped += size_t(std::count(row.begin(), row.end(), 'S') + std::count(row.begin(), row.end(), 'd'));
+            }
+            EXPECT_GT(skipped, 0u);
+        }
     }
 }
