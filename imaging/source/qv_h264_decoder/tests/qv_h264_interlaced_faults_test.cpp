@@ -94,13 +94,16 @@ InterlacedStream MakeInterlacedStream(const qvts::TempDir& dir, bool fieldPairs)
         s.file = fx.file;
     }
     s.peer = h264test::FfmpegRawFrames(dir, s.file, "yuv420p", s.FrameBytes());
-    for (const h264test::TraceSection& t : h264test::TraceHeaders(s.file, &s.error))
-        if (t.kind == "Slice Header")
-            for (const h264test::TraceField& f : t.fields)
-                if (f.name == "first_mb_in_slice")
-                    s.firstMbs.push_back(f.value);
-                else if (f.name == "slice_type")
-                    s.sliceTypes.push_back(f.value % 5);
+    for (const h264test::TraceSection& t : h264test::TraceHeaders(s.file, &s.error)) {
+        if (t.kind != "Slice Header")
+            continue;
+        for (const h264test::TraceField& f : t.fields) {
+            if (f.name == "first_mb_in_slice")
+                s.firstMbs.push_back(f.value);
+            else if (f.name == "slice_type")
+                s.sliceTypes.push_back(f.value % 5);
+        }
+    }
     if (s.error.empty() && s.peer.size() != 4)
         s.error = "ffmpeg gave " + std::to_string(s.peer.size()) + " pictures, not 4";
     if (s.error.empty() && (s.firstMbs.size() < 6 || s.firstMbs.size() % 3 != 0 || s.sliceTypes.size() != s.firstMbs.size()))
@@ -146,7 +149,18 @@ bool SameLumaLines(const Picture& a, const Picture& b, int from, int to, int ste
     return true;
 }
 
-class H264InterlacedFaults : public ::testing::TestWithParam<bool> {};
+// The stream of the parameter (field pairs when set, else MBAFF frames) made for each test.
+class H264InterlacedFaults : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (!HavePeers())
+            GTEST_SKIP() << "x264 and ffmpeg are needed";
+        s = MakeInterlacedStream(dir, GetParam());
+        ASSERT_TRUE(s.error.empty()) << s.error;
+    }
+    qvts::TempDir dir;
+    InterlacedStream s;
+};
 
 // The second slice of the last coded picture (an MBAFF frame, or the second field of the last
 // frame) names PPS 1, a copy of the stream's PPS under another id that the stream stores: the
@@ -154,11 +168,6 @@ class H264InterlacedFaults : public ::testing::TestWithParam<bool> {};
 // had never come, and no longer as ffmpeg decodes the stream as written. The other pictures
 // equal ffmpeg's, and so do the lines above the slice (and, in a field pair, the first field).
 TEST_P(H264InterlacedFaults, LaterSliceNamingAnotherPpsIsLeftOut) {
-    if (!HavePeers())
-        GTEST_SKIP() << "x264 and ffmpeg are needed";
-    qvts::TempDir dir;
-    const InterlacedStream s = MakeInterlacedStream(dir, GetParam());
-    ASSERT_TRUE(s.error.empty()) << s.error;
 
     size_t ppsEdits = 0;
     const h264test::RewrittenStream other =
@@ -224,11 +233,6 @@ TEST_P(H264InterlacedFaults, LaterSliceNamingAnotherPpsIsLeftOut) {
 // frame's sample put in front of B1 (a frame left set up as IDR would make B1 an output boundary
 // and put it behind P2). The other pictures equal ffmpeg's.
 TEST_P(H264InterlacedFaults, SampleOfRefusedSlicesLeavesTheFirstFieldOrNothing) {
-    if (!HavePeers())
-        GTEST_SKIP() << "x264 and ffmpeg are needed";
-    qvts::TempDir dir;
-    const InterlacedStream s = MakeInterlacedStream(dir, GetParam());
-    ASSERT_TRUE(s.error.empty()) << s.error;
     auto refuse = [&](size_t from) {
         size_t edited = 0;
         h264test::RewrittenStream r = EditSlices(s, [&](size_t slice, const h264test::TraceSection& t) {
@@ -347,11 +351,6 @@ private:
 // the first slice's rows are mid-grey and the picture's other slices, away from the filtered
 // edge, are ffmpeg's: in MBAFF frames pair rows of 32 lines, in field pairs the first field's.
 TEST_P(H264InterlacedFaults, SliceWithoutProcessorIsConcealedAndFinished) {
-    if (!HavePeers())
-        GTEST_SKIP() << "x264 and ffmpeg are needed";
-    qvts::TempDir dir;
-    const InterlacedStream s = MakeInterlacedStream(dir, GetParam());
-    ASSERT_TRUE(s.error.empty()) << s.error;
     const Picture grey(s.FrameBytes(), 128);
     for (const uint32_t workers : {1u, 2u, 3u, 8u}) {
         SCOPED_TRACE("no processor, workers " + std::to_string(workers));
