@@ -8,6 +8,16 @@
 
 namespace h264test {
 
+std::vector<uint8_t> FirstUnitOfType(const std::vector<uint8_t>& stream, unsigned type) {
+    for (const NalSpan& u : SplitNalUnits(stream.data(), stream.size()))
+        if (u.end > u.begin && (stream[u.begin] & 0x1F) == type) {
+            std::vector<uint8_t> unit = {0, 0, 0, 1};
+            unit.insert(unit.end(), stream.begin() + ptrdiff_t(u.begin), stream.begin() + ptrdiff_t(u.end));
+            return unit;
+        }
+    return {};
+}
+
 std::vector<NalSpan> SplitNalUnits(const uint8_t* p, size_t n) {
     std::vector<size_t> starts;
     for (size_t i = 0; i + 3 <= n; ++i)

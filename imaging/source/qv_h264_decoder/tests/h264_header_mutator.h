@@ -37,6 +37,8 @@ struct NalSpan {
     size_t end;
 };
 std::vector<NalSpan> SplitNalUnits(const uint8_t* p, size_t n);
+// The first unit of type in stream, a four-byte start code in front; empty when there is none.
+std::vector<uint8_t> FirstUnitOfType(const std::vector<uint8_t>& stream, unsigned type);
 std::vector<uint8_t> RemoveEmulationPrevention(const uint8_t* p, size_t n);
 
 // The payload behind unit's NAL header byte (emulation prevention removed), the bits of the edits

@@ -54,17 +54,6 @@ std::vector<h264test::BitEdit> ReplaceFields(const h264test::TraceSection& secti
     return edits;
 }
 
-// The first unit of type in stream, start code in front; empty when there is none.
-std::vector<uint8_t> FirstUnitOfType(const std::vector<uint8_t>& stream, unsigned type) {
-    for (const h264test::NalSpan& s : h264test::SplitNalUnits(stream.data(), stream.size()))
-        if (s.end > s.begin && (stream[s.begin] & 0x1F) == type) {
-            std::vector<uint8_t> unit = {0, 0, 0, 1};
-            unit.insert(unit.end(), stream.begin() + ptrdiff_t(s.begin), stream.begin() + ptrdiff_t(s.end));
-            return unit;
-        }
-    return {};
-}
-
 std::vector<bool> Bits8(unsigned v) {
     std::vector<bool> bits;
     for (int i = 7; i >= 0; --i)
@@ -106,9 +95,9 @@ TEST(H264FaultPaths, ForeignSequenceSetLeavesTheActiveBuffer) {
         });
     ASSERT_TRUE(other.error.empty()) << other.error;
     ASSERT_EQ(spsEdits, 5u) << "fields of the SPS not found";
-    const std::vector<uint8_t> sps1 = FirstUnitOfType(other.stream, 7);
+    const std::vector<uint8_t> sps1 = h264test::FirstUnitOfType(other.stream, 7);
     ASSERT_FALSE(sps1.empty());
-    ASSERT_NE(sps1, FirstUnitOfType(fx.stream, 7));
+    ASSERT_NE(sps1, h264test::FirstUnitOfType(fx.stream, 7));
 
     for (const bool ownSample : {false, true}) {
         SCOPED_TRACE(ownSample ? "in a sample of its own" : "in front of a picture's slices");

@@ -130,17 +130,6 @@ h264test::RewrittenStream EditSlices(const InterlacedStream& s,
                                   });
 }
 
-// The first unit of type in stream, start code in front; empty when there is none.
-std::vector<uint8_t> FirstUnitOfType(const std::vector<uint8_t>& stream, unsigned type) {
-    for (const h264test::NalSpan& u : h264test::SplitNalUnits(stream.data(), stream.size()))
-        if (u.end > u.begin && (stream[u.begin] & 0x1F) == type) {
-            std::vector<uint8_t> unit = {0, 0, 0, 1};
-            unit.insert(unit.end(), stream.begin() + ptrdiff_t(u.begin), stream.begin() + ptrdiff_t(u.end));
-            return unit;
-        }
-    return {};
-}
-
 // Lines [from, to) of the luma plane of a and b, every step-th, equal.
 bool SameLumaLines(const Picture& a, const Picture& b, int from, int to, int step) {
     for (int y = from; y < to; y += step)
@@ -180,7 +169,7 @@ TEST_P(H264InterlacedFaults, LaterSliceNamingAnotherPpsIsLeftOut) {
         });
     ASSERT_TRUE(other.error.empty()) << other.error;
     ASSERT_EQ(ppsEdits, 1u);
-    const std::vector<uint8_t> pps1 = FirstUnitOfType(other.stream, 8);
+    const std::vector<uint8_t> pps1 = h264test::FirstUnitOfType(other.stream, 8);
     ASSERT_FALSE(pps1.empty());
 
     const size_t target = s.LastPictureStart() + 1;
