@@ -1,6 +1,6 @@
 # qv_add_fuzzer(<target> SOURCES ... [INCLUDES ...] [LINK ...] [SEEDS <dir>]
 #               [SECONDS <s>] [INPUT_TIMEOUT <s>] [TARGETS <library> ...]
-#               [UNITS <regex>])
+#               [UNITS <regex>] [UNTRACED <regex>])
 #
 # A libFuzzer target under AddressSanitizer and UndefinedBehaviorSanitizer.
 # libFuzzer needs clang, while the tree builds with the default compiler, so
@@ -19,8 +19,12 @@
 # the instruction-set options its name gives (as qv_simd_sources does), and
 # the objects go into one archive, so the link keeps only what the entry
 # point reaches. UNITS, a regular expression over the units' paths, keeps
-# only the units it matches. A unit, whether from SOURCES or TARGETS, is
-# compiled once for every fuzz target that needs it with the same flags.
+# only the units it matches. UNTRACED, a regular expression over the same
+# paths, names units whose comparisons are sample arithmetic (clips, filter
+# thresholds): they keep their edge counters but lose comparison tracing,
+# which there costs time in every sample and guides nothing. A unit, whether
+# from SOURCES or TARGETS, is compiled once for every fuzz target that needs
+# it with the same flags.
 find_program(QV_FUZZ_CXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 
 # A clang++ without its fuzzer and sanitizer runtimes would break the build
@@ -86,7 +90,7 @@ endfunction()
 # The units of the libraries <targets> (those matching <units_regex>, if
 # given), each compiled alone with <flags> (the fuzzer's, linking left out),
 # in one archive whose path goes into <out_var>.
-function(qv_fuzz_archive target out_var targets units_regex flags)
+function(qv_fuzz_archive target out_var targets units_regex untraced_regex flags)
   set(units "")
   foreach(t ${targets})
     get_target_property(tsources ${t} SOURCES)
@@ -109,6 +113,9 @@ function(qv_fuzz_archive target out_var targets units_regex flags)
     if(abs MATCHES "/asm/[^/]*\\.(cpp|c)$")
       qv_isa_flags(${abs} isa_flags)
     endif()
+    if(untraced_regex AND abs MATCHES "${untraced_regex}")
+      list(APPEND isa_flags -fno-sanitize-coverage=trace-cmp)
+    endif()
     qv_fuzz_object(${abs} "${flags};${isa_flags}" obj)
     list(APPEND objects ${obj})
   endforeach()
@@ -125,7 +132,7 @@ function(qv_fuzz_archive target out_var targets units_regex flags)
 endfunction()
 
 function(qv_add_fuzzer target)
-  cmake_parse_arguments(ARG "" "SEEDS;SECONDS;INPUT_TIMEOUT;UNITS" "SOURCES;INCLUDES;LINK;TARGETS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SEEDS;SECONDS;INPUT_TIMEOUT;UNITS;UNTRACED" "SOURCES;INCLUDES;LINK;TARGETS" ${ARGN})
   if(NOT QV_FUZZ_CXX)
     message(STATUS "${target}: no clang++, fuzz target left out")
     return()
@@ -162,7 +169,7 @@ function(qv_add_fuzzer target)
   set(output ${CMAKE_BINARY_DIR}/bin/${target})
   set(archive "")
   if(ARG_TARGETS)
-    qv_fuzz_archive(${target} archive "${ARG_TARGETS}" "${ARG_UNITS}" "${compile_flags}")
+    qv_fuzz_archive(${target} archive "${ARG_TARGETS}" "${ARG_UNITS}" "${ARG_UNTRACED}" "${compile_flags}")
   endif()
   add_custom_command(OUTPUT ${output}
     COMMAND ${QV_FUZZ_CXX} ${flags} ${objects} ${archive} ${ARG_LINK} -o ${output}
