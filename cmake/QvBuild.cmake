@@ -67,9 +67,11 @@ endfunction()
 set(QV_THREADED_AREAS toolkit tstools services vigilplay kernel)
 add_custom_target(qv_threads_tests)
 
-# qv_discovered_case_properties(<target> LABELS <label> ... [LONG <regex>])
+# qv_discovered_case_properties(<target> LABELS <label> ... [LONG <regex>]
+#                               [LIST <variable>])
 #
-# A file ctest reads after the cases discovered in <target>, which gives
+# A file ctest reads after the cases discovered in <target> (those of the
+# discovery whose TEST_LIST is LIST, by default <target>_TESTS), which gives
 # them LABELS (the discovery flattens a list of labels, so a second label is
 # set here), and to the cases whose names match LONG the label "long", a
 # bound of QV_LONG_TEST_TIMEOUT seconds instead of the program's and a cost
@@ -77,9 +79,12 @@ add_custom_target(qv_threads_tests)
 # parallel run should not end on one of them.
 set(QV_LONG_TEST_TIMEOUT 900)
 function(qv_discovered_case_properties target)
-  cmake_parse_arguments(ARG "" "LONG" "LABELS" ${ARGN})
-  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
-  string(CONCAT text "foreach(test IN LISTS ${target}_TESTS)\n"
+  cmake_parse_arguments(ARG "" "LONG;LIST" "LABELS" ${ARGN})
+  if(NOT ARG_LIST)
+    set(ARG_LIST ${target}_TESTS)
+  endif()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${ARG_LIST}_labels.cmake)
+  string(CONCAT text "foreach(test IN LISTS ${ARG_LIST})\n"
          "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS}\")\n")
   if(ARG_LONG)
     string(APPEND text

@@ -15,18 +15,24 @@ set(QV_KERNEL_TEST_MASKS 0 0x1F 0x7F 0x17F 0x937F 0x34937F CACHE INTERNAL "")
 # qv_add_kernel_gtest(<target> SOURCES ... [LIBRARIES ...] [LABEL <label>]
 #                     [TIMEOUT <s>] [MASKS <m> ...] [EXTRA_MASKS <m> ...]
 #                     [FORCED_FILTER <gtest filter>] [NO_FORCED_MASKS]
-#                     [LONG <regex>])
+#                     [PER_CASE] [LONG <regex>])
 #
 # A GoogleTest program with the harness main. Its cases are discovered into
 # ctest under the folder's QV_AREA and LABEL, when given; then the whole program runs once more
 # per mask of MASKS (default QV_KERNEL_TEST_MASKS) plus EXTRA_MASKS, as
 # <target>.cpu_mask_<m>, limited to FORCED_FILTER when given. A mask the
 # processor cannot run is reported as skipped. LONG as for qv_add_gtest.
+#
+# PER_CASE runs each case alone under each mask instead, as
+# <case>.cpu_mask_<m>, each with TIMEOUT. It is for programs whose forced
+# runs decode whole streams: run as one process they take a minute or more
+# under the sanitizers, a single test whose time grows with every case and
+# with the machine's load, and which no parallel run can spread.
 function(qv_add_kernel_gtest target)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "NO_FORCED_MASKS" "LABEL;TIMEOUT;FORCED_FILTER;LONG" "SOURCES;LIBRARIES;MASKS;EXTRA_MASKS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_FORCED_MASKS;PER_CASE" "LABEL;TIMEOUT;FORCED_FILTER;LONG" "SOURCES;LIBRARIES;MASKS;EXTRA_MASKS" ${ARGN})
   set(labels ${QV_AREA} ${ARG_LABEL})
   if(NOT labels)
     set(labels imaging)
@@ -57,6 +63,23 @@ function(qv_add_kernel_gtest target)
     set(filter --gtest_filter=${ARG_FORCED_FILTER})
   endif()
   foreach(mask ${ARG_MASKS} ${ARG_EXTRA_MASKS})
+    if(ARG_PER_CASE)
+      set(case_filter)
+      if(ARG_FORCED_FILTER)
+        set(case_filter TEST_FILTER ${ARG_FORCED_FILTER})
+      endif()
+      gtest_discover_tests(${target}
+        EXTRA_ARGS --cpu-mask=${mask}
+        TEST_SUFFIX .cpu_mask_${mask}
+        TEST_LIST ${target}_cpu_mask_${mask}_TESTS
+        ${case_filter}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${first_label} TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77)
+      if(NOT labels STREQUAL first_label)
+        qv_discovered_case_properties(${target} LIST ${target}_cpu_mask_${mask}_TESTS LABELS ${labels})
+      endif()
+      continue()
+    endif()
     add_test(NAME ${target}.cpu_mask_${mask} COMMAND ${target} --cpu-mask=${mask} ${filter})
     set_tests_properties(${target}.cpu_mask_${mask} PROPERTIES
       LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77)
