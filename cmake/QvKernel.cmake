@@ -101,13 +101,17 @@ function(qv_add_kernel_benchmark target)
 endfunction()
 
 # qv_kernel_checks(FOLDER <kernel folder> SRCS <check units> ... [DEPS <libraries> ...]
-#                  [OBJECTS <object library>] [UNITS <unit folder> ...])
+#                  [OBJECTS <object library>] [UNITS <unit folder> ...]
+#                  [PARTS <n>])
 #
 # Adds a folder's check units (the QVTS_REGISTER_FAMILY lines) to the one
 # qv_kernel_check program, linked with DEPS, and a ctest test
 # qv_kernel_check.<folder> that runs the families those units register.
 # A folder whose check units sit in unit folders (<folder>/<unit>/tests)
-# names those UNITS; its one test runs them all.
+# names those UNITS; its one test runs them all. PARTS shares the families
+# out among n tests, qv_kernel_check.<folder>.part_<k>_of_<n>: a folder whose
+# check takes minutes would otherwise be one test, whose time under a loaded
+# machine's sanitizers nears any bound and which no parallel run can spread.
 # The program itself is made once every folder has been read
 # (qv_kernel_check_program, at the end of imaging/CMakeLists.txt). Check
 # units another test program runs too are compiled once, in an OBJECT
@@ -116,7 +120,7 @@ function(qv_kernel_checks)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "FOLDER;OBJECTS" "SRCS;DEPS;UNITS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER;OBJECTS;PARTS" "SRCS;DEPS;UNITS" ${ARGN})
   if(NOT ARG_FOLDER OR NOT (ARG_SRCS OR ARG_OBJECTS))
     message(FATAL_ERROR "qv_kernel_checks: FOLDER and SRCS or OBJECTS are required")
   endif()
@@ -136,6 +140,10 @@ function(qv_kernel_checks)
     list(TRANSFORM ARG_UNITS PREPEND --folder=${ARG_FOLDER}/ OUTPUT_VARIABLE selection)
   endif()
   set_property(GLOBAL PROPERTY QV_KERNEL_CHECK_SELECTION_${ARG_FOLDER} ${selection})
+  if(NOT ARG_PARTS)
+    set(ARG_PARTS 1)
+  endif()
+  set_property(GLOBAL PROPERTY QV_KERNEL_CHECK_PARTS_${ARG_FOLDER} ${ARG_PARTS})
 endfunction()
 
 # qv_kernel_check_parts(<out_var> <check units>)
@@ -196,10 +204,19 @@ function(qv_kernel_check_program)
   target_link_libraries(qv_kernel_check PRIVATE ${deps} qvtestsystem)
   foreach(folder ${folders})
     get_property(selection GLOBAL PROPERTY QV_KERNEL_CHECK_SELECTION_${folder})
-    add_test(NAME qv_kernel_check.${folder} COMMAND qv_kernel_check ${selection})
-    # Among the longest tests: started first in a parallel run (a run with
-    # ctest's own timings of an earlier one orders by those instead).
-    set_tests_properties(qv_kernel_check.${folder} PROPERTIES LABELS "imaging;kernel_check" TIMEOUT 600 COST 10)
+    get_property(parts GLOBAL PROPERTY QV_KERNEL_CHECK_PARTS_${folder})
+    foreach(k RANGE 1 ${parts})
+      set(name qv_kernel_check.${folder})
+      set(part)
+      if(parts GREATER 1)
+        set(name ${name}.part_${k}_of_${parts})
+        set(part --part=${k}/${parts})
+      endif()
+      add_test(NAME ${name} COMMAND qv_kernel_check ${selection} ${part})
+      # Among the longest tests: started first in a parallel run (a run with
+      # ctest's own timings of an earlier one orders by those instead).
+      set_tests_properties(${name} PROPERTIES LABELS "imaging;kernel_check" TIMEOUT 600 COST 10)
+    endforeach()
   endforeach()
   find_program(QV_PYTHON3 python3 REQUIRED)
   add_test(NAME qv_kernel_check.every_family_has_a_checker

@@ -46,6 +46,8 @@ struct Options {
     uint32_t mask = 0;
     bool seedGiven = false;
     uint64_t seed = 0;
+    uint64_t part = 1;
+    uint64_t parts = 1;
 };
 
 bool parse_u64(const char* value, uint64_t max, uint64_t& out)
@@ -60,10 +62,12 @@ bool parse_u64(const char* value, uint64_t max, uint64_t& out)
 }
 
 const char kUsage[] =
-    "usage: qv_kernel_check [--family=<glob>]... [--folder=<kernel folder>]... [--list] [--seed=<n>] [--cpu-mask=<m>]\n"
+    "usage: qv_kernel_check [--family=<glob>]... [--folder=<kernel folder>]... [--part=<k>/<n>] [--list] [--seed=<n>]\n"
+    "                       [--cpu-mask=<m>]\n"
     "  runs every registered family's rows this processor can run against row 0\n"
     "  --family=<glob>  only families whose name matches (* and ?), repeatable\n"
     "  --folder=<name>  only families registered by check units of <name>/tests, repeatable\n"
+    "  --part=<k>/<n>   of those, only the k-th of every n, so that n processes share them\n"
     "  --list           name the families and their rows, run nothing\n"
     "  --seed=<n>       the random seed (also QV_TEST_SEED)\n"
     "  --cpu-mask=<m>   only the rows processor type m could run\n";
@@ -80,6 +84,14 @@ int parse(int argc, char** argv, Options& o, std::ostream& out)
             o.families.emplace_back(v);
         } else if (const char* v = value("--folder=")) {
             o.folders.emplace_back(v);
+        } else if (const char* v = value("--part=")) {
+            const char* slash = std::strchr(v, '/');
+            const std::string k = slash ? std::string(v, slash) : std::string();
+            if (!slash || !parse_u64(k.c_str(), 1u << 16, o.part) || !parse_u64(slash + 1, 1u << 16, o.parts) ||
+                o.part < 1 || o.part > o.parts) {
+                out << "bad --part value '" << v << "'\n";
+                return 2;
+            }
         } else if (a == "--list") {
             o.list = true;
         } else if (const char* v = value("--seed=")) {
@@ -233,8 +245,11 @@ int kernel_check_main(int argc, char** argv, std::ostream& out)
 
     const std::vector<RegisteredFamily>& all = registered_families();
     std::vector<const RegisteredFamily*> chosen;
+    // Every n-th family of the registration order, not a run of them: a
+    // check unit registers its slow families (the deep sample sizes) together.
+    size_t index = 0;
     for (const RegisteredFamily& f : all)
-        if (selected(f, o))
+        if (selected(f, o) && index++ % o.parts == o.part - 1)
             chosen.push_back(&f);
     if (chosen.empty()) {
         out << "no registered family matches\n";

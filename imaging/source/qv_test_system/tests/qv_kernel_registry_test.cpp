@@ -10,9 +10,11 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -399,6 +401,43 @@ TEST(KernelCheck, RepeatedFoldersSelectTheUnionOfTheirFamilies)
     EXPECT_EQ(both.output, width);
     EXPECT_EQ(check({"--list", "--folder=no_such_folder", "--family=qvts_planted_w*"}).status, 2);
     EXPECT_EQ(check({"--list", "--folder=qv_test", "--family=qvts_planted_w*"}).status, 2);
+}
+
+// The parts of a selection share its families out: each family is in one
+// part only, and together they hold them all.
+TEST(KernelCheck, PartsShareTheSelectedFamiliesOut)
+{
+    const CheckRun whole = check({"--list", "--family=qvts_clean_*"});
+    ASSERT_EQ(whole.status, 0) << whole.output;
+    auto lines_of = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    };
+    std::vector<std::string> expected = lines_of(whole.output);
+    ASSERT_EQ(expected.size(), 5u) << whole.output;
+
+    std::vector<std::string> seen;
+    for (const char* part : {"1/3", "2/3", "3/3"}) {
+        const CheckRun r = check({"--list", "--family=qvts_clean_*", std::string("--part=") + part});
+        ASSERT_EQ(r.status, 0) << part << "\n" << r.output;
+        for (std::string& line : lines_of(r.output))
+            seen.push_back(std::move(line));
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, expected);
+
+    const CheckRun run = check({"--family=qvts_clean_*", "--part=2/2"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("[ families ] 2 passed, 0 failed"), std::string::npos) << run.output;
+
+    for (const char* bad : {"--part=0/2", "--part=3/2", "--part=1", "--part=1/0", "--part=/2", "--part=1/x"})
+        EXPECT_EQ(check({"--family=qvts_clean_*", bad}).status, 2) << bad;
+    // A part past the last family holds none.
+    EXPECT_EQ(check({"--family=qvts_planted_width_8u", "--part=2/2"}).status, 2);
 }
 
 TEST(KernelCheck, CorrectRowsOfEverySignatureKindPass)
