@@ -12,6 +12,9 @@
 #                 machine's cache is neither read nor written); without it
 #                 the cache is used as it is, warm from earlier builds
 #     --keep      leave the temporary folder behind, with the full log
+# After the stage table it names every failed test and prints the 20
+# costliest tests of each test stage (seconds a test held its slot). The log
+# of a failed run is kept, whatever --keep says, and its path printed.
 # The developer's work tree is only read (git clone), never written.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,7 +44,13 @@ if [ -z "$cpus" ]; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ci-budget.XXXXXX")
+status=0
 cleanup() {
+  if [ "$status" != 0 ] && [ "$keep" != 1 ] && [ -f "$work/log" ]; then
+    # A failed run's log outlives its clone: it names what failed.
+    kept=${TMPDIR:-/tmp}/ci-budget-$(date +%Y%m%d-%H%M%S).log
+    cp "$work/log" "$kept" && echo "ci-budget: log of the failed run kept in $kept"
+  fi
   if [ "$keep" = 1 ]; then
     echo "ci-budget: kept $work"
   else
@@ -89,14 +98,32 @@ hits, miss = int(hits), int(miss)
 # scripts/test.sh prints "== <stage>" as each stage begins.
 marks = [(start, "install")]
 tests = {}
+# Per test stage: every test's time as ctest reports it, and the ones that
+# did not pass (ctest's own list after its summary line).
+times = {}
+failed = {}
+in_failed = False
 for line in open(log, errors="replace"):
     t, _, text = line.rstrip("\n").partition(" ")
     m = re.match(r"== (configure|asan build|asan tests|tsan build|tsan tests)\b", text)
     if m:
         marks.append((float(t), m.group(1)))
+        in_failed = False
+    stage = marks[-1][1]
     m = re.search(r"tests passed, (\d+) tests failed out of (\d+)", text)
     if m:
-        tests[marks[-1][1]] = f"{int(m.group(2)) - int(m.group(1))}/{m.group(2)} passed"
+        tests[stage] = f"{int(m.group(2)) - int(m.group(1))}/{m.group(2)} passed"
+    m = re.match(r"\s*\d+/\d+ Test\s+#\d+: (\S+) .*?([\d.]+) sec", text)
+    if m:
+        times.setdefault(stage, []).append((float(m.group(2)), m.group(1)))
+    if text.startswith("The following tests FAILED:") or text.startswith("The following tests did not run:"):
+        in_failed = text.startswith("The following tests FAILED:")
+        continue
+    m = re.match(r"\s+\d+ - (\S+) \((.*)\)", text)
+    if in_failed and m:
+        failed.setdefault(stage, []).append(f"{m.group(1)} ({m.group(2)})")
+    elif in_failed and not text.startswith("\t") and not text.startswith(" "):
+        in_failed = False
 marks.append((end, None))
 print(f"ci-budget: main {commit}, cpus {cpus}, {'cold' if cold == '1' else 'warm'} cache, exit {status}")
 for (t0, name), (t1, _) in zip(marks, marks[1:]):
@@ -104,5 +131,15 @@ for (t0, name), (t1, _) in zip(marks, marks[1:]):
     print(f"  {name:<12} {(t1 - t0) / 60:6.1f} min{extra}")
 rate = 100.0 * hits / (hits + miss) if hits + miss else 0.0
 print(f"  {'total':<12} {(end - start) / 60:6.1f} min  cache {hits} hits, {miss} misses ({rate:.1f} %)")
+for stage, names in failed.items():
+    print(f"failed in {stage}:")
+    for n in names:
+        print(f"  {n}")
+for stage, rows in times.items():
+    rows.sort(reverse=True)
+    total = sum(r[0] for r in rows)
+    print(f"costliest of {stage} ({len(rows)} tests, {total:.0f} s in all):")
+    for sec, name in rows[:20]:
+        print(f"  {sec:8.1f} s  {100 * sec / total if total else 0:4.1f} %  {name}")
 EOF
 exit "$status"
