@@ -278,9 +278,12 @@ struct inverse_transform_checker {
                 h264_model::transform_8x8(h264_model::scale_8x8(cc.data(), l->data(), qp), rg);
                 continue;
             }
+            // A pair kernel reads its blocks from the cursor on: the right-only
+            // one transforms the first 16 coefficients with the second DC, so
+            // every block meets every DC.
             for (int b = 0; b < 2; ++b) {
-                const int64_t dc = dcs[b];
-                h264_model::transform_4x4(h264_model::scale_4x4(cc.data() + 16 * b, l->data(), qp, &dc), rg);
+                for (const int64_t dc : {int64_t{dcs[0]}, int64_t{dcs[1]}})
+                    h264_model::transform_4x4(h264_model::scale_4x4(cc.data() + 16 * b, l->data(), qp, &dc), rg);
                 h264_model::transform_4x4(h264_model::scale_4x4(cc.data() + 16 * b, l->data(), qp, nullptr), rg);
             }
         }
