@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <cstring>
 
-// The SIMD horizontal luma rows read the record in place, so its layout is fixed.
+// The SIMD luma rows read the record in place, so its layout is fixed.
 #pragma pack(push, 1)
 template <class _data_t>
 struct QV_DEBLOCKING_FILTER_PARAMETERS_H264 {
@@ -119,6 +119,7 @@ IppStatus ippiFilterDeblockingChroma422HorEdge_H264_16u_C1IR(const IppiFilterDeb
 // The dispatched kernels: each calls its family's selected row.
 void qv_deblocking_filter_luma_horz_edge_h264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void qv_deblocking_filter_luma_horz_edge_h264_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
+void qv_deblocking_filter_luma_vert_edge_h264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void deblocking_chroma_horz_edge_h264_8u(uint8_t* pSrcDst, int64_t srcdstStep, const uint8_t* pAlpha,
                                          const uint8_t* pBeta, const uint8_t* pThresholds, const uint8_t* pBs);
 

@@ -180,49 +180,67 @@ inline typename L::V clip3(typename L::V lo, typename L::V hi, typename L::V v)
     return L::min(L::max(v, lo), hi);
 }
 
-// One group of columns across one luma edge: s points at q0 of the group's
-// first column, pitch leads downwards. tc0 and on are per lane (on: the
-// column's strength is not zero).
-template <class L, class T>
-inline void luma_group(T* s, ptrdiff_t pitch, bool strong, int alpha, int beta, typename L::V tc0, typename L::V on, typename L::V top)
+// The lines of a group across one luma edge, p3 at [0] to q3 at [7], and
+// the terms every filter of the edge starts from. mask: the line is
+// filtered (its strength is not zero and the sample steps are small).
+template <class L>
+struct LumaLines {
+    using V = typename L::V;
+    V x[8];
+    V mask, ap, aq, d0;
+
+    LumaLines(const V (&samples)[8], int alpha, int beta, V on) : x{}
+    {
+        for (int i = 0; i < 8; ++i)
+            x[i] = samples[i];
+        const V a = L::set1(alpha), b = L::set1(beta);
+        d0 = absdiff<L>(x[3], x[4]);
+        mask = L::and_(on, L::and_(L::lt(d0, a), L::and_(L::lt(absdiff<L>(x[2], x[3]), b), L::lt(absdiff<L>(x[5], x[4]), b))));
+        ap = L::lt(absdiff<L>(x[1], x[3]), b);
+        aq = L::lt(absdiff<L>(x[6], x[4]), b);
+    }
+};
+
+// The strong filter's p2 to q2 (bS 4), into out[0] to out[5].
+template <class L>
+[[gnu::always_inline]] inline void luma_strong(const LumaLines<L>& l, int alpha, typename L::V (&out)[6])
 {
     using V = typename L::V;
-    using S = Samples<L, T>;
-    const V p0 = S::load(s - pitch), p1 = S::load(s - 2 * pitch), q0 = S::load(s), q1 = S::load(s + pitch);
-    const V a = L::set1(alpha), b = L::set1(beta);
-    const V d0 = absdiff<L>(p0, q0);
-    const V mask = L::and_(on, L::and_(L::lt(d0, a), L::and_(L::lt(absdiff<L>(p1, p0), b), L::lt(absdiff<L>(q1, q0), b))));
-    const V p2 = S::load(s - 3 * pitch), q2 = S::load(s + 2 * pitch);
-    const V ap = L::lt(absdiff<L>(p2, p0), b), aq = L::lt(absdiff<L>(q2, q0), b);
+    const V p3 = l.x[0], p2 = l.x[1], p1 = l.x[2], p0 = l.x[3], q0 = l.x[4], q1 = l.x[5], q2 = l.x[6], q3 = l.x[7];
     const V two = L::set1(2), four = L::set1(4);
-    if (strong) {
-        const V p3 = S::load(s - 4 * pitch), q3 = S::load(s + 3 * pitch);
-        const V near = L::lt(d0, L::add(L::set1(alpha >> 2), two));
-        const V pn = L::and_(mask, L::and_(ap, near)), qn = L::and_(mask, L::and_(aq, near));
-        const V sum = L::add(L::add(p1, p0), q0); // p1 + p0 + q0
-        const V sumq = L::add(L::add(p0, q0), q1);
-        // p side
-        const V p0s = L::template sra<3>(L::add(L::add(L::add(p2, L::template sll<1>(sum)), q1), four));
-        const V p1s = L::template sra<2>(L::add(L::add(p2, sum), two));
-        const V p2s = L::template sra<3>(L::add(L::add(L::add(L::template sll<1>(p3), L::add(L::template sll<1>(p2), p2)), sum), four));
-        const V p0w = L::template sra<2>(L::add(L::add(L::add(L::template sll<1>(p1), p0), q1), two));
-        // q side
-        const V q0s = L::template sra<3>(L::add(L::add(L::add(q2, L::template sll<1>(sumq)), p1), four));
-        const V q1s = L::template sra<2>(L::add(L::add(q2, sumq), two));
-        const V q2s = L::template sra<3>(L::add(L::add(L::add(L::template sll<1>(q3), L::add(L::template sll<1>(q2), q2)), sumq), four));
-        const V q0w = L::template sra<2>(L::add(L::add(L::add(L::template sll<1>(q1), q0), p1), two));
-        S::store(s - pitch, L::select(pn, p0s, L::select(mask, p0w, p0)));
-        S::store(s - 2 * pitch, L::select(pn, p1s, p1));
-        S::store(s - 3 * pitch, L::select(pn, p2s, p2));
-        S::store(s, L::select(qn, q0s, L::select(mask, q0w, q0)));
-        S::store(s + pitch, L::select(qn, q1s, q1));
-        S::store(s + 2 * pitch, L::select(qn, q2s, q2));
-        return;
-    }
+    const V near = L::lt(l.d0, L::add(L::set1(alpha >> 2), two));
+    const V pn = L::and_(l.mask, L::and_(l.ap, near)), qn = L::and_(l.mask, L::and_(l.aq, near));
+    const V sum = L::add(L::add(p1, p0), q0); // p1 + p0 + q0
+    const V sumq = L::add(L::add(p0, q0), q1);
+    // p side
+    const V p0s = L::template sra<3>(L::add(L::add(L::add(p2, L::template sll<1>(sum)), q1), four));
+    const V p1s = L::template sra<2>(L::add(L::add(p2, sum), two));
+    const V p2s = L::template sra<3>(L::add(L::add(L::add(L::template sll<1>(p3), L::add(L::template sll<1>(p2), p2)), sum), four));
+    const V p0w = L::template sra<2>(L::add(L::add(L::add(L::template sll<1>(p1), p0), q1), two));
+    // q side
+    const V q0s = L::template sra<3>(L::add(L::add(L::add(q2, L::template sll<1>(sumq)), p1), four));
+    const V q1s = L::template sra<2>(L::add(L::add(q2, sumq), two));
+    const V q2s = L::template sra<3>(L::add(L::add(L::add(L::template sll<1>(q3), L::add(L::template sll<1>(q2), q2)), sumq), four));
+    const V q0w = L::template sra<2>(L::add(L::add(L::add(L::template sll<1>(q1), q0), p1), two));
+    out[0] = L::select(pn, p2s, p2);
+    out[1] = L::select(pn, p1s, p1);
+    out[2] = L::select(pn, p0s, L::select(l.mask, p0w, p0));
+    out[3] = L::select(qn, q0s, L::select(l.mask, q0w, q0));
+    out[4] = L::select(qn, q1s, q1);
+    out[5] = L::select(qn, q2s, q2);
+}
+
+// The normal filter's p2 to q2 (bS 1 to 3; p2 and q2 stay), into out[0]
+// to out[5]; top is the depth's largest sample.
+template <class L>
+[[gnu::always_inline]] inline void luma_normal(const LumaLines<L>& l, typename L::V tc0, typename L::V top, typename L::V (&out)[6])
+{
+    using V = typename L::V;
+    const V p2 = l.x[1], p1 = l.x[2], p0 = l.x[3], q0 = l.x[4], q1 = l.x[5], q2 = l.x[6];
     // ap and aq are all ones where set: subtracting adds one.
-    const V tc = L::sub(L::sub(tc0, ap), aq);
+    const V tc = L::sub(L::sub(tc0, l.ap), l.aq);
     const V ntc = L::sub(L::zero(), tc);
-    const V delta = clip3<L>(ntc, tc, L::template sra<3>(L::add(L::add(L::template sll<2>(L::sub(q0, p0)), L::sub(p1, q1)), four)));
+    const V delta = clip3<L>(ntc, tc, L::template sra<3>(L::add(L::add(L::template sll<2>(L::sub(q0, p0)), L::sub(p1, q1)), L::set1(4))));
     const V zero = L::zero();
     const V p0n = clip3<L>(zero, top, L::add(p0, delta));
     const V q0n = clip3<L>(zero, top, L::sub(q0, delta));
@@ -230,10 +248,37 @@ inline void luma_group(T* s, ptrdiff_t pitch, bool strong, int alpha, int beta, 
     const V ntc0 = L::sub(zero, tc0);
     const V p1n = L::add(p1, clip3<L>(ntc0, tc0, L::template sra<1>(L::sub(L::add(p2, avg), L::template sll<1>(p1)))));
     const V q1n = L::add(q1, clip3<L>(ntc0, tc0, L::template sra<1>(L::sub(L::add(q2, avg), L::template sll<1>(q1)))));
-    S::store(s - pitch, L::select(mask, p0n, p0));
-    S::store(s, L::select(mask, q0n, q0));
-    S::store(s - 2 * pitch, L::select(L::and_(mask, ap), p1n, p1));
-    S::store(s + pitch, L::select(L::and_(mask, aq), q1n, q1));
+    out[0] = p2;
+    out[1] = L::select(L::and_(l.mask, l.ap), p1n, p1);
+    out[2] = L::select(l.mask, p0n, p0);
+    out[3] = L::select(l.mask, q0n, q0);
+    out[4] = L::select(L::and_(l.mask, l.aq), q1n, q1);
+    out[5] = q2;
+}
+
+// One group of columns across one horizontal luma edge: s points at q0 of
+// the group's first column, pitch leads downwards. tc0 and on are per lane
+// (on: the column's strength is not zero). p3 and q3 are read only by the
+// strong filter, as the scalar walk reads them.
+template <class L, class T>
+inline void luma_group(T* s, ptrdiff_t pitch, bool strong, int alpha, int beta, typename L::V tc0, typename L::V on, typename L::V top)
+{
+    using V = typename L::V;
+    using S = Samples<L, T>;
+    V x[8];
+    for (int i = 1; i < 7; ++i)
+        x[i] = S::load(s + (i - 4) * pitch);
+    x[0] = strong ? S::load(s - 4 * pitch) : L::zero();
+    x[7] = strong ? S::load(s + 3 * pitch) : L::zero();
+    const LumaLines<L> lines(x, alpha, beta, on);
+    V out[6];
+    if (strong)
+        luma_strong<L>(lines, alpha, out);
+    else
+        luma_normal<L>(lines, tc0, top, out);
+    // The normal filter leaves p2 and q2 as they are.
+    for (int i = strong ? 0 : 1; i < (strong ? 6 : 5); ++i)
+        S::store(s + (i - 3) * pitch, out[i]);
 }
 
 // The four horizontal luma edges of a macroblock, 16 columns each.
@@ -260,6 +305,208 @@ inline void luma_horizontal(const Rec* r)
         for (int c = 0; c < 16; c += L::kLanes)
             luma_group<L, T>(row + c, pitch, strong, alpha, beta, L::load_lanes(tc0 + c), L::load_lanes(on + c), top);
     }
+}
+
+// ---- vertical luma edges: rows transposed into lanes ---------------------
+
+// Sixteen rows of eight 8-bit samples from p, pitch apart, as eight vectors
+// of one column each (column k's sixteen rows in col[k]). Written out in
+// full: the compiler keeps unrolled vectors in registers.
+[[gnu::always_inline]] inline void transpose_rows_16x8(const uint8_t* p, ptrdiff_t pitch, __m128i (&col)[8])
+{
+    const auto row = [&](int r) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + r * pitch)); };
+    // Rows 2i and 2i + 1 interleaved.
+    const __m128i a0 = _mm_unpacklo_epi8(row(0), row(1)), a1 = _mm_unpacklo_epi8(row(2), row(3));
+    const __m128i a2 = _mm_unpacklo_epi8(row(4), row(5)), a3 = _mm_unpacklo_epi8(row(6), row(7));
+    const __m128i a4 = _mm_unpacklo_epi8(row(8), row(9)), a5 = _mm_unpacklo_epi8(row(10), row(11));
+    const __m128i a6 = _mm_unpacklo_epi8(row(12), row(13)), a7 = _mm_unpacklo_epi8(row(14), row(15));
+    // Four rows a vector, a column a dword: columns 0-3, then 4-7.
+    const __m128i b0 = _mm_unpacklo_epi16(a0, a1), b1 = _mm_unpackhi_epi16(a0, a1);
+    const __m128i b2 = _mm_unpacklo_epi16(a2, a3), b3 = _mm_unpackhi_epi16(a2, a3);
+    const __m128i b4 = _mm_unpacklo_epi16(a4, a5), b5 = _mm_unpackhi_epi16(a4, a5);
+    const __m128i b6 = _mm_unpacklo_epi16(a6, a7), b7 = _mm_unpackhi_epi16(a6, a7);
+    // Eight rows a vector, two columns.
+    const __m128i c0 = _mm_unpacklo_epi32(b0, b2), c1 = _mm_unpackhi_epi32(b0, b2);
+    const __m128i c2 = _mm_unpacklo_epi32(b1, b3), c3 = _mm_unpackhi_epi32(b1, b3);
+    const __m128i c4 = _mm_unpacklo_epi32(b4, b6), c5 = _mm_unpackhi_epi32(b4, b6);
+    const __m128i c6 = _mm_unpacklo_epi32(b5, b7), c7 = _mm_unpackhi_epi32(b5, b7);
+    col[0] = _mm_unpacklo_epi64(c0, c4), col[1] = _mm_unpackhi_epi64(c0, c4);
+    col[2] = _mm_unpacklo_epi64(c1, c5), col[3] = _mm_unpackhi_epi64(c1, c5);
+    col[4] = _mm_unpacklo_epi64(c2, c6), col[5] = _mm_unpackhi_epi64(c2, c6);
+    col[6] = _mm_unpacklo_epi64(c3, c7), col[7] = _mm_unpackhi_epi64(c3, c7);
+}
+
+// The inverse: eight columns of sixteen rows stored back as sixteen rows of
+// eight samples (p3 and q3 as they were read).
+[[gnu::always_inline]] inline void store_columns_16x8(uint8_t* p, ptrdiff_t pitch, const __m128i (&col)[8])
+{
+    // Columns 2k and 2k + 1 a word: rows 0-7 (e*l), rows 8-15 (e*h).
+    const __m128i e0l = _mm_unpacklo_epi8(col[0], col[1]), e0h = _mm_unpackhi_epi8(col[0], col[1]);
+    const __m128i e1l = _mm_unpacklo_epi8(col[2], col[3]), e1h = _mm_unpackhi_epi8(col[2], col[3]);
+    const __m128i e2l = _mm_unpacklo_epi8(col[4], col[5]), e2h = _mm_unpackhi_epi8(col[4], col[5]);
+    const __m128i e3l = _mm_unpacklo_epi8(col[6], col[7]), e3h = _mm_unpackhi_epi8(col[6], col[7]);
+    // Four rows a vector, columns 0-3 (f) and 4-7 (g) a dword.
+    const __m128i f0 = _mm_unpacklo_epi16(e0l, e1l), f1 = _mm_unpackhi_epi16(e0l, e1l);
+    const __m128i f2 = _mm_unpacklo_epi16(e0h, e1h), f3 = _mm_unpackhi_epi16(e0h, e1h);
+    const __m128i g0 = _mm_unpacklo_epi16(e2l, e3l), g1 = _mm_unpackhi_epi16(e2l, e3l);
+    const __m128i g2 = _mm_unpacklo_epi16(e2h, e3h), g3 = _mm_unpackhi_epi16(e2h, e3h);
+    const auto two_rows = [&](int r, __m128i rows) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + r * pitch), rows);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + (r + 1) * pitch), _mm_unpackhi_epi64(rows, rows));
+    };
+    two_rows(0, _mm_unpacklo_epi32(f0, g0));
+    two_rows(2, _mm_unpackhi_epi32(f0, g0));
+    two_rows(4, _mm_unpacklo_epi32(f1, g1));
+    two_rows(6, _mm_unpackhi_epi32(f1, g1));
+    two_rows(8, _mm_unpacklo_epi32(f2, g2));
+    two_rows(10, _mm_unpackhi_epi32(f2, g2));
+    two_rows(12, _mm_unpacklo_epi32(f3, g3));
+    two_rows(14, _mm_unpackhi_epi32(f3, g3));
+}
+
+// A column of sixteen 8-bit rows in the lanes of L: kGroups groups of
+// kLanes rows.
+template <class L>
+struct ByteColumn;
+
+template <>
+struct ByteColumn<Lanes16> {
+    static constexpr int kGroups = 2;
+    static __m128i widen(__m128i v, int g) { return g ? _mm_unpackhi_epi8(v, _mm_setzero_si128()) : _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
+    static __m128i narrow(const __m128i (&g)[2]) { return _mm_packus_epi16(g[0], g[1]); }
+};
+
+#if defined(__AVX2__)
+template <>
+struct ByteColumn<Lanes16x16> {
+    static constexpr int kGroups = 1;
+    static __m256i widen(__m128i v, int) { return _mm256_cvtepu8_epi16(v); }
+    static __m128i narrow(const __m256i (&g)[1])
+    {
+        return _mm_packus_epi16(_mm256_castsi256_si128(g[0]), _mm256_extracti128_si256(g[0], 1));
+    }
+};
+#endif
+
+// Each segment's byte over its four rows: sixteen bytes, a row each.
+inline __m128i per_row(uint32_t fourSegments)
+{
+    const __m128i v = _mm_cvtsi32_si128(static_cast<int>(fourSegments));
+    const __m128i twice = _mm_unpacklo_epi8(v, v);
+    return _mm_unpacklo_epi16(twice, twice);
+}
+
+// A 16 x 16 block of bytes transposed in place: v[i] byte j becomes v[j]
+// byte i. Its own inverse.
+[[gnu::always_inline]] inline void transpose_16x16(__m128i (&v)[16])
+{
+    __m128i t[16];
+    for (int i = 0; i < 8; ++i) {
+        t[i] = _mm_unpacklo_epi8(v[2 * i], v[2 * i + 1]);
+        t[i + 8] = _mm_unpackhi_epi8(v[2 * i], v[2 * i + 1]);
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int h = 0; h < 2; ++h) {
+            v[8 * h + i] = _mm_unpacklo_epi16(t[8 * h + 2 * i], t[8 * h + 2 * i + 1]);
+            v[8 * h + i + 4] = _mm_unpackhi_epi16(t[8 * h + 2 * i], t[8 * h + 2 * i + 1]);
+        }
+    for (int q = 0; q < 4; ++q)
+        for (int i = 0; i < 2; ++i) {
+            t[4 * q + i] = _mm_unpacklo_epi32(v[4 * q + 2 * i], v[4 * q + 2 * i + 1]);
+            t[4 * q + i + 2] = _mm_unpackhi_epi32(v[4 * q + 2 * i], v[4 * q + 2 * i + 1]);
+        }
+    // t[2k]: columns 2k and 2k + 1 of rows 0-7, t[2k + 1] of rows 8-15.
+    for (int k = 0; k < 8; ++k) {
+        v[2 * k] = _mm_unpacklo_epi64(t[2 * k], t[2 * k + 1]);
+        v[2 * k + 1] = _mm_unpackhi_epi64(t[2 * k], t[2 * k + 1]);
+    }
+}
+
+// One vertical luma edge on its eight columns p3 to q3 (w[0] to w[7]), each
+// sixteen rows; the strengths and tC0 of its four segments in a word each.
+template <class L>
+[[gnu::always_inline]] inline void luma_vertical_edge_8u(__m128i* w, uint32_t word, uint32_t clips, int alpha, int beta)
+{
+    using V = typename L::V;
+    using C = ByteColumn<L>;
+    const V top = L::set1(255), zero = L::zero();
+    const __m128i strengths = per_row(word), thresholds = per_row(clips);
+    int strongSegments = 0;
+    for (int s = 0; s < 4; ++s)
+        strongSegments += ((word >> (8 * s)) & 0xFFu) == 4;
+    V filtered[6][C::kGroups]; // p2 to q2; p3 and q3 stay
+    for (int g = 0; g < C::kGroups; ++g) {
+        const V x[8] = {C::widen(w[0], g), C::widen(w[1], g), C::widen(w[2], g), C::widen(w[3], g),
+                        C::widen(w[4], g), C::widen(w[5], g), C::widen(w[6], g), C::widen(w[7], g)};
+        const V bsLanes = C::widen(strengths, g);
+        const LumaLines<L> lines(x, alpha, beta, L::lt(zero, bsLanes));
+        V out[6];
+        if (strongSegments == 4) {
+            luma_strong<L>(lines, alpha, out);
+        } else {
+            luma_normal<L>(lines, C::widen(thresholds, g), top, out);
+            if (strongSegments != 0) {
+                V strong[6];
+                luma_strong<L>(lines, alpha, strong);
+                const V pick = L::and_(L::lt(L::set1(3), bsLanes), L::lt(bsLanes, L::set1(5))); // bS 4
+                for (int i = 0; i < 6; ++i)
+                    out[i] = L::select(pick, strong[i], out[i]);
+            }
+        }
+        for (int i = 0; i < 6; ++i)
+            filtered[i][g] = out[i];
+    }
+    for (int i = 0; i < 6; ++i)
+        w[i + 1] = C::narrow(filtered[i]);
+}
+
+// The four vertical luma edges of an 8-bit macroblock, 16 rows each. Lanes
+// are rows, so, as in the scalar walk, each segment of four rows takes the
+// strong filter when its own strength is 4. The macroblock and the four
+// columns left of it are read once and written once: an edge's rows are
+// never read back through memory from the edge before, whose stores the
+// processor could not forward.
+template <class L>
+inline void luma_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
+{
+    const uint8_t* bs = strengths_of(r);
+    uint32_t words[4], clips[4];
+    for (int e = 0; e < 4; ++e) {
+        words[e] = edge_word(bs, 4 * e);
+        std::memcpy(&clips[e], r->clipValues + 4 * e, 4);
+    }
+    if ((words[0] | words[1] | words[2] | words[3]) == 0)
+        return;
+    uint8_t* plane = r->pPlane;
+    const ptrdiff_t pitch = static_cast<ptrdiff_t>(r->planePitch);
+    // cols[0] to cols[3]: the four columns left of the macroblock; then its sixteen.
+    __m128i cols[20];
+    __m128i block[16];
+    for (int row = 0; row < 16; ++row)
+        block[row] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + row * pitch));
+    transpose_16x16(block);
+    if (words[0] != 0) {
+        __m128i left[8];
+        transpose_rows_16x8(plane - 4, pitch, left);
+        for (int i = 0; i < 4; ++i)
+            cols[i] = left[i];
+    }
+    for (int i = 0; i < 16; ++i)
+        cols[4 + i] = block[i];
+    for (int e = 0; e < 4; ++e)
+        if (words[e] != 0)
+            luma_vertical_edge_8u<L>(cols + 4 * e, words[e], clips[e], r->alpha[e ? 1 : 0], r->beta[e ? 1 : 0]);
+    if (words[0] != 0) {
+        __m128i left[8];
+        for (int i = 0; i < 8; ++i)
+            left[i] = cols[i];
+        store_columns_16x8(plane - 4, pitch, left);
+    }
+    for (int i = 0; i < 16; ++i)
+        block[i] = cols[4 + i];
+    transpose_16x16(block);
+    for (int row = 0; row < 16; ++row)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(plane + row * pitch), block[row]);
 }
 
 // One horizontal 4:2:0 chroma edge of eight 8-bit columns, p0 and q0 only.

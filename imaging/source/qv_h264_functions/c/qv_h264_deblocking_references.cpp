@@ -9,8 +9,8 @@ namespace {
 using namespace qv_deblocking_detail;
 
 // The 8-bit row clips to 0..255 whatever bitDepth says.
-template <class record_t>
-void qv_deblocking_filter_luma_horz_edge_h264_reference(const record_t* pParams) {
+template <bool vertical, class record_t>
+void luma_edges_reference(const record_t* pParams) {
     const record_t& r = *pParams;
     using T = std::remove_pointer_t<decltype(r.pPlane)>;
     const T alpha[2] = {r.alpha[0], r.alpha[1]};
@@ -19,21 +19,30 @@ void qv_deblocking_filter_luma_horz_edge_h264_reference(const record_t* pParams)
     for (int i = 0; i < 16; ++i)
         thresholds[i] = r.clipValues[i];
     const uint8_t* bs = qvDeblockingStrengths(r);
+    const auto walk = [&](auto clip) {
+        if constexpr (vertical)
+            luma_vertical(r.pPlane, ptrdiff_t(r.planePitch), alpha, beta, thresholds, bs, clip);
+        else
+            luma_horizontal(r.pPlane, ptrdiff_t(r.planePitch), alpha, beta, thresholds, bs, clip);
+    };
     if constexpr (sizeof(T) == 1)
-        luma_horizontal(r.pPlane, ptrdiff_t(r.planePitch), alpha, beta, thresholds, bs, clip_8u{});
+        walk(clip_8u{});
     else
-        luma_horizontal(r.pPlane, ptrdiff_t(r.planePitch), alpha, beta, thresholds, bs,
-                        clip_depth{(1 << r.bitDepth) - 1});
+        walk(clip_depth{(1 << r.bitDepth) - 1});
 }
 
 }  // namespace
 
 void qv_deblocking_filter_luma_horz_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams) {
-    qv_deblocking_filter_luma_horz_edge_h264_reference(pParams);
+    luma_edges_reference<false>(pParams);
 }
 
 void qv_deblocking_filter_luma_horz_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams) {
-    qv_deblocking_filter_luma_horz_edge_h264_reference(pParams);
+    luma_edges_reference<false>(pParams);
+}
+
+void qv_deblocking_filter_luma_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams) {
+    luma_edges_reference<true>(pParams);
 }
 
 void deblocking_chroma_horz_edge_h264_8u_reference(uint8_t* pSrcDst, int64_t srcdstStep, const uint8_t* pAlpha,

@@ -65,9 +65,12 @@ void qv_deblocking_filter_luma_horz_edge_h264_16u(const QV_DEBLOCKING_FILTER_PAR
     qv_deblocking_filter_luma_horz_edge_h264_16u_namespace::impl::p(pParams);
 }
 
+void qv_deblocking_filter_luma_vert_edge_h264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams) {
+    qv_deblocking_filter_luma_vert_edge_h264_8u_namespace::impl::p(pParams);
+}
+
 void qvDoDeblockingLumaVertEdge_H264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) {
-    ippiFilterDeblockingLuma_VerEdge_H264_8u_C1IR(r.pPlane, NarrowPitch(r.planePitch), r.alpha, r.beta, r.clipValues,
-                                                  qvDeblockingStrengths(r));
+    qv_deblocking_filter_luma_vert_edge_h264_8u(&r);
 }
 
 void qvDoDeblockingLumaVertEdge_H264_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) {

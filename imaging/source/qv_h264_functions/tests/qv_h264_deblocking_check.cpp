@@ -14,6 +14,9 @@ namespace {
 using namespace h264_deblocking_model;
 
 struct deblocking_checker {
+    // The luma families share a signature: the edge direction is the checker's.
+    Kind luma = Kind::LumaH;
+
     template <class Check>
     void operator()(Check& check) const
     {
@@ -25,7 +28,10 @@ struct deblocking_checker {
         for (int depth = 8; depth <= (wide ? 14 : 8); ++depth)
             for (int run = 0; run < 2000; ++run) {
                 const std::string g = "d" + std::to_string(depth) + "_run" + std::to_string(run);
-                Case c = RandomCase(check.rng(), chroma ? Kind::C420H : Kind::LumaH, depth, true);
+                // The vertical rows filter each segment by its own strength, so they must also agree on
+                // the shapes no derivation gives (bS 4 beside lower strengths on one edge).
+                const bool anyShape = luma == Kind::LumaV && run % 2 == 1;
+                Case c = RandomCase(check.rng(), chroma ? Kind::C420H : luma, depth, !anyShape);
                 Plane<T> got(c.plane), want(c.plane);
                 check.begin_case(g);
                 if constexpr (chroma) {
@@ -54,4 +60,5 @@ struct deblocking_checker {
 
 QVTS_REGISTER_FAMILY(qv_deblocking_filter_luma_horz_edge_h264_8u_namespace::impl, deblocking_checker{});
 QVTS_REGISTER_FAMILY(qv_deblocking_filter_luma_horz_edge_h264_16u_namespace::impl, deblocking_checker{});
+QVTS_REGISTER_FAMILY(qv_deblocking_filter_luma_vert_edge_h264_8u_namespace::impl, deblocking_checker{Kind::LumaV});
 QVTS_REGISTER_FAMILY(deblocking_chroma_horz_edge_h264_8u_namespace::impl, deblocking_checker{});

@@ -286,6 +286,7 @@ bool register_all()
     FAMILY(qv_inverse_scale_transform_add_block_8x8_h264_32s);
     FAMILY(qv_deblocking_filter_luma_horz_edge_h264_8u);
     FAMILY(qv_deblocking_filter_luma_horz_edge_h264_16u);
+    FAMILY(qv_deblocking_filter_luma_vert_edge_h264_8u);
     FAMILY(deblocking_chroma_horz_edge_h264_8u);
     return true;
 }
