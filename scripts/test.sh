@@ -13,6 +13,9 @@ preset=${1:-default}
 shift || true
 
 bash scripts/install-deps.sh
+# Seconds, before minutes of build: every include against the tree's map
+# (docs/include-rules.txt).
+python3 scripts/check-includes.py
 # Builds run one job per core. About half of a test run's time is spent
 # waiting (on child programs, sockets, timers), so tests run two per core,
 # as memory allows (about 1.5 GB each at most under the sanitizers).
