@@ -140,17 +140,20 @@ def sources(root):
 
 
 def resolve(root, rules, source, quote, name):
-    """The tree file an include names, as the compiler would find it: a
-    quoted name beside the including file first, then along the roots."""
-    candidates = []
+    """The tree files an include may name, as the compiler looks for them: a
+    quoted name beside the including file first, then along the roots. More
+    than one file means the map cannot tell which one a target's include
+    folders find."""
     if quote == '"':
-        candidates.append(os.path.join(os.path.dirname(source), name))
-    candidates.extend(os.path.join(r, name) for r in rules.roots)
-    for c in candidates:
-        c = os.path.normpath(c)
-        if not c.startswith("..") and is_file(root, c):
-            return c.replace(os.sep, "/")
-    return None
+        beside = os.path.normpath(os.path.join(os.path.dirname(source), name))
+        if not beside.startswith("..") and is_file(root, beside):
+            return [beside.replace(os.sep, "/")]
+    found = []
+    for r in rules.roots:
+        c = os.path.normpath(os.path.join(r, name)).replace(os.sep, "/")
+        if not c.startswith("..") and is_file(root, c) and c not in found:
+            found.append(c)
+    return found
 
 
 _files = {}
@@ -177,11 +180,16 @@ def check(root, rules, report_exceptions=False, out=sys.stdout):
                 if not m:
                     continue
                 quote, name = m.groups()
-                header = resolve(root, rules, source, quote, name)
-                if header is None:
+                found = resolve(root, rules, source, quote, name)
+                if not found:
                     if quote == '"' and os.path.basename(name) not in rules.generated:
                         faults.append(f"{source}:{number}: {line.strip()}: names no file of the tree")
                     continue
+                if len(found) > 1:
+                    faults.append(f"{source}:{number}: {line.strip()}: names {' and '.join(found)}; "
+                                  "name it by its folder")
+                    continue
+                header = found[0]
                 target = rules.floor_of(header)
                 if target is None:
                     faults.append(f"{source}:{number}: {line.strip()}: {header} is on no floor of the map")

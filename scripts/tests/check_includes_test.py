@@ -98,6 +98,18 @@ class CheckIncludesTest(unittest.TestCase):
         result = self.tree({"lib/front/front.cpp": '#include "missing.h"\n'}, RULES + "generated missing.h\n").check()
         self.assertEqual(result.returncode, 0, result.stderr)
 
+    def test_a_name_two_include_folders_hold_is_refused(self):
+        # Which one a target finds depends on its include folders, which
+        # the map does not know: the include must name its folder.
+        rules = RULES + "root lib/front\n"
+        t = self.tree({"lib/include/common.h": "\n",
+                       "lib/front/common.h": "\n",
+                       "lib/tests/t.cpp": '#include "common.h"\n'}, rules)
+        result = t.check()
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("lib/tests/t.cpp:1", result.stderr)
+        self.assertIn("names lib/include/common.h and lib/front/common.h", result.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()
