@@ -6,9 +6,10 @@ on the path, sorts every source into a floor, and says which floors each
 floor may include; an include the map does not allow fails the check
 unless an exception of the map, with its reason, names it. The check also
 fails on a source that sits on no floor, on a quoted include that resolves
-to no file of the tree and is not made at build time, and on an exception
-that no longer matches any include (so that mending the layering removes
-the exception with it).
+to no file of the tree and is not made at build time, on a name that two
+include folders hold, on an include folder that is gone, and on an
+exception that no longer matches any include (so that mending the
+layering removes the exception with it).
 
     scripts/check-includes.py [--root DIR] [--rules FILE] [--exceptions]
 
@@ -55,6 +56,8 @@ class Pattern:
 
 
 class Exemption:
+    """One include the floors do not allow yet, let through with its reason."""
+
     def __init__(self, source, header, reason, line):
         self.source, self.header, self.reason, self.line = source, header, reason, line
         self.uses = 0
@@ -89,6 +92,10 @@ class Map:
 
     def close(self):
         floors = {f for _, f in self.patterns}
+        claimed = {}
+        for pattern, floor in self.patterns:
+            if claimed.setdefault(pattern.text, floor) != floor:
+                raise MapError(f"{pattern.text} is on two floors, {claimed[pattern.text]} and {floor}")
         for name, below in self.allowed.items():
             for f in [name, *below]:
                 if f not in floors:
@@ -167,7 +174,8 @@ def is_file(root, path):
 
 
 def check(root, rules, report_exceptions=False, out=sys.stdout):
-    faults = []
+    faults = [f"include-rules: root {r} is no folder of the tree" for r in rules.roots
+              if not os.path.isdir(os.path.join(root, r))]
     excused = defaultdict(list)
     for source in sources(root):
         floor = rules.floor_of(source)

@@ -39,7 +39,7 @@ class Tree:
 
 class CheckIncludesTest(unittest.TestCase):
     def tree(self, sources, rules=RULES):
-        t = Tree({"docs/include-rules.txt": rules, **sources})
+        t = Tree({"docs/include-rules.txt": rules, "lib/include/rows.h": "int row();\n", **sources})
         self.addCleanup(t.dir.cleanup)
         return t
 
