@@ -30,7 +30,15 @@ void InstallSignals() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** /*argv*/) {
+    // Everything it needs comes from config.json; an argument is a mistake
+    // (often --help) and must not start a server, least of all one whose
+    // authorization is off for want of a configuration.
+    if (argc > 1) {
+        std::fputs("usage: vigilplay (takes no arguments; reads config.json)\n", stderr);
+        return 2;
+    }
+
     qv::CoInitializeExHolder coInit(qv::CoInitializeExHolder::thread_pri_normal, false);
     qv::CoSocketHolder coSocket;
 

@@ -68,7 +68,9 @@ void VigilplayRun::Start(bool ready) {
     options.workingDirectory = work;
     options.env = {"QV_SIM_KXEXT_SETUP=" + dir.Path() + "/kxext.json",
                    "QV_SIM_QVFILMX_SETUP=" + dir.Path() + "/filmx.json"};
-    program = std::make_unique<qvtest::Child>(std::vector<std::string>{VIGILPLAY_EXE}, options);
+    std::vector<std::string> argv{VIGILPLAY_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    program = std::make_unique<qvtest::Child>(argv, options);
     if (ready) {
         // Any answer will do: with authorization on, it is a refusal.
         auto answers = [&] { return Get("/state").status != 0; };

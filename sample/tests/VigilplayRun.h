@@ -32,6 +32,8 @@ protected:
     std::optional<json> config = json::object();
     void AddMovie(const std::string& name, const json& descriptor);
     bool registerModules = true;
+    // Command-line arguments after the program's name.
+    std::vector<std::string> args;
 
     // Starts vigilplay in the working directory; with `ready`, waits until
     // GET /state answers.

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -118,6 +119,50 @@ TEST_F(E2E, ATakenPortKeepsTheServerFromStarting) {
     EXPECT_EQ(result->exitCode, 255);
     EXPECT_NE(result->out.find("Can't start server !!!"), std::string::npos) << result->out;
 }
+
+// Whatever the arguments, the program prints one line and starts nothing:
+// no configuration read, no board manager created, no port opened.
+class E2EArguments : public E2E, public testing::WithParamInterface<std::vector<std::string>> {};
+
+bool Port8015Refused() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(8015);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool refused = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 && errno == ECONNREFUSED;
+    close(fd);
+    return refused;
+}
+
+TEST_P(E2EArguments, AnyArgumentGetsTheUsageAndExitStatusTwo) {
+    // The world a mistaken start would serve from: modules registered and no
+    // config.json, so the server would come up with authorization off.
+    config.reset();
+    args = GetParam();
+    Start(false);
+    // A server would keep running; the bound is what shows it did not.
+    auto result = WaitExit(std::chrono::seconds(10));
+    ASSERT_TRUE(result) << "vigilplay kept running with arguments";
+    EXPECT_EQ(result->signal, 0);
+    EXPECT_EQ(result->exitCode, 2);
+    EXPECT_EQ(result->err, "usage: vigilplay (takes no arguments; reads config.json)\n");
+    EXPECT_EQ(result->out, "") << "nothing is logged: no configuration parsed, no server started";
+    EXPECT_FALSE(fs::exists(engineJournal)) << "the board manager was created";
+    EXPECT_TRUE(Port8015Refused());
+}
+
+std::string ArgumentsName(const testing::TestParamInfo<std::vector<std::string>>& info) {
+    static const char* const names[] = {"Help", "ShortHelp", "Empty", "AFileName", "TwoWords"};
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, E2EArguments,
+                         testing::Values(std::vector<std::string>{"--help"}, std::vector<std::string>{"-h"},
+                                         std::vector<std::string>{""}, std::vector<std::string>{"config.json"},
+                                         std::vector<std::string>{"--port", "9000"}),
+                         ArgumentsName);
 
 TEST_F(E2E, WithoutConfigJsonTheServerStartsOnDefaults) {
     config.reset();
