@@ -40,6 +40,9 @@ public:
     // failing status.
     virtual eQvStatus Initialize(const VIDEO_DEINTERLACER_PARAMETERS* pParameters) = 0;
     // Structure 5 or 6, else -9; the picture joins the ring of the last three.
+    // A source the ring does not hold as it is is converted into UYVY, and
+    // the conversion's refusal (-3) is passed on. A picture that cannot be
+    // stored or converted leaves the ring and its count as they were.
     virtual eQvStatus SetSourceFrame(const IMAGE& source, ePictureStructure picStructure) = 0;
     // Two fields of one format and size, stored as one frame.
     virtual eQvStatus SetSourceFields(const IMAGE& firstField, const IMAGE& secondField,

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "CVideoDeinterlacer.h"
+#include "ImageRecords.h"
 #include "QVConvertImageFactories.h"
 #include "QVConvertImageTestSupport.h"
 #include "qv_basic/qv_basic_fourcc.h"
 #include "qv_basic/qv_basic_image.h"
+#include "qv_color_conversion/qv_color_conversion.h"
 #include "qv_video_processing/qv_video_processing.h"
 #include "qv_video_processing/tests/qv_yadif_test_pictures.h"
 
@@ -66,6 +68,45 @@ TEST(VideoDeinterlacerOverTheFilter, FramesOfEverySelectedRowAreTheReferenceRows
                       QV_STATUS_OK);
         }
         EXPECT_TRUE(got == want) << "field " << field;
+    }
+}
+
+// A BGRA caller: its frames are held as UYVY, so they give what the same
+// frames give when the caller has converted them to UYVY beforehand.
+TEST(VideoDeinterlacerOverTheFilter, BGRAFramesGiveTheFramesOfTheirUYVYConversions)
+{
+    constexpr uint32_t w = 64, h = 36;
+    constexpr int32_t bgraPitch = w * 4, uyvyPitch = w * 2;
+    qv::QVSmartPtr<qvcvi::IVideoDeinterlacer2> direct, converted;
+    qvcvitest::CreateInProcess<qvcvi::IVideoDeinterlacer2>(&qvcvi::CreateVideoDeinterlacerFactory, direct);
+    qvcvitest::CreateInProcess<qvcvi::IVideoDeinterlacer2>(&qvcvi::CreateVideoDeinterlacerFactory, converted);
+    ASSERT_TRUE(direct.get() != nullptr && converted.get() != nullptr);
+    ASSERT_EQ(direct->Initialize(0), S_OK);
+    ASSERT_EQ(converted->Initialize(0), S_OK);
+    for (int t = 0; t < 4; ++t) {
+        std::vector<uint8_t> bgra = Moving(size_t{bgraPitch} * h, bgraPitch, t);
+        std::vector<uint8_t> uyvy(size_t{uyvyPitch} * h);
+        IMAGE from = qvcvi::ImageRecordOfId(FourccToFormatId(qvFourcc("BGRA")), w, h);
+        from.pvPlane[0] = bgra.data();
+        from.planeStride[0] = bgraPitch;
+        IMAGE to = from;
+        to.format.colorFormat = QV_FORMAT_UYVY;
+        to.pvPlane[0] = uyvy.data();
+        to.planeStride[0] = uyvyPitch;
+        ASSERT_EQ(qvConvertToUYVYImage(&to, &from), QV_STATUS_OK);
+        ASSERT_EQ(direct->SetSourceFrame(bgra.data(), bgraPitch, w, h, qvFourcc("BGRA"), QV_PIC_INTERLACED_TFF),
+                  S_OK);
+        ASSERT_EQ(converted->SetSourceFrame(uyvy.data(), uyvyPitch, w, h, qvFourcc("UYVY"), QV_PIC_INTERLACED_TFF),
+                  S_OK);
+        for (const auto field : {QV_FIRST_FIELD, QV_SECOND_FIELD})
+            for (const auto& [out, pitch] : {std::pair{qvFourcc("UYVY"), uyvyPitch}, std::pair{qvFourcc("BGRA"), bgraPitch}}) {
+                std::vector<uint8_t> got(size_t{pitch} * h, 0), want(size_t{pitch} * h, 1);
+                const HRESULT r = direct->GetFrame(got.data(), pitch, w, h, out, field);
+                ASSERT_EQ(r, converted->GetFrame(want.data(), pitch, w, h, out, field)) << t;
+                ASSERT_EQ(r, t < 2 ? E_PENDING : S_OK) << "picture " << t;
+                if (r == S_OK)
+                    EXPECT_TRUE(got == want) << "picture " << t << " field " << field << " into " << out;
+            }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace QuovantSoftware {
 
@@ -20,14 +21,12 @@ constexpr eColorFormat internalFormat = QV_FORMAT_UYVY;
 
 using converter_t = eQvStatus (*)(const IMAGE* pDestination, const IMAGE* pSource);
 
-// Into the internal format, from any source the front end converts. Not
-// among the front end's entry points yet: the slot answers as the front end
-// does for a conversion it does not offer.
-constexpr converter_t kConvertToInternal = nullptr;
-
-eQvStatus convert_with(converter_t converter, const IMAGE* pDestination, const IMAGE* pSource)
+// Into the ring's format: a copy when the source is held as it is, else the
+// front end's conversion into UYVY, which answers for the sources it refuses.
+eQvStatus write_picture(const IMAGE& destination, const IMAGE& source)
 {
-    return converter ? converter(pDestination, pSource) : QV_ERROR_NOT_IMPLEMENTED;
+    return destination.format.colorFormat == source.format.colorFormat ? qvCopyImage(&destination, &source)
+                                                                        : qvConvertToUYVYImage(&destination, &source);
 }
 
 // Out of the ring's format into a foreign destination.
@@ -227,45 +226,45 @@ void CDeinterlaceFilterYADIF::SetThreadROI(size_t curIdx)
     m_numActiveThreads = yadif::thread_regions(m_numThreads, size.width, size.height, m_threadRegions);
 }
 
-eQvStatus CDeinterlaceFilterYADIF::PrepareSlot(size_t slot, IMAGE& staged)
+eQvStatus CDeinterlaceFilterYADIF::Stage(IMAGE& staged)
 {
     forget_planes(staged);
     const size_t size = qvGetImageSizeAligned(&staged.format, YADIF_ALIGNMENT);
     if (size == 0)
         return QV_ERROR_INVALID_FORMAT;
-    automatic_memory<uint8_t>& buffer = m_srcImageBuffers[slot];
-    if (buffer.Allocate(size) != QV_STATUS_OK)
+    if (m_spareBuffer.Allocate(size) != QV_STATUS_OK)
         return QV_ERROR_ALLOCATION;
-    return qvSetUpImageBySize(&staged, buffer.get(), size);
+    return qvSetUpImageBySize(&staged, m_spareBuffer.get(), size);
+}
+
+void CDeinterlaceFilterYADIF::Commit(const IMAGE& staged, ePictureStructure picStructure)
+{
+    // A picture of another shape starts a new ring; the pictures it drops
+    // keep their buffers for the ones to come.
+    if (m_numImages > 0 && !same_picture_shape(staged, Newest()))
+        m_numImages = 0;
+    const size_t slot = m_numImages % 3;
+    std::swap(m_srcImageBuffers[slot], m_spareBuffer);
+    m_srcImages[slot] = staged;
+    m_srcImageStructure = picStructure;
+    ++m_numImages;
+    SetThreadROI(slot);
 }
 
 eQvStatus CDeinterlaceFilterYADIF::SetSourceFrame(const IMAGE& srcImage, ePictureStructure picStructure)
 {
     if (!is_interlaced(picStructure))
         return QV_ERROR_INVALID_PARAMETER;
-    const size_t slot = m_numImages % 3;
     IMAGE staged = srcImage;
     if (!held_as_frame(staged.format.colorFormat))
         staged.format.colorFormat = internalFormat;
-    if (m_numImages > 0 && !same_picture_shape(staged, Newest())) {
-        m_numImages = 0;
-        return SetSourceFrame(srcImage, picStructure);
-    }
-    if (const eQvStatus status = PrepareSlot(slot, staged); status != QV_STATUS_OK)
+    // Written aside and taken into the ring only whole: a picture that fails
+    // on the way in leaves every held picture, and their count, as they were.
+    if (const eQvStatus status = Stage(staged); status != QV_STATUS_OK)
         return status;
-    const eQvStatus status = staged.format.colorFormat == srcImage.format.colorFormat
-                                 ? qvCopyImage(&staged, &srcImage)
-                                 : convert_with(kConvertToInternal, &staged, &srcImage);
-    if (status != QV_STATUS_OK) {
-        // The slot is the oldest picture of the ring, and its pixels may be
-        // half overwritten.
-        m_numImages = 0;
+    if (const eQvStatus status = write_picture(staged, srcImage); status != QV_STATUS_OK)
         return status;
-    }
-    m_srcImages[slot] = staged;
-    m_srcImageStructure = picStructure;
-    ++m_numImages;
-    SetThreadROI(slot);
+    Commit(staged, picStructure);
     return QV_STATUS_OK;
 }
 
@@ -280,37 +279,20 @@ eQvStatus CDeinterlaceFilterYADIF::SetSourceFields(const IMAGE& firstField, cons
         return QV_ERROR_INVALID_PARAMETER;
     if (a.dimension.height > UINT32_MAX / 2)
         return QV_ERROR_BAD_SIZE;
-    const size_t slot = m_numImages % 3;
     IMAGE staged = firstField;
     staged.format.dimension.height = a.dimension.height * 2;
     if (!held_as_fields(staged.format.colorFormat))
         staged.format.colorFormat = internalFormat;
-    if (m_numImages > 0 && !same_picture_shape(staged, Newest())) {
-        m_numImages = 0;
-        return SetSourceFields(firstField, secondField, picStructure);
-    }
-    if (const eQvStatus status = PrepareSlot(slot, staged); status != QV_STATUS_OK)
+    if (const eQvStatus status = Stage(staged); status != QV_STATUS_OK)
         return status;
     const bool firstIsTop = picStructure == QV_PIC_INTERLACED_TFF;
     const IMAGE top = field_view(staged, false);
     const IMAGE bottom = field_view(staged, true);
-    const struct {
-        const IMAGE* view;
-        const IMAGE* field;
-    } writes[] = {{firstIsTop ? &top : &bottom, &firstField}, {firstIsTop ? &bottom : &top, &secondField}};
-    for (const auto& w : writes) {
-        const eQvStatus status = staged.format.colorFormat == w.field->format.colorFormat
-                                     ? qvCopyImage(w.view, w.field)
-                                     : convert_with(kConvertToInternal, w.view, w.field);
-        if (status != QV_STATUS_OK) {
-            m_numImages = 0;
-            return status;
-        }
-    }
-    m_srcImages[slot] = staged;
-    m_srcImageStructure = picStructure;
-    ++m_numImages;
-    SetThreadROI(slot);
+    if (const eQvStatus status = write_picture(firstIsTop ? top : bottom, firstField); status != QV_STATUS_OK)
+        return status;
+    if (const eQvStatus status = write_picture(firstIsTop ? bottom : top, secondField); status != QV_STATUS_OK)
+        return status;
+    Commit(staged, picStructure);
     return QV_STATUS_OK;
 }
 

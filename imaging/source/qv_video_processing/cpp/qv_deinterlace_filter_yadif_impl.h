@@ -53,8 +53,11 @@ private:
     void SetThreadROI(size_t curIdx);
     static void* DeinterlaceFilterYADIFThreadRoutine(void* pArg);
 
-    // The slot's descriptor laid out in its buffer; the pixels not yet set.
-    eQvStatus PrepareSlot(size_t slot, IMAGE& staged);
+    // The next picture's descriptor laid out in the spare buffer; the pixels
+    // not yet set.
+    eQvStatus Stage(IMAGE& staged);
+    // The staged picture, written whole, becomes the newest of the ring.
+    void Commit(const IMAGE& staged, ePictureStructure picStructure);
     const IMAGE& Newest() const { return m_srcImages[(m_numImages - 1) % 3]; }
     eFieldPosition ResolveField(eFieldPosition parity) const;
 
@@ -63,6 +66,9 @@ private:
     IMAGE m_srcImages[3]{};
     automatic_memory<uint8_t> m_srcImageBuffers[3]{automatic_memory<uint8_t>(true), automatic_memory<uint8_t>(true),
                                                    automatic_memory<uint8_t>(true)};
+    // Where the next picture is written before it joins the ring; it then
+    // trades places with the buffer of the picture it replaces.
+    automatic_memory<uint8_t> m_spareBuffer{true};
     ePictureStructure m_srcImageStructure = QV_PIC_INTERLACED_TFF;
     IMAGE m_tmpImage{};
     automatic_memory<uint8_t> m_tmpImageBuffer{true};

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -458,25 +459,188 @@ TEST(YadifFilter, AllocationFailures)
     g_failArrayIn = 0;
 }
 
-// A conversion into the ring's format that fails may have touched the
-// oldest picture's pixels: the ring empties. Sources no driver takes go
-// through the conversion into UYVY, which the front end does not offer yet.
-TEST(YadifFilter, FailedConversionEmptiesTheRing)
+// One source picture as the filter is given it: a whole frame, or a frame's
+// two fields; with rows stored bottom first (negative pitches) on request.
+struct Source {
+    std::vector<Picture> pictures;
+    std::vector<IMAGE> images;
+};
+
+IMAGE bottom_first(const Picture& p)
 {
-    const auto pics = moving_pictures(QV_FORMAT_UYVY, 48, 40, 3);
-    for (const eColorFormat source : {QV_FORMAT_NV12, QV_FORMAT_BGRA}) {
-        Filter f;
-        ASSERT_EQ(f.init(0), QV_STATUS_OK);
-        for (const auto& p : pics)
-            ASSERT_EQ(f->SetSourceFrame(*p.image(), TFF), QV_STATUS_OK);
-        Picture other(source, 48, 40);
-        EXPECT_EQ(f->SetSourceFrame(*other.image(), TFF), QV_ERROR_NOT_IMPLEMENTED) << source;
-        Picture dst(QV_FORMAT_UYVY, 48, 40);
-        EXPECT_EQ(f->GetFrame(*dst.image(), QV_FIRST_FIELD), QV_STATUS_DATA_ISNT_ENOUGH) << source;
-        // The same for a field pair of a layout that is woven as UYVY.
-        Picture i420(QV_FORMAT_I420, 48, 20);
-        EXPECT_EQ(f->SetSourceFields(*i420.image(), *i420.image(), BFF), QV_ERROR_NOT_IMPLEMENTED);
+    IMAGE image = *p.image();
+    for (uint32_t i = 0; i < p.planes(); ++i) {
+        image.pvPlane[i] = p.row(i, p.rows(i) - 1);
+        image.planeStride[i] = -image.planeStride[i];
     }
+    return image;
+}
+
+Source random_source(eColorFormat format, eColorSpace space, uint32_t w, uint32_t h, bool fields,
+                     bool bottomFirst, std::mt19937_64& rng)
+{
+    Source s;
+    const int n = fields ? 2 : 1;
+    s.pictures.reserve(n);
+    for (int k = 0; k < n; ++k) {
+        s.pictures.emplace_back(format, w, fields ? h / 2 : h);
+        s.pictures.back().image()->format.colorSpace = space;
+        s.pictures.back().fill_random(rng);
+    }
+    for (const Picture& p : s.pictures)
+        s.images.push_back(bottomFirst ? bottom_first(p) : *p.image());
+    return s;
+}
+
+// The same source made UYVY first by the front end's own conversion, into a
+// descriptor that differs from the source's in its colour format alone.
+Source as_uyvy(const Source& source)
+{
+    Source s;
+    s.pictures.reserve(source.images.size());
+    for (const IMAGE& image : source.images) {
+        s.pictures.emplace_back(QV_FORMAT_UYVY, image.format.dimension.width, image.format.dimension.height);
+        IMAGE& out = *s.pictures.back().image();
+        out.format = image.format;
+        out.format.colorFormat = QV_FORMAT_UYVY;
+        EXPECT_EQ(qvConvertToUYVYImage(&out, &image), QV_STATUS_OK) << "format " << image.format.colorFormat;
+        s.images.push_back(out);
+    }
+    return s;
+}
+
+eQvStatus feed(Filter& f, const Source& s, ePictureStructure structure)
+{
+    return s.images.size() == 2 ? f->SetSourceFields(s.images[0], s.images[1], structure)
+                                : f->SetSourceFrame(s.images[0], structure);
+}
+
+// Sources no driver takes are held as UYVY: frames of every such layout,
+// 4:2:0 field pairs, stored either way up, give frame for frame what the
+// same pictures give when the front end has made them UYVY beforehand,
+// into a UYVY destination and into a foreign one.
+TEST(YadifFilter, ConvertedSourcesGiveTheFramesOfTheirUYVYConversions)
+{
+    struct Case {
+        eColorFormat format;
+        eColorSpace space;
+        uint32_t w, h;
+        bool fields, bottomFirst;
+    };
+    const Case cases[] = {
+        {QV_FORMAT_BGRA, DEFAULT, 48, 40, false, false},
+        {QV_FORMAT_BGRA, ITUR_BT709_5, 64, 36, false, true},
+        {QV_FORMAT_BGR, DEFAULT, 48, 40, false, false},
+        {QV_FORMAT_BGR, ITUR_BT601_5, 34, 22, false, true},
+        {QV_FORMAT_Y16, ITUR_BT601_5, 48, 40, false, false},
+        {QV_FORMAT_BGRA, DEFAULT, 48, 40, true, false},
+        {QV_FORMAT_I420, ITUR_BT601_5, 48, 40, true, false},
+        {QV_FORMAT_I420, ITUR_BT709_5, 64, 72, true, true},
+        {QV_FORMAT_YV12, ITUR_BT601_5, 48, 40, true, false},
+        {QV_FORMAT_YV12, ITUR_BT601_5, 32, 24, true, false},
+        {QV_FORMAT_IMC4, ITUR_BT601_5, 48, 40, true, false},
+    };
+    std::mt19937_64 rng(20240611);
+    for (const Case& c : cases)
+        for (const auto structure : {TFF, BFF}) {
+            const std::string what = "format " + std::to_string(c.format) + " " + std::to_string(c.w) + "x" +
+                                     std::to_string(c.h) + (c.fields ? " fields" : " frame") +
+                                     (c.bottomFirst ? " bottom first" : "") + " structure " +
+                                     std::to_string(structure);
+            Filter direct, converted;
+            ASSERT_EQ(direct.init(0, 2), QV_STATUS_OK);
+            ASSERT_EQ(converted.init(0, 2), QV_STATUS_OK);
+            for (int t = 0; t < 5; ++t) {
+                const Source source = random_source(c.format, c.space, c.w, c.h, c.fields, c.bottomFirst, rng);
+                const Source uyvy = as_uyvy(source);
+                ASSERT_EQ(feed(direct, source, structure), QV_STATUS_OK) << what << " picture " << t;
+                ASSERT_EQ(feed(converted, uyvy, structure), QV_STATUS_OK) << what << " picture " << t;
+                for (const eColorFormat out : {QV_FORMAT_UYVY, QV_FORMAT_BGRA})
+                    for (const auto field : {QV_FIRST_FIELD, QV_SECOND_FIELD}) {
+                        Picture got(out, c.w, c.h), want(out, c.w, c.h);
+                        want.fill(1);
+                        const eQvStatus status = direct->GetFrame(*got.image(), field);
+                        ASSERT_EQ(status, converted->GetFrame(*want.image(), field)) << what << " picture " << t;
+                        ASSERT_EQ(status, t < 2 ? QV_STATUS_DATA_ISNT_ENOUGH : QV_STATUS_OK) << what;
+                        if (status == QV_STATUS_OK) {
+                            EXPECT_TRUE(got.same_pixels(want))
+                                << what << " picture " << t << " into " << out << " field " << field;
+                        }
+                    }
+            }
+        }
+}
+
+// A source the conversion into UYVY refuses answers that conversion's -3,
+// and the ring goes on as if it had never been offered: same frames, same
+// count, the structure of the pictures held. This holds when the refused
+// picture's held format differs from the ring's too.
+TEST(YadifFilter, ARefusedSourceLeavesTheRingAsItWas)
+{
+    struct Case {
+        eColorFormat ring, refused;
+        bool fields;
+    };
+    const Case cases[] = {
+        {QV_FORMAT_UYVY, QV_FORMAT_NV12, false},
+        {QV_FORMAT_UYVY, QV_FORMAT_AYUV, false},
+        {QV_FORMAT_YUY2, QV_FORMAT_NV12, false},
+        {QV_FORMAT_I420, QV_FORMAT_Y41P, false},
+        {QV_FORMAT_UYVY, QV_FORMAT_NV12, true},
+        {QV_FORMAT_Y422, QV_FORMAT_NV12, true},
+    };
+    for (const Case& c : cases)
+        for (const int refusedAt : {1, 3, 4}) {
+            const std::string what = "ring " + std::to_string(c.ring) + " refused " + std::to_string(c.refused) +
+                                     (c.fields ? " fields" : " frame") + " after " + std::to_string(refusedAt);
+            const auto pics = moving_pictures(c.ring, 48, 40, 6);
+            Filter offered, never;
+            ASSERT_EQ(offered.init(0), QV_STATUS_OK);
+            ASSERT_EQ(never.init(0), QV_STATUS_OK);
+            Picture refusedPicture(c.refused, 48, c.fields ? 20 : 40);
+            refusedPicture.fill(200);
+            for (int t = 0; t < 6; ++t) {
+                if (t == refusedAt) {
+                    const IMAGE& r = *refusedPicture.image();
+                    EXPECT_EQ(c.fields ? offered->SetSourceFields(r, r, BFF) : offered->SetSourceFrame(r, BFF),
+                              QV_ERROR_BAD_FORMAT)
+                        << what;
+                }
+                ASSERT_EQ(offered->SetSourceFrame(*pics[t].image(), TFF), QV_STATUS_OK) << what;
+                ASSERT_EQ(never->SetSourceFrame(*pics[t].image(), TFF), QV_STATUS_OK) << what;
+                for (const auto field : {QV_FIRST_FIELD, QV_SECOND_FIELD}) {
+                    Picture got(c.ring, 48, 40), want(c.ring, 48, 40);
+                    want.fill(1);
+                    const eQvStatus status = offered->GetFrame(*got.image(), field);
+                    ASSERT_EQ(status, never->GetFrame(*want.image(), field)) << what << " picture " << t;
+                    ASSERT_EQ(status, t < 2 ? QV_STATUS_DATA_ISNT_ENOUGH : QV_STATUS_OK) << what;
+                    if (status == QV_STATUS_OK) {
+                        EXPECT_TRUE(got.same_pixels(want)) << what << " picture " << t << " field " << field;
+                    }
+                }
+            }
+        }
+}
+
+// No memory for a picture of a new size: -7, and the ring of the old size
+// is still whole.
+TEST(YadifFilter, AFailedPictureOfANewSizeKeepsTheRing)
+{
+    const auto pics = moving_pictures(QV_FORMAT_UYVY, 48, 40, 4);
+    Filter f;
+    ASSERT_EQ(f.init(0), QV_STATUS_OK);
+    for (int t = 0; t < 3; ++t)
+        ASSERT_EQ(f->SetSourceFrame(*pics[t].image(), TFF), QV_STATUS_OK);
+    Picture larger(QV_FORMAT_UYVY, 96, 80);
+    g_failArrayIn = 1;
+    EXPECT_EQ(f->SetSourceFrame(*larger.image(), TFF), QV_ERROR_ALLOCATION);
+    g_failArrayIn = 0;
+    Picture dst(QV_FORMAT_UYVY, 48, 40);
+    ASSERT_EQ(f->GetFrame(*dst.image(), QV_FIRST_FIELD), QV_STATUS_OK);
+    EXPECT_TRUE(dst.same_pixels(expected_frame(pics[0], pics[1], pics[2], QV_TOP_FIELD, TFF, 1)));
+    ASSERT_EQ(f->SetSourceFrame(*pics[3].image(), TFF), QV_STATUS_OK);
+    ASSERT_EQ(f->GetFrame(*dst.image(), QV_FIRST_FIELD), QV_STATUS_OK);
+    EXPECT_TRUE(dst.same_pixels(expected_frame(pics[1], pics[2], pics[3], QV_TOP_FIELD, TFF, 1)));
 }
 
 // Worker start-up failing part-way: Initialize gives the failing status,
