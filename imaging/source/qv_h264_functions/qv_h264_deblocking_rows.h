@@ -1,5 +1,5 @@
 // Signatures and rows of the deblocking kernel families: the horizontal luma edges of both sample
-// types, the vertical 8-bit luma edges and the 8-bit 4:2:0 horizontal chroma edges. Rows beyond
+// types, the vertical luma edges of both and the 8-bit 4:2:0 horizontal chroma edges. Rows beyond
 // the reference sit in asm/.
 #pragma once
 
@@ -33,6 +33,14 @@ using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pPara
 void qv_deblocking_filter_luma_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void qv_deblocking_filter_luma_vert_edge_h264_8u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void qv_deblocking_filter_luma_vert_edge_h264_8u_avx2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
+
+namespace qv_deblocking_filter_luma_vert_edge_h264_16u_namespace {
+using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
+}
+void qv_deblocking_filter_luma_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
+void qv_deblocking_filter_luma_vert_edge_h264_16u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
+void qv_deblocking_filter_luma_vert_edge_h264_16u_sse41_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
+void qv_deblocking_filter_luma_vert_edge_h264_16u_avx2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
 
 namespace deblocking_chroma_horz_edge_h264_8u_namespace {
 using function_t = void (*)(uint8_t* pSrcDst, int64_t srcdstStep, const uint8_t* pAlpha, const uint8_t* pBeta,

@@ -509,6 +509,153 @@ inline void luma_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(plane + row * pitch), block[row]);
 }
 
+// An 8 x 8 block of 16-bit samples transposed in place.
+[[gnu::always_inline]] inline void transpose_8x8_16(__m128i (&v)[8])
+{
+    __m128i t[8];
+    for (int i = 0; i < 4; ++i) {
+        t[i] = _mm_unpacklo_epi16(v[2 * i], v[2 * i + 1]);     // rows 2i, 2i + 1: columns 0-3
+        t[i + 4] = _mm_unpackhi_epi16(v[2 * i], v[2 * i + 1]); // columns 4-7
+    }
+    for (int h = 0; h < 2; ++h)
+        for (int i = 0; i < 2; ++i) {
+            v[4 * h + i] = _mm_unpacklo_epi32(t[4 * h + 2 * i], t[4 * h + 2 * i + 1]);
+            v[4 * h + i + 2] = _mm_unpackhi_epi32(t[4 * h + 2 * i], t[4 * h + 2 * i + 1]);
+        }
+    // v[4h + 2k + i]: columns 4h + 2k and 4h + 2k + 1 of rows 4i to 4i + 3, a qword each.
+    const __m128i c0 = _mm_unpacklo_epi64(v[0], v[1]), c1 = _mm_unpackhi_epi64(v[0], v[1]);
+    const __m128i c2 = _mm_unpacklo_epi64(v[2], v[3]), c3 = _mm_unpackhi_epi64(v[2], v[3]);
+    const __m128i c4 = _mm_unpacklo_epi64(v[4], v[5]), c5 = _mm_unpackhi_epi64(v[4], v[5]);
+    const __m128i c6 = _mm_unpacklo_epi64(v[6], v[7]), c7 = _mm_unpackhi_epi64(v[6], v[7]);
+    v[0] = c0, v[1] = c1, v[2] = c2, v[3] = c3, v[4] = c4, v[5] = c5, v[6] = c6, v[7] = c7;
+}
+
+// A column of sixteen 16-bit rows, as two vectors (rows 0-7, 8-15), in the
+// lanes of L: kGroups groups of kLanes rows. Samples stay below 2^14, inside
+// the signed pack.
+template <class L>
+struct WordColumn;
+
+template <>
+struct WordColumn<Lanes32> {
+    static constexpr int kGroups = 4;
+    static __m128i widen(const __m128i (&c)[2], int g)
+    {
+        return g & 1 ? _mm_unpackhi_epi16(c[g / 2], _mm_setzero_si128()) : _mm_unpacklo_epi16(c[g / 2], _mm_setzero_si128());
+    }
+    static void narrow(__m128i (&c)[2], const __m128i (&g)[4])
+    {
+        c[0] = _mm_packs_epi32(g[0], g[1]);
+        c[1] = _mm_packs_epi32(g[2], g[3]);
+    }
+    // Lane values of group g from the four segments' values (four rows each).
+    static __m128i per_segment(const int (&v)[4], int g) { return _mm_set1_epi32(v[g]); }
+};
+
+#if defined(__AVX2__)
+template <>
+struct WordColumn<Lanes32x8> {
+    static constexpr int kGroups = 2;
+    static __m256i widen(const __m128i (&c)[2], int g) { return _mm256_cvtepu16_epi32(c[g]); }
+    static void narrow(__m128i (&c)[2], const __m256i (&g)[2])
+    {
+        for (int i = 0; i < 2; ++i)
+            c[i] = _mm_packs_epi32(_mm256_castsi256_si128(g[i]), _mm256_extracti128_si256(g[i], 1));
+    }
+    static __m256i per_segment(const int (&v)[4], int g)
+    {
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(v[2 * g])), _mm_set1_epi32(v[2 * g + 1]), 1);
+    }
+};
+#endif
+
+// One vertical luma edge of 16-bit samples on its eight columns p3 to q3.
+template <class L>
+[[gnu::always_inline]] inline void luma_vertical_edge_16u(__m128i (*w)[2], const uint8_t* bs, const uint16_t* clip, int alpha,
+                                                          int beta, typename L::V top)
+{
+    using V = typename L::V;
+    using C = WordColumn<L>;
+    int on[4], strongSeg[4], tc0[4];
+    int strongSegments = 0;
+    for (int s = 0; s < 4; ++s) {
+        on[s] = bs[s] ? -1 : 0;
+        strongSeg[s] = bs[s] == 4 ? -1 : 0;
+        tc0[s] = clip[s];
+        strongSegments += bs[s] == 4;
+    }
+    V filtered[6][C::kGroups]; // p2 to q2; p3 and q3 stay
+    for (int g = 0; g < C::kGroups; ++g) {
+        const V x[8] = {C::widen(w[0], g), C::widen(w[1], g), C::widen(w[2], g), C::widen(w[3], g),
+                        C::widen(w[4], g), C::widen(w[5], g), C::widen(w[6], g), C::widen(w[7], g)};
+        const LumaLines<L> lines(x, alpha, beta, C::per_segment(on, g));
+        V out[6];
+        if (strongSegments == 4) {
+            luma_strong<L>(lines, alpha, out);
+        } else {
+            luma_normal<L>(lines, C::per_segment(tc0, g), top, out);
+            if (strongSegments != 0) {
+                V strong[6];
+                luma_strong<L>(lines, alpha, strong);
+                const V pick = C::per_segment(strongSeg, g);
+                for (int i = 0; i < 6; ++i)
+                    out[i] = L::select(pick, strong[i], out[i]);
+            }
+        }
+        for (int i = 0; i < 6; ++i)
+            filtered[i][g] = out[i];
+    }
+    for (int i = 0; i < 6; ++i)
+        C::narrow(w[i + 1], filtered[i]);
+}
+
+// The four vertical luma edges of a 16-bit macroblock, read once and written
+// once as the 8-bit rows are: as 8 x 8 tiles of both row halves, at columns
+// -4, 4 and 8 (the last two share columns 8 to 11, stored twice alike), or
+// at 0 and 8 when edge 0 is not filtered and nothing left of the macroblock
+// may be read.
+template <class L>
+inline void luma_vertical_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* r)
+{
+    const uint8_t* bs = strengths_of(r);
+    uint32_t words[4];
+    for (int e = 0; e < 4; ++e)
+        words[e] = edge_word(bs, 4 * e);
+    if ((words[0] | words[1] | words[2] | words[3]) == 0)
+        return;
+    uint16_t* plane = r->pPlane;
+    const ptrdiff_t pitch = static_cast<ptrdiff_t>(r->planePitch);
+    static constexpr int kWithLeft[3] = {-4, 4, 8}, kWithin[2] = {0, 8};
+    const int* tiles = words[0] != 0 ? kWithLeft : kWithin;
+    const int numTiles = words[0] != 0 ? 3 : 2;
+    // cols[c + 4]: column c, rows 0-7 and 8-15.
+    __m128i cols[20][2];
+    for (int h = 0; h < 2; ++h)
+        for (int t = 0; t < numTiles; ++t) {
+            __m128i tile[8];
+            for (int i = 0; i < 8; ++i)
+                tile[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + (8 * h + i) * pitch + tiles[t]));
+            transpose_8x8_16(tile);
+            for (int i = 0; i < 8; ++i)
+                cols[tiles[t] + 4 + i][h] = tile[i];
+        }
+    uint16_t clips[16];
+    std::memcpy(clips, r->clipValues, sizeof clips);
+    const typename L::V top = L::set1((1 << r->bitDepth) - 1);
+    for (int e = 0; e < 4; ++e)
+        if (words[e] != 0)
+            luma_vertical_edge_16u<L>(cols + 4 * e, bs + 4 * e, clips + 4 * e, r->alpha[e ? 1 : 0], r->beta[e ? 1 : 0], top);
+    for (int h = 0; h < 2; ++h)
+        for (int t = 0; t < numTiles; ++t) {
+            __m128i tile[8];
+            for (int i = 0; i < 8; ++i)
+                tile[i] = cols[tiles[t] + 4 + i][h];
+            transpose_8x8_16(tile);
+            for (int i = 0; i < 8; ++i)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(plane + (8 * h + i) * pitch + tiles[t]), tile[i]);
+        }
+}
+
 // One horizontal 4:2:0 chroma edge of eight 8-bit columns, p0 and q0 only.
 inline void chroma_edge_8u(uint8_t* s, ptrdiff_t pitch, bool strong, int alpha, int beta, const uint8_t* thresholds, const uint8_t* bs)
 {

@@ -45,6 +45,10 @@ void qv_deblocking_filter_luma_vert_edge_h264_8u_reference(const QV_DEBLOCKING_F
     luma_edges_reference<true>(pParams);
 }
 
+void qv_deblocking_filter_luma_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams) {
+    luma_edges_reference<true>(pParams);
+}
+
 void deblocking_chroma_horz_edge_h264_8u_reference(uint8_t* pSrcDst, int64_t srcdstStep, const uint8_t* pAlpha,
                                                    const uint8_t* pBeta, const uint8_t* pThresholds, const uint8_t* pBs) {
     chroma_horizontal_420(pSrcDst, ptrdiff_t(srcdstStep), pAlpha, pBeta, pThresholds, pBs, clip_8u{});

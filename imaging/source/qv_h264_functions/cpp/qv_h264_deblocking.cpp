@@ -49,12 +49,6 @@ struct Thresholds8 {
     }
 };
 
-IppStatus _ippiFilterDeblockingLumaVerEdge_H264_16u_C1IR(const IppiFilterDeblock_16u* p) {
-    luma_vertical(p->pSrcDstPlane, p->srcDstStep, p->pAlpha, p->pBeta, p->pThresholds, p->pBs,
-                  clip_depth{(1 << p->bitDepth) - 1});
-    return ippStsNoErr;
-}
-
 }  // namespace
 
 void qv_deblocking_filter_luma_horz_edge_h264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams) {
@@ -69,13 +63,16 @@ void qv_deblocking_filter_luma_vert_edge_h264_8u(const QV_DEBLOCKING_FILTER_PARA
     qv_deblocking_filter_luma_vert_edge_h264_8u_namespace::impl::p(pParams);
 }
 
+void qv_deblocking_filter_luma_vert_edge_h264_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams) {
+    qv_deblocking_filter_luma_vert_edge_h264_16u_namespace::impl::p(pParams);
+}
+
 void qvDoDeblockingLumaVertEdge_H264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) {
     qv_deblocking_filter_luma_vert_edge_h264_8u(&r);
 }
 
 void qvDoDeblockingLumaVertEdge_H264_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) {
-    Unpacked16 u(r);
-    _ippiFilterDeblockingLumaVerEdge_H264_16u_C1IR(u.WithAllEdges());
+    qv_deblocking_filter_luma_vert_edge_h264_16u(&r);
 }
 
 void qvDoDeblockingLumaVertEdge_H264_MBAFF_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) {

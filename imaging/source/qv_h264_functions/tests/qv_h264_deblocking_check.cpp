@@ -61,4 +61,5 @@ struct deblocking_checker {
 QVTS_REGISTER_FAMILY(qv_deblocking_filter_luma_horz_edge_h264_8u_namespace::impl, deblocking_checker{});
 QVTS_REGISTER_FAMILY(qv_deblocking_filter_luma_horz_edge_h264_16u_namespace::impl, deblocking_checker{});
 QVTS_REGISTER_FAMILY(qv_deblocking_filter_luma_vert_edge_h264_8u_namespace::impl, deblocking_checker{Kind::LumaV});
+QVTS_REGISTER_FAMILY(qv_deblocking_filter_luma_vert_edge_h264_16u_namespace::impl, deblocking_checker{Kind::LumaV});
 QVTS_REGISTER_FAMILY(deblocking_chroma_horz_edge_h264_8u_namespace::impl, deblocking_checker{});
