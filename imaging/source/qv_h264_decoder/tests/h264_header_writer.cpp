@@ -9,6 +9,34 @@ std::vector<uint8_t> Unit(unsigned refIdc, unsigned type, const BitWriter& w) {
     unit.insert(unit.end(), w.Bytes().begin(), w.Bytes().end());
     return unit;
 }
+
+// scaling_list(): each entry as its difference from the one before, kept to -128..127.
+void ScalingList(BitWriter& w, const std::vector<int64_t>& list, size_t size) {
+    if (list.size() == 1 && list[0] == 0) {
+        w.SE(-8);  // nextScale 0 at the first entry: the default list
+        return;
+    }
+    int64_t last = 8;
+    for (size_t j = 0; j < size; ++j) {
+        const int64_t next = j < list.size() ? list[j] : last;
+        int64_t delta = (next - last) % 256;
+        if (delta > 127)
+            delta -= 256;
+        if (delta < -128)
+            delta += 256;
+        w.SE(delta);
+        last = next;
+    }
+}
+
+void ScalingLists(BitWriter& w, const std::vector<std::vector<int64_t>>& lists, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const bool present = i < lists.size() && !lists[i].empty();
+        w.Flag(present);
+        if (present)
+            ScalingList(w, lists[i], i < 6 ? 16 : 64);
+    }
+}
 }  // namespace
 
 std::vector<uint8_t> WriteSps(const SpsFields& f) {
@@ -26,8 +54,7 @@ std::vector<uint8_t> WriteSps(const SpsFields& f) {
         w.Flag(f.qpprime_y_zero_transform_bypass_flag);
         w.Flag(f.seq_scaling_matrix_present_flag);
         if (f.seq_scaling_matrix_present_flag)
-            for (int i = 0; i < 8; ++i)
-                w.Flag(false);
+            ScalingLists(w, f.scaling_lists, f.chroma_format_idc == 3 ? 12 : 8);
     }
     w.UE(f.log2_max_frame_num_minus4);
     w.UE(f.pic_order_cnt_type);
@@ -99,7 +126,9 @@ std::vector<uint8_t> WritePps(const PpsFields& f) {
     w.Flag(false);
     if (f.extension) {
         w.Flag(true);
-        w.Flag(false);
+        w.Flag(f.pic_scaling_matrix_present_flag);
+        if (f.pic_scaling_matrix_present_flag)
+            ScalingLists(w, f.scaling_lists, f.chroma_format_idc == 3 ? 12 : 8);
         w.SE(f.second_chroma_qp_index_offset);
     }
     w.TrailingBits();

@@ -20,6 +20,10 @@ struct SpsFields {
     uint64_t bit_depth_chroma_minus8 = 0;
     bool qpprime_y_zero_transform_bypass_flag = false;
     bool seq_scaling_matrix_present_flag = false;
+    // With the flag, the lists in index order (4x4 Intra Y, Cb, Cr, Inter Y, Cb, Cr, then 8x8):
+    // an empty or missing list is absent, {0} asks for the default one, any other is written
+    // whole, in scan order.
+    std::vector<std::vector<int64_t>> scaling_lists;
     uint64_t log2_max_frame_num_minus4 = 0;
     uint64_t pic_order_cnt_type = 0;
     uint64_t log2_max_pic_order_cnt_lsb_minus4 = 2;
@@ -54,7 +58,12 @@ struct PpsFields {
     int64_t pic_init_qs_minus26 = 0;
     int64_t chroma_qp_index_offset = 0;
     bool deblocking_filter_control_present_flag = true;
-    bool extension = false;  // transform_8x8_mode_flag, no matrix, second offset
+    bool extension = false;  // transform_8x8_mode_flag, the matrix flag, second offset
+    // Written with extension; the lists as in SpsFields, 6 + 2 of them (6 + 6 for 4:4:4, which
+    // chroma_format_idc here gives, as the picture parameter set has no field of its own).
+    bool pic_scaling_matrix_present_flag = false;
+    std::vector<std::vector<int64_t>> scaling_lists;
+    uint64_t chroma_format_idc = 1;
     int64_t second_chroma_qp_index_offset = 0;
 };
 std::vector<uint8_t> WritePps(const PpsFields& f);
