@@ -82,6 +82,13 @@ CabacStreamWriter::CabacStreamWriter(uint32_t mbWidth, uint32_t mbHeight, uint32
     m_pps.entropy_coding_mode_flag = true;
 }
 
+const PpsFields& CabacStreamWriter::ActivePps() const {
+    for (const PpsFields& p : m_extraPps)
+        if (p.pic_parameter_set_id == m_ppsId)
+            return p;
+    return m_pps;
+}
+
 void CabacStreamWriter::AllowFields() {
     m_sps.frame_mbs_only_flag = false;
     m_sps.pic_height_in_map_units_minus1 = m_mbHeight / 2 - 1;
@@ -89,7 +96,12 @@ void CabacStreamWriter::AllowFields() {
 
 std::vector<uint8_t> CabacStreamWriter::Idr(uint32_t idrPicId, const CabacMbList& mbs) {
     std::vector<uint8_t> out = JoinUnits({WriteSps(m_sps), WritePps(m_pps)});
+    for (const PpsFields& p : m_extraPps) {
+        const std::vector<uint8_t> unit = JoinUnits({WritePps(p)});
+        out.insert(out.end(), unit.begin(), unit.end());
+    }
     SliceFields f;
+    f.pic_parameter_set_id = m_ppsId;
     f.idr_pic_id = idrPicId;
     f.field_pic_flag = m_field >= 0;
     f.bottom_field_flag = m_field == 1;
@@ -127,6 +139,7 @@ std::vector<uint8_t> CabacStreamWriter::Picture(const PictureFields& p,
         f.nal_ref_idc = p.reference ? 2 : 0;
         f.slice_type = p.type == 'I' ? 7 : p.type == 'B' ? 6 : 5;
         f.first_mb_in_slice = first;
+        f.pic_parameter_set_id = m_ppsId;
         f.frame_num = p.frameNum;
         f.pic_order_cnt_lsb = p.poc;
         f.field_pic_flag = m_field >= 0;
@@ -137,6 +150,10 @@ std::vector<uint8_t> CabacStreamWriter::Picture(const PictureFields& p,
         f.direct_spatial_mv_pred_flag = p.spatial;
         f.cabac_init_idc = p.cabacInitIdc;
         f.disable_deblocking_filter_idc = m_deblockIdc;
+        f.luma_log2_weight_denom = p.lumaLog2WeightDenom;
+        f.chroma_log2_weight_denom = p.chromaLog2WeightDenom;
+        f.weights[0] = p.weights[0];
+        f.weights[1] = p.weights[1];
         f.slice_data = false;
         // Each slice draws its samples and levels afresh, so a change in one slice leaves the
         // others' alone.
@@ -152,19 +169,23 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceTy
     const bool intraSlice = sliceType == 'I';
     const bool bSlice = sliceType == 'B';
     size_t headerBits = 0;
-    const std::vector<uint8_t> header = WriteSliceHeader(f, m_sps, m_pps, &headerBits);
+    const PpsFields& pps = ActivePps();
+    const std::vector<uint8_t> header = WriteSliceHeader(f, m_sps, pps, &headerBits);
     BitWriter w;
     for (size_t i = 0; i < headerBits; ++i)
         w.Bits((header[4 + i / 8] >> (7 - i % 8)) & 1, 1);
     while (w.BitCount() % 8)
         w.Bits(1, 1);  // cabac_alignment_one_bit
 
-    const int32_t sliceQp = 26 + int32_t(m_pps.pic_init_qp_minus26) + int32_t(f.slice_qp_delta);
+    const int32_t sliceQp = 26 + int32_t(pps.pic_init_qp_minus26) + int32_t(f.slice_qp_delta);
+    // Deeper samples allow QP down to -6 per bit above 8; the contexts start from QP 0 and up.
+    const int32_t minQp = -6 * int32_t(m_bitDepth - 8);
+    const int32_t ctxQp = std::clamp(sliceQp, 0, 51);
     H264_BIT_STREAM_CABAC init{};
     if (intraSlice)
-        QuovantSoftware::InitializeCABACContextIntra(init, sliceQp);
+        QuovantSoftware::InitializeCABACContextIntra(init, ctxQp);
     else
-        QuovantSoftware::InitializeCABACContextInter(init, sliceQp, uint32_t(f.cabac_init_idc));
+        QuovantSoftware::InitializeCABACContextInter(init, ctxQp, uint32_t(f.cabac_init_idc));
     std::vector<uint8_t> ctx(init.context, init.context + CABAC_CONTEXT_NUMBER);
     CabacEncoder enc(w);
     BlockEncoder blocks{enc, ctx};
@@ -291,7 +312,7 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceTy
             cur.cbpChroma = std::min(mb.cbpChroma, 2u);
             writeCbp();
             // transform_size_8x8_flag (9.3.3.1.1.10): neighbours that took the 8x8 transform.
-            if (m_pps.extension && cur.cbpLuma != 0) {
+            if (pps.extension && cur.cbpLuma != 0) {
                 cur.transform8x8 = mb.transform8x8;
                 const uint32_t inc = uint32_t(left && left->transform8x8) + uint32_t(above && above->transform8x8);
                 decision(kTransform8x8 + inc, cur.transform8x8);
@@ -335,7 +356,7 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceTy
             if (mb.kind == 'N') {
                 // I_NxN with 4x4 blocks: transform_size_8x8_flag 0 where the PPS has the flag,
                 // then each block's mode against its prediction (8.3.1.1).
-                if (m_pps.extension)
+                if (pps.extension)
                     decision(kTransform8x8 + uint32_t(left && left->transform8x8) + uint32_t(above && above->transform8x8), 0);
                 for (uint32_t blk = 0; blk < 16; ++blk) {
                     const uint32_t r = kBlkToRaster[blk], bx = r % 4, by = r / 4;
@@ -427,7 +448,8 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceTy
         if (qpDeltaWritten) {
             // mb_qp_delta (9.3.3.1.1.5): the previous macroblock's own delta, where it had one.
             // QP kept near the slice's: with the small levels, no transform leaves its range.
-            const int32_t delta = std::clamp(mb.qpDelta, std::max(0, sliceQp - 6) - qp, std::min(51, sliceQp + 6) - qp);
+            const int32_t delta =
+                std::clamp(mb.qpDelta, std::max(minQp, sliceQp - 6) - qp, std::min(51, sliceQp + 6) - qp);
             const bool prevCounts = prev && prev->kind != 'S' && prev->kind != 'I' &&
                                     (prev->kind == 'D' || prev->cbpLuma || prev->cbpChroma) && prevQpDelta != 0;
             const uint32_t mapped = delta > 0 ? uint32_t(2 * delta - 1) : uint32_t(-2 * delta);
@@ -463,7 +485,7 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceTy
                         const uint32_t r = m_rng() % 20;
                         const int64_t a = r < 14 ? 1 : r < 19 || cat == 0 || cat == 3 ? 2 + int64_t(m_rng() % 2)
                                                                                       : 15 + int64_t(m_rng() % 3);
-                        v = m_rng() % 2 ? -a : a;
+                        v = m_rng() % 2 ? -Capped(a) : Capped(a);
                     }
                 const bool coded = std::any_of(c.begin(), c.end(), [](int64_t v) { return v != 0; });
                 decision(kCodedBlockFlag + kCatCbf[cat] + inc, coded);
@@ -520,7 +542,7 @@ std::vector<uint8_t> CabacStreamWriter::Slice(const SliceFields& f, char sliceTy
                         const int64_t a = m_rng() % 16 == 0 ? 15 + int64_t(m_rng() % 3) : 1 + int64_t(m_rng() % 2);
                         const uint32_t reach = m_rng() % 2 ? 16 : 64;  // mostly the low frequencies
                         const uint32_t at = m_rng() % reach;
-                        c[at] = m_rng() % 2 ? -a : a;
+                        c[at] = m_rng() % 2 ? -Capped(a) : Capped(a);
                     }
                     size_t lastPos = 0;
                     for (size_t k = 0; k < 64; ++k)

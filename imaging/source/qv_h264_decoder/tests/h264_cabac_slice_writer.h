@@ -7,6 +7,7 @@
 // against ffmpeg's decode of its streams.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -43,6 +44,10 @@ struct PictureFields {
     uint32_t cabacInitIdc = 0;
     bool spatial = true;  // direct_spatial_mv_pred_flag of B slices
     bool reference = true;
+    // pred_weight_table, written where the picture parameter set asks for it: an entry per
+    // index of each list's range.
+    uint64_t lumaLog2WeightDenom = 0, chromaLog2WeightDenom = 0;
+    std::vector<WeightEntry> weights[2];
 };
 using CabacMbList = std::vector<CabacMb>;
 
@@ -54,6 +59,10 @@ public:
 
     SpsFields& Sps() { return m_sps; }
     PpsFields& Pps() { return m_pps; }
+    // A further picture parameter set (its own pic_parameter_set_id), sent with the IDR's, which
+    // the pictures after UsePps(id) refer to; 0 is Pps().
+    void AddPps(const PpsFields& pps) { m_extraPps.push_back(pps); }
+    void UsePps(uint32_t id) { m_ppsId = id; }
     // The SPS allows field pictures (mbHeight must be even).
     void AllowFields();
     // 0 top field, 1 bottom field, -1 frame.
@@ -68,6 +77,7 @@ public:
     void UseChroma422() {
         m_sps.profile_idc = 122;
         m_sps.chroma_format_idc = 2;
+        m_pps.chroma_format_idc = 2;
         m_chromaBlocks = 8;
     }
     // Samples of bits (9 to 14) in both planes: High 10 for 4:2:0 (call after UseChroma422).
@@ -84,6 +94,10 @@ public:
     }
     // The random intra macroblocks all I_PCM, none predicted.
     void SetPcmOnly(bool pcmOnly) { m_pcmOnly = pcmOnly; }
+    // Residual levels of at most cap in magnitude (0: as drawn, up to 17), for scaling lists
+    // that would take the drawn ones past the range of a conforming stream's transforms. The
+    // draws stay the same, so only the levels above the cap change.
+    void SetLevelCap(uint32_t cap) { m_levelCap = cap; }
     uint32_t MbRows() const { return m_field >= 0 ? m_mbHeight / 2 : m_mbHeight; }
 
     // An IDR I picture (with the parameter sets in front) of one slice of intra macroblocks.
@@ -112,13 +126,19 @@ private:
     uint32_t m_seed;
     std::mt19937 m_gen;  // the macroblocks drawn
     std::mt19937 m_rng;  // samples and levels
+    const PpsFields& ActivePps() const;
+
     SpsFields m_sps;
     PpsFields m_pps;
+    std::vector<PpsFields> m_extraPps;
+    uint32_t m_ppsId = 0;
     int m_field = -1;
     uint32_t m_deblockIdc = 1;
     bool m_pcmOnly = false;
     uint32_t m_chromaBlocks = 4;  // 4x4 blocks of a chroma plane in a macroblock
     uint32_t m_bitDepth = 8;      // of the I_PCM samples
+    uint32_t m_levelCap = 0;
+    int64_t Capped(int64_t level) const { return m_levelCap ? std::min<int64_t>(level, m_levelCap) : level; }
 };
 
 }  // namespace h264test
