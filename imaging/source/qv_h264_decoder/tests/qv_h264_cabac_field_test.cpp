@@ -108,9 +108,12 @@ std::vector<Picture> PeerOf(const qvts::TempDir& dir, const std::string& name, c
     const std::filesystem::path file = dir.path() / (name + ".264");
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
     const size_t luma = size_t(16 * kW) * 32 * kFieldRows;
+    // Above 8 bits libavcodec's x86 bi-weighting departs from its own C code (and the standard's
+    // formula) at many explicit weight pairs and at the implicit weights -64 and 128 of B fields
+    // over two earlier fields: its C code is the peer there.
     std::vector<Picture> peer =
         h264test::FfmpegRawFrames(dir, file, std::string(c422 ? "yuv422p" : "yuv420p") + (deep ? "10le" : ""),
-                                  (c422 ? 2 * luma : luma * 3 / 2) * (deep ? 2 : 1));
+                                  (c422 ? 2 * luma : luma * 3 / 2) * (deep ? 2 : 1), deep ? "-cpuflags 0" : "");
     const qvts::CommandResult r = qvts::RunCommand("ffmpeg -nostdin -v error -threads 1 -err_detect explode -xerror -i " +
                                                    qvts::ShellQuote(file.string()) + " -f rawvideo -y /dev/null 2>&1");
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -204,13 +207,65 @@ TEST_F(H264CabacField, OneSliceFieldsFilterUnderIdc2AsUnderIdc0) {
     }
 }
 
+// Where a B field stream carries scaling matrices: none; random lists in the sequence parameter
+// set; in the picture parameter set; in both; or none in the sequence parameter set and the
+// first picture parameter set, and random lists in a second one that every second field of a
+// pair refers to; lists in the sequence parameter set and a second picture parameter set of its
+// own lists for every second field.
+enum class Scaling { None, Sps, Pps, Both, SecondFieldPps, SpsAndSecondFieldPps };
+
 struct BFieldCase {
     const char* name;
     int first;
     uint32_t deblocking;
-    uint32_t weightedBipred;  // 0 default, 2 implicit
+    uint32_t weightedBipred;  // 0 default, 1 explicit (random tables), 2 implicit
     bool high = false;
+    bool c422 = false;
+    uint32_t bitDepth = 8;
+    int32_t qpOffset = 0;  // pic_init_qp_minus26
+    Scaling scaling = Scaling::None;  // with lists, levels of at most 3
 };
+
+// Random scaling lists, each absent, the default one or of entries 6 to 24, the 4x4 ones before
+// the 8x8 ones. Default lists scale some coefficients by up to 42 / 16, so streams with them
+// keep their levels small (see BFieldCase).
+std::vector<std::vector<int64_t>> RandomScalingLists(std::mt19937& gen) {
+    std::vector<std::vector<int64_t>> lists(8);
+    for (size_t i = 0; i < lists.size(); ++i) {
+        const uint32_t r = gen() % 5;
+        if (r == 0)
+            continue;
+        if (r == 1) {
+            lists[i] = {0};
+            continue;
+        }
+        lists[i].resize(i < 6 ? 16 : 64);
+        for (int64_t& v : lists[i])
+            v = 6 + int64_t(gen() % 19);
+    }
+    return lists;
+}
+
+// Explicit weights for each index of both ranges: weights of either sign (-64 to 63, so every
+// pair's sum stays within -128..127), offsets, some flags clear; logWD 0 to 7, at 7 every flag
+// set, as the default weight 128 would take a pair past that sum.
+void RandomWeights(std::mt19937& gen, h264test::PictureFields& p) {
+    p.lumaLog2WeightDenom = gen() % 8;
+    p.chromaLog2WeightDenom = gen() % 8;
+    for (int l = 0; l < 2; ++l) {
+        p.weights[l].resize(p.ranges[l] + 1);
+        for (h264test::WeightEntry& e : p.weights[l]) {
+            e.luma_weight_flag = gen() % 3 != 0 || p.lumaLog2WeightDenom == 7;
+            e.luma_weight = int64_t(gen() % 128) - 64;
+            e.luma_offset = int64_t(gen() % 41) - 20;
+            e.chroma_weight_flag = gen() % 3 != 0 || p.chromaLog2WeightDenom == 7;
+            for (int c = 0; c < 2; ++c) {
+                e.chroma_weight[c] = int64_t(gen() % 128) - 64;
+                e.chroma_offset[c] = int64_t(gen() % 41) - 20;
+            }
+        }
+    }
+}
 
 // Field pairs and frames over 4x6 macroblocks (4x3 per field), first field of parity first, in
 // decoding order with their picture order counts: an IDR field pair (0, 1; the second field P),
@@ -225,9 +280,33 @@ Stream BFields(uint32_t seed, const BFieldCase& c) {
     w.CountPictureOrder();
     w.SetDeblocking(c.deblocking);
     w.Pps().weighted_bipred_idc = c.weightedBipred;
+    w.Pps().pic_init_qp_minus26 = c.qpOffset;
     if (c.high)
         w.AllowTransform8x8();
+    if (c.c422)
+        w.UseChroma422();
+    if (c.bitDepth != 8)
+        w.SetBitDepth(c.bitDepth);
     std::mt19937 gen(seed);
+    std::mt19937 lists(seed + 100);
+    const bool secondPps = c.scaling == Scaling::SecondFieldPps || c.scaling == Scaling::SpsAndSecondFieldPps;
+    if (c.scaling == Scaling::Sps || c.scaling == Scaling::Both || c.scaling == Scaling::SpsAndSecondFieldPps) {
+        w.Sps().seq_scaling_matrix_present_flag = true;
+        w.Sps().scaling_lists = RandomScalingLists(lists);
+    }
+    if (c.scaling == Scaling::Pps || c.scaling == Scaling::Both) {
+        w.Pps().pic_scaling_matrix_present_flag = true;
+        w.Pps().scaling_lists = RandomScalingLists(lists);
+    }
+    if (c.scaling != Scaling::None)
+        w.SetLevelCap(3);
+    if (secondPps) {
+        h264test::PpsFields other = w.Pps();
+        other.pic_parameter_set_id = 1;
+        other.pic_scaling_matrix_present_flag = true;
+        other.scaling_lists = RandomScalingLists(lists);
+        w.AddPps(other);
+    }
     Stream s;
     const uint32_t n = kW * kFieldRows;
     const int second = 1 - c.first;
@@ -242,6 +321,8 @@ Stream BFields(uint32_t seed, const BFieldCase& c) {
         p.cabacInitIdc = gen() % 3;
         p.spatial = gen() % 2 != 0;
         p.reference = reference;
+        if (type == 'B' && c.weightedBipred == 1)
+            RandomWeights(gen, p);
         auto mbs = [&](uint32_t k) { return type == 'B' ? w.RandomBMbs(k, r) : w.RandomPMbs(k, r[0]); };
         if (split) {
             const CabacMbList a = mbs(5);
@@ -255,7 +336,9 @@ Stream BFields(uint32_t seed, const BFieldCase& c) {
         w.SetField(c.first);
         picture(type, frameNum, poc, r0, reference, n, type == 'B');
         w.SetField(second);
+        w.UsePps(secondPps ? 1 : 0);
         picture(type, frameNum, poc + 1, r1, reference, n, false);
+        w.UsePps(0);
     };
     auto frame = [&](char type, uint32_t frameNum, uint32_t poc, const uint32_t (&r)[2]) {
         w.SetField(-1);
@@ -297,21 +380,77 @@ TEST_F(H264CabacField, BFieldsDecodeAsFfmpegDecodesThem) {
     }
 }
 
-// The IDR field pair that closes a damaged stream, and ffmpeg's decode of the whole.
-std::vector<Picture> EndWithIdrPair(const qvts::TempDir& dir, const char* name, Stream& s) {
+// B field pictures as above in the deeper and wider formats: 4:2:2, 10 bits, scaling matrices
+// from either parameter set or both, a second picture parameter set for second fields; default,
+// explicit and implicit weights; QP high enough that 10-bit residual leaves 16 bits, and below 0.
+void ExpectBFieldCases(const qvts::TempDir& dir, std::initializer_list<BFieldCase> cases) {
+    for (const BFieldCase& c : cases) {
+        for (uint32_t seed = 1; seed <= 2; ++seed) {
+            SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+            const Stream s = BFields(seed, c);
+            const std::vector<Picture> peer = PeerOf(dir, c.name, s.bytes, c.c422, c.bitDepth > 8);
+            ASSERT_EQ(peer.size(), 9u);
+            ExpectDecodesAs(s, peer, {1u, 2u, 3u, 8u});
+        }
+    }
+}
+
+TEST_F(H264CabacField, BFields422DecodeAsFfmpegDecodesThem) {
+    ExpectBFieldCases(dir, {
+                               {"b422_top_first", 0, 1, 0, true, true},
+                               {"b422_bottom_first_implicit", 1, 0, 2, true, true},
+                               {"b422_top_first_explicit", 0, 0, 1, false, true},
+                           });
+}
+
+TEST_F(H264CabacField, BFields10BitDecodeAsFfmpegDecodesThem) {
+    ExpectBFieldCases(dir, {
+                               {"b10_top_first_implicit", 0, 0, 2, true, false, 10},
+                               {"b10_bottom_first_explicit_high_qp", 1, 1, 1, true, false, 10, 16},
+                               {"b10_top_first_low_qp", 0, 0, 0, true, false, 10, -34},
+                               {"b422_10_bottom_first_implicit", 1, 0, 2, true, true, 10},
+                               {"b422_10_top_first_explicit_high_qp", 0, 1, 1, true, true, 10, 16},
+                           });
+}
+
+TEST_F(H264CabacField, BFieldsWithScalingMatricesDecodeAsFfmpegDecodesThem) {
+    ExpectBFieldCases(dir, {
+                               {"bscale_sps_top_first_implicit", 0, 0, 2, true, false, 8, 0, Scaling::Sps},
+                               {"bscale_pps_bottom_first_explicit", 1, 1, 1, true, false, 8, 0, Scaling::Pps},
+                               {"bscale_second_field_pps", 0, 0, 0, true, false, 8, 0, Scaling::SecondFieldPps},
+                               {"bscale_422_both_bottom_first", 1, 0, 2, true, true, 8, 0, Scaling::Both},
+                           });
+}
+
+TEST_F(H264CabacField, BFieldsWithScalingMatrices10BitDecodeAsFfmpegDecodesThem) {
+    ExpectBFieldCases(dir, {
+                               {"bscale10_sps_top_first_explicit", 0, 1, 1, true, false, 10, 8, Scaling::Sps},
+                               {"bscale10_422_second_field_pps", 1, 0, 2, true, true, 10, 0,
+                                Scaling::SpsAndSecondFieldPps},
+                           });
+}
+
+// The IDR field pair (of the stream's format) that closes a damaged stream, and ffmpeg's decode
+// of the whole.
+std::vector<Picture> EndWithIdrPair(const qvts::TempDir& dir, const char* name, Stream& s, bool c422 = false,
+                                    uint32_t bitDepth = 8) {
     CabacStreamWriter w(kW, 2 * kFieldRows, 9);
     w.AllowFields();
+    if (c422)
+        w.UseChroma422();
+    if (bitDepth != 8)
+        w.SetBitDepth(bitDepth);
     w.SetField(0);
     s.Add(w.Idr(1, w.RandomIntraMbs(kW * kFieldRows)));
     w.SetField(1);
     s.Add(w.I(0, {{0, w.RandomIntraMbs(kW * kFieldRows)}}));
-    return PeerOf(dir, name, s.bytes);
+    return PeerOf(dir, name, s.bytes, c422, bitDepth > 8);
 }
 
 // Damaged CABAC field slices: every cut of a second field's packet (a P field over the IDR
 // field, High, two reference fields after it) and random bit flips in the field slices of P and
-// B streams decode without a crash or a hang, identically at every worker count, and the IDR
-// field pair after them is ffmpeg's.
+// B streams (B also in 4:2:2 10-bit with matrices and explicit weights) decode without a crash
+// or a hang, identically at every worker count, and the IDR field pair after them is ffmpeg's.
 TEST_F(H264CabacField, DamagedFieldSlicesDecodeSafely) {
     {
         CabacStreamWriter w(kW, 2 * kFieldRows, 5);
@@ -332,11 +471,15 @@ TEST_F(H264CabacField, DamagedFieldSlicesDecodeSafely) {
         ASSERT_EQ(peer.size(), 3u);
         h264test::ExpectSecondPacketCutsDecodeSafely(s.bytes, s.sizes, peer.back());
     }
-    for (int b = 0; b < 2; ++b) {
-        SCOPED_TRACE(b ? "B fields" : "P fields");
-        Stream s = b ? BFields(5, {"flips_b", 1, 0, 2, true}) : FieldPairs(5, {"flips_p", 0, true, false, 0, false, false, true});
+    const BFieldCase deepB = {"flips_b422_10", 0, 0, 1, true, true, 10, 0, Scaling::SpsAndSecondFieldPps};
+    for (int b = 0; b < 3; ++b) {
+        const char* name = b == 2 ? deepB.name : b ? "flips_b" : "flips_p";
+        SCOPED_TRACE(name);
+        Stream s = b == 2 ? BFields(5, deepB)
+                   : b    ? BFields(5, {"flips_b", 1, 0, 2, true})
+                          : FieldPairs(5, {"flips_p", 0, true, false, 0, false, false, true});
         const size_t damageable = s.sizes.size();
-        const std::vector<Picture> peer = EndWithIdrPair(dir, b ? "flips_b" : "flips_p", s);
+        const std::vector<Picture> peer = EndWithIdrPair(dir, name, s, b == 2, b == 2 ? 10 : 8);
         ASSERT_FALSE(peer.empty());
         std::mt19937 rng(17 + b);
         for (int trial = 0; trial < 40; ++trial) {
@@ -375,6 +518,8 @@ TEST_F(H264CabacField, DISABLED_WriteFuzzSeeds) {
         {"cabac_fields_422_10bit_threads", 0x07, FieldPairs(7, {"", 0, false, false, 0, false, false, true, true, 10})},
         {"cabac_b_fields_top_threads", 0x03, BFields(7, {"", 0, 1, 0})},
         {"cabac_b_fields_bottom_implicit_high", 0x00, BFields(7, {"", 1, 0, 2, true})},
+        {"cabac_b_fields_422_10bit_matrices_threads", 0x03,
+         BFields(7, {"", 1, 0, 1, true, true, 10, 0, Scaling::SpsAndSecondFieldPps})},
     };
     for (const Seed& seed : seeds) {
         const Stream& s = seed.stream;
