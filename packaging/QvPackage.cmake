@@ -1,7 +1,8 @@
 # The Debian packages, one per install component, made by CPack's DEB
 # generator from the build tree as it is (scripts/package.sh builds the
 # Release configuration first; the package tests take whichever tree they
-# run in). cpack --config <build>/CPackConfig.cmake -B <folder>.
+# run in, laid out the same: see QV_LIBDIR). cpack --config
+# <build>/CPackConfig.cmake -B <folder>.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kxext)

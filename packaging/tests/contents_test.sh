@@ -33,7 +33,10 @@ expect() {
   local package=$1 pattern=$2
   grep -Eq "^$pattern\$" "$work/$package.files" || fail "$package lacks $pattern"
 }
-lib='/usr/lib(/[a-z0-9_]+-linux-gnu)?'
+# The released packages' layout (scripts/package.sh's tree, prefix /usr):
+# Debian's multiarch library folder, whatever prefix this tree has.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+lib="/usr/lib/${multiarch//./\\.}"
 expect kxext-libs "$lib/kxext/libQVToolKit\.so"
 expect kxext-libs "$lib/kxext/libQVConvertImage\.so"
 expect kxext-libs "/etc/quovant/qvcom\.conf"
@@ -52,6 +55,7 @@ expect kxext-dev "$lib/cmake/qvruntime/qvruntimeConfig\.cmake"
 expect kxext-dev "$lib/cmake/qvruntime/qvruntimeConfigVersion\.cmake"
 expect kxext-dev "/usr/include/kxext/kx460ml_abi\.h"
 expect kxext-dev "/usr/include/kxext/kx460ml\.h"
+expect kxext-dev "/usr/include/kxext/qv_shim\.h"
 for header in qv/IQVUnknown.h qv/QVSmartPtr.h qvcvi/IConvertImage.h qvcvi/QVConvertImage.h \
               qv_services/qv_color_conversion.h qvtk/IQVRAMFifo.h qvtk/QVToolkitIds.h; do
   expect kxext-dev "/usr/include/kxext/${header//./\\.}"
@@ -59,6 +63,34 @@ done
 expect kxext-sim "$lib/kxext/libKXExtSim\.so"
 expect kxext-sim "$lib/kxext/libTavloreSim\.so"
 expect kxext-sim "$lib/libQVFilmX\.so"
+# Every absolute path the README's package table names is in its package:
+# a file as it is, a folder (ending in "/") as one holding files of it. On
+# another architecture its multiarch folder stands for the README's.
+readme_rows=$(awk '/^\| package \| contents \|$/ {table = 1; next}
+                   table && !/^\|/ {exit}
+                   table' "$QV_PKG_SOURCE/README.md" |
+              sed -n 's/^| `\([a-z0-9-]*\)` | \(.*\) |$/\1 \2/p')
+[ "$(printf '%s\n' "$readme_rows" | wc -l)" -eq ${#packages[@]} ] ||
+  fail "the README's package table has rows for: $(printf '%s\n' "$readme_rows" | awk '{print $1}' | xargs)"
+while read -r p row; do
+  [ -f "$work/$p.files" ] || { fail "the README names a package $p that is not made"; continue; }
+  named=$(printf '%s\n' "$row" | grep -o '`/[^`]*`' | tr -d '`' | sed "s|/x86_64-linux-gnu/|/$multiarch/|")
+  [ -n "$named" ] || fail "the README names no path of $p"
+  for path in $named; do
+    case "$path" in
+      */) grep -qxF "$path" <(grep -v '/$' "$work/$p.files" | sed 's|[^/]*$||') ||
+            fail "$p has no file in $path, which the README names" ;;
+      *) grep -qxF "$path" "$work/$p.files" || fail "$p lacks $path, which the README names" ;;
+    esac
+  done
+done <<<"$readme_rows"
+# Nothing of this family in the plain /usr/lib: the libraries are all in
+# the multiarch folder.
+for p in "${packages[@]}"; do
+  bad=$(grep -E '^/usr/lib/(kxext|lib[^/]*\.(so|a)$|pkgconfig|cmake)' "$work/$p.files" || true)
+  [ -z "$bad" ] || fail "$p installs into /usr/lib rather than $lib: $bad"
+done
+
 # Every public header of the trees, not just the samples above.
 for header in "$QV_PKG_SOURCE"/runtime/include/qv/*.h "$QV_PKG_SOURCE"/imaging/include/*/*.h \
               "$QV_PKG_SOURCE"/toolkit/include/qvtk/*.h; do
