@@ -6,7 +6,10 @@
 # find_package(qvruntime)); kxextserver -D runs against the
 # simulated board manager and stops on SIGTERM with exit 0; vigilplay
 # serves its page; installing again changes nothing; and removing and
-# purging the packages leaves no registration link and no file behind.
+# purging the packages leaves no registration link and no file behind and
+# loses nothing of the administrator's: their own files in the packages'
+# folders and their own registration link stay, their change to the
+# configuration file outlives a removal and goes with the purge.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/throwaway_root.sh"
@@ -16,16 +19,33 @@ setup_root
 cp "$QV_PKG_DIR"/current/*.deb "$root/tmp/packages/"
 cp "$here/convert_client.cpp" "$QV_PKG_SOURCE/sample/web/index.html" "$root/tmp/tests/"
 
+clear_package_paths '/tmp/packages/*.deb'
+
+# The administrator's own files, there before the packages: one in the
+# configuration folder, a module of the site's in the module folder and a
+# registration link of theirs.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+moduledir=/usr/lib/$multiarch/kxext
+site_link='/lib/quovant/QVComRegistrations/{00000000-0000-0000-0000-0000000000BB}'
+in_root "
+  mkdir -p /etc/quovant $moduledir /lib/quovant/QVComRegistrations
+  echo 'notes of the site' >/etc/quovant/site-notes
+  echo 'not really a module' >$moduledir/libSiteModule.so
+  ln -s /opt/site/libSiteModule.so '$site_link'"
+
 # Every path of the root where packages put files, before anything is
-# installed (not the whole root: the build trees under it change meanwhile).
-in_root 'find /etc /usr /var/lib /opt -xdev | sort' >"$scratch/files-before"
+# installed.
+root_files >"$scratch/files-before"
 
 echo "== dpkg -i (all packages)"
 in_root 'dpkg -i /tmp/packages/*.deb >/tmp/dpkg-install.log 2>&1 || { cat /tmp/dpkg-install.log; exit 1; }'
 
 echo "== registration links"
-in_root '
-  moduledir=$(pkg-config --variable=moduledir qvruntime)
+in_root "moduledir=$moduledir"'
+  # The module folder is the one the README names for this architecture,
+  # and pkg-config says so too.
+  [ "$(pkg-config --variable=moduledir qvruntime)" = "$moduledir" ] ||
+    { echo "pkg-config names the module folder $(pkg-config --variable=moduledir qvruntime), not $moduledir"; exit 1; }
   regdir=/lib/quovant/QVComRegistrations
   [ -d "$regdir" ] || { echo "no registrations directory $regdir"; exit 1; }
   for module in libQVToolKit.so libQVConvertImage.so libKXExtSim.so libTavloreSim.so; do
@@ -37,6 +57,7 @@ in_root '
     echo "$module: $n classes"
   done
   for link in "$regdir"/*; do
+    case "$link" in *-0000000000BB\}) continue ;; esac
     [ -L "$link" ] && [ -f "$link" ] || { echo "$link is no link to an installed file"; exit 1; }
   done
   # And the enabled units, without a running systemd.
@@ -105,6 +126,9 @@ with urllib.request.urlopen(\"http://127.0.0.1:8015/\", timeout=2) as r:
 
 echo "== installing again"
 in_root '
+  # The administrator tunes the configuration first: installing again keeps it.
+  printf "# tuned by the administrator\n" >>/etc/quovant/qvcom.conf
+  cp /etc/quovant/qvcom.conf /tmp/conf-tuned
   ls -l /lib/quovant/QVComRegistrations | sort >/tmp/links-1
   dpkg -i /tmp/packages/kxext-libs_*.deb /tmp/packages/kxext-services_*.deb /tmp/packages/kxext-sim_*.deb >/tmp/dpkg-again.log 2>&1 ||
     { cat /tmp/dpkg-again.log; exit 1; }
@@ -116,22 +140,40 @@ in_root '
   done
   ls -l /lib/quovant/QVComRegistrations | sort >/tmp/links-2
   diff <(awk "{print \$9, \$10, \$11}" /tmp/links-1) <(awk "{print \$9, \$10, \$11}" /tmp/links-2)
+  cmp -s /etc/quovant/qvcom.conf /tmp/conf-tuned || { echo "installing again replaced the tuned configuration"; exit 1; }
   dpkg --audit'
 
 echo "== dpkg -r, then dpkg -P"
-in_root '
+in_root "moduledir=$moduledir site_link='$site_link'"'
   packages="vigilplay kxext-dev kxext-sim kxext-services kxext-libs kxext-tools"
+  # What is the administrator'\''s is still there and unchanged.
+  site_files_kept() {
+    [ "$(cat /etc/quovant/site-notes 2>/dev/null)" = "notes of the site" ] || { echo "$1 lost /etc/quovant/site-notes"; exit 1; }
+    [ "$(cat "$moduledir/libSiteModule.so" 2>/dev/null)" = "not really a module" ] ||
+      { echo "$1 lost $moduledir/libSiteModule.so"; exit 1; }
+    [ "$(readlink "$site_link")" = /opt/site/libSiteModule.so ] || { echo "$1 lost the link $site_link"; exit 1; }
+  }
   dpkg -r $packages >/tmp/dpkg-remove.log 2>&1 || { cat /tmp/dpkg-remove.log; exit 1; }
-  if [ -d /lib/quovant/QVComRegistrations ] && [ -n "$(ls -A /lib/quovant/QVComRegistrations)" ]; then
-    echo "registration links left after dpkg -r:"; ls -l /lib/quovant/QVComRegistrations; exit 1
-  fi
+  left=$(ls -A /lib/quovant/QVComRegistrations)
+  [ "/lib/quovant/QVComRegistrations/$left" = "$site_link" ] ||
+    { echo "registration links left after dpkg -r:"; ls -l /lib/quovant/QVComRegistrations; exit 1; }
+  site_files_kept "dpkg -r"
+  # A removal keeps the configuration file as it was changed.
+  cmp -s /etc/quovant/qvcom.conf /tmp/conf-tuned || { echo "dpkg -r did not keep the tuned configuration"; exit 1; }
+  [ "$(dpkg-query -W -f="\${db:Status-Abbrev}" kxext-libs)" = "rc " ] ||
+    { echo "kxext-libs after dpkg -r: $(dpkg-query -W -f="\${Status}" kxext-libs)"; exit 1; }
   dpkg -P $packages >/tmp/dpkg-purge.log 2>&1 || { cat /tmp/dpkg-purge.log; exit 1; }
   for p in $packages; do
     if dpkg-query -W -f="\${Status}" "$p" 2>/dev/null | grep -qv "not-installed"; then
       echo "$p is still known to dpkg"; exit 1
     fi
-  done'
-in_root 'find /etc /usr /var/lib /opt -xdev | sort' >"$scratch/files-after"
+  done
+  # Purging takes the configuration file, changed or not, and dpkg'\''s
+  # copies of it; the rest of the folder stays.
+  conf_left=$(ls -A /etc/quovant | grep "^qvcom\.conf" || true)
+  [ -z "$conf_left" ] || { echo "dpkg -P left in /etc/quovant: $conf_left"; exit 1; }
+  site_files_kept "dpkg -P"'
+root_files >"$scratch/files-after"
 if ! diff "$scratch/files-before" "$scratch/files-after"; then
   echo "FAIL: files left behind or lost by install, remove and purge (above)" >&2
   exit 1

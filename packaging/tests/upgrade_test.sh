@@ -13,6 +13,7 @@ setup_root
 mkdir -p "$root/tmp/packages/lower" "$root/tmp/packages/current"
 cp "$QV_PKG_DIR"/lower/kxext-libs_*.deb "$QV_PKG_DIR"/lower/kxext-tools_*.deb "$root/tmp/packages/lower/"
 cp "$QV_PKG_DIR"/current/kxext-libs_*.deb "$QV_PKG_DIR"/current/kxext-tools_*.deb "$root/tmp/packages/current/"
+clear_package_paths '/tmp/packages/*/*.deb'
 
 in_root '
   regdir=/lib/quovant/QVComRegistrations
