@@ -14,7 +14,9 @@ namespace {
 
 TEST(Registration, ModuleRegistersAndIsCreatedByClassIdentifier)
 {
-    const std::string reg = "/tmp/qvplatform-reg";
+    // A fresh directory: the sandbox's /tmp shows what the host's holds.
+    const qvtest::TempDir scratch;
+    const std::string reg = scratch.Path() + "/reg";
     std::filesystem::create_directories("/etc/quovant");
     qvtest::WriteFile("/etc/quovant/qvcom.conf", "ComRegDir=" + reg + "\n");
 

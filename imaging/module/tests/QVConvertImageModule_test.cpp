@@ -89,10 +89,11 @@ protected:
     qv::DllGetClassObjectFn* m_getClassObject = nullptr;
 };
 
-// Registration links live in the directory that the runtime configuration names.
-std::string UseRegistrationsDirectory()
+// Registration links live in the directory that the runtime configuration
+// names: a fresh one, as the sandbox's /tmp shows what the host's holds.
+std::string UseRegistrationsDirectory(const qvtest::TempDir& scratch)
 {
-    const std::string dir = "/tmp/qvconvertimage-registrations";
+    const std::string dir = scratch.Path() + "/registrations";
     std::filesystem::create_directories("/etc/quovant");
     qvtest::WriteFile("/etc/quovant/qvcom.conf", "ComRegDir=" + dir + "\n");
     return dir;
@@ -181,7 +182,8 @@ TEST_F(QVConvertImageModule, EveryObjectAnswersItsInterfacesAndNothingElse)
 
 TEST_F(QVConvertImageModule, RegistersOneLinkPerClassAndUnregistersThemAll)
 {
-    const std::string dir = UseRegistrationsDirectory();
+    const qvtest::TempDir scratch;
+    const std::string dir = UseRegistrationsDirectory(scratch);
     auto registerServer = reinterpret_cast<qv::DllRegisterServerFn*>(dlsym(m_handle, "DllRegisterServer"));
     auto unregisterServer = reinterpret_cast<qv::DllRegisterServerFn*>(dlsym(m_handle, "DllUnregisterServer"));
     ASSERT_NE(registerServer, nullptr);
@@ -207,7 +209,8 @@ TEST_F(QVConvertImageModule, RegistersOneLinkPerClassAndUnregistersThemAll)
 
 TEST(QVConvertImageByClassIdentifier, EveryBuiltClassIsCreatedThroughItsRegistration)
 {
-    UseRegistrationsDirectory();
+    const qvtest::TempDir scratch;
+    UseRegistrationsDirectory(scratch);
     void* handle = dlopen(QV_CONVERT_IMAGE_MODULE, RTLD_NOW);
     ASSERT_NE(handle, nullptr) << dlerror();
     auto registerServer = reinterpret_cast<qv::DllRegisterServerFn*>(dlsym(handle, "DllRegisterServer"));
