@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // One bit per feature; a named level carries every bit below it on its line
 // of descent, and the top four bits name the vendor.
@@ -121,6 +123,16 @@ uint32_t qv_get_cpu_cache_size_asm();
 void qv_get_cpu_cache_info_asm(CPU_CACHE_INFO* pInfo);
 void qv_reset_cpu_state_asm();
 
+// The processors of the affinity mask, lowered to the CPU quota of the
+// cgroup v2 tree under cgroupRoot that procSelfCgroup (the text of
+// /proc/self/cgroup) names: the smallest quota of that cgroup and of its
+// ancestors, divided by its period and rounded up. "max", a missing or
+// unreadable file give no quota. At least 1.
+uint32_t usable_processors_from(uint32_t affinityCount, const std::string& cgroupRoot, std::string_view procSelfCgroup);
+// The processors the affinity mask of the calling thread holds; 0 when the
+// system cannot tell.
+uint32_t affinity_processor_count();
+
 } // namespace QuovantSoftware::cpu
 
 // The cached type; the first call detects it. A value stored by
@@ -135,6 +147,11 @@ uint32_t qvGetNumberOfProcessors();
 uint32_t qvGetNumberOfPhisicalCores();
 // Online processors; 0 when the system cannot tell.
 uint32_t qvGetNumberOfAvailableCores();
+// The processors this process may use: its affinity mask, within the CPU
+// quota of its cgroup; at least 1. Asked afresh on every call, since both can
+// change while the process runs. What a codec left to choose its worker count
+// sizes its pool by.
+uint32_t qvGetNumberOfUsableProcessors();
 
 // Bytes of the largest data or unified cache, and of the second level;
 // computed once.
