@@ -124,10 +124,12 @@ void qv_get_cpu_cache_info_asm(CPU_CACHE_INFO* pInfo);
 void qv_reset_cpu_state_asm();
 
 // The processors of the affinity mask, lowered to the CPU quota of the
-// cgroup v2 tree under cgroupRoot that procSelfCgroup (the text of
-// /proc/self/cgroup) names: the smallest quota of that cgroup and of its
-// ancestors, divided by its period and rounded up. "max", a missing or
-// unreadable file give no quota. At least 1.
+// cgroups that procSelfCgroup (the text of /proc/self/cgroup) names in the
+// tree under cgroupRoot: the unified hierarchy's cpu.max at the root, and the
+// cpu controller's cpu.cfs_quota_us and cpu.cfs_period_us under the folder
+// named after its line's controllers ("cpu,cpuacct"). The smallest quota of
+// those cgroups and of their ancestors, divided by its period and rounded
+// up. "max", -1, a missing or unreadable file give no quota. At least 1.
 uint32_t usable_processors_from(uint32_t affinityCount, const std::string& cgroupRoot, std::string_view procSelfCgroup);
 // The processors the affinity mask of the calling thread holds; 0 when the
 // system cannot tell.

@@ -2,10 +2,14 @@
 // own account of it, and the cgroup quota read from fake cgroup trees, never
 // from the host's.
 #include "qv_cpu_features/qv_cpu_type.h"
+#include "qv_test_system/affinity_scope.h"
 #include "qv_test_system/codec_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,16 +46,26 @@ protected:
     void SetUp() override { ASSERT_FALSE(m_dir.path().empty()) << "no temporary folder"; }
     void Folder(const std::string& path) { std::filesystem::create_directories(m_dir.path() / path.substr(1)); }
     // Writes text as the cpu.max of the cgroup at path ("/" the root).
-    void Quota(const std::string& path, const std::string& text)
+    void Quota(const std::string& path, const std::string& text) { Write(path, "cpu.max", text); }
+    // The first hierarchy's pair of files, in the folder of its mount.
+    void CfsQuota(const std::string& mount, const std::string& path, const std::string& quota,
+                  const std::string& period)
+    {
+        Write("/" + mount + (path == "/" ? "" : path), "cpu.cfs_quota_us", quota);
+        Write("/" + mount + (path == "/" ? "" : path), "cpu.cfs_period_us", period);
+    }
+    void Write(const std::string& path, const char* name, const std::string& text)
     {
         const std::filesystem::path dir = m_dir.path() / path.substr(1);
         std::filesystem::create_directories(dir);
-        std::ofstream(dir / "cpu.max") << text;
+        std::ofstream(dir / name) << text;
     }
     uint32_t Usable(uint32_t affinity, const std::string& cgroupText) const
     {
         return usable_processors_from(affinity, m_dir.path().string(), cgroupText);
     }
+
+    std::filesystem::path Root() const { return m_dir.path(); }
 
 private:
     qvts::TempDir m_dir;
@@ -105,7 +119,8 @@ TEST_F(FakeCgroupTree, MissingFileOrEntryLeavesTheAffinity)
     Folder("/svc");
     EXPECT_EQ(Usable(5, "0::/svc\n"), 5u);
     EXPECT_EQ(Usable(5, "0::/nowhere/at/all\n"), 5u);
-    // Only cgroup v1 entries, or no text at all.
+    // First-hierarchy entries whose folders hold no quota files (a cpu.max
+    // is not theirs), or no text at all.
     Quota("/cpu", "100000 100000\n");
     EXPECT_EQ(Usable(5, "4:memory:/cpu\n2:cpu,cpuacct:/cpu\n"), 5u);
     EXPECT_EQ(Usable(5, ""), 5u);
@@ -128,6 +143,73 @@ TEST_F(FakeCgroupTree, AncestorsQuotaHoldsTheChild)
     EXPECT_EQ(Usable(12, "0::/\n"), 1u);
 }
 
+TEST_F(FakeCgroupTree, FirstHierarchyQuota)
+{
+    // The cpu controller mounted with cpuacct, as systemd and container
+    // runtimes lay it out; the unified line and the other controllers' lines
+    // name no quota.
+    const std::string self = "12:memory:/svc/codec\n4:cpu,cpuacct:/svc/codec\n1:name=systemd:/svc\n0::/svc/codec\n";
+    struct Case {
+        const char* quota;
+        const char* period;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"-1\n", "100000\n", 8},      // no quota
+        {"150000\n", "100000\n", 2},  // rounded up
+        {"200000\n", "100000\n", 2},
+        {"1000\n", "100000\n", 1},
+        {"300000", "100000", 3},      // without the newlines
+        {"900000\n", "100000\n", 8},  // beyond the mask
+        {"0\n", "100000\n", 8},       // nothing the kernel writes
+        {"-2\n", "100000\n", 8},
+        {"150000\n", "0\n", 8},
+        {"15x000\n", "100000\n", 8},
+        {"150000 1\n", "100000\n", 8},
+        {"150000\n", "\n", 8},
+    };
+    for (const Case& c : cases) {
+        CfsQuota("cpu,cpuacct", "/svc/codec", c.quota, c.period);
+        EXPECT_EQ(Usable(8, self), c.expected) << "quota '" << c.quota << "', period '" << c.period << "'";
+    }
+    // A parent's quota holds the child, and a missing period file is no quota.
+    CfsQuota("cpu,cpuacct", "/svc/codec", "-1\n", "100000\n");
+    CfsQuota("cpu,cpuacct", "/svc", "250000\n", "100000\n");
+    EXPECT_EQ(Usable(8, self), 3u);
+    std::filesystem::remove(Root() / "cpu,cpuacct/svc/cpu.cfs_period_us");
+    EXPECT_EQ(Usable(8, self), 8u);
+}
+
+TEST_F(FakeCgroupTree, OnlyTheCpuControllerCounts)
+{
+    // "cpuacct" alone, or "cpuset", is not the cpu controller, whatever its
+    // folder holds.
+    CfsQuota("cpuacct", "/svc", "100000\n", "100000\n");
+    CfsQuota("cpuset", "/svc", "100000\n", "100000\n");
+    EXPECT_EQ(Usable(6, "3:cpuacct:/svc\n2:cpuset:/svc\n"), 6u);
+    // The controller alone in its hierarchy, as some hosts mount it.
+    CfsQuota("cpu", "/svc", "200000\n", "100000\n");
+    EXPECT_EQ(Usable(6, "3:cpuacct:/svc\n1:cpu:/svc\n"), 2u);
+    // Listed last among its hierarchy's controllers.
+    CfsQuota("cpuacct,cpu", "/svc", "400000\n", "100000\n");
+    EXPECT_EQ(Usable(6, "5:cpuacct,cpu:/svc\n"), 4u);
+}
+
+TEST_F(FakeCgroupTree, BothHierarchiesTheTighterWins)
+{
+    // A hybrid host: the unified tree at the root, the cpu controller below
+    // it. Each bounds the process.
+    Quota("/svc", "500000 100000\n");
+    CfsQuota("cpu", "/svc", "300000\n", "100000\n");
+    EXPECT_EQ(Usable(16, "1:cpu:/svc\n0::/svc\n"), 3u);
+    CfsQuota("cpu", "/svc", "700000\n", "100000\n");
+    EXPECT_EQ(Usable(16, "1:cpu:/svc\n0::/svc\n"), 5u);
+    // A container's view without a cgroup namespace: its own path is not
+    // under the mount, whose root is the container's cgroup.
+    CfsQuota("cpu", "/", "200000\n", "100000\n");
+    EXPECT_EQ(Usable(16, "1:cpu:/docker/0123abcd\n"), 2u);
+}
+
 TEST(UsableProcessors, AffinityAgreesWithProcStatus)
 {
     const uint32_t allowed = allowed_by_proc_status();
@@ -138,6 +220,32 @@ TEST(UsableProcessors, AffinityAgreesWithProcStatus)
     EXPECT_GE(usable, 1u);
     EXPECT_LE(usable, allowed);
     EXPECT_LE(usable, qvGetNumberOfProcessors());
+}
+
+// A mask narrowed on the calling thread is what the count follows, at once
+// and in both directions; the quota of the host may only lower it further.
+TEST(UsableProcessors, FollowTheNarrowedMask)
+{
+    const size_t allowed = qvts::AffinityScope::Allowed();
+    const uint32_t usable = qvGetNumberOfUsableProcessors();
+    {
+        qvts::AffinityScope one(1);
+        ASSERT_TRUE(one.ok()) << "the mask cannot be set";
+        EXPECT_EQ(QuovantSoftware::cpu::affinity_processor_count(), 1u);
+        EXPECT_EQ(qvGetNumberOfUsableProcessors(), 1u);
+        // The machine's counts are not the process's.
+        EXPECT_EQ(qvGetNumberOfProcessors(), uint32_t(sysconf(_SC_NPROCESSORS_CONF)));
+    }
+    if (allowed < 3)
+        GTEST_SKIP() << "fewer than three processors: only one was tried";
+    {
+        qvts::AffinityScope two(2);
+        ASSERT_TRUE(two.ok());
+        EXPECT_EQ(QuovantSoftware::cpu::affinity_processor_count(), 2u);
+        EXPECT_EQ(qvGetNumberOfUsableProcessors(), std::min(2u, usable));
+    }
+    EXPECT_EQ(QuovantSoftware::cpu::affinity_processor_count(), allowed);
+    EXPECT_EQ(qvGetNumberOfUsableProcessors(), usable);
 }
 
 } // namespace
