@@ -41,7 +41,11 @@ public:
     CH264FusionCore& operator=(const CH264FusionCore&) = delete;
 
     // Workers, unit lists and empty parameter-set tables; QV_ERROR_ALLOCATION when a unit cannot be
-    // made or initialised.
+    // made or initialised. numThreads 0 leaves the count to the core: the processors this process
+    // may use, and no more than the first picture's height can keep busy (a worker per
+    // H264_ROWS_PER_WORKER macroblock rows), settled once the first slice names its sequence
+    // parameter set and again after each Reset; the workers start only then. A count asked for is
+    // held to the machine's processors.
     eQvStatus Initialize(const QuovantSoftware::VIDEO_DECODER_PARAMETERS& params);
     // Loads one sample and, once the due frame is converted into destination, QV_STATUS_OK; a
     // null source drains the DPB (QV_ERROR_END_OF_STREAM at its end).
@@ -62,6 +66,9 @@ public:
     // Counted by the workers around their waits.
     void AddIdleTime(uint64_t nanoseconds) { m_idleNanoseconds.fetch_add(nanoseconds, std::memory_order_relaxed); }
     H264_PIPELINE_COUNTERS GetPipelineCounters();
+    // The workers decoding runs with; left to the core, the processors it may use until the first
+    // slice settles the count.
+    uint32_t WorkerCount() const { return m_numThreads; }
 
     // One sample: 0 loaded; 1 nothing usable (consumed); 2 call again with the same sample;
     // negative an error (the sample is consumed).
@@ -225,6 +232,16 @@ private:
     std::vector<uint8_t> m_woken;
     size_t m_mainIdlePending = 0;
     bool m_holdForWorkers = false;  // the caller named more than one worker
+    // The count is the core's to choose (numThreads 0), and m_chooseWorkers while the picture size
+    // it depends on is not known yet.
+    bool m_leftToChoose = false;
+    bool m_chooseWorkers = false;
+    // The unit lists of m_numThreads workers in place of the current ones, which stay when a unit
+    // cannot be made.
+    eQvStatus BuildPerformers();
+    // With the count left to choose and no worker running: the workers the picture of that SPS can
+    // use, the unit lists rebuilt when the count changes.
+    void ChooseWorkers(const H264_SEQ_PARAM_SET& sps);
     H264_PIPELINE_COUNTERS m_counters;  // under m_guard, but for the idle time
     std::atomic<uint64_t> m_idleNanoseconds{0};
 
@@ -237,6 +254,11 @@ private:
     void BoundReferenceFrames(const H264_SEQ_PARAM_SET& sps);
     void FillFieldSets(CH264Slice* pSlice, unsigned listNum);
 };
+
+// Macroblock rows of a picture's height per worker, when the core chooses the count: rows of a
+// picture decode as a wavefront, and workers beyond a third of them mostly wait for the rows
+// above theirs.
+inline constexpr uint32_t H264_ROWS_PER_WORKER = 3;
 
 // The largest number of frames the DPB may hold beyond its size; the size plus the extra stays
 // within 128 so that the 7-bit ordinals of live frames are distinct.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qv_basic/qv_basic_find_start_code.h"
+#include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_h264_decoder/qv_h264_param_sets.h"
 #include "qv_h264_decoder/qv_h264_sei.h"
 #include "qv_h264_decoder/qv_h264_slice_header.h"
@@ -157,30 +158,59 @@ void CH264FusionCore::WakeUpThreads(size_t threadIdx) {
 
 eQvStatus CH264FusionCore::Initialize(const VIDEO_DECODER_PARAMETERS& params) {
     Close();
-    uint32_t workers = std::max(1u, std::thread::hardware_concurrency());
-    if (params.numThreads != 0 && params.numThreads < workers)
-        workers = params.numThreads;
-    m_numThreads = workers;
+    m_leftToChoose = params.numThreads == 0;
+    m_chooseWorkers = m_leftToChoose;
+    // A count asked for is held to the machine's processors, not to the process's: a caller may
+    // know better than the mask it runs under.
+    m_numThreads = m_leftToChoose ? std::max(1u, qvGetNumberOfUsableProcessors())
+                                  : std::min(params.numThreads, std::max(1u, std::thread::hardware_concurrency()));
     // A caller that leaves the count to the decoder keeps the output of one worker: call k + 1
     // gives picture k of an intra stream whatever the machine.
     m_holdForWorkers = params.numThreads > 1;
+    return BuildPerformers();
+}
+
+eQvStatus CH264FusionCore::BuildPerformers() {
+    std::vector<std::list<std::unique_ptr<CH264ProcessingUnitBase>>> performers;
+    CH264BreakProcessingUnit* breakUnit = nullptr;
     try {
-        m_performers.resize(m_numThreads);
+        performers.resize(m_numThreads);
         for (size_t t = 0; t < m_numThreads; ++t) {
-            auto& units = m_performers[t];
+            auto& units = performers[t];
             if (BuildUnits(t, units) != QV_STATUS_OK)
                 return QV_ERROR_ALLOCATION;
             for (auto& u : units) {
                 if (u->Initialize() != QV_STATUS_OK)
                     return QV_ERROR_ALLOCATION;
-                if (t == MAIN_THREAD && m_pBreakUnit == nullptr)
-                    m_pBreakUnit = dynamic_cast<CH264BreakProcessingUnit*>(u.get());
+                if (t == MAIN_THREAD && breakUnit == nullptr)
+                    breakUnit = dynamic_cast<CH264BreakProcessingUnit*>(u.get());
             }
         }
     } catch (const std::bad_alloc&) {
         return QV_ERROR_ALLOCATION;
     }
-    return m_pBreakUnit ? QV_STATUS_OK : QV_ERROR_NOT_INITIALIZED;
+    if (breakUnit == nullptr)
+        return QV_ERROR_NOT_INITIALIZED;
+    m_performers.swap(performers);
+    m_pBreakUnit = breakUnit;
+    return QV_STATUS_OK;
+}
+
+void CH264FusionCore::ChooseWorkers(const H264_SEQ_PARAM_SET& sps) {
+    if (!m_chooseWorkers || !m_threads.empty())
+        return;
+    m_chooseWorkers = false;
+    // Asked again: a Reset may come long after Initialize, under another mask or quota.
+    const uint32_t usable = std::max(1u, qvGetNumberOfUsableProcessors());
+    const uint64_t rows = (uint64_t(sps.pic_height_in_map_units_minus1) + 1) * (2 - sps.frame_mbs_only_flag);
+    const uint32_t workers = uint32_t(std::clamp<uint64_t>(rows / H264_ROWS_PER_WORKER, 1, usable));
+    if (workers == m_numThreads)
+        return;
+    const uint32_t before = m_numThreads;
+    m_numThreads = workers;
+    // Without the units of the new count the core goes on with those it has.
+    if (BuildPerformers() != QV_STATUS_OK)
+        m_numThreads = before;
 }
 
 void CH264FusionCore::Close() {
@@ -224,6 +254,8 @@ eQvStatus CH264FusionCore::Reset(bool deleteHeaders) {
     m_activeSeqParamSetId = MAX_NUM_SEQ_PARAM_SETS;
     m_ordinalFrameNum = 0;
     ResetPictureOrderState();
+    // The next stream's pictures may be of another size.
+    m_chooseWorkers = m_leftToChoose;
     return QV_STATUS_OK;
 }
 
@@ -301,7 +333,9 @@ void CH264FusionCore::RunMainWorker() {
 eQvStatus CH264FusionCore::DecodeFrame(IVideoSample* destination, IMediaSample* source) {
     if (m_performers.empty() || m_pBreakUnit == nullptr)
         return QV_ERROR_NOT_INITIALIZED;
-    if (AllocateThreads() != QV_STATUS_OK)
+    // A count still to be chosen waits for the first slice; until then the DPB holds nothing to
+    // work on.
+    if (!m_chooseWorkers && AllocateThreads() != QV_STATUS_OK)
         return QV_ERROR_ALLOCATION;
     if (PrepareDPB() == QV_ERROR_RESOURCE_LOCKED) {
         m_pBreakUnit->SetCondition(BREAK_AT_FREE_FRAME);
@@ -316,6 +350,11 @@ eQvStatus CH264FusionCore::DecodeFrame(IVideoSample* destination, IMediaSample* 
         r = LoadSource(source);
     if (r != QV_STATUS_OK && r != QV_STATUS_DATA_ISNT_ENOUGH && r != QV_STATUS_BUFFER_ISNT_ENOUGH)
         return r;
+    // A frame in the DPB is decoded with the count there is, chosen or not.
+    if (!m_dpb.empty())
+        m_chooseWorkers = false;
+    if (!m_chooseWorkers && AllocateThreads() != QV_STATUS_OK)
+        return QV_ERROR_ALLOCATION;
     const eQvStatus out = SetDestination(destination, source == nullptr);
     if (m_numThreads > 1 && out != QV_STATUS_OK)
         return out;
@@ -435,6 +474,7 @@ eQvStatus CH264FusionCore::ParseHeadersFindVLCData(H264_PARTIAL_SLICE_HEADER& hd
             const eQvStatus r = qvDecodeH264PartialSliceHeader(hdr, bs, *sps, *pps);
             if (r == QV_STATUS_OK) {
                 m_activeSeqParamSetId = sps->seq_parameter_set_id;
+                ChooseWorkers(*sps);  // before the DPB, whose extra frames follow the count
                 SetDPBSize(*sps);  // the SPS in force, whichever was stored last
             }
             return r;

@@ -516,7 +516,7 @@ TEST(H264HighGateLarge, FullHdEqualsFfmpeg) {
 TEST(H264HighWorkers, EveryWorkerCountGivesFfmpegsPictures) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
-    const uint32_t machine = std::max(1u, std::thread::hardware_concurrency());  // the codec's default
+    const uint32_t machine = std::max(1u, std::thread::hardware_concurrency());  // every processor, asked for
     const HighCase slices{"workers_slices", 352, 288, 5, "--bframes 0 --slices 4 --ref 3 --partitions all"};
     const HighCase deep{"workers_deep", 176, 144, 6, "--bframes 0 --output-csp i422 --output-depth 10 --cqm jvt",
                         "scroll=h=0.01:v=0.007"};
@@ -527,9 +527,10 @@ TEST(H264HighWorkers, EveryWorkerCountGivesFfmpegsPictures) {
         const Fixture f = MakeFixture(dir, c, cabac, true);
         ASSERT_TRUE(f.fx.ok()) << f.fx.error;
         ASSERT_EQ(f.peer.size(), size_t(c.frames));
-        for (uint32_t workers : {1u, 2u, 3u, 8u, machine}) {
+        // 0: the count the decoder chooses from the processors it may use and the picture.
+        for (uint32_t workers : {1u, 2u, 3u, 8u, machine, 0u}) {
             SCOPED_TRACE("workers " + std::to_string(workers));
-            for (int run = 0; run < (workers > 1 ? 3 : 1); ++run) {
+            for (int run = 0; run < (workers != 1 ? 3 : 1); ++run) {
                 const Decoded ours = DecodeAll(f.fx.stream, f.fx.packetSizes, workers);
                 EXPECT_EQ(ours.firstError, QV_STATUS_OK);
                 ExpectSamePictures(ours.pictures, f.peer);

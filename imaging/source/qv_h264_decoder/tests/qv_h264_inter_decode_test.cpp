@@ -247,7 +247,7 @@ TEST(H264InterWorkers, EveryWorkerCountGivesFfmpegsPictures) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
     qvts::TempDir dir;
-    const uint32_t machine = std::max(1u, std::thread::hardware_concurrency());  // the codec's default
+    const uint32_t machine = std::max(1u, std::thread::hardware_concurrency());  // every processor, asked for
     const GateCase slices{"workers_slices", 352, 288, 6, "--slices 4 --ref 4 --partitions all"};
     const GateCase scroll{"workers_scroll", 176, 144, 8, "--me esa --merange 64 --ref 3 --partitions all",
                           "scroll=h=0.01:v=0.007"};
@@ -263,9 +263,10 @@ TEST(H264InterWorkers, EveryWorkerCountGivesFfmpegsPictures) {
         const Fixture f = MakeFixture(dir, c, filtered, base);
         ASSERT_TRUE(f.fx.ok()) << f.fx.error;
         ASSERT_EQ(f.peer.size(), size_t(c.frames));
-        for (uint32_t workers : {1u, 2u, 3u, 8u, machine}) {
+        // 0: the count the decoder chooses from the processors it may use and the picture.
+        for (uint32_t workers : {1u, 2u, 3u, 8u, machine, 0u}) {
             SCOPED_TRACE("workers " + std::to_string(workers));
-            for (int run = 0; run < (workers > 1 ? 3 : 1); ++run)
+            for (int run = 0; run < (workers != 1 ? 3 : 1); ++run)
                 ExpectPeersPictures(f, f.fx.stream, workers, c.width, c.height);
         }
     }

@@ -4,14 +4,19 @@
 // reconstruction) against ffmpeg, five runs each under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "h264_intra_support.h"
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
+#include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_h264_decoder/CH264Decoder.h"
+#include "qv_test_system/affinity_scope.h"
 #include "qv_test_system/codec_fixture.h"
+#include "qv_test_system/process_threads.h"
 
 namespace {
 
@@ -87,6 +92,34 @@ Calls OutputCalls(const std::vector<uint8_t>& stream, const std::vector<size_t>&
     return calls;
 }
 
+// Hands the decoder the stream's first two packets, one call each, and gives the threads the
+// process runs then beyond `before`, the decoder's helpers, which wait for the next sample.
+struct SizedFixture {
+    qvts::CodecFixture fx;
+    uint32_t width, height;
+};
+
+size_t HelpersWhileDecoding(CH264Decoder& decoder, const SizedFixture& f, size_t before) {
+    const qvts::CodecFixture& fx = f.fx;
+    const size_t bytes = size_t(f.width) * f.height * 3 / 2;
+    std::vector<uint8_t> picture(bytes);
+    size_t offset = 0;
+    for (size_t k = 0; k < 2 && k < fx.packetSizes.size(); ++k) {
+        CMediaSample sample;
+        sample.SetBufferPointer(const_cast<uint8_t*>(fx.stream.data()) + offset, fx.packetSizes[k]);
+        sample.IncreaseDataSize(fx.packetSizes[k]);
+        CVideoSample destination;
+        IMAGE_FORMAT format{};
+        format.colorFormat = QV_FORMAT_I420;
+        format.dimension = {f.width, f.height};
+        destination.SetImageFormat(format);
+        destination.SetBufferPointer(picture.data(), bytes);
+        EXPECT_GE(decoder.Decode(&destination, &sample), 0) << "packet " << k;
+        offset += fx.packetSizes[k];
+    }
+    return qvts::ThreadsOfProcess() - before;
+}
+
 }  // namespace
 
 // x264's b-pyramid stream says num_reorder_frames 2: the first picture leaves as soon as a
@@ -139,7 +172,8 @@ TEST(H264Pipeline, IntraPicturesLeaveOneCallLateOrTheDelayLater) {
     src.frames = 12;
     const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, "intra", src, "--keyint 1");
     ASSERT_TRUE(fx.ok()) << fx.error;
-    // 0: the decoder's own count (the machine's processors), which keeps one worker's output.
+    // 0: the decoder's own count (from the processors it may use and the picture), which keeps
+    // one worker's output.
     for (uint32_t workers : {0u, 1u, 8u}) {
         SCOPED_TRACE("workers " + std::to_string(workers));
         const Calls c = OutputCalls(fx.stream, fx.packetSizes, workers, uint32_t(src.width), uint32_t(src.height));
@@ -148,6 +182,85 @@ TEST(H264Pipeline, IntraPicturesLeaveOneCallLateOrTheDelayLater) {
         for (size_t i = 0; i < c.outputs.size(); ++i)
             EXPECT_EQ(c.outputs[i], int(i + 1 + c.delay)) << "picture " << i;
     }
+}
+
+// Left to choose, the decoder starts no more workers than the processors its caller's thread may
+// use, nor more than a worker for every three macroblock rows of the first picture: a 64x48
+// picture keeps one busy, 352x288 six. The count is settled by the first slice and again after
+// a Reset, under the mask then in force. A count asked for is held to the machine's processors
+// only. The helpers are the threads beside the caller's while it decodes.
+TEST(H264Pipeline, WorkersFollowTheProcessorsAndThePicture) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    qvts::FixtureSource cif;
+    cif.width = 352;
+    cif.height = 288;
+    cif.frames = 3;
+    qvts::FixtureSource tiny = cif;
+    tiny.width = 64;
+    tiny.height = 48;
+    const SizedFixture large{qvts::MakeX264Fixture(dir, "workers_cif", cif, "--bframes 0"), 352, 288};
+    const SizedFixture small{qvts::MakeX264Fixture(dir, "workers_tiny", tiny, "--bframes 0"), 64, 48};
+    ASSERT_TRUE(large.fx.ok()) << large.fx.error;
+    ASSERT_TRUE(small.fx.ok()) << small.fx.error;
+    const size_t allowed = qvts::AffinityScope::Allowed();
+    const uint32_t usable = qvGetNumberOfUsableProcessors();
+    const uint32_t machine = std::max(1u, std::thread::hardware_concurrency());
+    ASSERT_GE(allowed, 1u);
+
+    auto expect = [&](const SizedFixture& fx, uint32_t asked, size_t mask, uint32_t workers) {
+        SCOPED_TRACE(std::to_string(fx.width) + "x" + std::to_string(fx.height) + ", asked " + std::to_string(asked) +
+                     ", mask of " + (mask ? std::to_string(mask) : std::string("every")) + " processors");
+        qvts::AffinityScope scope(mask != 0 ? mask : allowed);
+        ASSERT_TRUE(scope.ok());
+        const size_t before = qvts::ThreadsOfProcess();
+        {
+            CH264Decoder decoder;
+            QV_VIDEO_STREAM_INFO info{};
+            info.compression = QV_VIDEO_AVC;
+            VIDEO_DECODER_PARAMETERS params{};
+            params.numThreads = asked;
+            ASSERT_EQ(decoder.Initialize(info, &params), QV_STATUS_OK);
+            EXPECT_EQ(HelpersWhileDecoding(decoder, fx, before), workers - 1);
+            EXPECT_EQ(decoder.Core()->WorkerCount(), workers);
+        }
+        EXPECT_EQ(qvts::ThreadsSettledAt(before), before) << "after the decoder";
+    };
+    expect(small, 0, 0, 1);
+    expect(large, 0, 0, std::min(6u, usable));
+    expect(large, 0, 1, 1);
+    expect(large, 1, 0, 1);
+    if (allowed >= 3) {
+        expect(large, 0, 2, std::min(2u, usable));
+        expect(large, 5, 2, std::min(5u, machine));
+        expect(large, 3, 2, std::min(3u, machine));
+    }
+
+    // Reset: the next stream's first slice settles the count again, whatever the sets kept.
+    const size_t before = qvts::ThreadsOfProcess();
+    {
+        CH264Decoder decoder;
+        QV_VIDEO_STREAM_INFO info{};
+        info.compression = QV_VIDEO_AVC;
+        VIDEO_DECODER_PARAMETERS params{};
+        ASSERT_EQ(decoder.Initialize(info, &params), QV_STATUS_OK);
+        EXPECT_EQ(HelpersWhileDecoding(decoder, large, before), std::min(6u, usable) - 1);
+        ASSERT_EQ(decoder.Reset(true), QV_STATUS_OK);
+        EXPECT_EQ(qvts::ThreadsSettledAt(before), before) << "the helpers end with the Reset";
+        EXPECT_EQ(HelpersWhileDecoding(decoder, small, before), 0u);
+        EXPECT_EQ(decoder.Core()->WorkerCount(), 1u);
+        ASSERT_EQ(decoder.Reset(false), QV_STATUS_OK);
+        {
+            qvts::AffinityScope one(1);
+            ASSERT_TRUE(one.ok());
+            EXPECT_EQ(HelpersWhileDecoding(decoder, large, before), 0u) << "under a mask of one processor";
+            ASSERT_EQ(decoder.Reset(false), QV_STATUS_OK);
+        }
+        EXPECT_EQ(HelpersWhileDecoding(decoder, large, before), std::min(6u, usable) - 1);
+        EXPECT_EQ(decoder.Core()->WorkerCount(), std::min(6u, usable));
+    }
+    EXPECT_EQ(qvts::ThreadsSettledAt(before), before);
 }
 
 // Heavy: 1920x1080 streams, few frames each, at eight workers (five runs under
