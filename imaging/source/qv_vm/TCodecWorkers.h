@@ -22,6 +22,15 @@ inline constexpr uint32_t QV_KSX_MAX_THREADS = 2;
 inline constexpr uint32_t QV_MMES_DECODER_MAX_THREADS = 4;
 inline constexpr uint32_t QV_QVMJ_MAX_THREADS = 8;
 
+// The processor count a codec's thread count starts from: left to the codec
+// (requested 0), the processors this process may use, so that a process
+// pinned to a few processors or held to a CPU quota does not start a thread
+// per processor of the machine; a request is held to the machine's count.
+inline uint32_t qvCodecProcessors(uint32_t requested)
+{
+    return requested == 0 ? qvGetNumberOfUsableProcessors() : qvGetNumberOfProcessors();
+}
+
 // The processor count under the codec's cap; a request that is not 0 and
 // smaller replaces it. Never below 1.
 constexpr uint32_t qvCodecThreadCount(uint32_t processors, uint32_t cap, uint32_t requested)

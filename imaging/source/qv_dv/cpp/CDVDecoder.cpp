@@ -110,8 +110,8 @@ eQvStatus CDVDecoder::Initialize(const QV_VIDEO_STREAM_INFO& source, const VIDEO
     };
     if (pParameters)
         m_decParams = *pParameters;
-    const uint32_t threads =
-        qvCodecThreadCount(qvGetNumberOfProcessors(), QV_DV_DECODER_MAX_THREADS, m_decParams.numThreads);
+    const uint32_t threads = qvCodecThreadCount(qvCodecProcessors(m_decParams.numThreads), QV_DV_DECODER_MAX_THREADS,
+                                                m_decParams.numThreads);
     m_decParams.numThreads = threads;
     if (const eQvStatus s = m_threadCtx.Initialize(*this, threads, m_mcuSize, &DVDecodingThreadRoutine,
                                                    threads > 1 ? &DVColorConversionThreadRoutine : nullptr);

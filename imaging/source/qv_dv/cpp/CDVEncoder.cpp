@@ -231,8 +231,8 @@ eQvStatus CDVEncoder::Initialize(const QV_VIDEO_STREAM_INFO& destinationStream,
         m_encParams = *pParameters;
     if (const eQvStatus s = InitializeQuantTables(); s != QV_STATUS_OK)
         return fail(s);
-    const uint32_t threads =
-        qvCodecThreadCount(qvGetNumberOfProcessors(), QV_DV_ENCODER_MAX_THREADS, m_encParams.numThreads);
+    const uint32_t threads = qvCodecThreadCount(qvCodecProcessors(m_encParams.numThreads), QV_DV_ENCODER_MAX_THREADS,
+                                                m_encParams.numThreads);
     m_encParams.numThreads = threads;
     if (const eQvStatus s =
             m_threadCtx.Initialize(*this, threads, size_t{m_numBlocksInMCU} * 128, &DVEncodingThreadRoutine,

@@ -8,10 +8,13 @@
 #include "qv_dv/CDVDecoder.h"
 #include "qv_dv/qv_dv_format.h"
 #include "qv_dv/tests/dv_ffmpeg_frames.h"
+#include "qv_test_system/affinity_scope.h"
 #include "qv_test_system/codec_fixture.h"
+#include "qv_test_system/process_threads.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -253,6 +256,46 @@ TEST(DvDecoder, AFailingFieldConversionIsReported)
         EXPECT_EQ(decode(*d, p, frame), QV_ERROR_BAD_SIZE) << threads << " threads";
         for (uint8_t b : p.bytes)
             ASSERT_EQ(b, 0xA5);
+    }
+}
+
+// Left to choose, a decoder runs a thread per processor its caller's thread
+// may use, within its cap, and not one per processor of the machine; a count
+// asked for is held to the machine's processors only. Beside the caller's
+// thread it starts the workers and, with more than one thread, the colour
+// worker.
+TEST(DvDecoder, ThreadsFollowTheProcessorsTheCallerMayUse)
+{
+    const std::vector<uint8_t> frame = ffmpeg_frame(576, "yuv420p");
+    ASSERT_FALSE(frame.empty());
+    const QV_VIDEO_STREAM_INFO info = info_of(frame);
+    const size_t allowed = qvts::AffinityScope::Allowed();
+    const uint32_t usable = qvGetNumberOfUsableProcessors();
+    const uint32_t machine = qvGetNumberOfProcessors();
+    const uint32_t cap = QV_DV_DECODER_MAX_THREADS;
+    struct Case {
+        size_t mask;
+        uint32_t asked, threads;
+    };
+    std::vector<Case> cases = {
+        {1, 0, 1},
+        {1, 3, std::min({3u, machine, cap})}, // beyond the mask
+        {allowed, 0, std::min(usable, cap)},
+    };
+    if (allowed >= 3)
+        cases.push_back({2, 0, std::min(2u, usable)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mask of " + std::to_string(c.mask) + ", asked " + std::to_string(c.asked));
+        qvts::AffinityScope scope(c.mask);
+        ASSERT_TRUE(scope.ok());
+        const size_t before = qvts::ThreadsOfProcess();
+        auto d = decoder_for(info, c.asked);
+        EXPECT_EQ(d->Threads(), c.threads);
+        EXPECT_EQ(qvts::ThreadsOfProcess() - before, c.threads > 1 ? c.threads : 0);
+        Picture p(QV_FORMAT_UYVY, 576, 2);
+        EXPECT_EQ(decode(*d, p, frame), QV_STATUS_OK);
+        d.reset();
+        EXPECT_EQ(qvts::ThreadsSettledAt(before), before);
     }
 }
 

@@ -9,9 +9,12 @@
 #include "qv_dv/qv_dv_block_encoding.h"
 #include "qv_dv/qv_dv_stream.h"
 #include "qv_dv/qv_dv_tables.h"
+#include "qv_test_system/affinity_scope.h"
+#include "qv_test_system/process_threads.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -474,6 +477,45 @@ TEST(DvEncoderStream, ChecksAndFixedAnswers)
     QV_VIDEO_STREAM_INFO got{};
     EXPECT_EQ(e50.GetInfo(got), QV_STATUS_OK);
     EXPECT_EQ(std::memcmp(&got, &info50, sizeof got), 0);
+}
+
+// Left to choose, an encoder runs a thread per processor its caller's thread
+// may use, within its cap of four; a count asked for is held to the
+// machine's processors only. Beside the caller's thread it starts the
+// workers and, with more than one thread, the colour worker.
+TEST(DvEncoderFrame, ThreadsFollowTheProcessorsTheCallerMayUse)
+{
+    const size_t allowed = qvts::AffinityScope::Allowed();
+    const uint32_t usable = qvGetNumberOfUsableProcessors();
+    const uint32_t machine = qvGetNumberOfProcessors();
+    const uint32_t cap = QV_DV_ENCODER_MAX_THREADS;
+    struct Case {
+        size_t mask;
+        uint32_t asked, threads;
+    };
+    std::vector<Case> cases = {
+        {1, 0, 1},
+        {1, 3, std::min({3u, machine, cap})}, // beyond the mask
+        {allowed, 0, std::min(usable, cap)},
+    };
+    if (allowed >= 3)
+        cases.push_back({2, 0, std::min(2u, usable)});
+    Source src(576);
+    std::vector<uint8_t> out(144000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mask of " + std::to_string(c.mask) + ", asked " + std::to_string(c.asked));
+        qvts::AffinityScope scope(c.mask);
+        ASSERT_TRUE(scope.ok());
+        const size_t before = qvts::ThreadsOfProcess();
+        auto e = initialised(QV_VIDEO_DV, 576, c.asked);
+        EXPECT_EQ(e->Threads(), c.threads);
+        EXPECT_EQ(qvts::ThreadsOfProcess() - before, c.threads > 1 ? c.threads : 0);
+        CMediaSample frame;
+        frame.SetBufferPointer(out.data(), out.size());
+        EXPECT_EQ(e->Encode(&frame, &src.sample), QV_STATUS_OK);
+        e.reset();
+        EXPECT_EQ(qvts::ThreadsSettledAt(before), before);
+    }
 }
 
 } // namespace

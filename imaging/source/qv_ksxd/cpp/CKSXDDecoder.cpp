@@ -88,7 +88,8 @@ eQvStatus CKSXDDecoder::Initialize(const QV_VIDEO_STREAM_INFO& stream, const VID
     if (const eQvStatus s = prepareThread(0); s != QV_STATUS_OK)
         return fail(s);
 
-    const uint32_t threads = qvCodecThreadCount(qvGetNumberOfProcessors(), QV_KSX_MAX_THREADS, m_decParams.numThreads);
+    const uint32_t threads =
+        qvCodecThreadCount(qvCodecProcessors(m_decParams.numThreads), QV_KSX_MAX_THREADS, m_decParams.numThreads);
     m_decParams.numThreads = 1;
     if (threads > 1) {
         if (const eQvStatus s = m_worker.Start(&KSXDDecodingThreadRoutine, this); s != QV_STATUS_OK)

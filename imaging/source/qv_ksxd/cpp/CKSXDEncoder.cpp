@@ -137,7 +137,8 @@ eQvStatus CKSXDEncoder::Initialize(const QV_VIDEO_STREAM_INFO& stream, const VID
     if (pParameters)
         m_encParams = *pParameters;
     m_streamInfo = stream;
-    const uint32_t threads = qvCodecThreadCount(qvGetNumberOfProcessors(), QV_KSX_MAX_THREADS, m_encParams.numThreads);
+    const uint32_t threads =
+        qvCodecThreadCount(qvCodecProcessors(m_encParams.numThreads), QV_KSX_MAX_THREADS, m_encParams.numThreads);
     m_encParams.numThreads = threads;
     int32_t priority = 0;
     const bool havePriority = qv_thread_get_current_priority(&priority) == QV_STATUS_OK;

@@ -148,7 +148,8 @@ eQvStatus CKSXUDecoder::Initialize(const QV_VIDEO_STREAM_INFO& stream, const VID
     if (pParameters)
         m_decParams = *pParameters;
     m_streamInfo = stream;
-    const uint32_t threads = qvCodecThreadCount(qvGetNumberOfProcessors(), QV_KSX_MAX_THREADS, m_decParams.numThreads);
+    const uint32_t threads =
+        qvCodecThreadCount(qvCodecProcessors(m_decParams.numThreads), QV_KSX_MAX_THREADS, m_decParams.numThreads);
     m_decParams.numThreads = 1;
     const qvSize size = m_streamInfo.nativeFormat.dimension;
     m_srcImage[0] = m_srcImage[1] = FieldPicture(size);
@@ -315,7 +316,8 @@ eQvStatus CKSXUEncoder::Initialize(const QV_VIDEO_STREAM_INFO& stream, const VID
     if (pParameters)
         m_encParams = *pParameters;
     m_streamInfo = stream;
-    const uint32_t threads = qvCodecThreadCount(qvGetNumberOfProcessors(), QV_KSX_MAX_THREADS, m_encParams.numThreads);
+    const uint32_t threads =
+        qvCodecThreadCount(qvCodecProcessors(m_encParams.numThreads), QV_KSX_MAX_THREADS, m_encParams.numThreads);
     m_encParams.numThreads = 1;
     const qvSize size = m_streamInfo.nativeFormat.dimension;
     m_dstImage[0] = m_dstImage[1] = FieldPicture(size);

@@ -3,13 +3,16 @@
 // and destinations of every size up to the frame's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "ksxd_test_support.h"
+#include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_ksxd/CKSXDCodec.h"
 #include "qv_ksxd/CKSXTCodec.h"
 #include "qv_ksxd/qv_ksxd_quality.h"
 #include "qv_services/qv_intra_codecs.h"
+#include "qv_test_system/affinity_scope.h"
 #include "qv_test_system/guarded_buffer.h"
 
 namespace {
@@ -378,6 +381,29 @@ TEST(KsxdCodec, CutFieldDataDecodesWithoutReadingPastTheChunk)
     destination.GetImage() = out.image;
     EXPECT_EQ(d.codec.Decode(&destination, &source), QV_STATUS_OK);
     EXPECT_EQ(source.GetDataSize(), 0u);
+}
+
+// Left to choose, both sides run their second thread only when the caller's
+// thread may use a second processor; asked for two, they run two under a
+// mask of one.
+TEST(KsxdCodec, ThreadsFollowTheProcessorsTheCallerMayUse)
+{
+    const uint32_t usable = qvGetNumberOfUsableProcessors();
+    const uint32_t machine = qvGetNumberOfProcessors();
+    {
+        Encoder e(0);
+        Decoder d(0);
+        EXPECT_EQ(e.codec.Threads(), std::min(2u, usable));
+        EXPECT_EQ(d.codec.Threads(), std::min(2u, usable));
+    }
+    qvts::AffinityScope one(1);
+    ASSERT_TRUE(one.ok());
+    Encoder e(0), asked(2);
+    Decoder d(0), dAsked(2);
+    EXPECT_EQ(e.codec.Threads(), 1u);
+    EXPECT_EQ(d.codec.Threads(), 1u);
+    EXPECT_EQ(asked.codec.Threads(), std::min(2u, machine));
+    EXPECT_EQ(dAsked.codec.Threads(), std::min(2u, machine));
 }
 
 } // namespace

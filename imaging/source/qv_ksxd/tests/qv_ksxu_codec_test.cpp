@@ -2,12 +2,15 @@
 // short chunks, the FourCC rule of each side and the field-order change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "ksxd_test_support.h"
+#include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_basic/qv_basic_fourcc.h"
 #include "qv_ksxd/CKSXUCodec.h"
 #include "qv_services/qv_intra_codecs.h"
+#include "qv_test_system/affinity_scope.h"
 
 namespace {
 
@@ -173,6 +176,27 @@ TEST(KsxuCodec, AFailingFieldConversionFailsTheCall)
         EXPECT_EQ(DecodeFrame(k.decoder, e.frame, y16), QV_ERROR_BAD_SIZE_ALIGN) << threads;
         EXPECT_EQ(EncodeFrame(k.encoder, y16).status, QV_ERROR_BAD_SIZE_ALIGN) << threads;
     }
+}
+
+// Left to choose, both sides run their second thread only when the caller's
+// thread may use a second processor; asked for two, they run two under a
+// mask of one.
+TEST(KsxuCodec, ThreadsFollowTheProcessorsTheCallerMayUse)
+{
+    const uint32_t usable = qvGetNumberOfUsableProcessors();
+    const uint32_t machine = qvGetNumberOfProcessors();
+    {
+        Ksxu k(64, 32, 0);
+        EXPECT_EQ(k.encoder.Threads(), std::min(2u, usable));
+        EXPECT_EQ(k.decoder.Threads(), std::min(2u, usable));
+    }
+    qvts::AffinityScope one(1);
+    ASSERT_TRUE(one.ok());
+    Ksxu left(64, 32, 0), asked(64, 32, 2);
+    EXPECT_EQ(left.encoder.Threads(), 1u);
+    EXPECT_EQ(left.decoder.Threads(), 1u);
+    EXPECT_EQ(asked.encoder.Threads(), std::min(2u, machine));
+    EXPECT_EQ(asked.decoder.Threads(), std::min(2u, machine));
 }
 
 } // namespace

@@ -99,8 +99,8 @@ eQvStatus CMMESDecoder::Initialize(const QV_VIDEO_STREAM_INFO& source, const VID
         m_decParams.flags = pParameters->flags;
     }
     m_streamInfo = source;
-    const uint32_t threads =
-        qvCodecThreadCount(qvGetNumberOfProcessors(), QV_MMES_DECODER_MAX_THREADS, m_decParams.numThreads);
+    const uint32_t threads = qvCodecThreadCount(qvCodecProcessors(m_decParams.numThreads), QV_MMES_DECODER_MAX_THREADS,
+                                                m_decParams.numThreads);
     m_decParams.numThreads = threads;
     if (m_psPrivateQuantisingMatrix.Allocate(64) != QV_STATUS_OK)
         return QV_ERROR_ALLOCATION;

@@ -427,7 +427,7 @@ eQvStatus CMMESEncoder::Initialize(const QV_VIDEO_STREAM_INFO& destination, cons
     m_mbHeight = (destination.nativeFormat.dimension.height + 15) / 16;
     m_numSegments = (m_mbHeight + m_numSlicesPerSegment - 1) / m_numSlicesPerSegment;
     const uint32_t threads = std::min(
-        qvMMESEncoderThreadCount(qvGetNumberOfProcessors(), m_encParams.numThreads, m_numSegments),
+        qvMMESEncoderThreadCount(qvCodecProcessors(m_encParams.numThreads), m_encParams.numThreads, m_numSegments),
         QV_MMES_ENCODER_MAX_THREADS);
     m_psQuantisingMatrix.Delete();
     m_psInverseQuantisingMatrix.Delete();

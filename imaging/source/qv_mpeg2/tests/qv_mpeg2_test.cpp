@@ -4,7 +4,10 @@
 #include "qv_mpeg2/CMMESEncoder.h"
 #include "qv_mpeg2/CMMESImage.h"
 #include "qv_mpeg2/mmes_syntax.h"
+#include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_mpeg2_test_util.h"
+#include "qv_test_system/affinity_scope.h"
+#include "qv_test_system/process_threads.h"
 
 #include <gtest/gtest.h>
 
@@ -392,6 +395,54 @@ TEST(MmesDecoder, PictureStructureAndAspectOfTheSample)
     std::vector<uint8_t> five = p;
     SetBits(five, 4, 24, 4, 5);
     EXPECT_EQ(DecodeOurs(five, 64, 32, 1).aspect.width, 0);
+}
+
+// --- threads ----------------------------------------------------------------------
+
+// Left to choose, the decoder and the encoder run a thread per processor the
+// caller's thread may use, within the decoder's cap and the encoder's
+// segments (a row of macroblocks each); a count asked for is held to the
+// machine's processors only. The decoder's helpers are the threads beside
+// the caller's.
+TEST(MmesThreads, FollowTheProcessorsTheCallerMayUse)
+{
+    const size_t allowed = qvts::AffinityScope::Allowed();
+    const uint32_t usable = qvGetNumberOfUsableProcessors();
+    const uint32_t machine = qvGetNumberOfProcessors();
+    const uint32_t cap = QV_MMES_DECODER_MAX_THREADS;
+    struct Case {
+        size_t mask;
+        uint32_t asked, decoder, encoder;
+    };
+    std::vector<Case> cases = {
+        {1, 0, 1, 1},
+        {1, 3, std::min({3u, machine, cap}), std::min(3u, machine)}, // beyond the mask
+        {allowed, 0, std::min(usable, cap), std::min(usable, 36u)},
+    };
+    if (allowed >= 3)
+        cases.push_back({2, 0, std::min(2u, usable), std::min(2u, usable)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mask of " + std::to_string(c.mask) + ", asked " + std::to_string(c.asked));
+        qvts::AffinityScope scope(c.mask);
+        ASSERT_TRUE(scope.ok());
+        const size_t before = qvts::ThreadsOfProcess();
+        {
+            std::unique_ptr<IBasicInterface, void (*)(IBasicInterface*)> object(qvCreateMMESDecoder(),
+                                                                               IBasicInterface::Deleter);
+            IVideoDecoder* dec = nullptr;
+            ASSERT_TRUE(object);
+            ASSERT_EQ(object->QueryInterface(IVideoDecoder::GetGuid(), reinterpret_cast<void**>(&dec)), QV_STATUS_OK);
+            VIDEO_DECODER_PARAMETERS params{c.asked, 0, QV_VIDEO_DECODE_NO_FLAGS};
+            ASSERT_EQ(dec->Initialize(StreamInfo(720, 576, QV_CHROMA_FORMAT_422), &params), QV_STATUS_OK);
+            EXPECT_EQ(qvts::ThreadsOfProcess() - before, c.decoder - 1) << "decoder";
+        }
+        EXPECT_EQ(qvts::ThreadsSettledAt(before), before);
+        CMMESEncoder enc;
+        VIDEO_ENCODER_PARAMETERS params{c.asked, 0, QV_VIDEO_ENCODE_NO_FLAGS};
+        ASSERT_EQ(enc.Initialize(EncoderStream(720, 576, QV_CHROMA_FORMAT_422, QV_STRUCTURE_DEFAULT), &params),
+                  QV_STATUS_OK);
+        EXPECT_EQ(enc.Threads(), c.encoder) << "encoder";
+    }
 }
 
 } // namespace

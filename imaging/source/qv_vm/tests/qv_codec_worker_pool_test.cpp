@@ -2,9 +2,11 @@
 // workers over DIF-sequence shares plus a colour-conversion worker. Also run
 // under ThreadSanitizer.
 #include "qv_vm/TCodecWorkers.h"
+#include "qv_test_system/affinity_scope.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -270,6 +272,22 @@ TEST(CodecWorkerPool, ThreadCountRule)
     EXPECT_EQ(codec.m_workers.Threads(), 1u);
     EXPECT_EQ(codec.m_running.load(), 0);
     EXPECT_FALSE(codec.m_workers.HasColourWorker());
+}
+
+// The count a codec starts from: left to it, the processors the caller's
+// thread may use; asked for a count, the machine's processors, which a mask
+// does not lower.
+TEST(CodecWorkerPool, ProcessorsLeftToTheCodecFollowTheMask)
+{
+    const uint32_t machine = qvGetNumberOfProcessors();
+    EXPECT_EQ(qvCodecProcessors(0), qvGetNumberOfUsableProcessors());
+    EXPECT_LE(qvCodecProcessors(0), machine);
+    qvts::AffinityScope one(1);
+    ASSERT_TRUE(one.ok());
+    EXPECT_EQ(qvCodecProcessors(0), 1u);
+    EXPECT_EQ(qvCodecProcessors(5), machine);
+    EXPECT_EQ(qvCodecThreadCount(qvCodecProcessors(0), QV_DV_DECODER_MAX_THREADS, 0), 1u);
+    EXPECT_EQ(qvCodecThreadCount(qvCodecProcessors(3), QV_DV_DECODER_MAX_THREADS, 3), std::min(3u, machine));
 }
 
 TEST(CodecWorkerPool, ShareSplit)
