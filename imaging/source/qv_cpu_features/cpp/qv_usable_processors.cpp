@@ -133,7 +133,9 @@ uint32_t usable_processors_from(uint32_t affinityCount, const std::string& cgrou
             continue;
         const std::string_view controllers = line.substr(first + 1, second - first - 1);
         const std::string_view path = line.substr(second + 1);
-        if (path.empty() || path[0] != '/')
+        // A cgroup outside the namespace's root shows as "/../..": none of
+        // the mount's folders is it or its ancestor.
+        if (path.empty() || path[0] != '/' || path.find("/..") != std::string_view::npos)
             continue;
         if (line.substr(0, first) == "0" && controllers.empty())
             lower(tightest_quota(cgroupRoot, path, unified_quota));

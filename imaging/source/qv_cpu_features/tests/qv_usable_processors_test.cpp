@@ -125,6 +125,13 @@ TEST_F(FakeCgroupTree, MissingFileOrEntryLeavesTheAffinity)
     EXPECT_EQ(Usable(5, "4:memory:/cpu\n2:cpu,cpuacct:/cpu\n"), 5u);
     EXPECT_EQ(Usable(5, ""), 5u);
     EXPECT_EQ(Usable(5, "0::\n"), 5u);
+    // A cgroup outside the namespace's root is none of the mount's: nothing
+    // is read beside or above it, the root's quota included.
+    Quota("/", "100000 100000\n");
+    Quota("/svc", "200000 100000\n");
+    EXPECT_EQ(Usable(5, "0::/../svc\n"), 5u);
+    EXPECT_EQ(Usable(5, "1:cpu:/../../x\n"), 5u);
+    EXPECT_EQ(Usable(5, "0::/svc\n"), 1u);
 }
 
 TEST_F(FakeCgroupTree, AncestorsQuotaHoldsTheChild)
