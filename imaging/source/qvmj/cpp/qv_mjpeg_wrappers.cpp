@@ -25,12 +25,17 @@ enum { MAX_NUM_THREADS = 8 };
 constexpr uint32_t kQvmjFourcc = qvFourcc("QVMJ");
 
 // Every core gets the available cores up to the cap, whatever the caller
-// asked for; a platform that cannot tell still gets one thread.
+// asked for, and no more than the processors the process may use (a process
+// pinned to two of 64 cores runs two threads); a platform that cannot tell
+// still gets one thread.
 size_t CoreThreads()
 {
-    const uint32_t cores = qvGetNumberOfAvailableCores();
+    uint32_t cores = qvGetNumberOfAvailableCores();
     if (cores == 0)
         return 1;
+    const uint32_t usable = qvGetNumberOfUsableProcessors();
+    if (usable < cores)
+        cores = usable;
     return cores < uint32_t(MAX_NUM_THREADS) ? cores : uint32_t(MAX_NUM_THREADS);
 }
 

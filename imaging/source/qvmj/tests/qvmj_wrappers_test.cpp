@@ -1,7 +1,7 @@
 // The motion-JPEG codec objects as the video codec component drives them:
-// thread counts from the platform's cores, the answers that are fixed, one
-// or two pictures per frame judged by TurboJPEG, a padded destination, and
-// outputs too small for the frame.
+// thread counts from the platform's cores and the process's processors, the
+// answers that are fixed, one or two pictures per frame judged by TurboJPEG,
+// a padded destination, and outputs too small for the frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "qv_basic/CMediaSample.h"
+#include "qv_test_system/affinity_scope.h"
 #include "qv_test_system/process_threads.h"
 #include "qv_basic/CVideoSample.h"
 #include "qv_basic/IVideoDecoder.h"
@@ -28,16 +29,24 @@
 #include "qv_test_system/codec_oracle.h"
 #include "qv_test_system/guarded_buffer.h"
 
-// The platform's core count, as the codecs see it, is the test's to choose:
-// the test links with --wrap for this one function.
+// The platform's core count and the processors the process may use, as the
+// codecs see them, are the test's to choose: the test links with --wrap for
+// these two functions. -1 leaves the real answer.
 namespace {
 std::atomic<int64_t> g_fakeCores{-1};
+std::atomic<int64_t> g_fakeUsable{-1};
 }
 extern "C" uint32_t __real__Z27qvGetNumberOfAvailableCoresv();
 extern "C" uint32_t __wrap__Z27qvGetNumberOfAvailableCoresv()
 {
     const int64_t fake = g_fakeCores.load();
     return fake < 0 ? __real__Z27qvGetNumberOfAvailableCoresv() : uint32_t(fake);
+}
+extern "C" uint32_t __real__Z29qvGetNumberOfUsableProcessorsv();
+extern "C" uint32_t __wrap__Z29qvGetNumberOfUsableProcessorsv()
+{
+    const int64_t fake = g_fakeUsable.load();
+    return fake < 0 ? __real__Z29qvGetNumberOfUsableProcessorsv() : uint32_t(fake);
 }
 
 namespace {
@@ -90,7 +99,11 @@ double WorstPsnr(const qvts::OraclePicture& a, const qvts::OraclePicture& b)
 
 class MjpgCodecs : public ::testing::Test {
 protected:
-    void TearDown() override { g_fakeCores = -1; }
+    void TearDown() override
+    {
+        g_fakeCores = -1;
+        g_fakeUsable = -1;
+    }
 
     static Object NewEncoder() { return Object(qvCreateMJPGEncoder()); }
     static Object NewDecoder() { return Object(qvCreateMJPGDecoder()); }
@@ -152,15 +165,17 @@ protected:
     }
 };
 
-// The platform's cores decide, capped at 8, never fewer than one thread;
-// the requested count is not consulted. The workers are the threads beside
-// the caller's, and they end with the object.
+// The platform's cores decide, capped at 8 and at the processors the process
+// may use, never fewer than one thread; the requested count is not
+// consulted. The workers are the threads beside the caller's, and they end
+// with the object.
 TEST_F(MjpgCodecs, ThreadsFollowTheAvailableCores)
 {
     struct Case {
         int64_t cores;
         uint32_t requested;
         size_t threads;
+        int64_t usable = 64;
     };
     const Case cases[] = {
         {4, 0, 4},
@@ -169,6 +184,10 @@ TEST_F(MjpgCodecs, ThreadsFollowTheAvailableCores)
         {8, 16, 8},
         {1, 4, 1},
         {0, 3, 1},  // a platform that cannot tell
+        {8, 0, 2, 2},   // a process held to two processors
+        {24, 0, 3, 3},
+        {4, 6, 1, 1},   // nor does a larger request
+        {3, 0, 3, 5},   // the cores are fewer still
     };
     std::vector<uint8_t> uyvy = MakeUyvy(128, 64);
     // Some runtimes (ThreadSanitizer's) start a helper thread of their own
@@ -178,8 +197,10 @@ TEST_F(MjpgCodecs, ThreadsFollowTheAvailableCores)
     std::thread([&first] { first = gettid(); }).join();
     qvts::WaitUntilUnlisted(first);
     for (const Case& c : cases) {
-        const std::string what = std::to_string(c.cores) + " cores, " + std::to_string(c.requested) + " asked";
+        const std::string what = std::to_string(c.cores) + " cores, " + std::to_string(c.usable) + " usable, " +
+                                 std::to_string(c.requested) + " asked";
         g_fakeCores = c.cores;
+        g_fakeUsable = c.usable;
         const size_t before = qvts::ThreadsOfProcess();
         {
             Object encoder = NewEncoder(), decoder = NewDecoder();
@@ -203,6 +224,24 @@ TEST_F(MjpgCodecs, ThreadsFollowTheAvailableCores)
         }
         EXPECT_EQ(qvts::ThreadsSettledAt(before), before) << what << ": after Destroy";
     }
+}
+
+// The processors the process may use are its thread's mask, as the kernel
+// holds it: a mask of one processor leaves no worker beside the caller's.
+TEST_F(MjpgCodecs, AMaskOfOneProcessorLeavesOneThread)
+{
+    g_fakeCores = 8;
+    qvts::AffinityScope one(1);
+    ASSERT_TRUE(one.ok());
+    const size_t before = qvts::ThreadsOfProcess();
+    {
+        Object encoder = NewEncoder(), decoder = NewDecoder();
+        ASSERT_TRUE(encoder && decoder);
+        ASSERT_EQ(As<IVideoEncoder>(encoder)->Initialize(Stream(128, 64), nullptr), QV_STATUS_OK);
+        ASSERT_EQ(As<IVideoDecoder>(decoder)->Initialize(Stream(128, 64), nullptr), QV_STATUS_OK);
+        EXPECT_EQ(qvts::ThreadsOfProcess(), before);
+    }
+    EXPECT_EQ(qvts::ThreadsSettledAt(before), before);
 }
 
 TEST_F(MjpgCodecs, FixedAnswers)
