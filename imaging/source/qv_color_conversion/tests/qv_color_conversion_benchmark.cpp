@@ -16,6 +16,11 @@
 // 18) the peer writes or reads its own natural layout. Every figure is the
 // best of the rounds run (--benchmark_repetitions), so that a round
 // slowed by the shared machine's load is not the one quoted.
+//
+// --isa=plain|sse2|ssse3|avx2 (or --isa=0x<mask>) has qvConvertImage select
+// the rows of that processor level, as qvSetCpuType does; the module
+// behind IColorConversion keeps its own selection. A level this processor
+// lacks is refused.
 #include "qv_color_conversion/qv_color_conversion.h"
 
 #include "qv_color_conversion/qv_deep_to_bgr/qv_deep_to_bgr_families.h"
@@ -53,8 +58,10 @@ extern "C" {
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -482,20 +489,49 @@ std::function<void(GuardedImage&, const GuardedImage&)> swscale_from_bgr24(AVPix
     return [context](GuardedImage& d, const GuardedImage& s) {
         const uint8_t* src[4] = {s.plane(0).row(kHeight - 1), nullptr, nullptr, nullptr};
         const int srcStride[4] = {-pitch(s, 0), 0, 0, 0};
-        uint8_t* dst[4] = {out(d, 0), nullptr, nullptr, nullptr};
-        const int dstStride[4] = {pitch(d, 0), 0, 0, 0};
+        uint8_t* dst[4] = {};
+        int dstStride[4] = {};
+        for (size_t p = 0; p < d.planes() && p < 3; ++p)
+            if (d.has_plane(p)) {
+                dst[p] = out(d, static_cast<int>(p));
+                dstStride[p] = pitch(d, static_cast<int>(p));
+            }
         sws_scale(context.get(), src, srcStride, 0, kHeight, dst, dstStride);
     };
 }
 
-// The same from planar or semi-planar sources: every plane of the source.
-std::function<void(GuardedImage&, const GuardedImage&)> swscale_planar_to_bgr24(AVPixelFormat from)
+// libswscale from packed 4:2:2 into a planar layout, point-sampled: a
+// repacking, every plane of the destination.
+std::function<void(GuardedImage&, const GuardedImage&)> swscale_packed_to_planar(AVPixelFormat from, AVPixelFormat to)
+{
+    std::shared_ptr<SwsContext> context(sws_getContext(kWidth, kHeight, from, kWidth, kHeight, to,
+                                                       SWS_POINT | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr,
+                                                       nullptr),
+                                        sws_freeContext);
+    return [context](GuardedImage& d, const GuardedImage& s) {
+        const uint8_t* src[4] = {in(s, 0), nullptr, nullptr, nullptr};
+        const int srcStride[4] = {pitch(s, 0), 0, 0, 0};
+        uint8_t* dst[4] = {};
+        int dstStride[4] = {};
+        for (size_t p = 0; p < d.planes() && p < 3; ++p)
+            if (d.has_plane(p)) {
+                dst[p] = out(d, static_cast<int>(p));
+                dstStride[p] = pitch(d, static_cast<int>(p));
+            }
+        sws_scale(context.get(), src, srcStride, 0, kHeight, dst, dstStride);
+    };
+}
+
+// The same from planar or semi-planar sources: every plane of the source;
+// topDown writes the peer's natural layout instead.
+std::function<void(GuardedImage&, const GuardedImage&)> swscale_planar_to_bgr24(AVPixelFormat from,
+                                                                                bool topDown = false)
 {
     std::shared_ptr<SwsContext> context(sws_getContext(kWidth, kHeight, from, kWidth, kHeight, AV_PIX_FMT_BGR24,
                                                        SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
                                                        nullptr, nullptr),
                                         sws_freeContext);
-    return [context](GuardedImage& d, const GuardedImage& s) {
+    return [context, topDown](GuardedImage& d, const GuardedImage& s) {
         const uint8_t* src[4] = {};
         int srcStride[4] = {};
         for (size_t p = 0; p < s.planes() && p < 3; ++p)
@@ -503,8 +539,8 @@ std::function<void(GuardedImage&, const GuardedImage&)> swscale_planar_to_bgr24(
                 src[p] = in(s, static_cast<int>(p));
                 srcStride[p] = pitch(s, static_cast<int>(p));
             }
-        uint8_t* dst[4] = {d.plane(0).row(kHeight - 1), nullptr, nullptr, nullptr};
-        const int dstStride[4] = {-pitch(d, 0), 0, 0, 0};
+        uint8_t* dst[4] = {topDown ? out(d, 0) : d.plane(0).row(kHeight - 1), nullptr, nullptr, nullptr};
+        const int dstStride[4] = {topDown ? pitch(d, 0) : -pitch(d, 0), 0, 0, 0};
         sws_scale(context.get(), src, srcStride, 0, kHeight, dst, dstStride);
     };
 }
@@ -536,6 +572,8 @@ std::vector<Pair> pairs()
                                            out(d, 2), pitch(d, 2), kWidth, kHeight);
                     },
                     exact_difference});
+    out_.push_back({"UYVY_to_Y422_vs_libswscale", "libswscale uyvy422 to yuv422p", QV_FORMAT_UYVY, QV_FORMAT_Y422, 0,
+                    swscale_packed_to_planar(AV_PIX_FMT_UYVY422, AV_PIX_FMT_YUV422P), exact_difference});
     out_.push_back({"UYVY_to_Y400", "libyuv UYVYToY", QV_FORMAT_UYVY, QV_FORMAT_Y400, 0,
                     [](GuardedImage& d, const GuardedImage& s) {
                         libyuv::UYVYToY(in(s, 0), pitch(s, 0), out(d, 0), pitch(d, 0), kWidth, kHeight);
@@ -608,6 +646,8 @@ std::vector<Pair> pairs()
                                             out(d, 2), pitch(d, 2), kWidth, flipped);
                     },
                     planes_difference});
+    out_.push_back({"BGR_to_I420_vs_libswscale", "libswscale bgr24 to yuv420p", QV_FORMAT_BGR, QV_FORMAT_I420, 3,
+                    swscale_from_bgr24(AV_PIX_FMT_YUV420P), planes_difference});
     // Repacking keeps the row order: exact.
     out_.push_back({"BGR_to_BGRA", "libyuv RGB24ToARGB", QV_FORMAT_BGR, QV_FORMAT_BGRA, 0,
                     [](GuardedImage& d, const GuardedImage& s) {
@@ -625,6 +665,16 @@ std::vector<Pair> pairs()
                                            out(d, 0), pitch(d, 0), kWidth, flipped);
                     },
                     byte_difference, "1.3", "1.0"});
+    // I420 into 3-byte BGR: libswscale interpolates chroma as we do, libyuv
+    // repeats its rows (libyuv's RGB24 is B, G, R in memory).
+    out_.push_back({"I420_to_BGR", "libswscale yuv420p to bgr24", QV_FORMAT_I420, QV_FORMAT_BGR, 4,
+                    swscale_planar_to_bgr24(AV_PIX_FMT_YUV420P), byte_difference});
+    out_.push_back({"I420_to_BGR_vs_libyuv", "libyuv I420ToRGB24", QV_FORMAT_I420, QV_FORMAT_BGR, 4,
+                    [flipped](GuardedImage& d, const GuardedImage& s) {
+                        libyuv::I420ToRGB24(in(s, 0), pitch(s, 0), in(s, 1), pitch(s, 1), in(s, 2), pitch(s, 2),
+                                            out(d, 0), pitch(d, 0), kWidth, flipped);
+                    },
+                    byte_difference});
     // The 10-bit and 16-bit sources, and NV12 into BGRA beside them; libyuv
     // repeats chroma where we interpolate, within 4 on smooth content.
     out_.push_back({"NV12_to_BGRA", "libyuv NV12ToARGB", QV_FORMAT_NV12, QV_FORMAT_BGRA, 4,
@@ -687,6 +737,12 @@ std::vector<Pair> pairs()
          [](GuardedImage& d, const GuardedImage& s) {
              libyuv::I420ToARGB(in(s, 0), pitch(s, 0), in(s, 1), pitch(s, 1), in(s, 2), pitch(s, 2), out(d, 0),
                                 pitch(d, 0), kWidth, kHeight);
+         }},
+        {"I420_to_BGR", swscale_planar_to_bgr24(AV_PIX_FMT_YUV420P, true)},
+        {"I420_to_BGR_vs_libyuv",
+         [](GuardedImage& d, const GuardedImage& s) {
+             libyuv::I420ToRGB24(in(s, 0), pitch(s, 0), in(s, 1), pitch(s, 1), in(s, 2), pitch(s, 2), out(d, 0),
+                                 pitch(d, 0), kWidth, kHeight);
          }},
         {"NV12_to_BGRA",
          [](GuardedImage& d, const GuardedImage& s) {
@@ -1131,10 +1187,58 @@ void print_table()
                 figure(g_roof[0] > 0, g_roof[0]).c_str(), figure(g_roof[1] > 0, g_roof[1]).c_str());
 }
 
+// The mask an --isa value names, if it names one.
+std::optional<uint32_t> isa_mask(std::string_view v)
+{
+    const std::pair<std::string_view, uint32_t> names[] = {
+        {"plain", eCpu_plain}, {"sse2", eCpu_sse2}, {"ssse3", eCpu_sse3s}, {"sse41", eCpu_sse41},
+        {"sse42", eCpu_sse42}, {"avx", eCpu_avx},   {"avx2", eCpu_avx2},   {"avx512bw", eCpu_avx512bw}};
+    for (const auto& [name, mask] : names)
+        if (v == name)
+            return mask;
+    if (v.starts_with("0x") && v.size() > 2)
+        return static_cast<uint32_t>(std::strtoul(std::string(v).c_str(), nullptr, 16));
+    return std::nullopt;
+}
+
+// Takes --isa=... out of argv and applies it before any family is called.
+bool apply_isa(int& argc, char** argv)
+{
+    int kept = 1;
+    bool ok = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (!a.starts_with("--isa=")) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        const std::optional<uint32_t> named = isa_mask(a.substr(6));
+        const uint32_t detected = qvGetCpuType();
+        if (!named) {
+            std::fprintf(stderr, "unknown --isa value %s\n", argv[i]);
+            ok = false;
+            continue;
+        }
+        const uint32_t mask = *named;
+        if ((mask & ~detected & 0x0FFFFFFFu) != 0) {
+            std::fprintf(stderr, "--isa mask 0x%X needs features this processor (0x%X) lacks\n", mask, detected);
+            ok = false;
+            continue;
+        }
+        qvSetCpuType(static_cast<eCpuType>(mask));
+        std::printf("qvConvertImage rows of processor mask 0x%X (detected 0x%X)\n", mask, detected);
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (!apply_isa(argc, argv))
+        return 2;
     register_all();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
