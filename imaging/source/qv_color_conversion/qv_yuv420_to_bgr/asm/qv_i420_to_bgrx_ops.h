@@ -1,7 +1,8 @@
 // The I420 and NV12 to BGRX rows, written once for SSSE3, AVX2 and AVX-512
 // VBMI (byte permutes gather the chroma pairs and place the bytes) and for
-// planar (I420) or interleaved (NV12) chroma. The driver picks
-// a worker per destination row: an even row reads one chroma row, an odd
+// planar (I420) or interleaved (NV12) chroma; the SSSE3 and AVX2 forms also
+// write 3-byte BGR, with the same lanes and only the packing changed. The
+// driver picks a worker per destination row: an even row reads one chroma row, an odd
 // row the mean of two, and the last row of the image its own chroma row
 // alone, so no pixel decides its own vertical rule. Each worker walks its
 // row in wide steps (16 or 32 pixels) while a pair is left after the step
@@ -10,7 +11,9 @@
 // the last pair with its own column: nothing past a plane's row is read.
 // On destinations on 8 bytes the row is first brought to a cache line and,
 // when the call streams (qv_store_choice.h), the wide steps stream;
-// elsewhere every store is an ordinary one. The
+// elsewhere every store is an ordinary one. BGR rows stream their wide
+// steps when the destination is on the step's store width (16 or 32 bytes)
+// and otherwise store as they come. The
 // templates sit in an unnamed namespace: each unit compiles its own copy.
 #pragma once
 
@@ -29,9 +32,11 @@ using namespace qv_yuv_to_bgr_ops;
 enum class method { ssse3, avx2, avx512vbmi };
 
 // Step: bytes from one chroma column to the next, 1 for separate U and V
-// planes, 2 for interleaved U, V bytes (v is then u + 1).
-template <method M, unsigned Step = 1>
+// planes, 2 for interleaved U, V bytes (v is then u + 1). Bytes: 4 (BGRX)
+// or 3 (BGR) per pixel.
+template <method M, unsigned Step = 1, size_t Bytes = 4>
 struct i420_row {
+    static_assert(Bytes == 4 || (Bytes == 3 && M != method::avx512vbmi));
     static constexpr bool kWideBlock = M != method::ssse3;
     static constexpr size_t kStride = kWideBlock ? 32 : 16;
     static constexpr uint32_t kWide = kWideBlock ? 32 : 16;
@@ -66,6 +71,7 @@ struct i420_row {
 
     const uint8_t* k;
     bool stream = true; // whether the aligned wide steps stream (qv_store_choice.h)
+    const uint8_t* k16 = nullptr; // AVX2 BGR rows: the 16-byte form's block, for its packing gathers
 
     // Pixels 0-7 and 8-15 of a 16-pixel group, chroma lanes of one row.
     void wide_lanes(const uint8_t* c, __m128i& lo, __m128i& hi) const
@@ -99,11 +105,17 @@ struct i420_row {
         ptrdiff_t uNext, vNext; // to the chroma row below (odd rows only)
     };
 
-    // B, G, R, 255 for m pixels (2 or 4) from luma y and lanes u, v.
+    // B, G, R (and 255) for m pixels (2 or 4) from luma y and lanes u, v.
     __m128i narrow_pixels(__m128i y, __m128i u, __m128i v) const
     {
         const bgr8 e = evaluate(k, _mm_unpacklo_epi8(_mm_setzero_si128(), y), u, v, kStride);
-        return interleave_bgra(bytes(e, e), _mm_set1_epi8(-1)).p[0];
+        if constexpr (Bytes == 3) {
+            __m128i out[3];
+            interleave_bgr_sse2(bytes(e, e), out);
+            return out[0];
+        } else {
+            return interleave_bgra(bytes(e, e), _mm_set1_epi8(-1)).p[0];
+        }
     }
 
     template <bool Odd>
@@ -124,10 +136,14 @@ struct i420_row {
         __m128i lu, lv;
         narrow_chroma(c, u, v, 2, false, lu, lv);
         const __m128i p = narrow_pixels(load32(y), lu, lv);
-        if constexpr (AlignedStore)
+        if constexpr (Bytes == 3) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d), p);
+            store32(d + 8, _mm_srli_si128(p, 8));
+        } else if constexpr (AlignedStore) {
             _mm_store_si128(reinterpret_cast<__m128i*>(d), p);
-        else
+        } else {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d), p);
+        }
     }
 
     template <bool Odd>
@@ -138,7 +154,13 @@ struct i420_row {
         narrow_chroma(c, u, v, 1, last, lu, lv);
         uint16_t yy;
         std::memcpy(&yy, y, 2);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), narrow_pixels(_mm_cvtsi32_si128(yy), lu, lv));
+        const __m128i p = narrow_pixels(_mm_cvtsi32_si128(yy), lu, lv);
+        if constexpr (Bytes == 3) {
+            store32(d, p);
+            store32(d + 2, _mm_srli_si128(p, 2));
+        } else {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d), p);
+        }
     }
 
     template <bool Odd, bool AlignedLuma, bool Stream>
@@ -157,9 +179,16 @@ struct i420_row {
         const __m128i l = load<AlignedLuma>(y), z = _mm_setzero_si128();
         const bgr16 px = bytes(evaluate(k, _mm_unpacklo_epi8(z, l), ulo, vlo),
                                evaluate(k, _mm_unpackhi_epi8(z, l), uhi, vhi));
-        const bgra16 q = interleave_bgra(px, _mm_set1_epi8(-1));
-        for (int i = 0; i < 4; ++i)
-            store<Stream>(d + 16 * i, q.p[i]);
+        if constexpr (Bytes == 3) {
+            __m128i out[3];
+            interleave_bgr_ssse3(k, px, out);
+            for (int i = 0; i < 3; ++i)
+                store<Stream>(d + 16 * i, out[i]);
+        } else {
+            const bgra16 q = interleave_bgra(px, _mm_set1_epi8(-1));
+            for (int i = 0; i < 4; ++i)
+                store<Stream>(d + 16 * i, q.p[i]);
+        }
     }
 
 #if defined(__AVX2__)
@@ -239,6 +268,13 @@ struct i420_row {
         eval256(_mm256_unpackhi_epi8(z, l), ub, vb, bb, gb, rb);
         // Bytes of pixels 0-15 | 16-31 in order within each half.
         const __m256i b = _mm256_packus_epi16(ba, bb), g = _mm256_packus_epi16(ga, gb), r = _mm256_packus_epi16(ra, rb);
+        if constexpr (Bytes == 3) {
+            __m256i out[3];
+            interleave_bgr_avx2(k16, b, g, r, out);
+            for (int i = 0; i < 3; ++i)
+                store256<Stream>(d + 32 * i, out[i]);
+            return;
+        }
         const __m256i ff = _mm256_set1_epi8(-1);
         const __m256i bgLo = _mm256_unpacklo_epi8(b, g), bgHi = _mm256_unpackhi_epi8(b, g);
         const __m256i raLo = _mm256_unpacklo_epi8(r, ff), raHi = _mm256_unpackhi_epi8(r, ff);
@@ -363,7 +399,7 @@ struct i420_row {
             prefetch(y + 256);
             prefetch(u + 256);
             r.wide<Odd, AlignedLuma, Stream>(d, y, c, u, v);
-            d += 4 * kWide;
+            d += Bytes * kWide;
             y += kWide;
             u += Step * kWide / 2;
             v += Step * kWide / 2;
@@ -375,23 +411,33 @@ struct i420_row {
     void run_rest(const chroma_rows<Odd>& c, uint8_t*& d, const uint8_t*& y, const uint8_t*& u, const uint8_t*& v,
                   uint32_t& n) const
     {
-        for (; n > 4; n -= 4, d += 16, y += 4, u += 2 * Step, v += 2 * Step)
+        for (; n > 4; n -= 4, d += 4 * Bytes, y += 4, u += 2 * Step, v += 2 * Step)
             step4<Odd, AlignedStore>(d, y, c, u, v);
-        for (; n > 2; n -= 2, d += 8, y += 2, u += Step, v += Step)
+        for (; n > 2; n -= 2, d += 2 * Bytes, y += 2, u += Step, v += Step)
             step2<Odd>(d, y, c, u, v, false);
         if (n == 2) {
             step2<Odd>(d, y, c, u, v, true);
-            d += 8, y += 2, u += Step, v += Step;
+            d += 2 * Bytes, y += 2, u += Step, v += Step;
         }
     }
 
-    // One row of n pixels; d, y, u and v end 4n, n, Step·n/2 and Step·n/2 further.
+    // One row of n pixels; d, y, u and v end Bytes·n, n, Step·n/2 and Step·n/2 further.
     template <bool Odd>
     void row(uint8_t*& d, const uint8_t*& y, const uint8_t*& u, const uint8_t*& v, uint32_t n,
              const chroma_rows<Odd>& c) const
     {
         constexpr uintptr_t kLumaAlignment = kWideBlock ? 32 : 16;
         auto on = [](const void* p, uintptr_t a) { return (reinterpret_cast<uintptr_t>(p) & (a - 1)) == 0; };
+        if constexpr (Bytes == 3) {
+            if (!stream || !on(d, kWideBlock ? 32 : 16))
+                run_wide<Odd, false, false>(*this, c, d, y, u, v, n);
+            else if (on(y, kLumaAlignment))
+                run_wide<Odd, true, true>(*this, c, d, y, u, v, n);
+            else
+                run_wide<Odd, false, true>(*this, c, d, y, u, v, n);
+            run_rest<Odd, false>(c, d, y, u, v, n);
+            return;
+        }
         if (!on(d, 8)) {
             run_wide<Odd, false, false>(*this, c, d, y, u, v, n);
             run_rest<Odd, false>(c, d, y, u, v, n);
@@ -415,23 +461,24 @@ struct i420_row {
     }
 };
 
-// What the driver hands its workers: the constants block and the call's
-// store kind.
+// What the driver hands its workers: the constants block, the call's
+// store kind and, for the AVX2 BGR rows, the 16-byte form's block.
 struct row_setup {
     const uint8_t* k;
     bool stream;
+    const uint8_t* k16 = nullptr;
 };
 
 // The driver: row pairs top to bottom into destination rows bottom to top;
 // the last pair takes its chroma row for both rows. Workers move the
 // pointers past the row; the driver moves them on to the next row.
-template <method M, class Even, class Odd>
+template <method M, size_t Bytes = 4, class Even, class Odd>
 void convert(const IMAGE* pDestination, const IMAGE* pSource, Even even, Odd odd)
 {
     const bool stream = qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
     const row_setup k{M != method::ssse3 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
                                         : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
-                      stream};
+                      stream, Bytes == 3 ? qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format) : nullptr};
     const uint32_t w = pDestination->format.dimension.width;
     const uint32_t h = pDestination->format.dimension.height;
     if (h >= 2) {
@@ -443,7 +490,7 @@ void convert(const IMAGE* pDestination, const IMAGE* pSource, Even even, Odd odd
         const uint8_t* u = static_cast<const uint8_t*>(pSource->pvPlane[1]);
         const uint8_t* v = static_cast<const uint8_t*>(pSource->pvPlane[2]);
         auto next_row = [&] {
-            d -= dStride + 4 * static_cast<ptrdiff_t>(w);
+            d -= dStride + static_cast<ptrdiff_t>(Bytes * w);
             y += yStride - static_cast<ptrdiff_t>(w);
         };
         for (uint32_t r = 0; r + 2 < h; r += 2) {

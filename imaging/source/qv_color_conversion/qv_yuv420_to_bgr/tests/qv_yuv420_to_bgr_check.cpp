@@ -25,7 +25,7 @@ using qvts::image_pair_checker;
 const std::vector<eColorSpace> kSpaces = {DEFAULT, ITUR_BT709_5, ITUR_BT601_5_FULL_RANGE, GRAYSCALE, UNKNOWN};
 
 // I420, NV12 and DV12 with each plane laid out on its own. The I420 and
-// NV12 rows pick their store path from the destination's offset mod 64 and
+// NV12 rows (BGR and BGRX) pick their store path from the destination's offset mod 64 and
 // their luma loads from the luma pointer's, and their wide steps read a
 // chroma column ahead: every destination offset, each source plane moved alone (or ending
 // at an inaccessible page), widths straddling every step from 0 to 160 and
@@ -170,8 +170,9 @@ QVTS_REGISTER_FAMILY(qv_convert_nv12_to_bgrx_8u_namespace::impl,
                                              .heightStep = 2, .vectorStep = 48, .colorSpaces = kSpaces},
                           planar_checker{QV_FORMAT_NV12, QV_FORMAT_BGRA}});
 QVTS_REGISTER_FAMILY(qv_convert_i420_to_bgr_8u_namespace::impl,
-                     image_pair_checker{.destination = QV_FORMAT_BGR, .source = QV_FORMAT_I420, .widthStep = 2,
-                                        .heightStep = 2, .vectorStep = 48, .colorSpaces = kSpaces});
+                     both_checkers{image_pair_checker{.destination = QV_FORMAT_BGR, .source = QV_FORMAT_I420, .widthStep = 2,
+                                             .heightStep = 2, .vectorStep = 48, .colorSpaces = kSpaces},
+                          planar_checker{QV_FORMAT_I420, QV_FORMAT_BGR}});
 QVTS_REGISTER_FAMILY(qv_convert_i420_to_bgrx_8u_namespace::impl,
                      both_checkers{image_pair_checker{.destination = QV_FORMAT_BGRA, .source = QV_FORMAT_I420, .widthStep = 2,
                                              .heightStep = 2, .vectorStep = 48, .colorSpaces = kSpaces},

@@ -49,6 +49,10 @@ TEST(Yuv420ToBgrRows, EachMaskSelectsTheRowItsLevelNames)
     static_assert(Nv12ToBgrx::tableSize == 4);
     EXPECT_EQ(picks<Nv12ToBgrx>(), (std::vector<std::string>{"reference", "reference", "sse3s", "avx2", "avx512vbmi"}));
     EXPECT_EQ(distinct_rows<Nv12ToBgrx>(), Nv12ToBgrx::tableSize);
+    using I420ToBgr = qv_convert_i420_to_bgr_8u_namespace::impl;
+    static_assert(I420ToBgr::tableSize == 3);
+    EXPECT_EQ(picks<I420ToBgr>(), (std::vector<std::string>{"reference", "reference", "sse3s", "avx2", "avx2"}));
+    EXPECT_EQ(distinct_rows<I420ToBgr>(), I420ToBgr::tableSize);
     const std::vector<std::string> kPlainSseSsse3 = {"reference", "sse2", "sse3s", "sse3s", "sse3s"};
     using Dv12ToBgr = qv_convert_dv12_to_bgr_8u_namespace::impl;
     using Dv12ToBgrx = qv_convert_dv12_to_bgrx_8u_namespace::impl;
