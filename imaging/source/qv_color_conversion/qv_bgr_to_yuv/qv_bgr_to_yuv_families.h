@@ -29,10 +29,12 @@ QV_KERNEL_FAMILY(qv_convert_bgr_to_y422_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_bgr_to_y422_8u_reference, eCpu_plain));
 
 QV_KERNEL_FAMILY(qv_convert_bgr_to_i420_8u, qv_image_pair_kind::function_t,
-    QV_KERNEL_VARIANT(qv_convert_bgr_to_i420_8u_reference, eCpu_plain));
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_i420_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_i420_8u_avx2_asm,  eCpu_avx2));
 
 QV_KERNEL_FAMILY(qv_convert_bgr_to_nv12_8u, qv_image_pair_kind::function_t,
-    QV_KERNEL_VARIANT(qv_convert_bgr_to_nv12_8u_reference, eCpu_plain));
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_nv12_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_nv12_8u_avx2_asm,  eCpu_avx2));
 
 QV_KERNEL_FAMILY(qv_convert_bgrx_to_uyvy_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_bgrx_to_uyvy_8u_reference, eCpu_plain),

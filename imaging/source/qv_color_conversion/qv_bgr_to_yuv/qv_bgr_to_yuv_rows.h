@@ -21,8 +21,10 @@ QV_IMAGE_PAIR_ROW(qv_convert_bgr_to_yvyu_8u_sse3s_asm);
 QV_IMAGE_PAIR_ROW(qv_convert_bgr_to_y422_8u_reference);
 
 QV_IMAGE_PAIR_ROW(qv_convert_bgr_to_i420_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_bgr_to_i420_8u_avx2_asm);
 
 QV_IMAGE_PAIR_ROW(qv_convert_bgr_to_nv12_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_bgr_to_nv12_8u_avx2_asm);
 
 QV_IMAGE_PAIR_ROW(qv_convert_bgrx_to_uyvy_8u_reference);
 QV_IMAGE_PAIR_ROW(qv_convert_bgrx_to_uyvy_8u_sse2_asm);

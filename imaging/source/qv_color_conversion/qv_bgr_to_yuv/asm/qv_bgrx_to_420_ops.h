@@ -1,7 +1,8 @@
-// The BGRX to 4:2:0 (I420, NV12) instruction-set rows, written once over a
-// vector width: a row's unit instantiates to_420_kernel with its vector
-// traits (AVX2, AVX-512BW, or AVX-512 VBMI with its permuted luma and
-// chroma) and its chroma layout. Everything sits in an
+// The BGRX and BGR to 4:2:0 (I420, NV12) instruction-set rows, written once
+// over a vector width: a row's unit instantiates to_420_kernel with its
+// vector traits (AVX2, AVX-512BW, or AVX-512 VBMI with its permuted luma and
+// chroma), its chroma layout and its source's bytes per pixel (BGR: AVX2
+// only, each load widening 8 pixels of 3 bytes into BGRX lanes). Everything sits in an
 // unnamed namespace, so each unit compiles its own copy for its own
 // instruction set.
 //
@@ -38,6 +39,17 @@ struct avx2_vectors {
     using half = __m128i;
     static constexpr size_t kPixels = 8;
     static v load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    // 8 BGR pixels (24 bytes, never more read) as BGRX lanes, the fourth
+    // byte zero: pixels 0-3 from bytes 0-11, pixels 4-7 from bytes 12-23 of
+    // the 16 bytes at p + 8.
+    static v load_bgr(const uint8_t* p)
+    {
+        const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 8),
+                                                  reinterpret_cast<const __m128i*>(p));
+        const __m256i widen = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, //
+                                               4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
+        return _mm256_shuffle_epi8(bytes, widen);
+    }
     static void store(uint8_t* p, v x) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x); }
     static void store_half(uint8_t* p, half x) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x); }
     static v set32(int32_t x) { return _mm256_set1_epi32(x); }
@@ -161,15 +173,27 @@ inline int32_t word_pair(uint16_t low, uint16_t high)
     return static_cast<int32_t>(uint32_t{low} | uint32_t{high} << 16);
 }
 
-template <class T, bool Interleaved>
+template <class T, bool Interleaved, size_t Bytes = 4>
 struct to_420_kernel {
     using v = typename T::v;
     static constexpr size_t kStep = 4 * T::kPixels; // pixels of one row per step
+    static constexpr size_t kVectorBytes = Bytes * T::kPixels; // source bytes of one vector of pixels
+    static_assert(Bytes == 4 || Bytes == 3);
+
+    // One vector of pixels as BGRX lanes.
+    static v pixels(const uint8_t* p)
+    {
+        if constexpr (Bytes == 3)
+            return T::load_bgr(p);
+        else
+            return T::load(p);
+    }
 
     v byRy, gy, luma, buRu, bvRv, gu, gv, chroma;
     v lowBytes, lowByte, plusPlus, plusMinus, minusPlus;
 
     static constexpr bool kPermutedLuma = requires { T::kPermutedLuma; };
+    static_assert(Bytes == 4 || !kPermutedLuma, "the permuted rows read BGRX only");
     // The permuted luma's word weights and offset, and the permutes that
     // put component c of pixel i of 32 in the high byte of word i.
     v bWeight{}, gWeight{}, rWeight{}, lumaWord{}, bOf{}, gOf{}, rOf{};
@@ -263,7 +287,7 @@ struct to_420_kernel {
 #endif
         v q[4];
         for (size_t i = 0; i < 4; ++i) {
-            const v p = T::load(s + 4 * T::kPixels * i);
+            const v p = pixels(s + kVectorBytes * i);
             const v br = T::mulhi(T::template shl16<8>(p), byRy);
             const v g = T::mulhi(T::template shl16<8>(greens(p)), gy);
             q[i] = T::template sar32<5>(T::add32(T::madd(T::add16(br, g), plusPlus), luma));
@@ -286,9 +310,9 @@ struct to_420_kernel {
     void chroma_q(const uint8_t* top, const uint8_t* bottom, size_t first, v& u, v& w) const
     {
         v br0, g0, br1, g1;
-        const size_t at = 4 * T::kPixels * first;
-        block_sums(T::load(top + at), T::load(bottom + at), br0, g0);
-        block_sums(T::load(top + at + 4 * T::kPixels), T::load(bottom + at + 4 * T::kPixels), br1, g1);
+        const size_t at = kVectorBytes * first;
+        block_sums(pixels(top + at), pixels(bottom + at), br0, g0);
+        block_sums(pixels(top + at + kVectorBytes), pixels(bottom + at + kVectorBytes), br1, g1);
         const v br = T::template shl16<6>(T::evens(br0, br1));
         const v g = T::template shl16<6>(T::evens(g0, g1));
         u = T::sub32(T::madd(T::mulhi(br, buRu), plusMinus), T::mulhi(g, gu));
@@ -394,14 +418,14 @@ struct to_420_kernel {
             uint8_t* vRow = Interleaved ? nullptr : vPlane + flipped * vStride;
             size_t x = 0, c = 0;
             for (; x < whole; x += kStep, c += chromaPerStep)
-                k.step(top + 4 * x, bottom + 4 * x, yTop + x, yBottom + x, uRow + c,
+                k.step(top + Bytes * x, bottom + Bytes * x, yTop + x, yBottom + x, uRow + c,
                        Interleaved ? nullptr : vRow + c);
             if (x < pixels) {
                 const size_t n = pixels - x;
-                alignas(64) uint8_t inTop[4 * kStep] = {}, inBottom[4 * kStep] = {};
+                alignas(64) uint8_t inTop[Bytes * kStep] = {}, inBottom[Bytes * kStep] = {};
                 alignas(64) uint8_t outTop[kStep], outBottom[kStep], outU[kStep], outV[kStep / 2];
-                std::memcpy(inTop, top + 4 * x, 4 * n);
-                std::memcpy(inBottom, bottom + 4 * x, 4 * n);
+                std::memcpy(inTop, top + Bytes * x, Bytes * n);
+                std::memcpy(inBottom, bottom + Bytes * x, Bytes * n);
                 k.step(inTop, inBottom, outTop, outBottom, outU, outV);
                 std::memcpy(yTop + x, outTop, n);
                 std::memcpy(yBottom + x, outBottom, n);

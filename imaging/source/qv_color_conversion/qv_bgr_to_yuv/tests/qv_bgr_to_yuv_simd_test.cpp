@@ -76,7 +76,7 @@ TEST(BgrToYuvRows, EachMaskSelectsTheRowItsLevelNames)
 }
 
 // The 4:2:0 families list only their reference; the AVX2, AVX-512BW and
-// AVX-512 VBMI rows join past it. A processor older than AVX2 still gets
+// AVX-512 VBMI rows (the BGR sources: AVX2 alone) join past it. A processor older than AVX2 still gets
 // the reference, AVX-512F without BW the AVX2 row, BW without VBMI the BW
 // row.
 TEST(BgrToYuvRows, The420RowsBeyondTheReferenceNeedTheirFullLevel)
@@ -96,6 +96,13 @@ TEST(BgrToYuvRows, The420RowsBeyondTheReferenceNeedTheirFullLevel)
     EXPECT_EQ(picks420(qv_convert_bgrx_to_nv12_8u_namespace::impl{}), expected);
     EXPECT_EQ(qv_convert_bgrx_to_i420_8u_namespace::impl::names[0], "qv_convert_bgrx_to_i420_8u_reference");
     EXPECT_EQ(qv_convert_bgrx_to_nv12_8u_namespace::impl::names[0], "qv_convert_bgrx_to_nv12_8u_reference");
+    // The 3-byte sources have an AVX2 row alone: every level from AVX2 up takes it.
+    const std::vector<std::string> bgr = {"reference", "reference", "reference", "avx2", "avx2",
+                                          "avx2",      "avx2",      "avx2",      "avx2"};
+    EXPECT_EQ(picks420(qv_convert_bgr_to_i420_8u_namespace::impl{}), bgr);
+    EXPECT_EQ(picks420(qv_convert_bgr_to_nv12_8u_namespace::impl{}), bgr);
+    EXPECT_EQ(qv_convert_bgr_to_i420_8u_namespace::impl::names[0], "qv_convert_bgr_to_i420_8u_reference");
+    EXPECT_EQ(qv_convert_bgr_to_nv12_8u_namespace::impl::names[0], "qv_convert_bgr_to_nv12_8u_reference");
 }
 
 // One 64-pixel row whose pixel x has alpha x, through every row this
