@@ -33,10 +33,12 @@ QV_KERNEL_FAMILY(qv_convert_yvyu_to_uyvy_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_yvyu_to_uyvy_8u_avx2_asm,  eCpu_avx2));
 
 QV_KERNEL_FAMILY(qv_convert_uyvy_to_y422_8u, qv_image_pair_kind::function_t,
-    QV_KERNEL_VARIANT(qv_convert_uyvy_to_y422_8u_reference, eCpu_plain));
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_y422_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_uyvy_to_y422_8u_avx2_asm,  eCpu_avx2));
 
 QV_KERNEL_FAMILY(qv_convert_yuy2_to_y422_8u, qv_image_pair_kind::function_t,
-    QV_KERNEL_VARIANT(qv_convert_yuy2_to_y422_8u_reference, eCpu_plain));
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_y422_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_yuy2_to_y422_8u_avx2_asm,  eCpu_avx2));
 
 QV_KERNEL_FAMILY(qv_convert_y422_to_uyvy_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_y422_to_uyvy_8u_reference, eCpu_plain));

@@ -38,8 +38,10 @@ QV_IMAGE_PAIR_ROW(qv_convert_yvyu_to_uyvy_8u_sse3s_asm);
 QV_IMAGE_PAIR_ROW(qv_convert_yvyu_to_uyvy_8u_avx2_asm);
 
 QV_IMAGE_PAIR_ROW(qv_convert_uyvy_to_y422_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_uyvy_to_y422_8u_avx2_asm);
 
 QV_IMAGE_PAIR_ROW(qv_convert_yuy2_to_y422_8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_yuy2_to_y422_8u_avx2_asm);
 
 QV_IMAGE_PAIR_ROW(qv_convert_y422_to_uyvy_8u_reference);
 
