@@ -18,9 +18,10 @@
 // slowed by the shared machine's load is not the one quoted.
 //
 // --isa=plain|sse2|ssse3|avx2 (or --isa=0x<mask>) has qvConvertImage select
-// the rows of that processor level, as qvSetCpuType does; the module
-// behind IColorConversion keeps its own selection. A level this processor
-// lacks is refused.
+// the rows of that processor level, as qvSetCpuType does, and libyuv its
+// code paths of the same level (MaskCpuFlags, AVX-512 and GFNI off below
+// AVX-512BW); the module behind IColorConversion keeps its own selection,
+// which a client cannot change. A level this processor lacks is refused.
 #include "qv_color_conversion/qv_color_conversion.h"
 
 #include "qv_color_conversion/qv_deep_to_bgr/qv_deep_to_bgr_families.h"
@@ -1201,6 +1202,28 @@ std::optional<uint32_t> isa_mask(std::string_view v)
     return std::nullopt;
 }
 
+// The libyuv flags of the levels above our mask's.
+int libyuv_flags_above(uint32_t mask)
+{
+    auto has = [mask](uint32_t level) { return (mask & level) == level; };
+    int off = 0;
+    if (!has(eCpu_avx512bw))
+        off |= libyuv::kCpuHasAVX512BW | libyuv::kCpuHasAVX512VL | libyuv::kCpuHasAVX512VNNI |
+               libyuv::kCpuHasAVX512VBMI | libyuv::kCpuHasAVX512VBMI2 | libyuv::kCpuHasAVX512VBITALG |
+               libyuv::kCpuHasAVX512VPOPCNTDQ | libyuv::kCpuHasGFNI;
+    if (!has(eCpu_avx2))
+        off |= libyuv::kCpuHasAVX2 | libyuv::kCpuHasFMA3 | libyuv::kCpuHasF16C;
+    if (!has(eCpu_avx))
+        off |= libyuv::kCpuHasAVX;
+    if (!has(eCpu_sse41))
+        off |= libyuv::kCpuHasSSE41 | libyuv::kCpuHasSSE42;
+    if (!has(eCpu_sse3s))
+        off |= libyuv::kCpuHasSSSE3;
+    if (!has(eCpu_sse2))
+        off |= libyuv::kCpuHasSSE2;
+    return off;
+}
+
 // Takes --isa=... out of argv and applies it before any family is called.
 bool apply_isa(int& argc, char** argv)
 {
@@ -1226,7 +1249,9 @@ bool apply_isa(int& argc, char** argv)
             continue;
         }
         qvSetCpuType(static_cast<eCpuType>(mask));
-        std::printf("qvConvertImage rows of processor mask 0x%X (detected 0x%X)\n", mask, detected);
+        const int peer = libyuv::MaskCpuFlags(~libyuv_flags_above(mask));
+        std::printf("qvConvertImage rows of processor mask 0x%X (detected 0x%X); libyuv flags 0x%X\n", mask, detected,
+                    static_cast<unsigned>(peer));
     }
     argc = kept;
     argv[argc] = nullptr;
