@@ -285,9 +285,27 @@ struct to_420_kernel {
             return _mm512_permutexvar_epi64(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), _mm512_packus_epi16(y[0], y[1]));
         }
 #endif
+        return luma_of(load_step(s));
+    }
+
+    // The 4 vectors of pixels of one step of one row, as BGRX lanes: read
+    // once for both the luma and the chroma.
+    struct step_pixels {
+        v p[4];
+    };
+    static step_pixels load_step(const uint8_t* s)
+    {
+        step_pixels out;
+        for (size_t i = 0; i < 4; ++i)
+            out.p[i] = pixels(s + kVectorBytes * i);
+        return out;
+    }
+
+    v luma_of(const step_pixels& px) const
+    {
         v q[4];
         for (size_t i = 0; i < 4; ++i) {
-            const v p = pixels(s + kVectorBytes * i);
+            const v p = px.p[i];
             const v br = T::mulhi(T::template shl16<8>(p), byRy);
             const v g = T::mulhi(T::template shl16<8>(greens(p)), gy);
             q[i] = T::template sar32<5>(T::add32(T::madd(T::add16(br, g), plusPlus), luma));
@@ -307,12 +325,11 @@ struct to_420_kernel {
 
     // U and V, shifted, of the blocks of vectors first and first + 1, in
     // order.
-    void chroma_q(const uint8_t* top, const uint8_t* bottom, size_t first, v& u, v& w) const
+    void chroma_q(const step_pixels& top, const step_pixels& bottom, size_t first, v& u, v& w) const
     {
         v br0, g0, br1, g1;
-        const size_t at = kVectorBytes * first;
-        block_sums(pixels(top + at), pixels(bottom + at), br0, g0);
-        block_sums(pixels(top + at + kVectorBytes), pixels(bottom + at + kVectorBytes), br1, g1);
+        block_sums(top.p[first], bottom.p[first], br0, g0);
+        block_sums(top.p[first + 1], bottom.p[first + 1], br1, g1);
         const v br = T::template shl16<6>(T::evens(br0, br1));
         const v g = T::template shl16<6>(T::evens(g0, g1));
         u = T::sub32(T::madd(T::mulhi(br, buRu), plusMinus), T::mulhi(g, gu));
@@ -361,18 +378,31 @@ struct to_420_kernel {
     void step(const uint8_t* top, const uint8_t* bottom, uint8_t* yTop, uint8_t* yBottom, uint8_t* u,
               uint8_t* w) const
     {
-        T::store(yTop, luma_row(top));
-        T::store(yBottom, luma_row(bottom));
         v uw;
 #if defined(__AVX512VBMI__)
-        if constexpr (kPermutedLuma)
+        if constexpr (kPermutedLuma) {
+            T::store(yTop, luma_row(top));
+            T::store(yBottom, luma_row(bottom));
             uw = permuted_chroma(top, bottom);
-        else
+        } else
 #endif
-        {
+        if constexpr (Bytes == 3) {
+            // Each BGR pixel read and widened once, before the stores (which
+            // could alias the source as far as the compiler knows), so the
+            // chroma does not widen it again; BGRX loads its pixels again.
+            const step_pixels t = load_step(top), b = load_step(bottom);
+            T::store(yTop, luma_of(t));
+            T::store(yBottom, luma_of(b));
             v u0, w0, u1, w1;
-            chroma_q(top, bottom, 0, u0, w0);
-            chroma_q(top, bottom, 2, u1, w1);
+            chroma_q(t, b, 0, u0, w0);
+            chroma_q(t, b, 2, u1, w1);
+            uw = T::order(T::packus16(T::packs32(u0, u1), T::packs32(w0, w1)));
+        } else {
+            T::store(yTop, luma_row(top));
+            T::store(yBottom, luma_row(bottom));
+            v u0, w0, u1, w1;
+            chroma_q(load_step(top), load_step(bottom), 0, u0, w0);
+            chroma_q(load_step(top), load_step(bottom), 2, u1, w1);
             uw = T::order(T::packus16(T::packs32(u0, u1), T::packs32(w0, w1)));
         }
         if constexpr (Interleaved) {

@@ -267,6 +267,8 @@ void add_families()
         {"qv_convert_bgra_to_xyzy_8u", {4, Target{QV_FORMAT_UYVY, {{2 * kW, kH}, {}, {}, {kW, kH}}}}},
         {"qv_convert_bgra_to_qv10_8u16u", {4, Target{QV_FORMAT_QV10, {{5 * kW / 2, kH}, {}, {}, {kW, kH}}}}},
         {"qv_convert_bgrx_to_qv10_8u16u", {4, Target{QV_FORMAT_QV10, {{5 * kW / 2, kH}}}}},
+        {"qv_convert_bgr_to_i420_8u", {3, i420}},
+        {"qv_convert_bgr_to_nv12_8u", {3, nv12}},
         {"qv_convert_bgr_to_uyvy_8u", {3, packed}},
         {"qv_convert_bgr_to_yuy2_8u", {3, yuy2}},
         {"qv_convert_bgr_to_yvyu_8u", {3, yvyu}},
