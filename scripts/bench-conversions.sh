@@ -27,7 +27,7 @@ cpus=${QV_BENCH_CPUS:-12-15}
 isa=()
 [ -n "${QV_BENCH_ISA:-}" ] && isa=(--isa="$QV_BENCH_ISA")
 cmake --preset default >/dev/null
-cmake --build --preset default --target qv_color_conversion_benchmark -j 5 >/dev/null
+cmake --build --preset default --target qv_color_conversion_benchmark -j 4 >/dev/null
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(getconf _NPROCESSORS_ONLN) cores; pinned to cores $cpus; isa ${QV_BENCH_ISA:-native}"
