@@ -11,10 +11,10 @@
 // the last pair with its own column: nothing past a plane's row is read.
 // On destinations on 8 bytes the row is first brought to a cache line and,
 // when the call streams (qv_store_choice.h), the wide steps stream;
-// elsewhere every store is an ordinary one. BGR rows stream their wide
-// steps when the destination is on the step's store width (16 or 32 bytes)
-// and otherwise store as they come. The
-// templates sit in an unnamed namespace: each unit compiles its own copy.
+// elsewhere every store is an ordinary one. BGR rows stream only calls
+// too large for the cache, whatever their direction, and then only their
+// wide steps on destinations on the step's store width (16 or 32 bytes).
+// The templates sit in an unnamed namespace: each unit compiles its own copy.
 #pragma once
 
 #include "qv_color_conversion/asm/qv_store_choice.h"
@@ -475,7 +475,11 @@ struct row_setup {
 template <method M, size_t Bytes = 4, class Even, class Odd>
 void convert(const IMAGE* pDestination, const IMAGE* pSource, Even even, Odd odd)
 {
-    const bool stream = qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
+    // BGR rows stream by the call's size alone: on a descending 1080p walk
+    // their ordinary stores measured faster than streaming ones, hot and
+    // cold.
+    const bool stream =
+        qv_conversion_streams(pDestination, pSource, Bytes == 4 && qv_last_row_first_descends(pDestination));
     const row_setup k{M != method::ssse3 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
                                         : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
                       stream, Bytes == 3 ? qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format) : nullptr};
