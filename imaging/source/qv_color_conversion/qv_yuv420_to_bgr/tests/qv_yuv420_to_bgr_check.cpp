@@ -4,6 +4,7 @@
 // colour-space rows.
 #include "qv_color_conversion/qv_yuv420_to_bgr/qv_yuv420_to_bgr_families.h"
 
+#include "qv_color_conversion/asm/qv_store_choice.h"
 #include "qv_color_conversion/tests/qv_bgr_row_walk_checker.h"
 #include "qv_test_system/guarded_buffer.h"
 #include "qv_test_system/kernel_registry.h"
@@ -159,6 +160,23 @@ struct planar_checker {
     }
 };
 
+// A checker run again with every call streaming: the BGR rows stream by a
+// call's size alone, which no picture of the sweeps reaches.
+template <class Inner>
+struct streaming_too {
+    Inner inner;
+
+    template <class Check>
+    void operator()(Check& check) const
+    {
+        inner(check);
+        if (check.failed())
+            return;
+        const size_t kept = qv_set_conversion_stream_limit(0);
+        inner(check);
+        qv_set_conversion_stream_limit(kept);
+    }
+};
 
 } // namespace
 
@@ -172,7 +190,7 @@ QVTS_REGISTER_FAMILY(qv_convert_nv12_to_bgrx_8u_namespace::impl,
 QVTS_REGISTER_FAMILY(qv_convert_i420_to_bgr_8u_namespace::impl,
                      both_checkers{image_pair_checker{.destination = QV_FORMAT_BGR, .source = QV_FORMAT_I420, .widthStep = 2,
                                              .heightStep = 2, .vectorStep = 48, .colorSpaces = kSpaces},
-                          planar_checker{QV_FORMAT_I420, QV_FORMAT_BGR}});
+                          streaming_too<planar_checker>{{QV_FORMAT_I420, QV_FORMAT_BGR}}});
 QVTS_REGISTER_FAMILY(qv_convert_i420_to_bgrx_8u_namespace::impl,
                      both_checkers{image_pair_checker{.destination = QV_FORMAT_BGRA, .source = QV_FORMAT_I420, .widthStep = 2,
                                              .heightStep = 2, .vectorStep = 48, .colorSpaces = kSpaces},
