@@ -8,10 +8,11 @@
 # without clang++ it is left out. SOURCES are the fuzz entry
 # point and every library source it needs, INCLUDES their include folders,
 # LINK extra linker arguments (-lfmt). The ctest case fuzz.<target>, label
-# "fuzz", runs it for SECONDS (15 unless told) from the SEEDS corpus, failing
-# any single input that runs longer than INPUT_TIMEOUT seconds (10 unless
-# told), labelled with the folder's area too; new inputs go to a corpus
-# folder in the build tree, never to the sources.
+# "fuzz", replays the SEEDS corpus and fuzzes on until SECONDS (5 unless
+# told) have passed, failing any single input that runs longer than
+# INPUT_TIMEOUT seconds (10 unless told), labelled with the folder's area
+# too; new inputs go to a corpus folder in the build tree, never to the
+# sources. The long runs are scripts/fuzz.sh's.
 #
 # TARGETS names libraries of the tree whose listed sources the target needs
 # too, for code too large to list by hand (a kernel library with its rows).
@@ -142,7 +143,7 @@ function(qv_add_fuzzer target)
     return()
   endif()
   if(NOT ARG_SECONDS)
-    set(ARG_SECONDS 15)
+    set(ARG_SECONDS 5)
   endif()
   if(NOT ARG_INPUT_TIMEOUT)
     set(ARG_INPUT_TIMEOUT 10)

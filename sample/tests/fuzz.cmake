@@ -21,5 +21,4 @@ qv_add_fuzzer(vigilplay_config_fuzz
               SOURCES ${VP_FUZZ}/config_fuzz.cpp ${VP_SRC}/Config.cpp ${VP_SRC}/Password.cpp
               INCLUDES ${VP_SRC} ${PROJECT_SOURCE_DIR}/runtime/include
               LINK -lcrypt
-              SEEDS ${VP_FUZZ}/fuzz/config
-              SECONDS 10)
+              SEEDS ${VP_FUZZ}/fuzz/config)

@@ -9,8 +9,7 @@ qv_add_fuzzer(toolkit_section_server_fuzz
                       ${QV_TK_DIR}/src/CSHMSocketsServer.cpp ${QV_TK_DIR}/src/SectionHandOver.cpp
               INCLUDES ${QV_TK_DIR}/include ${QV_TK_DIR}/src ${QV_RT_DIR}/include
               LINK -levent -levent_pthreads
-              SEEDS ${CMAKE_CURRENT_LIST_DIR}/fuzz/section_server
-              SECONDS 10)
+              SEEDS ${CMAKE_CURRENT_LIST_DIR}/fuzz/section_server)
 
 qv_add_fuzzer(toolkit_fifo_descriptor_fuzz
               SOURCES ${CMAKE_CURRENT_LIST_DIR}/fifo_descriptor_fuzz.cpp
@@ -23,5 +22,4 @@ qv_add_fuzzer(toolkit_fifo_descriptor_fuzz
                       ${QV_RT_DIR}/src/QVComObjectRoot.cpp ${QV_RT_DIR}/src/QVBSTR.cpp
               INCLUDES ${QV_TK_DIR}/include ${QV_TK_DIR}/src ${QV_RT_DIR}/include
               LINK -levent -levent_pthreads -lfmt -luuid
-              SEEDS ${CMAKE_CURRENT_LIST_DIR}/fuzz/fifo_descriptor
-              SECONDS 10)
+              SEEDS ${CMAKE_CURRENT_LIST_DIR}/fuzz/fifo_descriptor)
