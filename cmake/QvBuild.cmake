@@ -116,7 +116,10 @@ function(qv_add_gtest target)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${QV_SANDBOX})
   endif()
   include(GoogleTest)
+  # A DISABLED_ case is a tool run by hand (one that writes fuzz seeds), no
+  # test: registered, it would only be counted as not run.
   gtest_discover_tests(${target}
+    TEST_FILTER -*.DISABLED_*:DISABLED_*
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${first_label} TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
   set(labels ${ARG_LABEL})

@@ -15,6 +15,7 @@ set(QV_KERNEL_TEST_MASKS 0 0x1F 0x7F 0x17F 0x937F 0x34937F CACHE INTERNAL "")
 # qv_add_kernel_gtest(<target> SOURCES ... [LIBRARIES ...] [LABEL <label>]
 #                     [TIMEOUT <s>] [MASKS <m> ...] [EXTRA_MASKS <m> ...]
 #                     [FORCED_FILTER <gtest filter>] [NO_FORCED_MASKS]
+#                     [FORCED_ONLY] [PLAIN_FILTER <gtest filter>]
 #                     [PER_CASE] [LONG <regex>])
 #
 # A GoogleTest program with the harness main. Its cases are discovered into
@@ -22,6 +23,12 @@ set(QV_KERNEL_TEST_MASKS 0 0x1F 0x7F 0x17F 0x937F 0x34937F CACHE INTERNAL "")
 # per mask of MASKS (default QV_KERNEL_TEST_MASKS) plus EXTRA_MASKS, as
 # <target>.cpu_mask_<m>, limited to FORCED_FILTER when given. A mask the
 # processor cannot run is reported as skipped. LONG as for qv_add_gtest.
+#
+# A program that exists for its forced runs (its cases are a plain
+# program's, built again to run under masks) says FORCED_ONLY: without a
+# mask its cases would only skip, so they are not registered. PLAIN_FILTER
+# limits the cases registered without a mask, leaving out those that only
+# mean something under a forced one.
 #
 # PER_CASE runs each case alone under each mask instead, as
 # <case>.cpu_mask_<m>, each with TIMEOUT. It is for programs whose forced
@@ -32,7 +39,11 @@ function(qv_add_kernel_gtest target)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "NO_FORCED_MASKS;PER_CASE" "LABEL;TIMEOUT;FORCED_FILTER;LONG" "SOURCES;LIBRARIES;MASKS;EXTRA_MASKS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_FORCED_MASKS;FORCED_ONLY;PER_CASE" "LABEL;TIMEOUT;FORCED_FILTER;PLAIN_FILTER;LONG"
+                        "SOURCES;LIBRARIES;MASKS;EXTRA_MASKS" ${ARGN})
+  if(ARG_FORCED_ONLY AND ARG_NO_FORCED_MASKS)
+    message(FATAL_ERROR "qv_add_kernel_gtest(${target}): FORCED_ONLY with NO_FORCED_MASKS registers nothing")
+  endif()
   set(labels ${QV_AREA} ${ARG_LABEL})
   if(NOT labels)
     set(labels imaging)
@@ -52,11 +63,18 @@ function(qv_add_kernel_gtest target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} qvtestsystem_main GTest::gtest GTest::gmock)
   include(GoogleTest)
-  gtest_discover_tests(${target}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${first_label} TIMEOUT ${ARG_TIMEOUT})
-  if(ARG_LONG OR NOT labels STREQUAL first_label)
-    qv_discovered_case_properties(${target} LABELS ${labels} LONG "${ARG_LONG}")
+  if(NOT ARG_FORCED_ONLY)
+    set(plain_filter)
+    if(ARG_PLAIN_FILTER)
+      set(plain_filter TEST_FILTER ${ARG_PLAIN_FILTER})
+    endif()
+    gtest_discover_tests(${target}
+      ${plain_filter}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS ${first_label} TIMEOUT ${ARG_TIMEOUT})
+    if(ARG_LONG OR NOT labels STREQUAL first_label)
+      qv_discovered_case_properties(${target} LABELS ${labels} LONG "${ARG_LONG}")
+    endif()
   endif()
   set(filter)
   if(ARG_FORCED_FILTER)
