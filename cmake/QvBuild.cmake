@@ -53,47 +53,60 @@ function(qv_add_component_module target)
 endfunction()
 
 # qv_add_gtest(<target> LABEL <area> [<label> ...] SOURCES ... [LIBRARIES ...]
-#              [SANDBOX] [THREADS] [TIMEOUT <s>] [LONG <regex>] [PROPERTIES ...])
+#              [SANDBOX] [THREADS | THREADS_CASES <regex>] [TIMEOUT <s>]
+#              [LONG <regex>] [PROPERTIES ...])
 #
 # One GoogleTest executable, its cases discovered into ctest under the
 # area's label and any others given; folders call it through qv_test. With SANDBOX every case runs in its own private mount and
 # network namespaces (testing/qvsandbox), free to write /etc, /lib and /tmp
 # and to bind any port on its own loopback. THREADS adds the label
-# "threads", the cases CI runs again under ThreadSanitizer; the areas of
-# QV_THREADED_AREAS, threaded throughout, have it without asking. The target
-# qv_threads_tests builds every executable that carries the label. The cases
-# whose names match LONG are the exhaustive ones that need minutes of a core
-# under the sanitizers (qv_discovered_case_properties).
-set(QV_THREADED_AREAS toolkit tstools services vigilplay kernel)
+# "threads", the cases CI runs again under ThreadSanitizer: a program says it
+# when it, the code it calls or a program of the tree it starts runs a
+# thread of its own (the peers' threads, ffmpeg's and x264's, do not count).
+# A whole area is not labelled: most of its programs start none, and under
+# ThreadSanitizer they would only cost time; a program of which only a few
+# cases start threads names them with THREADS_CASES, a regular expression
+# over the case names, instead. The target qv_threads_tests
+# builds every executable that carries the label. The cases whose names
+# match LONG are the exhaustive ones that need minutes of a core under the
+# sanitizers (qv_discovered_case_properties).
 add_custom_target(qv_threads_tests)
 
 # qv_discovered_case_properties(<target> LABELS <label> ... [LONG <regex>]
-#                               [LIST <variable>])
+#                               [THREADS_CASES <regex>] [LIST <variable>])
 #
 # A file ctest reads after the cases discovered in <target> (those of the
 # discovery whose TEST_LIST is LIST, by default <target>_TESTS), which gives
 # them LABELS (the discovery flattens a list of labels, so a second label is
-# set here), and to the cases whose names match LONG the label "long", a
+# set here), to the cases whose names match THREADS_CASES the label
+# "threads", and to the cases whose names match LONG the label "long", a
 # bound of QV_LONG_TEST_TIMEOUT seconds instead of the program's and a cost
 # that starts them first: on two busy cores they run for minutes, and a
 # parallel run should not end on one of them.
 set(QV_LONG_TEST_TIMEOUT 900)
 function(qv_discovered_case_properties target)
-  cmake_parse_arguments(ARG "" "LONG;LIST" "LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LONG;LIST;THREADS_CASES" "LABELS" ${ARGN})
   if(NOT ARG_LIST)
     set(ARG_LIST ${target}_TESTS)
   endif()
   set(file ${CMAKE_CURRENT_BINARY_DIR}/${ARG_LIST}_labels.cmake)
   string(CONCAT text "foreach(test IN LISTS ${ARG_LIST})\n"
-         "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS}\")\n")
+         "  set(qv_labels \"${ARG_LABELS}\")\n")
+  if(ARG_THREADS_CASES)
+    string(APPEND text
+           "  if(test MATCHES \"${ARG_THREADS_CASES}\")\n"
+           "    list(APPEND qv_labels threads)\n"
+           "  endif()\n")
+  endif()
   if(ARG_LONG)
     string(APPEND text
            "  if(test MATCHES \"${ARG_LONG}\")\n"
-           "    set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS};long\"\n"
-           "                         TIMEOUT ${QV_LONG_TEST_TIMEOUT} COST 100)\n"
+           "    list(APPEND qv_labels long)\n"
+           "    set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT ${QV_LONG_TEST_TIMEOUT} COST 100)\n"
            "  endif()\n")
   endif()
-  string(APPEND text "endforeach()\n")
+  string(APPEND text "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"\${qv_labels}\")\n"
+         "endforeach()\n")
   file(WRITE ${file} "${text}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
@@ -102,7 +115,7 @@ function(qv_add_gtest target)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "SANDBOX;THREADS" "TIMEOUT;LONG" "LABEL;SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "SANDBOX;THREADS" "TIMEOUT;LONG;THREADS_CASES" "LABEL;SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "qv_add_gtest(${target}) needs a LABEL")
   endif()
@@ -123,18 +136,15 @@ function(qv_add_gtest target)
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${first_label} TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
   set(labels ${ARG_LABEL})
-  set(threaded ${ARG_THREADS})
-  foreach(label ${ARG_LABEL})
-    if(label IN_LIST QV_THREADED_AREAS)
-      set(threaded ON)
-    endif()
-  endforeach()
-  if(threaded)
+  if(ARG_THREADS)
     list(APPEND labels threads)
+  endif()
+  if(ARG_THREADS OR ARG_THREADS_CASES)
     add_dependencies(qv_threads_tests ${target})
   endif()
-  if(ARG_LONG OR NOT labels STREQUAL first_label)
-    qv_discovered_case_properties(${target} LABELS ${labels} LONG "${ARG_LONG}")
+  if(ARG_LONG OR ARG_THREADS_CASES OR NOT labels STREQUAL first_label)
+    qv_discovered_case_properties(${target} LABELS ${labels} LONG "${ARG_LONG}"
+                                  THREADS_CASES "${ARG_THREADS_CASES}")
   endif()
 endfunction()
 
@@ -220,16 +230,17 @@ function(qv_kernel_library)
 endfunction()
 
 # qv_test(NAME <target> SRCS <source> ... [DEPS <library> ...] [LABEL <area>]
-#         [SANDBOX] [THREADS] [TIMEOUT <s>] [LONG <regex>] [PROPERTIES ...])
+#         [SANDBOX] [THREADS | THREADS_CASES <regex>] [TIMEOUT <s>] [LONG <regex>]
+#         [PROPERTIES ...])
 #
 # A GoogleTest program whose cases are discovered into ctest, labelled with
 # the folder's QV_AREA and, when given, LABEL as well (a kind of test, such
-# as oracle); SANDBOX, THREADS and LONG as for qv_add_gtest.
+# as oracle); SANDBOX, THREADS, THREADS_CASES and LONG as for qv_add_gtest.
 function(qv_test)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "SANDBOX;THREADS" "NAME;LABEL;TIMEOUT;LONG" "SRCS;DEPS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "SANDBOX;THREADS" "NAME;LABEL;TIMEOUT;LONG;THREADS_CASES" "SRCS;DEPS;PROPERTIES" ${ARGN})
   if(NOT QV_AREA)
     message(FATAL_ERROR "qv_test(${ARG_NAME}): no QV_AREA for this folder")
   endif()
@@ -241,6 +252,9 @@ function(qv_test)
   endif()
   if(ARG_THREADS)
     list(APPEND extra THREADS)
+  endif()
+  if(ARG_THREADS_CASES)
+    list(APPEND extra THREADS_CASES ${ARG_THREADS_CASES})
   endif()
   if(ARG_TIMEOUT)
     list(APPEND extra TIMEOUT ${ARG_TIMEOUT})

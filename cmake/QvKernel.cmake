@@ -16,13 +16,17 @@ set(QV_KERNEL_TEST_MASKS 0 0x1F 0x7F 0x17F 0x937F 0x34937F CACHE INTERNAL "")
 #                     [TIMEOUT <s>] [MASKS <m> ...] [EXTRA_MASKS <m> ...]
 #                     [FORCED_FILTER <gtest filter>] [NO_FORCED_MASKS]
 #                     [FORCED_ONLY] [PLAIN_FILTER <gtest filter>]
-#                     [PER_CASE] [LONG <regex>])
+#                     [PER_CASE] [LONG <regex>]
+#                     [THREADS | THREADS_CASES <regex>])
 #
 # A GoogleTest program with the harness main. Its cases are discovered into
 # ctest under the folder's QV_AREA and LABEL, when given; then the whole program runs once more
 # per mask of MASKS (default QV_KERNEL_TEST_MASKS) plus EXTRA_MASKS, as
 # <target>.cpu_mask_<m>, limited to FORCED_FILTER when given. A mask the
-# processor cannot run is reported as skipped. LONG as for qv_add_gtest.
+# processor cannot run is reported as skipped. LONG as for qv_add_gtest;
+# THREADS and THREADS_CASES too, for the cases without a mask: the forced runs take the same
+# paths through the threads with other rows, which ThreadSanitizer need not
+# see again.
 #
 # A program that exists for its forced runs (its cases are a plain
 # program's, built again to run under masks) says FORCED_ONLY: without a
@@ -39,7 +43,7 @@ function(qv_add_kernel_gtest target)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "NO_FORCED_MASKS;FORCED_ONLY;PER_CASE" "LABEL;TIMEOUT;FORCED_FILTER;PLAIN_FILTER;LONG"
+  cmake_parse_arguments(ARG "NO_FORCED_MASKS;FORCED_ONLY;PER_CASE;THREADS" "LABEL;TIMEOUT;FORCED_FILTER;PLAIN_FILTER;LONG;THREADS_CASES"
                         "SOURCES;LIBRARIES;MASKS;EXTRA_MASKS" ${ARGN})
   if(ARG_FORCED_ONLY AND ARG_NO_FORCED_MASKS)
     message(FATAL_ERROR "qv_add_kernel_gtest(${target}): FORCED_ONLY with NO_FORCED_MASKS registers nothing")
@@ -72,8 +76,16 @@ function(qv_add_kernel_gtest target)
       ${plain_filter}
       DISCOVERY_TIMEOUT 60
       PROPERTIES LABELS ${first_label} TIMEOUT ${ARG_TIMEOUT})
-    if(ARG_LONG OR NOT labels STREQUAL first_label)
-      qv_discovered_case_properties(${target} LABELS ${labels} LONG "${ARG_LONG}")
+    set(plain_labels ${labels})
+    if(ARG_THREADS)
+      list(APPEND plain_labels threads)
+    endif()
+    if(ARG_THREADS OR ARG_THREADS_CASES)
+      add_dependencies(qv_threads_tests ${target})
+    endif()
+    if(ARG_LONG OR ARG_THREADS_CASES OR NOT plain_labels STREQUAL first_label)
+      qv_discovered_case_properties(${target} LABELS ${plain_labels} LONG "${ARG_LONG}"
+                                    THREADS_CASES "${ARG_THREADS_CASES}")
     endif()
   endif()
   set(filter)

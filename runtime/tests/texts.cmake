@@ -34,7 +34,7 @@ qv_test(NAME runtime_error_test
   SRCS ${CMAKE_CURRENT_LIST_DIR}/error_test.cpp
   DEPS qvruntime)
 
-qv_test(NAME runtime_osutil_test SANDBOX
+qv_test(NAME runtime_osutil_test THREADS_CASES ThreadsNeverMix SANDBOX
   SRCS ${CMAKE_CURRENT_LIST_DIR}/osutil_test.cpp
   DEPS qvruntime qvtest uuid)
 target_compile_definitions(runtime_osutil_test PRIVATE

@@ -11,14 +11,14 @@ target_compile_definitions(vigilplay_e2e_harness PUBLIC
   VP_KXEXT_MODULE="$<TARGET_FILE:KXExtSim>")
 add_dependencies(vigilplay_e2e_harness vigilplay KXExtSim QVFilmX)
 
-qv_test(NAME vigilplay_e2e_test SANDBOX TIMEOUT 180
+qv_test(NAME vigilplay_e2e_test THREADS SANDBOX TIMEOUT 180
   SRCS ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e_test.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e_play_test.cpp
   DEPS vigilplay_e2e_harness)
 
 # The page in headless Chromium (chromium and chromium-driver from
 # scripts/install-deps.sh). Screenshots land in the build's test-artifacts.
-qv_test(NAME vigilplay_page_test SANDBOX TIMEOUT 180
+qv_test(NAME vigilplay_page_test THREADS SANDBOX TIMEOUT 180
   SRCS ${CMAKE_CURRENT_SOURCE_DIR}/tests/page_test.cpp
   DEPS vigilplay_e2e_harness)
 target_compile_definitions(vigilplay_page_test PRIVATE VP_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/test-artifacts")

@@ -11,7 +11,7 @@ qv_test(NAME vigilplay_config_test
 add_library(vigilplay_http_client STATIC ${CMAKE_CURRENT_SOURCE_DIR}/tests/HttpClient.cpp)
 target_include_directories(vigilplay_http_client PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 
-qv_test(NAME vigilplay_web_server_test SANDBOX
+qv_test(NAME vigilplay_web_server_test THREADS SANDBOX
   SRCS ${CMAKE_CURRENT_SOURCE_DIR}/tests/web_server_test.cpp
   DEPS vigilplay_core vigilplay_http_client qvtest)
 target_include_directories(vigilplay_web_server_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)

@@ -9,7 +9,7 @@ qv_test(NAME toolkit_owners_collection_test
   SRCS owners_collection_test.cpp
   DEPS qvtoolkit)
 
-qv_test(NAME toolkit_resource_server_test
+qv_test(NAME toolkit_resource_server_test THREADS
   SRCS resource_server_test.cpp
   DEPS qvtoolkit)
 
@@ -17,14 +17,14 @@ qv_test(NAME toolkit_resource_client_test
   SRCS resource_client_test.cpp
   DEPS qvtoolkit)
 
-qv_test(NAME toolkit_resource_holder_test
+qv_test(NAME toolkit_resource_holder_test THREADS
   SRCS resource_holder_test.cpp
   DEPS qvtoolkit)
 
 add_executable(toolkit_resource_exit_helper resource_exit_helper.cpp)
 target_link_libraries(toolkit_resource_exit_helper PRIVATE qvtoolkit)
 
-qv_test(NAME toolkit_resource_callbacks_test
+qv_test(NAME toolkit_resource_callbacks_test THREADS
   SRCS resource_callbacks_test.cpp
   DEPS qvtoolkit qvtest)
 target_compile_definitions(toolkit_resource_callbacks_test PRIVATE
@@ -32,14 +32,14 @@ target_compile_definitions(toolkit_resource_callbacks_test PRIVATE
 add_dependencies(toolkit_resource_callbacks_test toolkit_resource_exit_helper)
 
 # Knows the toolkit only through its headers and the registrations directory.
-qv_test(NAME toolkit_resource_arbitration_test SANDBOX
+qv_test(NAME toolkit_resource_arbitration_test THREADS SANDBOX
   SRCS resource_arbitration_test.cpp
   DEPS qvruntime qvtest)
 target_include_directories(toolkit_resource_arbitration_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../include)
 target_compile_definitions(toolkit_resource_arbitration_test PRIVATE QVTOOLKIT_MODULE="$<TARGET_FILE:QVToolKit>")
 add_dependencies(toolkit_resource_arbitration_test QVToolKit)
 
-qv_test(NAME toolkit_resource_stress_test
+qv_test(NAME toolkit_resource_stress_test THREADS
   SRCS resource_stress_test.cpp
   DEPS qvtoolkit)
 

@@ -6,25 +6,25 @@ qv_test(NAME toolkit_fifo_ring_test
   SRCS fifo_ring_test.cpp
   DEPS qvtoolkit)
 
-qv_test(NAME toolkit_fifo_server_test SANDBOX
+qv_test(NAME toolkit_fifo_server_test THREADS SANDBOX
   SRCS fifo_server_test.cpp
   DEPS qvtoolkit)
 target_compile_definitions(toolkit_fifo_server_test PRIVATE
   FIFO_SECTION_PEER="${CMAKE_CURRENT_SOURCE_DIR}/fifo_section_peer.py")
 
-qv_test(NAME toolkit_fifo_pair_test SANDBOX
+qv_test(NAME toolkit_fifo_pair_test THREADS SANDBOX
   SRCS fifo_pair_test.cpp
   DEPS qvtoolkit)
 target_compile_definitions(toolkit_fifo_pair_test PRIVATE
   FIFO_SECTION_PEER="${CMAKE_CURRENT_SOURCE_DIR}/fifo_section_peer.py")
 
-qv_test(NAME toolkit_fifo_stream_test SANDBOX
+qv_test(NAME toolkit_fifo_stream_test THREADS SANDBOX
   SRCS fifo_stream_test.cpp
   DEPS qvtoolkit ZLIB::ZLIB)
 target_compile_definitions(toolkit_fifo_stream_test PRIVATE
   FIFO_SECTION_PEER="${CMAKE_CURRENT_SOURCE_DIR}/fifo_section_peer.py")
 
-qv_test(NAME toolkit_shared_ram_test SANDBOX
+qv_test(NAME toolkit_shared_ram_test THREADS SANDBOX
   SRCS shared_ram_test.cpp
   DEPS qvtoolkit ZLIB::ZLIB)
 target_compile_definitions(toolkit_shared_ram_test PRIVATE
@@ -35,7 +35,7 @@ add_executable(shared_ram_fifo_client shared_ram_fifo_client.cpp)
 target_include_directories(shared_ram_fifo_client PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/../include)
 target_link_libraries(shared_ram_fifo_client PRIVATE qvruntime fmt::fmt)
 
-qv_test(NAME toolkit_shared_ram_fifo_module_test SANDBOX
+qv_test(NAME toolkit_shared_ram_fifo_module_test THREADS SANDBOX
   SRCS shared_ram_fifo_module_test.cpp
   DEPS qvruntime qvtest)
 target_compile_definitions(toolkit_shared_ram_fifo_module_test PRIVATE

@@ -27,7 +27,7 @@ add_dependencies(QVTitleMixerModule_test QVConvertImage)
 
 # Deinterlacing and combining of the built module, against the band entry
 # point and libyuv in the test.
-qv_test(NAME QVVideoProcessingModule_test SANDBOX
+qv_test(NAME QVVideoProcessingModule_test THREADS SANDBOX
   SRCS ${CMAKE_CURRENT_LIST_DIR}/QVVideoProcessingModule_test.cpp
   DEPS qvimagebase qvruntime qv_video_processing yuv)
 target_compile_definitions(QVVideoProcessingModule_test PRIVATE
@@ -44,7 +44,7 @@ target_compile_definitions(QVStretchImageModule_test PRIVATE
 add_dependencies(QVStretchImageModule_test QVConvertImage)
 
 # The KSXD and KSXT rows of the built module's video codec, by class identifier.
-qv_test(NAME QVKsxdCodecModule_test SANDBOX
+qv_test(NAME QVKsxdCodecModule_test THREADS SANDBOX
   SRCS ${CMAKE_CURRENT_LIST_DIR}/QVKsxdCodecModule_test.cpp
   DEPS qvimagebase qvruntime)
 target_compile_definitions(QVKsxdCodecModule_test PRIVATE
@@ -102,7 +102,7 @@ qv_header_check(qvconvertimage_header_check
   DEPS qvimagebase qvruntime)
 
 # The MMES rows of the built module's video codec, judged by libavcodec.
-qv_test(NAME QVMmesModule_test SANDBOX LABEL oracle
+qv_test(NAME QVMmesModule_test THREADS SANDBOX LABEL oracle
   SRCS ${CMAKE_CURRENT_LIST_DIR}/QVMmesModule_test.cpp
   DEPS qvimagebase qvruntime qvcodecoracle)
 target_compile_definitions(QVMmesModule_test PRIVATE
@@ -110,7 +110,7 @@ target_compile_definitions(QVMmesModule_test PRIVATE
 add_dependencies(QVMmesModule_test QVConvertImage)
 
 # The DV rows of the built module's video codec, ffmpeg's frames judged by libavcodec.
-qv_test(NAME QVDvModule_test SANDBOX LABEL oracle
+qv_test(NAME QVDvModule_test THREADS SANDBOX LABEL oracle
   SRCS ${CMAKE_CURRENT_LIST_DIR}/QVDvModule_test.cpp
   DEPS qvimagebase qvruntime qvcodecfixture qvcodecoracle qv_dv_codec)
 target_compile_definitions(QVDvModule_test PRIVATE
@@ -119,7 +119,7 @@ add_dependencies(QVDvModule_test QVConvertImage)
 
 # The "QVH1" rows of the built module's video codec decoding ffmpeg's DVCPRO
 # HD frames, beside the decoder called directly and libavcodec.
-qv_test(NAME QVDvcpro100Module_test SANDBOX LABEL oracle
+qv_test(NAME QVDvcpro100Module_test THREADS SANDBOX LABEL oracle
   SRCS ${CMAKE_CURRENT_LIST_DIR}/QVDvcpro100Module_test.cpp
   DEPS qvimagebase qvruntime qvcodecfixture qvcodecoracle qv_dv_codec)
 target_compile_definitions(QVDvcpro100Module_test PRIVATE
@@ -127,7 +127,7 @@ target_compile_definitions(QVDvcpro100Module_test PRIVATE
 add_dependencies(QVDvcpro100Module_test QVConvertImage)
 
 # The AVC1 row of the built module's video codec, x264 streams judged by libavcodec.
-qv_test(NAME QVAvcCodecModule_test SANDBOX LABEL oracle
+qv_test(NAME QVAvcCodecModule_test THREADS SANDBOX LABEL oracle
   SRCS ${CMAKE_CURRENT_LIST_DIR}/QVAvcCodecModule_test.cpp
   DEPS qvimagebase qvruntime qvcodecoracle)
 target_compile_definitions(QVAvcCodecModule_test PRIVATE
