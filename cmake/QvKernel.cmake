@@ -15,8 +15,7 @@ set(QV_KERNEL_TEST_MASKS 0 0x1F 0x7F 0x17F 0x937F 0x34937F CACHE INTERNAL "")
 # qv_add_kernel_gtest(<target> SOURCES ... [LIBRARIES ...] [LABEL <label>]
 #                     [TIMEOUT <s>] [MASKS <m> ...] [EXTRA_MASKS <m> ...]
 #                     [FORCED_FILTER <gtest filter>] [NO_FORCED_MASKS]
-#                     [FORCED_ONLY] [PLAIN_FILTER <gtest filter>]
-#                     [PER_CASE] [LONG <regex>]
+#                     [PLAIN_FILTER <gtest filter>] [LONG <regex>]
 #                     [THREADS | THREADS_CASES <regex>])
 #
 # A GoogleTest program with the harness main. Its cases are discovered into
@@ -24,30 +23,20 @@ set(QV_KERNEL_TEST_MASKS 0 0x1F 0x7F 0x17F 0x937F 0x34937F CACHE INTERNAL "")
 # per mask of MASKS (default QV_KERNEL_TEST_MASKS) plus EXTRA_MASKS, as
 # <target>.cpu_mask_<m>, limited to FORCED_FILTER when given. A mask the
 # processor cannot run is reported as skipped. LONG as for qv_add_gtest;
-# THREADS and THREADS_CASES too, for the cases without a mask: the forced runs take the same
-# paths through the threads with other rows, which ThreadSanitizer need not
-# see again.
+# THREADS and THREADS_CASES too, for the cases without a mask: the forced
+# runs take the same paths through the threads with other rows, which
+# ThreadSanitizer need not see again.
 #
-# A program that exists for its forced runs (its cases are a plain
-# program's, built again to run under masks) says FORCED_ONLY: without a
-# mask its cases would only skip, so they are not registered. PLAIN_FILTER
-# limits the cases registered without a mask, leaving out those that only
-# mean something under a forced one.
-#
-# PER_CASE runs each case alone under each mask instead, as
-# <case>.cpu_mask_<m>, each with TIMEOUT. It is for programs whose forced
-# runs decode whole streams: run as one process they take a minute or more
-# under the sanitizers, a single test whose time grows with every case and
-# with the machine's load, and which no parallel run can spread.
+# PLAIN_FILTER limits the cases registered without a mask, leaving out those
+# that only mean something under a forced one (they would only skip). The
+# rows themselves are the kernel check's to run under every mask: a program
+# runs again under masks only for the cases that test what a mask selects.
 function(qv_add_kernel_gtest target)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "NO_FORCED_MASKS;FORCED_ONLY;PER_CASE;THREADS" "LABEL;TIMEOUT;FORCED_FILTER;PLAIN_FILTER;LONG;THREADS_CASES"
+  cmake_parse_arguments(ARG "NO_FORCED_MASKS;THREADS" "LABEL;TIMEOUT;FORCED_FILTER;PLAIN_FILTER;LONG;THREADS_CASES"
                         "SOURCES;LIBRARIES;MASKS;EXTRA_MASKS" ${ARGN})
-  if(ARG_FORCED_ONLY AND ARG_NO_FORCED_MASKS)
-    message(FATAL_ERROR "qv_add_kernel_gtest(${target}): FORCED_ONLY with NO_FORCED_MASKS registers nothing")
-  endif()
   set(labels ${QV_AREA} ${ARG_LABEL})
   if(NOT labels)
     set(labels imaging)
@@ -67,49 +56,30 @@ function(qv_add_kernel_gtest target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} qvtestsystem_main GTest::gtest GTest::gmock)
   include(GoogleTest)
-  if(NOT ARG_FORCED_ONLY)
-    set(plain_filter)
-    if(ARG_PLAIN_FILTER)
-      set(plain_filter TEST_FILTER ${ARG_PLAIN_FILTER})
-    endif()
-    gtest_discover_tests(${target}
-      ${plain_filter}
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${first_label} TIMEOUT ${ARG_TIMEOUT})
-    set(plain_labels ${labels})
-    if(ARG_THREADS)
-      list(APPEND plain_labels threads)
-    endif()
-    if(ARG_THREADS OR ARG_THREADS_CASES)
-      add_dependencies(qv_threads_tests ${target})
-    endif()
-    if(ARG_LONG OR ARG_THREADS_CASES OR NOT plain_labels STREQUAL first_label)
-      qv_discovered_case_properties(${target} LABELS ${plain_labels} LONG "${ARG_LONG}"
-                                    THREADS_CASES "${ARG_THREADS_CASES}")
-    endif()
+  set(plain_filter)
+  if(ARG_PLAIN_FILTER)
+    set(plain_filter TEST_FILTER ${ARG_PLAIN_FILTER})
+  endif()
+  gtest_discover_tests(${target}
+    ${plain_filter}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${first_label} TIMEOUT ${ARG_TIMEOUT})
+  set(plain_labels ${labels})
+  if(ARG_THREADS)
+    list(APPEND plain_labels threads)
+  endif()
+  if(ARG_THREADS OR ARG_THREADS_CASES)
+    add_dependencies(qv_threads_tests ${target})
+  endif()
+  if(ARG_LONG OR ARG_THREADS_CASES OR NOT plain_labels STREQUAL first_label)
+    qv_discovered_case_properties(${target} LABELS ${plain_labels} LONG "${ARG_LONG}"
+                                  THREADS_CASES "${ARG_THREADS_CASES}")
   endif()
   set(filter)
   if(ARG_FORCED_FILTER)
     set(filter --gtest_filter=${ARG_FORCED_FILTER})
   endif()
   foreach(mask ${ARG_MASKS} ${ARG_EXTRA_MASKS})
-    if(ARG_PER_CASE)
-      set(case_filter)
-      if(ARG_FORCED_FILTER)
-        set(case_filter TEST_FILTER ${ARG_FORCED_FILTER})
-      endif()
-      gtest_discover_tests(${target}
-        EXTRA_ARGS --cpu-mask=${mask}
-        TEST_SUFFIX .cpu_mask_${mask}
-        TEST_LIST ${target}_cpu_mask_${mask}_TESTS
-        ${case_filter}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ${first_label} TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77)
-      if(NOT labels STREQUAL first_label)
-        qv_discovered_case_properties(${target} LIST ${target}_cpu_mask_${mask}_TESTS LABELS ${labels})
-      endif()
-      continue()
-    endif()
     add_test(NAME ${target}.cpu_mask_${mask} COMMAND ${target} --cpu-mask=${mask} ${filter})
     set_tests_properties(${target}.cpu_mask_${mask} PROPERTIES
       LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77)

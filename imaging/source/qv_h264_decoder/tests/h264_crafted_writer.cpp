@@ -3,9 +3,6 @@
 
 #include <algorithm>
 
-#include "qv_cpu_features/qv_cpu_type.h"
-#include "qv_test_system/kernel_harness.h"
-
 namespace h264test {
 
 namespace {
@@ -69,8 +66,6 @@ void CraftedSliceWriter::Residual(BitWriter& w, uint32_t addr, Totals& cur, uint
 
 void CraftedPicturesTest::SetUp()
 {
-    if (m_forcedMaskOnly && qvts::forced_cpu_mask() == eCpu_UNKNOWN)
-        GTEST_SKIP() << "runs under --cpu-mask only";
     if (!qvts::HaveProgram("ffmpeg"))
         GTEST_SKIP() << "ffmpeg is needed";
     std::string why;

@@ -55,26 +55,13 @@ protected:
 };
 
 // A test of crafted pictures against ffmpeg's decode: skipped without ffmpeg or libavcodec's code
-// tables; a folder for the streams. A fixture built forcedMaskOnly (in a program that runs its
-// cases again with the reference rows forced) runs only under --cpu-mask and skips otherwise.
+// tables; a folder for the streams.
 class CraftedPicturesTest : public ::testing::Test {
 protected:
-    CraftedPicturesTest() = default;
-    explicit CraftedPicturesTest(bool forcedMaskOnly) : m_forcedMaskOnly(forcedMaskOnly) {}
     void SetUp() override;
     const CavlcCodeTables* tables = nullptr;
     qvts::TempDir dir;
-
-private:
-    bool m_forcedMaskOnly = false;
 };
-
-// Whether this program is such a copy: its build defines QV_H264_FORCED_MASK_ONLY.
-#ifdef QV_H264_FORCED_MASK_ONLY
-constexpr bool kForcedMaskOnly = true;
-#else
-constexpr bool kForcedMaskOnly = false;
-#endif
 
 // The first sample where two decodes differ ("picture, byte: ours, ffmpeg"), or nothing.
 std::string FirstDifference(const std::vector<Picture>& ours, const std::vector<Picture>& peer);

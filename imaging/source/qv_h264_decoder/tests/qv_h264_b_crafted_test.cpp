@@ -464,11 +464,7 @@ using h264test::FirstDifference;
 
 }  // namespace
 
-class H264BCrafted : public h264test::CraftedPicturesTest {
-protected:
-    // The field tests again, in qv_h264_b_crafted_reference_test, with the reference rows forced.
-    H264BCrafted() : CraftedPicturesTest(h264test::kForcedMaskOnly) {}
-};
+class H264BCrafted : public h264test::CraftedPicturesTest {};
 
 TEST_F(H264BCrafted, EveryBMacroblockKindDecodesAsFfmpegDecodesIt) {
     for (uint32_t seed = 1; seed <= 24; ++seed) {

@@ -1,16 +1,11 @@
-// B pictures at every worker count, run once with the processor's own kernels and once
-// with the reference rows forced (--cpu-mask=0): rows of B pictures wait for both lists'
-// reference rows, so the pictures must depend neither on the workers nor on the run.
+// B pictures at every worker count: rows of B pictures wait for both lists' reference rows,
+// so the pictures must not depend on the workers.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "h264_intra_support.h"
-#include "qv_cpu_features/qv_cpu_type.h"
-#ifdef QV_H264_FORCED_MASK_ONLY
-#include "qv_test_system/kernel_harness.h"
-#endif
 #include "qv_test_system/codec_fixture.h"
 
 namespace {
@@ -30,11 +25,6 @@ struct Case {
 TEST(H264BWorkers, EveryWorkerCountGivesFfmpegsPictures) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
-#ifdef QV_H264_FORCED_MASK_ONLY
-    // The processor's own kernels run in qv_h264_b_workers_test.
-    if (qvts::forced_cpu_mask() == eCpu_UNKNOWN)
-        GTEST_SKIP() << "runs under --cpu-mask only";
-#endif
     const Case cases[] = {
         {"slices_cif", 352, 288, 12, "--slices 4 --direct auto --partitions all"},
         {"temporal_qcif", 176, 144, 16, "--direct temporal --weightb --slice-max-mbs 30"},

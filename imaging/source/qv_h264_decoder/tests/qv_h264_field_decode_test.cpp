@@ -14,10 +14,8 @@
 #include "h264_header_rewriter.h"
 #include "h264_intra_support.h"
 #include "h264_trace_headers.h"
-#include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_h264_decoder/CH264FusionCore.h"
 #include "qv_test_system/codec_fixture.h"
-#include "qv_test_system/kernel_harness.h"
 
 using namespace QuovantSoftware;
 
@@ -48,11 +46,6 @@ protected:
 TEST_P(H264FieldDecode, RelabelledFieldPairsEqualFfmpeg) {
     if (!qvts::HaveProgram("x264") || !qvts::HaveProgram("ffmpeg"))
         GTEST_SKIP() << "x264 or ffmpeg missing";
-#ifdef QV_H264_FORCED_MASK_ONLY
-    // The cases again, in qv_h264_field_decode_reference_test, with the reference rows forced.
-    if (qvts::forced_cpu_mask() == eCpu_UNKNOWN)
-        GTEST_SKIP() << "runs under --cpu-mask only";
-#endif
     const FieldCase& c = GetParam();
     qvts::FixtureSource src;
     src.width = c.width;

@@ -552,9 +552,6 @@ Scenario BuildMixed(const h264test::CavlcCodeTables& t, uint32_t seed, int first
 
 class H264MbaffCrafted : public h264test::CraftedPicturesTest {
 protected:
-    // The processor's own kernels run in qv_h264_mbaff_crafted_test.
-    H264MbaffCrafted() : CraftedPicturesTest(h264test::kForcedMaskOnly) {}
-
     // Our decode at 1, 2, 3 and 8 workers: no error, ffmpeg's pictures.
     void ExpectFfmpegsPictures(const Scenario& s, const char* name, size_t pictures) {
         const std::vector<Picture> peer =

@@ -12,26 +12,13 @@
 
 #include "h264_header_rewriter.h"
 #include "h264_intra_support.h"
-#include "qv_cpu_features/qv_cpu_type.h"
-#ifdef QV_H264_FORCED_MASK_ONLY
-#include "qv_test_system/kernel_harness.h"
-#endif
 #include "qv_test_system/codec_fixture.h"
 
 namespace {
 
 using h264test::Picture;
 
-// The peers, and in the forced-mask program (the reference rows) its forced mask: the
-// processor's own kernels run in qv_h264_mbaff_deblocking_test.
 bool HavePeers() { return qvts::HaveProgram("x264") && qvts::HaveProgram("ffmpeg"); }
-bool ThisProgramRuns() {
-#ifdef QV_H264_FORCED_MASK_ONLY
-    return qvts::forced_cpu_mask() != eCpu_UNKNOWN;
-#else
-    return true;
-#endif
-}
 
 struct FilteredCase {
     const char* name;
@@ -87,8 +74,6 @@ class H264MbaffFiltered : public ::testing::TestWithParam<FilteredCase> {};
 TEST_P(H264MbaffFiltered, EveryWorkerCountGivesFfmpegsPictures) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
-    if (!ThisProgramRuns())
-        GTEST_SKIP() << "runs under --cpu-mask only";
     const FilteredCase& c = GetParam();
     qvts::TempDir dir;
     qvts::FixtureSource src;
@@ -148,8 +133,6 @@ INSTANTIATE_TEST_SUITE_P(X264, H264MbaffFiltered, ::testing::ValuesIn(kCases),
 TEST(H264MbaffFiltered, RewrittenSliceFiltersGiveFfmpegsPictures) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
-    if (!ThisProgramRuns())
-        GTEST_SKIP() << "runs under --cpu-mask only";
     qvts::TempDir dir;
     for (const bool alternate : {false, true}) {
         for (const char* layout : {"--slice-max-mbs 7", "--slices 3"}) {

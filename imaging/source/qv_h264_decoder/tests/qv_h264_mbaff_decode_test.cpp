@@ -15,10 +15,6 @@
 #include <vector>
 
 #include "h264_intra_support.h"
-#include "qv_cpu_features/qv_cpu_type.h"
-#ifdef QV_H264_FORCED_MASK_ONLY
-#include "qv_test_system/kernel_harness.h"
-#endif
 #include "qv_test_system/codec_fixture.h"
 
 namespace {
@@ -100,11 +96,6 @@ class H264MbaffDecode : public ::testing::TestWithParam<MbaffCase> {};
 TEST_P(H264MbaffDecode, EveryWorkerCountGivesFfmpegsPictures) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
-#ifdef QV_H264_FORCED_MASK_ONLY
-    // The processor's own kernels run in qv_h264_mbaff_decode_test.
-    if (qvts::forced_cpu_mask() == eCpu_UNKNOWN)
-        GTEST_SKIP() << "runs under --cpu-mask only";
-#endif
     const MbaffCase& c = GetParam();
     qvts::TempDir dir;
     qvts::FixtureSource src;
@@ -178,9 +169,6 @@ INSTANTIATE_TEST_SUITE_P(X264, H264MbaffDecode, ::testing::ValuesIn(kCases),
 void RunDamage(bool cabac) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
-#ifdef QV_H264_FORCED_MASK_ONLY
-    GTEST_SKIP() << "runs with the processor's own kernels only";
-#endif
     constexpr int kWidth = 64;
     constexpr int kHeight = 64;
     qvts::TempDir dir;
@@ -283,9 +271,6 @@ size_t LeadingPairRows(const Picture& a, const Picture& b, int width, int height
 void RunPairRowDamage(bool cabac) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
-#ifdef QV_H264_FORCED_MASK_ONLY
-    GTEST_SKIP() << "runs with the processor's own kernels only";
-#endif
     // Small enough for a slice of a few hundred bytes, decoded three times a byte.
     constexpr int kWidth = 32;
     constexpr int kHeight = 128;
