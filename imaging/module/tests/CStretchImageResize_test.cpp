@@ -192,11 +192,9 @@ TEST_F(StretchOverResize, UyvyDvcpro100WidthsByTheResizeAlone)
     }
 }
 
-// The program runs once per forced processor mask, each in its own process.
-// Under every mask the DV codecs' UYVY ratios and the 1:2 enlargement give
-// through the component exactly the bytes of each family's row 0, called
-// directly, so every mask gives the same bytes.
-TEST_F(StretchOverResize, UyvyRatiosGiveRowZerosBytesUnderTheForcedMask)
+// The DV codecs' UYVY ratios and the 1:2 enlargement give through the
+// component exactly the bytes of each family's row 0, called directly.
+TEST_F(StretchOverResize, UyvyRatiosGiveRowZerosBytes)
 {
     std::printf("processor type in force: 0x%x\n", static_cast<unsigned>(qvGetCpuType()));
     struct Case {

@@ -1,8 +1,8 @@
 // The deinterlacer component in process over the real filter and its rows:
 // three UYVY 1920 x 1080 frames, top field first, in mode 0, give for the
 // first and the second field the frames of the band entry point run with
-// the reference rows. The test runs once per forced processor mask, each in
-// its own process, so every selectable row gives the component's frames.
+// the reference rows, whichever rows the processor selects (each row
+// against the reference under every mask is the kernel check's).
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -31,9 +31,8 @@ qv_test(NAME QVConvertImageDeepColour_test
   SRCS ${CMAKE_CURRENT_LIST_DIR}/CConvertImageDeepColour_test.cpp
   DEPS qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion imaging_stubs qvtestsystem
        PkgConfig::QV_CVI_AVCODEC)
-# The deinterlacer component over the real filter and rows, once more per
-# forced processor mask, each in its own process.
-qv_add_kernel_gtest(CVideoDeinterlacerYadif_test THREADS
+# The deinterlacer component over the real filter and rows.
+qv_add_kernel_gtest(CVideoDeinterlacerYadif_test THREADS NO_FORCED_MASKS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CVideoDeinterlacerYadif_test.cpp
   LIBRARIES qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion
             imaging_stubs qvtestsystem)

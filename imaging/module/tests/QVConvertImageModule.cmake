@@ -71,8 +71,10 @@ qv_test(NAME QVConvertImageClasses_test
 # The stand-ins fail and the fakes record: what the module and the
 # component tests rely on.
 # The stretch component in process over the real resize, the converter a
-# recording fake; once more per forced processor mask, each in its own process.
+# recording fake; the case that checks the row a table-driven family
+# resolves to once more per forced processor mask, each in its own process.
 qv_add_kernel_gtest(CStretchImageResize_test
+  FORCED_FILTER StretchOverResize.BgraThirdWidthIsTheAreaMean
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CStretchImageResize_test.cpp
   LIBRARIES qvconvertimage_objects imaging_fakes_real_resize qv_image_resize qvtestsystem)
 

@@ -5,8 +5,7 @@
 // macroblocks in the standard's order (pairs in raster order, top before bottom), addresses
 // each edge's p and q samples as 8.7.1 does for frame and field macroblocks (the top edge of a
 // frame macroblock under a field pair once per field), takes bS from the macroblocks that hold
-// p0 and q0 (8.7.2.1) and filters line by line (8.7.2.2 to 8.7.2.4). The program runs once per
-// processor mask, so every row of the horizontal luma and chroma kernels takes part.
+// p0 and q0 (8.7.2.1) and filters line by line (8.7.2.2 to 8.7.2.4).
 #include <gtest/gtest.h>
 
 #include <cstdlib>

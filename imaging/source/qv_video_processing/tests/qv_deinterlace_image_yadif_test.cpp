@@ -351,9 +351,8 @@ TEST(YadifDrivers, ModeTwoIgnoresTheRowsTwoAway)
     }
 }
 
-// Whatever rows the process selected (the test runs once per forced
-// processor mask, each in its own process), every format's frames are the
-// reference rows' frames: noise and moving content, both modes, kept
+// The rows the process selected give every format the reference rows'
+// frames: noise and moving content, both modes, kept
 // fields and structures, narrow, odd and frame widths.
 TEST(YadifDrivers, SelectedRowsGiveTheReferenceFrames)
 {

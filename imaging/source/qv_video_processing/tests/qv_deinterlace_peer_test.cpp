@@ -320,8 +320,7 @@ TEST(YadifPeer, ProductionDriversStayCloseOnSmoothMotion)
                                                       mode < 2 ? 1u : 0u),
                               QV_STATUS_OK);
                     // The rows this process selected give the reference
-                    // rows' frame, so every processor mask's run holds the
-                    // same frame against the peer.
+                    // rows' frame, which is held against the peer.
                     Picture byReference = pics[1];
                     {
                         const yadif_tests::ReferenceRows referenceRows;
