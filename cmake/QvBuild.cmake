@@ -70,6 +70,13 @@ endfunction()
 # builds every executable that carries the label. The cases whose names
 # match LONG are the exhaustive ones that need minutes of a core under the
 # sanitizers (qv_discovered_case_properties).
+
+# What every test registration gives its program's environment: the build
+# tree's fixture cache, where the peer tools' outputs (x264 streams, ffmpeg
+# encodes and decodes) are made once and then read by every program
+# (qv_test_system/fixture_cache.h). One variable only: a list would not
+# survive the case discovery.
+set(QV_TEST_ENVIRONMENT QV_FIXTURE_CACHE_DIR=${CMAKE_BINARY_DIR}/fixture-cache)
 add_custom_target(qv_threads_tests)
 
 # qv_discovered_case_properties(<target> LABELS <label> ... [LONG <regex>]
@@ -134,7 +141,7 @@ function(qv_add_gtest target)
   gtest_discover_tests(${target}
     TEST_FILTER -*.DISABLED_*:DISABLED_*
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${first_label} TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
+    PROPERTIES LABELS ${first_label} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT ${QV_TEST_ENVIRONMENT} ${ARG_PROPERTIES})
   set(labels ${ARG_LABEL})
   if(ARG_THREADS)
     list(APPEND labels threads)

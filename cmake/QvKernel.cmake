@@ -63,7 +63,7 @@ function(qv_add_kernel_gtest target)
   gtest_discover_tests(${target}
     ${plain_filter}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${first_label} TIMEOUT ${ARG_TIMEOUT})
+    PROPERTIES LABELS ${first_label} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT ${QV_TEST_ENVIRONMENT})
   set(plain_labels ${labels})
   if(ARG_THREADS)
     list(APPEND plain_labels threads)
@@ -82,7 +82,7 @@ function(qv_add_kernel_gtest target)
   foreach(mask ${ARG_MASKS} ${ARG_EXTRA_MASKS})
     add_test(NAME ${target}.cpu_mask_${mask} COMMAND ${target} --cpu-mask=${mask} ${filter})
     set_tests_properties(${target}.cpu_mask_${mask} PROPERTIES
-      LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77)
+      LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77 ENVIRONMENT ${QV_TEST_ENVIRONMENT})
   endforeach()
 endfunction()
 

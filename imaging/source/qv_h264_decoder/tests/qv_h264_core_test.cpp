@@ -2,6 +2,8 @@
 // parameter-set replacement, the DPB size rule, ordinals, the memory pool and the output order.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "h264_header_writer.h"
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
@@ -395,15 +397,19 @@ TEST(H264Core, ScalingListsEqualTheEncodersMatrices) {
             file += std::to_string(lists[l][i]) + (i + 1 < n ? "," : "\n");
     }
     const std::string path = (dir.path() / "lists.cfg").string();
-    ASSERT_EQ(qvts::RunCommand("printf '%s' " + qvts::ShellQuote(file) + " > " + qvts::ShellQuote(path)).exitCode, 0);
+    std::ofstream(path, std::ios::binary) << file;
     qvts::FixtureSource src;
     src.frames = 2;
     struct Case {
         std::string options;
         bool fromFile;
     };
-    for (const Case& c : {Case{"--cqmfile " + qvts::ShellQuote(path), true}, Case{"--cqm jvt", false}}) {
-        const qvts::CodecFixture f = qvts::MakeX264Fixture(dir, "s", src, c.options);
+    // The list file is an input of the encoder, so the cache keys it by its contents.
+    for (const Case& c : {Case{"--cqmfile {in0}", true}, Case{"--cqm jvt", false}}) {
+        qvts::FixtureCommand command = qvts::X264FixtureCommand(src, "", c.options);
+        if (c.fromFile)
+            command.inputs = {path};
+        const qvts::CodecFixture f = qvts::CachedStreamFixture(dir, "s", command);
         ASSERT_TRUE(f.ok()) << f.error;
         AssemblingCore core;
         const H264_PIC_PARAM_SET_EXT* pps = FirstPps(core, f);

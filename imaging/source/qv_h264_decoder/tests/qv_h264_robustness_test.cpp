@@ -556,7 +556,7 @@ TEST_F(H264Concealment, CabacMbaffVectorsBeyondTheLevelAgreeAtEveryWorkerCount) 
         src.rate = "50";  // two moments a frame
         // x264 keeps its vectors within the level it writes: 4.1's range until the SPS says 1.0.
         const qvts::CodecFixture fx = h264test::MakeFilteredX264Stream(
-            dir, std::string("mbaff_") + c.name, src, qvts::ShellQuote(filter),
+            dir, std::string("mbaff_") + c.name, src, filter,
             std::string("--me esa --merange 256 --subme 2 --ref 1 --level 4.1 ") + c.options);
         ASSERT_TRUE(fx.ok()) << fx.error;
         const h264test::RewrittenStream level10 =

@@ -1,4 +1,4 @@
-// Test-only codec fixtures made by the peer encoders at test time.
+// Test-only codec fixtures made by the peer encoders, once per build tree (fixture_cache.h).
 #include "qv_test_system/codec_fixture.h"
 
 #include <unistd.h>
@@ -12,7 +12,8 @@
 
 namespace qvts {
 
-TempDir::TempDir() {
+TempDir::TempDir()
+{
     const char* base = std::getenv("TMPDIR");
     std::string templ = std::string(base && *base ? base : "/tmp") + "/qvfixture.XXXXXX";
     std::vector<char> buf(templ.begin(), templ.end());
@@ -21,13 +22,15 @@ TempDir::TempDir() {
         m_path = buf.data();
 }
 
-TempDir::~TempDir() {
+TempDir::~TempDir()
+{
     std::error_code ec;
     if (!m_path.empty())
         std::filesystem::remove_all(m_path, ec);
 }
 
-CommandResult RunCommand(const std::string& commandLine) {
+CommandResult RunCommand(const std::string& commandLine)
+{
     CommandResult result;
     FILE* pipe = popen(commandLine.c_str(), "r");
     if (pipe == nullptr)
@@ -41,11 +44,24 @@ CommandResult RunCommand(const std::string& commandLine) {
     return result;
 }
 
-bool HaveProgram(const std::string& name) {
-    return RunCommand("command -v " + ShellQuote(name) + " >/dev/null 2>&1").exitCode == 0;
+CommandResult CachedPeerRun(const std::vector<std::string>& words, const std::filesystem::path& file, bool withStderr)
+{
+    FixtureCommand command;
+    command.stages = {words};
+    command.inputs = {file};
+    command.extension = "log";
+    command.mergeStderr = withStderr;
+    const CachedFile made = CachedFixture(command);
+    CommandResult result;
+    result.exitCode = made.ok() ? 0 : 1;
+    result.output = made.ok() ? std::string(made.bytes.begin(), made.bytes.end()) : made.error;
+    return result;
 }
 
-std::string ShellQuote(const std::string& word) {
+bool HaveProgram(const std::string& name) { return !FindProgram(name).empty(); }
+
+std::string ShellQuote(const std::string& word)
+{
     std::string q = "'";
     for (char c : word) {
         if (c == '\'')
@@ -58,105 +74,119 @@ std::string ShellQuote(const std::string& word) {
 
 namespace {
 
-std::string SourceCommand(const FixtureSource& s) {
-    std::ostringstream cmd;
-    cmd << "ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i testsrc2=size=" << s.width << "x" << s.height
-        << ":rate=" << s.rate << " -frames:v " << s.frames << " -pix_fmt " << s.pixelFormat;
-    return cmd.str();
+std::vector<std::string> SourceArgs(const FixtureSource& s)
+{
+    return {"ffmpeg",
+            "-nostdin",
+            "-hide_banner",
+            "-loglevel",
+            "error",
+            "-f",
+            "lavfi",
+            "-i",
+            "testsrc2=size=" + std::to_string(s.width) + "x" + std::to_string(s.height) + ":rate=" + s.rate,
+            "-frames:v",
+            std::to_string(s.frames),
+            "-pix_fmt",
+            s.pixelFormat};
 }
 
-CodecFixture Finish(CodecFixture f, const std::string& commandLine) {
-    const CommandResult r = RunCommand(commandLine + " 2>&1");
-    if (r.exitCode != 0) {
-        f.error = commandLine + ": " + r.output;
+void Append(std::vector<std::string>& to, const std::vector<std::string>& words)
+{
+    to.insert(to.end(), words.begin(), words.end());
+}
+
+} // namespace
+
+CodecFixture CachedStreamFixture(const TempDir& dir, const std::string& name, const FixtureCommand& command)
+{
+    CodecFixture f;
+    f.file = dir.path() / (name + ".264");
+    const CachedFile made = CachedFixture(command);
+    if (!made.ok()) {
+        f.error = made.error;
         return f;
     }
-    std::ifstream in(f.file, std::ios::binary);
-    f.stream.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    f.packetSizes = FfmpegPacketSizes(f.file);
+    f.stream = made.bytes;
+    std::ofstream(f.file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(f.stream.data()), static_cast<std::streamsize>(f.stream.size()));
+    f.packetSizes = FfmpegPacketSizes(made.file);
     size_t total = 0;
     for (size_t s : f.packetSizes)
         total += s;
     if (f.stream.empty() || total != f.stream.size())
-        f.error = "packet sizes of " + f.file.string() + " do not add up to the stream size";
+        f.error = "packet sizes of " + made.file.string() + " do not add up to the stream size";
     return f;
 }
 
-}  // namespace
+FixtureCommand X264FixtureCommand(const FixtureSource& source, const std::string& filter,
+                                  const std::string& x264Options)
+{
+    std::vector<std::string> feed = SourceArgs(source);
+    if (!filter.empty())
+        Append(feed, {"-vf", filter});
+    Append(feed, {"-f", "yuv4mpegpipe", "-"});
+    std::vector<std::string> x264 = {"x264", "--quiet", "--threads", "1", "--demuxer", "y4m"};
+    Append(x264, SplitWords(x264Options));
+    Append(x264, {"-o", kFixtureOutput, "-"});
+    FixtureCommand command;
+    command.stages = {feed, x264};
+    command.extension = "264";
+    return command;
+}
 
 CodecFixture MakeX264Fixture(const TempDir& dir, const std::string& name, const FixtureSource& source,
-                             const std::string& x264Options) {
-    CodecFixture f;
-    f.file = dir.path() / (name + ".264");
-    const std::string cmd = SourceCommand(source) + " -f yuv4mpegpipe - | x264 --quiet --threads 1 --demuxer y4m " +
-                            x264Options + " -o " + ShellQuote(f.file.string()) + " -";
-    return Finish(std::move(f), cmd);
+                             const std::string& x264Options)
+{
+    return CachedStreamFixture(dir, name, X264FixtureCommand(source, "", x264Options));
 }
 
 CodecFixture MakeFfmpegX264Fixture(const TempDir& dir, const std::string& name, const FixtureSource& source,
-                                   const std::string& x264Params) {
-    CodecFixture f;
-    f.file = dir.path() / (name + ".264");
-    const std::string cmd = SourceCommand(source) + " -c:v libx264 -threads 1 -x264-params " + ShellQuote(x264Params) +
-                            " -f h264 -y " + ShellQuote(f.file.string());
-    return Finish(std::move(f), cmd);
+                                   const std::string& x264Params)
+{
+    std::vector<std::string> args = SourceArgs(source);
+    Append(args, {"-c:v", "libx264", "-threads", "1", "-x264-params", x264Params, "-f", "h264", "-y", kFixtureOutput});
+    FixtureCommand command;
+    command.stages = {args};
+    command.extension = "264";
+    return CachedStreamFixture(dir, name, command);
 }
 
-std::string FfmpegFixtureCommand(const FfmpegFixtureRequest& r, const std::filesystem::path& out) {
-    std::ostringstream cmd;
-    cmd << "ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i " << r.source << "=size=" << r.width << "x"
-        << r.height << ":rate=" << r.rate << " -frames:v " << r.frames;
+std::vector<std::string> FfmpegFixtureArgs(const FfmpegFixtureRequest& r)
+{
+    std::vector<std::string> args = {"ffmpeg",
+                                     "-nostdin",
+                                     "-hide_banner",
+                                     "-loglevel",
+                                     "error",
+                                     "-f",
+                                     "lavfi",
+                                     "-i",
+                                     r.source + "=size=" + std::to_string(r.width) + "x" + std::to_string(r.height) +
+                                         ":rate=" + r.rate,
+                                     "-frames:v",
+                                     std::to_string(r.frames)};
     if (!r.filters.empty())
-        cmd << " -vf " << ShellQuote(r.filters);
-    cmd << " -pix_fmt " << r.pixelFormat << " " << r.encoderOptions << " -y " << ShellQuote(out.string());
-    return cmd.str();
+        Append(args, {"-vf", r.filters});
+    Append(args, {"-pix_fmt", r.pixelFormat});
+    Append(args, SplitWords(r.encoderOptions));
+    Append(args, {"-y", kFixtureOutput});
+    return args;
 }
 
-std::filesystem::path FixtureCacheDir() {
-    if (const char* dir = std::getenv("QV_FIXTURE_CACHE_DIR"); dir && *dir)
-        return dir;
-#ifdef QV_FIXTURE_CACHE_DIR
-    return QV_FIXTURE_CACHE_DIR;
-#else
-    return std::filesystem::temp_directory_path() / "qv_test_fixtures";
-#endif
-}
-
-CodecFixture MakeFfmpegFixture(const FfmpegFixtureRequest& request) {
+CodecFixture MakeFfmpegFixture(const FfmpegFixtureRequest& request)
+{
     CodecFixture f;
-    // The key leaves the output path out: the same request always names the same file.
-    const std::string key = FfmpegFixtureCommand(request, "OUT");
-    uint64_t hash = 1469598103934665603ull;  // FNV-1a
-    for (unsigned char c : key)
-        hash = (hash ^ c) * 1099511628211ull;
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
-    const std::filesystem::path dir = FixtureCacheDir();
-    f.file = dir / (std::string(name) + "." + request.extension);
-    std::error_code ec;
-    if (!std::filesystem::exists(f.file, ec)) {
-        if (!HaveProgram("ffmpeg")) {
-            f.error = "ffmpeg is not installed";
-            return f;
-        }
-        std::filesystem::create_directories(dir, ec);
-        const std::filesystem::path temp =
-            dir / (std::string(name) + ".tmp" + std::to_string(getpid()) + "." + request.extension);
-        const std::string cmd = FfmpegFixtureCommand(request, temp);
-        const CommandResult r = RunCommand(cmd + " 2>&1");
-        if (r.exitCode != 0) {
-            std::filesystem::remove(temp, ec);
-            f.error = cmd + ": " + r.output;
-            return f;
-        }
-        std::filesystem::rename(temp, f.file, ec);
-        if (ec) {
-            f.error = "cannot keep " + temp.string() + ": " + ec.message();
-            return f;
-        }
+    FixtureCommand command;
+    command.stages = {FfmpegFixtureArgs(request)};
+    command.extension = request.extension;
+    const CachedFile made = CachedFixture(command);
+    if (!made.ok()) {
+        f.error = made.error;
+        return f;
     }
-    std::ifstream in(f.file, std::ios::binary);
-    f.stream.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    f.file = made.file;
+    f.stream = made.bytes;
     if (f.stream.empty())
         f.error = f.file.string() + " is empty";
     else if (request.packets)
@@ -164,13 +194,18 @@ CodecFixture MakeFfmpegFixture(const FfmpegFixtureRequest& request) {
     return f;
 }
 
-std::vector<size_t> FfmpegPacketSizes(const std::filesystem::path& file) {
-    const CommandResult r = RunCommand("ffmpeg -nostdin -hide_banner -loglevel error -i " + ShellQuote(file.string()) +
-                                       " -c copy -f framecrc - 2>/dev/null");
+std::vector<size_t> FfmpegPacketSizes(const std::filesystem::path& file)
+{
+    FixtureCommand command;
+    command.stages = {{"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-i", "{in0}", "-c", "copy", "-f",
+                       "framecrc", "-"}};
+    command.inputs = {file};
+    command.extension = "framecrc";
+    const CachedFile r = CachedFixture(command);
     std::vector<size_t> sizes;
-    if (r.exitCode != 0)
+    if (!r.ok())
         return sizes;
-    std::istringstream lines(r.output);
+    std::istringstream lines(std::string(r.bytes.begin(), r.bytes.end()));
     std::string line;
     while (std::getline(lines, line)) {
         if (line.empty() || line[0] == '#')
@@ -187,29 +222,45 @@ std::vector<size_t> FfmpegPacketSizes(const std::filesystem::path& file) {
 }
 
 CodecFixture FfmpegEncodeRawPicture(const std::vector<uint8_t>& picture, const std::string& pixelFormat, int width,
-                                    int height, const std::string& rate, const std::string& outputOptions) {
+                                    int height, const std::string& rate, const std::string& outputOptions)
+{
     CodecFixture f;
     TempDir dir;
     const auto in = dir.path() / "in.raw";
-    f.file = dir.path() / "out";
     {
         std::ofstream out(in, std::ios::binary);
         out.write(reinterpret_cast<const char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
     }
-    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -f rawvideo -pix_fmt " + pixelFormat +
-                            " -s " + std::to_string(width) + "x" + std::to_string(height) + " -r " + rate + " -i " +
-                            ShellQuote(in.string()) + " " + outputOptions + " -y " + ShellQuote(f.file.string()) +
-                            " 2>&1";
-    const CommandResult r = RunCommand(cmd);
-    if (r.exitCode != 0) {
-        f.error = cmd + ": " + r.output;
+    std::vector<std::string> args = {"ffmpeg",
+                                     "-nostdin",
+                                     "-hide_banner",
+                                     "-loglevel",
+                                     "error",
+                                     "-f",
+                                     "rawvideo",
+                                     "-pix_fmt",
+                                     pixelFormat,
+                                     "-s",
+                                     std::to_string(width) + "x" + std::to_string(height),
+                                     "-r",
+                                     rate,
+                                     "-i",
+                                     "{in0}"};
+    Append(args, SplitWords(outputOptions));
+    Append(args, {"-y", kFixtureOutput});
+    FixtureCommand command;
+    command.stages = {args};
+    command.inputs = {in};
+    const CachedFile made = CachedFixture(command);
+    if (!made.ok()) {
+        f.error = made.error;
         return f;
     }
-    std::ifstream stream(f.file, std::ios::binary);
-    f.stream.assign(std::istreambuf_iterator<char>(stream), {});
+    f.file = made.file;
+    f.stream = made.bytes;
     if (f.stream.empty())
-        f.error = cmd + ": no output";
+        f.error = DescribeCommand(command.stages) + ": no output";
     return f;
 }
 
-}  // namespace qvts
+} // namespace qvts

@@ -69,7 +69,7 @@ TEST(CodecFixtureCache, OneFilePerCommandLineMadeOnce)
     size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
         EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << "no temporary file left";
-        ++files;
+        files += e.path().extension() == ".jpg";
     }
     EXPECT_EQ(files, 2u);
     r.encoderOptions = "-c:v no_such_encoder";

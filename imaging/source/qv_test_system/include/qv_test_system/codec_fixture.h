@@ -1,6 +1,7 @@
-// Test-only: small codec streams made at test time by the peer encoders (x264, ffmpeg's
-// libx264) from ffmpeg's testsrc2 pattern, into a private temporary folder. Nothing generated is
-// ever written into the source tree.
+// Test-only: small codec streams made by the peer encoders (x264, ffmpeg's libx264) from
+// ffmpeg's lavfi patterns, once per build tree in the fixture cache (fixture_cache.h) and then
+// read by every test program that asks for them. Nothing generated is ever written into the
+// source tree.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "qv_test_system/fixture_cache.h"
 
 namespace qvts {
 
@@ -29,8 +32,17 @@ struct CommandResult {
     std::string output;  // standard output, and standard error when the command redirects it
 };
 
-// Runs a shell command line built by the test itself (never from outside input).
+// Runs a shell command line built by the test itself (never from outside input), every path in
+// it through ShellQuote. Peer runs whose output depends only on their arguments and inputs go
+// through CachedFixture instead.
 CommandResult RunCommand(const std::string& commandLine);
+
+// A peer's report on one file, which depends only on the file's contents and the words
+// (ffprobe's fields, ffmpeg's debug log): the words, "{in0}" standing for the file, run once
+// per build tree through CachedFixture. The output is the standard output, and the standard
+// error too withStderr. exitCode 0 and the output, or 1 and what failed.
+CommandResult CachedPeerRun(const std::vector<std::string>& words, const std::filesystem::path& file,
+                            bool withStderr);
 
 // True when the program is found on PATH.
 bool HaveProgram(const std::string& name);
@@ -54,8 +66,16 @@ struct FixtureSource {
     std::string pixelFormat = "yuv420p";  // format of the frames handed to the encoder
 };
 
-// ffmpeg's testsrc2 as y4m piped into `x264 --threads 1 --demuxer y4m <x264Options>`; the
-// stream is cut at ffmpeg's packet sizes (`-c copy -f framecrc`).
+// The cached stream of command copied into dir as name.264 (callers may edit or rewrite it
+// there), cut at ffmpeg's packet sizes; an error unless the packets add up to the stream.
+CodecFixture CachedStreamFixture(const TempDir& dir, const std::string& name, const FixtureCommand& command);
+
+// ffmpeg's testsrc2 of source (under the -vf filter unless it is empty) as y4m piped into
+// `x264 --threads 1 --demuxer y4m <x264Options>`, the options cut at blanks.
+FixtureCommand X264FixtureCommand(const FixtureSource& source, const std::string& filter,
+                                  const std::string& x264Options);
+
+// X264FixtureCommand's stream without a filter, through CachedStreamFixture.
 CodecFixture MakeX264Fixture(const TempDir& dir, const std::string& name, const FixtureSource& source,
                              const std::string& x264Options);
 
@@ -79,25 +99,22 @@ struct FfmpegFixtureRequest {
     bool packets = false;        // also find ffmpeg's packet sizes
 };
 
-// The command line that makes the request's file at out.
-std::string FfmpegFixtureCommand(const FfmpegFixtureRequest& request, const std::filesystem::path& out);
+// The ffmpeg arguments that make the request's file at kFixtureOutput; the encoder options are
+// cut at blanks.
+std::vector<std::string> FfmpegFixtureArgs(const FfmpegFixtureRequest& request);
 
-// The folder where MakeFfmpegFixture keeps its files: $QV_FIXTURE_CACHE_DIR, else the build
-// tree's test_fixtures folder.
-std::filesystem::path FixtureCacheDir();
-
-// The request's file, made once per distinct command line and then read from the cache folder
-// (named by a hash of the command line, written under a temporary name and renamed, so that
-// tests running at once never see half a file). A missing ffmpeg gives an error that says so.
+// The request's file, straight from the fixture cache (file names the entry, which is only ever
+// read). A missing ffmpeg gives an error that says so.
 CodecFixture MakeFfmpegFixture(const FfmpegFixtureRequest& request);
 
-// Packet sizes ffmpeg finds in a stream file, in order; empty on failure.
+// Packet sizes ffmpeg finds in a stream file, in order (cached by the file's contents); empty on
+// failure.
 std::vector<size_t> FfmpegPacketSizes(const std::filesystem::path& file);
 
 // ffmpeg's encode of one raw picture given as bytes (its ffmpeg pixel format,
 // width x height, rate) with outputOptions after the input, e.g.
-// "-pix_fmt yuv422p -c:v dvvideo -f dv". The stream in `stream`; a failure
-// in `error` (ffmpeg's output included).
+// "-pix_fmt yuv422p -c:v dvvideo -f dv", cached by the picture's bytes. The stream in
+// `stream`; a failure in `error` (ffmpeg's output included).
 CodecFixture FfmpegEncodeRawPicture(const std::vector<uint8_t>& picture, const std::string& pixelFormat, int width,
                                     int height, const std::string& rate, const std::string& outputOptions);
 
