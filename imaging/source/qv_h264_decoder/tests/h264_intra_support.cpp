@@ -234,17 +234,25 @@ void ExpectEverySliceEndsWithItsLastMacroblock(const std::vector<uint8_t>& strea
     }
 }
 
-std::vector<Picture> FfmpegRawFrames(const qvts::TempDir& dir, const std::filesystem::path& file, const std::string& pixFmt,
+std::vector<Picture> FfmpegRawFrames(const qvts::TempDir&, const std::filesystem::path& file, const std::string& pixFmt,
                                      size_t frameBytes, const std::string& inputOptions) {
-    const std::string out = (dir.path() / (file.stem().string() + ".yuv")).string();
-    const qvts::CommandResult r =
-        qvts::RunCommand("ffmpeg -v error -threads 1 " + inputOptions + " -i " + qvts::ShellQuote(file.string()) +
-                         " -fps_mode passthrough -f rawvideo -pix_fmt " + pixFmt + " -y " + qvts::ShellQuote(out) + " 2>&1");
+    std::vector<std::string> args = {"ffmpeg", "-nostdin", "-v", "error", "-threads", "1"};
+    for (const std::string& w : qvts::SplitWords(inputOptions))
+        args.push_back(w);
+    for (const char* w : {"-i", "{in0}", "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt"})
+        args.push_back(w);
+    args.push_back(pixFmt);
+    args.push_back("-y");
+    args.push_back(qvts::kFixtureOutput);
+    qvts::FixtureCommand command;
+    command.stages = {args};
+    command.inputs = {file};
+    command.extension = "yuv";
+    const qvts::CachedFile decoded = qvts::CachedFixture(command);
     std::vector<Picture> frames;
-    if (r.exitCode != 0)
+    if (!decoded.ok())
         return frames;
-    std::ifstream in(out, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t>& bytes = decoded.bytes;
     for (size_t o = 0; o + frameBytes <= bytes.size(); o += frameBytes)
         frames.emplace_back(bytes.begin() + ptrdiff_t(o), bytes.begin() + ptrdiff_t(o + frameBytes));
     return frames;
@@ -253,27 +261,9 @@ std::vector<Picture> FfmpegRawFrames(const qvts::TempDir& dir, const std::filesy
 qvts::CodecFixture MakeFilteredX264Stream(const qvts::TempDir& dir, const std::string& name,
                                           const qvts::FixtureSource& src, const std::string& filter,
                                           const std::string& x264Options) {
-    qvts::CodecFixture f;
-    f.file = dir.path() / (name + ".264");
-    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -f lavfi -i testsrc2=size=" +
-                            std::to_string(src.width) + "x" + std::to_string(src.height) + ":rate=" + src.rate +
-                            " -vf " + filter + " -frames:v " + std::to_string(src.frames) +
-                            " -pix_fmt yuv420p -f yuv4mpegpipe - | x264 --quiet --no-progress --threads 1 --demuxer "
-                            "y4m " + x264Options + " -o " + qvts::ShellQuote(f.file.string()) + " - 2>&1";
-    const qvts::CommandResult r = qvts::RunCommand(cmd);
-    if (r.exitCode != 0) {
-        f.error = cmd + ": " + r.output;
-        return f;
-    }
-    std::ifstream in(f.file, std::ios::binary);
-    f.stream.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    f.packetSizes = qvts::FfmpegPacketSizes(f.file);
-    size_t total = 0;
-    for (size_t p : f.packetSizes)
-        total += p;
-    if (f.stream.empty() || total != f.stream.size())
-        f.error = "packet sizes of " + f.file.string() + " do not add up to the stream size";
-    return f;
+    qvts::FixtureSource yuv420 = src;
+    yuv420.pixelFormat = "yuv420p";
+    return qvts::CachedStreamFixture(dir, name, qvts::X264FixtureCommand(yuv420, filter, x264Options));
 }
 
 std::vector<Picture> FfmpegYuv420Of(const qvts::TempDir& dir, const std::string& name, const std::vector<uint8_t>& stream,

@@ -9,19 +9,24 @@
 namespace h264test {
 
 std::vector<TraceSection> TraceHeaders(const std::filesystem::path& file, std::string* error) {
-    const qvts::CommandResult r =
-        qvts::RunCommand("ffmpeg -nostdin -nostats -hide_banner -loglevel info -i " + qvts::ShellQuote(file.string()) +
-                         " -c:v copy -bsf:v trace_headers -f null - 2>&1");
+    // The trace is ffmpeg's log: its standard error is the entry.
+    qvts::FixtureCommand command;
+    command.stages = {{"ffmpeg", "-nostdin", "-nostats", "-hide_banner", "-loglevel", "info", "-i", "{in0}", "-c:v",
+                       "copy", "-bsf:v", "trace_headers", "-f", "null", "-"}};
+    command.inputs = {file};
+    command.extension = "trace";
+    command.mergeStderr = true;
+    const qvts::CachedFile r = qvts::CachedFixture(command);
     std::vector<TraceSection> sections;
-    if (r.exitCode != 0) {
+    if (!r.ok()) {
         if (error)
-            *error = r.output;
+            *error = r.error;
         return sections;
     }
     static const std::regex prefix(R"(^\[trace_headers @ 0x[0-9a-f]+\] (.*)$)");
     static const std::regex field(R"(^(\d+)\s+([A-Za-z0-9_]+)((?:\[\d+\])*)\s+([01]+) = (-?\d+)$)");
     static const std::regex subscript(R"(\[(\d+)\])");
-    std::istringstream lines(r.output);
+    std::istringstream lines(std::string(r.bytes.begin(), r.bytes.end()));
     std::string line;
     size_t packets = 0;
     while (std::getline(lines, line)) {

@@ -114,8 +114,10 @@ std::vector<Picture> PeerOf(const qvts::TempDir& dir, const std::string& name, c
     std::vector<Picture> peer =
         h264test::FfmpegRawFrames(dir, file, std::string(c422 ? "yuv422p" : "yuv420p") + (deep ? "10le" : ""),
                                   (c422 ? 2 * luma : luma * 3 / 2) * (deep ? 2 : 1), deep ? "-cpuflags 0" : "");
-    const qvts::CommandResult r = qvts::RunCommand("ffmpeg -nostdin -v error -threads 1 -err_detect explode -xerror -i " +
-                                                   qvts::ShellQuote(file.string()) + " -f rawvideo -y /dev/null 2>&1");
+    const qvts::CommandResult r = qvts::CachedPeerRun({"ffmpeg", "-nostdin", "-v", "error", "-threads", "1", "-err_detect",
+                                                       "explode", "-xerror", "-i", "{in0}", "-f", "rawvideo", "-y",
+                                                       "/dev/null"},
+                                                      file, true);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, "") << name;
     return peer;

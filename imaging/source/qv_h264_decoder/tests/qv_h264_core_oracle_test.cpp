@@ -19,8 +19,9 @@ namespace {
 bool HaveTools() { return qvts::HaveProgram("ffmpeg") && qvts::HaveProgram("ffprobe") && qvts::HaveProgram("x264"); }
 
 std::vector<int> FfprobeOrder(const std::filesystem::path& file) {
-    const qvts::CommandResult r = qvts::RunCommand("ffprobe -v error -threads 1 -show_frames -show_entries "
-                                                   "frame=coded_picture_number -of csv " + qvts::ShellQuote(file.string()));
+    const qvts::CommandResult r = qvts::CachedPeerRun({"ffprobe", "-v", "error", "-threads", "1", "-show_frames",
+                                                       "-show_entries", "frame=coded_picture_number", "-of", "csv", "{in0}"},
+                                                      file, false);
     std::vector<int> order;
     std::istringstream lines(r.output);
     for (std::string line; std::getline(lines, line);)
@@ -35,8 +36,9 @@ int32_t FfmpegPoc(int32_t poc) { return poc >= 32768 ? poc - 65536 : poc; }
 // The state ffmpeg prints after the marking of each reference picture: in the lines of a
 // reference slice, the last short-term and long-term lists, and the operations read.
 std::vector<h264test::MarkingState> FfmpegMarkings(const std::filesystem::path& file) {
-    const qvts::CommandResult r = qvts::RunCommand("ffmpeg -nostdin -loglevel debug -threads 1 -debug mmco -i " +
-                                                   qvts::ShellQuote(file.string()) + " -f null - 2>&1");
+    const qvts::CommandResult r = qvts::CachedPeerRun(
+        {"ffmpeg", "-nostdin", "-loglevel", "debug", "-threads", "1", "-debug", "mmco", "-i", "{in0}", "-f", "null", "-"},
+        file, true);
     static const std::regex line("\\[h264 @ (0x[0-9a-f]+)\\] (.*)$");
     std::vector<std::pair<std::string, std::string>> entries;
     std::map<std::string, int> perContext;

@@ -56,8 +56,9 @@ TEST(H264Decoder, OutputOrderEqualsFfprobeAndDrains) {
         src.frames = 12;
         const qvts::CodecFixture f = qvts::MakeX264Fixture(dir, "s", src, options);
         ASSERT_TRUE(f.ok()) << f.error;
-        const qvts::CommandResult probe = qvts::RunCommand(
-            "ffprobe -v error -show_entries frame=coded_picture_number -of csv=p=0 " + qvts::ShellQuote(f.file.string()));
+        const qvts::CommandResult probe = qvts::CachedPeerRun(
+            {"ffprobe", "-v", "error", "-show_entries", "frame=coded_picture_number", "-of", "csv=p=0", "{in0}"}, f.file,
+            false);
         ASSERT_EQ(probe.exitCode, 0);
         std::vector<size_t> expected;
         std::istringstream lines(probe.output);

@@ -410,8 +410,8 @@ std::vector<PictureInfo> ReadDumps(const qvts::TempDir& dir, size_t columns, siz
 // ffmpeg's letters per macroblock of every picture it outputs, from the real decode only (the
 // stream probe before "Stream mapping:" prints pictures too).
 std::vector<std::vector<std::string>> FfmpegMaps(const std::filesystem::path& file, size_t columns, size_t rows) {
-    const qvts::CommandResult r = qvts::RunCommand("ffmpeg -threads 1 -debug mb_type -i " + qvts::ShellQuote(file.string()) +
-                                                   " -f null - 2>&1");
+    const qvts::CommandResult r = qvts::CachedPeerRun(
+        {"ffmpeg", "-threads", "1", "-debug", "mb_type", "-i", "{in0}", "-f", "null", "-"}, file, true);
     std::vector<std::vector<std::string>> maps;
     const size_t start = r.output.find("Stream mapping:");
     if (r.exitCode != 0 || start == std::string::npos)
@@ -746,9 +746,10 @@ TEST(H264FrameInfoDecoder, StreamOf1080Lines) {
     const qvts::CodecFixture fx =
         qvts::MakeX264Fixture(dir, "hd", src, std::string("--preset ultrafast ") + kIntraOnly);
     ASSERT_TRUE(fx.ok()) << fx.error;
-    const qvts::CommandResult probe = qvts::RunCommand("ffprobe -v error -select_streams v:0 -show_entries "
-                                                       "stream=profile,level -of default=nw=1:nk=1 " +
-                                                       qvts::ShellQuote(fx.file.string()));
+    const qvts::CommandResult probe =
+        qvts::CachedPeerRun({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "stream=profile,level",
+                             "-of", "default=nw=1:nk=1", "{in0}"},
+                            fx.file, false);
     ASSERT_EQ(probe.exitCode, 0) << probe.output;
     std::istringstream fields(probe.output);
     std::string profile, levelText;
@@ -974,8 +975,8 @@ TEST(H264FrameInfoDecoder, ModesOfWrittenStreams) {
     std::ofstream(fx.file, std::ios::binary).write(reinterpret_cast<const char*>(fx.stream.data()),
                                                    std::streamsize(fx.stream.size()));
     // ffmpeg takes the stream as valid and sees the macroblocks as written.
-    const qvts::CommandResult check =
-        qvts::RunCommand("ffmpeg -v error -threads 1 -xerror -i " + qvts::ShellQuote(fx.file.string()) + " -f null - 2>&1");
+    const qvts::CommandResult check = qvts::CachedPeerRun(
+        {"ffmpeg", "-nostdin", "-v", "error", "-threads", "1", "-xerror", "-i", "{in0}", "-f", "null", "-"}, fx.file, true);
     ASSERT_EQ(check.exitCode, 0) << check.output;
     const std::vector<std::vector<std::string>> peer = FfmpegMaps(fx.file, 8, 6);
     ASSERT_EQ(peer.size(), pictures.size());

@@ -102,12 +102,17 @@ Fixture MakeFixture(const qvts::TempDir& dir, const HighCase& c, bool cabac, boo
     src.height = c.height;
     src.frames = c.frames;
     std::string options = std::string(cabac ? "" : "--no-cabac ") + (filtered ? "" : "--no-deblock ") + c.options;
-    if (const size_t at = options.find("@cqmfile"); at != std::string::npos)
-        options.replace(at, 8, "--cqmfile " + WriteCqmFile(dir));
+    // The list file is an input of the encoder: the fixture cache keys it by its contents.
+    std::vector<std::filesystem::path> inputs;
+    if (const size_t at = options.find("@cqmfile"); at != std::string::npos) {
+        options.replace(at, 8, "--cqmfile {in0}");
+        inputs.push_back(WriteCqmFile(dir));
+    }
     const std::string name = std::string(c.name) + (cabac ? "_cabac" : "") + (filtered ? "_filtered" : "");
+    qvts::FixtureCommand command = qvts::X264FixtureCommand(src, c.filter ? c.filter : "", options);
+    command.inputs = inputs;
     Fixture f;
-    f.fx = c.filter ? h264test::MakeFilteredX264Stream(dir, name, src, c.filter, options)
-                    : qvts::MakeX264Fixture(dir, name, src, options);
+    f.fx = qvts::CachedStreamFixture(dir, name, command);
     if (f.fx.ok()) {
         const Format fmt = FormatOf(options, c.width, c.height);
         f.peer = h264test::FfmpegRawFrames(dir, f.fx.file, fmt.pixFmt, fmt.frameBytes);

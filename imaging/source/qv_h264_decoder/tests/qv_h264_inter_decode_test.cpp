@@ -69,8 +69,8 @@ using h264test::ExpectPeersPictures;
 // The I_PCM macroblocks ffmpeg reports in the P pictures of a stream (-debug mb_type: a 'P' of
 // its own in a row of a P frame).
 size_t PcmMacroBlocksInPPictures(const std::filesystem::path& file) {
-    const qvts::CommandResult r = qvts::RunCommand("ffmpeg -threads 1 -debug mb_type -i " +
-                                                   qvts::ShellQuote(file.string()) + " -f null - 2>&1");
+    const qvts::CommandResult r = qvts::CachedPeerRun(
+        {"ffmpeg", "-threads", "1", "-debug", "mb_type", "-i", "{in0}", "-f", "null", "-"}, file, true);
     size_t count = 0;
     bool inP = false;
     std::istringstream lines(r.output);

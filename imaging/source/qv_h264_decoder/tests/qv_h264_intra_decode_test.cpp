@@ -77,8 +77,8 @@ qvts::CodecFixture MakeX264Stream(const qvts::TempDir& dir, const std::string& n
 // The macroblock classes ffmpeg reports for a stream (-debug mb_type): 'P' I_PCM, 'I' I_16x16,
 // 'i' I_4x4, one letter per macroblock.
 std::string MbTypeLetters(const std::filesystem::path& file) {
-    const qvts::CommandResult r = qvts::RunCommand("ffmpeg -threads 1 -debug mb_type -i " +
-                                                   qvts::ShellQuote(file.string()) + " -f null - 2>&1");
+    const qvts::CommandResult r = qvts::CachedPeerRun(
+        {"ffmpeg", "-threads", "1", "-debug", "mb_type", "-i", "{in0}", "-f", "null", "-"}, file, true);
     std::string letters;
     std::istringstream lines(r.output);
     for (std::string line; std::getline(lines, line);) {

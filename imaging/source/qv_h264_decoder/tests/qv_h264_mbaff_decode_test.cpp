@@ -54,8 +54,9 @@ Format FormatOf(const std::string& options, int width, int height) {
 // ffmpeg's count of frame and field macroblocks over the stream's pictures: its map gives each
 // macroblock three characters, the last '=' for an interlaced one.
 std::pair<size_t, size_t> PairKinds(const std::filesystem::path& file) {
-    const qvts::CommandResult r = qvts::RunCommand("ffmpeg -nostdin -hide_banner -threads 1 -debug mb_type -i " +
-                                                   qvts::ShellQuote(file.string()) + " -f null - 2>&1");
+    const qvts::CommandResult r = qvts::CachedPeerRun(
+        {"ffmpeg", "-nostdin", "-hide_banner", "-threads", "1", "-debug", "mb_type", "-i", "{in0}", "-f", "null", "-"},
+        file, true);
     size_t field = 0;
     size_t frame = 0;
     bool inMap = false;

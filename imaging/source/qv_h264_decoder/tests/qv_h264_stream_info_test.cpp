@@ -89,10 +89,12 @@ TEST(H264StreamInfo, GetInfoEqualsFfprobe) {
         src.frames = 3;
         const qvts::CodecFixture f = qvts::MakeX264Fixture(dir, "s", src, c.options);
         ASSERT_TRUE(f.ok()) << f.error;
-        const qvts::CommandResult probe = qvts::RunCommand(
-            "ffprobe -v error -select_streams v:0 -show_entries "
-            "stream=width,height,sample_aspect_ratio,display_aspect_ratio,pix_fmt,field_order,r_frame_rate,"
-            "bits_per_raw_sample -of default=nw=1 " + qvts::ShellQuote(f.file.string()));
+        const qvts::CommandResult probe = qvts::CachedPeerRun(
+            {"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+             "stream=width,height,sample_aspect_ratio,display_aspect_ratio,pix_fmt,field_order,r_frame_rate,"
+             "bits_per_raw_sample",
+             "-of", "default=nw=1", "{in0}"},
+            f.file, false);
         ASSERT_EQ(probe.exitCode, 0) << probe.output;
         std::map<std::string, std::string> p;
         std::istringstream lines(probe.output);
