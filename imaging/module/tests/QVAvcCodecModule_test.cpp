@@ -202,8 +202,9 @@ void ExpectLibavcodecsPictures(const Delivery& d, const qvts::PeerOutput& lav)
 // The value of the first `name = value` line in ffmpeg's trace_headers dump of the file, or -1.
 int TracedValue(const std::filesystem::path& file, const std::string& name)
 {
-    const qvts::CommandResult trace = qvts::RunCommand("ffmpeg -v trace -i " + qvts::ShellQuote(file.string()) +
-                                                       " -c:v copy -bsf:v trace_headers -f null - 2>&1");
+    const qvts::CommandResult trace = qvts::CachedPeerRun(
+        {"ffmpeg", "-nostdin", "-v", "trace", "-i", "{in0}", "-c:v", "copy", "-bsf:v", "trace_headers", "-f", "null", "-"},
+        file, true);
     const size_t at = trace.output.find(name);
     if (at == std::string::npos)
         return -1;
@@ -302,14 +303,17 @@ TEST_F(AvcCodecModule, DeliversFieldPairsAsFramesInLibavcodecOrder)
         qvts::TempDir dir;
         const std::string coded = (dir.path() / "fields.264").string();
         const std::string seed = (dir.path() / "fields.seed").string();
-        const qvts::CommandResult x264 = qvts::RunCommand(
-            "ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=" + std::to_string(width) + "x" +
-            std::to_string(height) + ":rate=25 -vf setfield=" + (bottomFirst ? "bff" : "tff") +
-            ",separatefields -frames:v " + std::to_string(2 * frames) +
-            " -pix_fmt yuv420p -f yuv4mpegpipe - | x264 --quiet --no-progress --threads 1 --demuxer y4m --no-cabac "
-            "--no-8x8dct --profile main --weightp 0 --ref 1 --keyint infinite --no-scenecut --bframes 1 --b-adapt 0 "
-            "-o " + qvts::ShellQuote(coded) + " - 2>&1");
-        ASSERT_EQ(x264.exitCode, 0) << x264.output;
+        qvts::FixtureSource src;
+        src.width = width;
+        src.height = height;
+        src.frames = 2 * frames;
+        const qvts::CodecFixture x264 = qvts::CachedStreamFixture(
+            dir, "fields",
+            qvts::X264FixtureCommand(src, std::string("setfield=") + (bottomFirst ? "bff" : "tff") + ",separatefields",
+                                     "--no-cabac --no-8x8dct --profile main --weightp 0 --ref 1 --keyint infinite "
+                                     "--no-scenecut --bframes 1 --b-adapt 0"));
+        ASSERT_TRUE(x264.ok()) << x264.error;
+        ASSERT_EQ(x264.file.string(), coded);
         const qvts::CommandResult tool =
             qvts::RunCommand(qvts::ShellQuote(QV_H264_FIELD_SEED_TOOL) + " " + qvts::ShellQuote(coded) + " " +
                              qvts::ShellQuote(seed) + " 0" + (bottomFirst ? " bff" : "") + " 2>&1");

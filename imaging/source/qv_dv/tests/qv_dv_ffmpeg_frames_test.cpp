@@ -124,7 +124,7 @@ uint8_t block_value(uint32_t x, uint32_t y)
 }
 
 // ffmpeg's frame of that picture (chroma flat at 128).
-std::vector<uint8_t> encode_blocks(const FfmpegLayout& l, const qvts::TempDir& dir)
+std::vector<uint8_t> encode_blocks(const FfmpegLayout& l, const qvts::TempDir&)
 {
     const uint32_t w = l.width, h = l.height;
     const uint32_t cw = std::string(l.pixfmt) == "yuv411p" ? w / 4 : w / 2;
@@ -133,17 +133,10 @@ std::vector<uint8_t> encode_blocks(const FfmpegLayout& l, const qvts::TempDir& d
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x)
             raw[size_t{y} * w + x] = block_value(x, y);
-    const auto in = dir.path() / (std::string(l.name) + ".yuv");
-    const auto out = dir.path() / (std::string(l.name) + ".dv");
-    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(raw.data()), raw.size());
-    const std::string cmd = "ffmpeg -nostdin -hide_banner -loglevel error -f rawvideo -pix_fmt " +
-                            std::string(l.pixfmt) + " -s " + std::to_string(w) + "x" + std::to_string(h) + " -r " +
-                            l.rate + " -i " + qvts::ShellQuote(in.string()) +
-                            " -frames:v 1 -c:v dvvideo -f dv -y " + qvts::ShellQuote(out.string()) + " 2>&1";
-    const qvts::CommandResult r = qvts::RunCommand(cmd);
-    EXPECT_EQ(r.exitCode, 0) << cmd << ": " << r.output;
-    std::ifstream f(out, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    const qvts::CodecFixture f =
+        qvts::FfmpegEncodeRawPicture(raw, l.pixfmt, int(w), int(h), l.rate, "-frames:v 1 -c:v dvvideo -f dv");
+    EXPECT_TRUE(f.ok()) << f.error;
+    return f.stream;
 }
 
 // The 9-bit DC of the first block area of a video block.
