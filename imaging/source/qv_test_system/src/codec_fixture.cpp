@@ -194,6 +194,40 @@ CodecFixture MakeFfmpegFixture(const FfmpegFixtureRequest& request)
     return f;
 }
 
+CodecFixture MakeCjpegFixture(const std::string& source, int width, int height, const std::string& cjpegOptions)
+{
+    std::vector<std::string> cjpeg = {"cjpeg"};
+    Append(cjpeg, SplitWords(cjpegOptions));
+    FixtureCommand command;
+    command.stages = {{"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                       source + "=size=" + std::to_string(width) + "x" + std::to_string(height), "-frames:v", "1",
+                       "-c:v", "ppm", "-f", "image2pipe", "-"},
+                      cjpeg};
+    command.extension = "jpg";
+    CodecFixture f;
+    const CachedFile made = CachedFixture(command);
+    if (!made.ok()) {
+        f.error = made.error;
+        return f;
+    }
+    f.file = made.file;
+    f.stream = made.bytes;
+    if (f.stream.empty())
+        f.error = DescribeCommand(command.stages) + ": no output";
+    return f;
+}
+
+CodecFixture MakeFfmpegMjpegFixture(int width, int height, const std::string& pixelFormat)
+{
+    FfmpegFixtureRequest r;
+    r.width = width;
+    r.height = height;
+    r.pixelFormat = pixelFormat;
+    r.encoderOptions = "-c:v mjpeg -huffman default -q:v 3 -f mjpeg";
+    r.extension = "jpg";
+    return MakeFfmpegFixture(r);
+}
+
 std::vector<size_t> FfmpegPacketSizes(const std::filesystem::path& file)
 {
     FixtureCommand command;

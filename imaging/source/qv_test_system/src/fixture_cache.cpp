@@ -254,8 +254,10 @@ std::string ToolVersion(const std::filesystem::path& program, std::string* error
             return it->second;
     }
     const std::string name = program.filename().string();
-    // ffmpeg's tools take one dash; x264 and most others two.
-    const std::string ask = name == "ffmpeg" || name == "ffprobe" ? "-version" : "--version";
+    // ffmpeg's and libjpeg's tools take one dash, x264 and most others two; cjpeg answers on
+    // its standard error, so both are read.
+    const bool oneDash = name == "ffmpeg" || name == "ffprobe" || name == "cjpeg" || name == "djpeg";
+    const std::string ask = oneDash ? "-version" : "--version";
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         if (error)
@@ -265,14 +267,13 @@ std::string ToolVersion(const std::filesystem::path& program, std::string* error
     Fd readEnd(fds[0]);
     Fd writeEnd(fds[1]);
     Fd in = OpenNull(O_RDONLY);
-    Fd err = OpenNull(O_WRONLY);
     std::string failure;
     {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, in.get(), 0);
         posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), 1);
-        posix_spawn_file_actions_adddup2(&actions, err.get(), 2);
+        posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), 2);
         std::string arg0 = program.string();
         char* argv[] = {arg0.data(), const_cast<char*>(ask.c_str()), nullptr};
         pid_t pid = -1;

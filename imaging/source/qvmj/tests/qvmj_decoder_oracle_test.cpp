@@ -25,12 +25,6 @@ namespace {
 using namespace QuovantSoftware;
 using namespace QuovantSoftware::qvmj;
 
-std::vector<uint8_t> ReadAll(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 constexpr uint32_t FourCC(const char* s) { return uint32_t(uint8_t(s[0])) | uint32_t(uint8_t(s[1])) << 8 | uint32_t(uint8_t(s[2])) << 16 | uint32_t(uint8_t(s[3])) << 24; }
 
 struct Output {
@@ -126,28 +120,17 @@ protected:
     }
     std::vector<uint8_t> Cjpeg(uint32_t w, uint32_t h, const std::string& options, const std::string& source = "testsrc2")
     {
-        const auto ppm = dir.path() / "src.ppm";
-        const auto out = dir.path() / "pic.jpg";
-        auto r = qvts::RunCommand("ffmpeg -v error -f lavfi -i " + source + "=size=" + std::to_string(w) + "x" +
-                                  std::to_string(h) + " -frames:v 1 -y " + qvts::ShellQuote(ppm.string()) + " 2>&1");
-        EXPECT_EQ(r.exitCode, 0) << r.output;
-        r = qvts::RunCommand("cjpeg " + options + " -outfile " + qvts::ShellQuote(out.string()) + " " +
-                             qvts::ShellQuote(ppm.string()) + " 2>&1");
-        EXPECT_EQ(r.exitCode, 0) << r.output;
-        return ReadAll(out);
+        const qvts::CodecFixture f = qvts::MakeCjpegFixture(source, int(w), int(h), options);
+        EXPECT_TRUE(f.ok()) << f.error;
+        return f.stream;
     }
     // libavcodec's motion-JPEG encoder with the standard tables.
     std::vector<uint8_t> Ffmpeg(uint32_t w, uint32_t h, const std::string& pixFmt)
     {
-        const auto out = dir.path() / "ff.jpg";
-        const auto r = qvts::RunCommand("ffmpeg -v error -f lavfi -i testsrc2=size=" + std::to_string(w) + "x" +
-                                        std::to_string(h) + " -frames:v 1 -pix_fmt " + pixFmt +
-                                        " -c:v mjpeg -huffman default -q:v 3 -y " + qvts::ShellQuote(out.string()) +
-                                        " 2>&1");
-        EXPECT_EQ(r.exitCode, 0) << r.output;
-        return ReadAll(out);
+        const qvts::CodecFixture f = qvts::MakeFfmpegMjpegFixture(int(w), int(h), pixFmt);
+        EXPECT_TRUE(f.ok()) << f.error;
+        return f.stream;
     }
-    qvts::TempDir dir;
 };
 
 TEST_F(QvmjDecoderOracle, ProgressivePicturesMatchTurboJpeg)

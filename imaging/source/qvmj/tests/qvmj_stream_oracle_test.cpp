@@ -22,12 +22,6 @@ using QuovantSoftware::jpeg::bitstream::SEGMENT;
 constexpr uint16_t kK1Row0[8] = {16, 11, 10, 16, 24, 40, 51, 61};
 constexpr uint16_t kK2Row0[8] = {17, 18, 24, 47, 99, 99, 99, 99};
 
-std::vector<uint8_t> ReadAll(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 struct Parsed {
     int32_t result = -99;
     FIELD_INFO pic{};
@@ -54,36 +48,18 @@ protected:
         if (!qvts::HaveProgram("ffmpeg") || !qvts::HaveProgram("cjpeg"))
             GTEST_SKIP() << "ffmpeg or cjpeg missing";
     }
-    std::filesystem::path Source(int w, int h)
-    {
-        const auto ppm = dir.path() / ("src_" + std::to_string(w) + "x" + std::to_string(h) + ".ppm");
-        if (!std::filesystem::exists(ppm)) {
-            const auto r = qvts::RunCommand("ffmpeg -v error -f lavfi -i testsrc2=size=" + std::to_string(w) + "x" +
-                                            std::to_string(h) + " -frames:v 1 -y " + qvts::ShellQuote(ppm.string()) +
-                                            " 2>&1");
-            EXPECT_EQ(r.exitCode, 0) << r.output;
-        }
-        return ppm;
-    }
     std::vector<uint8_t> Cjpeg(int w, int h, const std::string& options)
     {
-        const auto out = dir.path() / "pic.jpg";
-        const auto r = qvts::RunCommand("cjpeg " + options + " -outfile " + qvts::ShellQuote(out.string()) + " " +
-                                        qvts::ShellQuote(Source(w, h).string()) + " 2>&1");
-        EXPECT_EQ(r.exitCode, 0) << r.output;
-        return ReadAll(out);
+        const qvts::CodecFixture f = qvts::MakeCjpegFixture("testsrc2", w, h, options);
+        EXPECT_TRUE(f.ok()) << f.error;
+        return f.stream;
     }
     std::vector<uint8_t> Ffmpeg(int w, int h, const std::string& pixelFormat)
     {
-        const auto out = dir.path() / "pic_ff.jpg";
-        const auto r = qvts::RunCommand("ffmpeg -v error -f lavfi -i testsrc2=size=" + std::to_string(w) + "x" +
-                                        std::to_string(h) + " -frames:v 1 -pix_fmt " + pixelFormat +
-                                        " -c:v mjpeg -huffman default -q:v 3 -f mjpeg -y " +
-                                        qvts::ShellQuote(out.string()) + " 2>&1");
-        EXPECT_EQ(r.exitCode, 0) << r.output;
-        return ReadAll(out);
+        const qvts::CodecFixture f = qvts::MakeFfmpegMjpegFixture(w, h, pixelFormat);
+        EXPECT_TRUE(f.ok()) << f.error;
+        return f.stream;
     }
-    qvts::TempDir dir;
 };
 
 TEST_F(QvmjOracle, CjpegPicturesAreReadOrRefused)

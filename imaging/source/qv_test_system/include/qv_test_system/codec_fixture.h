@@ -107,6 +107,14 @@ std::vector<std::string> FfmpegFixtureArgs(const FfmpegFixtureRequest& request);
 // read). A missing ffmpeg gives an error that says so.
 CodecFixture MakeFfmpegFixture(const FfmpegFixtureRequest& request);
 
+// cjpeg <cjpegOptions> (cut at blanks) over ffmpeg's one-frame PPM of a lavfi source of
+// width x height; the JPEG file in stream.
+CodecFixture MakeCjpegFixture(const std::string& source, int width, int height, const std::string& cjpegOptions);
+
+// libavcodec's motion-JPEG encode of one testsrc2 frame in pixelFormat, with the standard
+// Huffman tables at -q:v 3.
+CodecFixture MakeFfmpegMjpegFixture(int width, int height, const std::string& pixelFormat);
+
 // Packet sizes ffmpeg finds in a stream file, in order (cached by the file's contents); empty on
 // failure.
 std::vector<size_t> FfmpegPacketSizes(const std::filesystem::path& file);

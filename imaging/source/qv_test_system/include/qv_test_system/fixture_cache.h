@@ -48,8 +48,9 @@ std::filesystem::path FixtureCacheDir();
 // empty when there is none.
 std::filesystem::path FindProgram(const std::string& name);
 
-// The first line the program prints for its version (`ffmpeg -version`, `x264 --version`),
-// asked once per process and program path; empty, with the reason in error, when it gives none.
+// The first line the program prints for its version (`ffmpeg -version`, `cjpeg -version`,
+// `x264 --version`, on either output), asked once per process and program path; empty, with
+// the reason in error, when it gives none.
 std::string ToolVersion(const std::filesystem::path& program, std::string* error = nullptr);
 
 // A test's own option string cut at blanks into words ("--bframes 2 --ref 4"); test option
