@@ -71,12 +71,14 @@ endfunction()
 # match LONG are the exhaustive ones that need minutes of a core under the
 # sanitizers (qv_discovered_case_properties).
 
-# What every test registration gives its program's environment: the build
-# tree's fixture cache, where the peer tools' outputs (x264 streams, ffmpeg
-# encodes and decodes) are made once and then read by every program
-# (qv_test_system/fixture_cache.h). One variable only: a list would not
-# survive the case discovery.
-set(QV_TEST_ENVIRONMENT QV_FIXTURE_CACHE_DIR=${CMAKE_BINARY_DIR}/fixture-cache)
+# What every test registration gives its program's environment: the fixture
+# cache, where the peer tools' outputs (x264 streams, ffmpeg encodes and
+# decodes) are made once and then read by every program
+# (qv_test_system/fixture_cache.h); build trees of one clone may share it.
+# One variable only: a list would not survive the case discovery.
+set(QV_FIXTURE_CACHE_DIR ${CMAKE_BINARY_DIR}/fixture-cache CACHE PATH
+    "where the tests keep the fixtures the peer tools make")
+set(QV_TEST_ENVIRONMENT QV_FIXTURE_CACHE_DIR=${QV_FIXTURE_CACHE_DIR})
 add_custom_target(qv_threads_tests)
 
 # qv_discovered_case_properties(<target> LABELS <label> ... [LONG <regex>]

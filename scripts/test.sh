@@ -56,8 +56,11 @@ fi
 # line "== <stage>" (scripts/ci-budget.sh times them by those).
 status=0
 echo "== configure"
-cmake --preset asan >/dev/null
-cmake --preset tsan >/dev/null
+# One fixture cache for both trees: the peer tools' outputs do not depend on
+# the sanitizer, so the threaded run reads what the first one made.
+fixtures=(-DQV_FIXTURE_CACHE_DIR="$PWD/build/fixture-cache")
+cmake --preset asan "${fixtures[@]}" >/dev/null
+cmake --preset tsan "${fixtures[@]}" >/dev/null
 echo "== asan build"
 cmake --build --preset asan -j "$jobs"
 echo "== asan tests: every test"
