@@ -423,6 +423,12 @@ CachedFile CachedFixture(const FixtureCommand& command)
     // Missing, cut short, altered or of another key: made again.
     std::filesystem::remove(entry, ec);
     std::filesystem::remove(manifest, ec);
+    // Only the holder of the lock writes the key's temporary files, so any found now are what a
+    // generator killed on the way (a test's timeout) left.
+    const std::string leftover = ".tmp-" + name + "-";
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.path().filename().string().starts_with(leftover))
+            std::filesystem::remove(e.path(), ec);
 
     std::filesystem::path temp;
     std::filesystem::path errors;

@@ -217,6 +217,25 @@ TEST_F(FixtureCacheTest, ADamagedEntryIsMadeAgain)
     }
 }
 
+TEST_F(FixtureCacheTest, WhatAKilledGeneratorLeftIsClearedWhenTheKeyIsMadeAgain)
+{
+    const qvts::FixtureCommand command = Command("write", "killed");
+    const qvts::CachedFile made = qvts::CachedFixture(command);
+    ASSERT_TRUE(made.ok()) << made.error;
+    const std::string stem = made.file.stem().string();
+    // A generator's temporary file and an unrelated one, as a kill would leave them.
+    const fs::path mine = m_cache / (".tmp-" + stem + "-Xy12Ab.txt");
+    const fs::path other = m_cache / ".tmp-0123456789abcdef-Xy12Ab.txt";
+    std::ofstream(mine) << "half";
+    std::ofstream(other) << "half";
+    fs::remove(made.file);
+    const qvts::CachedFile again = qvts::CachedFixture(command);
+    ASSERT_TRUE(again.ok()) << again.error;
+    EXPECT_EQ(Read(again.file), "made from killed\n");
+    EXPECT_FALSE(fs::exists(mine));
+    EXPECT_TRUE(fs::exists(other)) << "another key's generator may still be writing it";
+}
+
 TEST_F(FixtureCacheTest, AFailingGeneratorIsAnErrorAndLeavesNothing)
 {
     const qvts::CachedFile f = qvts::CachedFixture(Command("fail", "x"));
