@@ -21,14 +21,16 @@ std::optional<std::vector<uint8_t>> ReadLibavcodecSymbol(const std::string& memb
     if (libdir.exitCode != 0 || dir.empty())
         return fail("pkg-config finds no libavcodec");
     const std::string archive = dir + "/libavcodec.a";
-    qvts::TempDir tmp;
-    const std::string object = (tmp.path() / member).string();
-    if (qvts::RunCommand("ar p " + qvts::ShellQuote(archive) + " " + qvts::ShellQuote(member) + " > " +
-                         qvts::ShellQuote(object) + " 2>/dev/null")
-            .exitCode != 0)
+    // The member, its symbol table and its section are cached by the archive's contents.
+    qvts::FixtureCommand extract;
+    extract.stages = {{"ar", "p", "{in0}", member}};
+    extract.inputs = {archive};
+    extract.extension = "o";
+    const qvts::CachedFile object = qvts::CachedFixture(extract);
+    if (!object.ok() || object.bytes.empty())
         return fail("no member " + member + " in " + archive);
     // "<value> <flags> <section> <size> <name>"
-    const qvts::CommandResult table = qvts::RunCommand("objdump -t " + qvts::ShellQuote(object) + " 2>/dev/null");
+    const qvts::CommandResult table = qvts::CachedPeerRun({"objdump", "-t", "{in0}"}, object.file, false);
     std::istringstream lines(table.output);
     std::string line;
     while (std::getline(lines, line)) {
@@ -49,13 +51,13 @@ std::optional<std::vector<uint8_t>> ReadLibavcodecSymbol(const std::string& memb
         const uint64_t value = std::stoull(w[0], nullptr, 16);
         const uint64_t size = std::stoull(w[w.size() - 2], nullptr, 16);
         const std::string section = w[w.size() - 3];
-        const std::string bin = (tmp.path() / "section.bin").string();
-        if (qvts::RunCommand("objcopy -O binary --only-section=" + qvts::ShellQuote(section) + " " +
-                             qvts::ShellQuote(object) + " " + qvts::ShellQuote(bin) + " 2>/dev/null")
-                .exitCode != 0)
-            return fail("objcopy failed on section " + section);
-        std::ifstream in(bin, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        qvts::FixtureCommand copy;
+        copy.stages = {{"objcopy", "-O", "binary", "--only-section=" + section, "{in0}", qvts::kFixtureOutput}};
+        copy.inputs = {object.file};
+        const qvts::CachedFile sectionBytes = qvts::CachedFixture(copy);
+        if (!sectionBytes.ok())
+            return fail("objcopy failed on section " + section + ": " + sectionBytes.error);
+        const std::vector<uint8_t>& bytes = sectionBytes.bytes;
         if (value + size > bytes.size())
             return fail(symbol + " lies outside its section");
         return std::vector<uint8_t>(bytes.begin() + std::ptrdiff_t(value), bytes.begin() + std::ptrdiff_t(value + size));

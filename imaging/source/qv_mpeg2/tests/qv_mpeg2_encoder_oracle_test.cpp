@@ -132,8 +132,10 @@ std::multimap<std::string, long> TraceHeaders(const std::vector<uint8_t>& sample
     qvts::TempDir dir;
     const auto file = dir.path() / "sample.m2v";
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(sample.data()), sample.size());
-    const qvts::CommandResult r = qvts::RunCommand("ffmpeg -hide_banner -f mpegvideo -i " + qvts::ShellQuote(file) +
-                                                   " -c copy -bsf:v trace_headers -f null - 2>&1");
+    const qvts::CommandResult r = qvts::CachedPeerRun({"ffmpeg", "-nostdin", "-hide_banner", "-f", "mpegvideo", "-i",
+                                                       "{in0}", "-c", "copy", "-bsf:v", "trace_headers", "-f", "null",
+                                                       "-"},
+                                                      file, true);
     std::istringstream in(r.output);
     std::string line;
     bool inPacket = false;
