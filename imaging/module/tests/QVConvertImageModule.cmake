@@ -155,4 +155,13 @@ if(QV_BUILD_BENCHMARKS)
     DEPS qvimagebase qvruntime qvcodecfixture PkgConfig::QV_AVC_COMPONENT_BENCH_PEERS GTest::gtest)
   target_compile_definitions(QVAvcComponent_benchmark PRIVATE QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
   add_dependencies(QVAvcComponent_benchmark QVConvertImage)
+
+  # build_dir/bin/QVDvComponent_benchmark: the DV rows through DllGetClassObject and Decode into
+  # UYVY and BGRA, at one worker and at all, beside libavcodec's dvvideo and libswscale.
+  pkg_check_modules(QV_DV_COMPONENT_BENCH_PEERS REQUIRED IMPORTED_TARGET libavcodec libswscale libavutil)
+  qv_benchmark(NAME QVDvComponent_benchmark
+    SRCS ${CMAKE_CURRENT_LIST_DIR}/QVDvComponent_benchmark.cpp
+    DEPS qvimagebase qvruntime qvcodecfixture PkgConfig::QV_DV_COMPONENT_BENCH_PEERS GTest::gtest)
+  target_compile_definitions(QVDvComponent_benchmark PRIVATE QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
+  add_dependencies(QVDvComponent_benchmark QVConvertImage)
 endif()

@@ -1,0 +1,560 @@
+// Speed of the module's DV rows as a client meets them: the module opened by
+// path, the codec component created through DllGetClassObject, DecSetFormat
+// on the row ("QVDV", "QV50", "QVH1"), one frame a Decode into UYVY and into
+// BGRA. Beside it, in the same process on the same frames, libavcodec's
+// dvvideo at one thread and at its automatic threading, each picture copied
+// into one contiguous planar buffer (its native layout), and the same
+// followed by libswscale into the component's destination (what a client of
+// libavcodec pays for that picture).
+//
+// The streams are made by ffmpeg's dvvideo encoder when the program starts,
+// or read from the fixture cache: noisy testsrc2, so that the AC decoder
+// meets the code lengths of camera pictures rather than flat areas. Before
+// anything is timed each stream's pictures are compared with libavcodec's:
+// DV decoders round their IDCTs differently, so agreement is a tolerance,
+// not a digest. The component's UYVY is held against libavcodec's planes
+// widened to UYVY by repeating each chroma sample: luma alone, and the whole
+// picture, whose chroma also carries the component's own interpolation of
+// 4:2:0 and 4:1:1 (on noise that alone costs some 25 dB). Its BGRA, which
+// the library stores bottom-up, is held against libswscale's: the two
+// conversions interpolate chroma and round differently, so that figure
+// tells a colour conversion gone wrong, not a decode. A stream whose luma
+// does not agree prints no ratio.
+//
+// The component takes as many workers as the process may use. Its one-worker
+// figure is measured with the process held to one processor
+// (sched_setaffinity), its all-workers figure with the mask it started
+// with: run the program under `taskset -c` to see what a smaller process
+// gets. With --cpu-type=<hex> the library's rows are held to that processor
+// type (as qvSetCpuType), e.g. the AVX2 level on a machine with AVX-512.
+#include <sched.h>
+#include <sys/resource.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "QVModuleTestSupport.h"
+#include "qv_cpu_features/qv_cpu_type.h"
+#include "qv_test_system/codec_fixture.h"
+
+namespace {
+
+double ProcessCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+struct Stream {
+    const char* name;
+    const char* fourcc; // of the codec row
+    int width, height;
+    const char* rate;   // of the lavfi source
+    const char* pixfmt; // ffmpeg's, handed to its encoder
+    size_t frameBytes;
+    bool interlaced; // two pictures a frame, coded with +ildct
+    bool dv525;      // ffmpeg's 525 4:1:1 frames made DV (APT 0), as the "QVDV" row reads them
+    int row = -1;
+    std::vector<std::vector<uint8_t>> frames;
+};
+
+enum class Destination { Native, Uyvy, Bgra };
+
+const char* NameOf(Destination d)
+{
+    return d == Destination::Uyvy ? "UYVY" : d == Destination::Bgra ? "BGRA" : "native";
+}
+
+int BytesPerPixel(Destination d) { return d == Destination::Bgra ? 4 : 2; }
+
+// Called with each picture of a pass, in order; may be empty.
+using PictureSink = std::function<void(int index, const uint8_t* picture)>;
+
+class Component {
+public:
+    Component(const Stream& s, Destination d)
+        : m_stream(s), m_fourcc(qvFourcc(d == Destination::Bgra ? "BGRA" : "UYVY")),
+          m_pitch(s.width * BytesPerPixel(d)), m_picture(size_t(m_pitch) * s.height)
+    {
+        qvcvitest::CreateVideoCodecEnum(QV_CONVERT_IMAGE_MODULE, m_enum);
+        if (m_enum == nullptr ||
+            m_enum->QueryInterface(qvcvi::IVideoDecoder::__uuid, reinterpret_cast<void**>(&m_decoder)) != S_OK)
+            m_decoder = nullptr;
+    }
+    ~Component()
+    {
+        if (m_decoder)
+            m_decoder->Release();
+        if (m_enum)
+            m_enum->Release();
+    }
+    // A fresh decoder on the row, as a client starts a stream: the decoder
+    // counts its workers here.
+    bool Start()
+    {
+        return m_decoder && m_stream.row >= 0 &&
+               m_decoder->DecSetFormat(m_stream.row, m_stream.width, m_stream.height) == S_OK;
+    }
+
+    int Decode(const PictureSink& sink)
+    {
+        uint8_t* planes[4] = {m_picture.data(), nullptr, nullptr, nullptr};
+        const int pitches[4] = {m_pitch, 0, 0, 0};
+        int pictures = 0;
+        for (const std::vector<uint8_t>& f : m_stream.frames) {
+            if (m_decoder->Decode(planes, pitches, m_fourcc, f.data(), int(f.size())) != S_OK)
+                continue;
+            if (sink)
+                sink(pictures, m_picture.data());
+            ++pictures;
+        }
+        return pictures;
+    }
+
+private:
+    const Stream& m_stream;
+    uint32_t m_fourcc;
+    int m_pitch;
+    std::vector<uint8_t> m_picture;
+    qvcvi::IVideoCodecEnum* m_enum = nullptr;
+    qvcvi::IVideoDecoder* m_decoder = nullptr;
+};
+
+// libswscale from libavcodec's planes into UYVY or BGRA of the same size,
+// BT.601 video range.
+class Scaler {
+public:
+    explicit Scaler(int flags) : m_flags(flags) {}
+    ~Scaler() { sws_freeContext(m_sws); }
+    bool Convert(const AVFrame& f, Destination d, uint8_t* out)
+    {
+        const AVPixelFormat to = d == Destination::Bgra ? AV_PIX_FMT_BGRA : AV_PIX_FMT_UYVY422;
+        if (m_sws == nullptr) {
+            m_sws = sws_getContext(f.width, f.height, AVPixelFormat(f.format), f.width, f.height, to, m_flags, nullptr,
+                                   nullptr, nullptr);
+            if (m_sws == nullptr)
+                return false;
+            const int* matrix = sws_getCoefficients(SWS_CS_ITU601);
+            sws_setColorspaceDetails(m_sws, matrix, 0, matrix, 0, 0, 1 << 16, 1 << 16);
+        }
+        uint8_t* dst[4] = {out, nullptr, nullptr, nullptr};
+        const int strides[4] = {f.width * BytesPerPixel(d), 0, 0, 0};
+        return sws_scale(m_sws, f.data, f.linesize, 0, f.height, dst, strides) == f.height;
+    }
+
+private:
+    int m_flags;
+    SwsContext* m_sws = nullptr;
+};
+
+class Libavcodec {
+public:
+    // The timed peer scales bilinearly, as a client of libswscale mostly does.
+    Libavcodec(const Stream& s, int threads, Destination d, int swsFlags = SWS_BILINEAR)
+        : m_stream(s), m_threads(threads), m_destination(d), m_scaler(swsFlags)
+    {
+        m_pkt = av_packet_alloc();
+        m_frame = av_frame_alloc();
+    }
+    ~Libavcodec()
+    {
+        avcodec_free_context(&m_ctx);
+        av_frame_free(&m_frame);
+        av_packet_free(&m_pkt);
+    }
+    bool Start()
+    {
+        avcodec_free_context(&m_ctx);
+        const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_DVVIDEO);
+        m_ctx = avcodec_alloc_context3(codec);
+        if (m_ctx == nullptr)
+            return false;
+        m_ctx->thread_count = m_threads;
+        return avcodec_open2(m_ctx, codec, nullptr) == 0;
+    }
+
+    // The pictures reach the sink in the destination: planar 8-bit planes
+    // one after another for Native.
+    int Decode(const PictureSink& sink)
+    {
+        int pictures = 0;
+        auto receive = [&] {
+            while (avcodec_receive_frame(m_ctx, m_frame) == 0) {
+                if (Deliver()) {
+                    if (sink)
+                        sink(pictures, m_picture.data());
+                    ++pictures;
+                }
+                av_frame_unref(m_frame);
+            }
+        };
+        for (const std::vector<uint8_t>& f : m_stream.frames) {
+            if (av_new_packet(m_pkt, int(f.size())) != 0)
+                break;
+            std::memcpy(m_pkt->data, f.data(), f.size());
+            avcodec_send_packet(m_ctx, m_pkt);
+            av_packet_unref(m_pkt);
+            receive();
+        }
+        avcodec_send_packet(m_ctx, nullptr);
+        receive();
+        return pictures;
+    }
+
+    // The chroma subsampling of the last picture, as shifts.
+    int ChromaShiftX() const { return m_shiftX; }
+    int ChromaShiftY() const { return m_shiftY; }
+
+private:
+    bool Deliver()
+    {
+        const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(AVPixelFormat(m_frame->format));
+        if (desc == nullptr || m_frame->width != m_stream.width || m_frame->height != m_stream.height)
+            return false;
+        m_shiftX = desc->log2_chroma_w;
+        m_shiftY = desc->log2_chroma_h;
+        const size_t luma = size_t(m_stream.width) * m_stream.height;
+        if (m_destination != Destination::Native) {
+            m_picture.resize(luma * BytesPerPixel(m_destination));
+            return m_scaler.Convert(*m_frame, m_destination, m_picture.data());
+        }
+        const int cw = m_stream.width >> m_shiftX, ch = m_stream.height >> m_shiftY;
+        m_picture.resize(luma + 2 * size_t(cw) * ch);
+        uint8_t* out = m_picture.data();
+        for (int p = 0; p < 3; ++p) {
+            const int w = p ? cw : m_stream.width, h = p ? ch : m_stream.height;
+            for (int y = 0; y < h; ++y, out += w)
+                std::memcpy(out, m_frame->data[p] + ptrdiff_t(y) * m_frame->linesize[p], size_t(w));
+        }
+        return true;
+    }
+
+    const Stream& m_stream;
+    int m_threads;
+    Destination m_destination;
+    std::vector<uint8_t> m_picture;
+    Scaler m_scaler;
+    int m_shiftX = 0, m_shiftY = 0;
+    AVCodecContext* m_ctx = nullptr;
+    AVPacket* m_pkt = nullptr;
+    AVFrame* m_frame = nullptr;
+};
+
+struct Timing {
+    double fps = 0;
+    double cpuMsPerPicture = 0;
+};
+
+// Best of `runs` whole-stream decodes, each from a fresh start, after one untimed pass.
+template <class Side>
+Timing Time(Side& side, const Stream& s, int runs)
+{
+    Timing best;
+    const int frames = int(s.frames.size());
+    if (!side.Start() || side.Decode({}) != frames)
+        return best;
+    for (int r = 0; r < runs; ++r) {
+        if (!side.Start())
+            return {};
+        const double c0 = ProcessCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        const int n = side.Decode({});
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double cpu = ProcessCpuSeconds() - c0;
+        if (n != frames)
+            return {};
+        if (double(n) / seconds > best.fps)
+            best = {double(n) / seconds, 1e3 * cpu / n};
+    }
+    return best;
+}
+
+// The process held to the one processor it runs on while in scope, then
+// given back the mask it had.
+class OneProcessor {
+public:
+    OneProcessor()
+    {
+        CPU_ZERO(&m_saved);
+        if (sched_getaffinity(0, sizeof m_saved, &m_saved) != 0)
+            return;
+        int cpu = sched_getcpu();
+        if (cpu < 0 || !CPU_ISSET(cpu, &m_saved))
+            for (cpu = 0; cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &m_saved); ++cpu) {
+            }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        m_held = sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    ~OneProcessor()
+    {
+        if (m_held)
+            sched_setaffinity(0, sizeof m_saved, &m_saved);
+    }
+    bool held() const { return m_held; }
+
+private:
+    cpu_set_t m_saved;
+    bool m_held = false;
+};
+
+// Worst picture and largest difference of one side against the other.
+struct Agreement {
+    double worstPsnr = std::numeric_limits<double>::infinity();
+    int maxAbsDiff = 0;
+    int pictures = 0;
+
+    // Every `step`-th byte from `first` on, of n bytes.
+    void Add(const uint8_t* a, const uint8_t* b, size_t n, size_t first = 0, size_t step = 1)
+    {
+        double sse = 0;
+        size_t count = 0;
+        for (size_t i = first; i < n; i += step, ++count) {
+            const int d = std::abs(int(a[i]) - int(b[i]));
+            maxAbsDiff = std::max(maxAbsDiff, d);
+            sse += double(d) * d;
+        }
+        const double psnr =
+            sse == 0 ? std::numeric_limits<double>::infinity() : 10 * std::log10(255.0 * 255.0 * double(count) / sse);
+        worstPsnr = std::min(worstPsnr, psnr);
+        ++pictures;
+    }
+    std::string Text() const
+    {
+        char t[64];
+        std::snprintf(t, sizeof t, "max %d, %.1f dB", maxAbsDiff, worstPsnr);
+        return t;
+    }
+};
+
+// libavcodec's contiguous planes as UYVY, each chroma sample repeated over
+// the luma samples it covers.
+void WidenToUyvy(const uint8_t* planar, int width, int height, int shiftX, int shiftY, uint8_t* uyvy)
+{
+    const int cw = width >> shiftX;
+    const uint8_t* luma = planar;
+    const uint8_t* cb = luma + size_t(width) * height;
+    const uint8_t* cr = cb + size_t(cw) * (height >> shiftY);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* yl = luma + size_t(y) * width;
+        const uint8_t* ul = cb + size_t(y >> shiftY) * cw;
+        const uint8_t* vl = cr + size_t(y >> shiftY) * cw;
+        uint8_t* o = uyvy + size_t(y) * width * 2;
+        for (int x = 0; x < width; x += 2, o += 4) {
+            o[0] = ul[x >> shiftX];
+            o[1] = yl[x];
+            o[2] = vl[x >> shiftX];
+            o[3] = yl[x + 1];
+        }
+    }
+}
+
+bool Make(Stream& s, int frames)
+{
+    qvts::FfmpegFixtureRequest request;
+    request.width = s.width;
+    request.height = s.height;
+    request.rate = s.rate;
+    request.frames = frames;
+    request.pixelFormat = s.pixfmt;
+    request.filters = "noise=alls=16:allf=t";
+    request.encoderOptions = "-c:v dvvideo -f dv";
+    if (s.interlaced) {
+        request.filters += ",tinterlace=interleave_top";
+        request.encoderOptions = "-c:v dvvideo -flags +ildct -f dv";
+    }
+    request.extension = "dv";
+    const qvts::CodecFixture fx = qvts::MakeFfmpegFixture(request);
+    if (!fx.ok()) {
+        std::fprintf(stderr, "%s: %s\n", s.name, fx.error.c_str());
+        return false;
+    }
+    if (fx.stream.size() != s.frameBytes * size_t(frames)) {
+        std::fprintf(stderr, "%s: ffmpeg made %zu bytes, not %d frames of %zu\n", s.name, fx.stream.size(), frames,
+                     s.frameBytes);
+        return false;
+    }
+    for (size_t offset = 0; offset < fx.stream.size(); offset += s.frameBytes) {
+        s.frames.emplace_back(fx.stream.begin() + std::ptrdiff_t(offset),
+                              fx.stream.begin() + std::ptrdiff_t(offset + s.frameBytes));
+        if (s.dv525)
+            for (size_t sequence = 0; sequence < s.frameBytes; sequence += 12000)
+                s.frames.back()[sequence + 4] &= 0xF8;
+    }
+    return true;
+}
+
+struct Checked {
+    bool agree = false;
+    Agreement luma, uyvy, bgra;
+};
+
+// The component's pictures in both destinations against libavcodec's.
+Checked Check(const Stream& s)
+{
+    Checked c;
+    const int frames = int(s.frames.size());
+    Libavcodec one(s, 1, Destination::Native), automatic(s, 0, Destination::Native);
+    std::vector<std::vector<uint8_t>> reference;
+    if (!one.Start() || one.Decode([&](int, const uint8_t* p) {
+            const size_t luma = size_t(s.width) * s.height;
+            reference.emplace_back(p, p + luma + 2 * (luma >> (one.ChromaShiftX() + one.ChromaShiftY())));
+        }) != frames)
+        return c;
+    bool sameAuto = true;
+    if (!automatic.Start() || automatic.Decode([&](int k, const uint8_t* p) {
+            sameAuto = sameAuto && std::memcmp(p, reference[size_t(k)].data(), reference[size_t(k)].size()) == 0;
+        }) != frames ||
+        !sameAuto) {
+        std::printf("%s: libavcodec's automatic threading does not give its one-thread pictures\n", s.name);
+        return c;
+    }
+
+    const size_t uyvyBytes = size_t(s.width) * s.height * 2;
+    std::vector<uint8_t> widened(uyvyBytes);
+    Component uyvy(s, Destination::Uyvy);
+    if (!uyvy.Start() || uyvy.Decode([&](int k, const uint8_t* p) {
+            WidenToUyvy(reference[size_t(k)].data(), s.width, s.height, one.ChromaShiftX(), one.ChromaShiftY(),
+                        widened.data());
+            c.luma.Add(p, widened.data(), uyvyBytes, 1, 2);
+            c.uyvy.Add(p, widened.data(), uyvyBytes);
+        }) != frames) {
+        std::printf("%s: the component did not decode every frame into UYVY\n", s.name);
+        return c;
+    }
+
+    // libswscale's BGRA of the same pictures, alpha left out, with the
+    // chroma interpolated at full width and accurate rounding: the closest
+    // of its modes to the component's conversion (25-32 dB on these
+    // streams, against 20-27 dB bilinear).
+    Libavcodec scaled(s, 1, Destination::Bgra, SWS_BILINEAR | SWS_FULL_CHR_H_INT | SWS_ACCURATE_RND);
+    std::vector<std::vector<uint8_t>> rgb;
+    if (!scaled.Start() || scaled.Decode([&](int, const uint8_t* p) {
+            rgb.emplace_back(p, p + size_t(s.width) * s.height * 4);
+        }) != frames)
+        return c;
+    Component bgra(s, Destination::Bgra);
+    const size_t row = size_t(s.width) * 4, bgraBytes = row * s.height;
+    std::vector<uint8_t> topDown(bgraBytes);
+    auto compare = [&](int k, const uint8_t* p) {
+        for (int y = 0; y < s.height; ++y)
+            std::memcpy(topDown.data() + size_t(y) * row, p + size_t(s.height - 1 - y) * row, row);
+        for (int ch = 0; ch < 3; ++ch)
+            c.bgra.Add(topDown.data(), rgb[size_t(k)].data(), bgraBytes, size_t(ch), 4);
+    };
+    const int bgraPictures = bgra.Start() ? bgra.Decode(compare) : 0;
+    if (bgraPictures != frames) {
+        std::printf("%s: the component did not decode every frame into BGRA\n", s.name);
+        return c;
+    }
+    // The IDCT tolerance: decoders that each round to nearest stay within
+    // a unit or two of each other.
+    c.agree = c.luma.worstPsnr >= 45.0 && c.luma.maxAbsDiff <= 8;
+    return c;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int runs = 3, frames = 30;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--cpu-type=", 0) == 0) {
+            qvSetCpuType(static_cast<eCpuType>(std::strtoul(a.c_str() + 11, nullptr, 16)));
+        } else if (a.rfind("--runs=", 0) == 0) {
+            runs = std::max(1, std::atoi(a.c_str() + 7));
+        } else if (a.rfind("--frames=", 0) == 0) {
+            frames = std::max(1, std::atoi(a.c_str() + 9));
+        } else {
+            std::fprintf(stderr, "usage: %s [--cpu-type=<hex>] [--runs=<n>] [--frames=<n>]\n", argv[0]);
+            return 2;
+        }
+    }
+    Stream streams[] = {
+        {"DV25 PAL 4:2:0", "QVDV", 720, 576, "25", "yuv420p", 144000, false, false},
+        {"DV25 NTSC 4:1:1", "QVDV", 720, 480, "30000/1001", "yuv411p", 120000, false, true},
+        {"DVCPRO50 PAL 4:2:2", "QV50", 720, 576, "25", "yuv422p", 288000, false, false},
+        {"DVCPRO HD 1080i50", "QVH1", 1440, 1080, "50", "yuv422p", 576000, true, false},
+        {"DVCPRO HD 720p50", "QVH1", 960, 720, "50", "yuv422p", 288000, false, false},
+    };
+    {
+        qvcvi::IVideoCodecEnum* codecs = nullptr;
+        qvcvitest::CreateVideoCodecEnum(QV_CONVERT_IMAGE_MODULE, codecs);
+        if (codecs == nullptr)
+            return 1;
+        // The first row of a FourCC: "QVH1" at 50 Hz reads every DVCPRO HD layout.
+        for (Stream& s : streams)
+            s.row = qvcvitest::FindCodecRow(codecs, s.fourcc);
+        codecs->Release();
+    }
+
+    bool agree = true;
+    struct Line {
+        const Stream* stream;
+        Destination destination;
+        Timing ours1, oursAll, lav1, lav1Dst, lavAuto, lavAutoDst;
+    };
+    std::vector<Line> lines;
+    for (Stream& s : streams) {
+        if (!Make(s, frames))
+            return 1;
+        const Checked c = Check(s);
+        std::printf("%-20s %dx%d, %zu frames: luma %s; UYVY %s against libavcodec; BGRA %s against libswscale%s\n",
+                    s.name, s.width, s.height, s.frames.size(), c.luma.Text().c_str(), c.uyvy.Text().c_str(),
+                    c.bgra.Text().c_str(), c.agree ? "" : "  DIFFERENT: no ratios");
+        agree = agree && c.agree;
+        Libavcodec lav1(s, 1, Destination::Native), lavAuto(s, 0, Destination::Native);
+        const Timing tLav1 = Time(lav1, s, runs), tLavAuto = Time(lavAuto, s, runs);
+        for (Destination d : {Destination::Uyvy, Destination::Bgra}) {
+            Line line{&s, d, {}, {}, tLav1, {}, tLavAuto, {}};
+            Component ours(s, d);
+            {
+                const OneProcessor one;
+                if (one.held())
+                    line.ours1 = Time(ours, s, runs);
+            }
+            line.oursAll = Time(ours, s, runs);
+            Libavcodec lav1Dst(s, 1, d), lavAutoDst(s, 0, d);
+            line.lav1Dst = Time(lav1Dst, s, runs);
+            line.lavAutoDst = Time(lavAutoDst, s, runs);
+            if (!c.agree)
+                line.ours1 = line.oursAll = {};
+            lines.push_back(line);
+        }
+    }
+
+    auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; };
+    std::printf("\nCPU ms a frame (getrusage, the whole process) and frames/s, best of %d runs over %d frames; "
+                "x = libavcodec's figure over ours (above 1: ours is faster)\n",
+                runs, frames);
+    std::printf("%-20s %-4s | %8s %8s %8s %9s %7s %7s | %8s %8s %8s %8s %7s %7s\n", "stream", "dst", "ours 1w", "lav1",
+                "lav1+sws", "ours all", "x lav1", "x +sws", "ours f/s", "1w f/s", "auto f/s", "+sws f/s", "x auto",
+                "x +sws");
+    for (const Line& l : lines) {
+        std::printf(
+            "%-20s %-4s | %8.2f %8.2f %8.2f %9.2f %7.2f %7.2f | %8.0f %8.0f %8.0f %8.0f %7.2f %7.2f\n", l.stream->name,
+            NameOf(l.destination), l.ours1.cpuMsPerPicture, l.lav1.cpuMsPerPicture, l.lav1Dst.cpuMsPerPicture,
+            l.oursAll.cpuMsPerPicture, ratio(l.lav1.cpuMsPerPicture, l.ours1.cpuMsPerPicture),
+            ratio(l.lav1Dst.cpuMsPerPicture, l.ours1.cpuMsPerPicture), l.oursAll.fps, l.ours1.fps, l.lavAuto.fps,
+            l.lavAutoDst.fps, ratio(l.oursAll.fps, l.lavAuto.fps), ratio(l.oursAll.fps, l.lavAutoDst.fps));
+    }
+    return agree ? 0 : 1;
+}
