@@ -506,6 +506,10 @@ int main(int argc, char** argv)
         codecs->Release();
     }
 
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    const int usable = sched_getaffinity(0, sizeof mask, &mask) == 0 ? CPU_COUNT(&mask) : 0;
+    std::printf("%d processors in the process's mask; \"1w\" runs held to one of them\n", usable);
     bool agree = true;
     struct Line {
         const Stream* stream;
