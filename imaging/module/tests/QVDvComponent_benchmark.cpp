@@ -261,7 +261,10 @@ struct Timing {
     double cpuMsPerPicture = 0;
 };
 
-// Best of `runs` whole-stream decodes, each from a fresh start, after one untimed pass.
+// Best of `runs` whole-stream decodes, each from a fresh start, after one
+// untimed pass: the highest rate and, apart, the least processor time, as
+// on a shared machine the run that lost its processor longest is seldom the
+// one that waited longest for memory.
 template <class Side>
 Timing Time(Side& side, const Stream& s, int runs)
 {
@@ -279,8 +282,8 @@ Timing Time(Side& side, const Stream& s, int runs)
         const double cpu = ProcessCpuSeconds() - c0;
         if (n != frames)
             return {};
-        if (double(n) / seconds > best.fps)
-            best = {double(n) / seconds, 1e3 * cpu / n};
+        best.fps = std::max(best.fps, double(n) / seconds);
+        best.cpuMsPerPicture = r == 0 ? 1e3 * cpu / n : std::min(best.cpuMsPerPicture, 1e3 * cpu / n);
     }
     return best;
 }
@@ -474,7 +477,7 @@ Checked Check(const Stream& s)
 
 int main(int argc, char** argv)
 {
-    int runs = 3, frames = 30;
+    int runs = 5, frames = 30;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--cpu-type=", 0) == 0) {
@@ -546,8 +549,8 @@ int main(int argc, char** argv)
     }
 
     auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; };
-    std::printf("\nCPU ms a frame (getrusage, the whole process) and frames/s, best of %d runs over %d frames; "
-                "x = libavcodec's figure over ours (above 1: ours is faster)\n",
+    std::printf("\nCPU ms a frame (getrusage, the whole process) and frames/s, each the best of %d runs over %d "
+                "frames; x = libavcodec's figure over ours (above 1: ours is faster)\n",
                 runs, frames);
     std::printf("%-20s %-4s | %8s %8s %8s %9s %7s %7s | %8s %8s %8s %8s %7s %7s\n", "stream", "dst", "ours 1w", "lav1",
                 "lav1+sws", "ours all", "x lav1", "x +sws", "ours f/s", "1w f/s", "auto f/s", "+sws f/s", "x auto",
