@@ -1,7 +1,8 @@
 // Recording fakes of the services the module's component classes call, for
 // the components' tests. Every call is recorded with copies of the records
 // it was given and answers a scripted status (0 unless scripted). Linked in
-// place of imaging_stubs; meant for the module's tests only.
+// place of the subsystems and codec libraries; meant for the module's tests
+// only.
 #pragma once
 
 #include <cstdint>
