@@ -1,7 +1,7 @@
 // The QVMJ picture format: header bytes against the published layout, the
-// segment finder, and the picture parser's cases and refusals.
+// segment finder, the picture parser's cases and refusals, and the coders' scratch.
 #include "qvmj/qvmj_stream.h"
-#include "qvmj/CBaseDecoder.h"
+#include "qvmj/CMCU.h"
 
 #include <gtest/gtest.h>
 
@@ -495,33 +495,17 @@ namespace {
 using namespace QuovantSoftware;
 using namespace QuovantSoftware::qvmj;
 
-// The smallest transformer: it only holds its scratch.
-class ScratchOnly : public CBaseDecoder {
-public:
-    HRESULT Init(const BITMAPINFOHEADER*, const BITMAPINFOHEADER*) override
-    {
-        m_pMCU = std::make_unique<CMCU>(6, 6);
-        return m_pMCU->m_lpsMCUData ? S_OK : E_OUTOFMEMORY;
-    }
-    eQvStatus TransformField(const FIELD_INFO&) override { return QV_STATUS_OK; }
-    const CMCU* Scratch() const { return m_pMCU.get(); }
-};
-
-TEST(QvmjBaseDecoder, OwnsAnAlignedScratchUntilReleased)
+// The coefficient scratch every coder thread owns: six blocks for a decoder.
+TEST(QvmjScratch, SixAlignedBlocksEveryValueWritable)
 {
-    ScratchOnly t;
-    ITransformer& base = t;
-    ASSERT_EQ(base.Init(nullptr, nullptr), S_OK);
-    const CMCU* m = t.Scratch();
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->m_dwAllUnits, 6u);
-    EXPECT_EQ(m->m_dwDCTUnits, 6u);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(m->m_lpsMCUData) % 64, 0u);
-    EXPECT_EQ(static_cast<void*>(m->m_lpsMCUData), static_cast<void*>(m->m_lpwData));
+    const CMCU m(6, 6);
+    ASSERT_NE(m.m_lpsMCUData, nullptr);
+    EXPECT_EQ(m.m_dwAllUnits, 6u);
+    EXPECT_EQ(m.m_dwDCTUnits, 6u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(m.m_lpsMCUData) % 64, 0u);
+    EXPECT_EQ(static_cast<void*>(m.m_lpsMCUData), static_cast<void*>(m.m_lpwData));
     // Every value of the six blocks is ours to write (the sanitizers watch the guard).
-    std::memset(m->m_lpsMCUData, 0x7F, 6 * 64 * sizeof(int16_t));
-    t.Release();
-    EXPECT_EQ(t.Scratch(), nullptr);
+    std::memset(m.m_lpsMCUData, 0x7F, 6 * 64 * sizeof(int16_t));
 }
 
 } // namespace
