@@ -10,8 +10,7 @@
 // AYUV, NV11, YVU9, BGR8, S400, Y416, Y410, V210, P400) -3; null destination
 // -2; unequal dimensions -4; the destination completed by qvFixUpImage (its
 // code returned when non-zero); a destination format that cannot be produced
-// -3; an exception -6 with the processor state reset; a source whose
-// conversions are not built yet -13 after those checks. A width and height
+// -3; an exception -6 with the processor state reset. A width and height
 // of 0 with non-null planes reads and writes nothing and gives 0 for a
 // supported pair.
 eQvStatus qvConvertImage(const IMAGE* destination, const IMAGE* source);

@@ -27,8 +27,7 @@ TEST(ConvertImageFrontEnd, ASourceWithoutConversionsIsAFailedConversion)
     for (uint32_t destination : {qvFourcc("UYVY"), qvFourcc("BGRA"), kV210})
         EXPECT_EQ(colour->CheckConversion(destination, kV210), E_FAIL) << destination;
 
-    // The status underneath is the front end's refusal of the source, not a
-    // conversion that merely is not built yet.
+    // The status underneath is the front end's refusal of the source.
     IMAGE destination = {};
     destination.format = QuovantSoftware::GetFormat(0);
     destination.pvPlane[0] = reinterpret_cast<void*>(uintptr_t{1});

@@ -14,7 +14,6 @@
 //                                refuses
 //   QV_ERROR_EXCEPTION_OCCURED (-6) an exception left a kernel; the
 //                                processor state has been reset
-//   QV_ERROR_NOT_IMPLEMENTED (-13) the source's conversions are not built yet
 // Nothing is written on -2 to -5 and nothing is ever allocated.
 #pragma once
 

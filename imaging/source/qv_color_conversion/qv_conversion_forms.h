@@ -8,7 +8,7 @@
 //   });
 //   eQvStatus qvConvertUYVYImage(const IMAGE* d, const IMAGE* s)
 //   {
-//       return dispatch({QV_FORMAT_UYVY, &kUYVY}, d, s);
+//       return dispatch(source_dispatcher{QV_FORMAT_UYVY, kUYVY}, d, s);
 //   }
 //
 // and a wrapper is its size demand and its family:
@@ -87,9 +87,7 @@ constexpr action_t find_action(const format_table& table, uint32_t format)
 // copies to the action its table gives for the destination's format.
 struct source_dispatcher {
     eColorFormat source;
-    // Null until the source's conversions are built: every check still runs
-    // and then the answer is QV_ERROR_NOT_IMPLEMENTED, never a success.
-    const destination_table* destinations;
+    const destination_table& destinations;
 };
 
 // A target-first dispatcher: the destination format is fixed, the action
@@ -97,7 +95,7 @@ struct source_dispatcher {
 // the source as its completed copy.
 struct target_dispatcher {
     eColorFormat destination;
-    const source_table* sources; // null: not built yet
+    const source_table& sources;
 };
 
 // Planes 1 and 2 as they are, or exchanged (pointers and strides).

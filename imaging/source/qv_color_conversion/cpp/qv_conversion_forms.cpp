@@ -52,9 +52,7 @@ eQvStatus dispatch(const source_dispatcher& form, const IMAGE* pDestination, con
         if (const eQvStatus status = qvFixUpImage(&source); status != QV_STATUS_OK)
             return status;
 
-    if (!form.destinations)
-        return QV_ERROR_NOT_IMPLEMENTED;
-    const action_t action = find_action(*form.destinations, destination.format.colorFormat);
+    const action_t action = find_action(form.destinations, destination.format.colorFormat);
     if (!action)
         return QV_ERROR_BAD_FORMAT;
     return run_guarded(action, &destination, &source);
@@ -73,9 +71,7 @@ eQvStatus dispatch(const target_dispatcher& form, const IMAGE* pDestination, con
     if (const eQvStatus status = qvFixUpImage(&source); status != QV_STATUS_OK)
         return status;
 
-    if (!form.sources)
-        return QV_ERROR_NOT_IMPLEMENTED;
-    const action_t action = find_action(*form.sources, source.format.colorFormat);
+    const action_t action = find_action(form.sources, source.format.colorFormat);
     if (!action)
         return QV_ERROR_BAD_FORMAT;
     return run_guarded(action, pDestination, &source);

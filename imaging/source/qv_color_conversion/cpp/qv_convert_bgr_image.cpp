@@ -86,7 +86,7 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_Y400, &qvConvertBGRToY400_8u},
 });
 
-constexpr source_dispatcher kBGR{QV_FORMAT_BGR, &kDestinations};
+constexpr source_dispatcher kBGR{QV_FORMAT_BGR, kDestinations};
 
 } // namespace
 

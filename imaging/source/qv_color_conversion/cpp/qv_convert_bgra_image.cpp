@@ -109,7 +109,7 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_QV10, &qvConvertBGRXToQV10_8u16u},
 });
 
-constexpr source_dispatcher kBGRA{QV_FORMAT_BGRA, &kDestinations};
+constexpr source_dispatcher kBGRA{QV_FORMAT_BGRA, kDestinations};
 
 } // namespace
 

@@ -20,7 +20,7 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_Y16, &qvConvertDV12ToY16_8u},
 });
 
-constexpr source_dispatcher kDV12{QV_FORMAT_DV12, &kDestinations};
+constexpr source_dispatcher kDV12{QV_FORMAT_DV12, kDestinations};
 
 } // namespace
 

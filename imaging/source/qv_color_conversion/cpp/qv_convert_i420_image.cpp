@@ -36,7 +36,7 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_P016, &qvConvertI420ToP01X_8u16u},
 });
 
-constexpr source_dispatcher kI420{QV_FORMAT_I420, &kDestinations};
+constexpr source_dispatcher kI420{QV_FORMAT_I420, kDestinations};
 
 } // namespace
 

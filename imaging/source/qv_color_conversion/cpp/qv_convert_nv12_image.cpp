@@ -25,7 +25,7 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_P016, &qvConvertNV12ToP01X_8u16u},
 });
 
-constexpr source_dispatcher kNV12{QV_FORMAT_NV12, &kDestinations};
+constexpr source_dispatcher kNV12{QV_FORMAT_NV12, kDestinations};
 
 } // namespace
 

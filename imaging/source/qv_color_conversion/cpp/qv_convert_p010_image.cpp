@@ -28,8 +28,8 @@ constexpr destination_table kP016Destinations = make_destination_table({
     {QV_FORMAT_P016, &qvCopyImage},
 });
 
-constexpr source_dispatcher kP010{QV_FORMAT_P010, &kP010Destinations};
-constexpr source_dispatcher kP016{QV_FORMAT_P016, &kP016Destinations};
+constexpr source_dispatcher kP010{QV_FORMAT_P010, kP010Destinations};
+constexpr source_dispatcher kP016{QV_FORMAT_P016, kP016Destinations};
 
 } // namespace
 

@@ -28,8 +28,8 @@ constexpr destination_table kP216Destinations = make_destination_table({
     {QV_FORMAT_P216, &qvCopyImage},
 });
 
-constexpr source_dispatcher kP210{QV_FORMAT_P210, &kP210Destinations};
-constexpr source_dispatcher kP216{QV_FORMAT_P216, &kP216Destinations};
+constexpr source_dispatcher kP210{QV_FORMAT_P210, kP210Destinations};
+constexpr source_dispatcher kP216{QV_FORMAT_P216, kP216Destinations};
 
 } // namespace
 

@@ -28,7 +28,7 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_QV10, &qvCopyImage},
 });
 
-constexpr source_dispatcher kQV10{QV_FORMAT_QV10, &kDestinations};
+constexpr source_dispatcher kQV10{QV_FORMAT_QV10, kDestinations};
 
 } // namespace
 

@@ -30,7 +30,7 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_P420, &destination_as<QV_FORMAT_S420, planes::kept, &qvCopyImage>},
 });
 
-constexpr source_dispatcher kS420{QV_FORMAT_S420, &kDestinations};
+constexpr source_dispatcher kS420{QV_FORMAT_S420, kDestinations};
 
 } // namespace
 

@@ -23,7 +23,7 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_P422, &destination_as<QV_FORMAT_S422, planes::kept, &qvCopyImage>},
 });
 
-constexpr source_dispatcher kS422{QV_FORMAT_S422, &kDestinations};
+constexpr source_dispatcher kS422{QV_FORMAT_S422, kDestinations};
 
 } // namespace
 

@@ -33,7 +33,7 @@ constexpr source_table kSources = make_source_table({
     {QV_FORMAT_IMC4, &source_as<QV_FORMAT_I420, planes::kept, &qvConvertI420ToUYVY_8u>},
 });
 
-constexpr target_dispatcher kToUYVY{QV_FORMAT_UYVY, &kSources};
+constexpr target_dispatcher kToUYVY{QV_FORMAT_UYVY, kSources};
 
 } // namespace
 

@@ -33,7 +33,7 @@ constexpr source_table kSources = make_source_table({
     {QV_FORMAT_Y41P, &qvConvertY41PToY16_8u},
 });
 
-constexpr target_dispatcher kToY16{QV_FORMAT_Y16, &kSources};
+constexpr target_dispatcher kToY16{QV_FORMAT_Y16, kSources};
 
 } // namespace
 

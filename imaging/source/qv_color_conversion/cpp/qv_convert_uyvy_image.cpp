@@ -60,7 +60,7 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_V210, &qvConvertXYZYToV210_8u16u},
 });
 
-constexpr source_dispatcher kUYVY{QV_FORMAT_UYVY, &kDestinations};
+constexpr source_dispatcher kUYVY{QV_FORMAT_UYVY, kDestinations};
 
 } // namespace
 

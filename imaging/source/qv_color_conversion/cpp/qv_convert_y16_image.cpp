@@ -75,7 +75,7 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_IMC4, &destination_as<QV_FORMAT_I420, planes::kept, &qvConvertY16ToI420_8u>},
 });
 
-constexpr source_dispatcher kY16{QV_FORMAT_Y16, &kDestinations};
+constexpr source_dispatcher kY16{QV_FORMAT_Y16, kDestinations};
 
 } // namespace
 

@@ -76,7 +76,7 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_IMC4, &destination_as<QV_FORMAT_I420, planes::kept, &qvConvertY16XToI420_8u>},
 });
 
-constexpr source_dispatcher kY16A{QV_FORMAT_Y16A, &kDestinations};
+constexpr source_dispatcher kY16A{QV_FORMAT_Y16A, kDestinations};
 
 } // namespace
 

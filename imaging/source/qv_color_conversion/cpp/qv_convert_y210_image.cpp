@@ -15,8 +15,8 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_QV10, &qvConvertY21xToQV10_16u},
 });
 
-constexpr source_dispatcher kY210{QV_FORMAT_Y210, &kDestinations};
-constexpr source_dispatcher kY216{QV_FORMAT_Y216, &kDestinations};
+constexpr source_dispatcher kY210{QV_FORMAT_Y210, kDestinations};
+constexpr source_dispatcher kY216{QV_FORMAT_Y216, kDestinations};
 
 } // namespace
 

@@ -49,14 +49,14 @@ constexpr destination_table kY32Destinations = make_destination_table({
     {QV_FORMAT_BGRA, &qvConvertY32ToBGRX_8u},
     {QV_FORMAT_Y32, &qvCopyImage_8u},
 });
-constexpr source_dispatcher kY32{QV_FORMAT_Y32, &kY32Destinations};
+constexpr source_dispatcher kY32{QV_FORMAT_Y32, kY32Destinations};
 
 constexpr destination_table kY32ADestinations = make_destination_table({
     {QV_FORMAT_BGR, &qvConvertY32XToBGR_8u},
     {QV_FORMAT_BGRA, &qvConvertY32AToBGRA_8u},
     {QV_FORMAT_Y32A, &qvCopyImage_8u},
 });
-constexpr source_dispatcher kY32A{QV_FORMAT_Y32A, &kY32ADestinations};
+constexpr source_dispatcher kY32A{QV_FORMAT_Y32A, kY32ADestinations};
 
 // The second set read as the first set of blocks seen 16 bytes on. As an
 // address, not a pointer step: the size-zero probe hands in a placeholder
@@ -83,14 +83,14 @@ constexpr destination_table kY32A_2Destinations = make_destination_table({
     // Whole rows: both sets move together.
     {QV_FORMAT_Y32A, &qvCopyImage_8u},
 });
-constexpr source_dispatcher kY32A_2{QV_FORMAT_Y32A_2, &kY32A_2Destinations};
+constexpr source_dispatcher kY32A_2{QV_FORMAT_Y32A_2, kY32A_2Destinations};
 
 // A Y32_2 image into Y32 copies its rows as they are: seen 16 bytes on, a
 // row's copy would run past its end and shift every block.
 constexpr destination_table kY32_2Copy = make_destination_table({
     {QV_FORMAT_Y32, &qvCopyImage_8u},
 });
-constexpr source_dispatcher kY32_2Rows{QV_FORMAT_Y32_2, &kY32_2Copy};
+constexpr source_dispatcher kY32_2Rows{QV_FORMAT_Y32_2, kY32_2Copy};
 
 } // namespace
 

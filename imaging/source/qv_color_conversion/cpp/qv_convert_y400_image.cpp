@@ -46,7 +46,7 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_NV12, &y400_to_nv12},
 });
 
-constexpr source_dispatcher kY400{QV_FORMAT_Y400, &kDestinations};
+constexpr source_dispatcher kY400{QV_FORMAT_Y400, kDestinations};
 
 } // namespace
 

@@ -56,7 +56,7 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_Y41P, &qvCopyImage_8u},
 });
 
-constexpr source_dispatcher kY41P{QV_FORMAT_Y41P, &kDestinations};
+constexpr source_dispatcher kY41P{QV_FORMAT_Y41P, kDestinations};
 
 } // namespace
 

@@ -29,7 +29,7 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_Y400, &qvConvertY422ToY400_8u},
 });
 
-constexpr source_dispatcher kY422{QV_FORMAT_Y422, &kDestinations};
+constexpr source_dispatcher kY422{QV_FORMAT_Y422, kDestinations};
 
 } // namespace
 

@@ -17,7 +17,7 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_Y400, &qvConvertY444ToY400_8u},
 });
 
-constexpr source_dispatcher kY444{QV_FORMAT_Y444, &kDestinations};
+constexpr source_dispatcher kY444{QV_FORMAT_Y444, kDestinations};
 
 } // namespace
 

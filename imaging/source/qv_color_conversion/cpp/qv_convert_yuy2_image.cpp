@@ -56,7 +56,7 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_V210, &qvConvertXYZYToV210_8u16u},
 });
 
-constexpr source_dispatcher kYUY2{QV_FORMAT_YUY2, &kDestinations};
+constexpr source_dispatcher kYUY2{QV_FORMAT_YUY2, kDestinations};
 
 } // namespace
 

@@ -60,7 +60,7 @@ constexpr destination_table kDestinations = make_destination_table({
     {QV_FORMAT_V210, &qvConvertXYZYToV210_8u16u},
 });
 
-constexpr source_dispatcher kYVYU{QV_FORMAT_YVYU, &kDestinations};
+constexpr source_dispatcher kYVYU{QV_FORMAT_YVYU, kDestinations};
 
 } // namespace
 

@@ -80,7 +80,7 @@ protected:
 
 TEST_F(Forms, ChecksRunInOrderBeforeAnyAction)
 {
-    const source_dispatcher form{QV_FORMAT_YVYU, &kTable};
+    const source_dispatcher form{QV_FORMAT_YVYU, kTable};
     const IMAGE yvyu = Image(QV_FORMAT_YVYU, 8, 4, m_src, 16);
     const IMAGE uyvy = Image(QV_FORMAT_UYVY, 8, 4, m_dst, 16);
     const IMAGE wider = Image(QV_FORMAT_UYVY, 10, 4, m_dst, 20);
@@ -119,24 +119,9 @@ TEST_F(Forms, ChecksRunInOrderBeforeAnyAction)
     EXPECT_EQ(dispatch(form, &grey, &yvyu), 7) << "the action's status comes back unchanged";
 }
 
-TEST_F(Forms, AnUnbuiltSourceRunsEveryCheckAndNeverSucceeds)
-{
-    const source_dispatcher form{QV_FORMAT_I420, nullptr};
-    const IMAGE source = Image(QV_FORMAT_I420, 4, 4, m_src, 4);
-    const IMAGE destination = Image(QV_FORMAT_UYVY, 4, 4, m_dst, 8);
-    const IMAGE shorter = Image(QV_FORMAT_UYVY, 4, 2, m_dst, 8);
-    IMAGE unknown = destination;
-    unknown.format.colorFormat = static_cast<eColorFormat>(2);
-    EXPECT_EQ(dispatch(form, nullptr, &source), QV_ERROR_NULL_POINTER);
-    EXPECT_EQ(dispatch(form, &destination, &destination), QV_ERROR_BAD_FORMAT);
-    EXPECT_EQ(dispatch(form, &shorter, &source), QV_ERROR_BAD_SIZE);
-    EXPECT_EQ(dispatch(form, &unknown, &source), QV_ERROR_BAD_FORMAT);
-    EXPECT_EQ(dispatch(form, &destination, &source), QV_ERROR_NOT_IMPLEMENTED);
-}
-
 TEST_F(Forms, ActionsSeeCompletedCopiesAndTheCallersDescriptorsStay)
 {
-    const source_dispatcher form{QV_FORMAT_I420, &kTable};
+    const source_dispatcher form{QV_FORMAT_I420, kTable};
     // I420 6x4 with plane 0 only, stride 8: U at 32 (stride 4), V at 40.
     const IMAGE source = Image(QV_FORMAT_I420, 6, 4, m_src, 8);
     const IMAGE destination = Image(QV_FORMAT_NV12, 6, 4, m_dst, 8);
@@ -158,7 +143,7 @@ TEST_F(Forms, ActionsSeeCompletedCopiesAndTheCallersDescriptorsStay)
 
 TEST_F(Forms, RelabellingActionsWorkOnCopies)
 {
-    const source_dispatcher form{QV_FORMAT_YVYU, &kTable};
+    const source_dispatcher form{QV_FORMAT_YVYU, kTable};
     const IMAGE source = Image(QV_FORMAT_YVYU, 4, 4, m_src, 8);
     // YV12 4x4, stride 4: V (plane 1) at 16, U (plane 2) at 20.
     const IMAGE yv12 = Image(QV_FORMAT_YV12, 4, 4, m_dst, 4);
@@ -189,7 +174,7 @@ TEST_F(Forms, RelabellingActionsWorkOnCopies)
 
 TEST_F(Forms, AnExceptionFromAnActionIsAStatus)
 {
-    const source_dispatcher form{QV_FORMAT_UYVY, &kTable};
+    const source_dispatcher form{QV_FORMAT_UYVY, kTable};
     const IMAGE source = Image(QV_FORMAT_UYVY, 4, 2, m_src, 8);
     const IMAGE bgr = Image(QV_FORMAT_BGR, 4, 2, m_dst, 12);
     EXPECT_EQ(dispatch(form, &bgr, &source), QV_ERROR_EXCEPTION_OCCURED);
@@ -201,7 +186,7 @@ TEST_F(Forms, TargetFirstChoosesBySourceAndCompletesOnlyTheSource)
         {QV_FORMAT_I420, &Record},
         {QV_FORMAT_BGR, &Throw},
     });
-    const target_dispatcher form{QV_FORMAT_UYVY, &sources};
+    const target_dispatcher form{QV_FORMAT_UYVY, sources};
     const IMAGE destination = Image(QV_FORMAT_UYVY, 6, 4, m_dst, 12);
     const IMAGE source = Image(QV_FORMAT_I420, 6, 4, m_src, 8);
     const IMAGE bgr = Image(QV_FORMAT_BGR, 6, 4, m_src, 20);
@@ -218,10 +203,6 @@ TEST_F(Forms, TargetFirstChoosesBySourceAndCompletesOnlyTheSource)
     ASSERT_EQ(g_seen.size(), 1u);
     EXPECT_TRUE(SameBytes(g_seen[0].destination, destination)) << "the destination goes on as received";
     EXPECT_EQ(g_seen[0].source.pvPlane[2], At(m_src, 40));
-
-    const target_dispatcher unbuilt{QV_FORMAT_Y16, nullptr};
-    const IMAGE y16 = Image(QV_FORMAT_Y16, 6, 4, m_dst, 32);
-    EXPECT_EQ(dispatch(unbuilt, &y16, &source), QV_ERROR_NOT_IMPLEMENTED);
 }
 
 TEST_F(Forms, RelabellingDispatchersCompleteUnderTheirOwnLayoutFirst)

@@ -71,28 +71,9 @@ TEST_F(EntryPoints, RefusedSourceCodesAnswerBadFormat)
     EXPECT_EQ(qvConvertImage(nullptr, nullptr), QV_ERROR_NULL_POINTER);
 }
 
-// Sources whose destination tables are built; every other dispatcher makes
-// its checks and then answers QV_ERROR_NOT_IMPLEMENTED.
-bool built(eColorFormat source)
-{
-    if (source == QV_FORMAT_Y16 || source == QV_FORMAT_Y16A || source == QV_FORMAT_Y32 || source == QV_FORMAT_Y32_2 ||
-        source == QV_FORMAT_Y32A || source == QV_FORMAT_Y32A_2 || source == QV_FORMAT_Y41P)
-        return true;
-    return source == QV_FORMAT_UYVY || source == QV_FORMAT_YUY2 || source == QV_FORMAT_YVYU ||
-           source == QV_FORMAT_I420 || source == QV_FORMAT_YV12 || source == QV_FORMAT_IMC1 ||
-           source == QV_FORMAT_IMC2 || source == QV_FORMAT_IMC3 || source == QV_FORMAT_IMC4 ||
-           source == QV_FORMAT_NV12 || source == QV_FORMAT_DV12 || source == QV_FORMAT_Y422 ||
-           source == QV_FORMAT_Y444 || source == QV_FORMAT_Y400 || source == QV_FORMAT_S420 ||
-           source == QV_FORMAT_S422 || source == QV_FORMAT_P420 || source == QV_FORMAT_P422 ||
-           source == QV_FORMAT_P010 || source == QV_FORMAT_P016 || source == QV_FORMAT_P210 ||
-           source == QV_FORMAT_P216 || source == QV_FORMAT_QV10 || source == QV_FORMAT_Y210 ||
-           source == QV_FORMAT_Y216 || source == QV_FORMAT_BGR ||
-           source == QV_FORMAT_BGRA;
-}
-
 TEST_F(EntryPoints, EveryAcceptedSourceReachesTheDispatcherOfItsFormat)
 {
-    // Y41P is the destination of no built source but itself, and Y400 is
+    // Y41P is the destination of no source but itself, and Y400 is
     // none of Y41P's: nothing is converted.
     const IMAGE intoY41P = Image(QV_FORMAT_Y41P, 16, 4, m_dst, 32);
     const IMAGE intoY400 = Image(QV_FORMAT_Y400, 16, 4, m_dst, 32);
@@ -104,10 +85,8 @@ TEST_F(EntryPoints, EveryAcceptedSourceReachesTheDispatcherOfItsFormat)
         // The dispatcher, not the entry point, refuses a null destination.
         EXPECT_EQ(qvConvertImage(nullptr, &source), QV_ERROR_NULL_POINTER);
         EXPECT_EQ(qvConvertImage(&shorter, &source), QV_ERROR_BAD_SIZE);
-        // A source whose destinations are not built yet: never a success.
-        const eQvStatus expected = built(route.source) ? QV_ERROR_BAD_FORMAT : QV_ERROR_NOT_IMPLEMENTED;
-        EXPECT_EQ(qvConvertImage(&destination, &source), expected);
-        EXPECT_EQ(route.dispatcher(&destination, &source), expected);
+        EXPECT_EQ(qvConvertImage(&destination, &source), QV_ERROR_BAD_FORMAT);
+        EXPECT_EQ(route.dispatcher(&destination, &source), QV_ERROR_BAD_FORMAT);
 
         // Each dispatcher takes its own source format and no other.
         for (const Route& other : kRoutes) {
@@ -155,9 +134,8 @@ TEST_F(EntryPoints, RelabellingDispatchersCheckOnlyTheSource)
         // The target dispatcher makes every other check.
         EXPECT_EQ(r.dispatcher(nullptr, &source), QV_ERROR_NULL_POINTER) << r.format;
         // Y32_2 converts, but into no UYVY: the other relabellings reach I420.
-        const eQvStatus built_status = r.format == QV_FORMAT_Y32_2 ? QV_ERROR_BAD_FORMAT : QV_STATUS_OK;
-        EXPECT_EQ(r.dispatcher(&destination, &source), built(r.format) ? built_status : QV_ERROR_NOT_IMPLEMENTED)
-            << r.format;
+        const eQvStatus expected = r.format == QV_FORMAT_Y32_2 ? QV_ERROR_BAD_FORMAT : QV_STATUS_OK;
+        EXPECT_EQ(r.dispatcher(&destination, &source), expected) << r.format;
     }
 }
 
