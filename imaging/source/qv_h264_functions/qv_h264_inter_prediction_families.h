@@ -1661,22 +1661,29 @@ inline constinit slot_t table[12] = {
 };
 }
 
+// The six weighting tables take slot (log2 height - 1) * 4 + (log2 width - 1), sides 2 to 16.
+// Motion compensation hands them partition shapes only: luma's seven (16x16 to 4x4) and their
+// chroma in 4:2:0 (8x8 to 2x2) and 4:2:2 (8x16 to 2x4), the only chroma formats the decoder
+// builds. None of them is 8x2, 16x2, 16x4 or 2x16, so those four slots stay empty.
 namespace qv_weight_unidir_prediction_h264_8u_namespace {
 using function_t = void (*)(const QV_WEIGHT_UNIDIR_PREDICTION_H264_8U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
 inline constinit slot_t table[16] = {
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x2_h264_8u_namespace::impl, table, 0>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x2_h264_8u_namespace::impl, table, 1>},
+    // 8x2 and 16x2: no partition shape.
     slot_t{nullptr},
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x4_h264_8u_namespace::impl, table, 4>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x4_h264_8u_namespace::impl, table, 5>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x4_h264_8u_namespace::impl, table, 6>},
+    // 16x4: no partition shape.
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x8_h264_8u_namespace::impl, table, 8>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x8_h264_8u_namespace::impl, table, 9>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x8_h264_8u_namespace::impl, table, 10>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_16x8_h264_8u_namespace::impl, table, 11>},
+    // 2x16: no partition shape.
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x16_h264_8u_namespace::impl, table, 13>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x8_h264_8u_namespace::impl, table, 14>},
@@ -1690,16 +1697,19 @@ using slot_t = QuovantSoftware::kernel_pointer<function_t>;
 inline constinit slot_t table[16] = {
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x2_h264_8u_namespace::impl, table, 0>},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x2_h264_8u_namespace::impl, table, 1>},
+    // 8x2 and 16x2: no partition shape.
     slot_t{nullptr},
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x4_h264_8u_namespace::impl, table, 4>},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x4_h264_8u_namespace::impl, table, 5>},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x4_h264_8u_namespace::impl, table, 6>},
+    // 16x4: no partition shape.
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x8_h264_8u_namespace::impl, table, 8>},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x8_h264_8u_namespace::impl, table, 9>},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x8_h264_8u_namespace::impl, table, 10>},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_16x8_h264_8u_namespace::impl, table, 11>},
+    // 2x16: no partition shape.
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x16_h264_8u_namespace::impl, table, 13>},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x16_h264_8u_namespace::impl, table, 14>},
@@ -1713,16 +1723,19 @@ using slot_t = QuovantSoftware::kernel_pointer<function_t>;
 inline constinit slot_t table[16] = {
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x2_h264_8u_namespace::impl, table, 0>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x2_h264_8u_namespace::impl, table, 1>},
+    // 8x2 and 16x2: no partition shape.
     slot_t{nullptr},
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x4_h264_8u_namespace::impl, table, 4>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x4_h264_8u_namespace::impl, table, 5>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x4_h264_8u_namespace::impl, table, 6>},
+    // 16x4: no partition shape.
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x8_h264_8u_namespace::impl, table, 8>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x8_h264_8u_namespace::impl, table, 9>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x8_h264_8u_namespace::impl, table, 10>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_16x8_h264_8u_namespace::impl, table, 11>},
+    // 2x16: no partition shape.
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x16_h264_8u_namespace::impl, table, 13>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x16_h264_8u_namespace::impl, table, 14>},
@@ -1810,16 +1823,19 @@ using slot_t = QuovantSoftware::kernel_pointer<function_t>;
 inline constinit slot_t table[16] = {
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x2_h264_16u_namespace::impl, table, 0>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x2_h264_16u_namespace::impl, table, 1>},
+    // 8x2 and 16x2: no partition shape.
     slot_t{nullptr},
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x4_h264_16u_namespace::impl, table, 4>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x4_h264_16u_namespace::impl, table, 5>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x4_h264_16u_namespace::impl, table, 6>},
+    // 16x4: no partition shape.
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x8_h264_16u_namespace::impl, table, 8>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x8_h264_16u_namespace::impl, table, 9>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x8_h264_16u_namespace::impl, table, 10>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_16x8_h264_16u_namespace::impl, table, 11>},
+    // 2x16: no partition shape.
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x16_h264_16u_namespace::impl, table, 13>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x8_h264_16u_namespace::impl, table, 14>},
@@ -1833,16 +1849,19 @@ using slot_t = QuovantSoftware::kernel_pointer<function_t>;
 inline constinit slot_t table[16] = {
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x2_h264_16u_namespace::impl, table, 0>},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x2_h264_16u_namespace::impl, table, 1>},
+    // 8x2 and 16x2: no partition shape.
     slot_t{nullptr},
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x4_h264_16u_namespace::impl, table, 4>},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x4_h264_16u_namespace::impl, table, 5>},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x4_h264_16u_namespace::impl, table, 6>},
+    // 16x4: no partition shape.
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x8_h264_16u_namespace::impl, table, 8>},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x8_h264_16u_namespace::impl, table, 9>},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x8_h264_16u_namespace::impl, table, 10>},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_16x8_h264_16u_namespace::impl, table, 11>},
+    // 2x16: no partition shape.
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x16_h264_16u_namespace::impl, table, 13>},
     slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x16_h264_16u_namespace::impl, table, 14>},
@@ -1856,16 +1875,19 @@ using slot_t = QuovantSoftware::kernel_pointer<function_t>;
 inline constinit slot_t table[16] = {
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x2_h264_16u_namespace::impl, table, 0>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x2_h264_16u_namespace::impl, table, 1>},
+    // 8x2 and 16x2: no partition shape.
     slot_t{nullptr},
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x4_h264_16u_namespace::impl, table, 4>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x4_h264_16u_namespace::impl, table, 5>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x4_h264_16u_namespace::impl, table, 6>},
+    // 16x4: no partition shape.
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x8_h264_16u_namespace::impl, table, 8>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x8_h264_16u_namespace::impl, table, 9>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x8_h264_16u_namespace::impl, table, 10>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_16x8_h264_16u_namespace::impl, table, 11>},
+    // 2x16: no partition shape.
     slot_t{nullptr},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x16_h264_16u_namespace::impl, table, 13>},
     slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x16_h264_16u_namespace::impl, table, 14>},
