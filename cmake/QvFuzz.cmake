@@ -1,4 +1,4 @@
-# qv_add_fuzzer(<target> SOURCES ... [INCLUDES ...] [LINK ...] [SEEDS <dir>]
+# qv_add_fuzzer(<target> SOURCES ... [INCLUDES ...] [LINK ...] [SEEDS <dir> ...]
 #               [SECONDS <s>] [INPUT_TIMEOUT <s>] [TARGETS <library> ...]
 #               [UNITS <regex>] [UNTRACED <regex>])
 #
@@ -8,11 +8,12 @@
 # without clang++ it is left out. SOURCES are the fuzz entry
 # point and every library source it needs, INCLUDES their include folders,
 # LINK extra linker arguments (-lfmt). The ctest case fuzz.<target>, label
-# "fuzz", replays the SEEDS corpus and fuzzes on until SECONDS (5 unless
+# "fuzz", replays the SEEDS folders and fuzzes on until SECONDS (5 unless
 # told) have passed, failing any single input that runs longer than
 # INPUT_TIMEOUT seconds (10 unless told), labelled with the folder's area
 # too; new inputs go to a corpus folder in the build tree, never to the
-# sources. The long runs are scripts/fuzz.sh's.
+# sources. A target may take a folder of its own and another target's
+# whose inputs it reads as well. The long runs are scripts/fuzz.sh's.
 #
 # TARGETS names libraries of the tree whose listed sources the target needs
 # too, for code too large to list by hand (a kernel library with its rows).
@@ -133,7 +134,7 @@ function(qv_fuzz_archive target out_var targets units_regex untraced_regex flags
 endfunction()
 
 function(qv_add_fuzzer target)
-  cmake_parse_arguments(ARG "" "SEEDS;SECONDS;INPUT_TIMEOUT;UNITS;UNTRACED" "SOURCES;INCLUDES;LINK;TARGETS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SECONDS;INPUT_TIMEOUT;UNITS;UNTRACED" "SOURCES;INCLUDES;LINK;TARGETS;SEEDS" ${ARGN})
   if(NOT QV_FUZZ_CXX)
     message(STATUS "${target}: no clang++, fuzz target left out")
     return()
@@ -183,9 +184,10 @@ function(qv_add_fuzzer target)
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${target}.corpus)
     file(MAKE_DIRECTORY ${corpus})
     set(seeds "")
-    if(ARG_SEEDS)
-      get_filename_component(seeds ${ARG_SEEDS} ABSOLUTE)
-    endif()
+    foreach(dir ${ARG_SEEDS})
+      get_filename_component(abs ${dir} ABSOLUTE)
+      list(APPEND seeds ${abs})
+    endforeach()
     add_test(NAME fuzz.${target}
              COMMAND ${output} -max_total_time=${ARG_SECONDS} -timeout=${ARG_INPUT_TIMEOUT} -rss_limit_mb=2048
                      -print_final_stats=1 ${corpus} ${seeds})

@@ -39,15 +39,14 @@ build=build/default
 
 # Each fuzz target is registered as the ctest case fuzz.<target>, whose
 # command (known once the program is built) names the program, then its
-# corpus folder and its seed folder.
+# corpus folder and its seed folders (none, one, or its own and another's).
 fuzz_cases() {
   ctest --test-dir "$build" -L '^fuzz$' --show-only=json-v1 | python3 -c '
 import json, sys
 for test in json.load(sys.stdin)["tests"]:
     command = test.get("command", [""])
     folders = [a for a in command[1:] if not a.startswith("-")]
-    seeds = folders[1] if len(folders) > 1 else ""
-    print(test["name"][len("fuzz."):], command[0], seeds, sep="\t")
+    print(test["name"][len("fuzz."):], command[0], *folders[1:], sep="\t")
 '
 }
 known=$(fuzz_cases | cut -f1)
@@ -66,7 +65,9 @@ catalogue=$(fuzz_cases)
 
 failed=0
 for t in "${targets[@]}"; do
-  IFS=$'\t' read -r _ program seeds < <(grep -P "^\Q$t\E\t" <<<"$catalogue")
+  IFS=$'\t' read -r -a fields < <(grep -P "^\Q$t\E\t" <<<"$catalogue")
+  program=${fields[1]}
+  seeds=("${fields[@]:2}")
   work=$build/fuzz/$t
   rm -rf "$work"
   mkdir -p "$work/corpus" "$work/artifacts"
@@ -75,7 +76,7 @@ for t in "${targets[@]}"; do
   # Fork mode shares one corpus among the jobs and keeps going past
   # nothing: the first crash, hang or leak ends the run with its reproducer.
   "$program" -fork="$jobs" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$work/artifacts/" "$work/corpus" ${seeds:+"$seeds"} >"$work/fuzz.log" 2>&1 || true
+    -artifact_prefix="$work/artifacts/" "$work/corpus" "${seeds[@]}" >"$work/fuzz.log" 2>&1 || true
 
   # The last progress line: "#<executions>: cov: <c> ft: <f> corp: <n> ...".
   progress=$(grep -E '^#[0-9]+: cov:' "$work/fuzz.log" | tail -n 1 || true)
