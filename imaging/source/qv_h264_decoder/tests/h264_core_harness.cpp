@@ -192,4 +192,22 @@ eQvStatus CoreHarness::MarkReferences(const H264_SLICE_HEADER_INFO& info) {
     return r;
 }
 
+void CoreFuzzParameterSets(uint8_t choice, SpsFields& sps, PpsFields& pps) {
+    sps = {};
+    pps = {};
+    sps.pic_order_cnt_type = choice % 3;
+    sps.log2_max_pic_order_cnt_lsb_minus4 = 0;
+    sps.num_ref_frames = 1 + (choice >> 2) % 4;
+    sps.frame_mbs_only_flag = (choice & 8) == 0;
+    sps.mb_adaptive_frame_field_flag = (choice & 16) != 0;
+    if (!sps.frame_mbs_only_flag)
+        sps.pic_height_in_map_units_minus1 = 4;
+    sps.gaps_in_frame_num_value_allowed_flag = (choice & 32) != 0;
+    sps.level_idc = (choice & 64) ? 10 : 30;
+    pps.entropy_coding_mode_flag = (choice & 128) != 0;
+    pps.pic_order_present_flag = true;
+    pps.num_ref_idx_l0_default_active_minus1 = choice % 5;
+    pps.weighted_bipred_idc = choice % 3;
+}
+
 }  // namespace h264test

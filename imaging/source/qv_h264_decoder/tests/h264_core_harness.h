@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "h264_header_writer.h"
 #include "qv_h264_decoder/CH264FusionCore.h"
 
 namespace h264test {
@@ -55,5 +56,10 @@ public:
 protected:
     eQvStatus BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) override;
 };
+
+// The parameter sets the core fuzz target feeds ahead of an input whose first byte is choice:
+// POC type, reference count, frames or fields, MBAFF, frame_num gaps, level, entropy coder and
+// the PPS's list and weight defaults all follow from it. Its seed writer lays slices out for them.
+void CoreFuzzParameterSets(uint8_t choice, SpsFields& sps, PpsFields& pps);
 
 }  // namespace h264test

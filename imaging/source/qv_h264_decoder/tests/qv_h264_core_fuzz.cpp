@@ -10,36 +10,16 @@
 
 using namespace QuovantSoftware;
 
-namespace {
-
-std::vector<uint8_t> ParameterSets(uint8_t choice) {
-    h264test::SpsFields sps;
-    h264test::PpsFields pps;
-    sps.pic_order_cnt_type = choice % 3;
-    sps.log2_max_pic_order_cnt_lsb_minus4 = 0;
-    sps.num_ref_frames = 1 + (choice >> 2) % 4;
-    sps.frame_mbs_only_flag = (choice & 8) == 0;
-    sps.mb_adaptive_frame_field_flag = (choice & 16) != 0;
-    if (!sps.frame_mbs_only_flag)
-        sps.pic_height_in_map_units_minus1 = 4;
-    sps.gaps_in_frame_num_value_allowed_flag = (choice & 32) != 0;
-    sps.level_idc = (choice & 64) ? 10 : 30;
-    pps.entropy_coding_mode_flag = (choice & 128) != 0;
-    pps.pic_order_present_flag = true;
-    pps.num_ref_idx_l0_default_active_minus1 = choice % 5;
-    pps.weighted_bipred_idc = choice % 3;
-    return h264test::JoinUnits({h264test::WriteSps(sps), h264test::WritePps(pps)});
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     h264test::CoreHarness core;
     if (core.Start() != QV_STATUS_OK)
         return 0;
-    const std::vector<uint8_t> headers = ParameterSets(data[0]);
+    h264test::SpsFields sps;
+    h264test::PpsFields pps;
+    h264test::CoreFuzzParameterSets(data[0], sps, pps);
+    const std::vector<uint8_t> headers = h264test::JoinUnits({h264test::WriteSps(sps), h264test::WritePps(pps)});
     core.Decode(headers.data(), headers.size());
     size_t pos = 1;
     while (pos + 2 <= size) {
