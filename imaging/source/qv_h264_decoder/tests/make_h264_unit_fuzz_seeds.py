@@ -168,6 +168,14 @@ def slice_header(slice_type, idr=False, ref_idc=3, field=None, frame_num=1, poc=
     return b.unit((ref_idc << 5) | (5 if idr else 1), bytes([0x9B, 0x51, 0x7C, 0x02, 0xE4, 0x80]))
 
 
+# SEI for the interlaced set's 32-bit HRD delays and pic_struct: a buffering_period, a
+# pic_timing (delays 0x12345678 and 0x0ABCDEF1, pic_struct 3 with clock timestamps), a message
+# whose type and size take 0xFF extension bytes, and the trailing bits.
+CRAFTED_SEI = bytes([0x06, 0x00, 0x02, 0x91, 0x40,
+                     0x01, 0x0A, 0x12, 0x34, 0x56, 0x78, 0x0A, 0xBC, 0xDE, 0xF1, 0x3F, 0xC4,
+                     0xFF, 0x0A, 0xFF, 0x02, *(1 + i % 255 for i in range(257)),
+                     0x80])
+
 CRAFTED_SLICES = [
     ("crafted_idr_i", slice_header(7, idr=True, frame_num=0, poc=0, long_term=True)),
     ("crafted_p_mod_weights", slice_header(5, refs=(2, 0), mod=(((0, 1), (1, 0), (2, 3)), ()),
@@ -207,12 +215,11 @@ def main():
                 if kind in (1, 5):
                     slices[name].append(u)
                 # One unit of each kind a stream has: its first slice, and its first SEI that
-                # carries more than x264's own user data (pic_timing where the stream has HRD;
-                # one stream keeps the user data).
+                # opens with pic_timing (one stream keeps x264's user data instead).
                 label = {7: "sps", 8: "pps", 6: "sei", 5: "idr", 1: "slice"}.get(kind)
                 if label is None or label in seen:
                     continue
-                if label == "sei" and u[1] == 5 and name != "baseline_poc2":
+                if label == "sei" and u[1] != 1 and name != "baseline_poc2":
                     continue
                 if label in ("idr", "slice"):
                     if name not in HEADER_SLICE_STREAMS:
@@ -222,6 +229,7 @@ def main():
                 write(HEADERS, "%s_%s" % (name, label), u)
     for name, data in CRAFTED_SLICES:
         write(HEADERS, name, data)
+    write(HEADERS, "crafted_sei_messages", CRAFTED_SEI)
     for folder, picks in ((CABAC, CABAC_SLICES), (CAVLC, CAVLC_SLICES)):
         for name, rank in picks:
             ranked = sorted(slices[name], key=len, reverse=True)
