@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <set>
 
@@ -81,19 +82,42 @@ std::string bit_names(uint32_t mask)
 std::atomic<uint32_t> g_forcedMask{eCpu_UNKNOWN};
 
 char g_case[256];
-struct sigaction g_previous[2];
+char g_repeat[512];
+// A row that touches an inaccessible page, executes an instruction this
+// processor lacks, divides by zero, or trips an assertion of its checker.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+struct sigaction g_previous[std::size(kFaultSignals)];
+
+void copy_text(char* to, size_t size, std::string_view text)
+{
+    const size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    if (n != 0)
+        std::memcpy(to, text.data(), n);
+    to[n] = '\0';
+}
 
 void report_fault(int sig, siginfo_t* info, void* context)
 {
     static const char prefix[] = "\nfault while testing ";
+    static const char repeat[] = "repeat: ";
     const size_t n = strnlen(g_case, sizeof g_case);
     [[maybe_unused]] ssize_t w = write(STDERR_FILENO, prefix, sizeof prefix - 1);
     w = write(STDERR_FILENO, n ? g_case : "(no kernel case)", n ? n : 16);
     w = write(STDERR_FILENO, "\n", 1);
+    if (const size_t r = strnlen(g_repeat, sizeof g_repeat); r != 0) {
+        w = write(STDERR_FILENO, repeat, sizeof repeat - 1);
+        w = write(STDERR_FILENO, g_repeat, r);
+        w = write(STDERR_FILENO, "\n", 1);
+    }
     // Hand the fault on: the previous handler (or the default action) runs
-    // when the faulting instruction repeats.
-    sigaction(sig, &g_previous[sig == SIGSEGV ? 0 : 1], nullptr);
-    (void)info;
+    // when the faulting instruction repeats. A signal another process (a
+    // time limit) or abort sent repeats nothing: it is raised again, to be
+    // taken once this handler returns.
+    for (size_t i = 0; i < std::size(kFaultSignals); ++i)
+        if (kFaultSignals[i] == sig)
+            sigaction(sig, &g_previous[i], nullptr);
+    if (info->si_code <= 0)
+        raise(sig);
     (void)context;
 }
 
@@ -117,10 +141,12 @@ void set_forced_cpu_mask(uint32_t mask)
 
 void set_current_case(std::string_view label)
 {
-    const size_t n = label.size() < sizeof g_case - 1 ? label.size() : sizeof g_case - 1;
-    if (n != 0)
-        std::memcpy(g_case, label.data(), n);
-    g_case[n] = '\0';
+    copy_text(g_case, sizeof g_case, label);
+}
+
+void set_repeat_command(std::string_view command)
+{
+    copy_text(g_repeat, sizeof g_repeat, command);
 }
 
 const char* current_case()
@@ -137,8 +163,8 @@ void install_fault_reporter()
         action.sa_sigaction = report_fault;
         action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGSEGV, &action, &g_previous[0]);
-        sigaction(SIGBUS, &action, &g_previous[1]);
+        for (size_t i = 0; i < std::size(kFaultSignals); ++i)
+            sigaction(kFaultSignals[i], &action, &g_previous[i]);
     });
 }
 

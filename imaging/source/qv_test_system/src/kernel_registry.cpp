@@ -288,6 +288,12 @@ int kernel_check_main(int argc, char** argv, std::ostream& out)
             failedNames.emplace_back(f->family);
             continue;
         }
+        // The family's generators start from the seed, the family and the
+        // row alone, so this repeats its cases whatever else the run chose.
+        std::string repeat = "qv_kernel_check --family=" + std::string(f->family) + " --seed=" + std::to_string(seed);
+        if (o.maskGiven)
+            repeat += " --cpu-mask=" + hex(o.mask);
+        set_repeat_command(repeat);
         RowSummary summary;
         std::vector<CheckFailure> failures;
         for (size_t i = 0; i < f->rows.size(); ++i) {
@@ -320,6 +326,9 @@ int kernel_check_main(int argc, char** argv, std::ostream& out)
         out << "\n";
         for (const CheckFailure& x : failures)
             out << "[ FAILED   ] " << x.label << ": " << x.detail << "\n";
+        if (!failures.empty())
+            out << "repeat: " << repeat << "\n";
+        set_repeat_command({});
         if (failures.empty()) {
             ++passed;
         } else {

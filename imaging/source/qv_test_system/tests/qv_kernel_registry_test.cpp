@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -86,6 +89,24 @@ void qvts_planted_overread_8u_sse2_asm(const IMAGE* d, const IMAGE* s)
     (void)past;
 }
 
+// An instruction no processor has: the row dies of SIGILL.
+void qvts_planted_trap_8u_reference(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s); }
+void qvts_planted_trap_8u_sse2_asm(const IMAGE*, const IMAGE*) { __builtin_trap(); }
+
+// Right, but stopped in its first case by the signal a time limit sends.
+void qvts_planted_stopped_8u_reference(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s); }
+void qvts_planted_stopped_8u_sse2_asm(const IMAGE* d, const IMAGE* s)
+{
+    static bool sent = false;
+    if (!std::exchange(sent, true))
+        kill(getpid(), SIGABRT);
+    stride_rows(d, s);
+}
+
+// Wrong on one input in eight: which case fails first depends on the seed.
+uint32_t qvts_planted_seeded_32u_reference(uint32_t v) { return v ^ 0x5555u; }
+uint32_t qvts_planted_seeded_32u_sse2_asm(uint32_t v) { return v % 8 == 0 ? v : v ^ 0x5555u; }
+
 void qvts_planted_shared_8u_reference(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s); }
 constexpr auto& qvts_planted_shared_8u_sse2_asm = qvts_planted_shared_8u_reference;
 
@@ -149,6 +170,55 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qvts_planted_badname_8u_namespace
 
+namespace qvts_planted_trap_8u_namespace {
+using function_t = void (*)(const IMAGE*, const IMAGE*);
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qvts_planted_trap_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qvts_planted_trap_8u_sse2_asm,  eCpu_sse2),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qvts_planted_trap_8u_namespace
+
+namespace qvts_planted_stopped_8u_namespace {
+using function_t = void (*)(const IMAGE*, const IMAGE*);
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qvts_planted_stopped_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qvts_planted_stopped_8u_sse2_asm,  eCpu_sse2),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qvts_planted_stopped_8u_namespace
+
+namespace qvts_planted_seeded_32u_namespace {
+using function_t = uint32_t (*)(uint32_t);
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qvts_planted_seeded_32u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qvts_planted_seeded_32u_sse2_asm,  eCpu_sse2),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qvts_planted_seeded_32u_namespace
+
+namespace {
+
+// Random values from the row's generator, named by their draw.
+struct draw_checker {
+    template <class Check>
+    void operator()(Check& check) const
+    {
+        for (int t = 0; t < 256; ++t) {
+            const auto v = static_cast<uint32_t>(check.rng()());
+            const std::string g = "t" + std::to_string(t);
+            check.begin_case(g);
+            if (check.row(v) != check.reference(v))
+                return check.fail(g, "differs on " + std::to_string(v));
+        }
+    }
+};
+
+} // namespace
+
+QVTS_REGISTER_FAMILY(qvts_planted_trap_8u_namespace::impl, kSwapChecker);
+QVTS_REGISTER_FAMILY(qvts_planted_stopped_8u_namespace::impl, kSwapChecker);
+QVTS_REGISTER_FAMILY(qvts_planted_seeded_32u_namespace::impl, draw_checker{});
 QVTS_REGISTER_FAMILY(qvts_planted_width_8u_namespace::impl, kSwapChecker);
 QVTS_REGISTER_FAMILY(qvts_planted_overwrite_8u_namespace::impl, kSwapChecker);
 QVTS_REGISTER_FAMILY(qvts_planted_overread_8u_namespace::impl, kSwapChecker);
@@ -327,6 +397,70 @@ TEST(KernelCheckDeathTest, AReadPastTheLastRowFaultsNamingTheCase)
         },
         [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); },
         "fault while testing qvts_planted_overread_8u/sse2/w[0-9]+_h[0-9]+_end");
+}
+
+// A fault ends the run before any report: the handler names the case and
+// the command that repeats it, whatever the signal.
+TEST(KernelCheckDeathTest, AFaultNamesTheCaseAndTheCommandThatRepeatsIt)
+{
+    const auto dies_running = [](std::vector<std::string> args) {
+        const CheckRun r = check(std::move(args));
+        std::fputs(r.output.c_str(), stderr);
+        std::exit(r.status == 0 ? 0 : 3);
+    };
+    const auto died = [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); };
+    EXPECT_EXIT(dies_running({"--family=qvts_planted_overread_8u", "--seed=12"}), died,
+                "fault while testing qvts_planted_overread_8u/sse2/w[0-9]+_h[0-9]+_end\n"
+                "repeat: qv_kernel_check --family=qvts_planted_overread_8u --seed=12\n");
+    EXPECT_EXIT(dies_running({"--family=qvts_planted_trap_8u", "--seed=5", "--cpu-mask=0x1F"}), died,
+                "fault while testing qvts_planted_trap_8u/sse2/w2_h1_off0\n"
+                "repeat: qv_kernel_check --family=qvts_planted_trap_8u --seed=5 --cpu-mask=0x1f\n");
+    // A signal sent from outside repeats nothing by itself: the run still ends.
+    EXPECT_EXIT(dies_running({"--family=qvts_planted_stopped_8u", "--seed=9"}), died,
+                "fault while testing qvts_planted_stopped_8u/sse2/w2_h1_off0\n"
+                "repeat: qv_kernel_check --family=qvts_planted_stopped_8u --seed=9\n");
+}
+
+std::vector<std::string> lines_starting(const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            out.push_back(line);
+    return out;
+}
+
+// Each failing family of a run is named with the command that repeats it
+// alone, with the seed the run drew: that command fails on the same case,
+// although which case fails depends on the seed.
+TEST(KernelCheck, AFailingFamilyNamesTheCommandThatRepeatsIt)
+{
+    const std::string seeded = "[ FAILED   ] qvts_planted_seeded_32u/";
+    const CheckRun r = check({"--family=qvts_planted_w*", "--family=qvts_planted_alone_8u",
+                              "--family=qvts_planted_seeded_32u", "--cpu-mask=0x1F"});
+    EXPECT_EQ(r.status, 1) << r.output;
+    const std::string seed = std::to_string(qvts::test_seed());
+    EXPECT_EQ(lines_starting(r.output, "repeat: "),
+              (std::vector<std::string>{
+                  "repeat: qv_kernel_check --family=qvts_planted_seeded_32u --seed=" + seed + " --cpu-mask=0x1f",
+                  "repeat: qv_kernel_check --family=qvts_planted_width_8u --seed=" + seed + " --cpu-mask=0x1f"}))
+        << r.output;
+    const std::vector<std::string> failed = lines_starting(r.output, seeded);
+    ASSERT_EQ(failed.size(), 1u) << r.output;
+
+    const CheckRun again = check({"--family=qvts_planted_seeded_32u", "--seed=" + seed, "--cpu-mask=0x1f"});
+    EXPECT_EQ(lines_starting(again.output, seeded), failed) << again.output;
+
+    // Not the same case on every seed, or the repeat would prove nothing.
+    std::set<std::string> cases;
+    for (const char* other : {"--seed=1", "--seed=2", "--seed=3", "--seed=4", "--seed=5"})
+        for (const std::string& line : lines_starting(check({"--family=qvts_planted_seeded_32u", other}).output, seeded))
+            cases.insert(line);
+    EXPECT_GT(cases.size(), 1u);
+
+    // A passing family repeats nothing.
+    EXPECT_EQ(check({"--family=qvts_planted_alone_8u", "--seed=3"}).output.find("repeat:"), std::string::npos);
 }
 
 TEST(KernelCheck, ACpuMaskLimitsTheRowsAndNamesTheSkippedOnes)

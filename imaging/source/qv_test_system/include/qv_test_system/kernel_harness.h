@@ -61,8 +61,12 @@ struct KernelRow {
 // that reads or writes an inaccessible page dies naming its row and case.
 void set_current_case(std::string_view label);
 const char* current_case();
-// Installs that handler for SIGSEGV and SIGBUS, ahead of any handler already
-// there (which then still runs).
+// The command that runs the family under test again as it ran here; the
+// fault handler prints it after the case, since a fault ends the run before
+// any report of it.
+void set_repeat_command(std::string_view command);
+// Installs that handler for SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT,
+// ahead of any handler already there (which then still runs).
 void install_fault_reporter();
 
 struct RowSummary {
