@@ -229,6 +229,15 @@ function(qv_kernel_check_program)
                    $<TARGET_FILE:qv_kernel_check> ${QV_TEST_SYSTEM_DIR}/tests/fixtures/family_without_checker)
   set_tests_properties(qv_kernel_check.a_family_without_a_checker_is_named PROPERTIES LABELS imaging TIMEOUT 60
     PASS_REGULAR_EXPRESSION "qv_fixture_unchecked: declared in [^\n]* but registered with no checker")
+  # scripts/kernel-sweep.sh, too long for the suite itself, reports what a
+  # stand-in for the program fails, faults and hangs on, and drives the real
+  # one over two seeds of one small family.
+  add_test(NAME qv_kernel_check.sweep_names_each_failing_seed
+           COMMAND ${QV_TEST_SYSTEM_DIR}/tests/kernel_sweep_test.sh ${PROJECT_SOURCE_DIR}/scripts/kernel-sweep.sh
+                   $<TARGET_FILE:qv_kernel_check> qv_set_memory_byte_temporal
+                   ${CMAKE_CURRENT_BINARY_DIR}/kernel_sweep_test)
+  set_tests_properties(qv_kernel_check.sweep_names_each_failing_seed PROPERTIES LABELS "imaging;kernel_check"
+    TIMEOUT 120)
 endfunction()
 
 # qv_check_isa_units(<library>)
