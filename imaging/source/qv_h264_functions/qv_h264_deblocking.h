@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <cstring>
 
-// The SIMD luma rows read the record in place, so its layout is fixed.
+// The SIMD luma and vertical chroma rows read the record in place, so its layout is fixed.
 #pragma pack(push, 1)
 template <class _data_t>
 struct QV_DEBLOCKING_FILTER_PARAMETERS_H264 {
@@ -121,6 +121,8 @@ void qv_deblocking_filter_luma_horz_edge_h264_8u(const QV_DEBLOCKING_FILTER_PARA
 void qv_deblocking_filter_luma_horz_edge_h264_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
 void qv_deblocking_filter_luma_vert_edge_h264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void qv_deblocking_filter_luma_vert_edge_h264_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
+void deblocking_chroma420_vert_edge_h264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
+void deblocking_chroma422_vert_edge_h264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void deblocking_chroma_horz_edge_h264_8u(uint8_t* pSrcDst, int64_t srcdstStep, const uint8_t* pAlpha,
                                          const uint8_t* pBeta, const uint8_t* pThresholds, const uint8_t* pBs);
 

@@ -1,6 +1,6 @@
 // Signatures and rows of the deblocking kernel families: the horizontal luma edges of both sample
-// types, the vertical luma edges of both and the 8-bit 4:2:0 horizontal chroma edges. Rows beyond
-// the reference sit in asm/.
+// types, the vertical luma edges of both, the 8-bit 4:2:0 horizontal chroma edges and the 8-bit
+// vertical chroma edges of 4:2:0 and 4:2:2. Rows beyond the reference sit in asm/.
 #pragma once
 
 #include "qv_h264_functions/qv_h264_deblocking.h"
@@ -50,3 +50,17 @@ void deblocking_chroma_horz_edge_h264_8u_reference(uint8_t* pSrcDst, int64_t src
                                                    const uint8_t* pBeta, const uint8_t* pThresholds, const uint8_t* pBs);
 void deblocking_chroma_horz_edge_h264_8u_sse3s_asm(uint8_t* pSrcDst, int64_t srcdstStep, const uint8_t* pAlpha,
                                                    const uint8_t* pBeta, const uint8_t* pThresholds, const uint8_t* pBs);
+
+namespace deblocking_chroma420_vert_edge_h264_8u_namespace {
+using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
+}
+void deblocking_chroma420_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
+void deblocking_chroma420_vert_edge_h264_8u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
+void deblocking_chroma420_vert_edge_h264_8u_avx2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
+
+namespace deblocking_chroma422_vert_edge_h264_8u_namespace {
+using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
+}
+void deblocking_chroma422_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
+void deblocking_chroma422_vert_edge_h264_8u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
+void deblocking_chroma422_vert_edge_h264_8u_avx2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);

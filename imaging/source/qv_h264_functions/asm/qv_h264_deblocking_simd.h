@@ -1,5 +1,6 @@
-// The horizontal-edge loop filters in vector lanes, one copy per
-// instruction-set unit (internal linkage). Lanes are columns; 8-bit samples
+// The loop filters in vector lanes, one copy per instruction-set unit
+// (internal linkage). Lanes are columns, or rows for the vertical edges, whose
+// blocks are transposed into registers once; 8-bit samples
 // are filtered in 16-bit lanes and deeper samples in 32-bit lanes, wide
 // enough for every sum at depth 14, so each row gives exactly the scalar
 // filters' samples. An edge takes the strong filter when its four strengths
@@ -694,6 +695,166 @@ inline void chroma_horizontal_420_8u(uint8_t* pSrcDst, int64_t step, const uint8
         chroma_edge_8u(pSrcDst, pitch, pBs[0] == 4, pAlpha[0], pBeta[0], pThresholds, pBs);
     if (edge_word(pBs, 8) != 0)
         chroma_edge_8u(pSrcDst + 4 * pitch, pitch, false, pAlpha[1], pBeta[1], pThresholds + 4, pBs + 8);
+}
+
+// ---- vertical chroma edges: rows transposed into lanes -------------------
+
+// An 8 x 8 block of bytes held two rows a vector (v[k]: row 2k in bytes 0-7,
+// row 2k + 1 in 8-15) transposed in place into the same form, two columns a
+// vector. Its own inverse.
+[[gnu::always_inline]] inline void transpose_8x8_pairs(__m128i (&v)[4])
+{
+    // Rows 0 and 2 interleaved (e0), 1 and 3 (e1), 4 and 6 (e2), 5 and 7 (e3).
+    const __m128i e0 = _mm_unpacklo_epi8(v[0], v[1]), e1 = _mm_unpackhi_epi8(v[0], v[1]);
+    const __m128i e2 = _mm_unpacklo_epi8(v[2], v[3]), e3 = _mm_unpackhi_epi8(v[2], v[3]);
+    // A column's four rows a dword: rows 0-3 of columns 0-3 (f0) and 4-7
+    // (f1), rows 4-7 of columns 0-3 (g0) and 4-7 (g1).
+    const __m128i f0 = _mm_unpacklo_epi8(e0, e1), f1 = _mm_unpackhi_epi8(e0, e1);
+    const __m128i g0 = _mm_unpacklo_epi8(e2, e3), g1 = _mm_unpackhi_epi8(e2, e3);
+    v[0] = _mm_unpacklo_epi32(f0, g0);
+    v[1] = _mm_unpackhi_epi32(f0, g0);
+    v[2] = _mm_unpacklo_epi32(f1, g1);
+    v[3] = _mm_unpackhi_epi32(f1, g1);
+}
+
+inline __m128i load_two_rows(const uint8_t* p, ptrdiff_t pitch)
+{
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(p + pitch)));
+}
+
+inline void store_two_rows(uint8_t* p, ptrdiff_t pitch, __m128i v)
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    // Not _mm_storeh_pd: its double store asks for an alignment rows do not have.
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + pitch), _mm_unpackhi_epi64(v, v));
+}
+
+inline __m128i select_bytes(__m128i m, __m128i a, __m128i b)
+{
+#if defined(__SSE4_1__)
+    return _mm_blendv_epi8(b, a, m);
+#else
+    return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
+#endif
+}
+
+// Sixteen chroma lines, a byte each: p1, p0, q0 and q1 across their edges,
+// and each line's alpha, beta, tC0 and strength. p0 and q0 come back
+// filtered. The threshold tests are taken on the bytes; the filters in
+// 16-bit lanes, where the pack back to bytes is Clip1.
+template <class L>
+[[gnu::always_inline]] inline void chroma_lines_8u(__m128i p1, __m128i& p0, __m128i& q0, __m128i q1, __m128i alpha,
+                                                   __m128i beta, __m128i tc0, __m128i bs)
+{
+    using V = typename L::V;
+    using C = ByteColumn<L>;
+    const __m128i zero = _mm_setzero_si128();
+    const auto absdiff8 = [](__m128i a, __m128i b) { return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a)); };
+    // d < t on unsigned bytes fails exactly where t - d saturates to zero.
+    const auto fails = [&](__m128i d, __m128i t) { return _mm_cmpeq_epi8(_mm_subs_epu8(t, d), zero); };
+    const __m128i skip = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bs, zero), fails(absdiff8(p0, q0), alpha)),
+                                      _mm_or_si128(fails(absdiff8(p1, p0), beta), fails(absdiff8(q1, q0), beta)));
+    const __m128i strong = _mm_cmpeq_epi8(bs, _mm_set1_epi8(4));
+    V ps[C::kGroups], qs[C::kGroups], pn[C::kGroups], qn[C::kGroups];
+    const V two = L::set1(2), four = L::set1(4), one = L::set1(1);
+    for (int g = 0; g < C::kGroups; ++g) {
+        const V P1 = C::widen(p1, g), P0 = C::widen(p0, g), Q0 = C::widen(q0, g), Q1 = C::widen(q1, g);
+        ps[g] = L::template sra<2>(L::add(L::add(L::add(L::template sll<1>(P1), P0), Q1), two));
+        qs[g] = L::template sra<2>(L::add(L::add(L::add(L::template sll<1>(Q1), Q0), P1), two));
+        const V tc = L::add(C::widen(tc0, g), one);
+        const V delta =
+            clip3<L>(L::sub(L::zero(), tc), tc,
+                     L::template sra<3>(L::add(L::add(L::template sll<2>(L::sub(Q0, P0)), L::sub(P1, Q1)), four)));
+        pn[g] = L::add(P0, delta);
+        qn[g] = L::sub(Q0, delta);
+    }
+    p0 = select_bytes(skip, p0, select_bytes(strong, C::narrow(ps), C::narrow(pn)));
+    q0 = select_bytes(skip, q0, select_bytes(strong, C::narrow(qs), C::narrow(qn)));
+}
+
+// The two vertical 4:2:0 chroma edges of an 8-bit macroblock (columns 0 and
+// 4, eight rows; bS and tC0 from luma edges 0 and 2, a segment every two
+// rows, strong per segment of bS 4). Both edges' lines share one vector:
+// rows of edge 0 in bytes 0-7, of edge 2 in 8-15. The rows are read once
+// from column -2, or from column 0 when edge 0 is not filtered and nothing
+// left of the macroblock may be read, and written once.
+template <class L>
+inline void chroma420_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
+{
+    const uint8_t* bs = strengths_of(r);
+    const uint32_t word0 = edge_word(bs, 0), word2 = edge_word(bs, 8);
+    if ((word0 | word2) == 0)
+        return;
+    uint32_t clip0, clip2;
+    std::memcpy(&clip0, r->clipValues, 4);
+    std::memcpy(&clip2, r->clipValues + 8, 4);
+    const auto per_two_rows = [](uint32_t a, uint32_t b) {
+        const __m128i v =
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b)));
+        return _mm_unpacklo_epi8(v, v);
+    };
+    const __m128i strengths = per_two_rows(word0, word2), thresholds = per_two_rows(clip0, clip2);
+    const auto halves = [](int a, int b) {
+        return _mm_unpacklo_epi64(_mm_set1_epi8(static_cast<char>(a)), _mm_set1_epi8(static_cast<char>(b)));
+    };
+    const __m128i alpha = halves(r->alpha[0], r->alpha[1]), beta = halves(r->beta[0], r->beta[1]);
+    const ptrdiff_t pitch = static_cast<ptrdiff_t>(r->planePitch);
+    const bool left = word0 != 0;
+    uint8_t* base = r->pPlane - (left ? 2 : 0);
+    __m128i v[4];
+    for (int k = 0; k < 4; ++k)
+        v[k] = load_two_rows(base + 2 * k * pitch, pitch);
+    transpose_8x8_pairs(v); // v[k]: window columns 2k and 2k + 1
+    if (left) {
+        // Window columns -2 to 5: edge 0 on 0 to 3, edge 2 on 4 to 7.
+        const __m128i p1 = _mm_unpacklo_epi64(v[0], v[2]), q1 = _mm_unpackhi_epi64(v[1], v[3]);
+        __m128i p0 = _mm_unpackhi_epi64(v[0], v[2]), q0 = _mm_unpacklo_epi64(v[1], v[3]);
+        chroma_lines_8u<L>(p1, p0, q0, q1, alpha, beta, thresholds, strengths);
+        v[0] = _mm_unpacklo_epi64(p1, p0);
+        v[2] = _mm_unpackhi_epi64(p1, p0);
+        v[1] = _mm_unpacklo_epi64(q0, q1);
+        v[3] = _mm_unpackhi_epi64(q0, q1);
+    } else {
+        // Window columns 0 to 7: edge 2 on 2 to 5, in the upper half; edge 0's
+        // strengths, in the lower half, are all zero.
+        const __m128i p1 = _mm_unpacklo_epi64(v[1], v[1]), q1 = _mm_unpackhi_epi64(v[2], v[2]);
+        __m128i p0 = _mm_unpackhi_epi64(v[1], v[1]), q0 = _mm_unpacklo_epi64(v[2], v[2]);
+        chroma_lines_8u<L>(p1, p0, q0, q1, alpha, beta, thresholds, strengths);
+        v[1] = _mm_unpackhi_epi64(p1, p0);
+        v[2] = _mm_unpackhi_epi64(q0, q1);
+    }
+    transpose_8x8_pairs(v);
+    for (int k = 0; k < 4; ++k)
+        store_two_rows(base + 2 * k * pitch, pitch, v[k]);
+}
+
+// The two vertical 4:2:2 chroma edges of an 8-bit macroblock: sixteen rows,
+// a segment every four, so each edge's lines fill a vector of their own.
+template <class L>
+inline void chroma422_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
+{
+    const uint8_t* bs = strengths_of(r);
+    const uint32_t word0 = edge_word(bs, 0), word2 = edge_word(bs, 8);
+    if ((word0 | word2) == 0)
+        return;
+    uint32_t clip0, clip2;
+    std::memcpy(&clip0, r->clipValues, 4);
+    std::memcpy(&clip2, r->clipValues + 8, 4);
+    const ptrdiff_t pitch = static_cast<ptrdiff_t>(r->planePitch);
+    const bool left = word0 != 0;
+    uint8_t* base = r->pPlane - (left ? 2 : 0);
+    __m128i col[8];
+    transpose_rows_16x8(base, pitch, col);
+    const auto edge = [&](__m128i* c, uint32_t word, uint32_t clips, int alpha, int beta) {
+        chroma_lines_8u<L>(c[0], c[1], c[2], c[3], _mm_set1_epi8(static_cast<char>(alpha)),
+                           _mm_set1_epi8(static_cast<char>(beta)), per_row(clips), per_row(word));
+    };
+    if (left)
+        edge(col, word0, clip0, r->alpha[0], r->beta[0]);
+    if (word2 != 0)
+        edge(col + (left ? 4 : 2), word2, clip2, r->alpha[1], r->beta[1]);
+    store_columns_16x8(base, pitch, col);
 }
 
 } // namespace dbk

@@ -31,6 +31,19 @@ void luma_edges_reference(const record_t* pParams) {
         walk(clip_depth{(1 << r.bitDepth) - 1});
 }
 
+// The record's tC0 of luma edges 0 and 2 as the chroma walk takes them.
+template <int rows>
+void chroma_vertical_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams) {
+    const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r = *pParams;
+    uint8_t thresholds[8];
+    for (int i = 0; i < 4; ++i) {
+        thresholds[i] = r.clipValues[i];
+        thresholds[4 + i] = r.clipValues[8 + i];
+    }
+    chroma_vertical(r.pPlane, ptrdiff_t(r.planePitch), rows, r.alpha, r.beta, thresholds, qvDeblockingStrengths(r),
+                    clip_8u{});
+}
+
 }  // namespace
 
 void qv_deblocking_filter_luma_horz_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams) {
@@ -52,4 +65,12 @@ void qv_deblocking_filter_luma_vert_edge_h264_16u_reference(const QV_DEBLOCKING_
 void deblocking_chroma_horz_edge_h264_8u_reference(uint8_t* pSrcDst, int64_t srcdstStep, const uint8_t* pAlpha,
                                                    const uint8_t* pBeta, const uint8_t* pThresholds, const uint8_t* pBs) {
     chroma_horizontal_420(pSrcDst, ptrdiff_t(srcdstStep), pAlpha, pBeta, pThresholds, pBs, clip_8u{});
+}
+
+void deblocking_chroma420_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams) {
+    chroma_vertical_reference<8>(pParams);
+}
+
+void deblocking_chroma422_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams) {
+    chroma_vertical_reference<16>(pParams);
 }

@@ -67,6 +67,14 @@ void qv_deblocking_filter_luma_vert_edge_h264_16u(const QV_DEBLOCKING_FILTER_PAR
     qv_deblocking_filter_luma_vert_edge_h264_16u_namespace::impl::p(pParams);
 }
 
+void deblocking_chroma420_vert_edge_h264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams) {
+    deblocking_chroma420_vert_edge_h264_8u_namespace::impl::p(pParams);
+}
+
+void deblocking_chroma422_vert_edge_h264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams) {
+    deblocking_chroma422_vert_edge_h264_8u_namespace::impl::p(pParams);
+}
+
 void qvDoDeblockingLumaVertEdge_H264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) {
     qv_deblocking_filter_luma_vert_edge_h264_8u(&r);
 }
@@ -94,9 +102,7 @@ void qvDoDeblockingLumaHorzEdge_H264_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H
 }
 
 void qvDoDeblockingChroma420VertEdge_H264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) {
-    const Thresholds8 t(r);
-    ippiFilterDeblockingChroma_VerEdge_H264_8u_C1IR(r.pPlane, NarrowPitch(r.planePitch), r.alpha, r.beta, t.t,
-                                                    qvDeblockingStrengths(r));
+    deblocking_chroma420_vert_edge_h264_8u(&r);
 }
 
 void qvDoDeblockingChroma420VertEdge_H264_MBAFF_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) {
@@ -126,10 +132,7 @@ void qvDoDeblockingChroma420HorzEdge_H264_16u(const QV_DEBLOCKING_FILTER_PARAMET
 }
 
 void qvDoDeblockingChroma422VertEdge_H264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) {
-    const Thresholds8 t(r);
-    const IppiFilterDeblock_8u info = {r.pPlane, NarrowPitch(r.planePitch), r.alpha, r.beta, t.t,
-                                       qvDeblockingStrengths(r)};
-    ippiFilterDeblockingChroma422VerEdge_H264_8u_C1IR(&info);
+    deblocking_chroma422_vert_edge_h264_8u(&r);
 }
 
 void qvDoDeblockingChroma422VertEdge_H264_MBAFF_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) {
