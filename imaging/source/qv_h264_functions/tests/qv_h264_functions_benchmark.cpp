@@ -130,14 +130,17 @@ Work<F> transform_add()
 }
 
 // kBatch macroblocks side by side in two bands of samples, restored before
-// each batch: edge 0 strong, the inner edges 2, 1 and 2.
+// each batch: edge 0 strong, the inner edges 2, 1 and 2. The rows lie a cache
+// line more than a page multiple apart: at a whole number of pages every row
+// of a macroblock falls into one set of the first-level cache, and the
+// sixteen-row filters would time the misses.
 template <class F>
 Work<F> deblocking()
 {
     constexpr bool chroma = !takes<F, const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U*> && !takes<F, const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U*>;
     constexpr bool wide = takes<F, const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U*>;
     using T = std::conditional_t<wide, uint16_t, uint8_t>;
-    constexpr ptrdiff_t pitch = 16 * kBatch;
+    constexpr ptrdiff_t pitch = 16 * kBatch + 64;
     auto pristine = std::make_shared<std::vector<T>>(pitch * 24);
     std::mt19937_64 rng(6);
     for (ptrdiff_t y = 0; y < 24; ++y)
