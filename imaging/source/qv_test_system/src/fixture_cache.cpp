@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -72,13 +74,56 @@ private:
     int m_fd;
 };
 
+// In one read: inputs may be libraries of tens of megabytes, which a character at a time takes
+// seconds to read under the sanitizers.
 bool ReadFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes)
 {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return size == 0 || in.read(reinterpret_cast<char*>(bytes.data()), size).gcount() == size;
+}
+
+// An input's part of the key: its size and hash. A large file that has not changed for a while
+// (one library is the input of every table a test reads out of it) is read once a process while
+// its size and time stay; the small files tests write and rewrite are read every time, since a
+// rewrite within a clock tick would keep its time.
+bool InputDigest(const std::filesystem::path& file, std::string& digest)
+{
+    struct Seen {
+        std::uintmax_t size;
+        std::filesystem::file_time_type time;
+        std::string digest;
+    };
+    static std::mutex guard;
+    static std::map<std::string, Seen> seen;
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(file, timeError);
+    const bool stamped = !sizeError && !timeError && size >= (std::uintmax_t{1} << 20) &&
+                         std::filesystem::file_time_type::clock::now() - time > std::chrono::seconds(2);
+    if (stamped) {
+        const std::lock_guard<std::mutex> lock(guard);
+        const auto it = seen.find(file.string());
+        if (it != seen.end() && it->second.size == size && it->second.time == time) {
+            digest = it->second.digest;
+            return true;
+        }
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(file, bytes))
+        return false;
+    digest = std::to_string(bytes.size()) + " " + Hex(Fnv1a(bytes.data(), bytes.size()));
+    if (stamped && bytes.size() == size) {
+        const std::lock_guard<std::mutex> lock(guard);
+        seen[file.string()] = {size, time, digest};
+    }
+    return true;
 }
 
 std::string ReadText(const std::filesystem::path& file)
@@ -388,11 +433,10 @@ CachedFile CachedFixture(const FixtureCommand& command)
         stages.push_back(std::move(stage));
     }
     for (size_t k = 0; k < command.inputs.size(); ++k) {
-        std::vector<uint8_t> bytes;
-        if (!ReadFile(command.inputs[k], bytes))
+        std::string digest;
+        if (!InputDigest(command.inputs[k], digest))
             return fail("cannot read " + command.inputs[k].string());
-        key += "input " + std::to_string(k) + " " + std::to_string(bytes.size()) + " " +
-               Hex(Fnv1a(bytes.data(), bytes.size())) + "\n";
+        key += "input " + std::to_string(k) + " " + digest + "\n";
         for (Stage& stage : stages)
             for (std::string& w : stage.argv)
                 w = Replace(w, "{in" + std::to_string(k) + "}", command.inputs[k].string());
