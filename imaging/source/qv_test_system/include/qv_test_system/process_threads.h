@@ -8,12 +8,32 @@
 #include <string>
 #include <thread>
 
+#include <sys/syscall.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace qvts {
 
+inline void WaitUntilUnlisted(pid_t tid);
+
+// ThreadSanitizer starts a thread of its own when the program starts its
+// first one: one thread started and joined (and gone from the list) before
+// the first count, so that a count taken before a component starts its
+// workers holds it already.
+inline void StartRuntimeThreads()
+{
+    static const bool started = [] {
+        pid_t tid = 0;
+        std::thread([&tid] { tid = static_cast<pid_t>(::syscall(SYS_gettid)); }).join();
+        WaitUntilUnlisted(tid);
+        return true;
+    }();
+    (void)started;
+}
+
 inline size_t ThreadsOfProcess()
 {
+    StartRuntimeThreads();
     size_t n = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
         ++n;
