@@ -31,6 +31,7 @@ extern "C" {
 #include <vector>
 
 #include "QVModuleTestSupport.h"
+#include "QVPeerDecoderSession.h"
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_test_system/codec_fixture.h"
 
@@ -43,13 +44,6 @@ Md5 Digest(const uint8_t* p, size_t n)
     Md5 d{};
     av_md5_sum(d.data(), p, n);
     return d;
-}
-
-double ProcessCpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
 }
 
 struct Stream {
@@ -121,71 +115,39 @@ private:
 
 class Libavcodec {
 public:
-    Libavcodec(const Stream& s, int threads) : m_stream(s), m_threads(threads), m_picture(I420Bytes(s))
+    Libavcodec(const Stream& s, int threads)
+        : m_stream(s), m_session(AV_CODEC_ID_H264, threads), m_picture(I420Bytes(s))
     {
-        m_pkt = av_packet_alloc();
-        m_frame = av_frame_alloc();
     }
-    ~Libavcodec()
-    {
-        avcodec_free_context(&m_ctx);
-        av_frame_free(&m_frame);
-        av_packet_free(&m_pkt);
-    }
-    bool Start()
-    {
-        avcodec_free_context(&m_ctx);
-        const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-        m_ctx = avcodec_alloc_context3(codec);
-        if (m_ctx == nullptr)
-            return false;
-        m_ctx->thread_count = m_threads;
-        return avcodec_open2(m_ctx, codec, nullptr) == 0;
-    }
+    bool Start() { return m_session.Start(); }
 
     Pass Decode(bool digests)
     {
         Pass pass;
-        auto receive = [&] {
-            while (avcodec_receive_frame(m_ctx, m_frame) == 0) {
-                Copy();
-                ++pass.pictures;
-                if (digests)
-                    pass.digests.push_back(Digest(m_picture.data(), m_picture.size()));
-                av_frame_unref(m_frame);
-            }
-        };
-        for (const std::vector<uint8_t>& p : m_stream.packets) {
-            if (av_new_packet(m_pkt, int(p.size())) != 0)
-                break;
-            std::memcpy(m_pkt->data, p.data(), p.size());
-            avcodec_send_packet(m_ctx, m_pkt);
-            av_packet_unref(m_pkt);
-            receive();
-        }
-        avcodec_send_packet(m_ctx, nullptr);
-        receive();
+        m_session.Decode(m_stream.packets, [&](const AVFrame& frame) {
+            Copy(frame);
+            ++pass.pictures;
+            if (digests)
+                pass.digests.push_back(Digest(m_picture.data(), m_picture.size()));
+        });
         return pass;
     }
 
 private:
     // The frame's planes without row padding, one after another: the component's I420.
-    void Copy()
+    void Copy(const AVFrame& frame)
     {
         uint8_t* out = m_picture.data();
         for (int p = 0; p < 3; ++p) {
             const int w = p ? m_stream.width / 2 : m_stream.width, h = p ? m_stream.height / 2 : m_stream.height;
             for (int y = 0; y < h; ++y, out += w)
-                std::memcpy(out, m_frame->data[p] + ptrdiff_t(y) * m_frame->linesize[p], size_t(w));
+                std::memcpy(out, frame.data[p] + ptrdiff_t(y) * frame.linesize[p], size_t(w));
         }
     }
 
     const Stream& m_stream;
-    int m_threads;
+    qvcvitest::PeerDecoderSession m_session;
     std::vector<uint8_t> m_picture;
-    AVCodecContext* m_ctx = nullptr;
-    AVPacket* m_pkt = nullptr;
-    AVFrame* m_frame = nullptr;
 };
 
 struct Timing {
@@ -203,11 +165,11 @@ Timing Time(Side& side, const Stream& s, int runs)
     for (int r = 0; r < runs; ++r) {
         if (!side.Start())
             return {};
-        const double c0 = ProcessCpuSeconds();
+        const double c0 = qvcvitest::ProcessCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         const int n = side.Decode(false).pictures;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const double cpu = ProcessCpuSeconds() - c0;
+        const double cpu = qvcvitest::ProcessCpuSeconds() - c0;
         if (n != s.frames)
             return {};
         if (double(n) / seconds > best.fps)

@@ -49,17 +49,11 @@ extern "C" {
 #include <vector>
 
 #include "QVModuleTestSupport.h"
+#include "QVPeerDecoderSession.h"
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_test_system/codec_fixture.h"
 
 namespace {
-
-double ProcessCpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
 
 struct Stream {
     const char* name;
@@ -167,53 +161,23 @@ class Libavcodec {
 public:
     // The timed peer scales bilinearly, as a client of libswscale mostly does.
     Libavcodec(const Stream& s, int threads, Destination d, int swsFlags = SWS_BILINEAR)
-        : m_stream(s), m_threads(threads), m_destination(d), m_scaler(swsFlags)
+        : m_stream(s), m_session(AV_CODEC_ID_DVVIDEO, threads), m_destination(d), m_scaler(swsFlags)
     {
-        m_pkt = av_packet_alloc();
-        m_frame = av_frame_alloc();
     }
-    ~Libavcodec()
-    {
-        avcodec_free_context(&m_ctx);
-        av_frame_free(&m_frame);
-        av_packet_free(&m_pkt);
-    }
-    bool Start()
-    {
-        avcodec_free_context(&m_ctx);
-        const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_DVVIDEO);
-        m_ctx = avcodec_alloc_context3(codec);
-        if (m_ctx == nullptr)
-            return false;
-        m_ctx->thread_count = m_threads;
-        return avcodec_open2(m_ctx, codec, nullptr) == 0;
-    }
+    bool Start() { return m_session.Start(); }
 
     // The pictures reach the sink in the destination: planar 8-bit planes
     // one after another for Native.
     int Decode(const PictureSink& sink)
     {
         int pictures = 0;
-        auto receive = [&] {
-            while (avcodec_receive_frame(m_ctx, m_frame) == 0) {
-                if (Deliver()) {
-                    if (sink)
-                        sink(pictures, m_picture.data());
-                    ++pictures;
-                }
-                av_frame_unref(m_frame);
+        m_session.Decode(m_stream.frames, [&](const AVFrame& frame) {
+            if (Deliver(frame)) {
+                if (sink)
+                    sink(pictures, m_picture.data());
+                ++pictures;
             }
-        };
-        for (const std::vector<uint8_t>& f : m_stream.frames) {
-            if (av_new_packet(m_pkt, int(f.size())) != 0)
-                break;
-            std::memcpy(m_pkt->data, f.data(), f.size());
-            avcodec_send_packet(m_ctx, m_pkt);
-            av_packet_unref(m_pkt);
-            receive();
-        }
-        avcodec_send_packet(m_ctx, nullptr);
-        receive();
+        });
         return pictures;
     }
 
@@ -222,17 +186,17 @@ public:
     int ChromaShiftY() const { return m_shiftY; }
 
 private:
-    bool Deliver()
+    bool Deliver(const AVFrame& frame)
     {
-        const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(AVPixelFormat(m_frame->format));
-        if (desc == nullptr || m_frame->width != m_stream.width || m_frame->height != m_stream.height)
+        const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(AVPixelFormat(frame.format));
+        if (desc == nullptr || frame.width != m_stream.width || frame.height != m_stream.height)
             return false;
         m_shiftX = desc->log2_chroma_w;
         m_shiftY = desc->log2_chroma_h;
         const size_t luma = size_t(m_stream.width) * m_stream.height;
         if (m_destination != Destination::Native) {
             m_picture.resize(luma * BytesPerPixel(m_destination));
-            return m_scaler.Convert(*m_frame, m_destination, m_picture.data());
+            return m_scaler.Convert(frame, m_destination, m_picture.data());
         }
         const int cw = m_stream.width >> m_shiftX, ch = m_stream.height >> m_shiftY;
         m_picture.resize(luma + 2 * size_t(cw) * ch);
@@ -240,20 +204,17 @@ private:
         for (int p = 0; p < 3; ++p) {
             const int w = p ? cw : m_stream.width, h = p ? ch : m_stream.height;
             for (int y = 0; y < h; ++y, out += w)
-                std::memcpy(out, m_frame->data[p] + ptrdiff_t(y) * m_frame->linesize[p], size_t(w));
+                std::memcpy(out, frame.data[p] + ptrdiff_t(y) * frame.linesize[p], size_t(w));
         }
         return true;
     }
 
     const Stream& m_stream;
-    int m_threads;
+    qvcvitest::PeerDecoderSession m_session;
     Destination m_destination;
     std::vector<uint8_t> m_picture;
     Scaler m_scaler;
     int m_shiftX = 0, m_shiftY = 0;
-    AVCodecContext* m_ctx = nullptr;
-    AVPacket* m_pkt = nullptr;
-    AVFrame* m_frame = nullptr;
 };
 
 struct Timing {
@@ -275,11 +236,11 @@ Timing Time(Side& side, const Stream& s, int runs)
     for (int r = 0; r < runs; ++r) {
         if (!side.Start())
             return {};
-        const double c0 = ProcessCpuSeconds();
+        const double c0 = qvcvitest::ProcessCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         const int n = side.Decode({});
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const double cpu = ProcessCpuSeconds() - c0;
+        const double cpu = qvcvitest::ProcessCpuSeconds() - c0;
         if (n != frames)
             return {};
         best.fps = std::max(best.fps, double(n) / seconds);
