@@ -250,6 +250,7 @@ HRESULT CVideoCodec::DecSetFormat(int index, int width, int height)
     if (!ValidSelection(index, width, height))
         return E_INVALIDARG;
     const CodecRow& row = Factories[index];
+    m_held.clear();
     m_pDecoder = Make<QuovantSoftware::IVideoDecoder>(row.decoder);
     if (!m_pDecoder)
         return E_OUTOFMEMORY;
@@ -259,6 +260,34 @@ HRESULT CVideoCodec::DecSetFormat(int index, int width, int height)
     m_decStreamInfo.compression = row.compression;
     m_decStreamInfo.fourcc = row.fourcc;
     return m_pDecoder->Initialize(m_decStreamInfo, nullptr) == QV_STATUS_OK ? S_OK : E_INVALIDARG;
+}
+
+namespace {
+
+void HoldBytes(QuovantSoftware::CMediaSample& source, const uint8_t* bytes, size_t size)
+{
+    source.SetBufferPointer(const_cast<uint8_t*>(bytes), size);
+    source.IncreaseDataSize(size);
+    source.SetTime({-1.0, -1.0});
+}
+
+}  // namespace
+
+eQvStatus CVideoCodec::Feed(QuovantSoftware::IVideoSample* destination, const uint8_t* bytes, size_t size,
+                            size_t& taken)
+{
+    QuovantSoftware::CMediaSample source;
+    HoldBytes(source, bytes, size);
+    eQvStatus r = m_pDecoder->Decode(destination, &source);
+    // A decoder that neither consumed anything nor gave a picture may be waiting on work it
+    // finishes within the call; a few more tries settle it, and a sample it still refuses
+    // then is given up rather than asked for forever.
+    for (int tries = 0; tries < 8 && r != QV_STATUS_OK && source.GetDataSize() == size; ++tries)
+        r = m_pDecoder->Decode(destination, &source);
+    taken = size - source.GetDataSize();
+    if (r != QV_STATUS_OK && taken == 0)
+        taken = size;
+    return r;
 }
 
 HRESULT CVideoCodec::Decode(uint8_t** planes, const int* pitches, uint32_t fourcc, const uint8_t* data, int size)
@@ -272,15 +301,44 @@ HRESULT CVideoCodec::Decode(uint8_t** planes, const int* pitches, uint32_t fourc
     DescribePicture(destination, m_decStreamInfo, fourcc);
     if (qvSetUpImageByPitch(&destination.GetImage(), planes[0], pitches[0]) != QV_STATUS_OK)
         return E_INVALIDARG;
-    // An empty sample drains the decoder: the next picture it still holds, E_FAIL once none is.
-    if (size == 0)
-        return m_pDecoder->Decode(&destination, nullptr) == QV_STATUS_OK ? S_OK : E_FAIL;
 
-    QuovantSoftware::CMediaSample source;
-    source.SetBufferPointer(const_cast<uint8_t*>(data), static_cast<size_t>(size));
-    source.IncreaseDataSize(static_cast<size_t>(size));
-    source.SetTime({-1.0, -1.0});
-    return m_pDecoder->Decode(&destination, &source) == QV_STATUS_OK ? S_OK : E_FAIL;
+    // The intra codecs decode one whole picture a sample and may leave the sample as it was
+    // (the Motion-JPEG one does); only the AVC decoder gives back a sample it could not take.
+    if (m_decStreamInfo.compression != QV_VIDEO_AVC) {
+        if (size == 0)
+            return m_pDecoder->Decode(&destination, nullptr) == QV_STATUS_OK ? S_OK : E_FAIL;
+        QuovantSoftware::CMediaSample source;
+        HoldBytes(source, data, static_cast<size_t>(size));
+        return m_pDecoder->Decode(&destination, &source) == QV_STATUS_OK ? S_OK : E_FAIL;
+    }
+    // The usual case holds nothing back: the caller's bytes go straight in, and only a
+    // remainder the decoder leaves is copied.
+    if (m_held.empty() && size > 0) {
+        size_t taken = 0;
+        const eQvStatus r = Feed(&destination, data, static_cast<size_t>(size), taken);
+        if (taken < static_cast<size_t>(size))
+            m_held.emplace_back(data + taken, data + size);
+        return r == QV_STATUS_OK ? S_OK : E_FAIL;
+    }
+    if (size > 0)
+        m_held.emplace_back(data, data + size);
+    while (!m_held.empty()) {
+        std::vector<uint8_t>& front = m_held.front();
+        size_t taken = 0;
+        const eQvStatus r = Feed(&destination, front.data(), front.size(), taken);
+        if (taken >= front.size())
+            m_held.pop_front();
+        else
+            front.erase(front.begin(), front.begin() + std::ptrdiff_t(taken));
+        if (r == QV_STATUS_OK)
+            return S_OK;
+        if (r < 0)
+            return E_FAIL;
+    }
+    if (size > 0)
+        return E_FAIL;
+    // An empty sample drains the decoder: the next picture it still holds, E_FAIL once none is.
+    return m_pDecoder->Decode(&destination, nullptr) == QV_STATUS_OK ? S_OK : E_FAIL;
 }
 
 }  // namespace qvcvi

@@ -2,7 +2,10 @@
 // selected decoder.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <vector>
 
 #include "qv/QVComObject.h"
 #include "qv_basic/IVideoDecoder.h"
@@ -59,14 +62,24 @@ public:
     HRESULT EncSetFormat2(int index, int width, int height, int interlaced, int chroma) override;
     HRESULT EncSetNumThreads(int threads) override;
     HRESULT DecSetFormat(int index, int width, int height) override;
+    // At most one picture a call. A decoder that hands out a picture before it can take the
+    // sample (every frame it may hold is in use) keeps the sample here, and later calls,
+    // draining ones included, feed it before anything newer.
     HRESULT Decode(uint8_t** planes, const int* pitches, uint32_t fourcc, const uint8_t* data, int size) override;
 
 private:
+    // Feeds `bytes` to the decoder, asking again as long as it gives back the whole sample
+    // without a picture; `taken` says how much of it the decoder has consumed.
+    eQvStatus Feed(QuovantSoftware::IVideoSample* destination, const uint8_t* bytes, size_t size,
+                                    size_t& taken);
+
     QV_VIDEO_STREAM_INFO m_encStreamInfo = {};
     QuovantSoftware::VIDEO_ENCODER_PARAMETERS m_encParams = {};
     std::shared_ptr<QuovantSoftware::IVideoEncoder> m_pEncoder;
     QV_VIDEO_STREAM_INFO m_decStreamInfo = {};
     std::shared_ptr<QuovantSoftware::IVideoDecoder> m_pDecoder;
+    // Samples, or what is left of them, the decoder has not taken yet; oldest first.
+    std::deque<std::vector<uint8_t>> m_held;
 };
 
 }  // namespace qvcvi

@@ -131,11 +131,17 @@ public:
     eQvStatus Decode(IVideoSample* pDestination, IMediaSample* pSource) override
     {
         Call call = Named("Decode");
+        const bool scripted = !FakeServices::Get().HasAction(call.service);
         call.destination = qvfakes::Record(pDestination);
         call.source = qvfakes::Record(pSource);
         call.liveDestination = pDestination;
         call.liveSource = pSource;
-        return Answer(std::move(call));
+        const eQvStatus status = Answer(std::move(call));
+        // A scripted answer takes the whole sample, as a decoder does that is not short of
+        // frames; an action decides for itself.
+        if (scripted && status >= 0 && pSource)
+            pSource->MoveDataPointer(pSource->GetDataSize());
+        return status;
     }
     eQvStatus Reset(bool deleteHeaders) override
     {

@@ -41,6 +41,15 @@ void FakeServices::SetAction(const std::string& service, Action action)
     m_actions.emplace_back(service, std::move(action));
 }
 
+bool FakeServices::HasAction(const std::string& service) const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (const auto& entry : m_actions)
+        if (entry.first == service)
+            return true;
+    return false;
+}
+
 std::vector<Call> FakeServices::Calls() const
 {
     std::lock_guard<std::mutex> hold(m_lock);

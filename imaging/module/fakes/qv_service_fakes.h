@@ -77,6 +77,7 @@ public:
     // the object refuses its codec or filter interface with that status.
     void SetStatus(const std::string& service, int32_t status);
     void SetAction(const std::string& service, Action action);
+    bool HasAction(const std::string& service) const;
 
     std::vector<Call> Calls() const;
     std::vector<Call> Calls(const std::string& service) const;

@@ -3,6 +3,7 @@
 // codecs are handed, and how their statuses reach the caller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -293,6 +294,81 @@ TEST_F(VideoCodec, DecodeDescribesTheStreamAndThePicture)
         FakeServices::Get().SetStatus("qvCreateH264Decoder.Decode", status);
         EXPECT_EQ(m_decoder->Decode(planes, pitches, 0, data, 10), E_FAIL) << status;
     }
+}
+
+// A decoder short of free frames hands out a picture and gives the sample back untouched,
+// or takes part of it. The component keeps what is left, in order before anything newer, and
+// a drain feeds it before asking for held pictures; nothing is fed twice and nothing lost.
+TEST_F(VideoCodec, DecodeFeedsWhatTheDecoderGaveBackBeforeNewerSamples)
+{
+    std::vector<uint8_t> picture(64 * 4);
+    uint8_t* planes[4] = {picture.data()};
+    const int pitches[4] = {64};
+    ASSERT_EQ(m_decoder->DecSetFormat(10, 32, 4), S_OK);
+
+    // Per call of the fake: how many bytes it takes and what it answers.
+    struct Step {
+        size_t take;
+        int32_t status;
+    };
+    std::vector<Step> script;
+    std::vector<std::vector<uint8_t>> fed;
+    size_t next = 0;
+    FakeServices::Get().SetAction("qvCreateH264Decoder.Decode", [&](qvfakes::Call& call) -> int32_t {
+        if (!call.liveSource) {
+            fed.emplace_back();
+            return -11;
+        }
+        const uint8_t* p = call.liveSource->GetDataPointer();
+        fed.emplace_back(p, p + call.liveSource->GetDataSize());
+        const Step s = next < script.size() ? script[next] : Step{SIZE_MAX, 1};
+        ++next;
+        call.liveSource->MoveDataPointer(std::min(s.take, call.liveSource->GetDataSize()));
+        return s.status;
+    });
+    const uint8_t a[4] = {1, 2, 3, 4}, b[3] = {5, 6, 7}, c[2] = {8, 9};
+    using Bytes = std::vector<uint8_t>;
+    script = {
+        {0, 0},         // a: a picture, a given back whole
+        {4, 0},         // a again at the next call: taken, a picture; b waits
+        {1, 0},         // b: one byte taken, a picture
+        {SIZE_MAX, 1},  // the rest of b: taken, no picture; c follows in the same call
+        {SIZE_MAX, 0},  // c: taken, a picture
+    };
+    EXPECT_EQ(m_decoder->Decode(planes, pitches, 0, a, 4), S_OK);
+    EXPECT_EQ(m_decoder->Decode(planes, pitches, 0, b, 3), S_OK);
+    EXPECT_EQ(m_decoder->Decode(planes, pitches, 0, c, 2), S_OK);
+    const std::vector<Bytes> afterThree = {Bytes(a, a + 4), Bytes(a, a + 4), Bytes(b, b + 3)};
+    EXPECT_EQ(fed, afterThree);
+    // The drain first feeds what is held: the rest of b, then c.
+    EXPECT_EQ(m_decoder->Decode(planes, pitches, 0, nullptr, 0), S_OK);
+    const std::vector<Bytes> afterDrain = {Bytes(a, a + 4), Bytes(a, a + 4), Bytes(b, b + 3), Bytes(b + 1, b + 3),
+                                           Bytes(c, c + 2)};
+    EXPECT_EQ(fed, afterDrain);
+    // Nothing held: the drain reaches the decoder without a source.
+    EXPECT_EQ(m_decoder->Decode(planes, pitches, 0, nullptr, 0), E_FAIL);
+    ASSERT_EQ(fed.size(), afterDrain.size() + 1);
+    EXPECT_TRUE(fed.back().empty());
+
+    // A sample the decoder refuses outright, without a picture, is given up after a few
+    // tries instead of blocking every later one; a new format forgets anything held.
+    script.clear();
+    next = 0;
+    fed.clear();
+    script = {{0, 0}};
+    EXPECT_EQ(m_decoder->Decode(planes, pitches, 0, a, 4), S_OK);
+    ASSERT_EQ(m_decoder->DecSetFormat(10, 32, 4), S_OK);
+    script = {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}};
+    next = 0;
+    fed.clear();
+    EXPECT_EQ(m_decoder->Decode(planes, pitches, 0, c, 2), E_FAIL);
+    EXPECT_EQ(fed.size(), 9u) << "one call and eight more tries";
+    EXPECT_EQ(fed.front(), Bytes(c, c + 2)) << "the held sample went with the old format";
+    script = {{SIZE_MAX, 0}};
+    next = 0;
+    fed.clear();
+    EXPECT_EQ(m_decoder->Decode(planes, pitches, 0, b, 3), S_OK);
+    EXPECT_EQ(fed, std::vector<Bytes>{Bytes(b, b + 3)});
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "QVModuleTestSupport.h"
 #include "qv/IQVUnknown.h"
 #include "qv_basic/qv_basic_fourcc.h"
+#include "qv_test_system/affinity_scope.h"
 #include "qv_test_system/codec_fixture.h"
 #include "qv_test_system/codec_oracle.h"
 #include "qvcvi/IVideoCodec.h"
@@ -239,12 +240,21 @@ TEST_F(AvcCodecModule, ReordersBPicturesAndDrainsThem)
     ASSERT_TRUE(lav.ok()) << lav.error;
     ASSERT_EQ(lav.pictures.size(), packets.size());
 
-    ASSERT_EQ(m_decoder->DecSetFormat(row, src.width, src.height), S_OK);
-    const Delivery d = DecodeAndDrain(m_decoder, src.width, src.height, packets, lav.pictures.size());
-    ExpectLibavcodecsPictures(d, lav);
-    ASSERT_FALSE(d.pictures.empty());
-    // An intra-only stream hands over its first picture at the second call (index 1).
-    EXPECT_LE(d.firstCall, size_t(1 + buffering));
+    // With one or two usable processors the decoder runs one or two workers and no output
+    // delay, so that its picture buffer fills and it hands out a picture before it can take
+    // the sample of that call; the sample must still be decoded.
+    for (const size_t processors : {size_t(0), size_t(1), size_t(2)}) {
+        SCOPED_TRACE(processors == 0 ? std::string("every processor") : std::to_string(processors) + " processors");
+        qvts::AffinityScope narrow(processors == 0 ? qvts::AffinityScope::Allowed() : processors);
+        if (!narrow.ok())
+            continue;
+        ASSERT_EQ(m_decoder->DecSetFormat(row, src.width, src.height), S_OK);
+        const Delivery d = DecodeAndDrain(m_decoder, src.width, src.height, packets, lav.pictures.size());
+        ExpectLibavcodecsPictures(d, lav);
+        ASSERT_FALSE(d.pictures.empty());
+        // An intra-only stream hands over its first picture at the second call (index 1).
+        EXPECT_LE(d.firstCall, size_t(1 + buffering));
+    }
 }
 
 // MBAFF frames: ffmpeg's libx264 at tff=1 over two source frames woven into each, so that its
