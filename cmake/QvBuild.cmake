@@ -52,25 +52,6 @@ function(qv_add_component_module target)
   target_link_libraries(${target} PRIVATE qvruntime_module qvruntime ${ARG_LIBRARIES})
 endfunction()
 
-# qv_add_gtest(<target> LABEL <area> [<label> ...] SOURCES ... [LIBRARIES ...]
-#              [SANDBOX] [THREADS | THREADS_CASES <regex>] [TIMEOUT <s>]
-#              [LONG <regex>] [PROPERTIES ...])
-#
-# One GoogleTest executable, its cases discovered into ctest under the
-# area's label and any others given; folders call it through qv_test. With SANDBOX every case runs in its own private mount and
-# network namespaces (testing/qvsandbox), free to write /etc, /lib and /tmp
-# and to bind any port on its own loopback. THREADS adds the label
-# "threads", the cases CI runs again under ThreadSanitizer: a program says it
-# when it, the code it calls or a program of the tree it starts runs a
-# thread of its own (the peers' threads, ffmpeg's and x264's, do not count).
-# A whole area is not labelled: most of its programs start none, and under
-# ThreadSanitizer they would only cost time; a program of which only a few
-# cases start threads names them with THREADS_CASES, a regular expression
-# over the case names, instead. The target qv_threads_tests
-# builds every executable that carries the label. The cases whose names
-# match LONG are the exhaustive ones that need minutes of a core under the
-# sanitizers (qv_discovered_case_properties).
-
 # What every test registration gives its program's environment: the fixture
 # cache, where the peer tools' outputs (x264 streams, ffmpeg encodes and
 # decodes) are made once and then read by every program
@@ -120,42 +101,6 @@ function(qv_discovered_case_properties target)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
-function(qv_add_gtest target)
-  if(NOT QV_BUILD_TESTS)
-    return()
-  endif()
-  cmake_parse_arguments(ARG "SANDBOX;THREADS" "TIMEOUT;LONG;THREADS_CASES" "LABEL;SOURCES;LIBRARIES;PROPERTIES" ${ARGN})
-  if(NOT ARG_LABEL)
-    message(FATAL_ERROR "qv_add_gtest(${target}) needs a LABEL")
-  endif()
-  list(GET ARG_LABEL 0 first_label)
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
-  endif()
-  add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
-  if(ARG_SANDBOX)
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${QV_SANDBOX})
-  endif()
-  include(GoogleTest)
-  # A DISABLED_ case is a tool run by hand (one that writes fuzz seeds), no
-  # test: registered, it would only be counted as not run.
-  gtest_discover_tests(${target}
-    TEST_FILTER -*.DISABLED_*:DISABLED_*
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${first_label} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT ${QV_TEST_ENVIRONMENT} ${ARG_PROPERTIES})
-  set(labels ${ARG_LABEL})
-  if(ARG_THREADS)
-    list(APPEND labels threads)
-  endif()
-  if(ARG_THREADS OR ARG_THREADS_CASES)
-    add_dependencies(qv_threads_tests ${target})
-  endif()
-  if(ARG_LONG OR ARG_THREADS_CASES OR NOT labels STREQUAL first_label)
-    qv_discovered_case_properties(${target} LABELS ${labels} LONG "${ARG_LONG}"
-                                  THREADS_CASES "${ARG_THREADS_CASES}")
-  endif()
-endfunction()
 
 
 # ---------------------------------------------------------------------------
@@ -238,54 +183,122 @@ function(qv_kernel_library)
   endif()
 endfunction()
 
-# qv_test(NAME <target> SRCS <source> ... [DEPS <library> ...] [LABEL <area>]
+# qv_test(NAME <target> SRCS <source> ... [DEPS <library> ...] [LABEL <label>]
+#         [KERNEL] [CASES <gtest filter>]
+#         [MASKS <mask> ... [MASK_CASES <gtest filter>]]
 #         [SANDBOX] [THREADS | THREADS_CASES <regex>] [TIMEOUT <s>] [LONG <regex>]
 #         [PROPERTIES ...])
 #
-# A GoogleTest program whose cases are discovered into ctest, labelled with
-# the folder's QV_AREA and, when given, LABEL as well (a kind of test, such
-# as oracle); SANDBOX, THREADS, THREADS_CASES and LONG as for qv_add_gtest.
+# Every test program of the tree: a GoogleTest executable whose cases are
+# discovered into ctest, labelled with the folder's QV_AREA and, when given,
+# LABEL as well (a kind of test, such as oracle), bound by TIMEOUT seconds
+# (120 by default). CASES, a GoogleTest filter, limits the cases registered.
+# A DISABLED_ case is a tool run by hand (one that writes fuzz seeds), no
+# test: registered, it would only be counted as not run.
+#
+# KERNEL links the harness main (qv_test_system) in place of GoogleTest's,
+# which takes --cpu-mask=<m> to force a processor type. With MASKS the
+# program runs once more per mask, as <target>.cpu_mask_<m>, each in its own
+# process because selectors latch on their first call; MASK_CASES limits
+# those runs to the cases that test what a mask selects (the rows under
+# every mask are the kernel check's, qv_kernel_checks). A mask this
+# processor cannot run is reported as skipped. The usual list is
+# QV_KERNEL_TEST_MASKS; a program that needs more names them after it.
+#
+# SANDBOX runs every case in its own private mount and network namespaces
+# (testing/qvsandbox), free to write /etc, /lib and /tmp and to bind any
+# port on its own loopback. THREADS adds the label "threads", the cases CI
+# runs again under ThreadSanitizer: a program says it when it, the code it
+# calls or a program of the tree it starts runs a thread of its own (the
+# peers' threads, ffmpeg's and x264's, do not count). A whole area is not
+# labelled: most of its programs start none, and under ThreadSanitizer they
+# would only cost time; a program of which only a few cases start threads
+# names them with THREADS_CASES, a regular expression over the case names,
+# instead. The runs under masks take the same paths through the threads with
+# other rows, which ThreadSanitizer need not see again, and carry neither.
+# The target qv_threads_tests builds every executable that carries the
+# label. The cases whose names match LONG are the exhaustive ones that need
+# minutes of a core under the sanitizers (qv_discovered_case_properties).
 function(qv_test)
   if(NOT QV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "SANDBOX;THREADS" "NAME;LABEL;TIMEOUT;LONG;THREADS_CASES" "SRCS;DEPS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "KERNEL;SANDBOX;THREADS" "NAME;LABEL;TIMEOUT;LONG;THREADS_CASES;CASES;MASK_CASES"
+                        "SRCS;DEPS;MASKS;PROPERTIES" ${ARGN})
+  if(NOT ARG_NAME OR NOT ARG_SRCS)
+    message(FATAL_ERROR "qv_test needs NAME and SRCS")
+  endif()
   if(NOT QV_AREA)
     message(FATAL_ERROR "qv_test(${ARG_NAME}): no QV_AREA for this folder")
   endif()
+  if(ARG_MASKS AND NOT ARG_KERNEL)
+    message(FATAL_ERROR "qv_test(${ARG_NAME}): MASKS needs the harness main, KERNEL")
+  endif()
+  set(target ${ARG_NAME})
   set(labels ${QV_AREA} ${ARG_LABEL})
   list(REMOVE_DUPLICATES labels)
-  set(extra)
+  list(GET labels 0 first_label)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  add_executable(${target} ${ARG_SRCS})
+  if(ARG_KERNEL)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} qvtestsystem_main GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  endif()
   if(ARG_SANDBOX)
-    list(APPEND extra SANDBOX)
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${QV_SANDBOX})
   endif()
+  # The DISABLED_ cases join the negative part of CASES.
+  set(filter "${ARG_CASES}")
+  string(FIND "${filter}" "-" dash)
+  if(dash EQUAL -1)
+    string(APPEND filter "-*.DISABLED_*:DISABLED_*")
+  else()
+    string(APPEND filter ":*.DISABLED_*:DISABLED_*")
+  endif()
+  include(GoogleTest)
+  gtest_discover_tests(${target}
+    TEST_FILTER ${filter}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${first_label} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT ${QV_TEST_ENVIRONMENT} ${ARG_PROPERTIES})
+  set(case_labels ${labels})
   if(ARG_THREADS)
-    list(APPEND extra THREADS)
+    list(APPEND case_labels threads)
   endif()
-  if(ARG_THREADS_CASES)
-    list(APPEND extra THREADS_CASES ${ARG_THREADS_CASES})
+  if(ARG_THREADS OR ARG_THREADS_CASES)
+    add_dependencies(qv_threads_tests ${target})
   endif()
-  if(ARG_TIMEOUT)
-    list(APPEND extra TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_LONG OR ARG_THREADS_CASES OR NOT case_labels STREQUAL first_label)
+    qv_discovered_case_properties(${target} LABELS ${case_labels} LONG "${ARG_LONG}"
+                                  THREADS_CASES "${ARG_THREADS_CASES}")
   endif()
-  if(ARG_LONG)
-    list(APPEND extra LONG ${ARG_LONG})
+  set(mask_filter)
+  if(ARG_MASK_CASES)
+    set(mask_filter --gtest_filter=${ARG_MASK_CASES})
   endif()
-  if(ARG_PROPERTIES)
-    list(APPEND extra PROPERTIES ${ARG_PROPERTIES})
-  endif()
-  qv_add_gtest(${ARG_NAME} LABEL ${labels} SOURCES ${ARG_SRCS} LIBRARIES ${ARG_DEPS} ${extra})
+  foreach(mask ${ARG_MASKS})
+    add_test(NAME ${target}.cpu_mask_${mask} COMMAND ${target} --cpu-mask=${mask} ${mask_filter})
+    set_tests_properties(${target}.cpu_mask_${mask} PROPERTIES
+      LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77 ENVIRONMENT ${QV_TEST_ENVIRONMENT})
+  endforeach()
 endfunction()
 
 # qv_benchmark(NAME <target> SRCS <source> ... [DEPS <library> ...])
 #
 # A Google Benchmark program, built with the benchmarks (QV_BUILD_BENCHMARKS)
-# and never registered with ctest: speed is measured by hand, not by CI.
+# and never registered with ctest: speed is measured by hand, not by CI. A
+# benchmark that times registered rows (kernel_benchmark.h) names
+# qvtestsystem among its DEPS.
 function(qv_benchmark)
   if(NOT QV_BUILD_BENCHMARKS)
     return()
   endif()
   cmake_parse_arguments(ARG "" "NAME" "SRCS;DEPS" ${ARGN})
+  if(NOT ARG_NAME OR NOT ARG_SRCS)
+    message(FATAL_ERROR "qv_benchmark needs NAME and SRCS")
+  endif()
   # Imported targets belong to the directory that finds them: the caller's.
   find_package(benchmark REQUIRED)
   add_executable(${ARG_NAME} ${ARG_SRCS})

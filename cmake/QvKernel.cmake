@@ -1,16 +1,65 @@
-# The kernel test rules of the image library: kernel GoogleTest programs run
-# once per forced processor mask, kernel benchmarks, the one qv_kernel_check
-# program with a test per kernel folder, and the check that asm/ units
-# export only their rows. The harness they link (qvtestsystem,
-# qvtestsystem_main) is built in imaging/source/qv_test_system.
+# The kernel test rules of the image library: the one qv_kernel_check
+# program with a test per kernel folder, the same check under emulated
+# processors, the unit folders' rules, and the check that asm/ units export
+# only their rows. Kernel GoogleTest programs and benchmarks are qv_test
+# (KERNEL, MASKS) and qv_benchmark (cmake/QvBuild.cmake); the harness they
+# link (qvtestsystem, qvtestsystem_main) is built in
+# imaging/source/qv_test_system.
 
 set(QV_TEST_SYSTEM_DIR ${CMAKE_CURRENT_LIST_DIR}/../imaging/source/qv_test_system)
 cmake_path(NORMAL_PATH QV_TEST_SYSTEM_DIR)
 set(QV_CHECK_ISA_UNITS ${QV_TEST_SYSTEM_DIR}/tools/check_isa_units.py)
 
-# Processor types every kernel suite also runs under, each in its own
-# process because selectors latch on their first call.
+# Processor types a kernel program's selection cases run under (qv_test
+# MASKS), each in its own process because selectors latch on their first
+# call.
 set(QV_KERNEL_TEST_MASKS 0 0x1F 0x7F 0x17F 0x937F 0x34937F CACHE INTERNAL "")
+
+# qv_kernel_emulated_checks(FOLDER <kernel folder> MODELS <model> ...
+#                           [FAMILIES <glob> ...] [NAME <stem>] [PART <part>]
+#                           [TIMEOUT <s>])
+#
+# The kernel check of FOLDER's families (those matching FAMILIES, when
+# given) again under qemu-user posing as each processor MODEL: an
+# instruction above a row's level dies there, which the forced masks of the
+# kernel check cannot show on a processor that has it. One test a model,
+# <stem>_emulated.<model>[.<part>], where the stem is NAME or else FOLDER;
+# without FOLDER the families are picked by FAMILIES alone, and NAME is
+# needed. PART names one of several shares of a long check, each its own
+# call. Bound by TIMEOUT seconds (120 by default). The sanitizers' shadow
+# memory does not survive the emulator, so only plain builds run them, and
+# only where qemu-x86_64 was found (cmake/QvBuild.cmake).
+function(qv_kernel_emulated_checks)
+  cmake_parse_arguments(ARG "" "FOLDER;NAME;PART;TIMEOUT" "MODELS;FAMILIES" ${ARGN})
+  if(NOT ARG_MODELS OR NOT (ARG_FOLDER OR ARG_FAMILIES) OR NOT (ARG_FOLDER OR ARG_NAME))
+    message(FATAL_ERROR "qv_kernel_emulated_checks needs MODELS and FOLDER, or FAMILIES and NAME")
+  endif()
+  if(NOT QV_BUILD_TESTS OR NOT QV_QEMU_X86_64 OR QV_SANITIZE OR QV_TSAN)
+    return()
+  endif()
+  set(stem ${ARG_FOLDER})
+  if(ARG_NAME)
+    set(stem ${ARG_NAME})
+  endif()
+  set(selection)
+  if(ARG_FOLDER)
+    list(APPEND selection --folder=${ARG_FOLDER})
+  endif()
+  foreach(glob ${ARG_FAMILIES})
+    list(APPEND selection --family=${glob})
+  endforeach()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  foreach(model ${ARG_MODELS})
+    set(name ${stem}_emulated.${model})
+    if(ARG_PART)
+      string(APPEND name .${ARG_PART})
+    endif()
+    add_test(NAME ${name} COMMAND ${QV_QEMU_X86_64} -cpu ${model} $<TARGET_FILE:qv_kernel_check> ${selection})
+    set_tests_properties(${name} PROPERTIES LABELS "imaging;emulated" TIMEOUT ${ARG_TIMEOUT})
+  endforeach()
+endfunction()
 
 # qv_add_kernel_gtest(<target> SOURCES ... [LIBRARIES ...] [LABEL <label>]
 #                     [TIMEOUT <s>] [MASKS <m> ...] [EXTRA_MASKS <m> ...]
@@ -275,9 +324,9 @@ function(qv_kernel_unit unit)
   qv_kernel_library(NAME ${library} SRCS ${ARG_SRCS} DEPS ${ARG_DEPS})
   qv_kernel_checks(FOLDER ${unit} SRCS tests/${unit}_check.cpp DEPS ${library})
   if(ARG_BENCHMARK)
-    qv_add_kernel_benchmark(${unit}_benchmark
-      SOURCES $<TARGET_OBJECTS:${ARG_BENCHMARK}> tests/${unit}_check.cpp
-      LIBRARIES ${library} ${ARG_BENCHMARK_DEPS})
+    qv_benchmark(NAME ${unit}_benchmark
+      SRCS $<TARGET_OBJECTS:${ARG_BENCHMARK}> tests/${unit}_check.cpp
+      DEPS ${library} ${ARG_BENCHMARK_DEPS} qvtestsystem)
   endif()
   if(ARG_HEADERS AND QV_BUILD_TESTS)
     list(TRANSFORM ARG_HEADERS PREPEND ${subsystem}/${unit}/)
