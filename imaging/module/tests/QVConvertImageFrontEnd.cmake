@@ -32,7 +32,7 @@ qv_test(NAME QVConvertImageDeepColour_test
   DEPS qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion imaging_codecs qvtestsystem
        PkgConfig::QV_CVI_AVCODEC)
 # The deinterlacer component over the real filter and rows.
-qv_add_kernel_gtest(CVideoDeinterlacerYadif_test THREADS NO_FORCED_MASKS
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CVideoDeinterlacerYadif_test.cpp
-  LIBRARIES qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion
-            imaging_codecs qvtestsystem)
+qv_test(NAME CVideoDeinterlacerYadif_test KERNEL THREADS
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/CVideoDeinterlacerYadif_test.cpp
+  DEPS qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion
+       imaging_codecs qvtestsystem)

@@ -73,10 +73,11 @@ qv_test(NAME QVConvertImageClasses_test
 # The stretch component in process over the real resize, the converter a
 # recording fake; the case that checks the row a table-driven family
 # resolves to once more per forced processor mask, each in its own process.
-qv_add_kernel_gtest(CStretchImageResize_test
-  FORCED_FILTER StretchOverResize.BgraThirdWidthIsTheAreaMean
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CStretchImageResize_test.cpp
-  LIBRARIES qvconvertimage_objects imaging_fakes_real_resize qv_image_resize qvtestsystem)
+qv_test(NAME CStretchImageResize_test KERNEL
+  MASKS ${QV_KERNEL_TEST_MASKS}
+  MASK_CASES StretchOverResize.BgraThirdWidthIsTheAreaMean
+  SRCS ${CMAKE_CURRENT_LIST_DIR}/CStretchImageResize_test.cpp
+  DEPS qvconvertimage_objects imaging_fakes_real_resize qv_image_resize qvtestsystem)
 
 qv_test(NAME QVServiceFakes_test
   SRCS ${CMAKE_CURRENT_LIST_DIR}/QVServiceFakes_test.cpp
