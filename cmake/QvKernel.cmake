@@ -222,8 +222,9 @@ endfunction()
 # One unit folder of a subsystem, <subsystem>/<unit>: its kernel library
 # <subsystem>_<unit without "qv_"> of SRCS over DEPS (qv_kernel_library),
 # its check unit tests/<unit>_check.cpp in the kernel check program (test
-# qv_kernel_check.<unit>), the HEADERS (named inside the unit's folder) that
-# must compile alone (<unit>_header_check, with the tests), and with
+# qv_kernel_check.<unit>), the HEADERS (named from the unit's folder, those
+# of the subsystem it shares as ../<header>) that must compile alone
+# (<unit>_header_check, with the tests), and with
 # BENCHMARK the benchmark <unit>_benchmark: the objects of the main named
 # and the check unit, linked with the library and BENCHMARK_DEPS, every row
 # of the unit's families timed from the registry (never run by ctest).
@@ -241,7 +242,11 @@ function(qv_kernel_unit unit)
       DEPS ${library} ${ARG_BENCHMARK_DEPS} qvtestsystem)
   endif()
   if(ARG_HEADERS AND QV_BUILD_TESTS)
-    list(TRANSFORM ARG_HEADERS PREPEND ${subsystem}/${unit}/)
-    qv_header_check(${unit}_header_check HEADERS ${ARG_HEADERS} DEPS ${library})
+    set(headers)
+    foreach(header ${ARG_HEADERS})
+      cmake_path(SET header NORMALIZE ${subsystem}/${unit}/${header})
+      list(APPEND headers ${header})
+    endforeach()
+    qv_header_check(${unit}_header_check HEADERS ${headers} DEPS ${library})
   endif()
 endfunction()
