@@ -207,7 +207,8 @@ endfunction()
 #
 # SANDBOX runs every case in its own private mount and network namespaces
 # (testing/qvsandbox), free to write /etc, /lib and /tmp and to bind any
-# port on its own loopback. THREADS adds the label "threads", the cases CI
+# port on its own loopback; such a program started by hand enters the sandbox
+# itself (testing/src/sandbox_guard.cpp). THREADS adds the label "threads", the cases CI
 # runs again under ThreadSanitizer: a program says it when it, the code it
 # calls or a program of the tree it starts runs a thread of its own (the
 # peers' threads, ffmpeg's and x264's, do not count). A whole area is not
@@ -249,6 +250,7 @@ function(qv_test)
   endif()
   if(ARG_SANDBOX)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${QV_SANDBOX})
+    target_link_libraries(${target} PRIVATE qvsandbox_guard)
   endif()
   # The DISABLED_ cases join the negative part of CASES.
   set(filter "${ARG_CASES}")
