@@ -6,7 +6,7 @@
 // The offsets of the coefficient records carry the only rounding.
 #pragma once
 
-#include "qv_color_conversion/qv_color_conversion_constants.h"
+#include "qv_color_conversion/base/qv_color_conversion_constants.h"
 
 #include <cstddef>
 #include <cstdint>

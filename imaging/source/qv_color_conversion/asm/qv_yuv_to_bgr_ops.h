@@ -10,7 +10,7 @@
 // for them.
 #pragma once
 
-#include "qv_color_conversion/qv_yuv_to_bgr_blocks.h"
+#include "qv_color_conversion/base/qv_yuv_to_bgr_blocks.h"
 
 #include <immintrin.h>
 

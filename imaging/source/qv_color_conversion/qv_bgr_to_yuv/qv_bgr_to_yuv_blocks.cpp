@@ -2,7 +2,7 @@
 // coefficient table, and their getters.
 #include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_blocks.h"
 
-#include "qv_color_conversion/qv_color_conversion_constants.h"
+#include "qv_color_conversion/base/qv_color_conversion_constants.h"
 #include "qv_color_conversion/qv_packed_422_layout.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // ITU-R BT.601 (Kr 0.299, Kb 0.114) and BT.709 (Kr 0.2126, Kb 0.0722), the
 // row rule, and the outputs the fixed-point arithmetic gives at the ends
 // of the video range.
-#include "qv_color_conversion/qv_color_conversion_constants.h"
+#include "qv_color_conversion/base/qv_color_conversion_constants.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The store kind of a conversion call: the limit against the cache list the
 // kernel keeps, and the choice on picture descriptors (never dereferenced)
 // on both sides of it.
-#include "qv_color_conversion/asm/qv_store_choice.h"
+#include "qv_color_conversion/base/qv_store_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // slots against the coefficient records, the two forms against each other,
 // alignment, the getters' choice, and the evaluation they drive against the
 // worked values of the BT.601 and BT.709 matrices.
-#include "qv_color_conversion/qv_yuv_to_bgr_blocks.h"
+#include "qv_color_conversion/base/qv_yuv_to_bgr_blocks.h"
 
-#include "qv_color_conversion/qv_color_conversion_constants.h"
+#include "qv_color_conversion/base/qv_color_conversion_constants.h"
 
 #include <gtest/gtest.h>
 

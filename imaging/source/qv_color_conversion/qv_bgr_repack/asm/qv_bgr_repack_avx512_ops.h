@@ -5,7 +5,7 @@
 #pragma once
 
 #include "qv_basic/qv_image_types.h"
-#include "qv_color_conversion/asm/qv_store_choice.h"
+#include "qv_color_conversion/base/qv_store_choice.h"
 
 #include <immintrin.h>
 

@@ -3,7 +3,7 @@
 // getters' choice for every colour-space code.
 #include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_blocks.h"
 
-#include "qv_color_conversion/qv_color_conversion_constants.h"
+#include "qv_color_conversion/base/qv_color_conversion_constants.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // interleaved U V, then interleaved with luma, chroma first for UYVY.
 #pragma once
 
-#include "qv_color_conversion/asm/qv_store_choice.h"
+#include "qv_color_conversion/base/qv_store_choice.h"
 #include "qv_color_conversion/qv_from_420/asm/qv_row_pairs.h"
 
 #include <immintrin.h>

@@ -1,7 +1,7 @@
 // Registry lines of the 4:2:0 source families: the row-pair rows at heights
 // 2, 4 and tall through the sweep, and the placements that misalign one row
 // of a pair; the packed rows under both store kinds.
-#include "qv_color_conversion/asm/qv_store_choice.h"
+#include "qv_color_conversion/base/qv_store_choice.h"
 #include "qv_color_conversion/qv_from_420/qv_from_420_families.h"
 #include "qv_color_conversion/tests/qv_conversion_checkers.h"
 

@@ -17,7 +17,7 @@
 // The templates sit in an unnamed namespace: each unit compiles its own copy.
 #pragma once
 
-#include "qv_color_conversion/asm/qv_store_choice.h"
+#include "qv_color_conversion/base/qv_store_choice.h"
 #include "qv_color_conversion/asm/qv_yuv_to_bgr_ops.h"
 
 #include <immintrin.h>

@@ -4,7 +4,7 @@
 // colour-space rows.
 #include "qv_color_conversion/qv_yuv420_to_bgr/qv_yuv420_to_bgr_families.h"
 
-#include "qv_color_conversion/asm/qv_store_choice.h"
+#include "qv_color_conversion/base/qv_store_choice.h"
 #include "qv_color_conversion/tests/qv_bgr_row_walk_checker.h"
 #include "qv_test_system/guarded_buffer.h"
 #include "qv_test_system/kernel_registry.h"

@@ -10,7 +10,7 @@
 // own copy for its own instruction set.
 #pragma once
 
-#include "qv_color_conversion/asm/qv_store_choice.h"
+#include "qv_color_conversion/base/qv_store_choice.h"
 #include "qv_color_conversion/asm/qv_yuv_to_bgr_ops.h"
 
 #include <immintrin.h>

@@ -1,5 +1,5 @@
 // The coefficient getters of the portable colour-matrix kernels.
-#include "qv_color_conversion/qv_color_conversion_constants.h"
+#include "qv_color_conversion/base/qv_color_conversion_constants.h"
 
 namespace QuovantSoftware::color_conversion {
 

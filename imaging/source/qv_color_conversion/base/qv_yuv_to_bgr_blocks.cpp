@@ -1,9 +1,9 @@
 // The eight constant blocks, built at compile time from the coefficient
 // records so that the portable and the instruction-set kernels can never
 // disagree on a matrix, and their two getters.
-#include "qv_color_conversion/qv_yuv_to_bgr_blocks.h"
+#include "qv_color_conversion/base/qv_yuv_to_bgr_blocks.h"
 
-#include "qv_color_conversion/qv_color_conversion_constants.h"
+#include "qv_color_conversion/base/qv_color_conversion_constants.h"
 
 #include <array>
 

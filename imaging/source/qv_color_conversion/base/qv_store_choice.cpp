@@ -1,5 +1,5 @@
-// The store kind of a conversion call (asm/qv_store_choice.h).
-#include "qv_color_conversion/asm/qv_store_choice.h"
+// The store kind of a conversion call (qv_store_choice.h).
+#include "qv_color_conversion/base/qv_store_choice.h"
 
 #include "qv_cpu_features/qv_cpuid_snapshot.h"
 
