@@ -1,6 +1,8 @@
 // Title RLE compression: the run bookkeeping and the three block encoders.
 #include "CMixTitle.h"
 
+#include "qv_basic/qv_color_matrices.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -87,11 +89,20 @@ bool TransparentBGRA(const uint8_t pixels[64])
     return top <= 1;
 }
 
-// BT.601 studio range in units of 1/65536; shifts of negative values are
-// arithmetic.
-inline int LumaOf(int b, int g, int r) { return (6423 * b + 33030 * g + 16843 * r + 32768) >> 16; }
-inline int CbOf(int b, int g, int r) { return (28770 * b - 19071 * g - 9699 * r + 32768) >> 16; }
-inline int CrOf(int b, int g, int r) { return (28770 * r - 24117 * g - 4653 * b + 32768) >> 16; }
+// BT.601 limited range to three decimals, in units of 1/65536; shifts of
+// negative values are arithmetic.
+namespace bt601 = QuovantSoftware::color_matrix::bt601_three_decimals;
+using QuovantSoftware::color_matrix::in_65536ths;
+constexpr int kBForY = in_65536ths(bt601::b_for_y), kGForY = in_65536ths(bt601::g_for_y),
+              kRForY = in_65536ths(bt601::r_for_y);
+constexpr int kBForU = in_65536ths(bt601::b_for_u), kGForU = in_65536ths(bt601::g_for_u),
+              kRForU = in_65536ths(bt601::r_for_u);
+constexpr int kBForV = in_65536ths(bt601::b_for_v), kGForV = in_65536ths(bt601::g_for_v),
+              kRForV = in_65536ths(bt601::r_for_v);
+
+inline int LumaOf(int b, int g, int r) { return (kBForY * b + kGForY * g + kRForY * r + 32768) >> 16; }
+inline int CbOf(int b, int g, int r) { return (kBForU * b - kGForU * g - kRForU * r + 32768) >> 16; }
+inline int CrOf(int b, int g, int r) { return (kRForV * r - kGForV * g - kBForV * b + 32768) >> 16; }
 
 // Premultiplied pixels: only the offsets of luma and chroma are scaled.
 void EncodePremultiplied(uint8_t* out, const uint8_t p[64], bool clampChroma)

@@ -1,6 +1,8 @@
 // Y16 and Y16A block images to BGRA, BT.601 in double precision.
 #include "CYUVConverter.h"
 
+#include "qv_basic/qv_color_matrices.h"
+
 #include <cstddef>
 
 namespace qvcvi {
@@ -20,9 +22,10 @@ inline uint8_t ToByte(double value)
 // byte for byte with the boards' own conversion.
 inline void StorePixel(uint8_t* out, int y, double u, double v, uint8_t alpha)
 {
-    const double b = (u - 128) * 2.017 + (y - 16) * 1.164 + 0.5;
-    const double g = (y - 16) * 1.164 - (u - 128) * 0.392 - (v - 128) * 0.813 + 0.5;
-    const double r = (v - 128) * 1.596 + (y - 16) * 1.164 + 0.5;
+    namespace m = QuovantSoftware::color_matrix::bt601_three_decimals;
+    const double b = (u - 128) * m::u_for_b + (y - 16) * m::y + 0.5;
+    const double g = (y - 16) * m::y - (u - 128) * m::u_for_g - (v - 128) * m::v_for_g + 0.5;
+    const double r = (v - 128) * m::v_for_r + (y - 16) * m::y + 0.5;
     out[0] = ToByte(b);
     out[1] = ToByte(g);
     out[2] = ToByte(r);

@@ -3,6 +3,7 @@
 // DV and motion-JPEG layouts) or in 0..255 (MPEG-2).
 #pragma once
 
+#include "qv_basic/qv_color_matrices.h"
 #include "qv_codec/qv_codec_records.h"
 
 #include <algorithm>
@@ -13,9 +14,11 @@ namespace QuovantSoftware::codec::load_model {
 
 // BT.601 limited range in units of 1/8192; every product is floored on its
 // own before the terms meet, then the sum is shifted arithmetically.
+inline constexpr color_matrix::from_rgb_gains bt601 = color_matrix::bt601_from_rgb;
+
 inline int make_y(int b, int g, int r)
 {
-    return (((b * 802) >> 8) + ((g * 4130) >> 8) + ((r * 2104) >> 8) - 3567) >> 5;
+    return (((b * bt601.b_for_y) >> 8) + ((g * bt601.g_for_y) >> 8) + ((r * bt601.r_for_y) >> 8) - 3567) >> 5;
 }
 
 // Chroma from sums of n = 2 (pairs) or 4 (quads) pixels: the gain of each
@@ -23,12 +26,14 @@ inline int make_y(int b, int g, int r)
 template <int Shift>
 int make_cb(int sb, int sg, int sr)
 {
-    return (((sb * 3598) >> Shift) - (((sg * 2384) >> Shift) + ((sr * 1214) >> Shift)) + 15) >> 5;
+    const int minus = ((sg * bt601.g_for_u) >> Shift) + ((sr * bt601.r_for_u) >> Shift);
+    return (((sb * bt601.b_for_u) >> Shift) - minus + 15) >> 5;
 }
 template <int Shift>
 int make_cr(int sb, int sg, int sr)
 {
-    return (((sr * 3598) >> Shift) - (((sg * 3013) >> Shift) + ((sb * 585) >> Shift)) + 15) >> 5;
+    const int minus = ((sg * bt601.g_for_v) >> Shift) + ((sb * bt601.b_for_v) >> Shift);
+    return (((sr * bt601.r_for_v) >> Shift) - minus + 15) >> 5;
 }
 
 enum class source { bgr, bgrx, bgra, uyvy, yuy2, yvyu, y16, y16a, y16x };

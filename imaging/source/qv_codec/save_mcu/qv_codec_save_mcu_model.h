@@ -5,6 +5,7 @@
 // layout lays them out. Each reference unit instantiates one pair.
 #pragma once
 
+#include "qv_basic/qv_color_matrices.h"
 #include "qv_codec/qv_codec_records.h"
 
 #include <algorithm>
@@ -26,10 +27,11 @@ struct bgr_px {
 };
 inline bgr_px make_bgr(int y, int cbt, int crt)
 {
-    const int yt = ((y * 128) * 9539) >> 16;
-    const int b = (yt + ((cbt * 16525) >> 16) + 2096) >> 4;
-    const int g = (yt - ((cbt * 3209) >> 16) - ((crt * 6660) >> 16) + 2096) >> 4;
-    const int r = (yt + ((crt * 13075) >> 16) + 2096) >> 4;
+    constexpr color_matrix::to_rgb_gains m = color_matrix::bt601_to_rgb;
+    const int yt = ((y * 128) * m.y) >> 16;
+    const int b = (yt + ((cbt * m.u_for_b) >> 16) + 2096) >> 4;
+    const int g = (yt - ((cbt * m.u_for_g) >> 16) - ((crt * m.v_for_g) >> 16) + 2096) >> 4;
+    const int r = (yt + ((crt * m.v_for_r) >> 16) + 2096) >> 4;
     return {static_cast<uint8_t>(to_byte(b)), static_cast<uint8_t>(to_byte(g)), static_cast<uint8_t>(to_byte(r))};
 }
 

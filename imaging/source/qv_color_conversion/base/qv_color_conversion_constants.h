@@ -2,6 +2,7 @@
 // kernels, one row per colour-space code (row = code modulo 6).
 #pragma once
 
+#include "qv_basic/qv_color_matrices.h"
 #include "qv_basic/qv_image_types.h"
 
 #include <cstdint>
@@ -17,12 +18,9 @@ namespace yuv_to_bgr {
 //   red   = t + ((v_for_r * V) >> 8) - red
 // each then >> 5 and clamped to 0..255. The offsets fold in the black
 // level, the chroma centre and half a unit of rounding.
-struct CONSTS {
-    int32_t y;
-    int32_t u_for_b;
-    int32_t u_for_g;
-    int32_t v_for_g;
-    int32_t v_for_r;
+// The gains are a matrix's (qv_basic/qv_color_matrices.h), the offsets
+// this arithmetic's.
+struct CONSTS : color_matrix::to_rgb_gains {
     int32_t blue;
     int32_t green;
     int32_t red;
@@ -35,12 +33,12 @@ inline constexpr double scale = 8192.0;
 inline constexpr double round = 0.5;
 
 inline constexpr CONSTS Constants[6] = {
-    {9539, 16525, 3209, 6660, 13075, 8841, 4355, 7116}, // DEFAULT, as BT.601 limited range
-    {9539, 16525, 3209, 6660, 13075, 8841, 4355, 7116}, // ITUR_BT601_5
-    {9539, 17305, 1747, 4366, 14686, 9231, 2477, 7922}, // ITUR_BT709_5
-    {9539, 17305, 1747, 4366, 14686, 9231, 2477, 7922}, // ITUR_BT2020, with the BT.709 matrix
-    {8192, 14516, 2819, 5850, 11485, 7242, 4350, 5726}, // ITUR_BT601_5_FULL_RANGE
-    {9539, 0, 0, 0, 0, 636, -636, 636},                 // GRAYSCALE: chroma ignored
+    {color_matrix::bt601_to_rgb, 8841, 4355, 7116},               // DEFAULT, as BT.601 limited range
+    {color_matrix::bt601_to_rgb, 8841, 4355, 7116},               // ITUR_BT601_5
+    {color_matrix::bt709_to_rgb, 9231, 2477, 7922},               // ITUR_BT709_5
+    {color_matrix::bt709_to_rgb, 9231, 2477, 7922},               // ITUR_BT2020, with the BT.709 matrix
+    {color_matrix::bt601_full_range_to_rgb, 7242, 4350, 5726},    // ITUR_BT601_5_FULL_RANGE
+    {{color_matrix::bt601_to_rgb.y, 0, 0, 0, 0}, 636, -636, 636}, // GRAYSCALE: chroma ignored
 };
 
 // The row for the format's colour space (callers pass their YUV source).
@@ -56,16 +54,7 @@ namespace bgr_to_yuv {
 // sums of the two pixels' samples, shifts each product by 9 instead of 8,
 // adds chroma (U: + b_for_u B - g_for_u G - r_for_u R; V: - b_for_v B -
 // g_for_v G + r_for_v R) and clamps to min..maxChroma.
-struct CONSTS {
-    int32_t b_for_y;
-    int32_t g_for_y;
-    int32_t r_for_y;
-    int32_t b_for_u;
-    int32_t g_for_u;
-    int32_t r_for_u;
-    int32_t b_for_v;
-    int32_t g_for_v;
-    int32_t r_for_v;
+struct CONSTS : color_matrix::from_rgb_gains {
     int32_t luma;
     int32_t chroma;
     int32_t min;
@@ -80,13 +69,19 @@ inline constexpr double round = 0.5;
 // Bits of the samples, of the gains and of the shift back to 1/32 units.
 enum : int32_t { DATA_SCALE = 8, CONST_SCALE = 13, BACK_SCALE = 5 };
 
+// A matrix's luma gains alone: the GRAYSCALE row derives no chroma.
+constexpr color_matrix::from_rgb_gains luma_only(const color_matrix::from_rgb_gains& m)
+{
+    return {m.b_for_y, m.g_for_y, m.r_for_y, 0, 0, 0, 0, 0, 0};
+}
+
 inline constexpr CONSTS Constants[6] = {
-    {802, 4130, 2104, 3598, 2384, 1214, 585, 3013, 3598, 529, 4111, 16, 235, 240}, // DEFAULT, as BT.601 limited
-    {802, 4130, 2104, 3598, 2384, 1214, 585, 3013, 3598, 529, 4111, 16, 235, 240}, // ITUR_BT601_5
-    {508, 5032, 1496, 3598, 2774, 824, 330, 3268, 3598, 529, 4111, 16, 235, 240},  // ITUR_BT709_5
-    {508, 5032, 1496, 3598, 2774, 824, 330, 3268, 3598, 529, 4111, 16, 235, 240},  // ITUR_BT2020, as BT.709
-    {934, 4809, 2449, 4096, 2714, 1382, 666, 3430, 4096, 17, 4111, 0, 255, 255},   // ITUR_BT601_5_FULL_RANGE
-    {802, 4130, 2104, 0, 0, 0, 0, 0, 0, 529, 4096, 16, 235, 240},                  // GRAYSCALE: chroma 128
+    {color_matrix::bt601_from_rgb, 529, 4111, 16, 235, 240},            // DEFAULT, as BT.601 limited
+    {color_matrix::bt601_from_rgb, 529, 4111, 16, 235, 240},            // ITUR_BT601_5
+    {color_matrix::bt709_from_rgb, 529, 4111, 16, 235, 240},            // ITUR_BT709_5
+    {color_matrix::bt709_from_rgb, 529, 4111, 16, 235, 240},            // ITUR_BT2020, as BT.709
+    {color_matrix::bt601_full_range_from_rgb, 17, 4111, 0, 255, 255},   // ITUR_BT601_5_FULL_RANGE
+    {luma_only(color_matrix::bt601_from_rgb), 529, 4096, 16, 235, 240}, // GRAYSCALE: chroma 128
 };
 
 // The row for the format's colour space (callers pass their YUV destination).
