@@ -4,7 +4,7 @@
 #pragma once
 
 #include "qv_basic/qv_image_types.h"
-#include "qv_image_resize/qv_resize_weight_tables.h"
+#include "qv_image_resize/base/qv_resize_weight_tables.h"
 
 #include <cstdint>
 

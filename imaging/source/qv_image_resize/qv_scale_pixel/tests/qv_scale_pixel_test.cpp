@@ -5,7 +5,7 @@
 // filter on NV12).
 #include "qv_image_resize/qv_image_resize.h"
 #include "qv_image_resize/qv_resize_plane/qv_resize_plane_families.h"
-#include "qv_image_resize/qv_resize_weight_tables.h"
+#include "qv_image_resize/base/qv_resize_weight_tables.h"
 #include "qv_image_resize/qv_scale_pixel/qv_scale_pixel_families.h"
 #include "qv_image_resize/tests/qv_resize_failing_new.h"
 #include "qv_image_resize/qv_resize_plane/tests/qv_resize_plane_checkers.h"

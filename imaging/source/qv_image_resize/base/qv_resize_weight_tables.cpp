@@ -1,6 +1,6 @@
 // The record builders of the table-driven reducers, the 256-bit re-lay and
 // the guarded allocation the tables live in.
-#include "qv_image_resize/qv_resize_weight_tables.h"
+#include "qv_image_resize/base/qv_resize_weight_tables.h"
 
 #include <cstring>
 #include <limits>
