@@ -1,6 +1,5 @@
 // Row 0 of qv_copy_ac_bits_vlc_dv_8u: as many of a donor's overflow bits
 // as the recipient has room for, most significant first.
-#include "qv_dv/qv_dv_block_encoding.h"
 #include "qv_dv/qv_dv_encode_rows.h"
 
 using namespace QuovantSoftware;

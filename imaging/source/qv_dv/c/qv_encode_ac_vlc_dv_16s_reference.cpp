@@ -2,7 +2,7 @@
 // header, the end of block, and the area's state. An overflowed area is
 // stored whole and turned into the reader of its overflow, which begins at
 // the first byte after the area (areas are whole 16-bit units).
-#include "qv_dv/qv_dv_block_encoding.h"
+#include "qv_dv/qv_dv_dif.h"
 #include "qv_dv/qv_dv_encode_rows.h"
 #include "qv_dv/qv_dv_tables.h"
 
