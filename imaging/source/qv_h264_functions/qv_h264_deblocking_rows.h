@@ -3,7 +3,7 @@
 // vertical chroma edges of 4:2:0 and 4:2:2. Rows beyond the reference sit in asm/.
 #pragma once
 
-#include "qv_h264_functions/qv_h264_deblocking.h"
+#include "qv_h264_functions/qv_h264_deblocking_records.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // Generated; the SIMD rows follow each reference row.
 #pragma once
 
-#include "qv_h264_functions/qv_h264_functions.h"
+#include "qv_h264_functions/qv_h264_records.h"
 
 namespace qv_predict_inter_luma_type_0_w4_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTER_8U* pParams);

@@ -3,7 +3,7 @@
 // entry point.
 #pragma once
 
-#include "qv_h264_functions/qv_h264_functions.h"
+#include "qv_h264_functions/qv_h264_records.h"
 
 // luma 4x4, 8u
 namespace qv_predict_intra_luma_4x4_vertical_h264_8u_namespace {

@@ -1,7 +1,7 @@
 // Signatures and rows of the inverse-transform kernel families.
 #pragma once
 
-#include "qv_h264_functions/qv_h264_functions.h"
+#include "qv_h264_functions/qv_h264_records.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // before the line was touched.
 #pragma once
 
-#include "qv_h264_functions/qv_h264_deblocking.h"
+#include "qv_h264_functions/qv_h264_deblocking_records.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "qv_h264_functions/qv_h264_functions.h"
+#include "qv_h264_functions/qv_h264_records.h"
 
 namespace qv_h264_inter_reference {
 

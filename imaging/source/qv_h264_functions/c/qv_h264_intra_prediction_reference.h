@@ -2,7 +2,7 @@
 // and the only two values that depend on the bit depth.
 #pragma once
 
-#include "qv_h264_functions/qv_h264_functions.h"
+#include "qv_h264_functions/qv_h264_records.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -1,5 +1,6 @@
 // The deblocking entry points: each repacks one parameter record for the filter of its plane and
 // direction. Every filter but the horizontal luma rows takes a 32-bit pitch.
+#include "qv_h264_functions/qv_h264_deblocking.h"
 #include "qv_h264_functions/c/qv_h264_deblocking_reference.h"
 #include "qv_h264_functions/qv_h264_deblocking_families.h"
 

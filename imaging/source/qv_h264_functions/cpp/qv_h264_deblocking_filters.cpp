@@ -1,5 +1,6 @@
 // The plain luma and chroma edge filters with the imaging library's argument lists, and the
 // dispatched 4:2:0 chroma kernel they reach.
+#include "qv_h264_functions/qv_h264_deblocking.h"
 #include "qv_h264_functions/c/qv_h264_deblocking_reference.h"
 #include "qv_h264_functions/qv_h264_deblocking_families.h"
 

@@ -3,6 +3,7 @@
 // processor type of the run (the program runs once per forced mask) settles on the row the
 // list gives for that type. The lists below are written out from the design's tables, family
 // kind by family kind, not from the families header.
+#include "qv_h264_functions/qv_h264_functions.h"
 #include "qv_h264_functions/qv_h264_inter_prediction_families.h"
 
 #include "qv_cpu_features/qv_cpu_type.h"
