@@ -2,7 +2,7 @@
 #include "qv_color_conversion/qv_color_conversion.h"
 
 #include "qv_color_conversion/qv_conversion_forms.h"
-#include "qv_color_conversion/qv_packed_422_forms.h"
+#include "qv_color_conversion/cpp/qv_packed_422_forms.h"
 #include "qv_color_conversion/qv_convert_bgr.h"
 #include "qv_color_conversion/qv_convert_board_block.h"
 #include "qv_color_conversion/qv_convert_packed_422.h"

@@ -3,7 +3,7 @@
 #include "qv_color_conversion/qv_convert_packed_422.h"
 
 #include "qv_color_conversion/qv_conversion_forms.h"
-#include "qv_color_conversion/qv_packed_422_forms.h"
+#include "qv_color_conversion/cpp/qv_packed_422_forms.h"
 #include "qv_color_conversion/qv_board_block/qv_board_block_families.h"
 #include "qv_color_conversion/qv_reorder/qv_reorder_families.h"
 #include "qv_color_conversion/qv_to_420/qv_to_420_families.h"
