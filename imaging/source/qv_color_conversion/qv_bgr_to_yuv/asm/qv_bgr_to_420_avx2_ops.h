@@ -114,19 +114,21 @@ struct bgr_to_420_avx2 {
     struct components {
         __m256i b, g, r;
     };
-    components split(const uint8_t* s) const
+    [[gnu::always_inline]] components split(const uint8_t* s) const
     {
-        __m256i x[4];
-        for (size_t j = 0; j < 4; ++j)
-            x[j] = _mm256_shuffle_epi8(load(s, j), shuffle[j]);
+        // Written out: a loop over an array of vectors keeps them in memory.
+        const __m256i x0 = _mm256_shuffle_epi8(load(s, 0), shuffle[0]);
+        const __m256i x1 = _mm256_shuffle_epi8(load(s, 1), shuffle[1]);
+        const __m256i x2 = _mm256_shuffle_epi8(load(s, 2), shuffle[2]);
+        const __m256i x3 = _mm256_shuffle_epi8(load(s, 3), shuffle[3]);
         // A 4 x 4 transpose of each lane's dwords, the cleared row left out.
-        const __m256i bg01 = _mm256_unpacklo_epi32(x[0], x[1]), r01 = _mm256_unpackhi_epi32(x[0], x[1]);
-        const __m256i bg23 = _mm256_unpacklo_epi32(x[2], x[3]), r23 = _mm256_unpackhi_epi32(x[2], x[3]);
+        const __m256i bg01 = _mm256_unpacklo_epi32(x0, x1), r01 = _mm256_unpackhi_epi32(x0, x1);
+        const __m256i bg23 = _mm256_unpacklo_epi32(x2, x3), r23 = _mm256_unpackhi_epi32(x2, x3);
         return {_mm256_unpacklo_epi64(bg01, bg23), _mm256_unpackhi_epi64(bg01, bg23), _mm256_unpacklo_epi64(r01, r23)};
     }
 
     // The Y bytes of one row's step, in order.
-    __m256i luma(const components& p) const
+    [[gnu::always_inline]] __m256i luma(const components& p) const
     {
         const __m256i zero = _mm256_setzero_si256();
         const auto eval = [&](__m256i b, __m256i g, __m256i r) {
@@ -147,7 +149,7 @@ struct bgr_to_420_avx2 {
 
     // The 2 x 2 blocks' sums * 64 of one component: word m of lane l is
     // the block of pixels 2m and 2m + 1 of that lane's bytes.
-    __m256i block_sums(__m256i top, __m256i bottom) const
+    [[gnu::always_inline]] __m256i block_sums(__m256i top, __m256i bottom) const
     {
         return _mm256_add_epi16(_mm256_maddubs_epi16(top, sixtyFour), _mm256_maddubs_epi16(bottom, sixtyFour));
     }
@@ -155,7 +157,7 @@ struct bgr_to_420_avx2 {
     // kStep pixels of the rows top and bottom into their luma rows and
     // kStep / 2 samples of U and of V: into u and w (I420), or interleaved
     // into u (NV12; w unused).
-    void step(const uint8_t* top, const uint8_t* bottom, uint8_t* yTop, uint8_t* yBottom, uint8_t* u,
+    [[gnu::always_inline]] void step(const uint8_t* top, const uint8_t* bottom, uint8_t* yTop, uint8_t* yBottom, uint8_t* u,
               uint8_t* w) const
     {
         // Both rows read before any store, which could alias the source as
