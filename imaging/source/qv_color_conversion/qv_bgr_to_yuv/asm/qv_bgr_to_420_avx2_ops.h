@@ -76,9 +76,9 @@ struct bgr_to_420_avx2 {
         return _mm256_load_si256(reinterpret_cast<const __m256i*>(m));
     }
 
-    __m256i shuffle[4];
+    __m256i shuffle, lastShuffle; // vectors 0-2, vector 3 (the same for BGRX)
     __m256i bY, gY, rY, lumaOffset;
-    __m256i bU, gU, rU, bV, gV, rV, chromaOffset;
+    __m256i bU, gU, rU, bV, gV, chromaOffset; // r_for_v is b_for_u
     __m256i sixtyFour, dwordOrder, chromaOrder;
 
     // block: an AVX2-laid coefficient block; its rows' first words.
@@ -86,8 +86,8 @@ struct bgr_to_420_avx2 {
     {
         const auto& o = qv_bgr_to_yuv_block::kAvx2;
         const auto word = [block](size_t offset) { return _mm256_set1_epi16(weight_at(block, offset)); };
-        for (size_t j = 0; j < 4; ++j)
-            shuffle[j] = split_shuffle(j);
+        shuffle = split_shuffle(0);
+        lastShuffle = split_shuffle(3);
         bY = word(o.b_for_y);
         gY = word(o.g_for_y);
         rY = word(o.r_for_y);
@@ -97,7 +97,6 @@ struct bgr_to_420_avx2 {
         rU = word(o.r_for_u);
         bV = word(o.b_for_v);
         gV = word(o.g_for_v);
-        rV = word(o.b_for_u); // the blocks keep r_for_v as b_for_u
         chromaOffset = word(o.chroma);
         sixtyFour = _mm256_set1_epi8(64);
         // BGRX: dword 2d + l of a row's result is dword 4l + d of what the
@@ -117,10 +116,10 @@ struct bgr_to_420_avx2 {
     [[gnu::always_inline]] components split(const uint8_t* s) const
     {
         // Written out: a loop over an array of vectors keeps them in memory.
-        const __m256i x0 = _mm256_shuffle_epi8(load(s, 0), shuffle[0]);
-        const __m256i x1 = _mm256_shuffle_epi8(load(s, 1), shuffle[1]);
-        const __m256i x2 = _mm256_shuffle_epi8(load(s, 2), shuffle[2]);
-        const __m256i x3 = _mm256_shuffle_epi8(load(s, 3), shuffle[3]);
+        const __m256i x0 = _mm256_shuffle_epi8(load(s, 0), shuffle);
+        const __m256i x1 = _mm256_shuffle_epi8(load(s, 1), shuffle);
+        const __m256i x2 = _mm256_shuffle_epi8(load(s, 2), shuffle);
+        const __m256i x3 = _mm256_shuffle_epi8(load(s, 3), Bytes == 4 ? shuffle : lastShuffle);
         // A 4 x 4 transpose of each lane's dwords, the cleared row left out.
         const __m256i bg01 = _mm256_unpacklo_epi32(x0, x1), r01 = _mm256_unpackhi_epi32(x0, x1);
         const __m256i bg23 = _mm256_unpacklo_epi32(x2, x3), r23 = _mm256_unpackhi_epi32(x2, x3);
@@ -166,7 +165,7 @@ struct bgr_to_420_avx2 {
         const __m256i b = block_sums(t.b, d.b), g = block_sums(t.g, d.g), r = block_sums(t.r, d.r);
         const __m256i uq = _mm256_sub_epi16(_mm256_mulhi_epu16(b, bU),
                                             _mm256_add_epi16(_mm256_mulhi_epu16(g, gU), _mm256_mulhi_epu16(r, rU)));
-        const __m256i vq = _mm256_sub_epi16(_mm256_mulhi_epu16(r, rV),
+        const __m256i vq = _mm256_sub_epi16(_mm256_mulhi_epu16(r, bU),
                                             _mm256_add_epi16(_mm256_mulhi_epu16(g, gV), _mm256_mulhi_epu16(b, bV)));
         const __m256i uw = _mm256_packus_epi16(_mm256_srai_epi16(_mm256_add_epi16(uq, chromaOffset), 5),
                                                _mm256_srai_epi16(_mm256_add_epi16(vq, chromaOffset), 5));
