@@ -1,9 +1,8 @@
-// The BGRX and BGR to 4:2:0 (I420, NV12) instruction-set rows, written once
-// over a vector width: a row's unit instantiates to_420_kernel with its
-// vector traits (AVX2, AVX-512BW, or AVX-512 VBMI with its permuted luma and
-// chroma), its chroma layout and its source's bytes per pixel (BGR: AVX2
-// only, each load widening 8 pixels of 3 bytes into BGRX lanes). Everything sits in an
-// unnamed namespace, so each unit compiles its own copy for its own
+// The BGRX to 4:2:0 (I420, NV12) AVX-512 rows, written once over the vector
+// traits: a row's unit instantiates to_420_kernel with its traits
+// (AVX-512BW, or AVX-512 VBMI with its permuted luma and chroma) and its
+// chroma layout. The AVX2 rows are qv_bgr_to_420_avx2_ops.h. Everything sits
+// in an unnamed namespace, so each unit compiles its own copy for its own
 // instruction set.
 //
 // The arithmetic is the reference's term by term. A pixel is a 32-bit lane
@@ -32,68 +31,6 @@
 #include <cstring>
 
 namespace {
-
-#if defined(__AVX2__)
-struct avx2_vectors {
-    using v = __m256i;
-    using half = __m128i;
-    static constexpr size_t kPixels = 8;
-    static v load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-    // 8 BGR pixels (24 bytes, never more read) as BGRX lanes, the fourth
-    // byte zero: pixels 0-3 from bytes 0-11, pixels 4-7 from bytes 12-23 of
-    // the 16 bytes at p + 8.
-    static v load_bgr(const uint8_t* p)
-    {
-        const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 8),
-                                                  reinterpret_cast<const __m128i*>(p));
-        const __m256i widen = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, //
-                                               4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
-        return _mm256_shuffle_epi8(bytes, widen);
-    }
-    static void store(uint8_t* p, v x) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x); }
-    static void store_half(uint8_t* p, half x) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x); }
-    static v set32(int32_t x) { return _mm256_set1_epi32(x); }
-    static v and_(v a, v b) { return _mm256_and_si256(a, b); }
-    static v add16(v a, v b) { return _mm256_add_epi16(a, b); }
-    static v add32(v a, v b) { return _mm256_add_epi32(a, b); }
-    static v sub32(v a, v b) { return _mm256_sub_epi32(a, b); }
-    static v mulhi(v a, v b) { return _mm256_mulhi_epu16(a, b); }
-    static v madd(v a, v b) { return _mm256_madd_epi16(a, b); }
-    template <int N>
-    static v shl16(v a)
-    {
-        return _mm256_slli_epi16(a, N);
-    }
-    template <int N>
-    static v shr32(v a)
-    {
-        return _mm256_srli_epi32(a, N);
-    }
-    template <int N>
-    static v sar32(v a)
-    {
-        return _mm256_srai_epi32(a, N);
-    }
-    static v shr64_32(v a) { return _mm256_srli_epi64(a, 32); }
-    static v packs32(v a, v b) { return _mm256_packs_epi32(a, b); }
-    static v packus16(v a, v b) { return _mm256_packus_epi16(a, b); }
-    // The even dwords of a, then those of b.
-    static v evens(v a, v b)
-    {
-        const __m256 s = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
-        return _mm256_permute4x64_epi64(_mm256_castps_si256(s), _MM_SHUFFLE(3, 1, 2, 0));
-    }
-    // Dword g of the result is dword 4 * (g % 2) + g / 2 of x.
-    static v order(v x) { return _mm256_permutevar8x32_epi32(x, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)); }
-    static half low(v x) { return _mm256_castsi256_si128(x); }
-    static half high(v x) { return _mm256_extracti128_si256(x, 1); }
-    // The bytes of u and w interleaved, u first.
-    static v interleave(half u, half w)
-    {
-        return _mm256_or_si256(_mm256_cvtepu8_epi16(u), _mm256_slli_epi16(_mm256_cvtepu8_epi16(w), 8));
-    }
-};
-#endif
 
 #if defined(__AVX512BW__)
 struct avx512_vectors {
@@ -173,27 +110,20 @@ inline int32_t word_pair(uint16_t low, uint16_t high)
     return static_cast<int32_t>(uint32_t{low} | uint32_t{high} << 16);
 }
 
-template <class T, bool Interleaved, size_t Bytes = 4>
+template <class T, bool Interleaved>
 struct to_420_kernel {
     using v = typename T::v;
+    static constexpr size_t Bytes = 4;
     static constexpr size_t kStep = 4 * T::kPixels; // pixels of one row per step
     static constexpr size_t kVectorBytes = Bytes * T::kPixels; // source bytes of one vector of pixels
-    static_assert(Bytes == 4 || Bytes == 3);
 
     // One vector of pixels as BGRX lanes.
-    static v pixels(const uint8_t* p)
-    {
-        if constexpr (Bytes == 3)
-            return T::load_bgr(p);
-        else
-            return T::load(p);
-    }
+    static v pixels(const uint8_t* p) { return T::load(p); }
 
     v byRy, gy, luma, buRu, bvRv, gu, gv, chroma;
     v lowBytes, lowByte, plusPlus, plusMinus, minusPlus;
 
     static constexpr bool kPermutedLuma = requires { T::kPermutedLuma; };
-    static_assert(Bytes == 4 || !kPermutedLuma, "the permuted rows read BGRX only");
     // The permuted luma's word weights and offset, and the permutes that
     // put component c of pixel i of 32 in the high byte of word i.
     v bWeight{}, gWeight{}, rWeight{}, lumaWord{}, bOf{}, gOf{}, rOf{};
@@ -386,18 +316,7 @@ struct to_420_kernel {
             uw = permuted_chroma(top, bottom);
         } else
 #endif
-        if constexpr (Bytes == 3) {
-            // Each BGR pixel read and widened once, before the stores (which
-            // could alias the source as far as the compiler knows), so the
-            // chroma does not widen it again; BGRX loads its pixels again.
-            const step_pixels t = load_step(top), b = load_step(bottom);
-            T::store(yTop, luma_of(t));
-            T::store(yBottom, luma_of(b));
-            v u0, w0, u1, w1;
-            chroma_q(t, b, 0, u0, w0);
-            chroma_q(t, b, 2, u1, w1);
-            uw = T::order(T::packus16(T::packs32(u0, u1), T::packs32(w0, w1)));
-        } else {
+        {
             T::store(yTop, luma_row(top));
             T::store(yBottom, luma_row(bottom));
             v u0, w0, u1, w1;
