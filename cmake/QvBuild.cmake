@@ -207,11 +207,13 @@ endfunction()
 #
 # SANDBOX runs every case in its own private mount and network namespaces
 # (testing/qvsandbox), free to write /etc, /lib and /tmp and to bind any
-# port on its own loopback; such a program started by hand enters the sandbox
-# itself (testing/src/sandbox_guard.cpp). THREADS adds the label "threads", the cases CI
-# runs again under ThreadSanitizer: a program says it when it, the code it
-# calls or a program of the tree it starts runs a thread of its own (the
-# peers' threads, ffmpeg's and x264's, do not count). A whole area is not
+# port on its own loopback; its /tmp is a fresh one, which sees of the
+# host's only the source, build and fixture trees. Such a program started by
+# hand enters the sandbox itself (testing/src/sandbox_guard.cpp). THREADS
+# adds the label "threads", the cases CI runs again under ThreadSanitizer: a
+# program says it when it, the code it calls or a program of the tree it
+# starts runs a thread of its own (the peers' threads, ffmpeg's and x264's,
+# do not count). A whole area is not
 # labelled: most of its programs start none, and under ThreadSanitizer they
 # would only cost time; a program of which only a few cases start threads
 # names them with THREADS_CASES, a regular expression over the case names,
@@ -249,7 +251,7 @@ function(qv_test)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   endif()
   if(ARG_SANDBOX)
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${QV_SANDBOX})
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${QV_SANDBOX_COMMAND}")
     target_link_libraries(${target} PRIVATE qvsandbox_guard)
   endif()
   # The DISABLED_ cases join the negative part of CASES.

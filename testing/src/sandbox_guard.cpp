@@ -25,6 +25,12 @@ void EnterSandbox(int argc, char** argv, char** envp)
     self[n] = '\0';
     std::vector<char*> args;
     args.push_back(const_cast<char*>(QV_SANDBOX_PROGRAM));
+    // The trees ctest's runs keep in reach, kept for a run by hand as well.
+    static const char* const keeps[] = {QV_SANDBOX_KEEPS};
+    for (const char* keep : keeps) {
+        args.push_back(const_cast<char*>("--keep"));
+        args.push_back(const_cast<char*>(keep));
+    }
     args.push_back(const_cast<char*>("--"));
     args.push_back(self);
     for (int i = 1; i < argc; ++i)

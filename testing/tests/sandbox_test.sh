@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The sandbox must keep every write to /etc, /lib and /tmp private, and give
-# each run a loopback of its own.
+# The sandbox must keep every write to /etc, /lib and /tmp private, show
+# nothing of the host's /tmp but the trees it is told to keep, and give each
+# run a loopback of its own.
 set -euo pipefail
-sandbox=$1
+sandbox=$(readlink -f "$1")
 marker="qvsandbox-probe-$$-$RANDOM"
 
 "$sandbox" /bin/sh -c "
@@ -45,6 +46,56 @@ unshare "${ns[@]}" -- /bin/bash -euo pipefail -c '
   test -f /etc/quovant/qvcom.conf && test -L "/lib/quovant/QVComRegistrations/{00000000-0000-0000-0000-0000000000DD}" ||
     { echo "the sandbox removed the host'"'"'s /etc/quovant or /lib/quovant" >&2; exit 1; }
 ' qvsandbox-probe "$sandbox"
+
+# The host's /tmp is not seen inside, and what is written to /tmp inside does
+# not reach it, but a tree under /tmp that the sandbox keeps (a clone there,
+# as CI's is) is the host's, both ways. The host's /tmp is made in a mount
+# namespace of this test's own, an overlay of the real one, so the real
+# /tmp is never written and the sandbox script stays in reach wherever the
+# tree lies.
+# shellcheck disable=SC2016
+inside='
+  seen=$1 tree=$2
+  fail() { echo "inside: $*" >&2; exit 1; }
+  test ! -e "$seen" || fail "the host file $seen is seen"
+  for e in /tmp/* /tmp/.[!.]*; do
+    case $e in
+      /tmp/qvsandbox-home.*|"$tree"|"/tmp/.[!.]*") ;;
+      *) fail "the host entry $e is seen" ;;
+    esac
+  done
+  test ! -e "$tree/other" || fail "a part of the tree not kept is seen"
+  test "$(pwd)" = "$tree/build" || fail "working directory $(pwd)"
+  test "$(cat out)" = built || fail "the kept working directory is not the host one"
+  echo made >/tmp/qvsandbox-inside
+  echo made >"$tree/build/written"
+  echo made >"$tree/cache/written"
+'
+# shellcheck disable=SC2016
+unshare "${ns[@]}" -- /bin/bash -euo pipefail -c '
+  sandbox=$1 inside=$2
+  mount --make-rprivate /
+  mount -t tmpfs qvsandbox-probe /mnt
+  mkdir -p /mnt/tmp/upper /mnt/tmp/work
+  mount -t overlay qvsandbox-probe-tmp -o "lowerdir=/tmp,upperdir=/mnt/tmp/upper,workdir=/mnt/tmp/work" /tmp
+  seen=$(mktemp /tmp/qvsandbox-host.XXXXXX)
+  tree=$(mktemp -d /tmp/qvsandbox-tree.XXXXXX)
+  mkdir "$tree/build" "$tree/other"
+  echo built >"$tree/build/out"
+  cd "$tree/build"
+  "$sandbox" --keep "$tree/cache" /bin/sh -ec "$inside" sh "$seen" "$tree" ||
+    { echo "the sandbox shows the host /tmp" >&2; exit 1; }
+  test ! -e /tmp/qvsandbox-inside ||
+    { echo "what the sandbox wrote to /tmp reached the host" >&2; exit 1; }
+  test -f "$tree/build/written" && test -f "$tree/cache/written" ||
+    { echo "what the sandbox wrote to a kept tree was lost" >&2; exit 1; }
+' qvsandbox-probe "$sandbox" "$inside"
+
+# Sharing all of /tmp is refused.
+if "$sandbox" --keep /tmp/. /bin/true 2>/dev/null; then
+  echo "the sandbox kept all of /tmp" >&2
+  exit 1
+fi
 
 # Exit status passes through.
 set +e
