@@ -44,7 +44,8 @@ qv_test(NAME runtime_config_file_test
   SRCS config_file_test.cpp
   DEPS qvruntime qvtest)
 
-qv_test(NAME runtime_module_test SANDBOX THREADS
+# Only the first use from eight threads starts any.
+qv_test(NAME runtime_module_test SANDBOX THREADS_CASES "^ModulePath[.]FirstUseFromEightThreads$"
   SRCS module_test.cpp
   DEPS qvruntime qvtest)
 target_include_directories(runtime_module_test PRIVATE ${QV_RT_FIXTURES})

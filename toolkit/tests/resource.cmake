@@ -9,7 +9,9 @@ qv_test(NAME toolkit_owners_collection_test
   SRCS owners_collection_test.cpp
   DEPS qvtoolkit)
 
-qv_test(NAME toolkit_resource_server_test THREADS
+# One case unlocks from a holder's own thread; the rest start none.
+qv_test(NAME toolkit_resource_server_test
+  THREADS_CASES "^ResourceServer[.]HoldersAreAskedWithTheServerFreeAndMayUnlockFromInside$"
   SRCS resource_server_test.cpp
   DEPS qvtoolkit)
 
@@ -17,7 +19,10 @@ qv_test(NAME toolkit_resource_client_test
   SRCS resource_client_test.cpp
   DEPS qvtoolkit)
 
-qv_test(NAME toolkit_resource_holder_test THREADS
+# Only these cases start threads.
+string(JOIN "|" toolkit_resource_holder_threads_cases
+  "^ResourceHolder[.](PassesUnlockRequestsToTheApplicationWithItsLockFree|SaysWhenTheServersTookTheirTime|TheFinalFreeSaysHowLongLocksTookToGo)$")
+qv_test(NAME toolkit_resource_holder_test THREADS_CASES "${toolkit_resource_holder_threads_cases}"
   SRCS resource_holder_test.cpp
   DEPS qvtoolkit)
 
