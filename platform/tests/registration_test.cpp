@@ -14,7 +14,7 @@ namespace {
 
 TEST(Registration, ModuleRegistersAndIsCreatedByClassIdentifier)
 {
-    // A fresh directory: the sandbox's /tmp shows what the host's holds.
+    // A directory of the case's own, so the first lookup finds it empty.
     const qvtest::TempDir scratch;
     const std::string reg = scratch.Path() + "/reg";
     std::filesystem::create_directories("/etc/quovant");

@@ -35,7 +35,9 @@ class KXExtServer : public toolstest::ToolsSandbox {
 protected:
     void SetUp() override {
         ToolsSandbox::SetUp();
-        // The sandbox's /tmp shows the host's files until we change them.
+        // An earlier case of the same run, a killed instance, may have left
+        // its pid file behind (the host's is never seen): each case starts
+        // without one.
         std::filesystem::remove(kPidFile);
         journal = dir.Path() + "/journal.jsonl";
         report = dir.Path() + "/report.json";

@@ -90,7 +90,7 @@ protected:
 };
 
 // Registration links live in the directory that the runtime configuration
-// names: a fresh one, as the sandbox's /tmp shows what the host's holds.
+// names: one in the case's own scratch folder, found empty.
 std::string UseRegistrationsDirectory(const qvtest::TempDir& scratch)
 {
     const std::string dir = scratch.Path() + "/registrations";
