@@ -439,6 +439,7 @@ Checked Check(const Stream& s)
 int main(int argc, char** argv)
 {
     int runs = 5, frames = 30;
+    std::string only; // streams whose name holds it, e.g. under a profiler
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--cpu-type=", 0) == 0) {
@@ -447,8 +448,11 @@ int main(int argc, char** argv)
             runs = std::max(1, std::atoi(a.c_str() + 7));
         } else if (a.rfind("--frames=", 0) == 0) {
             frames = std::max(1, std::atoi(a.c_str() + 9));
+        } else if (a.rfind("--streams=", 0) == 0) {
+            only = a.substr(10);
         } else {
-            std::fprintf(stderr, "usage: %s [--cpu-type=<hex>] [--runs=<n>] [--frames=<n>]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--cpu-type=<hex>] [--runs=<n>] [--frames=<n>] [--streams=<part of a name>]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -482,6 +486,8 @@ int main(int argc, char** argv)
     };
     std::vector<Line> lines;
     for (Stream& s : streams) {
+        if (!only.empty() && std::string(s.name).find(only) == std::string::npos)
+            continue;
         if (!Make(s, frames))
             return 1;
         const Checked c = Check(s);
