@@ -1,15 +1,28 @@
-// Header-only helper of the AC decoder rows (asm/ only): the decoding loop
-// with the stream's bits kept left-aligned in one 64-bit register, so a
-// look-up past the area's last bit reads zeros without a test and a code is
-// consumed by one shift; the contexts are written back only when the block
-// stops. Each row gives its own way to tell the escape and to cut the
-// window's fields. Internal linkage: every unit compiles its own copy under
-// its own instruction set, and nothing is shared between rows.
+// Header-only helper of the AC decoder rows (asm/ only). An area holds at
+// most 112 bits and a carried block at most 15 more, so the whole of what
+// the block may still read fits one 128-bit window: it is loaded once, on
+// entry, with zeros past the area's last bit, and a code is consumed by one
+// double-register shift. The loop has no fetch and so no fetch branch,
+// whose outcome changes every few codes and was the loop's costliest
+// misprediction. One look-up at 11 bits resolves every code of up to 11
+// bits with its sign (nearly all of them); the rarer long codes and the
+// escape take the two 9-bit tables on a side path.
+//
+// The stream context the row leaves must be the one a decoder that fetches
+// 16 bits whenever 15 or fewer are ready would leave: the fetches made up
+// to the last code looked up are counted afterwards from the bits consumed
+// before it, which tell them exactly (each code takes at most 16 bits, so
+// every look-up had at least 16 bits ready, or all of them).
+//
+// Each row gives its own way to tell the escape and to cut the window's
+// fields. Internal linkage: every unit compiles its own copy under its own
+// instruction set, and nothing is shared between rows.
 #pragma once
 
 #include "qv_dv/qv_dv_block_rows.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -29,9 +42,86 @@ constexpr ScanRows make_scan_rows()
 }
 constexpr ScanRows kScan = make_scan_rows();
 
+// The first look-up, by the window's first 11 bits: every code of at most
+// 11 bits (its sign counted); 0 bits for the long codes, the escape and the
+// entries no code reaches, which the side path sorts out.
+// An entry also holds 64 minus the code's size, the shift that brings the
+// low word's bits up, so that it is loaded beside the size rather than
+// worked out after it on the loop's one dependent chain. The amplitudes of
+// the codes (not the escape) fit a byte.
+constexpr uint32_t kWideBits = 11;
+struct WideEntry {
+    uint8_t codeSize;
+    uint8_t run;
+    int8_t amp;
+    uint8_t lowShift;
+};
+struct WideTable {
+    WideEntry e[1u << kWideBits];
+};
+constexpr WideEntry wide_entry(QuovantSoftware::DV_DECODE_ELEMENT e)
+{
+    if (e.amp < -128 || e.amp > 127)
+        throw "a code's amplitude outside a byte";
+    return {e.codeSize, e.run, static_cast<int8_t>(e.amp), static_cast<uint8_t>(64 - e.codeSize)};
+}
+constexpr WideTable make_wide_table()
+{
+    using QuovantSoftware::DV_TABLE_0_MAX_BITS;
+    using QuovantSoftware::DV_TABLE_1_MAX_BITS;
+    WideTable w{};
+    for (uint32_t i = 0; i < (1u << kWideBits); ++i) {
+        const uint32_t p = i >> (kWideBits - 9);
+        if (p < DV_TABLE_0_MAX_BITS) {
+            w.e[i] = wide_entry(kTables.t0[p]);
+        } else if (p < DV_TABLE_1_MAX_BITS) {
+            // The long table reads bits 4 to 12; a code of at most 11 bits
+            // fills every entry that shares its first 11, so the one with
+            // bits 11 and 12 clear stands for all four.
+            const QuovantSoftware::DV_DECODE_ELEMENT e = kTables.t1[(i << (13 - kWideBits)) & 511];
+            if (e.codeSize != 0 && e.codeSize <= kWideBits)
+                w.e[i] = wide_entry(e);
+        }
+    }
+    return w;
+}
+constexpr WideTable kWide = make_wide_table();
+
 inline uint64_t top_bits(uint64_t acc, uint32_t n)
 {
     return n == 0 ? 0 : acc & ~(~uint64_t{0} >> n);
+}
+
+inline uint64_t load_be64(const uint8_t* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return __builtin_bswap64(v);
+}
+
+inline uint64_t load_be32(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return __builtin_bswap32(v);
+}
+
+// The `bytes` bytes from p on (an even count up to 16), left-aligned in
+// hi:lo with zeros after them; reads none of the bytes after them.
+inline void load_area(const uint8_t* p, uint32_t bytes, uint64_t& hi, uint64_t& lo)
+{
+    if (bytes >= 8) {
+        hi = load_be64(p);
+        const uint32_t shift = 8 * (16 - bytes); // 0 ... 64
+        lo = shift >= 64 ? 0 : load_be64(p + bytes - 8) << shift;
+    } else if (bytes >= 4) {
+        const uint64_t tail = (load_be32(p + bytes - 4) << (8 * (8 - bytes))) & 0xFFFFFFFFu;
+        hi = (load_be32(p) << 32) | tail;
+        lo = 0;
+    } else {
+        hi = bytes == 0 ? 0 : uint64_t{(uint32_t{p[0]} << 8) | p[1]} << 48;
+        lo = 0;
+    }
 }
 
 // Ops::escape(acc): the window starts with seven 1 bits. Ops::index1(acc):
@@ -44,73 +134,99 @@ inline QuovantSoftware::eDVDecodeStatus decode_ac(QuovantSoftware::DV_BLOCK_CONT
     const uint8_t* src = pStream->pbSource;
     uint32_t n = pStream->numReadyBits;
     uint32_t avail = pStream->numAvailableBits;
-    uint64_t acc = n == 0 ? 0 : uint64_t{pStream->readyBits} << (64 - n);
+    uint64_t ready = n == 0 ? 0 : uint64_t{pStream->readyBits} << (64 - n);
     if (const uint32_t r = pBlock->numRemainBits; r != 0) {
+        // The carried bits go before the ready ones; more than 32 together
+        // and the last fetched unit is given back, as it would be fetched
+        // again.
         if (n + r > 32) {
             n -= 16;
-            acc = top_bits(acc, n);
+            ready = top_bits(ready, n);
             src -= 2;
         }
-        acc = (uint64_t{pBlock->remainBits} << (64 - r)) | (acc >> r);
+        ready = (uint64_t{pBlock->remainBits} << (64 - r)) | (ready >> r);
         n += r;
         avail += r;
         pBlock->numRemainBits = 0;
         pBlock->remainBits = 0;
     }
+    // The units not fetched yet, then the window: n <= 32 ready bits, then
+    // those units.
+    const uint32_t units = (avail - n) / 16;
+    uint64_t hi, lo;
+    load_area(src, 2 * units, hi, lo);
+    if (n != 0) {
+        lo = (hi << (64 - n)) | (lo >> n);
+        hi = ready | (hi >> n);
+    }
+    const uint32_t n0 = n;
+
     const uint8_t* scan = kScan.v[pBlock->mo & 1];
     int16_t* block = pBlock->psBlock;
     uint32_t pos = pBlock->lastIndex;
+    uint32_t consumed = 0, before = 0;
     eDVDecodeStatus status;
     for (;;) {
-        if (n <= 15 && avail > n) {
-            acc |= uint64_t{(uint32_t{src[0]} << 8) | src[1]} << (48 - n);
-            src += 2;
-            n += 16;
-        }
-        uint32_t size, run;
-        int32_t amp;
-        if (!Ops::escape(acc)) {
-            const uint32_t p = static_cast<uint32_t>(acc >> 55);
-            const DV_DECODE_ELEMENT e = p < DV_TABLE_0_MAX_BITS ? kTables.t0[p] : kTables.t1[Ops::index1(acc)];
-            size = e.codeSize;
-            run = e.run;
-            amp = e.amp;
-            if (size == 0) {
-                status = avail != 0 ? DV_DECODE_BLOCK_FULL : DV_DECODE_BLOCK_FULL_STREAM_EMPTY;
-                break;
+        before = consumed;
+        const WideEntry w = kWide.e[hi >> (64 - kWideBits)];
+        uint32_t size = w.codeSize, run = w.run, lowShift = w.lowShift;
+        int32_t amp = w.amp;
+        if (size == 0) [[unlikely]] {
+            if (!Ops::escape(hi)) {
+                const uint32_t p = static_cast<uint32_t>(hi >> 55);
+                const DV_DECODE_ELEMENT e = p < DV_TABLE_0_MAX_BITS ? kTables.t0[p] : kTables.t1[Ops::index1(hi)];
+                size = e.codeSize;
+                run = e.run;
+                amp = e.amp;
+                lowShift = 64 - size;
+                if (size == 0) {
+                    status = avail != 0 ? DV_DECODE_BLOCK_FULL : DV_DECODE_BLOCK_FULL_STREAM_EMPTY;
+                    break;
+                }
+            } else {
+                size = DV_ESCAPE_CODE_SIZE;
+                lowShift = 64 - DV_ESCAPE_CODE_SIZE;
+                run = pos == 63 ? 64 : 1;
+                const auto a = static_cast<int32_t>(Ops::escape_amp(hi));
+                amp = ((hi >> 48) & 1) ? -a : a;
             }
-        } else {
-            size = DV_ESCAPE_CODE_SIZE;
-            run = pos == 63 ? 64 : 1;
-            const auto a = static_cast<int32_t>(Ops::escape_amp(acc));
-            amp = ((acc >> 48) & 1) ? -a : a;
         }
-        if (avail < size) {
-            // Fewer than 16 bits left: all of them are ready, and they are
-            // the rest of the area.
+        if (avail < size) [[unlikely]] {
+            // Fewer than 16 bits left, the rest of the area: every unit has
+            // been fetched and the stream is emptied into the block.
             pBlock->numRemainBits = static_cast<uint8_t>(avail);
-            pBlock->remainBits = static_cast<uint16_t>(avail == 0 ? 0 : acc >> (64 - avail));
-            acc = 0;
-            n = 0;
-            avail = 0;
-            status = DV_DECODE_BLOCK_NOT_FULL;
-            break;
+            pBlock->remainBits = static_cast<uint16_t>(avail == 0 ? 0 : hi >> (64 - avail));
+            pBlock->lastIndex = static_cast<uint8_t>(pos);
+            pStream->pbSource = src + 2 * units;
+            pStream->numReadyBits = 0;
+            pStream->numAvailableBits = 0;
+            pStream->readyBits = 0;
+            return DV_DECODE_BLOCK_NOT_FULL;
         }
-        acc <<= size;
-        n -= size;
+        // 1 <= size <= 16: both shifts are defined.
+        hi = (hi << size) | (lo >> lowShift);
+        lo <<= size;
+        consumed += size;
         avail -= size;
-        if (pos + run > 63) {
+        if (pos + run > 63) [[unlikely]] {
             status = avail != 0 ? DV_DECODE_BLOCK_FULL : DV_DECODE_BLOCK_FULL_STREAM_EMPTY;
             break;
         }
         pos += run;
         block[scan[pos]] = static_cast<int16_t>(amp);
     }
+    // The fewest fetches that left 16 bits ready at the last look-up, as
+    // many as there were units at most.
+    const int32_t need = 16 + static_cast<int32_t>(before) - static_cast<int32_t>(n0);
+    uint32_t fetched = need <= 0 ? 0 : (static_cast<uint32_t>(need) + 15) / 16;
+    if (fetched > units)
+        fetched = units;
+    const uint32_t left = n0 + 16 * fetched - consumed;
     pBlock->lastIndex = static_cast<uint8_t>(pos);
-    pStream->pbSource = src;
-    pStream->numReadyBits = static_cast<uint8_t>(n);
+    pStream->pbSource = src + 2 * fetched;
+    pStream->numReadyBits = static_cast<uint8_t>(left);
     pStream->numAvailableBits = static_cast<uint8_t>(avail);
-    pStream->readyBits = n == 0 ? 0 : static_cast<uint32_t>(acc >> (64 - n));
+    pStream->readyBits = left == 0 ? 0 : static_cast<uint32_t>(hi >> (64 - left));
     return status;
 }
 
