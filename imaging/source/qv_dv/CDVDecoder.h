@@ -14,6 +14,7 @@
 #include "qv_vm/TCodecWorkers.h"
 #include "qv_vm/automatic_memory.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -78,6 +79,8 @@ protected:
     uint32_t m_numDIFSeq = 0;
     CDVImageWriter m_imageWriter;
     uint32_t m_numActiveThreads = 0;
+    // The next job of segments of the picture being decoded.
+    std::atomic<uint32_t> m_nextJob{0};
     workers_t m_threadCtx;
     std::shared_ptr<IImageConverter> m_pImageConverter[2];
     int32_t m_lastPriority = 0;

@@ -17,6 +17,7 @@ namespace QuovantSoftware {
 namespace {
 
 constexpr uint32_t kSegmentsPerSequence = DV_NUM_VIDEO_SEQ_IN_DIF_SEQ;
+constexpr uint32_t kSegmentsPerJob = kSegmentsPerSequence / 3;
 
 const DIF_VIDEO_BLOCK (&segment_of(const DIF_SEQUENCE* frame, uint32_t s, uint32_t k))[5]
 {
@@ -239,13 +240,23 @@ void CDVCPRO50Decoder::DecodeMCU(uint32_t s, uint32_t k, const DIF_VIDEO_BLOCK (
     DecodeSegment<4, qvDecodeMCUVLC_DVCPRO50_16s>(s, k, segment, Scratch(threadIdx), kHeaderByte);
 }
 
+// The segments go out in jobs of a third of a sequence, each to whichever
+// thread asks next: a thread that lost its processor for a while holds up
+// only its current job, not a fixed share of the picture. Every segment
+// writes its own macroblocks, so the order is free.
 eQvStatus CDVDecoder::DecodeShare(uint32_t t)
 {
     const uint32_t n = kSegmentsPerSequence * m_numDIFSeq;
-    const uint32_t end = qvShareBegin(t + 1, n, m_numActiveThreads);
-    for (uint32_t g = qvShareBegin(t, n, m_numActiveThreads); g < end; ++g) {
-        const uint32_t s = g / kSegmentsPerSequence, k = g % kSegmentsPerSequence;
-        DecodeMCU(s, k, segment_of(m_pSource, s, k), t);
+    for (;;) {
+        const uint32_t job = m_nextJob.fetch_add(1, std::memory_order_relaxed);
+        const uint32_t begin = job * kSegmentsPerJob;
+        if (begin >= n)
+            break;
+        const uint32_t end = begin + kSegmentsPerJob < n ? begin + kSegmentsPerJob : n;
+        for (uint32_t g = begin; g < end; ++g) {
+            const uint32_t s = g / kSegmentsPerSequence, k = g % kSegmentsPerSequence;
+            DecodeMCU(s, k, segment_of(m_pSource, s, k), t);
+        }
     }
     return QV_STATUS_OK;
 }
@@ -357,6 +368,8 @@ eQvStatus CDVDecoder::Decode(IVideoSample* pDestination, IMediaSample* pSource)
     const uint32_t threads = m_decParams.numThreads;
     m_numActiveThreads = m_numDIFSeq < threads ? m_numDIFSeq : threads;
     const bool convert = m_bUseInternalBuffer && m_dstImage.format.colorFormat != QV_FORMAT_NONE;
+    // Published to the workers by their start events.
+    m_nextJob.store(0, std::memory_order_relaxed);
     eQvStatus status;
     if (m_numActiveThreads <= 1) {
         m_numActiveThreads = 1;
