@@ -42,46 +42,86 @@ constexpr ScanRows make_scan_rows()
 }
 constexpr ScanRows kScan = make_scan_rows();
 
-// The first look-up, by the window's first 11 bits: every code of at most
-// 11 bits (its sign counted); 0 bits for the long codes, the escape and the
-// entries no code reaches, which the side path sorts out.
-// An entry also holds 64 minus the code's size, the shift that brings the
-// low word's bits up, so that it is loaded beside the size rather than
-// worked out after it on the loop's one dependent chain. The amplitudes of
-// the codes (not the escape) fit a byte.
+// The first look-up, by the window's first kWideBits bits, gives up to two
+// codes. The first: every code of at most kWideBits bits (its sign
+// counted); 0 bits for the long codes, the escape and the entries no code
+// reaches, which the side path sorts out. The pair: that code and the one
+// after it when both fit in the bits looked up and the second does not end
+// the block, else the first code alone again. The loop takes the pair
+// whenever the area still holds it and the scan stays in the block, which
+// fails only near either end: the branch is taken nearly always, whether
+// the entry held one code or two, and a pair halves the loop's one
+// dependent chain (window, look-up, shift) for the short codes that make up
+// most of a picture.
+//
+// Each half of an entry also holds 64 minus the bits it consumes, the
+// shift that brings the low word's bits up, so that it is loaded beside
+// the size rather than worked out after it on that chain. The amplitudes
+// of the codes (not the escape) fit a byte.
 constexpr uint32_t kWideBits = 11;
+// No area holds this many bits: an entry whose first code is not resolved.
+constexpr uint8_t kNoSecond = 0xFF;
 struct WideEntry {
     uint8_t codeSize;
     uint8_t run;
     int8_t amp;
     uint8_t lowShift;
+    uint8_t pairSize; // the pair's bits, or kNoSecond
+    uint8_t pairRun;  // the pair's advance
+    int8_t amp2;
+    uint8_t pairLowShift;
 };
 struct WideTable {
     WideEntry e[1u << kWideBits];
 };
-constexpr WideEntry wide_entry(QuovantSoftware::DV_DECODE_ELEMENT e)
+constexpr int8_t amp_byte(int32_t amp)
 {
-    if (e.amp < -128 || e.amp > 127)
+    if (amp < -128 || amp > 127)
         throw "a code's amplitude outside a byte";
-    return {e.codeSize, e.run, static_cast<int8_t>(e.amp), static_cast<uint8_t>(64 - e.codeSize)};
+    return static_cast<int8_t>(amp);
 }
-constexpr WideTable make_wide_table()
+// The code that the window's first kWideBits bits (i) begin with, when it
+// has at most kWideBits bits; size 0 otherwise.
+constexpr QuovantSoftware::DV_DECODE_ELEMENT wide_code(uint32_t i)
 {
     using QuovantSoftware::DV_TABLE_0_MAX_BITS;
     using QuovantSoftware::DV_TABLE_1_MAX_BITS;
+    const uint32_t p = i >> (kWideBits - 9);
+    if (p < DV_TABLE_0_MAX_BITS)
+        return kTables.t0[p];
+    if (p < DV_TABLE_1_MAX_BITS) {
+        // The long table reads bits 4 to 12; a code of at most kWideBits
+        // bits fills every entry that shares its first kWideBits, so the
+        // one with the bits after them clear stands for all.
+        const QuovantSoftware::DV_DECODE_ELEMENT e = kTables.t1[(i << (13 - kWideBits)) & 511];
+        if (e.codeSize != 0 && e.codeSize <= kWideBits)
+            return e;
+    }
+    return {};
+}
+constexpr WideTable make_wide_table()
+{
+    constexpr uint32_t kMask = (1u << kWideBits) - 1;
     WideTable w{};
     for (uint32_t i = 0; i < (1u << kWideBits); ++i) {
-        const uint32_t p = i >> (kWideBits - 9);
-        if (p < DV_TABLE_0_MAX_BITS) {
-            w.e[i] = wide_entry(kTables.t0[p]);
-        } else if (p < DV_TABLE_1_MAX_BITS) {
-            // The long table reads bits 4 to 12; a code of at most 11 bits
-            // fills every entry that shares its first 11, so the one with
-            // bits 11 and 12 clear stands for all four.
-            const QuovantSoftware::DV_DECODE_ELEMENT e = kTables.t1[(i << (13 - kWideBits)) & 511];
-            if (e.codeSize != 0 && e.codeSize <= kWideBits)
-                w.e[i] = wide_entry(e);
+        const QuovantSoftware::DV_DECODE_ELEMENT a = wide_code(i);
+        WideEntry& e = w.e[i];
+        const auto shift = static_cast<uint8_t>(64 - a.codeSize);
+        e = {a.codeSize, a.run, amp_byte(a.amp), shift, a.codeSize, a.run, amp_byte(a.amp), shift};
+        if (a.codeSize == 0) {
+            e.pairSize = kNoSecond;
+            continue;
         }
+        if (a.run > 63)
+            continue;
+        const QuovantSoftware::DV_DECODE_ELEMENT b = wide_code((i << a.codeSize) & kMask);
+        const uint32_t both = uint32_t{a.codeSize} + b.codeSize;
+        if (b.codeSize == 0 || b.run > 63 || both > kWideBits)
+            continue;
+        e.pairSize = static_cast<uint8_t>(both);
+        e.pairRun = static_cast<uint8_t>(a.run + b.run);
+        e.amp2 = amp_byte(b.amp);
+        e.pairLowShift = static_cast<uint8_t>(64 - both);
     }
     return w;
 }
@@ -169,9 +209,21 @@ inline QuovantSoftware::eDVDecodeStatus decode_ac(QuovantSoftware::DV_BLOCK_CONT
     for (;;) {
         before = consumed;
         const WideEntry w = kWide.e[hi >> (64 - kWideBits)];
+        if (avail >= w.pairSize && pos + w.pairRun <= 63) [[likely]] {
+            block[scan[pos + w.run]] = static_cast<int16_t>(w.amp);
+            pos += w.pairRun;
+            block[scan[pos]] = static_cast<int16_t>(w.amp2);
+            // 1 <= size <= 16: both shifts are defined.
+            hi = (hi << w.pairSize) | (lo >> w.pairLowShift);
+            lo <<= w.pairSize;
+            consumed += w.pairSize;
+            avail -= w.pairSize;
+            continue;
+        }
+        // One code: the first of the entry's, or from the side path.
         uint32_t size = w.codeSize, run = w.run, lowShift = w.lowShift;
         int32_t amp = w.amp;
-        if (size == 0) [[unlikely]] {
+        if (size == 0) {
             if (!Ops::escape(hi)) {
                 const uint32_t p = static_cast<uint32_t>(hi >> 55);
                 const DV_DECODE_ELEMENT e = p < DV_TABLE_0_MAX_BITS ? kTables.t0[p] : kTables.t1[Ops::index1(hi)];
@@ -191,7 +243,7 @@ inline QuovantSoftware::eDVDecodeStatus decode_ac(QuovantSoftware::DV_BLOCK_CONT
                 amp = ((hi >> 48) & 1) ? -a : a;
             }
         }
-        if (avail < size) [[unlikely]] {
+        if (avail < size) {
             // Fewer than 16 bits left, the rest of the area: every unit has
             // been fetched and the stream is emptied into the block.
             pBlock->numRemainBits = static_cast<uint8_t>(avail);
@@ -203,12 +255,11 @@ inline QuovantSoftware::eDVDecodeStatus decode_ac(QuovantSoftware::DV_BLOCK_CONT
             pStream->readyBits = 0;
             return DV_DECODE_BLOCK_NOT_FULL;
         }
-        // 1 <= size <= 16: both shifts are defined.
         hi = (hi << size) | (lo >> lowShift);
         lo <<= size;
         consumed += size;
         avail -= size;
-        if (pos + run > 63) [[unlikely]] {
+        if (pos + run > 63) {
             status = avail != 0 ? DV_DECODE_BLOCK_FULL : DV_DECODE_BLOCK_FULL_STREAM_EMPTY;
             break;
         }
