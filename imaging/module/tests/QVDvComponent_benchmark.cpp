@@ -365,6 +365,11 @@ bool Make(Stream& s, int frames)
     return true;
 }
 
+// With --dump=<file>, every picture the component made in the check, UYVY
+// then BGRA for each stream: two builds' files compared byte for byte tell
+// whether a change moved any output.
+std::FILE* g_dump = nullptr;
+
 struct Checked {
     bool agree = false;
     Agreement luma, uyvy, bgra;
@@ -399,6 +404,8 @@ Checked Check(const Stream& s)
                         widened.data());
             c.luma.Add(p, widened.data(), uyvyBytes, 1, 2);
             c.uyvy.Add(p, widened.data(), uyvyBytes);
+            if (g_dump)
+                std::fwrite(p, 1, uyvyBytes, g_dump);
         }) != frames) {
         std::printf("%s: the component did not decode every frame into UYVY\n", s.name);
         return c;
@@ -418,6 +425,8 @@ Checked Check(const Stream& s)
     const size_t row = size_t(s.width) * 4, bgraBytes = row * s.height;
     std::vector<uint8_t> topDown(bgraBytes);
     auto compare = [&](int k, const uint8_t* p) {
+        if (g_dump)
+            std::fwrite(p, 1, bgraBytes, g_dump);
         for (int y = 0; y < s.height; ++y)
             std::memcpy(topDown.data() + size_t(y) * row, p + size_t(s.height - 1 - y) * row, row);
         for (int ch = 0; ch < 3; ++ch)
@@ -450,8 +459,14 @@ int main(int argc, char** argv)
             frames = std::max(1, std::atoi(a.c_str() + 9));
         } else if (a.rfind("--streams=", 0) == 0) {
             only = a.substr(10);
+        } else if (a.rfind("--dump=", 0) == 0) {
+            g_dump = std::fopen(a.c_str() + 7, "wb");
+            if (g_dump == nullptr) {
+                std::perror(a.c_str() + 7);
+                return 2;
+            }
         } else {
-            std::fprintf(stderr, "usage: %s [--cpu-type=<hex>] [--runs=<n>] [--frames=<n>] [--streams=<part of a name>]\n",
+            std::fprintf(stderr, "usage: %s [--cpu-type=<hex>] [--runs=<n>] [--frames=<n>] [--streams=<part of a name>] [--dump=<file>]\n",
                          argv[0]);
             return 2;
         }
@@ -515,6 +530,8 @@ int main(int argc, char** argv)
         }
     }
 
+    if (g_dump)
+        std::fclose(g_dump);
     auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; };
     std::printf("\nCPU ms a frame (getrusage, the whole process) and frames/s, each the best of %d runs over %d "
                 "frames; x = libavcodec's figure over ours (above 1: ours is faster)\n",
