@@ -52,7 +52,6 @@ protected:
     template <uint32_t BlocksPerMB, void (*DecodeVLC)(int16_t*, uint32_t*, const DIF_VIDEO_BLOCK*)>
     void DecodeSegment(uint32_t s, uint32_t k, const DIF_VIDEO_BLOCK (&segment)[5], int16_t* mcu,
                        const uint32_t (&headerByte)[BlocksPerMB]);
-    void DecodeBlock(int16_t* psBlock, uint32_t numLevels, uint32_t qno, uint32_t classNumber, uint32_t mo) const;
     eQvStatus OutputField(eFieldPosition field, uint32_t converterIdx);
     static eQvStatus ConvertField(IMAGE& destination, const IMAGE& source, IImageConverter& converter);
     void Close();

@@ -196,16 +196,6 @@ eQvStatus CDVDecoder::SetDestination(IVideoSample* pDestination)
     return SetUpInternalPicture(QV_FORMAT_Y41P, 1088, lines * 1088);
 }
 
-void CDVDecoder::DecodeBlock(int16_t* psBlock, uint32_t numLevels, uint32_t qno, uint32_t classNumber,
-                             uint32_t mo) const
-{
-    qvInverseQuantizeBlock_DV_16s(psBlock, numLevels, qno, classNumber, mo);
-    if (mo == DV_2X4X8_MODE)
-        qvDo2x4x8IDCTBlock_DV_16s(psBlock, numLevels);
-    else
-        qvDo8x8IDCTBlock_16s(psBlock, numLevels);
-}
-
 // Decodes the segment's blocks (blocksPerMB a macroblock, the class and
 // mode of each from byte 1 of its area) and saves each macroblock.
 template <uint32_t BlocksPerMB, void (*DecodeVLC)(int16_t*, uint32_t*, const DIF_VIDEO_BLOCK*)>
@@ -215,16 +205,35 @@ void CDVDecoder::DecodeSegment(uint32_t s, uint32_t k, const DIF_VIDEO_BLOCK (&s
     constexpr uint32_t kBlocks = DV_NUM_MB_IN_VIDEO_SEQ * BlocksPerMB;
     std::memset(mcu, 0, kBlocks * 64 * sizeof(int16_t));
     uint32_t levels[kBlocks];
+    uint8_t modes[kBlocks];
     DecodeVLC(mcu, levels, segment);
     for (uint32_t j = 0; j < DV_NUM_MB_IN_VIDEO_SEQ; ++j) {
         const uint32_t qno = byte_of(segment[j], 3) & 15;
-        int16_t* mb = mcu + j * BlocksPerMB * 64;
         for (uint32_t b = 0; b < BlocksPerMB; ++b) {
+            const uint32_t i = j * BlocksPerMB + b;
             const uint8_t h = byte_of(segment[j], headerByte[b]);
-            DecodeBlock(mb + b * 64, levels[j * BlocksPerMB + b], qno, (h >> 4) & 3, (h >> 6) & 1);
+            modes[i] = static_cast<uint8_t>((h >> 6) & 1);
+            qvInverseQuantizeBlock_DV_16s(mcu + i * 64, levels[i], qno, (h >> 4) & 3, modes[i]);
         }
-        m_imageWriter.SaveMB(mb, s, k, j);
     }
+    // The segment's blocks are contiguous: each run of 8-8 blocks goes
+    // through the many-block IDCT, whose wide rows take blocks two or four
+    // a pass (the same values as one at a time); 2-4-8 blocks one by one.
+    for (uint32_t i = 0; i < kBlocks;) {
+        if (modes[i] == DV_2X4X8_MODE) {
+            qvDo2x4x8IDCTBlock_DV_16s(mcu + i * 64, levels[i]);
+            ++i;
+            continue;
+        }
+        uint32_t end = i + 1;
+        while (end < kBlocks && modes[end] != DV_2X4X8_MODE)
+            ++end;
+        const QV_IDCT_MCU run{mcu + size_t{i} * 64, levels + i, end - i, 0};
+        qvDo8x8IDCT_16s(&run);
+        i = end;
+    }
+    for (uint32_t j = 0; j < DV_NUM_MB_IN_VIDEO_SEQ; ++j)
+        m_imageWriter.SaveMB(mcu + j * BlocksPerMB * 64, s, k, j);
 }
 
 void CDVDecoder::DecodeMCU(uint32_t s, uint32_t k, const DIF_VIDEO_BLOCK (&segment)[5], uint32_t threadIdx)
