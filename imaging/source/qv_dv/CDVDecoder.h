@@ -1,8 +1,9 @@
 // The DV, DVCPRO and DVCPRO50 decoders: one frame per call, decoded in
 // video segments on up to 16 threads, the macroblocks written straight into
 // the caller's picture or into an internal picture in the stream's own
-// format that is then converted field by field (the second field on the
-// colour-conversion worker when more than one thread runs).
+// format that is then converted: in bands on every worker where each output
+// row comes from its own source row, else field by field (the second field
+// on the colour-conversion worker when more than one thread runs).
 #pragma once
 
 #include "qv_basic/IBasicInterface.h"
@@ -54,6 +55,9 @@ protected:
                        const uint32_t (&headerByte)[BlocksPerMB]);
     eQvStatus OutputField(eFieldPosition field, uint32_t converterIdx);
     static eQvStatus ConvertField(IMAGE& destination, const IMAGE& source, IImageConverter& converter);
+    static eQvStatus ConvertSameSize(IMAGE& destination, const IMAGE& source);
+    bool ConvertsInBands() const;
+    eQvStatus OutputBands();
     void Close();
     // OK with the frame to decode; QV_STATUS_DATA_ISNT_ENOUGH with the short
     // sample consumed; or a failure.
@@ -80,6 +84,8 @@ protected:
     uint32_t m_numActiveThreads = 0;
     // The next job of segments of the picture being decoded.
     std::atomic<uint32_t> m_nextJob{0};
+    // The workers convert bands of the picture rather than decode segments.
+    bool m_outputPhase = false;
     workers_t m_threadCtx;
     std::shared_ptr<IImageConverter> m_pImageConverter[2];
     int32_t m_lastPriority = 0;

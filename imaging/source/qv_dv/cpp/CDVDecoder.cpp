@@ -272,9 +272,59 @@ eQvStatus CDVDecoder::DecodeShare(uint32_t t)
 
 void* CDVDecoder::DVDecodingThreadRoutine(void* pContext)
 {
-    qvRunCodecWorker(static_cast<workers_t::context_t*>(pContext),
-                     [](workers_t::context_t& c) { return c.Owner().DecodeShare(c.Idx()); });
+    qvRunCodecWorker(static_cast<workers_t::context_t*>(pContext), [](workers_t::context_t& c) {
+        CDVDecoder& d = c.Owner();
+        return d.m_outputPhase ? d.OutputBands() : d.DecodeShare(c.Idx());
+    });
     return nullptr;
+}
+
+// A conversion whose every output row is made from its own source row
+// alone (4:2:2 and 4:1:1 sources, at the coded size, fields in place) gives
+// the same bytes however the rows are split, so it goes out in bands to
+// every worker rather than a field to each of two threads. 4:2:0 is not
+// split: its chroma rows are shared between output rows.
+bool CDVDecoder::ConvertsInBands() const
+{
+    const eColorFormat f = m_tmpImage.format.colorFormat;
+    return (f == QV_FORMAT_UYVY || f == QV_FORMAT_Y41P) &&
+           (m_decParams.flags & QV_VIDEO_DECODE_CHANGE_FIELDS_ORDER) == 0 &&
+           m_dstImage.format.dimension.width == m_tmpImage.format.dimension.width &&
+           m_dstImage.format.dimension.height == m_tmpImage.format.dimension.height;
+}
+
+// Bands of the two fields, taken by whichever worker asks next; band
+// edges on even rows.
+eQvStatus CDVDecoder::OutputBands()
+{
+    constexpr uint32_t kBandsPerField = 12;
+    eQvStatus status = QV_STATUS_OK;
+    for (;;) {
+        const uint32_t job = m_nextJob.fetch_add(1, std::memory_order_relaxed);
+        if (job >= 2 * kBandsPerField)
+            break;
+        const eFieldPosition field = job < kBandsPerField ? QV_TOP_FIELD : QV_BOTTOM_FIELD;
+        const uint32_t band = job % kBandsPerField;
+        IMAGE src{}, dst{};
+        eQvStatus s = qvGetImageField(&src, &m_tmpImage, field);
+        if (s == QV_STATUS_OK)
+            s = qvGetImageField(&dst, &m_dstImage, field);
+        if (s == QV_STATUS_OK) {
+            const uint32_t h = src.format.dimension.height;
+            const auto y0 = static_cast<int32_t>((band * h / kBandsPerField) & ~1u);
+            const auto y1 = static_cast<int32_t>(band + 1 == kBandsPerField ? h : ((band + 1) * h / kBandsPerField) & ~1u);
+            const auto w = static_cast<int32_t>(src.format.dimension.width);
+            if (y1 > y0) {
+                s = qvSetImageRegion(&src, qvRegion{0, y0, w, y1 - y0});
+                if (s == QV_STATUS_OK)
+                    s = qvSetImageRegion(&dst, qvRegion{0, y0, w, y1 - y0});
+                if (s == QV_STATUS_OK)
+                    s = ConvertSameSize(dst, src);
+            }
+        }
+        status = qvFirstFailure(status, s);
+    }
+    return status;
 }
 
 void* CDVDecoder::DVColorConversionThreadRoutine(void* pContext)
@@ -284,24 +334,28 @@ void* CDVDecoder::DVColorConversionThreadRoutine(void* pContext)
     return nullptr;
 }
 
+eQvStatus CDVDecoder::ConvertSameSize(IMAGE& destination, const IMAGE& source)
+{
+    switch (source.format.colorFormat) {
+    case QV_FORMAT_UYVY: return qvConvertUYVYImage(&destination, &source);
+    case QV_FORMAT_Y41P: return qvConvertY41PImage(&destination, &source);
+    case QV_FORMAT_DV12: return qvConvertDV12Image(&destination, &source);
+    // An internal picture in the destination's own packed format (the
+    // field order changed at the coded size): the lines are copied.
+    case QV_FORMAT_YUY2:
+    case QV_FORMAT_YVYU:
+        if (destination.format.colorFormat == source.format.colorFormat)
+            return qvCopyImage(&destination, &source);
+        return QV_ERROR_BAD_FORMAT;
+    default: return QV_ERROR_BAD_FORMAT;
+    }
+}
+
 eQvStatus CDVDecoder::ConvertField(IMAGE& destination, const IMAGE& source, IImageConverter& converter)
 {
     const qvSize d = destination.format.dimension, s = source.format.dimension;
-    if (d.width == s.width && d.height == s.height) {
-        switch (source.format.colorFormat) {
-        case QV_FORMAT_UYVY: return qvConvertUYVYImage(&destination, &source);
-        case QV_FORMAT_Y41P: return qvConvertY41PImage(&destination, &source);
-        case QV_FORMAT_DV12: return qvConvertDV12Image(&destination, &source);
-        // An internal picture in the destination's own packed format (the
-        // field order changed at the coded size): the lines are copied.
-        case QV_FORMAT_YUY2:
-        case QV_FORMAT_YVYU:
-            if (destination.format.colorFormat == source.format.colorFormat)
-                return qvCopyImage(&destination, &source);
-            return QV_ERROR_BAD_FORMAT;
-        default: return QV_ERROR_BAD_FORMAT;
-        }
-    }
+    if (d.width == s.width && d.height == s.height)
+        return ConvertSameSize(destination, source);
     if (destination.format.colorFormat == source.format.colorFormat)
         return qvResizeImageWidth(&destination, &source);
     return converter.ConvertImage(destination, source);
@@ -390,7 +444,14 @@ eQvStatus CDVDecoder::Decode(IVideoSample* pDestination, IMediaSample* pSource)
         }
     } else {
         status = m_threadCtx.Run(m_numActiveThreads, [this](workers_t::context_t&) { return DecodeShare(0); });
-        if (status == QV_STATUS_OK && convert) {
+        if (status == QV_STATUS_OK && convert && ConvertsInBands()) {
+            // The phase and the job count reach the workers through their
+            // start events, and are put back after the last one stopped.
+            m_nextJob.store(0, std::memory_order_relaxed);
+            m_outputPhase = true;
+            status = m_threadCtx.Run(m_numActiveThreads, [this](workers_t::context_t&) { return OutputBands(); });
+            m_outputPhase = false;
+        } else if (status == QV_STATUS_OK && convert) {
             m_threadCtx.StartColourWorker();
             const eQvStatus top = OutputField(QV_TOP_FIELD, 0);
             const eQvStatus bottom = m_threadCtx.WaitColourWorker();
