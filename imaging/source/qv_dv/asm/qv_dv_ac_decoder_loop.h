@@ -191,8 +191,12 @@ inline QuovantSoftware::eDVDecodeStatus decode_ac(QuovantSoftware::DV_BLOCK_CONT
         pBlock->remainBits = 0;
     }
     // The units not fetched yet, then the window: n <= 32 ready bits, then
-    // those units.
-    const uint32_t units = (avail - n) / 16;
+    // those units. A context that breaks its own rules (fewer bits left
+    // than ready, more than the window holds) still reads nothing past the
+    // 16 bytes the window can take.
+    uint32_t units = avail > n ? (avail - n) / 16 : 0;
+    if (units > 8)
+        units = 8;
     uint64_t hi, lo;
     load_area(src, 2 * units, hi, lo);
     if (n != 0) {
