@@ -17,7 +17,7 @@ namespace QuovantSoftware {
 namespace {
 
 constexpr uint32_t kSegmentsPerSequence = DV_NUM_VIDEO_SEQ_IN_DIF_SEQ;
-constexpr uint32_t kSegmentsPerJob = kSegmentsPerSequence / 3;
+constexpr uint32_t kSegmentsPerJob = kSegmentsPerSequence;
 
 const DIF_VIDEO_BLOCK (&segment_of(const DIF_SEQUENCE* frame, uint32_t s, uint32_t k))[5]
 {
@@ -249,10 +249,14 @@ void CDVCPRO50Decoder::DecodeMCU(uint32_t s, uint32_t k, const DIF_VIDEO_BLOCK (
     DecodeSegment<4, qvDecodeMCUVLC_DVCPRO50_16s>(s, k, segment, Scratch(threadIdx), kHeaderByte);
 }
 
-// The segments go out in jobs of a third of a sequence, each to whichever
+// The segments go out in jobs of a whole sequence, each to whichever
 // thread asks next: a thread that lost its processor for a while holds up
 // only its current job, not a fixed share of the picture. Every segment
-// writes its own macroblocks, so the order is free.
+// writes its own macroblocks, so the order is free. Smaller jobs balance
+// better but cost more than they win: a sequence's macroblocks share cache
+// lines of the picture, and jobs of a third of one put those lines on
+// different processors (the 4:2:0 save took twice its one-thread share
+// of the time on all workers).
 eQvStatus CDVDecoder::DecodeShare(uint32_t t)
 {
     const uint32_t n = kSegmentsPerSequence * m_numDIFSeq;
