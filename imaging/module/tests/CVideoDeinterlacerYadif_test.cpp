@@ -98,15 +98,18 @@ TEST(VideoDeinterlacerOverTheFilter, BGRAFramesGiveTheFramesOfTheirUYVYConversio
                   S_OK);
         ASSERT_EQ(converted->SetSourceFrame(uyvy.data(), uyvyPitch, w, h, qvFourcc("UYVY"), QV_PIC_INTERLACED_TFF),
                   S_OK);
-        for (const auto field : {QV_FIRST_FIELD, QV_SECOND_FIELD})
+        for (const auto field : {QV_FIRST_FIELD, QV_SECOND_FIELD}) {
             for (const auto& [out, pitch] : {std::pair{qvFourcc("UYVY"), uyvyPitch}, std::pair{qvFourcc("BGRA"), bgraPitch}}) {
-                std::vector<uint8_t> got(size_t{pitch} * h, 0), want(size_t{pitch} * h, 1);
+                const size_t bytes = static_cast<size_t>(pitch) * h;
+                std::vector<uint8_t> got(bytes, 0), want(bytes, 1);
                 const HRESULT r = direct->GetFrame(got.data(), pitch, w, h, out, field);
                 ASSERT_EQ(r, converted->GetFrame(want.data(), pitch, w, h, out, field)) << t;
                 ASSERT_EQ(r, t < 2 ? E_PENDING : S_OK) << "picture " << t;
-                if (r == S_OK)
+                if (r == S_OK) {
                     EXPECT_TRUE(got == want) << "picture " << t << " field " << field << " into " << out;
+                }
             }
+        }
     }
 }
 
