@@ -65,27 +65,44 @@ consteval Tables Build() {
 
 inline constexpr Tables kTables = Build();
 
-// Per context byte and qCodIRangeIdx, everything a least probable symbol needs in one word:
-// codIRangeLPS in bits 0-7, the renormalised codIRangeLPS in bits 8-16, the renormalisation
-// shift in bits 24-26, so that the shift is known as soon as the symbol is.
-struct LpsWords {
-    uint32_t word[128][4];
+// The four codIRangeLPS of a context byte in one word, qCodIRangeIdx q in bits 8q to 8q + 7.
+// The word depends on the context alone, so its load is issued while the previous bin is still
+// deciding; codIRange then selects its byte with shifts, which is shorter than a load indexed
+// by codIRange on the path from one bin's codIRange to the next.
+struct LpsPacked {
+    uint32_t word[128];
 };
-consteval LpsWords BuildLpsWords()
+consteval LpsPacked BuildLpsPacked()
 {
-    LpsWords t{};
-    for (uint32_t s = 0; s < 128; ++s) {
-        for (uint32_t q = 0; q < 4; ++q) {
-            const uint32_t r = kTables.range[s][q];
-            uint32_t k = 0;
-            while ((r << k) < 256)
-                ++k;
-            t.word[s][q] = r | ((r << k) << 8) | (k << 24);
-        }
-    }
+    LpsPacked t{};
+    for (uint32_t s = 0; s < 128; ++s)
+        for (uint32_t q = 0; q < 4; ++q)
+            t.word[s] |= uint32_t(kTables.range[s][q]) << (8 * q);
     return t;
 }
-inline constexpr LpsWords kLpsWords = BuildLpsWords();
+inline constexpr LpsPacked kLpsPacked = BuildLpsPacked();
+
+// codIRangeLPS of context byte s at codIRange (256 to 510).
+[[gnu::always_inline]] constexpr uint32_t RangeLps(uint32_t s, uint32_t range)
+{
+    return (kLpsPacked.word[s] >> ((range >> 3) & 24)) & 0xFF;
+}
+
+// transIdxMPS without a load: pStateIdx + 1 up to 62, pStateIdx 63 staying.
+[[gnu::always_inline]] constexpr uint32_t NextStateMps(uint32_t s) { return s + (s < 124 ? 2u : 0u); }
+
+consteval bool ShortFormsMatchTables()
+{
+    for (uint32_t s = 0; s < 128; ++s) {
+        if (NextStateMps(s) != kTables.mps[s])
+            return false;
+        for (uint32_t range = 256; range < 512; ++range)
+            if (RangeLps(s, range) != kTables.range[s][(range >> 6) - 4])
+                return false;
+    }
+    return true;
+}
+static_assert(ShortFormsMatchTables(), "the engine's short forms are the tables' values");
 }  // namespace h264_cabac_detail
 
 // Indexed by the context byte (pStateIdx * 2 + valMPS), then qCodIRangeIdx: rows 2p and 2p + 1
@@ -193,7 +210,7 @@ inline const uint8_t* CabacLimit(const H264_BIT_STREAM_CABAC& bs) { return bs.pb
 
 inline uint32_t DecodeCABACBin(H264_BIT_STREAM_CABAC& bs, size_t ctxIdx) {
     const uint8_t s = bs.context[ctxIdx];
-    const cabac_t rangeLPS = rangeTabLPS[s][(bs.codIRange >> 6) - 4];
+    const cabac_t rangeLPS = h264_cabac_detail::RangeLps(s, uint32_t(bs.codIRange));
     bs.codIRange -= rangeLPS;
     uint32_t bin;
     if (bs.codIOffset < (bs.codIRange << CABAC_EXTRA_BITS)) {
@@ -220,7 +237,7 @@ class CabacLocalEngine {
 public:
     explicit CabacLocalEngine(H264_BIT_STREAM_CABAC& bs)
         : m_bs(bs), m_offset(bs.codIOffset), m_cur(bs.pbCur), m_limit(CabacLimit(bs)), m_context(bs.context),
-          m_range(uint32_t(bs.codIRange)), m_numBits(bs.numBits)
+          m_range(uint32_t(bs.codIRange)), m_bits(int32_t(bs.numBits))
     {
     }
     CabacLocalEngine(const CabacLocalEngine&) = delete;
@@ -230,39 +247,57 @@ public:
         m_bs.codIRange = m_range;
         m_bs.codIOffset = m_offset;
         m_bs.pbCur = m_cur;
-        m_bs.numBits = m_numBits;
+        m_bs.numBits = uint32_t(m_bits);
     }
 
-    [[gnu::always_inline]] uint32_t Bin(size_t ctxIdx)
+    // The context bytes, for callers that address a block's contexts through one pointer.
+    uint8_t* Contexts() const { return m_context; }
+
+    [[gnu::always_inline]] uint32_t Bin(size_t ctxIdx) { return BinAt(m_context + ctxIdx); }
+
+    [[gnu::always_inline]] uint32_t BinAt(uint8_t* context)
     {
-        const uint32_t s = m_context[ctxIdx];
-        const uint32_t w = h264_cabac_detail::kLpsWords.word[s][(m_range >> 6) & 3];
-        m_range -= w & 0xFF;
+        uint32_t s = *context;
+        const uint32_t bin = BinOnState(s);
+        *context = uint8_t(s);
+        return bin;
+    }
+
+    // One bin on a context byte held in a register: a run of bins of one context (a level's
+    // unary prefix) then never waits for its own store to come back from memory.
+    [[gnu::always_inline]] uint32_t BinOnState(uint32_t& s)
+    {
+        const uint32_t rLps = h264_cabac_detail::RangeLps(s, m_range);
+        m_range -= rLps;
         const cabac_t scaled = cabac_t(m_range) << CABAC_EXTRA_BITS;
+        const uint32_t v = s & 1u;
         if (m_offset < scaled) {
-            m_context[ctxIdx] = transIdxMPS[s];
+            s = h264_cabac_detail::NextStateMps(s);
             // A most probable symbol leaves codIRange at 128 or more: one bit at most, shifted
             // without a branch on whether it is needed.
             const uint32_t k = 1u - (m_range >> 8);
             m_range <<= k;
             m_offset <<= k;
-            LoadCABACBits(m_offset, m_cur, m_numBits, k, m_limit);
-            return s & 1u;
+            Consume(k);
+            return v;
         }
-        m_context[ctxIdx] = transIdxLPS[s];
-        const uint32_t k = w >> 24;
-        m_range = (w >> 8) & 0x1FF;
+        s = transIdxLPS[s];
+        const uint32_t k = BitsToUpdateTab[rLps >> 2];
+        m_range = rLps << k;
         m_offset = (m_offset - scaled) << k;
-        LoadCABACBits(m_offset, m_cur, m_numBits, k, m_limit);
-        return 1u - (s & 1u);
+        Consume(k);
+        return 1u - v;
     }
+
+    uint32_t Context(size_t ctxIdx) const { return m_context[ctxIdx]; }
+    void SetContext(size_t ctxIdx, uint32_t s) { m_context[ctxIdx] = uint8_t(s); }
 
     // Without a branch: bypass bins (signs, suffixes) are even odds, so a branch on one would
     // miss every other time.
     [[gnu::always_inline]] uint32_t Bypass()
     {
         m_offset <<= 1;
-        LoadCABACBits(m_offset, m_cur, m_numBits, 1, m_limit);
+        Consume(1);
         const cabac_t scaled = cabac_t(m_range) << CABAC_EXTRA_BITS;
         const cabac_t one = cabac_t(0) - cabac_t(m_offset >= scaled); // all ones for a 1
         m_offset -= scaled & one;
@@ -282,13 +317,37 @@ public:
     }
 
 private:
+    // The read-ahead bits after a shift by k, as LoadCABACBits, with the count kept signed in
+    // place so that the common case is one subtraction and a branch.
+    [[gnu::always_inline]] void Consume(uint32_t k)
+    {
+        m_bits -= int32_t(k);
+        if (m_bits < 0) [[unlikely]]
+            Refill();
+    }
+    void Refill()
+    {
+        uint32_t word;
+        if (m_limit - m_cur >= 4) [[likely]] {
+            std::memcpy(&word, m_cur, 4);
+            word = __builtin_bswap32(word);
+            m_cur += 4;
+        } else {
+            word = 0;
+            for (int32_t j = 0; j < 4; ++j)
+                word = (word << 8) | (m_cur < m_limit ? *m_cur++ : 0xFFu);
+        }
+        m_offset |= cabac_t(word) << -m_bits;
+        m_bits += 32;
+    }
+
     H264_BIT_STREAM_CABAC& m_bs;
     cabac_t m_offset;
     const uint8_t* m_cur;
     const uint8_t* m_limit;
     uint8_t* m_context;
     uint32_t m_range;
-    uint32_t m_numBits;
+    int32_t m_bits;
 };
 
 // Without a branch, as CabacLocalEngine::Bypass.

@@ -61,13 +61,16 @@ constexpr uint32_t kMaxLevelSuffixOnes = 20;
     if (e.Bin(firstCtx) == 0) {
         ++numDecodAbsLevelEq1;
     } else {
-        // The rest of the truncated unary prefix: up to 13 more bins of one context.
+        // The rest of the truncated unary prefix: up to 13 more bins of one context, whose byte
+        // stays in a register over the run.
         uint32_t binIdx = 1;
         uint32_t bin;
+        uint32_t state = e.Context(restCtx);
         do {
             ++binIdx;
-            bin = e.Bin(restCtx);
+            bin = e.BinOnState(state);
         } while (bin && binIdx <= 13);
+        e.SetContext(restCtx, state);
         if (bin == 0) {
             absLevel = binIdx;
         } else {
@@ -93,16 +96,19 @@ constexpr uint32_t kMaxLevelSuffixOnes = 20;
 }
 
 // The significance map over n positions with increments sig(i) and last(i): the positions, in
-// increasing order, into runs; returns their count.
+// increasing order, into runs; returns their count. The two context runs are addressed from
+// their own pointers, so that each bin's context is one add away from the position.
 template <class SigInc, class LastInc>
 [[gnu::always_inline]] inline uint32_t DecodeSignificanceMap(CabacLocalEngine& e, uint32_t sigBase, uint32_t lastBase,
                                                              uint32_t n, uint8_t* runs, SigInc sig, LastInc last)
 {
+    uint8_t* const sigCtx = e.Contexts() + sigBase;
+    uint8_t* const lastCtx = e.Contexts() + lastBase;
     uint32_t count = 0;
     for (uint32_t i = 0; i + 1 < n; ++i) {
-        if (e.Bin(sigBase + sig(i))) {
+        if (e.BinAt(sigCtx + sig(i))) {
             runs[count++] = uint8_t(i);
-            if (e.Bin(lastBase + last(i)))
+            if (e.BinAt(lastCtx + last(i)))
                 return count;
         }
     }
