@@ -37,6 +37,20 @@ constexpr auto BuildCtxIdxIncTable() {
 }
 constexpr auto ctxIdxIncTable = BuildCtxIdxIncTable();
 
+// Clears a block of coefficients with 16-byte stores; the compiler turns a plain loop or a
+// memset of this size into a string store, whose start-up costs more than the clear itself.
+template <size_t kBytes>
+[[gnu::always_inline]] inline void ClearBlock(void* p)
+{
+    static_assert(kBytes % 16 == 0);
+    using Chunk = long long __attribute__((vector_size(16), may_alias, aligned(1)));
+    Chunk* q = static_cast<Chunk*>(p);
+    const Chunk zero = {0, 0};
+#pragma GCC unroll 16
+    for (size_t k = 0; k < kBytes / 16; ++k)
+        q[k] = zero;
+}
+
 // A conforming level of bit depths up to 14 needs at most 20 1-bins in the unary part of its
 // Exp-Golomb suffix; a longer run is a damaged stream.
 constexpr uint32_t kMaxLevelSuffixOnes = 20;
@@ -143,8 +157,7 @@ void qv_decode_block4x4_coefficients_cabac(coeff_t* pDestination, H264_BIT_STREA
     uint8_t runs[16];
     const uint32_t count = DecodeSignificanceMap(e, ctxIdxBase[1] + ctxIdxBlockCatOffset[cat][1],
                                                  ctxIdxBase[2] + ctxIdxBlockCatOffset[cat][2], n, runs, same, same);
-    for (uint32_t k = 0; k < 16; ++k)
-        pDestination[k] = 0;
+    ClearBlock<16 * sizeof(coeff_t)>(pDestination);
     DecodeLevels(e, pDestination, runs, count, ctxIdxBase[3] + ctxIdxBlockCatOffset[cat][3], 9, pScanMatrix + first);
 }
 
@@ -158,8 +171,7 @@ void qv_decode_block8x8_coefficients_cabac(coeff_t* pDestination, H264_BIT_STREA
         ctxIdxBase[2] + ctxIdxBlockCatOffset[LUMA_8X8_AC_LEVELS][2], 64, runs,
         [ctxIdxIncSignificant](uint32_t i) { return ctxIdxIncSignificant[i]; },
         [](uint32_t i) { return ctxIdxIncLast[i]; });
-    for (uint32_t k = 0; k < 64; ++k)
-        pDestination[k] = 0;
+    ClearBlock<64 * sizeof(coeff_t)>(pDestination);
     DecodeLevels(e, pDestination, runs, count, ctxIdxBase[3] + ctxIdxBlockCatOffset[LUMA_8X8_AC_LEVELS][3], 9,
                  pScanMatrix);
 }
