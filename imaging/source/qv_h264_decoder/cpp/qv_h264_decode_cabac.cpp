@@ -109,24 +109,24 @@ constexpr uint32_t kMaxLevelSuffixOnes = 20;
     return DecodeCABACSignedLevel(e, ctxIdxOffset, eq1, gt1, 9);
 }
 
-// The significance map over n positions with increments sig(i) and last(i): the positions, in
+// The significance map over kN positions with increments sig(i) and last(i): the positions, in
 // increasing order, into runs; returns their count. The two context runs are addressed from
 // their own pointers, so that each bin's context is one add away from the position.
-template <class SigInc, class LastInc>
+template <uint32_t kN, class SigInc, class LastInc>
 [[gnu::always_inline]] inline uint32_t DecodeSignificanceMap(CabacLocalEngine& e, uint32_t sigBase, uint32_t lastBase,
-                                                             uint32_t n, uint8_t* runs, SigInc sig, LastInc last)
+                                                             uint8_t* runs, SigInc sig, LastInc last)
 {
     uint8_t* const sigCtx = e.Contexts() + sigBase;
     uint8_t* const lastCtx = e.Contexts() + lastBase;
     uint32_t count = 0;
-    for (uint32_t i = 0; i + 1 < n; ++i) {
+    for (uint32_t i = 0; i + 1 < kN; ++i) {
         if (e.BinAt(sigCtx + sig(i))) {
             runs[count++] = uint8_t(i);
             if (e.BinAt(lastCtx + last(i)))
                 return count;
         }
     }
-    runs[count++] = uint8_t(n - 1);
+    runs[count++] = uint8_t(kN - 1);
     return count;
 }
 
@@ -146,19 +146,29 @@ template <typename coeff_t>
         pDestination[scan[runs[k]]] = coeff_t(DecodeCABACSignedLevel(e, levelBase, eq1, gt1, maxValue));
 }
 
+// kN 15 for the AC blocks (Intra 16x16 AC, chroma AC, and luma under maxNumCoeff 15), 16 for
+// the rest.
+template <typename coeff_t, uint32_t kN>
+void qv_decode_block4x4_coefficients_cabac(coeff_t* pDestination, H264_BIT_STREAM_CABAC& bs, const uint32_t* ctxIdxBase,
+                                           uint32_t cat, const uint8_t* pScanMatrix) {
+    auto same = [](uint32_t i) { return i; };
+    CabacLocalEngine e(bs);
+    uint8_t runs[16];
+    const uint32_t count = DecodeSignificanceMap<kN>(e, ctxIdxBase[1] + ctxIdxBlockCatOffset[cat][1],
+                                                     ctxIdxBase[2] + ctxIdxBlockCatOffset[cat][2], runs, same, same);
+    ClearBlock<16 * sizeof(coeff_t)>(pDestination);
+    DecodeLevels(e, pDestination, runs, count, ctxIdxBase[3] + ctxIdxBlockCatOffset[cat][3], 9,
+                 pScanMatrix + (16 - kN));
+}
+
 template <typename coeff_t>
 void qv_decode_block4x4_coefficients_cabac(coeff_t* pDestination, H264_BIT_STREAM_CABAC& bs, uint32_t maxNumCoeff,
                                            const uint32_t* ctxIdxBase, uint32_t ctxBlockCat, const uint8_t* pScanMatrix) {
     const uint32_t cat = ctxBlockCat < BLOCK_CATEGORY_NUMBER ? ctxBlockCat : LUMA_LEVELS;
-    const uint32_t n = maxNumCoeff == 15 ? 15 : 16;
-    const uint32_t first = 16 - n;
-    auto same = [](uint32_t i) { return i; };
-    CabacLocalEngine e(bs);
-    uint8_t runs[16];
-    const uint32_t count = DecodeSignificanceMap(e, ctxIdxBase[1] + ctxIdxBlockCatOffset[cat][1],
-                                                 ctxIdxBase[2] + ctxIdxBlockCatOffset[cat][2], n, runs, same, same);
-    ClearBlock<16 * sizeof(coeff_t)>(pDestination);
-    DecodeLevels(e, pDestination, runs, count, ctxIdxBase[3] + ctxIdxBlockCatOffset[cat][3], 9, pScanMatrix + first);
+    if (maxNumCoeff == 15)
+        qv_decode_block4x4_coefficients_cabac<coeff_t, 15>(pDestination, bs, ctxIdxBase, cat, pScanMatrix);
+    else
+        qv_decode_block4x4_coefficients_cabac<coeff_t, 16>(pDestination, bs, ctxIdxBase, cat, pScanMatrix);
 }
 
 template <typename coeff_t>
@@ -166,9 +176,9 @@ void qv_decode_block8x8_coefficients_cabac(coeff_t* pDestination, H264_BIT_STREA
                                            const uint8_t* ctxIdxIncSignificant, const uint8_t* pScanMatrix) {
     CabacLocalEngine e(bs);
     uint8_t runs[64];
-    const uint32_t count = DecodeSignificanceMap(
+    const uint32_t count = DecodeSignificanceMap<64>(
         e, ctxIdxBase[1] + ctxIdxBlockCatOffset[LUMA_8X8_AC_LEVELS][1],
-        ctxIdxBase[2] + ctxIdxBlockCatOffset[LUMA_8X8_AC_LEVELS][2], 64, runs,
+        ctxIdxBase[2] + ctxIdxBlockCatOffset[LUMA_8X8_AC_LEVELS][2], runs,
         [ctxIdxIncSignificant](uint32_t i) { return ctxIdxIncSignificant[i]; },
         [](uint32_t i) { return ctxIdxIncLast[i]; });
     ClearBlock<64 * sizeof(coeff_t)>(pDestination);
@@ -190,8 +200,8 @@ void qv_decode_chroma_dc_coefficients_cabac(coeff_t* pDestination, H264_BIT_STRE
     CabacLocalEngine e(bs);
     uint8_t runs[kN];
     const uint32_t count =
-        DecodeSignificanceMap(e, ctxIdxBase[1] + ctxIdxBlockCatOffset[CHROMA_DC_LEVELS][1],
-                              ctxIdxBase[2] + ctxIdxBlockCatOffset[CHROMA_DC_LEVELS][2], kN, runs, inc, inc);
+        DecodeSignificanceMap<kN>(e, ctxIdxBase[1] + ctxIdxBlockCatOffset[CHROMA_DC_LEVELS][1],
+                                  ctxIdxBase[2] + ctxIdxBlockCatOffset[CHROMA_DC_LEVELS][2], runs, inc, inc);
     for (uint32_t k = 0; k < kN; ++k)
         pDestination[k] = 0;
     const uint32_t levelBase = ctxIdxBase[3] + ctxIdxBlockCatOffset[CHROMA_DC_LEVELS][3];
