@@ -217,96 +217,16 @@ private:
     int m_shiftX = 0, m_shiftY = 0;
 };
 
-struct Timing {
-    double fps = 0;
-    double cpuMsPerPicture = 0;
-};
+using qvcvitest::Agreement;
+using qvcvitest::OneProcessor;
+using qvcvitest::Timing;
 
-// Best of `runs` whole-stream decodes, each from a fresh start, after one
-// untimed pass: the highest rate and, apart, the least processor time, as
-// on a shared machine the run that lost its processor longest is seldom the
-// one that waited longest for memory.
 template <class Side>
 Timing Time(Side& side, const Stream& s, int runs)
 {
-    Timing best;
-    const int frames = int(s.frames.size());
-    if (!side.Start() || side.Decode({}) != frames)
-        return best;
-    for (int r = 0; r < runs; ++r) {
-        if (!side.Start())
-            return {};
-        const double c0 = qvcvitest::ProcessCpuSeconds();
-        const auto t0 = std::chrono::steady_clock::now();
-        const int n = side.Decode({});
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const double cpu = qvcvitest::ProcessCpuSeconds() - c0;
-        if (n != frames)
-            return {};
-        best.fps = std::max(best.fps, double(n) / seconds);
-        best.cpuMsPerPicture = r == 0 ? 1e3 * cpu / n : std::min(best.cpuMsPerPicture, 1e3 * cpu / n);
-    }
-    return best;
+    return qvcvitest::BestOfPasses(
+        runs, int(s.frames.size()), [&] { return side.Start(); }, [&] { return side.Decode({}); });
 }
-
-// The process held to the one processor it runs on while in scope, then
-// given back the mask it had.
-class OneProcessor {
-public:
-    OneProcessor()
-    {
-        CPU_ZERO(&m_saved);
-        if (sched_getaffinity(0, sizeof m_saved, &m_saved) != 0)
-            return;
-        int cpu = sched_getcpu();
-        if (cpu < 0 || !CPU_ISSET(cpu, &m_saved))
-            for (cpu = 0; cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &m_saved); ++cpu) {
-            }
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpu, &one);
-        m_held = sched_setaffinity(0, sizeof one, &one) == 0;
-    }
-    ~OneProcessor()
-    {
-        if (m_held)
-            sched_setaffinity(0, sizeof m_saved, &m_saved);
-    }
-    bool held() const { return m_held; }
-
-private:
-    cpu_set_t m_saved;
-    bool m_held = false;
-};
-
-// Worst picture and largest difference of one side against the other.
-struct Agreement {
-    double worstPsnr = std::numeric_limits<double>::infinity();
-    int maxAbsDiff = 0;
-    int pictures = 0;
-
-    // Every `step`-th byte from `first` on, of n bytes.
-    void Add(const uint8_t* a, const uint8_t* b, size_t n, size_t first = 0, size_t step = 1)
-    {
-        double sse = 0;
-        size_t count = 0;
-        for (size_t i = first; i < n; i += step, ++count) {
-            const int d = std::abs(int(a[i]) - int(b[i]));
-            maxAbsDiff = std::max(maxAbsDiff, d);
-            sse += double(d) * d;
-        }
-        const double psnr =
-            sse == 0 ? std::numeric_limits<double>::infinity() : 10 * std::log10(255.0 * 255.0 * double(count) / sse);
-        worstPsnr = std::min(worstPsnr, psnr);
-        ++pictures;
-    }
-    std::string Text() const
-    {
-        char t[64];
-        std::snprintf(t, sizeof t, "max %d, %.1f dB", maxAbsDiff, worstPsnr);
-        return t;
-    }
-};
 
 // libavcodec's contiguous planes as UYVY, each chroma sample repeated over
 // the luma samples it covers.
@@ -489,9 +409,7 @@ int main(int argc, char** argv)
         codecs->Release();
     }
 
-    cpu_set_t mask;
-    CPU_ZERO(&mask);
-    const int usable = sched_getaffinity(0, sizeof mask, &mask) == 0 ? CPU_COUNT(&mask) : 0;
+    const int usable = qvcvitest::UsableProcessors();
     std::printf("%d processors in the process's mask; \"1w\" runs held to one of them\n", usable);
     bool agree = true;
     struct Line {

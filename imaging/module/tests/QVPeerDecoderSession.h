@@ -1,7 +1,9 @@
 // What the component benchmarks share: libavcodec's decoder of one codec
-// fed whole packets, and the process's CPU time.
+// fed whole packets, the process's CPU time, the best of timed passes, the
+// process held to one processor, and the agreement of two pictures.
 #pragma once
 
+#include <sched.h>
 #include <sys/resource.h>
 
 extern "C" {
@@ -9,8 +11,15 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace qvcvitest {
@@ -80,6 +89,108 @@ private:
     AVCodecContext* m_ctx = nullptr;
     AVPacket* m_pkt = nullptr;
     AVFrame* m_frame = nullptr;
+};
+
+struct Timing {
+    double fps = 0;
+    double cpuMsPerPicture = 0;
+};
+
+// Best of `runs` passes, each after start() (a fresh codec, as a client
+// starts a stream), after one untimed pass: the highest rate and, apart, the
+// least processor time, as on a shared machine the run that lost its
+// processor longest is seldom the one that waited longest for memory. A
+// pass returns the pictures it made; one short of `pictures` voids the
+// figure.
+template <class Start, class Pass>
+Timing BestOfPasses(int runs, int pictures, Start start, Pass pass)
+{
+    Timing best;
+    if (!start() || pass() != pictures)
+        return best;
+    for (int r = 0; r < runs; ++r) {
+        if (!start())
+            return {};
+        const double c0 = ProcessCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        const int n = pass();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double cpu = ProcessCpuSeconds() - c0;
+        if (n != pictures)
+            return {};
+        best.fps = std::max(best.fps, double(n) / seconds);
+        best.cpuMsPerPicture = r == 0 ? 1e3 * cpu / n : std::min(best.cpuMsPerPicture, 1e3 * cpu / n);
+    }
+    return best;
+}
+
+// The process held to the one processor it runs on while in scope, then
+// given back the mask it had: the codecs count their workers from the mask.
+class OneProcessor {
+public:
+    OneProcessor()
+    {
+        CPU_ZERO(&m_saved);
+        if (sched_getaffinity(0, sizeof m_saved, &m_saved) != 0)
+            return;
+        int cpu = sched_getcpu();
+        if (cpu < 0 || !CPU_ISSET(cpu, &m_saved))
+            for (cpu = 0; cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &m_saved); ++cpu) {
+            }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        m_held = sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    ~OneProcessor()
+    {
+        if (m_held)
+            sched_setaffinity(0, sizeof m_saved, &m_saved);
+    }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+    bool held() const { return m_held; }
+
+private:
+    cpu_set_t m_saved;
+    bool m_held = false;
+};
+
+// Processors in the process's mask when the program started.
+inline int UsableProcessors()
+{
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    return sched_getaffinity(0, sizeof mask, &mask) == 0 ? CPU_COUNT(&mask) : 0;
+}
+
+// Worst picture and largest difference of one side against the other.
+struct Agreement {
+    double worstPsnr = std::numeric_limits<double>::infinity();
+    int maxAbsDiff = 0;
+    int pictures = 0;
+
+    // Every `step`-th byte from `first` on, of n bytes.
+    void Add(const uint8_t* a, const uint8_t* b, size_t n, size_t first = 0, size_t step = 1)
+    {
+        double sse = 0;
+        size_t count = 0;
+        for (size_t i = first; i < n; i += step, ++count) {
+            const int d = std::abs(int(a[i]) - int(b[i]));
+            maxAbsDiff = std::max(maxAbsDiff, d);
+            sse += double(d) * d;
+        }
+        const double psnr =
+            sse == 0 ? std::numeric_limits<double>::infinity() : 10 * std::log10(255.0 * 255.0 * double(count) / sse);
+        worstPsnr = std::min(worstPsnr, psnr);
+        ++pictures;
+    }
+    std::string Text() const
+    {
+        char t[64];
+        std::snprintf(t, sizeof t, "max %d, %.1f dB", maxAbsDiff, worstPsnr);
+        return t;
+    }
 };
 
 } // namespace qvcvitest
