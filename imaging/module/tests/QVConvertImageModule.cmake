@@ -158,7 +158,8 @@ if(QV_BUILD_BENCHMARKS)
   add_dependencies(QVAvcComponent_benchmark QVConvertImage)
 
   # build_dir/bin/QVDvComponent_benchmark: the DV rows through DllGetClassObject and Decode into
-  # UYVY and BGRA, at one worker and at all, beside libavcodec's dvvideo and libswscale.
+  # UYVY and BGRA, at one worker and at all, beside libavcodec's dvvideo and libswscale; then
+  # the DV encoders from UYVY beside libavcodec's dvvideo encoder, with the PSNR of both read back.
   pkg_check_modules(QV_DV_COMPONENT_BENCH_PEERS REQUIRED IMPORTED_TARGET libavcodec libswscale libavutil)
   qv_benchmark(NAME QVDvComponent_benchmark
     SRCS ${CMAKE_CURRENT_LIST_DIR}/QVDvComponent_benchmark.cpp

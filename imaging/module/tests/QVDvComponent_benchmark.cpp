@@ -27,6 +27,9 @@
 // with: run the program under `taskset -c` to see what a smaller process
 // gets. With --cpu-type=<hex> the library's rows are held to that processor
 // type (as qvSetCpuType), e.g. the AVX2 level on a machine with AVX-512.
+//
+// After the decoders, the encoders get the same table (EncoderTable below;
+// --tables=decode or =encode runs one of them).
 #include <sched.h>
 #include <sys/resource.h>
 
@@ -363,12 +366,361 @@ Checked Check(const Stream& s)
     return c;
 }
 
+
+// The encoders' table: the module's DV encoders (EncSetFormat on the row,
+// one UYVY picture an Encode) beside libavcodec's dvvideo encoder at the
+// same coded size, handed the same pictures in its own planar layout. The
+// sources are the decode table's noisy testsrc2 as 4:2:2; the component
+// takes them packed as UYVY, libavcodec as yuv422p, or with the chroma
+// averaged down to the stream's 4:2:0 or 4:1:1 (untimed: a client of
+// libavcodec holds planar pictures). Each side's frames are decoded back by
+// libavcodec and held against the source: luma, and chroma at the source's
+// 4:2:2 with each decoded sample repeated over the ones it covers (both
+// sides alike), PSNR over the whole stream.
+struct EncodeStream {
+    const char* name;
+    const char* fourcc; // of the codec row
+    int width, height;  // the coded size, which both encoders take
+    const char* rate;   // of the lavfi source
+    AVPixelFormat peerFormat;
+    AVRational timeBase; // with size and format, picks libavcodec's profile
+    size_t frameBytes;
+    bool interlaced; // a field source, coded by libavcodec with +ildct
+    int row = -1;
+    std::vector<std::vector<uint8_t>> source; // 4:2:2 planes one after another
+    std::vector<std::vector<uint8_t>> uyvy;
+    std::vector<AVFrame*> planar;
+    ~EncodeStream()
+    {
+        for (AVFrame*& f : planar)
+            av_frame_free(&f);
+    }
+};
+
+// Called with each frame a pass writes, in order; may be empty.
+using FrameSink = std::function<void(const uint8_t* frame, size_t size)>;
+
+class ComponentEncoder {
+public:
+    explicit ComponentEncoder(EncodeStream& s) : m_stream(s), m_frame(s.frameBytes * 2)
+    {
+        qvcvitest::CreateVideoCodecEnum(QV_CONVERT_IMAGE_MODULE, m_enum);
+        if (m_enum == nullptr ||
+            m_enum->QueryInterface(qvcvi::IVideoEncoder::__uuid, reinterpret_cast<void**>(&m_encoder)) != S_OK)
+            m_encoder = nullptr;
+    }
+    ~ComponentEncoder()
+    {
+        if (m_encoder)
+            m_encoder->Release();
+        if (m_enum)
+            m_enum->Release();
+    }
+    // The encoder counts its workers (those of the process's mask) here.
+    bool Start()
+    {
+        return m_encoder && m_stream.row >= 0 && m_encoder->EncSetNumThreads(0) == S_OK &&
+               m_encoder->EncSetFormat(m_stream.row, m_stream.width, m_stream.height) == S_OK;
+    }
+    int Encode(const FrameSink& sink)
+    {
+        const int pitches[4] = {m_stream.width * 2, 0, 0, 0};
+        int frames = 0;
+        for (std::vector<uint8_t>& picture : m_stream.uyvy) {
+            uint8_t* planes[4] = {picture.data(), nullptr, nullptr, nullptr};
+            int written = 0;
+            if (m_encoder->Encode(m_frame.data(), int(m_frame.size()), &written, planes, pitches, qvFourcc("UYVY")) !=
+                    S_OK ||
+                size_t(written) != m_stream.frameBytes)
+                continue;
+            if (sink)
+                sink(m_frame.data(), size_t(written));
+            ++frames;
+        }
+        return frames;
+    }
+
+private:
+    EncodeStream& m_stream;
+    std::vector<uint8_t> m_frame;
+    qvcvi::IVideoCodecEnum* m_enum = nullptr;
+    qvcvi::IVideoEncoder* m_encoder = nullptr;
+};
+
+// libavcodec's dvvideo encoder at thread_count `threads` (0: automatic).
+class PeerEncoder {
+public:
+    PeerEncoder(const EncodeStream& s, int threads) : m_stream(s), m_threads(threads), m_pkt(av_packet_alloc()) {}
+    ~PeerEncoder()
+    {
+        avcodec_free_context(&m_ctx);
+        av_packet_free(&m_pkt);
+    }
+    PeerEncoder(const PeerEncoder&) = delete;
+    PeerEncoder& operator=(const PeerEncoder&) = delete;
+
+    bool Start()
+    {
+        avcodec_free_context(&m_ctx);
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_DVVIDEO);
+        m_ctx = codec ? avcodec_alloc_context3(codec) : nullptr;
+        if (m_ctx == nullptr || m_pkt == nullptr)
+            return false;
+        m_ctx->width = m_stream.width;
+        m_ctx->height = m_stream.height;
+        m_ctx->pix_fmt = m_stream.peerFormat;
+        m_ctx->time_base = m_stream.timeBase;
+        m_ctx->thread_count = m_threads;
+        if (m_stream.interlaced)
+            m_ctx->flags |= AV_CODEC_FLAG_INTERLACED_DCT;
+        return avcodec_open2(m_ctx, codec, nullptr) == 0;
+    }
+    int Encode(const FrameSink& sink)
+    {
+        int frames = 0;
+        auto receive = [&] {
+            while (avcodec_receive_packet(m_ctx, m_pkt) == 0) {
+                if (size_t(m_pkt->size) == m_stream.frameBytes) {
+                    if (sink)
+                        sink(m_pkt->data, size_t(m_pkt->size));
+                    ++frames;
+                }
+                av_packet_unref(m_pkt);
+            }
+        };
+        int64_t pts = 0;
+        for (AVFrame* f : m_stream.planar) {
+            f->pts = pts++;
+            if (avcodec_send_frame(m_ctx, f) != 0)
+                return frames;
+            receive();
+        }
+        avcodec_send_frame(m_ctx, nullptr);
+        receive();
+        return frames;
+    }
+
+private:
+    const EncodeStream& m_stream;
+    int m_threads;
+    AVCodecContext* m_ctx = nullptr;
+    AVPacket* m_pkt = nullptr;
+};
+
+bool MakeSources(EncodeStream& s, int frames)
+{
+    qvts::FfmpegFixtureRequest request;
+    request.width = s.width;
+    request.height = s.height;
+    request.rate = s.rate;
+    request.frames = frames;
+    request.pixelFormat = "yuv422p";
+    request.filters = "noise=alls=16:allf=t";
+    if (s.interlaced)
+        request.filters += ",tinterlace=interleave_top";
+    request.encoderOptions = "-f rawvideo";
+    request.extension = "yuv";
+    const qvts::CodecFixture fx = qvts::MakeFfmpegFixture(request);
+    if (!fx.ok()) {
+        std::fprintf(stderr, "%s: %s\n", s.name, fx.error.c_str());
+        return false;
+    }
+    const int w = s.width, h = s.height, cw = w / 2;
+    const size_t luma = size_t(w) * h, bytes = 2 * luma;
+    if (fx.stream.size() != bytes * size_t(frames)) {
+        std::fprintf(stderr, "%s: ffmpeg made %zu bytes, not %d pictures of %zu\n", s.name, fx.stream.size(), frames,
+                     bytes);
+        return false;
+    }
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(s.peerFormat);
+    for (int k = 0; k < frames; ++k) {
+        const uint8_t* src = fx.stream.data() + bytes * size_t(k);
+        s.source.emplace_back(src, src + bytes);
+        const uint8_t* cb = src + luma;
+        const uint8_t* cr = cb + luma / 2;
+        std::vector<uint8_t> packed(bytes);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < cw; ++x) {
+                uint8_t* o = &packed[(size_t(y) * cw + x) * 4];
+                const size_t c = size_t(y) * cw + x;
+                o[0] = cb[c];
+                o[1] = src[size_t(y) * w + 2 * x];
+                o[2] = cr[c];
+                o[3] = src[size_t(y) * w + 2 * x + 1];
+            }
+        s.uyvy.push_back(std::move(packed));
+
+        AVFrame* f = av_frame_alloc();
+        if (f == nullptr)
+            return false;
+        s.planar.push_back(f);
+        f->format = s.peerFormat;
+        f->width = w;
+        f->height = h;
+        if (s.interlaced) {
+            f->interlaced_frame = 1;
+            f->top_field_first = 1;
+        }
+        if (av_frame_get_buffer(f, 0) != 0)
+            return false;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(f->data[0] + ptrdiff_t(y) * f->linesize[0], src + size_t(y) * w, size_t(w));
+        // The 4:2:2 chroma averaged over the samples each of the stream's covers.
+        const int sx = desc->log2_chroma_w - 1, sy = desc->log2_chroma_h;
+        for (int p = 1; p < 3; ++p) {
+            const uint8_t* plane = p == 1 ? cb : cr;
+            for (int y = 0; y < h >> sy; ++y)
+                for (int x = 0; x < cw >> sx; ++x) {
+                    int sum = 0;
+                    for (int dy = 0; dy <= sy; ++dy)
+                        for (int dx = 0; dx <= sx; ++dx)
+                            sum += plane[size_t((y << sy) + dy) * cw + size_t((x << sx) + dx)];
+                    const int n = (sy + 1) * (sx + 1);
+                    f->data[p][ptrdiff_t(y) * f->linesize[p] + x] = uint8_t((sum + n / 2) / n);
+                }
+        }
+    }
+    return true;
+}
+
+// PSNR of a side's whole stream read back by libavcodec against the source.
+struct Quality {
+    double sseLuma = 0, sseChroma = 0;
+    size_t luma = 0, chroma = 0;
+    int pictures = 0;
+    static double Psnr(double sse, size_t n)
+    {
+        return sse == 0 ? std::numeric_limits<double>::infinity() : 10 * std::log10(255.0 * 255.0 * double(n) / sse);
+    }
+    double Luma() const { return Psnr(sseLuma, luma); }
+    double Chroma() const { return Psnr(sseChroma, chroma); }
+};
+
+Quality ReadBack(const EncodeStream& s, const std::vector<std::vector<uint8_t>>& frames)
+{
+    Quality q;
+    qvcvitest::PeerDecoderSession decoder(AV_CODEC_ID_DVVIDEO, 1);
+    if (!decoder.Start())
+        return q;
+    const int w = s.width, h = s.height, cw = w / 2;
+    const size_t luma = size_t(w) * h;
+    decoder.Decode(frames, [&](const AVFrame& f) {
+        const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(AVPixelFormat(f.format));
+        if (desc == nullptr || f.width != w || f.height != h || size_t(q.pictures) >= s.source.size())
+            return;
+        const uint8_t* src = s.source[size_t(q.pictures)].data();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double d = double(f.data[0][ptrdiff_t(y) * f.linesize[0] + x]) - src[size_t(y) * w + x];
+                q.sseLuma += d * d;
+            }
+        const int sx = desc->log2_chroma_w - 1, sy = desc->log2_chroma_h;
+        for (int p = 1; p < 3; ++p) {
+            const uint8_t* plane = src + luma + size_t(p - 1) * (luma / 2);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < cw; ++x) {
+                    const double d =
+                        double(f.data[p][ptrdiff_t(y >> sy) * f.linesize[p] + (x >> sx)]) - plane[size_t(y) * cw + x];
+                    q.sseChroma += d * d;
+                }
+        }
+        q.luma += luma;
+        q.chroma += luma;
+        ++q.pictures;
+    });
+    return q;
+}
+
+int EncoderTable(const std::string& only, int frames, int runs)
+{
+    const AVRational pal = {1, 25}, ntsc = {1001, 30000}, p50 = {1, 50};
+    EncodeStream streams[] = {
+        {"DV25 PAL 4:2:0", "QVDV", 720, 576, "25", AV_PIX_FMT_YUV420P, pal, 144000, true},
+        {"DV25 NTSC 4:1:1", "QVDV", 720, 480, "30000/1001", AV_PIX_FMT_YUV411P, ntsc, 120000, true},
+        {"DVCPRO50 PAL 4:2:2", "QV50", 720, 576, "25", AV_PIX_FMT_YUV422P, pal, 288000, true},
+        {"DVCPRO HD 1080i50", "QVH1", 1440, 1080, "50", AV_PIX_FMT_YUV422P, pal, 576000, true},
+        {"DVCPRO HD 720p50", "QVH1", 960, 720, "50", AV_PIX_FMT_YUV422P, p50, 288000, false},
+    };
+    {
+        qvcvi::IVideoCodecEnum* codecs = nullptr;
+        qvcvitest::CreateVideoCodecEnum(QV_CONVERT_IMAGE_MODULE, codecs);
+        if (codecs == nullptr)
+            return 1;
+        // The first row of a FourCC: "QVH1" at 50 Hz.
+        for (EncodeStream& s : streams)
+            s.row = qvcvitest::FindCodecRow(codecs, s.fourcc);
+        codecs->Release();
+    }
+    std::printf("\nEncoders: UYVY into the component, planar into libavcodec's dvvideo (+ildct where the stream is "
+                "interlaced); PSNR of each side's stream decoded back by libavcodec against the source\n");
+    struct Line {
+        const EncodeStream* stream;
+        Quality ours, lav;
+        Timing ours1, oursAll, lav1, lavAuto;
+    };
+    std::vector<Line> lines;
+    bool made = true;
+    for (EncodeStream& s : streams) {
+        if (!only.empty() && std::string(s.name).find(only) == std::string::npos)
+            continue;
+        if (!MakeSources(s, frames))
+            return 1;
+        Line line{&s, {}, {}, {}, {}, {}, {}};
+        std::vector<std::vector<uint8_t>> ours, lav;
+        auto keep = [](std::vector<std::vector<uint8_t>>& to) {
+            return [&to](const uint8_t* f, size_t n) { to.emplace_back(f, f + n); };
+        };
+        ComponentEncoder component(s);
+        PeerEncoder peer1(s, 1), peerAuto(s, 0);
+        const bool encoded = component.Start() && component.Encode(keep(ours)) == frames && peer1.Start() &&
+                             peer1.Encode(keep(lav)) == frames;
+        line.ours = ReadBack(s, ours);
+        line.lav = ReadBack(s, lav);
+        const bool read = encoded && line.ours.pictures == frames && line.lav.pictures == frames;
+        std::printf("%-20s %dx%d, %d pictures: luma ours %.2f dB, libavcodec %.2f dB; chroma ours %.2f dB, "
+                    "libavcodec %.2f dB%s\n",
+                    s.name, s.width, s.height, frames, line.ours.Luma(), line.lav.Luma(), line.ours.Chroma(),
+                    line.lav.Chroma(), read ? "" : "  NOT READ BACK: no figures");
+        made = made && read;
+        if (!read) {
+            lines.push_back(line);
+            continue;
+        }
+        auto time = [&](auto& side) {
+            return qvcvitest::BestOfPasses(
+                runs, frames, [&] { return side.Start(); }, [&] { return side.Encode({}); });
+        };
+        {
+            const OneProcessor one;
+            if (one.held())
+                line.ours1 = time(component);
+        }
+        line.oursAll = time(component);
+        line.lav1 = time(peer1);
+        line.lavAuto = time(peerAuto);
+        lines.push_back(line);
+    }
+    auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; };
+    std::printf("\nEncode: CPU ms a frame (getrusage, the whole process) and frames/s, each the best of %d runs over "
+                "%d frames; x = libavcodec's figure over ours (above 1: ours is faster); dB: luma PSNR read back\n",
+                runs, frames);
+    std::printf("%-20s | %8s %8s %7s | %8s %8s | %8s %8s %7s %9s | %7s %7s\n", "stream", "ours 1w", "lav1",
+                "x lav1", "1w f/s", "lav1 f/s", "ours f/s", "auto f/s", "x auto", "ours all", "ours dB", "lav dB");
+    for (const Line& l : lines)
+        std::printf("%-20s | %8.2f %8.2f %7.2f | %8.0f %8.0f | %8.0f %8.0f %7.2f %9.2f | %7.2f %7.2f\n",
+                    l.stream->name, l.ours1.cpuMsPerPicture, l.lav1.cpuMsPerPicture,
+                    ratio(l.lav1.cpuMsPerPicture, l.ours1.cpuMsPerPicture), l.ours1.fps, l.lav1.fps, l.oursAll.fps,
+                    l.lavAuto.fps, ratio(l.oursAll.fps, l.lavAuto.fps), l.oursAll.cpuMsPerPicture, l.ours.Luma(),
+                    l.lav.Luma());
+    return made ? 0 : 1;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     int runs = 5, frames = 30;
     std::string only; // streams whose name holds it, e.g. under a profiler
+    std::string tables = "both";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--cpu-type=", 0) == 0) {
@@ -379,6 +731,8 @@ int main(int argc, char** argv)
             frames = std::max(1, std::atoi(a.c_str() + 9));
         } else if (a.rfind("--streams=", 0) == 0) {
             only = a.substr(10);
+        } else if (a == "--tables=decode" || a == "--tables=encode" || a == "--tables=both") {
+            tables = a.substr(9);
         } else if (a.rfind("--dump=", 0) == 0) {
             g_dump = std::fopen(a.c_str() + 7, "wb");
             if (g_dump == nullptr) {
@@ -386,11 +740,16 @@ int main(int argc, char** argv)
                 return 2;
             }
         } else {
-            std::fprintf(stderr, "usage: %s [--cpu-type=<hex>] [--runs=<n>] [--frames=<n>] [--streams=<part of a name>] [--dump=<file>]\n",
+            std::fprintf(stderr, "usage: %s [--cpu-type=<hex>] [--runs=<n>] [--frames=<n>] [--streams=<part of a name>] "
+                         "[--tables=decode|encode|both] [--dump=<file>]\n",
                          argv[0]);
             return 2;
         }
     }
+    std::printf("%d processors in the process's mask; \"1w\" runs held to one of them\n",
+                qvcvitest::UsableProcessors());
+    if (tables == "encode")
+        return EncoderTable(only, frames, runs);
     Stream streams[] = {
         {"DV25 PAL 4:2:0", "QVDV", 720, 576, "25", "yuv420p", 144000, false, false},
         {"DV25 NTSC 4:1:1", "QVDV", 720, 480, "30000/1001", "yuv411p", 120000, false, true},
@@ -409,8 +768,6 @@ int main(int argc, char** argv)
         codecs->Release();
     }
 
-    const int usable = qvcvitest::UsableProcessors();
-    std::printf("%d processors in the process's mask; \"1w\" runs held to one of them\n", usable);
     bool agree = true;
     struct Line {
         const Stream* stream;
@@ -465,5 +822,6 @@ int main(int argc, char** argv)
             ratio(l.lav1Dst.cpuMsPerPicture, l.ours1.cpuMsPerPicture), l.oursAll.fps, l.ours1.fps, l.lavAuto.fps,
             l.lavAutoDst.fps, ratio(l.oursAll.fps, l.lavAuto.fps), ratio(l.oursAll.fps, l.lavAutoDst.fps));
     }
-    return agree ? 0 : 1;
+    const int decoded = agree ? 0 : 1;
+    return tables == "both" ? std::max(decoded, EncoderTable(only, frames, runs)) : decoded;
 }
