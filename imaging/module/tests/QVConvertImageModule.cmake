@@ -166,4 +166,15 @@ if(QV_BUILD_BENCHMARKS)
     DEPS qvimagebase qvruntime qvcodecfixture PkgConfig::QV_DV_COMPONENT_BENCH_PEERS GTest::gtest)
   target_compile_definitions(QVDvComponent_benchmark PRIVATE QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
   add_dependencies(QVDvComponent_benchmark QVConvertImage)
+
+  # build_dir/bin/QVMjpegComponent_benchmark: the "QVMJ" row through DllGetClassObject and Decode
+  # of cjpeg pictures into UYVY and BGRA, at one worker and at all, beside TurboJPEG on one thread
+  # and on as many, one picture a thread.
+  pkg_check_modules(QV_MJPEG_COMPONENT_BENCH_PEERS REQUIRED IMPORTED_TARGET libturbojpeg libavcodec libavutil)
+  qv_benchmark(NAME QVMjpegComponent_benchmark
+    SRCS ${CMAKE_CURRENT_LIST_DIR}/QVMjpegComponent_benchmark.cpp
+    DEPS qvimagebase qvruntime qvcodecfixture PkgConfig::QV_MJPEG_COMPONENT_BENCH_PEERS GTest::gtest)
+  target_compile_definitions(QVMjpegComponent_benchmark PRIVATE
+    QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
+  add_dependencies(QVMjpegComponent_benchmark QVConvertImage)
 endif()

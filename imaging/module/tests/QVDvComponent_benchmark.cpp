@@ -366,7 +366,6 @@ Checked Check(const Stream& s)
     return c;
 }
 
-
 // The encoders' table: the module's DV encoders (EncSetFormat on the row,
 // one UYVY picture an Encode) beside libavcodec's dvvideo encoder at the
 // same coded size, handed the same pictures in its own planar layout. The
@@ -704,11 +703,11 @@ int EncoderTable(const std::string& only, int frames, int runs)
     std::printf("\nEncode: CPU ms a frame (getrusage, the whole process) and frames/s, each the best of %d runs over "
                 "%d frames; x = libavcodec's figure over ours (above 1: ours is faster); dB: luma PSNR read back\n",
                 runs, frames);
-    std::printf("%-20s | %8s %8s %7s | %8s %8s | %8s %8s %7s %9s | %7s %7s\n", "stream", "ours 1w", "lav1",
-                "x lav1", "1w f/s", "lav1 f/s", "ours f/s", "auto f/s", "x auto", "ours all", "ours dB", "lav dB");
+    std::printf("%-20s | %8s %8s %7s | %8s %8s | %8s %8s %7s %9s | %7s %7s\n", "stream", "ours 1w", "lav1", "x lav1",
+                "1w f/s", "lav1 f/s", "ours f/s", "auto f/s", "x auto", "ours all", "ours dB", "lav dB");
     for (const Line& l : lines)
-        std::printf("%-20s | %8.2f %8.2f %7.2f | %8.0f %8.0f | %8.0f %8.0f %7.2f %9.2f | %7.2f %7.2f\n",
-                    l.stream->name, l.ours1.cpuMsPerPicture, l.lav1.cpuMsPerPicture,
+        std::printf("%-20s | %8.2f %8.2f %7.2f | %8.0f %8.0f | %8.0f %8.0f %7.2f %9.2f | %7.2f %7.2f\n", l.stream->name,
+                    l.ours1.cpuMsPerPicture, l.lav1.cpuMsPerPicture,
                     ratio(l.lav1.cpuMsPerPicture, l.ours1.cpuMsPerPicture), l.ours1.fps, l.lav1.fps, l.oursAll.fps,
                     l.lavAuto.fps, ratio(l.oursAll.fps, l.lavAuto.fps), l.oursAll.cpuMsPerPicture, l.ours.Luma(),
                     l.lav.Luma());
@@ -740,7 +739,8 @@ int main(int argc, char** argv)
                 return 2;
             }
         } else {
-            std::fprintf(stderr, "usage: %s [--cpu-type=<hex>] [--runs=<n>] [--frames=<n>] [--streams=<part of a name>] "
+            std::fprintf(stderr,
+                         "usage: %s [--cpu-type=<hex>] [--runs=<n>] [--frames=<n>] [--streams=<part of a name>] "
                          "[--tables=decode|encode|both] [--dump=<file>]\n",
                          argv[0]);
             return 2;
