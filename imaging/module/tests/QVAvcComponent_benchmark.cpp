@@ -209,11 +209,7 @@ int main(int argc, char** argv)
     int runs = 3;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a.rfind("--cpu-type=", 0) == 0) {
-            qvSetCpuType(static_cast<eCpuType>(std::strtoul(a.c_str() + 11, nullptr, 16)));
-        } else if (a.rfind("--runs=", 0) == 0) {
-            runs = std::max(1, std::atoi(a.c_str() + 7));
-        } else {
+        if (!qvcvitest::CommonOption(a, runs)) {
             std::fprintf(stderr, "usage: %s [--cpu-type=<hex>] [--runs=<n>]\n", argv[0]);
             return 2;
         }

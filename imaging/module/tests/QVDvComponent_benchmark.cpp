@@ -80,57 +80,15 @@ const char* NameOf(Destination d)
 
 int BytesPerPixel(Destination d) { return d == Destination::Bgra ? 4 : 2; }
 
-// Called with each picture of a pass, in order; may be empty.
-using PictureSink = std::function<void(int index, const uint8_t* picture)>;
+using qvcvitest::PictureSink;
 
-class Component {
+class Component : public qvcvitest::ComponentDecoder {
 public:
     Component(const Stream& s, Destination d)
-        : m_stream(s), m_fourcc(qvFourcc(d == Destination::Bgra ? "BGRA" : "UYVY")),
-          m_pitch(s.width * BytesPerPixel(d)), m_picture(size_t(m_pitch) * s.height)
+        : ComponentDecoder(s.frames, s.row, s.width, s.height, qvFourcc(d == Destination::Bgra ? "BGRA" : "UYVY"),
+                           s.width * BytesPerPixel(d))
     {
-        qvcvitest::CreateVideoCodecEnum(QV_CONVERT_IMAGE_MODULE, m_enum);
-        if (m_enum == nullptr ||
-            m_enum->QueryInterface(qvcvi::IVideoDecoder::__uuid, reinterpret_cast<void**>(&m_decoder)) != S_OK)
-            m_decoder = nullptr;
     }
-    ~Component()
-    {
-        if (m_decoder)
-            m_decoder->Release();
-        if (m_enum)
-            m_enum->Release();
-    }
-    // A fresh decoder on the row, as a client starts a stream: the decoder
-    // counts its workers here.
-    bool Start()
-    {
-        return m_decoder && m_stream.row >= 0 &&
-               m_decoder->DecSetFormat(m_stream.row, m_stream.width, m_stream.height) == S_OK;
-    }
-
-    int Decode(const PictureSink& sink)
-    {
-        uint8_t* planes[4] = {m_picture.data(), nullptr, nullptr, nullptr};
-        const int pitches[4] = {m_pitch, 0, 0, 0};
-        int pictures = 0;
-        for (const std::vector<uint8_t>& f : m_stream.frames) {
-            if (m_decoder->Decode(planes, pitches, m_fourcc, f.data(), int(f.size())) != S_OK)
-                continue;
-            if (sink)
-                sink(pictures, m_picture.data());
-            ++pictures;
-        }
-        return pictures;
-    }
-
-private:
-    const Stream& m_stream;
-    uint32_t m_fourcc;
-    int m_pitch;
-    std::vector<uint8_t> m_picture;
-    qvcvi::IVideoCodecEnum* m_enum = nullptr;
-    qvcvi::IVideoDecoder* m_decoder = nullptr;
 };
 
 // libswscale from libavcodec's planes into UYVY or BGRA of the same size,
@@ -221,7 +179,6 @@ private:
 };
 
 using qvcvitest::Agreement;
-using qvcvitest::OneProcessor;
 using qvcvitest::Timing;
 
 template <class Side>
@@ -401,20 +358,17 @@ using FrameSink = std::function<void(const uint8_t* frame, size_t size)>;
 
 class ComponentEncoder {
 public:
-    explicit ComponentEncoder(EncodeStream& s) : m_stream(s), m_frame(s.frameBytes * 2)
+    explicit ComponentEncoder(EncodeStream& s)
+        : m_stream(s), m_frame(s.frameBytes * 2), m_encoder(qvcvitest::CreateCodecInterface<qvcvi::IVideoEncoder>())
     {
-        qvcvitest::CreateVideoCodecEnum(QV_CONVERT_IMAGE_MODULE, m_enum);
-        if (m_enum == nullptr ||
-            m_enum->QueryInterface(qvcvi::IVideoEncoder::__uuid, reinterpret_cast<void**>(&m_encoder)) != S_OK)
-            m_encoder = nullptr;
     }
     ~ComponentEncoder()
     {
         if (m_encoder)
             m_encoder->Release();
-        if (m_enum)
-            m_enum->Release();
     }
+    ComponentEncoder(const ComponentEncoder&) = delete;
+    ComponentEncoder& operator=(const ComponentEncoder&) = delete;
     // The encoder counts its workers (those of the process's mask) here.
     bool Start()
     {
@@ -442,8 +396,7 @@ public:
 private:
     EncodeStream& m_stream;
     std::vector<uint8_t> m_frame;
-    qvcvi::IVideoCodecEnum* m_enum = nullptr;
-    qvcvi::IVideoEncoder* m_encoder = nullptr;
+    qvcvi::IVideoEncoder* m_encoder;
 };
 
 // libavcodec's dvvideo encoder at thread_count `threads` (0: automatic).
@@ -640,16 +593,9 @@ int EncoderTable(const std::string& only, int frames, int runs)
         {"DVCPRO HD 1080i50", "QVH1", 1440, 1080, "50", AV_PIX_FMT_YUV422P, pal, 576000, true},
         {"DVCPRO HD 720p50", "QVH1", 960, 720, "50", AV_PIX_FMT_YUV422P, p50, 288000, false},
     };
-    {
-        qvcvi::IVideoCodecEnum* codecs = nullptr;
-        qvcvitest::CreateVideoCodecEnum(QV_CONVERT_IMAGE_MODULE, codecs);
-        if (codecs == nullptr)
-            return 1;
-        // The first row of a FourCC: "QVH1" at 50 Hz.
-        for (EncodeStream& s : streams)
-            s.row = qvcvitest::FindCodecRow(codecs, s.fourcc);
-        codecs->Release();
-    }
+    // The first row of a FourCC: "QVH1" at 50 Hz.
+    for (EncodeStream& s : streams)
+        s.row = qvcvitest::CodecRow(s.fourcc);
     std::printf("\nEncoders: UYVY into the component, planar into libavcodec's dvvideo (+ildct where the stream is "
                 "interlaced); PSNR of each side's stream decoded back by libavcodec against the source\n");
     struct Line {
@@ -690,7 +636,7 @@ int EncoderTable(const std::string& only, int frames, int runs)
                 runs, frames, [&] { return side.Start(); }, [&] { return side.Encode({}); });
         };
         {
-            const OneProcessor one;
+            const qvcvitest::OneProcessor one;
             if (one.held())
                 line.ours1 = time(component);
         }
@@ -722,10 +668,7 @@ int main(int argc, char** argv)
     std::string tables = "both";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a.rfind("--cpu-type=", 0) == 0) {
-            qvSetCpuType(static_cast<eCpuType>(std::strtoul(a.c_str() + 11, nullptr, 16)));
-        } else if (a.rfind("--runs=", 0) == 0) {
-            runs = std::max(1, std::atoi(a.c_str() + 7));
+        if (qvcvitest::CommonOption(a, runs)) {
         } else if (a.rfind("--frames=", 0) == 0) {
             frames = std::max(1, std::atoi(a.c_str() + 9));
         } else if (a.rfind("--streams=", 0) == 0) {
@@ -757,16 +700,9 @@ int main(int argc, char** argv)
         {"DVCPRO HD 1080i50", "QVH1", 1440, 1080, "50", "yuv422p", 576000, true, false},
         {"DVCPRO HD 720p50", "QVH1", 960, 720, "50", "yuv422p", 288000, false, false},
     };
-    {
-        qvcvi::IVideoCodecEnum* codecs = nullptr;
-        qvcvitest::CreateVideoCodecEnum(QV_CONVERT_IMAGE_MODULE, codecs);
-        if (codecs == nullptr)
-            return 1;
-        // The first row of a FourCC: "QVH1" at 50 Hz reads every DVCPRO HD layout.
-        for (Stream& s : streams)
-            s.row = qvcvitest::FindCodecRow(codecs, s.fourcc);
-        codecs->Release();
-    }
+    // The first row of a FourCC: "QVH1" at 50 Hz reads every DVCPRO HD layout.
+    for (Stream& s : streams)
+        s.row = qvcvitest::CodecRow(s.fourcc);
 
     bool agree = true;
     struct Line {
@@ -791,7 +727,7 @@ int main(int argc, char** argv)
             Line line{&s, d, {}, {}, tLav1, {}, tLavAuto, {}};
             Component ours(s, d);
             {
-                const OneProcessor one;
+                const qvcvitest::OneProcessor one;
                 if (one.held())
                     line.ours1 = Time(ours, s, runs);
             }

@@ -46,7 +46,6 @@
 namespace {
 
 using qvcvitest::Agreement;
-using qvcvitest::OneProcessor;
 using qvcvitest::Timing;
 
 constexpr int W = 1920, H = 1080;
@@ -59,56 +58,15 @@ const char* NameOf(Destination d) { return d == Destination::Bgra ? "BGRA" : "UY
 
 size_t PictureBytes(Destination d) { return size_t(W) * H * (d == Destination::Bgra ? 4 : 2); }
 
-// Called with each picture of a pass, in the destination's layout; may be empty.
-using PictureSink = std::function<void(int index, const uint8_t* picture)>;
+using qvcvitest::PictureSink;
 
-class Component {
+class Component : public qvcvitest::ComponentDecoder {
 public:
     Component(const Pictures& jpegs, Destination d, int row)
-        : m_jpegs(jpegs), m_fourcc(qvFourcc(d == Destination::Bgra ? "BGRA" : "UYVY")),
-          m_pitch(W * (d == Destination::Bgra ? 4 : 2)), m_row(row), m_picture(PictureBytes(d))
+        : ComponentDecoder(jpegs, row, W, H, qvFourcc(d == Destination::Bgra ? "BGRA" : "UYVY"),
+                           W * (d == Destination::Bgra ? 4 : 2))
     {
-        qvcvitest::CreateVideoCodecEnum(QV_CONVERT_IMAGE_MODULE, m_enum);
-        if (m_enum == nullptr ||
-            m_enum->QueryInterface(qvcvi::IVideoDecoder::__uuid, reinterpret_cast<void**>(&m_decoder)) != S_OK)
-            m_decoder = nullptr;
     }
-    ~Component()
-    {
-        if (m_decoder)
-            m_decoder->Release();
-        if (m_enum)
-            m_enum->Release();
-    }
-    Component(const Component&) = delete;
-    Component& operator=(const Component&) = delete;
-
-    // The decoder counts its workers here.
-    bool Start() { return m_decoder && m_row >= 0 && m_decoder->DecSetFormat(m_row, W, H) == S_OK; }
-
-    int Decode(const PictureSink& sink)
-    {
-        uint8_t* planes[4] = {m_picture.data(), nullptr, nullptr, nullptr};
-        const int pitches[4] = {m_pitch, 0, 0, 0};
-        int pictures = 0;
-        for (const std::vector<uint8_t>& j : m_jpegs) {
-            if (m_decoder->Decode(planes, pitches, m_fourcc, j.data(), int(j.size())) != S_OK)
-                continue;
-            if (sink)
-                sink(pictures, m_picture.data());
-            ++pictures;
-        }
-        return pictures;
-    }
-
-private:
-    const Pictures& m_jpegs;
-    uint32_t m_fourcc;
-    int m_pitch;
-    int m_row;
-    std::vector<uint8_t> m_picture;
-    qvcvi::IVideoCodecEnum* m_enum = nullptr;
-    qvcvi::IVideoDecoder* m_decoder = nullptr;
 };
 
 // One TurboJPEG decoder and its output: 4:2:2 planes for UYVY, or BGRA.
@@ -285,12 +243,8 @@ bool MakeOwnPictures(int count, int row, Pictures& jpegs)
         std::fprintf(stderr, "ffmpeg did not make the pictures: %s\n", fx.error.c_str());
         return false;
     }
-    qvcvi::IVideoCodecEnum* codecs = nullptr;
-    qvcvitest::CreateVideoCodecEnum(QV_CONVERT_IMAGE_MODULE, codecs);
-    qvcvi::IVideoEncoder* encoder = nullptr;
-    bool ok = codecs &&
-              codecs->QueryInterface(qvcvi::IVideoEncoder::__uuid, reinterpret_cast<void**>(&encoder)) == S_OK &&
-              encoder->EncSetFormat(row, W, H) == S_OK && encoder->EncSetQuality(5000) == S_OK;
+    qvcvi::IVideoEncoder* encoder = qvcvitest::CreateCodecInterface<qvcvi::IVideoEncoder>();
+    bool ok = encoder && encoder->EncSetFormat(row, W, H) == S_OK && encoder->EncSetQuality(5000) == S_OK;
     std::vector<uint8_t> out(bytes * 2);
     const int pitches[4] = {W * 2, 0, 0, 0};
     for (int k = 0; ok && k < count; ++k) {
@@ -302,8 +256,6 @@ bool MakeOwnPictures(int count, int row, Pictures& jpegs)
     }
     if (encoder)
         encoder->Release();
-    if (codecs)
-        codecs->Release();
     return ok && AllW422(jpegs);
 }
 
@@ -379,10 +331,7 @@ int main(int argc, char** argv)
     int runs = 5, frames = 32, distinct = 8;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a.rfind("--cpu-type=", 0) == 0) {
-            qvSetCpuType(static_cast<eCpuType>(std::strtoul(a.c_str() + 11, nullptr, 16)));
-        } else if (a.rfind("--runs=", 0) == 0) {
-            runs = std::max(1, std::atoi(a.c_str() + 7));
+        if (qvcvitest::CommonOption(a, runs)) {
         } else if (a.rfind("--frames=", 0) == 0) {
             frames = std::max(1, std::atoi(a.c_str() + 9));
         } else {
@@ -391,15 +340,7 @@ int main(int argc, char** argv)
         }
     }
     distinct = std::min(distinct, frames);
-    int row = -1;
-    {
-        qvcvi::IVideoCodecEnum* codecs = nullptr;
-        qvcvitest::CreateVideoCodecEnum(QV_CONVERT_IMAGE_MODULE, codecs);
-        if (codecs == nullptr)
-            return 1;
-        row = qvcvitest::FindCodecRow(codecs, "QVMJ");
-        codecs->Release();
-    }
+    const int row = qvcvitest::CodecRow("QVMJ");
     struct Set {
         const char* name;
         Pictures made, jpegs;
@@ -450,7 +391,7 @@ int main(int argc, char** argv)
                     runs, pictures, [&] { return side.Start(); }, [&] { return side.Decode({}); });
             };
             {
-                const OneProcessor one;
+                const qvcvitest::OneProcessor one;
                 if (one.held()) {
                     line.ours1 = time(ours, frames);
                     line.turbo1 = time(turbo1, frames);

@@ -1,6 +1,7 @@
-// What the component benchmarks share: libavcodec's decoder of one codec
-// fed whole packets, the process's CPU time, the best of timed passes, the
-// process held to one processor, and the agreement of two pictures.
+// What the component benchmarks share: the codec component as a client
+// makes it, its decoder on one row, their common options, libavcodec's
+// decoder of one codec fed whole packets, the process's CPU time, the best
+// of timed passes and the agreement of two pictures.
 #pragma once
 
 #include <sched.h>
@@ -18,9 +19,14 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "QVModuleTestSupport.h"
+#include "qv_cpu_features/qv_cpu_type.h"
+#include "qv_test_system/affinity_scope.h"
 
 namespace qvcvitest {
 
@@ -124,8 +130,14 @@ Timing BestOfPasses(int runs, int pictures, Start start, Pass pass)
     return best;
 }
 
+// The processors in the process's mask, from which the codecs count their
+// workers.
+inline int UsableProcessors() { return int(qvts::AffinityScope::Allowed()); }
+
 // The process held to the one processor it runs on while in scope, then
-// given back the mask it had: the codecs count their workers from the mask.
+// given back the mask it had: the one-worker figures. Not the first of the
+// mask (qvts::AffinityScope), which on a shared machine is the one every
+// other job was started on too.
 class OneProcessor {
 public:
     OneProcessor()
@@ -156,13 +168,97 @@ private:
     bool m_held = false;
 };
 
-// Processors in the process's mask when the program started.
-inline int UsableProcessors()
+// --cpu-type=<hex> (the library's rows held to that processor type, as
+// qvSetCpuType) and --runs=<n>; false for any other argument.
+inline bool CommonOption(const std::string& a, int& runs)
 {
-    cpu_set_t mask;
-    CPU_ZERO(&mask);
-    return sched_getaffinity(0, sizeof mask, &mask) == 0 ? CPU_COUNT(&mask) : 0;
+    if (a.rfind("--cpu-type=", 0) == 0) {
+        qvSetCpuType(static_cast<eCpuType>(std::strtoul(a.c_str() + 11, nullptr, 16)));
+        return true;
+    }
+    if (a.rfind("--runs=", 0) == 0) {
+        runs = std::max(1, std::atoi(a.c_str() + 7));
+        return true;
+    }
+    return false;
 }
+
+// The video codec component's interface T, made through the module's class
+// factory as a client makes it; null when it cannot be had.
+template <class T>
+T* CreateCodecInterface()
+{
+    qvcvi::IVideoCodecEnum* codecs = nullptr;
+    CreateVideoCodecEnum(QV_CONVERT_IMAGE_MODULE, codecs);
+    if (codecs == nullptr)
+        return nullptr;
+    T* object = nullptr;
+    if (codecs->QueryInterface(T::__uuid, reinterpret_cast<void**>(&object)) != S_OK)
+        object = nullptr;
+    codecs->Release();
+    return object;
+}
+
+// The first row of the component's table whose FourCC is `fourcc`; -1 when
+// there is none or the component cannot be had.
+inline int CodecRow(const char* fourcc)
+{
+    qvcvi::IVideoCodecEnum* codecs = CreateCodecInterface<qvcvi::IVideoCodecEnum>();
+    if (codecs == nullptr)
+        return -1;
+    const int row = FindCodecRow(codecs, fourcc);
+    codecs->Release();
+    return row;
+}
+
+// Called with each picture of a pass, in order; may be empty.
+using PictureSink = std::function<void(int index, const uint8_t* picture)>;
+
+// The component's decoder on one row: every frame, one a Decode, into a
+// picture laid out from one plane of `pitch` bytes a line.
+class ComponentDecoder {
+public:
+    ComponentDecoder(const std::vector<std::vector<uint8_t>>& frames, int row, int width, int height, uint32_t fourcc,
+                     int pitch)
+        : m_frames(frames), m_row(row), m_width(width), m_height(height), m_fourcc(fourcc), m_pitch(pitch),
+          m_picture(size_t(pitch) * size_t(height)), m_decoder(CreateCodecInterface<qvcvi::IVideoDecoder>())
+    {
+    }
+    ~ComponentDecoder()
+    {
+        if (m_decoder)
+            m_decoder->Release();
+    }
+    ComponentDecoder(const ComponentDecoder&) = delete;
+    ComponentDecoder& operator=(const ComponentDecoder&) = delete;
+
+    // A fresh decoder on the row, as a client starts a stream: the decoder
+    // counts its workers here.
+    bool Start() { return m_decoder && m_row >= 0 && m_decoder->DecSetFormat(m_row, m_width, m_height) == S_OK; }
+
+    int Decode(const PictureSink& sink)
+    {
+        uint8_t* planes[4] = {m_picture.data(), nullptr, nullptr, nullptr};
+        const int pitches[4] = {m_pitch, 0, 0, 0};
+        int pictures = 0;
+        for (const std::vector<uint8_t>& f : m_frames) {
+            if (m_decoder->Decode(planes, pitches, m_fourcc, f.data(), int(f.size())) != S_OK)
+                continue;
+            if (sink)
+                sink(pictures, m_picture.data());
+            ++pictures;
+        }
+        return pictures;
+    }
+
+private:
+    const std::vector<std::vector<uint8_t>>& m_frames;
+    int m_row, m_width, m_height;
+    uint32_t m_fourcc;
+    int m_pitch;
+    std::vector<uint8_t> m_picture;
+    qvcvi::IVideoDecoder* m_decoder;
+};
 
 // Worst picture and largest difference of one side against the other.
 struct Agreement {
