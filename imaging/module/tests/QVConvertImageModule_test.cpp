@@ -90,12 +90,19 @@ protected:
 };
 
 // Registration links live in the directory that the runtime configuration
-// names: one in the case's own scratch folder, found empty.
-std::string UseRegistrationsDirectory(const qvtest::TempDir& scratch)
+// names. Every copy of the runtime, the module's as well as this program's,
+// reads that configuration once per process, so all cases of the program
+// share one directory, named before the first of them runs; each starts
+// with it gone.
+std::string UseRegistrationsDirectory()
 {
-    const std::string dir = scratch.Path() + "/registrations";
-    std::filesystem::create_directories("/etc/quovant");
-    qvtest::WriteFile("/etc/quovant/qvcom.conf", "ComRegDir=" + dir + "\n");
+    static const qvtest::TempDir scratch;
+    static const std::string dir = [] {
+        std::filesystem::create_directories("/etc/quovant");
+        qvtest::WriteFile("/etc/quovant/qvcom.conf", "ComRegDir=" + scratch.Path() + "/registrations\n");
+        return scratch.Path() + "/registrations";
+    }();
+    std::filesystem::remove_all(dir);
     return dir;
 }
 
@@ -182,8 +189,7 @@ TEST_F(QVConvertImageModule, EveryObjectAnswersItsInterfacesAndNothingElse)
 
 TEST_F(QVConvertImageModule, RegistersOneLinkPerClassAndUnregistersThemAll)
 {
-    const qvtest::TempDir scratch;
-    const std::string dir = UseRegistrationsDirectory(scratch);
+    const std::string dir = UseRegistrationsDirectory();
     auto registerServer = reinterpret_cast<qv::DllRegisterServerFn*>(dlsym(m_handle, "DllRegisterServer"));
     auto unregisterServer = reinterpret_cast<qv::DllRegisterServerFn*>(dlsym(m_handle, "DllUnregisterServer"));
     ASSERT_NE(registerServer, nullptr);
@@ -209,8 +215,7 @@ TEST_F(QVConvertImageModule, RegistersOneLinkPerClassAndUnregistersThemAll)
 
 TEST(QVConvertImageByClassIdentifier, EveryBuiltClassIsCreatedThroughItsRegistration)
 {
-    const qvtest::TempDir scratch;
-    UseRegistrationsDirectory(scratch);
+    UseRegistrationsDirectory();
     void* handle = dlopen(QV_CONVERT_IMAGE_MODULE, RTLD_NOW);
     ASSERT_NE(handle, nullptr) << dlerror();
     auto registerServer = reinterpret_cast<qv::DllRegisterServerFn*>(dlsym(handle, "DllRegisterServer"));
