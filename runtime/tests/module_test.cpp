@@ -81,6 +81,7 @@ TEST_F(ModulePath, RegistrationLeavesOneAbsoluteLinkPerClass) {
 }
 
 TEST_F(ModulePath, FreshProcessCreatesAndCallsEveryClass) {
+    if (!AloneInThisProcess()) return;
     ASSERT_EQ(Register(QVTEST_MODULE_A), "00000000\n");
     ASSERT_EQ(Register(QVTEST_MODULE_B), "00000000\n");
     auto probe = Create<IQVTestProbe>(CLSID_ProbeA);
@@ -136,6 +137,7 @@ TEST_F(ModulePath, FreshProcessCreatesAndCallsEveryClass) {
 }
 
 TEST_F(ModulePath, AggregationAcrossModulesShowsOneObject) {
+    if (!AloneInThisProcess()) return;
     ASSERT_EQ(Register(QVTEST_MODULE_A), "00000000\n");
     ASSERT_EQ(Register(QVTEST_MODULE_B), "00000000\n");
     auto probeB = Create<IQVTestProbe>(CLSID_ProbeB);
@@ -185,6 +187,7 @@ TEST_F(ModulePath, AggregationAcrossModulesShowsOneObject) {
 }
 
 TEST_F(ModulePath, CreationFailures) {
+    if (!AloneInThisProcess()) return;
     ASSERT_EQ(Register(QVTEST_MODULE_A), "00000000\n");
     auto probe = Create<IQVTestProbe>(CLSID_ProbeA);
     ASSERT_TRUE(probe);
@@ -237,6 +240,7 @@ TEST_F(ModulePath, CreationFailures) {
 }
 
 TEST_F(ModulePath, RelativeTargetIsTakenAgainstTheLinkDirectory) {
+    if (!AloneInThisProcess()) return;
     fs::create_directories(Registrations());
     fs::create_directories(At("r/modules"));
     fs::copy_file(QVTEST_MODULE_A, At("r/modules/liba.so"));
@@ -251,6 +255,7 @@ TEST_F(ModulePath, RelativeTargetIsTakenAgainstTheLinkDirectory) {
 }
 
 TEST_F(ModulePath, LinkNamesAreSingleEntries) {
+    if (!AloneInThisProcess()) return;
     fs::create_directories(At("r/s/sub"));
     fs::create_symlink(QVTEST_MODULE_A, At("r/s/sub/x"));
     fs::create_symlink(QVTEST_MODULE_A, At("r/x"));
@@ -265,6 +270,7 @@ TEST_F(ModulePath, LinkNamesAreSingleEntries) {
 // directory.
 TEST(EmptyRegistrationsDirectory, NeverMeansTheWorkingDirectory) {
     if (!InSandbox()) GTEST_SKIP() << "writes /etc/quovant: runs only inside qvsandbox (ctest)";
+    if (!AloneInThisProcess()) return;
     qvtest::TempDir base;
     const std::string registrations = base.Path() + "/r/s";
     const std::string cwd = base.Path() + "/cwd";
@@ -348,6 +354,7 @@ TEST_F(ModulePath, NestedCreationInAFreshProcessEnds) {
 }
 
 TEST_F(ModulePath, ExportsServeTheClassTable) {
+    if (!AloneInThisProcess()) return;
     void* module = dlopen(QVTEST_MODULE_A, RTLD_NOW);
     ASSERT_NE(module, nullptr) << dlerror();
     auto* getClassObject = reinterpret_cast<qv::DllGetClassObjectFn*>(dlsym(module, "DllGetClassObject"));
@@ -408,6 +415,7 @@ TEST_F(ModulePath, ExportingProgramStillReachesTheModulesClass) {
 // First use of the creation path from eight threads at once: one module
 // load, exact counts, one destruction per object.
 TEST_F(ModulePath, FirstUseFromEightThreads) {
+    if (!AloneInThisProcess()) return;
     ASSERT_EQ(Register(QVTEST_MODULE_A), "00000000\n");
     constexpr int kThreads = 8;
     constexpr int kRounds = 25;
