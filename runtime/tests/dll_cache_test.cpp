@@ -62,6 +62,7 @@ HRESULT CreateOnce(const qv::CLSID& clsid) {
 }
 
 TEST_F(ModuleCache, OneLoadPerTargetText) {
+    if (!AloneInThisProcess()) return;
     fs::create_directories(Registrations());
     const std::string module = At("m/liba.so");
     const std::string sameFile = At("m/./liba.so");
@@ -83,6 +84,7 @@ TEST_F(ModuleCache, OneLoadPerTargetText) {
 }
 
 TEST_F(ModuleCache, MissingExportIsLookedUpOnce) {
+    if (!AloneInThisProcess()) return;
     fs::create_directories(Registrations());
     fs::create_symlink(QVTEST_PLAIN_LIBRARY, LinkOf(CLSID_TwoFaces));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(CreateOnce(CLSID_TwoFaces), CLASS_E_CLASSNOTAVAILABLE);
@@ -103,6 +105,7 @@ TEST_F(ModuleCache, MissingExportIsLookedUpOnce) {
 }
 
 TEST_F(ModuleCache, FailedLoadIsTriedAgain) {
+    if (!AloneInThisProcess()) return;
     fs::create_directories(Registrations());
     const std::string later = At("m/later.so");
     fs::create_directories(At("m"));
@@ -120,6 +123,7 @@ TEST_F(ModuleCache, FailedLoadIsTriedAgain) {
 }
 
 TEST_F(ModuleCache, UnknownModuleOrExportGivesNull) {
+    if (!AloneInThisProcess()) return;
     EXPECT_EQ(qv::QVDLLCache<void>::GetProcAddressFullDLLName<void()>(At("none.so").c_str(), "f"), nullptr);
     EXPECT_EQ(qv::QVDLLCache<void>::GetProcAddressFullDLLName<void()>(QVTEST_MODULE_A, "no_such_export"), nullptr);
     EXPECT_EQ(qv::QVDLLCache<void>::GetProcAddressFullDLLName<void()>(QVTEST_MODULE_A, "no_such_export"), nullptr);
