@@ -11,6 +11,7 @@
 #include "qv/IQVUnknown.h"
 #include "qv/QVModule.h"
 #include "qvtest/process.h"
+#include "qvtest/registrations.h"
 #include "qvtk/QVToolkitIds.h"
 
 namespace fs = std::filesystem;
@@ -35,8 +36,10 @@ const std::set<std::string> kLinkNames = {
 class ToolkitModule : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Inside the sandbox /etc is ours; the directory does not exist yet.
-        m_RegDir = m_Scratch.Path() + "/registrations/toolkit";
+        // Inside the sandbox /etc is ours. The directory is the program's
+        // one (see ProgramScratch) and does not exist yet.
+        m_RegDir = qvtest::ProgramScratch() + "/registrations/toolkit";
+        fs::remove_all(m_RegDir);
         fs::create_directories("/etc/quovant");
         qvtest::WriteFile("/etc/quovant/qvcom.conf", "ComRegDir = " + m_RegDir + "\n");
         m_Module = dlopen(QVTOOLKIT_MODULE, RTLD_NOW | RTLD_LOCAL);
@@ -59,7 +62,6 @@ protected:
         return names;
     }
 
-    qvtest::TempDir m_Scratch;
     std::string m_RegDir;
     void* m_Module = nullptr;
 };

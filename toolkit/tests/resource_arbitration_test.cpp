@@ -11,6 +11,7 @@
 #include "qv/QVModule.h"
 #include "qv/QVSmartPtr.h"
 #include "qvtest/process.h"
+#include "qvtest/registrations.h"
 #include "qvtk/IQVResourceHolder.h"
 #include "qvtk/IQVResourceServer.h"
 #include "qvtk/QVToolkitIds.h"
@@ -25,8 +26,10 @@ namespace {
 class Arbitration : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Inside the sandbox /etc is ours.
-        m_RegDir = m_Scratch.Path() + "/registrations";
+        // Inside the sandbox /etc is ours. The directory is the program's
+        // one (see ProgramScratch), found empty.
+        m_RegDir = qvtest::ProgramScratch() + "/registrations";
+        fs::remove_all(m_RegDir);
         fs::create_directories("/etc/quovant");
         qvtest::WriteFile("/etc/quovant/qvcom.conf", "ComRegDir = " + m_RegDir + "\n");
         void* module = dlopen(QVTOOLKIT_MODULE, RTLD_NOW | RTLD_LOCAL);
@@ -45,7 +48,6 @@ protected:
         return locked;
     }
 
-    qvtest::TempDir m_Scratch;
     std::string m_RegDir;
     qv::QVSmartPtr<IQVResourceServer> server;
     qv::QVSmartPtr<IQVResourceHolder> a;

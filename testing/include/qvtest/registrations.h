@@ -14,23 +14,29 @@
 
 namespace qvtest {
 
+// A folder for the whole run of this program, made on the first call. Every
+// copy of the runtime in a process reads the configuration once, on its
+// first use, so a registrations directory that the configuration names
+// must be the same for every case of a program. Removed at exit by the
+// process that made it only: a child forked from a case may end through
+// exit().
+inline const std::string& ProgramScratch() {
+    struct Shared {
+        TempDir* dir = new TempDir;
+        pid_t owner = ::getpid();
+        ~Shared() {
+            if (::getpid() == owner) delete dir;
+        }
+    };
+    static const Shared shared;
+    return shared.dir->Path();
+}
+
+// Each case finds the program's registrations directory empty.
 class RegistrationsSandbox : public ::testing::Test {
 protected:
-    // Every copy of the runtime in this process reads the configuration
-    // once, on its first use, so all cases of a program share one
-    // directory, named the same to each of them; each case finds it empty.
     void SetUp() override {
-        // Only the process that made it removes it: a child forked from a
-        // case may end through exit().
-        struct Shared {
-            TempDir* dir = new TempDir;
-            pid_t owner = ::getpid();
-            ~Shared() {
-                if (::getpid() == owner) delete dir;
-            }
-        };
-        static const Shared shared;
-        reg = shared.dir->Path() + "/reg";
+        reg = ProgramScratch() + "/reg";
         std::filesystem::remove_all(reg);
         std::filesystem::create_directories(reg);
         std::filesystem::create_directories("/etc/quovant");
