@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "qv/QVModule.h"
+#include "qvtest/registrations.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +26,10 @@ void VigilplayRun::SetUp() {
     boards = DefaultBoards();
     work = dir.Path() + "/work";
     video = work + "/video";
-    reg = dir.Path() + "/reg";
+    // The program's one registrations directory (see ProgramScratch): the
+    // module registered in this process reads the configuration once.
+    reg = qvtest::ProgramScratch() + "/reg";
+    fs::remove_all(reg);
     engineJournal = dir.Path() + "/engine.jsonl";
     readerJournal = dir.Path() + "/reader.jsonl";
     fs::create_directories(video);

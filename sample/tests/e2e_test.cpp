@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -110,7 +111,12 @@ TEST_F(E2E, ATakenPortKeepsTheServerFromStarting) {
     addr.sin_family = AF_INET;
     addr.sin_port = htons(8015);
     addr.sin_addr.s_addr = htonl(INADDR_ANY);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    // An earlier case's server may have left connections on the port in
+    // TIME_WAIT; they do not keep a listener off it, and ours is what must
+    // keep the server off.
+    const int on = 1;
+    ASSERT_EQ(setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on), 0);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << std::strerror(errno);
     ASSERT_EQ(listen(fd, 1), 0);
     Start(false);
     auto result = WaitExit(std::chrono::seconds(20));
