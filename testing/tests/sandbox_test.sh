@@ -28,9 +28,9 @@ done
 # What the host has of this family is not seen inside. Such a host is made
 # in a mount namespace of this test's own, over a tmpfs: the real /etc and
 # /lib are never written.
-if [ "$(id -u)" -eq 0 ]; then ns=(--mount); else ns=(--map-root-user --mount); fi
+if [ "$(id -u)" -eq 0 ]; then ns=(--mount) as_user=yes; else ns=(--map-root-user --mount) as_user=no; fi
 unshare "${ns[@]}" -- /bin/bash -euo pipefail -c '
-  sandbox=$1
+  sandbox=$1 as_user=$2
   mount --make-rprivate /
   mount -t tmpfs qvsandbox-probe /mnt
   for d in etc lib; do
@@ -40,12 +40,20 @@ unshare "${ns[@]}" -- /bin/bash -euo pipefail -c '
   mkdir -p /etc/quovant /lib/quovant/QVComRegistrations
   echo "ComRegDir = /lib/quovant/QVComRegistrations" >/etc/quovant/qvcom.conf
   ln -s /usr/lib/kxext/libInstalled.so "/lib/quovant/QVComRegistrations/{00000000-0000-0000-0000-0000000000DD}"
-  "$sandbox" /bin/sh -c "test ! -e /etc/quovant && test ! -e /lib/quovant" ||
+  hidden="test ! -e /etc/quovant && test ! -e /lib/quovant && mkdir -p /etc/quovant && echo x >/etc/quovant/qvcom.conf"
+  "$sandbox" /bin/sh -c "$hidden" ||
     { echo "the sandbox shows the host'"'"'s /etc/quovant or /lib/quovant" >&2; exit 1; }
-  # and the host keeps them.
-  test -f /etc/quovant/qvcom.conf && test -L "/lib/quovant/QVComRegistrations/{00000000-0000-0000-0000-0000000000DD}" ||
-    { echo "the sandbox removed the host'"'"'s /etc/quovant or /lib/quovant" >&2; exit 1; }
-' qvsandbox-probe "$sandbox"
+  # Run by a user, the sandbox meets host folders that are not the user'"'"'s:
+  # here root'"'"'s, as an installed package leaves them.
+  if [ "$as_user" = yes ]; then
+    setpriv --reuid=65534 --regid=65534 --clear-groups "$sandbox" /bin/sh -c "$hidden" ||
+      { echo "run by a user, the sandbox shows the host'"'"'s /etc/quovant or /lib/quovant" >&2; exit 1; }
+  fi
+  # and the host keeps them as they were.
+  test "$(cat /etc/quovant/qvcom.conf)" = "ComRegDir = /lib/quovant/QVComRegistrations" &&
+    test -L "/lib/quovant/QVComRegistrations/{00000000-0000-0000-0000-0000000000DD}" ||
+    { echo "the sandbox changed the host'"'"'s /etc/quovant or /lib/quovant" >&2; exit 1; }
+' qvsandbox-probe "$sandbox" "$as_user"
 
 # The host's /tmp is not seen inside, and what is written to /tmp inside does
 # not reach it, but a tree under /tmp that the sandbox keeps (a clone there,
