@@ -45,8 +45,15 @@ unshare "${ns[@]}" -- /bin/bash -euo pipefail -c '
     { echo "the sandbox shows the host'"'"'s /etc/quovant or /lib/quovant" >&2; exit 1; }
   # Run by a user, the sandbox meets host folders that are not the user'"'"'s:
   # here root'"'"'s, as an installed package leaves them.
+  # That needs a user who may reach the sandbox and make a user namespace;
+  # a clone inside a private folder (mktemp -d) gives no such user.
+  as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  if [ "$as_user" = yes ] && ! { "${as_nobody[@]}" test -x "$sandbox" && "${as_nobody[@]}" unshare --map-root-user true; } 2>/dev/null; then
+    echo "note: no user can reach $sandbox here; the sandbox is checked as root only" >&2
+    as_user=no
+  fi
   if [ "$as_user" = yes ]; then
-    setpriv --reuid=65534 --regid=65534 --clear-groups "$sandbox" /bin/sh -c "$hidden" ||
+    "${as_nobody[@]}" "$sandbox" /bin/sh -c "$hidden" ||
       { echo "run by a user, the sandbox shows the host'"'"'s /etc/quovant or /lib/quovant" >&2; exit 1; }
   fi
   # and the host keeps them as they were.
