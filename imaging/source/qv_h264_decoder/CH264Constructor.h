@@ -3,51 +3,14 @@
 #pragma once
 
 #include <algorithm>
+#include <type_traits>
 
 #include "qv_h264_decoder/IH264Processor.h"
 #include "qv_h264_functions/qv_h264_functions.h"
 
 namespace QuovantSoftware {
 
-// The kernels by sample type.
 namespace construct {
-inline void IntraLuma4x4(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructIntraLuma4x4_H264_8u(p); }
-inline void IntraLuma4x4(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructIntraLuma4x4_H264_16u(p); }
-inline void IntraLuma4x4Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructIntraLuma4x4Scale_H264_8u(p); }
-inline void IntraLuma4x4Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructIntraLuma4x4Scale_H264_16u(p); }
-inline void IntraLuma8x8(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructIntraLuma8x8_H264_8u(p); }
-inline void IntraLuma8x8(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructIntraLuma8x8_H264_16u(p); }
-inline void IntraLuma8x8Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructIntraLuma8x8Scale_H264_8u(p); }
-inline void IntraLuma8x8Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructIntraLuma8x8Scale_H264_16u(p); }
-inline void IntraLuma16x16(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructIntraLuma16x16_H264_8u(p); }
-inline void IntraLuma16x16(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructIntraLuma16x16_H264_16u(p); }
-inline void IntraLuma16x16Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructIntraLuma16x16Scale_H264_8u(p); }
-inline void IntraLuma16x16Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructIntraLuma16x16Scale_H264_16u(p); }
-inline void InterLuma4x4(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructInterLuma4x4_H264_8u(p); }
-inline void InterLuma4x4(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructInterLuma4x4_H264_16u(p); }
-inline void InterChroma420(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* p) { qvConstructInterChroma420_H264_8u(p); }
-inline void InterChroma420(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* p) { qvConstructInterChroma420_H264_16u(p); }
-inline void InterLuma4x4Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructInterLuma4x4Scale_H264_8u(p); }
-inline void InterLuma4x4Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructInterLuma4x4Scale_H264_16u(p); }
-inline void InterLuma8x8(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructInterLuma8x8_H264_8u(p); }
-inline void InterLuma8x8(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructInterLuma8x8_H264_16u(p); }
-inline void InterLuma8x8Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_8U* p) { qvConstructInterLuma8x8Scale_H264_8u(p); }
-inline void InterLuma8x8Scale(const QV_CONSTRUCT_LUMA_BLOCK_H264_16U* p) { qvConstructInterLuma8x8Scale_H264_16u(p); }
-inline void InterChroma420Scale(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* p) { qvConstructInterChroma420Scale_H264_8u(p); }
-inline void InterChroma420Scale(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* p) { qvConstructInterChroma420Scale_H264_16u(p); }
-inline void InterChroma422(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* p) { qvConstructInterChroma422_H264_8u(p); }
-inline void InterChroma422(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* p) { qvConstructInterChroma422_H264_16u(p); }
-inline void InterChroma422Scale(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* p) { qvConstructInterChroma422Scale_H264_8u(p); }
-inline void InterChroma422Scale(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* p) { qvConstructInterChroma422Scale_H264_16u(p); }
-inline void IntraChroma420(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* p) { qvConstructIntraChroma420_H264_8u(p); }
-inline void IntraChroma420(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* p) { qvConstructIntraChroma420_H264_16u(p); }
-inline void IntraChroma420Scale(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* p) { qvConstructIntraChroma420Scale_H264_8u(p); }
-inline void IntraChroma420Scale(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* p) { qvConstructIntraChroma420Scale_H264_16u(p); }
-inline void IntraChroma422(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* p) { qvConstructIntraChroma422_H264_8u(p); }
-inline void IntraChroma422(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* p) { qvConstructIntraChroma422_H264_16u(p); }
-inline void IntraChroma422Scale(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* p) { qvConstructIntraChroma422Scale_H264_8u(p); }
-inline void IntraChroma422Scale(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* p) { qvConstructIntraChroma422Scale_H264_16u(p); }
-
 // Whether a luma 4x4 or 8x8 block's mode finds the samples it reads: left, above and the corner
 // by the block's position (x, y in 4x4 blocks) from the macroblock's mask. Above-right samples
 // are substituted when missing, so no mode needs them.
@@ -96,6 +59,10 @@ public:
     using residual_t = typename datatypes_t::residual_t;
     using luma_record_t = QV_CONSTRUCT_LUMA_BLOCK_H264<data_t, residual_t>;
     using chroma_record_t = QV_CONSTRUCT_CHROMA_BLOCK_H264<data_t, residual_t>;
+    // The construction sequences of the sample type, flat and with the scaling matrices.
+    using construct_t = TH264Construct<data_t, eH264Scaling::Flat>;
+    using construct_scale_t = TH264Construct<data_t, eH264Scaling::Matrix>;
+    static_assert(std::is_same_v<luma_record_t, typename construct_t::luma_t>);
     static constexpr bool wide = sizeof(data_t) > 1;
 
     // The neighbours intra prediction may read (with constrained_intra_pred_flag, intra ones only).
@@ -201,16 +168,16 @@ public:
 
     void ConstructLumaIntra16x16(uint32_t mask) {
         const luma_record_t r = LumaRecord(mask);
-        construct::IntraLuma16x16(&r);
+        construct_t::IntraLuma16x16(&r);
     }
     void ConstructLumaIntra4x4(uint32_t mask) {
         const luma_record_t r = LumaRecord(mask);
-        construct::IntraLuma4x4(&r);
+        construct_t::IntraLuma4x4(&r);
     }
     void ConstructChroma420Intra(uint32_t mask) const {
         const uint32_t qp[2] = {MainChromaQp(), MainChromaQp()};
         const chroma_record_t r = ChromaRecord(mask, qp);
-        construct::IntraChroma420(&r);
+        construct_t::IntraChroma420(&r);
     }
 
     // I_NxN with the 4x4 transform.
@@ -250,12 +217,12 @@ public:
     }
     void ConstructLumaInter4x4() {
         const luma_record_t r = LumaRecord(0);
-        construct::InterLuma4x4(&r);
+        construct_t::InterLuma4x4(&r);
     }
     void ConstructChroma420Inter() {
         const uint32_t qp[2] = {MainChromaQp(), MainChromaQp()};
         const chroma_record_t r = ChromaRecord(0, qp);
-        construct::InterChroma420(&r);
+        construct_t::InterChroma420(&r);
     }
     void ConstructChromaInter() { ConstructChroma420Inter(); }
 };

@@ -24,6 +24,8 @@ class CH264ConstructorHigh : public CH264Constructor<High, pic_structure, dataty
 
 public:
     using typename base_t::chroma_record_t;
+    using typename base_t::construct_scale_t;
+    using typename base_t::construct_t;
     using typename base_t::luma_record_t;
 
     void ChromaQps(uint32_t (&qp)[2]) const {
@@ -48,28 +50,28 @@ public:
     void ConstructLumaIntra16x16Scale(uint32_t mask) {
         luma_record_t r = this->LumaRecord(mask);
         r.pScaleMatrix = Matrix4x4(Qv_4x4_Intra_Y, r.Qp);
-        construct::IntraLuma16x16Scale(&r);
+        construct_scale_t::IntraLuma16x16(&r);
     }
     void ConstructLumaIntra4x4Scale(uint32_t mask) {
         luma_record_t r = this->LumaRecord(mask);
         r.pScaleMatrix = Matrix4x4(Qv_4x4_Intra_Y, r.Qp);
-        construct::IntraLuma4x4Scale(&r);
+        construct_scale_t::IntraLuma4x4(&r);
     }
     void ConstructLumaIntra8x8(uint32_t mask) {
         const luma_record_t r = this->LumaRecord(mask);
-        construct::IntraLuma8x8(&r);
+        construct_t::IntraLuma8x8(&r);
     }
     void ConstructLumaIntra8x8Scale(uint32_t mask) {
         luma_record_t r = this->LumaRecord(mask);
         r.pScaleMatrix = Matrix8x8(Qv_8x8_Intra_Y, r.Qp);
-        construct::IntraLuma8x8Scale(&r);
+        construct_scale_t::IntraLuma8x8(&r);
     }
 
     void ConstructChroma420Intra(uint32_t mask) const {
         uint32_t qp[2];
         ChromaQps(qp);
         const chroma_record_t r = this->ChromaRecord(mask, qp);
-        construct::IntraChroma420(&r);
+        construct_t::IntraChroma420(&r);
     }
     void ConstructChroma420IntraScale(uint32_t mask) const {
         uint32_t qp[2];
@@ -77,13 +79,13 @@ public:
         chroma_record_t r = this->ChromaRecord(mask, qp);
         r.pScaleMatrix[0] = Matrix4x4(Qv_4x4_Intra_Cb, qp[0]);
         r.pScaleMatrix[1] = Matrix4x4(Qv_4x4_Intra_Cr, qp[1]);
-        construct::IntraChroma420Scale(&r);
+        construct_scale_t::IntraChroma420(&r);
     }
     void ConstructChroma422Intra(uint32_t mask) const {
         uint32_t qp[2];
         ChromaQps(qp);
         const chroma_record_t r = this->ChromaRecord(mask, qp);
-        construct::IntraChroma422(&r);
+        construct_t::IntraChroma422(&r);
     }
     // The 4:2:2 chroma DC is scaled at QP'C + 3.
     void ConstructChroma422IntraScale(uint32_t mask) const {
@@ -94,7 +96,7 @@ public:
         r.pScaleMatrix[1] = Matrix4x4(Qv_4x4_Intra_Cr, qp[1]);
         r.pScaleMatrixDC[0] = Matrix4x4(Qv_4x4_Intra_Cb, qp[0] + 3);
         r.pScaleMatrixDC[1] = Matrix4x4(Qv_4x4_Intra_Cr, qp[1] + 3);
-        construct::IntraChroma422Scale(&r);
+        construct_scale_t::IntraChroma422(&r);
     }
     void ConstructChromaIntra(uint32_t mask) const {
         if constexpr (chroma_format == Chroma422) {
@@ -177,16 +179,16 @@ public:
     void ConstructLumaInter4x4Scale() {
         luma_record_t r = this->LumaRecord(0);
         r.pScaleMatrix = Matrix4x4(Qv_4x4_Inter_Y, r.Qp);
-        construct::InterLuma4x4Scale(&r);
+        construct_scale_t::InterLuma4x4(&r);
     }
     void ConstructLumaInter8x8() {
         const luma_record_t r = this->LumaRecord(0);
-        construct::InterLuma8x8(&r);
+        construct_t::InterLuma8x8(&r);
     }
     void ConstructLumaInter8x8Scale() {
         luma_record_t r = this->LumaRecord(0);
         r.pScaleMatrix = Matrix8x8(Qv_8x8_Inter_Y, r.Qp);
-        construct::InterLuma8x8Scale(&r);
+        construct_scale_t::InterLuma8x8(&r);
     }
 
     void ConstructChromaInter() {
@@ -206,7 +208,7 @@ public:
         uint32_t qp[2];
         ChromaQps(qp);
         const chroma_record_t r = this->ChromaRecord(0, qp);
-        construct::InterChroma420(&r);
+        construct_t::InterChroma420(&r);
     }
     void ConstructChroma420InterScale() {
         uint32_t qp[2];
@@ -214,13 +216,13 @@ public:
         chroma_record_t r = this->ChromaRecord(0, qp);
         r.pScaleMatrix[0] = Matrix4x4(Qv_4x4_Inter_Cb, qp[0]);
         r.pScaleMatrix[1] = Matrix4x4(Qv_4x4_Inter_Cr, qp[1]);
-        construct::InterChroma420Scale(&r);
+        construct_scale_t::InterChroma420(&r);
     }
     void ConstructChroma422Inter() {
         uint32_t qp[2];
         ChromaQps(qp);
         const chroma_record_t r = this->ChromaRecord(0, qp);
-        construct::InterChroma422(&r);
+        construct_t::InterChroma422(&r);
     }
     // As in intra macroblocks, the 4:2:2 chroma DC is scaled at QP'C + 3.
     void ConstructChroma422InterScale() {
@@ -231,7 +233,7 @@ public:
         r.pScaleMatrix[1] = Matrix4x4(Qv_4x4_Inter_Cr, qp[1]);
         r.pScaleMatrixDC[0] = Matrix4x4(Qv_4x4_Inter_Cb, qp[0] + 3);
         r.pScaleMatrixDC[1] = Matrix4x4(Qv_4x4_Inter_Cr, qp[1] + 3);
-        construct::InterChroma422Scale(&r);
+        construct_scale_t::InterChroma422(&r);
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "qv_basic/qv_basic_types.h"
 #include "qv_h264_functions/qv_h264_records.h"
@@ -136,6 +137,36 @@ void qvConstructInterChroma422_H264_8u(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* 
 void qvConstructInterChroma422_H264_16u(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* pParams);
 void qvConstructInterChroma422Scale_H264_8u(const QV_CONSTRUCT_CHROMA_BLOCK_H264_8U* pParams);
 void qvConstructInterChroma422Scale_H264_16u(const QV_CONSTRUCT_CHROMA_BLOCK_H264_16U* pParams);
+
+// Whether a variant dequantises with the flat default weights or with the caller's level-scale
+// matrices (the Scale entry points).
+enum class eH264Scaling { Flat, Matrix };
+
+namespace QuovantSoftware {
+
+// The construction sequences by sample type (8u or 16u) and scaling: C++ callers that hold the
+// sample type as a type reach the sequences here, and the C entry points above are thin entries
+// over the same members. Each member calls the families' own pointers and outer tables. Defined
+// and instantiated for the four variants in qv_h264_functions.
+template <class data_t, eH264Scaling scaling>
+struct TH264Construct {
+    static_assert(sizeof(data_t) == 1 || sizeof(data_t) == 2);
+    using residual_t = std::conditional_t<sizeof(data_t) == 1, int16_t, int32_t>;
+    using luma_t = QV_CONSTRUCT_LUMA_BLOCK_H264<data_t, residual_t>;
+    using chroma_t = QV_CONSTRUCT_CHROMA_BLOCK_H264<data_t, residual_t>;
+
+    static void IntraLuma4x4(const luma_t* pParams);
+    static void InterLuma4x4(const luma_t* pParams);
+    static void IntraLuma8x8(const luma_t* pParams);
+    static void InterLuma8x8(const luma_t* pParams);
+    static void IntraLuma16x16(const luma_t* pParams);
+    static void IntraChroma420(const chroma_t* pParams);
+    static void InterChroma420(const chroma_t* pParams);
+    static void IntraChroma422(const chroma_t* pParams);
+    static void InterChroma422(const chroma_t* pParams);
+};
+
+} // namespace QuovantSoftware
 
 // ---------------------------------------------------------------------------------------------
 // Inter prediction

@@ -1,5 +1,6 @@
 // The inverse-transform ladders, and the outer tables that the chroma DC
-// and pair entry points index by their coded-block pattern.
+// and pair entry points index by their coded-block pattern: the pair tables
+// by eH264BlockPair, the chroma DC tables by eH264ChromaDC.
 //
 // The outer tables are plain arrays: each slot's selector names its table as
 // a template argument, and clang accepts the address of an array's first
@@ -389,159 +390,159 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_inverse_quant_transform_chroma_420_dc_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[2] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_chroma_420_dc_no_block_h264_16s_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_chroma_420_dc_block_h264_16s_namespace::impl, table, 1>},
+inline constinit slot_t table[H264_CHROMA_DC_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_chroma_420_dc_no_block_h264_16s_namespace::impl, table, H264_CHROMA_DC_NONE>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_chroma_420_dc_block_h264_16s_namespace::impl, table, H264_CHROMA_DC_CODED>},
 };
 }
 
 namespace qv_inverse_quant_transform_chroma_420_dc_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[2] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_chroma_420_dc_no_block_h264_32s_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_chroma_420_dc_block_h264_32s_namespace::impl, table, 1>},
+inline constinit slot_t table[H264_CHROMA_DC_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_chroma_420_dc_no_block_h264_32s_namespace::impl, table, H264_CHROMA_DC_NONE>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_chroma_420_dc_block_h264_32s_namespace::impl, table, H264_CHROMA_DC_CODED>},
 };
 }
 
 namespace qv_inverse_scale_transform_chroma_420_dc_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[2] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_chroma_420_dc_no_block_h264_16s_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_chroma_420_dc_block_h264_16s_namespace::impl, table, 1>},
+inline constinit slot_t table[H264_CHROMA_DC_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_chroma_420_dc_no_block_h264_16s_namespace::impl, table, H264_CHROMA_DC_NONE>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_chroma_420_dc_block_h264_16s_namespace::impl, table, H264_CHROMA_DC_CODED>},
 };
 }
 
 namespace qv_inverse_scale_transform_chroma_420_dc_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[2] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_chroma_420_dc_no_block_h264_32s_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_chroma_420_dc_block_h264_32s_namespace::impl, table, 1>},
+inline constinit slot_t table[H264_CHROMA_DC_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_chroma_420_dc_no_block_h264_32s_namespace::impl, table, H264_CHROMA_DC_NONE>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_chroma_420_dc_block_h264_32s_namespace::impl, table, H264_CHROMA_DC_CODED>},
 };
 }
 
 namespace qv_inverse_quant_transform_chroma_422_dc_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[2] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_chroma_422_dc_no_block_h264_16s_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_chroma_422_dc_block_h264_16s_namespace::impl, table, 1>},
+inline constinit slot_t table[H264_CHROMA_DC_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_chroma_422_dc_no_block_h264_16s_namespace::impl, table, H264_CHROMA_DC_NONE>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_chroma_422_dc_block_h264_16s_namespace::impl, table, H264_CHROMA_DC_CODED>},
 };
 }
 
 namespace qv_inverse_quant_transform_chroma_422_dc_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[2] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_chroma_422_dc_no_block_h264_32s_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_chroma_422_dc_block_h264_32s_namespace::impl, table, 1>},
+inline constinit slot_t table[H264_CHROMA_DC_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_chroma_422_dc_no_block_h264_32s_namespace::impl, table, H264_CHROMA_DC_NONE>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_chroma_422_dc_block_h264_32s_namespace::impl, table, H264_CHROMA_DC_CODED>},
 };
 }
 
 namespace qv_inverse_scale_transform_chroma_422_dc_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[2] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_chroma_422_dc_no_block_h264_16s_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_chroma_422_dc_block_h264_16s_namespace::impl, table, 1>},
+inline constinit slot_t table[H264_CHROMA_DC_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_chroma_422_dc_no_block_h264_16s_namespace::impl, table, H264_CHROMA_DC_NONE>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_chroma_422_dc_block_h264_16s_namespace::impl, table, H264_CHROMA_DC_CODED>},
 };
 }
 
 namespace qv_inverse_scale_transform_chroma_422_dc_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[2] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_chroma_422_dc_no_block_h264_32s_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_chroma_422_dc_block_h264_32s_namespace::impl, table, 1>},
+inline constinit slot_t table[H264_CHROMA_DC_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_chroma_422_dc_no_block_h264_32s_namespace::impl, table, H264_CHROMA_DC_NONE>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_chroma_422_dc_block_h264_32s_namespace::impl, table, H264_CHROMA_DC_CODED>},
 };
 }
 
 namespace qv_inverse_quant_transform_add_intra_4x4_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[4] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_namespace::impl, table, 1>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_namespace::impl, table, 2>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_namespace::impl, table, 3>},
+inline constinit slot_t table[H264_PAIR_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_namespace::impl, table, H264_PAIR_NONE>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_namespace::impl, table, H264_PAIR_LEFT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_namespace::impl, table, H264_PAIR_RIGHT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_namespace::impl, table, H264_PAIR_BOTH>},
 };
 }
 
 namespace qv_inverse_quant_transform_add_intra_4x4_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[4] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_namespace::impl, table, 1>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_namespace::impl, table, 2>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_namespace::impl, table, 3>},
+inline constinit slot_t table[H264_PAIR_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_namespace::impl, table, H264_PAIR_NONE>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_namespace::impl, table, H264_PAIR_LEFT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_namespace::impl, table, H264_PAIR_RIGHT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_namespace::impl, table, H264_PAIR_BOTH>},
 };
 }
 
 namespace qv_inverse_scale_transform_add_intra_4x4_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[4] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_namespace::impl, table, 1>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_namespace::impl, table, 2>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_namespace::impl, table, 3>},
+inline constinit slot_t table[H264_PAIR_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_namespace::impl, table, H264_PAIR_NONE>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_namespace::impl, table, H264_PAIR_LEFT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_namespace::impl, table, H264_PAIR_RIGHT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_namespace::impl, table, H264_PAIR_BOTH>},
 };
 }
 
 namespace qv_inverse_scale_transform_add_intra_4x4_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[4] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_namespace::impl, table, 1>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_namespace::impl, table, 2>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s_namespace::impl, table, 3>},
+inline constinit slot_t table[H264_PAIR_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_namespace::impl, table, H264_PAIR_NONE>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_namespace::impl, table, H264_PAIR_LEFT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_namespace::impl, table, H264_PAIR_RIGHT>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s_namespace::impl, table, H264_PAIR_BOTH>},
 };
 }
 
 namespace qv_inverse_quant_transform_add_inter_4x4_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[4] = {
-    slot_t{&qvNothingToDo<QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_block_4x4_h264_16s_namespace::impl, table, 1>},
-    slot_t{&qvInverseQuantTransformAddInterRightBlock4x4_h264_16s},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_namespace::impl, table, 3>},
+inline constinit slot_t table[H264_PAIR_NUM] = {
+    /* H264_PAIR_NONE */ slot_t{&qvNothingToDo<QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_block_4x4_h264_16s_namespace::impl, table, H264_PAIR_LEFT>},
+    /* H264_PAIR_RIGHT */ slot_t{&qvInverseQuantTransformAddInterRightBlock4x4_h264_16s},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_namespace::impl, table, H264_PAIR_BOTH>},
 };
 }
 
 namespace qv_inverse_quant_transform_add_inter_4x4_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[4] = {
-    slot_t{&qvNothingToDo<QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_block_4x4_h264_32s_namespace::impl, table, 1>},
-    slot_t{&qvInverseQuantTransformAddInterRightBlock4x4_h264_32s},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_namespace::impl, table, 3>},
+inline constinit slot_t table[H264_PAIR_NUM] = {
+    /* H264_PAIR_NONE */ slot_t{&qvNothingToDo<QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_block_4x4_h264_32s_namespace::impl, table, H264_PAIR_LEFT>},
+    /* H264_PAIR_RIGHT */ slot_t{&qvInverseQuantTransformAddInterRightBlock4x4_h264_32s},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_namespace::impl, table, H264_PAIR_BOTH>},
 };
 }
 
 namespace qv_inverse_scale_transform_add_inter_4x4_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[4] = {
-    slot_t{&qvNothingToDo<QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_block_4x4_h264_16s_namespace::impl, table, 1>},
-    slot_t{&qvInverseScaleTransformAddInterRightBlock4x4_h264_16s},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_namespace::impl, table, 3>},
+inline constinit slot_t table[H264_PAIR_NUM] = {
+    /* H264_PAIR_NONE */ slot_t{&qvNothingToDo<QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_block_4x4_h264_16s_namespace::impl, table, H264_PAIR_LEFT>},
+    /* H264_PAIR_RIGHT */ slot_t{&qvInverseScaleTransformAddInterRightBlock4x4_h264_16s},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_namespace::impl, table, H264_PAIR_BOTH>},
 };
 }
 
 namespace qv_inverse_scale_transform_add_inter_4x4_h264_32s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[4] = {
-    slot_t{&qvNothingToDo<QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_block_4x4_h264_32s_namespace::impl, table, 1>},
-    slot_t{&qvInverseScaleTransformAddInterRightBlock4x4_h264_32s},
-    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_namespace::impl, table, 3>},
+inline constinit slot_t table[H264_PAIR_NUM] = {
+    /* H264_PAIR_NONE */ slot_t{&qvNothingToDo<QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_block_4x4_h264_32s_namespace::impl, table, H264_PAIR_LEFT>},
+    /* H264_PAIR_RIGHT */ slot_t{&qvInverseScaleTransformAddInterRightBlock4x4_h264_32s},
+    slot_t{QuovantSoftware::init_pointer_of<qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_namespace::impl, table, H264_PAIR_BOTH>},
 };
 }

@@ -1,7 +1,8 @@
 // The parameter records of the H.264 reconstruction rows: neighbour flags,
-// intra modes, and the records of intra prediction, inverse transforms and
-// inter prediction. Plain types only, so that rows and entry points
-// (qv_h264_functions.h) both take them from here.
+// intra modes, the records of intra prediction, inverse transforms and
+// inter prediction, and the names of the outer tables' slots. Plain types
+// only, so that rows, families and entry points (qv_h264_functions.h) all
+// take them from here.
 #pragma once
 
 #include <cstddef>
@@ -91,6 +92,25 @@ struct QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264 {
 };
 using QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S = QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264<uint8_t, int16_t>;
 using QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S = QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264<uint16_t, int32_t>;
+
+// The slots of the pair tables behind the AddIntraBlocks4x4 and AddInterBlocks4x4 entry points:
+// the coded bits of two horizontally adjacent 4x4 blocks, the left block's in bit 0. Their cbp
+// argument is one of these.
+enum eH264BlockPair : uint32_t {
+    H264_PAIR_NONE = 0,
+    H264_PAIR_LEFT = 1,
+    H264_PAIR_RIGHT = 2,
+    H264_PAIR_BOTH = 3,
+    H264_PAIR_NUM = 4,
+};
+
+// The slots of the tables behind the Chroma420DCBlock and Chroma422DCBlock entry points: bit 0
+// of the plane's chromaCBP, its DC block absent (zero DC values) or coded.
+enum eH264ChromaDC : uint32_t {
+    H264_CHROMA_DC_NONE = 0,
+    H264_CHROMA_DC_CODED = 1,
+    H264_CHROMA_DC_NUM = 2,
+};
 
 // Field offsets are fixed: SIMD rows read the records by offset.
 static_assert(offsetof(QV_PREDICT_INTRA_LUMA_H264_8U, planeStride) == 8 && offsetof(QV_PREDICT_INTRA_LUMA_H264_8U, bitDepth) == 24);

@@ -1,110 +1,118 @@
-// The straight-line construction sequences, written once over the four
-// variants (8u or 16u, flat or matrix dequantisation). Each variant names
-// the prediction and transform entry points it calls.
+// The straight-line construction sequences: the members of TH264Construct,
+// written once over the sample type and the scaling. A variant's families
+// come from two small maps: intra prediction by sample type, the transforms
+// by sample type and scaling. Each kind's file instantiates its members.
 #pragma once
 
 #include "qv_h264_functions/qv_h264_functions.h"
+#include "qv_h264_functions/qv_h264_intra_prediction_families.h"
+#include "qv_h264_functions/qv_h264_inverse_transform_families.h"
 
 #include <cstddef>
 #include <utility>
 
 namespace qv_h264_construct_detail {
 
-struct Construct8U {
-    using luma_t = QV_CONSTRUCT_LUMA_BLOCK_H264_8U;
-    using chroma_t = QV_CONSTRUCT_CHROMA_BLOCK_H264_8U;
-    using predict_luma_t = QV_PREDICT_INTRA_LUMA_H264_8U;
-    using predict_chroma_t = QV_PREDICT_INTRA_CHROMA_H264_8U;
-    using add_t = QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S;
-    using dc_t = QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S;
-    using residual_t = int16_t;
-    static constexpr bool kScale = false;
-    static constexpr bool kHighDepth = false;
-    static void predict4x4(const predict_luma_t* p) { qvPredictIntraLuma4x4_H264_8u(p); }
-    static void predict8x8(const predict_luma_t* p) { qvPredictIntraLuma8x8_H264_8u(p); }
-    static void predict16x16(const predict_luma_t* p) { qvPredictIntraLuma16x16_H264_8u(p); }
-    static void predictChroma420(const predict_chroma_t* p) { qvPredictIntraChroma420_H264_8u(p); }
-    static void predictChroma422(const predict_chroma_t* p) { qvPredictIntraChroma422_H264_8u(p); }
-    static void lumaDC(dc_t* p) { qvInverseQuantTransformLumaDCBlock_H264_16s(p); }
-    static void chroma420DC(uint32_t cbp, dc_t* p) { qvInverseQuantTransformChroma420DCBlock_H264_16s(cbp, p); }
-    static void chroma422DC(uint32_t cbp, dc_t* p) { qvInverseQuantTransformChroma422DCBlock_H264_16s(cbp, p); }
-    static void add4x4(add_t* p) { qvInverseQuantTransformAddBlock4x4_H264_16s(p); }
-    static void addIntraPair(uint32_t cbp, add_t* p, const residual_t* dc) { qvInverseQuantTransformAddIntraBlocks4x4_H264_16s(cbp, p, dc); }
-    static void addInterPair(uint32_t cbp, add_t* p) { qvInverseQuantTransformAddInterBlocks4x4_H264_16s(cbp, p); }
-    static void add8x8(add_t* p) { qvInverseQuantTransformAddBlock8x8_H264_16s(p); }
+// The intra prediction tables, indexed by the record's mode.
+template <class data_t>
+struct prediction_families;
+
+template <>
+struct prediction_families<uint8_t> {
+    static constexpr auto& luma4x4 = qv_predict_intra_luma_4x4_h264_8u_namespace::table;
+    static constexpr auto& luma8x8 = qv_predict_intra_luma_8x8_h264_8u_namespace::table;
+    static constexpr auto& luma16x16 = qv_predict_intra_luma_16x16_h264_8u_namespace::table;
+    static constexpr auto& chroma420 = qv_predict_intra_chroma_420_h264_8u_namespace::table;
+    static constexpr auto& chroma422 = qv_predict_intra_chroma_422_h264_8u_namespace::table;
 };
 
-struct ConstructScale8U {
-    using luma_t = QV_CONSTRUCT_LUMA_BLOCK_H264_8U;
-    using chroma_t = QV_CONSTRUCT_CHROMA_BLOCK_H264_8U;
-    using predict_luma_t = QV_PREDICT_INTRA_LUMA_H264_8U;
-    using predict_chroma_t = QV_PREDICT_INTRA_CHROMA_H264_8U;
-    using add_t = QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S;
-    using dc_t = QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S;
-    using residual_t = int16_t;
-    static constexpr bool kScale = true;
-    static constexpr bool kHighDepth = false;
-    static void predict4x4(const predict_luma_t* p) { qvPredictIntraLuma4x4_H264_8u(p); }
-    static void predict8x8(const predict_luma_t* p) { qvPredictIntraLuma8x8_H264_8u(p); }
-    static void predict16x16(const predict_luma_t* p) { qvPredictIntraLuma16x16_H264_8u(p); }
-    static void predictChroma420(const predict_chroma_t* p) { qvPredictIntraChroma420_H264_8u(p); }
-    static void predictChroma422(const predict_chroma_t* p) { qvPredictIntraChroma422_H264_8u(p); }
-    static void lumaDC(dc_t* p) { qvInverseScaleTransformLumaDCBlock_H264_16s(p); }
-    static void chroma420DC(uint32_t cbp, dc_t* p) { qvInverseScaleTransformChroma420DCBlock_H264_16s(cbp, p); }
-    static void chroma422DC(uint32_t cbp, dc_t* p) { qvInverseScaleTransformChroma422DCBlock_H264_16s(cbp, p); }
-    static void add4x4(add_t* p) { qvInverseScaleTransformAddBlock4x4_H264_16s(p); }
-    static void addIntraPair(uint32_t cbp, add_t* p, const residual_t* dc) { qvInverseScaleTransformAddIntraBlocks4x4_H264_16s(cbp, p, dc); }
-    static void addInterPair(uint32_t cbp, add_t* p) { qvInverseScaleTransformAddInterBlocks4x4_H264_16s(cbp, p); }
-    static void add8x8(add_t* p) { qvInverseScaleTransformAddBlock8x8_H264_16s(p); }
+template <>
+struct prediction_families<uint16_t> {
+    static constexpr auto& luma4x4 = qv_predict_intra_luma_4x4_h264_16u_namespace::table;
+    static constexpr auto& luma8x8 = qv_predict_intra_luma_8x8_h264_16u_namespace::table;
+    static constexpr auto& luma16x16 = qv_predict_intra_luma_16x16_h264_16u_namespace::table;
+    static constexpr auto& chroma420 = qv_predict_intra_chroma_420_h264_16u_namespace::table;
+    static constexpr auto& chroma422 = qv_predict_intra_chroma_422_h264_16u_namespace::table;
 };
 
-struct Construct16U {
-    using luma_t = QV_CONSTRUCT_LUMA_BLOCK_H264_16U;
-    using chroma_t = QV_CONSTRUCT_CHROMA_BLOCK_H264_16U;
-    using predict_luma_t = QV_PREDICT_INTRA_LUMA_H264_16U;
-    using predict_chroma_t = QV_PREDICT_INTRA_CHROMA_H264_16U;
-    using add_t = QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S;
-    using dc_t = QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S;
-    using residual_t = int32_t;
-    static constexpr bool kScale = false;
-    static constexpr bool kHighDepth = true;
-    static void predict4x4(const predict_luma_t* p) { qvPredictIntraLuma4x4_H264_16u(p); }
-    static void predict8x8(const predict_luma_t* p) { qvPredictIntraLuma8x8_H264_16u(p); }
-    static void predict16x16(const predict_luma_t* p) { qvPredictIntraLuma16x16_H264_16u(p); }
-    static void predictChroma420(const predict_chroma_t* p) { qvPredictIntraChroma420_H264_16u(p); }
-    static void predictChroma422(const predict_chroma_t* p) { qvPredictIntraChroma422_H264_16u(p); }
-    static void lumaDC(dc_t* p) { qvInverseQuantTransformLumaDCBlock_H264_32s(p); }
-    static void chroma420DC(uint32_t cbp, dc_t* p) { qvInverseQuantTransformChroma420DCBlock_H264_32s(cbp, p); }
-    static void chroma422DC(uint32_t cbp, dc_t* p) { qvInverseQuantTransformChroma422DCBlock_H264_32s(cbp, p); }
-    static void add4x4(add_t* p) { qvInverseQuantTransformAddBlock4x4_H264_32s(p); }
-    static void addIntraPair(uint32_t cbp, add_t* p, const residual_t* dc) { qvInverseQuantTransformAddIntraBlocks4x4_H264_32s(cbp, p, dc); }
-    static void addInterPair(uint32_t cbp, add_t* p) { qvInverseQuantTransformAddInterBlocks4x4_H264_32s(cbp, p); }
-    static void add8x8(add_t* p) { qvInverseQuantTransformAddBlock8x8_H264_32s(p); }
+// The transforms: single blocks through their family's own pointer, pairs
+// through the tables indexed by eH264BlockPair, chroma DC through the tables
+// indexed by eH264ChromaDC.
+template <class data_t, eH264Scaling scaling>
+struct transform_families;
+
+template <>
+struct transform_families<uint8_t, eH264Scaling::Flat> {
+    static constexpr auto& lumaDC = qv_inverse_quant_transform_luma_dc_block_h264_16s_namespace::impl::p;
+    static constexpr auto& add4x4 = qv_inverse_quant_transform_add_block_4x4_h264_16s_namespace::impl::p;
+    static constexpr auto& add8x8 = qv_inverse_quant_transform_add_block_8x8_h264_16s_namespace::impl::p;
+    static constexpr auto& intraPairs = qv_inverse_quant_transform_add_intra_4x4_h264_16s_namespace::table;
+    static constexpr auto& interPairs = qv_inverse_quant_transform_add_inter_4x4_h264_16s_namespace::table;
+    static constexpr auto& chroma420DC = qv_inverse_quant_transform_chroma_420_dc_h264_16s_namespace::table;
+    static constexpr auto& chroma422DC = qv_inverse_quant_transform_chroma_422_dc_h264_16s_namespace::table;
 };
 
-struct ConstructScale16U {
-    using luma_t = QV_CONSTRUCT_LUMA_BLOCK_H264_16U;
-    using chroma_t = QV_CONSTRUCT_CHROMA_BLOCK_H264_16U;
-    using predict_luma_t = QV_PREDICT_INTRA_LUMA_H264_16U;
-    using predict_chroma_t = QV_PREDICT_INTRA_CHROMA_H264_16U;
-    using add_t = QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S;
-    using dc_t = QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S;
-    using residual_t = int32_t;
-    static constexpr bool kScale = true;
-    static constexpr bool kHighDepth = true;
-    static void predict4x4(const predict_luma_t* p) { qvPredictIntraLuma4x4_H264_16u(p); }
-    static void predict8x8(const predict_luma_t* p) { qvPredictIntraLuma8x8_H264_16u(p); }
-    static void predict16x16(const predict_luma_t* p) { qvPredictIntraLuma16x16_H264_16u(p); }
-    static void predictChroma420(const predict_chroma_t* p) { qvPredictIntraChroma420_H264_16u(p); }
-    static void predictChroma422(const predict_chroma_t* p) { qvPredictIntraChroma422_H264_16u(p); }
-    static void lumaDC(dc_t* p) { qvInverseScaleTransformLumaDCBlock_H264_32s(p); }
-    static void chroma420DC(uint32_t cbp, dc_t* p) { qvInverseScaleTransformChroma420DCBlock_H264_32s(cbp, p); }
-    static void chroma422DC(uint32_t cbp, dc_t* p) { qvInverseScaleTransformChroma422DCBlock_H264_32s(cbp, p); }
-    static void add4x4(add_t* p) { qvInverseScaleTransformAddBlock4x4_H264_32s(p); }
-    static void addIntraPair(uint32_t cbp, add_t* p, const residual_t* dc) { qvInverseScaleTransformAddIntraBlocks4x4_H264_32s(cbp, p, dc); }
-    static void addInterPair(uint32_t cbp, add_t* p) { qvInverseScaleTransformAddInterBlocks4x4_H264_32s(cbp, p); }
-    static void add8x8(add_t* p) { qvInverseScaleTransformAddBlock8x8_H264_32s(p); }
+template <>
+struct transform_families<uint8_t, eH264Scaling::Matrix> {
+    static constexpr auto& lumaDC = qv_inverse_scale_transform_luma_dc_block_h264_16s_namespace::impl::p;
+    static constexpr auto& add4x4 = qv_inverse_scale_transform_add_block_4x4_h264_16s_namespace::impl::p;
+    static constexpr auto& add8x8 = qv_inverse_scale_transform_add_block_8x8_h264_16s_namespace::impl::p;
+    static constexpr auto& intraPairs = qv_inverse_scale_transform_add_intra_4x4_h264_16s_namespace::table;
+    static constexpr auto& interPairs = qv_inverse_scale_transform_add_inter_4x4_h264_16s_namespace::table;
+    static constexpr auto& chroma420DC = qv_inverse_scale_transform_chroma_420_dc_h264_16s_namespace::table;
+    static constexpr auto& chroma422DC = qv_inverse_scale_transform_chroma_422_dc_h264_16s_namespace::table;
 };
+
+template <>
+struct transform_families<uint16_t, eH264Scaling::Flat> {
+    static constexpr auto& lumaDC = qv_inverse_quant_transform_luma_dc_block_h264_32s_namespace::impl::p;
+    static constexpr auto& add4x4 = qv_inverse_quant_transform_add_block_4x4_h264_32s_namespace::impl::p;
+    static constexpr auto& add8x8 = qv_inverse_quant_transform_add_block_8x8_h264_32s_namespace::impl::p;
+    static constexpr auto& intraPairs = qv_inverse_quant_transform_add_intra_4x4_h264_32s_namespace::table;
+    static constexpr auto& interPairs = qv_inverse_quant_transform_add_inter_4x4_h264_32s_namespace::table;
+    static constexpr auto& chroma420DC = qv_inverse_quant_transform_chroma_420_dc_h264_32s_namespace::table;
+    static constexpr auto& chroma422DC = qv_inverse_quant_transform_chroma_422_dc_h264_32s_namespace::table;
+};
+
+template <>
+struct transform_families<uint16_t, eH264Scaling::Matrix> {
+    static constexpr auto& lumaDC = qv_inverse_scale_transform_luma_dc_block_h264_32s_namespace::impl::p;
+    static constexpr auto& add4x4 = qv_inverse_scale_transform_add_block_4x4_h264_32s_namespace::impl::p;
+    static constexpr auto& add8x8 = qv_inverse_scale_transform_add_block_8x8_h264_32s_namespace::impl::p;
+    static constexpr auto& intraPairs = qv_inverse_scale_transform_add_intra_4x4_h264_32s_namespace::table;
+    static constexpr auto& interPairs = qv_inverse_scale_transform_add_inter_4x4_h264_32s_namespace::table;
+    static constexpr auto& chroma420DC = qv_inverse_scale_transform_chroma_420_dc_h264_32s_namespace::table;
+    static constexpr auto& chroma422DC = qv_inverse_scale_transform_chroma_422_dc_h264_32s_namespace::table;
+};
+
+// What the sequences below take from a variant: its record and argument
+// types, its families, and the two record fields that differ by variant.
+template <class data_t, eH264Scaling scaling>
+struct variant {
+    using construct_t = QuovantSoftware::TH264Construct<data_t, scaling>;
+    using luma_t = typename construct_t::luma_t;
+    using chroma_t = typename construct_t::chroma_t;
+    using residual_t = typename construct_t::residual_t;
+    using predict_luma_t = QV_PREDICT_INTRA_LUMA_H264<data_t>;
+    using predict_chroma_t = QV_PREDICT_INTRA_CHROMA_H264<data_t>;
+    using add_t = QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264<data_t, residual_t>;
+    using dc_t = QV_INVERSE_TRANSFORM_PARAMETERS_H264<residual_t>;
+    using predict = prediction_families<data_t>;
+    using transform = transform_families<data_t, scaling>;
+    static constexpr bool kScale = scaling == eH264Scaling::Matrix;
+    static constexpr bool kHighDepth = sizeof(data_t) > 1;
+};
+
+// The slot of the pair whose coded bits sit at bit `shift` of cbp.
+constexpr eH264BlockPair pair_slot(uint32_t cbp, uint32_t shift)
+{
+    return static_cast<eH264BlockPair>((cbp >> shift) & H264_PAIR_BOTH);
+}
+
+constexpr eH264ChromaDC chroma_dc_slot(uint32_t chromaCBP)
+{
+    return (chromaCBP & 1) ? H264_CHROMA_DC_CODED : H264_CHROMA_DC_NONE;
+}
 
 // 8u variants put 8 into every record and never read the caller's depth.
 template <class Ops, class Rec>
@@ -169,22 +177,16 @@ void intra_4x4_block(const typename Ops::luma_t* r, typename Ops::add_t& t)
     constexpr Block4x4 b = kBlocks4x4[k];
     const auto pred = predict_record<Ops>(r, b.x, b.y, mask_4x4(k, r->availableNeighbours),
                                           r->pIntraPredModes[4 * (b.y / 4) + b.x / 4]);
-    Ops::predict4x4(&pred);
+    Ops::predict::luma4x4[pred.intraPredMode](&pred);
     if (r->lumaCBP & (1u << (k + 1))) {
         t.pPlane = pred.pPlane;
-        Ops::add4x4(&t);
+        Ops::transform::add4x4(&t);
     }
 }
 
-template <class Ops>
-void intra_luma_4x4(const typename Ops::luma_t* r)
-{
-    auto t = add_record<Ops>(r);
-    [&]<size_t... k>(std::index_sequence<k...>) { (intra_4x4_block<Ops, k>(r, t), ...); }(std::make_index_sequence<16>{});
-}
-
 // The pairs of horizontally adjacent 4x4 blocks: left block position and
-// the index of its DC value in the raster DC array.
+// the index of its DC value in the raster DC array. Pair p's coded bits
+// are lumaCBP bits 2p + 1 and 2p + 2.
 struct Pair {
     int x, y, dc;
 };
@@ -194,18 +196,11 @@ template <class Ops, size_t p>
 void inter_pair(const typename Ops::luma_t* r, typename Ops::add_t& t)
 {
     constexpr Pair q = kPairs[p];
-    const uint32_t bits = (r->lumaCBP >> (2 * p + 1)) & 3;
-    if (bits) {
+    const eH264BlockPair slot = pair_slot(r->lumaCBP, 2 * p + 1);
+    if (slot != H264_PAIR_NONE) {
         t.pPlane = r->pPlane + q.y * r->planeStride + q.x;
-        Ops::addInterPair(bits, &t);
+        Ops::transform::interPairs[slot](&t);
     }
-}
-
-template <class Ops>
-void inter_luma_4x4(const typename Ops::luma_t* r)
-{
-    auto t = add_record<Ops>(r);
-    [&]<size_t... p>(std::index_sequence<p...>) { (inter_pair<Ops, p>(r, t), ...); }(std::make_index_sequence<8>{});
 }
 
 // Intra 8x8: block b at (8 (b & 1), 8 (b >> 1)), mode of its top-left 4x4 block.
@@ -229,18 +224,11 @@ void intra_8x8_block(const typename Ops::luma_t* r, typename Ops::add_t& t)
 {
     constexpr int x = 8 * (b & 1), y = 8 * (b >> 1);
     const auto pred = predict_record<Ops>(r, x, y, mask_8x8(b, r->availableNeighbours), r->pIntraPredModes[kModeEntry8x8[b]]);
-    Ops::predict8x8(&pred);
+    Ops::predict::luma8x8[pred.intraPredMode](&pred);
     if (r->lumaCBP & (0x1Eu << (4 * b))) {
         t.pPlane = pred.pPlane;
-        Ops::add8x8(&t);
+        Ops::transform::add8x8(&t);
     }
-}
-
-template <class Ops>
-void intra_luma_8x8(const typename Ops::luma_t* r)
-{
-    auto t = add_record<Ops>(r);
-    [&]<size_t... b>(std::index_sequence<b...>) { (intra_8x8_block<Ops, b>(r, t), ...); }(std::make_index_sequence<4>{});
 }
 
 template <class Ops, size_t b>
@@ -248,15 +236,8 @@ void inter_8x8_block(const typename Ops::luma_t* r, typename Ops::add_t& t)
 {
     if (r->lumaCBP & (0x1Eu << (4 * b))) {
         t.pPlane = r->pPlane + 8 * (b >> 1) * r->planeStride + 8 * (b & 1);
-        Ops::add8x8(&t);
+        Ops::transform::add8x8(&t);
     }
-}
-
-template <class Ops>
-void inter_luma_8x8(const typename Ops::luma_t* r)
-{
-    auto t = add_record<Ops>(r);
-    [&]<size_t... b>(std::index_sequence<b...>) { (inter_8x8_block<Ops, b>(r, t), ...); }(std::make_index_sequence<4>{});
 }
 
 template <class Ops, size_t p>
@@ -264,28 +245,7 @@ void intra_16x16_pair(const typename Ops::luma_t* r, typename Ops::add_t& t, con
 {
     constexpr Pair q = kPairs[p];
     t.pPlane = r->pPlane + q.y * r->planeStride + q.x;
-    Ops::addIntraPair((r->lumaCBP >> (2 * p + 1)) & 3, &t, dc + q.dc);
-}
-
-template <class Ops>
-void intra_luma_16x16(const typename Ops::luma_t* r)
-{
-    const auto pred = predict_record<Ops>(r, 0, 0, r->availableNeighbours, r->pIntraPredModes[0]);
-    Ops::predict16x16(&pred);
-    if (!(r->lumaCBP & 1)) {
-        // Without a DC block the AC blocks are plain 4x4 blocks from the run's start.
-        if (r->lumaCBP & 0x1FFFE)
-            inter_luma_4x4<Ops>(r);
-        return;
-    }
-    typename Ops::residual_t dc[16];
-    typename Ops::dc_t d{dc, r->pCoeffs, matrix_of<Ops>(r->pScaleMatrix), r->Qp, depth_of<Ops>(r)};
-    Ops::lumaDC(&d);
-    // The luma DC kernel leaves its cursor; the AC blocks follow its 16 coefficients.
-    auto t = add_record<Ops>(r);
-    t.pCoeffs = r->pCoeffs + 16;
-    // Every pair is called: each block receives its DC value even without AC.
-    [&]<size_t... p>(std::index_sequence<p...>) { (intra_16x16_pair<Ops, p>(r, t, dc), ...); }(std::make_index_sequence<8>{});
+    Ops::transform::intraPairs[pair_slot(r->lumaCBP, 2 * p + 1)](&t, dc + q.dc);
 }
 
 template <class Ops, int Rows>
@@ -293,20 +253,15 @@ void chroma_residual(const typename Ops::chroma_t* r)
 {
     typename Ops::residual_t dc[2][8];
     const uint32_t depth = depth_of<Ops>(r);
+    constexpr auto& dcTable = Rows == 2 ? Ops::transform::chroma420DC : Ops::transform::chroma422DC;
     // 4:2:2 DC blocks use the matrix prepared for qP + 3.
     auto dcMatrix = [&](int p) { return matrix_of<Ops>(Rows == 4 ? r->pScaleMatrixDC[p] : r->pScaleMatrix[p]); };
     typename Ops::dc_t d{dc[0], r->pCoeffs, dcMatrix(0), r->Qp[0], depth};
-    if constexpr (Rows == 2)
-        Ops::chroma420DC(r->chromaCBP[0] & 1, &d);
-    else
-        Ops::chroma422DC(r->chromaCBP[0] & 1, &d);
+    dcTable[chroma_dc_slot(r->chromaCBP[0])](&d);
     d.pValues = dc[1];
     d.pScaleMatrix = dcMatrix(1);
     d.Qp = r->Qp[1];
-    if constexpr (Rows == 2)
-        Ops::chroma420DC(r->chromaCBP[1] & 1, &d);
-    else
-        Ops::chroma422DC(r->chromaCBP[1] & 1, &d);
+    dcTable[chroma_dc_slot(r->chromaCBP[1])](&d);
 
     typename Ops::add_t t{nullptr, static_cast<ptrdiff_t>(r->planeStride), d.pCoeffs, nullptr, 0, depth};
     for (int p = 0; p < 2; ++p) {
@@ -316,7 +271,7 @@ void chroma_residual(const typename Ops::chroma_t* r)
         t.pScaleMatrix = matrix_of<Ops>(r->pScaleMatrix[p]);
         [&]<size_t... row>(std::index_sequence<row...>) {
             ((t.pPlane = r->pPlanes[p] + 4 * static_cast<ptrdiff_t>(row) * r->planeStride,
-              Ops::addIntraPair((r->chromaCBP[p] >> (2 * row + 1)) & 3, &t, dc[p] + 2 * row)),
+              Ops::transform::intraPairs[pair_slot(r->chromaCBP[p], 2 * row + 1)](&t, dc[p] + 2 * row)),
              ...);
         }(std::make_index_sequence<Rows>{});
     }
@@ -327,12 +282,97 @@ void intra_chroma(const typename Ops::chroma_t* r)
 {
     const typename Ops::predict_chroma_t pred{{r->pPlanes[0], r->pPlanes[1]}, static_cast<ptrdiff_t>(r->planeStride),
                                               r->availableNeighbours, r->intraPredMode, depth_of<Ops>(r)};
-    if constexpr (Rows == 2)
-        Ops::predictChroma420(&pred);
-    else
-        Ops::predictChroma422(&pred);
+    constexpr auto& table = Rows == 2 ? Ops::predict::chroma420 : Ops::predict::chroma422;
+    table[pred.intraPredMode](&pred);
     if (r->chromaCBP[0] || r->chromaCBP[1])
         chroma_residual<Ops, Rows>(r);
 }
 
 } // namespace qv_h264_construct_detail
+
+namespace QuovantSoftware {
+
+template <class data_t, eH264Scaling scaling>
+void TH264Construct<data_t, scaling>::IntraLuma4x4(const luma_t* r)
+{
+    using namespace qv_h264_construct_detail;
+    using Ops = variant<data_t, scaling>;
+    auto t = add_record<Ops>(r);
+    [&]<size_t... k>(std::index_sequence<k...>) { (intra_4x4_block<Ops, k>(r, t), ...); }(std::make_index_sequence<16>{});
+}
+
+template <class data_t, eH264Scaling scaling>
+void TH264Construct<data_t, scaling>::InterLuma4x4(const luma_t* r)
+{
+    using namespace qv_h264_construct_detail;
+    using Ops = variant<data_t, scaling>;
+    auto t = add_record<Ops>(r);
+    [&]<size_t... p>(std::index_sequence<p...>) { (inter_pair<Ops, p>(r, t), ...); }(std::make_index_sequence<8>{});
+}
+
+template <class data_t, eH264Scaling scaling>
+void TH264Construct<data_t, scaling>::IntraLuma8x8(const luma_t* r)
+{
+    using namespace qv_h264_construct_detail;
+    using Ops = variant<data_t, scaling>;
+    auto t = add_record<Ops>(r);
+    [&]<size_t... b>(std::index_sequence<b...>) { (intra_8x8_block<Ops, b>(r, t), ...); }(std::make_index_sequence<4>{});
+}
+
+template <class data_t, eH264Scaling scaling>
+void TH264Construct<data_t, scaling>::InterLuma8x8(const luma_t* r)
+{
+    using namespace qv_h264_construct_detail;
+    using Ops = variant<data_t, scaling>;
+    auto t = add_record<Ops>(r);
+    [&]<size_t... b>(std::index_sequence<b...>) { (inter_8x8_block<Ops, b>(r, t), ...); }(std::make_index_sequence<4>{});
+}
+
+template <class data_t, eH264Scaling scaling>
+void TH264Construct<data_t, scaling>::IntraLuma16x16(const luma_t* r)
+{
+    using namespace qv_h264_construct_detail;
+    using Ops = variant<data_t, scaling>;
+    const auto pred = predict_record<Ops>(r, 0, 0, r->availableNeighbours, r->pIntraPredModes[0]);
+    Ops::predict::luma16x16[pred.intraPredMode](&pred);
+    if (!(r->lumaCBP & 1)) {
+        // Without a DC block the AC blocks are plain 4x4 blocks from the run's start.
+        if (r->lumaCBP & 0x1FFFE)
+            InterLuma4x4(r);
+        return;
+    }
+    residual_t dc[16];
+    typename Ops::dc_t d{dc, r->pCoeffs, matrix_of<Ops>(r->pScaleMatrix), r->Qp, depth_of<Ops>(r)};
+    Ops::transform::lumaDC(&d);
+    // The luma DC kernel leaves its cursor; the AC blocks follow its 16 coefficients.
+    auto t = add_record<Ops>(r);
+    t.pCoeffs = r->pCoeffs + 16;
+    // Every pair is called: each block receives its DC value even without AC.
+    [&]<size_t... p>(std::index_sequence<p...>) { (intra_16x16_pair<Ops, p>(r, t, dc), ...); }(std::make_index_sequence<8>{});
+}
+
+template <class data_t, eH264Scaling scaling>
+void TH264Construct<data_t, scaling>::IntraChroma420(const chroma_t* r)
+{
+    qv_h264_construct_detail::intra_chroma<qv_h264_construct_detail::variant<data_t, scaling>, 2>(r);
+}
+
+template <class data_t, eH264Scaling scaling>
+void TH264Construct<data_t, scaling>::InterChroma420(const chroma_t* r)
+{
+    qv_h264_construct_detail::chroma_residual<qv_h264_construct_detail::variant<data_t, scaling>, 2>(r);
+}
+
+template <class data_t, eH264Scaling scaling>
+void TH264Construct<data_t, scaling>::IntraChroma422(const chroma_t* r)
+{
+    qv_h264_construct_detail::intra_chroma<qv_h264_construct_detail::variant<data_t, scaling>, 4>(r);
+}
+
+template <class data_t, eH264Scaling scaling>
+void TH264Construct<data_t, scaling>::InterChroma422(const chroma_t* r)
+{
+    qv_h264_construct_detail::chroma_residual<qv_h264_construct_detail::variant<data_t, scaling>, 4>(r);
+}
+
+} // namespace QuovantSoftware
