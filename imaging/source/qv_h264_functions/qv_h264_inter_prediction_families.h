@@ -1590,7 +1590,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_inter_luma_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTER_8U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[48] = {
+inline constinit slot_t table[H264_LUMA_SLOT_NUM] = {
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_0_w4_h264_8u_namespace::impl, table, 0>},
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_a_w4_h264_8u_namespace::impl, table, 1>},
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_b_w4_h264_8u_namespace::impl, table, 2>},
@@ -1645,7 +1645,7 @@ inline constinit slot_t table[48] = {
 namespace qv_predict_inter_chroma_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTER_8U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[12] = {
+inline constinit slot_t table[H264_CHROMA_SLOT_NUM] = {
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_copy_w2_h264_8u_namespace::impl, table, 0>},
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_horz_w2_h264_8u_namespace::impl, table, 1>},
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_vert_w2_h264_8u_namespace::impl, table, 2>},
@@ -1661,92 +1661,99 @@ inline constinit slot_t table[12] = {
 };
 }
 
-// The six weighting tables take slot (log2 height - 1) * 4 + (log2 width - 1), sides 2 to 16.
-// Motion compensation hands them partition shapes only: luma's seven (16x16 to 4x4) and their
-// chroma in 4:2:0 (8x8 to 2x2) and 4:2:2 (8x16 to 2x4), the only chroma formats the decoder
-// builds. None of them is 8x2, 16x2, 16x4 or 2x16, so those four slots stay empty.
+// The six weighting tables are indexed by eH264WeightBlock, sides 2 to 16. Motion compensation
+// hands them partition shapes only: luma's seven (16x16 to 4x4) and their chroma in 4:2:0
+// (8x8 to 2x2) and 4:2:2 (8x16 to 2x4), the only chroma formats the decoder builds. None of
+// them is 8x2, 16x2, 16x4 or 2x16, so those four slots stay null; a null slot called would
+// crash at once rather than weight a block of the wrong shape.
 namespace qv_weight_unidir_prediction_h264_8u_namespace {
 using function_t = void (*)(const QV_WEIGHT_UNIDIR_PREDICTION_H264_8U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[16] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x2_h264_8u_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x2_h264_8u_namespace::impl, table, 1>},
-    // 8x2 and 16x2: no partition shape.
+inline constinit slot_t table[H264_BLOCK_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x2_h264_8u_namespace::impl, table, H264_BLOCK_2x2>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x2_h264_8u_namespace::impl, table, H264_BLOCK_4x2>},
+    // H264_BLOCK_8x2: never reached: 2-row blocks are 4:2:0 chroma only, 4x2 at the widest (of 8x4).
     slot_t{nullptr},
+    // H264_BLOCK_16x2: never reached: 2-row blocks are 4:2:0 chroma only, 4x2 at the widest (of 8x4).
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x4_h264_8u_namespace::impl, table, 4>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x4_h264_8u_namespace::impl, table, 5>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x4_h264_8u_namespace::impl, table, 6>},
-    // 16x4: no partition shape.
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x4_h264_8u_namespace::impl, table, H264_BLOCK_2x4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x4_h264_8u_namespace::impl, table, H264_BLOCK_4x4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x4_h264_8u_namespace::impl, table, H264_BLOCK_8x4>},
+    // H264_BLOCK_16x4: never reached: 16-wide blocks are luma only, and no partition is 16x4.
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x8_h264_8u_namespace::impl, table, 8>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x8_h264_8u_namespace::impl, table, 9>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x8_h264_8u_namespace::impl, table, 10>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_16x8_h264_8u_namespace::impl, table, 11>},
-    // 2x16: no partition shape.
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x8_h264_8u_namespace::impl, table, H264_BLOCK_2x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x8_h264_8u_namespace::impl, table, H264_BLOCK_4x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x8_h264_8u_namespace::impl, table, H264_BLOCK_8x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_16x8_h264_8u_namespace::impl, table, H264_BLOCK_16x8>},
+    // H264_BLOCK_2x16: never reached: 2-wide blocks are chroma only, 2x8 at the tallest (4:2:2, of 4x8).
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x16_h264_8u_namespace::impl, table, 13>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x8_h264_8u_namespace::impl, table, 14>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_16x8_h264_8u_namespace::impl, table, 15>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x16_h264_8u_namespace::impl, table, H264_BLOCK_4x16>},
+    // 8x16 by the 8x8 family: its rows take their row count from log2BlockSize.
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x8_h264_8u_namespace::impl, table, H264_BLOCK_8x16>},
+    // 16x16 by the 16x8 family: its rows take their row count from log2BlockSize.
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_16x8_h264_8u_namespace::impl, table, H264_BLOCK_16x16>},
 };
 }
 
 namespace qv_average_prediction_h264_8u_namespace {
 using function_t = void (*)(const QV_WEIGHT_BIDIR_PREDICTION_H264_8U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[16] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x2_h264_8u_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x2_h264_8u_namespace::impl, table, 1>},
-    // 8x2 and 16x2: no partition shape.
+inline constinit slot_t table[H264_BLOCK_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x2_h264_8u_namespace::impl, table, H264_BLOCK_2x2>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x2_h264_8u_namespace::impl, table, H264_BLOCK_4x2>},
+    // H264_BLOCK_8x2: never reached: 2-row blocks are 4:2:0 chroma only, 4x2 at the widest (of 8x4).
     slot_t{nullptr},
+    // H264_BLOCK_16x2: never reached: 2-row blocks are 4:2:0 chroma only, 4x2 at the widest (of 8x4).
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x4_h264_8u_namespace::impl, table, 4>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x4_h264_8u_namespace::impl, table, 5>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x4_h264_8u_namespace::impl, table, 6>},
-    // 16x4: no partition shape.
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x4_h264_8u_namespace::impl, table, H264_BLOCK_2x4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x4_h264_8u_namespace::impl, table, H264_BLOCK_4x4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x4_h264_8u_namespace::impl, table, H264_BLOCK_8x4>},
+    // H264_BLOCK_16x4: never reached: 16-wide blocks are luma only, and no partition is 16x4.
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x8_h264_8u_namespace::impl, table, 8>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x8_h264_8u_namespace::impl, table, 9>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x8_h264_8u_namespace::impl, table, 10>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_16x8_h264_8u_namespace::impl, table, 11>},
-    // 2x16: no partition shape.
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x8_h264_8u_namespace::impl, table, H264_BLOCK_2x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x8_h264_8u_namespace::impl, table, H264_BLOCK_4x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x8_h264_8u_namespace::impl, table, H264_BLOCK_8x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_16x8_h264_8u_namespace::impl, table, H264_BLOCK_16x8>},
+    // H264_BLOCK_2x16: never reached: 2-wide blocks are chroma only, 2x8 at the tallest (4:2:2, of 4x8).
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x16_h264_8u_namespace::impl, table, 13>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x16_h264_8u_namespace::impl, table, 14>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_16x16_h264_8u_namespace::impl, table, 15>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x16_h264_8u_namespace::impl, table, H264_BLOCK_4x16>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x16_h264_8u_namespace::impl, table, H264_BLOCK_8x16>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_16x16_h264_8u_namespace::impl, table, H264_BLOCK_16x16>},
 };
 }
 
 namespace qv_weight_bidir_prediction_h264_8u_namespace {
 using function_t = void (*)(const QV_WEIGHT_BIDIR_PREDICTION_H264_8U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[16] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x2_h264_8u_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x2_h264_8u_namespace::impl, table, 1>},
-    // 8x2 and 16x2: no partition shape.
+inline constinit slot_t table[H264_BLOCK_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x2_h264_8u_namespace::impl, table, H264_BLOCK_2x2>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x2_h264_8u_namespace::impl, table, H264_BLOCK_4x2>},
+    // H264_BLOCK_8x2: never reached: 2-row blocks are 4:2:0 chroma only, 4x2 at the widest (of 8x4).
     slot_t{nullptr},
+    // H264_BLOCK_16x2: never reached: 2-row blocks are 4:2:0 chroma only, 4x2 at the widest (of 8x4).
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x4_h264_8u_namespace::impl, table, 4>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x4_h264_8u_namespace::impl, table, 5>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x4_h264_8u_namespace::impl, table, 6>},
-    // 16x4: no partition shape.
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x4_h264_8u_namespace::impl, table, H264_BLOCK_2x4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x4_h264_8u_namespace::impl, table, H264_BLOCK_4x4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x4_h264_8u_namespace::impl, table, H264_BLOCK_8x4>},
+    // H264_BLOCK_16x4: never reached: 16-wide blocks are luma only, and no partition is 16x4.
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x8_h264_8u_namespace::impl, table, 8>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x8_h264_8u_namespace::impl, table, 9>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x8_h264_8u_namespace::impl, table, 10>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_16x8_h264_8u_namespace::impl, table, 11>},
-    // 2x16: no partition shape.
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x8_h264_8u_namespace::impl, table, H264_BLOCK_2x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x8_h264_8u_namespace::impl, table, H264_BLOCK_4x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x8_h264_8u_namespace::impl, table, H264_BLOCK_8x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_16x8_h264_8u_namespace::impl, table, H264_BLOCK_16x8>},
+    // H264_BLOCK_2x16: never reached: 2-wide blocks are chroma only, 2x8 at the tallest (4:2:2, of 4x8).
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x16_h264_8u_namespace::impl, table, 13>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x16_h264_8u_namespace::impl, table, 14>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_16x8_h264_8u_namespace::impl, table, 15>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x16_h264_8u_namespace::impl, table, H264_BLOCK_4x16>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x16_h264_8u_namespace::impl, table, H264_BLOCK_8x16>},
+    // 16x16 by the 16x8 family: its rows take their row count from log2BlockSize.
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_16x8_h264_8u_namespace::impl, table, H264_BLOCK_16x16>},
 };
 }
 
 namespace qv_predict_inter_luma_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTER_16U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[48] = {
+inline constinit slot_t table[H264_LUMA_SLOT_NUM] = {
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_0_w4_h264_16u_namespace::impl, table, 0>},
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_a_w4_h264_16u_namespace::impl, table, 1>},
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_luma_type_b_w4_h264_16u_namespace::impl, table, 2>},
@@ -1801,7 +1808,7 @@ inline constinit slot_t table[48] = {
 namespace qv_predict_inter_chroma_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTER_16U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[12] = {
+inline constinit slot_t table[H264_CHROMA_SLOT_NUM] = {
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_copy_w2_h264_16u_namespace::impl, table, 0>},
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_horz_w2_h264_16u_namespace::impl, table, 1>},
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_inter_chroma_vert_w2_h264_16u_namespace::impl, table, 2>},
@@ -1820,78 +1827,84 @@ inline constinit slot_t table[12] = {
 namespace qv_weight_unidir_prediction_h264_16u_namespace {
 using function_t = void (*)(const QV_WEIGHT_UNIDIR_PREDICTION_H264_16U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[16] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x2_h264_16u_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x2_h264_16u_namespace::impl, table, 1>},
-    // 8x2 and 16x2: no partition shape.
+inline constinit slot_t table[H264_BLOCK_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x2_h264_16u_namespace::impl, table, H264_BLOCK_2x2>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x2_h264_16u_namespace::impl, table, H264_BLOCK_4x2>},
+    // H264_BLOCK_8x2: never reached: 2-row blocks are 4:2:0 chroma only, 4x2 at the widest (of 8x4).
     slot_t{nullptr},
+    // H264_BLOCK_16x2: never reached: 2-row blocks are 4:2:0 chroma only, 4x2 at the widest (of 8x4).
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x4_h264_16u_namespace::impl, table, 4>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x4_h264_16u_namespace::impl, table, 5>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x4_h264_16u_namespace::impl, table, 6>},
-    // 16x4: no partition shape.
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x4_h264_16u_namespace::impl, table, H264_BLOCK_2x4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x4_h264_16u_namespace::impl, table, H264_BLOCK_4x4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x4_h264_16u_namespace::impl, table, H264_BLOCK_8x4>},
+    // H264_BLOCK_16x4: never reached: 16-wide blocks are luma only, and no partition is 16x4.
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x8_h264_16u_namespace::impl, table, 8>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x8_h264_16u_namespace::impl, table, 9>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x8_h264_16u_namespace::impl, table, 10>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_16x8_h264_16u_namespace::impl, table, 11>},
-    // 2x16: no partition shape.
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_2x8_h264_16u_namespace::impl, table, H264_BLOCK_2x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x8_h264_16u_namespace::impl, table, H264_BLOCK_4x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x8_h264_16u_namespace::impl, table, H264_BLOCK_8x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_16x8_h264_16u_namespace::impl, table, H264_BLOCK_16x8>},
+    // H264_BLOCK_2x16: never reached: 2-wide blocks are chroma only, 2x8 at the tallest (4:2:2, of 4x8).
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x16_h264_16u_namespace::impl, table, 13>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x8_h264_16u_namespace::impl, table, 14>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_16x8_h264_16u_namespace::impl, table, 15>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_4x16_h264_16u_namespace::impl, table, H264_BLOCK_4x16>},
+    // 8x16 by the 8x8 family: its rows take their row count from log2BlockSize.
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_8x8_h264_16u_namespace::impl, table, H264_BLOCK_8x16>},
+    // 16x16 by the 16x8 family: its rows take their row count from log2BlockSize.
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_unidir_prediction_16x8_h264_16u_namespace::impl, table, H264_BLOCK_16x16>},
 };
 }
 
 namespace qv_average_prediction_h264_16u_namespace {
 using function_t = void (*)(const QV_WEIGHT_BIDIR_PREDICTION_H264_16U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[16] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x2_h264_16u_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x2_h264_16u_namespace::impl, table, 1>},
-    // 8x2 and 16x2: no partition shape.
+inline constinit slot_t table[H264_BLOCK_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x2_h264_16u_namespace::impl, table, H264_BLOCK_2x2>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x2_h264_16u_namespace::impl, table, H264_BLOCK_4x2>},
+    // H264_BLOCK_8x2: never reached: 2-row blocks are 4:2:0 chroma only, 4x2 at the widest (of 8x4).
     slot_t{nullptr},
+    // H264_BLOCK_16x2: never reached: 2-row blocks are 4:2:0 chroma only, 4x2 at the widest (of 8x4).
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x4_h264_16u_namespace::impl, table, 4>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x4_h264_16u_namespace::impl, table, 5>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x4_h264_16u_namespace::impl, table, 6>},
-    // 16x4: no partition shape.
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x4_h264_16u_namespace::impl, table, H264_BLOCK_2x4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x4_h264_16u_namespace::impl, table, H264_BLOCK_4x4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x4_h264_16u_namespace::impl, table, H264_BLOCK_8x4>},
+    // H264_BLOCK_16x4: never reached: 16-wide blocks are luma only, and no partition is 16x4.
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x8_h264_16u_namespace::impl, table, 8>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x8_h264_16u_namespace::impl, table, 9>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x8_h264_16u_namespace::impl, table, 10>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_16x8_h264_16u_namespace::impl, table, 11>},
-    // 2x16: no partition shape.
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_2x8_h264_16u_namespace::impl, table, H264_BLOCK_2x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x8_h264_16u_namespace::impl, table, H264_BLOCK_4x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x8_h264_16u_namespace::impl, table, H264_BLOCK_8x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_16x8_h264_16u_namespace::impl, table, H264_BLOCK_16x8>},
+    // H264_BLOCK_2x16: never reached: 2-wide blocks are chroma only, 2x8 at the tallest (4:2:2, of 4x8).
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x16_h264_16u_namespace::impl, table, 13>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x16_h264_16u_namespace::impl, table, 14>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_16x16_h264_16u_namespace::impl, table, 15>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_4x16_h264_16u_namespace::impl, table, H264_BLOCK_4x16>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_8x16_h264_16u_namespace::impl, table, H264_BLOCK_8x16>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_average_prediction_16x16_h264_16u_namespace::impl, table, H264_BLOCK_16x16>},
 };
 }
 
 namespace qv_weight_bidir_prediction_h264_16u_namespace {
 using function_t = void (*)(const QV_WEIGHT_BIDIR_PREDICTION_H264_16U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[16] = {
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x2_h264_16u_namespace::impl, table, 0>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x2_h264_16u_namespace::impl, table, 1>},
-    // 8x2 and 16x2: no partition shape.
+inline constinit slot_t table[H264_BLOCK_NUM] = {
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x2_h264_16u_namespace::impl, table, H264_BLOCK_2x2>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x2_h264_16u_namespace::impl, table, H264_BLOCK_4x2>},
+    // H264_BLOCK_8x2: never reached: 2-row blocks are 4:2:0 chroma only, 4x2 at the widest (of 8x4).
     slot_t{nullptr},
+    // H264_BLOCK_16x2: never reached: 2-row blocks are 4:2:0 chroma only, 4x2 at the widest (of 8x4).
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x4_h264_16u_namespace::impl, table, 4>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x4_h264_16u_namespace::impl, table, 5>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x4_h264_16u_namespace::impl, table, 6>},
-    // 16x4: no partition shape.
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x4_h264_16u_namespace::impl, table, H264_BLOCK_2x4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x4_h264_16u_namespace::impl, table, H264_BLOCK_4x4>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x4_h264_16u_namespace::impl, table, H264_BLOCK_8x4>},
+    // H264_BLOCK_16x4: never reached: 16-wide blocks are luma only, and no partition is 16x4.
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x8_h264_16u_namespace::impl, table, 8>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x8_h264_16u_namespace::impl, table, 9>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x8_h264_16u_namespace::impl, table, 10>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_16x8_h264_16u_namespace::impl, table, 11>},
-    // 2x16: no partition shape.
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_2x8_h264_16u_namespace::impl, table, H264_BLOCK_2x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x8_h264_16u_namespace::impl, table, H264_BLOCK_4x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x8_h264_16u_namespace::impl, table, H264_BLOCK_8x8>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_16x8_h264_16u_namespace::impl, table, H264_BLOCK_16x8>},
+    // H264_BLOCK_2x16: never reached: 2-wide blocks are chroma only, 2x8 at the tallest (4:2:2, of 4x8).
     slot_t{nullptr},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x16_h264_16u_namespace::impl, table, 13>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x16_h264_16u_namespace::impl, table, 14>},
-    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_16x8_h264_16u_namespace::impl, table, 15>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_4x16_h264_16u_namespace::impl, table, H264_BLOCK_4x16>},
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_8x16_h264_16u_namespace::impl, table, H264_BLOCK_8x16>},
+    // 16x16 by the 16x8 family: its rows take their row count from log2BlockSize.
+    slot_t{QuovantSoftware::init_pointer_of<qv_weight_bidir_prediction_16x8_h264_16u_namespace::impl, table, H264_BLOCK_16x16>},
 };
 }
 

@@ -401,7 +401,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_16x16_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[4] = {
+inline constinit slot_t table[INTRA_PRED_LUMA_PLANE + 1] = {
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_vertical_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_VERTICAL>},
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_horizontal_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_HORIZONTAL>},
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_dc_h264_8u_namespace::impl, table, INTRA_PRED_LUMA_DC>},
@@ -445,7 +445,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_16x16_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 using slot_t = QuovantSoftware::kernel_pointer<function_t>;
-inline constinit slot_t table[4] = {
+inline constinit slot_t table[INTRA_PRED_LUMA_PLANE + 1] = {
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_vertical_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_VERTICAL>},
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_horizontal_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_HORIZONTAL>},
     slot_t{QuovantSoftware::init_pointer_of<qv_predict_intra_luma_16x16_dc_h264_16u_namespace::impl, table, INTRA_PRED_LUMA_DC>},

@@ -119,6 +119,47 @@ static_assert(offsetof(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S, Qp) == 24 && si
 static_assert(offsetof(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S, pCoeffs) == 16 &&
               offsetof(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S, bitDepth) == 36);
 
+// The slots of the inter-prediction outer tables. Luma: the block's width plus the sample
+// position its quarter-sample fractions select, 4 × vertical + horizontal fraction, with the
+// position letters of the standard's figure (0 the full-sample position).
+enum eH264LumaWidthSlot : uint32_t {
+    H264_LUMA_W4 = 0,
+    H264_LUMA_W8 = 16,
+    H264_LUMA_W16 = 32,
+    H264_LUMA_SLOT_NUM = 48,
+};
+enum eH264LumaPosition : uint32_t {
+    H264_LUMA_POS_0 = 0, // G
+    H264_LUMA_POS_A, H264_LUMA_POS_B, H264_LUMA_POS_C,
+    H264_LUMA_POS_D, H264_LUMA_POS_E, H264_LUMA_POS_F, H264_LUMA_POS_G,
+    H264_LUMA_POS_H, H264_LUMA_POS_I, H264_LUMA_POS_J, H264_LUMA_POS_K,
+    H264_LUMA_POS_N, H264_LUMA_POS_P, H264_LUMA_POS_Q, H264_LUMA_POS_R,
+};
+
+// Chroma: the block's width plus the kind its eighth-sample fractions select.
+enum eH264ChromaWidthSlot : uint32_t {
+    H264_CHROMA_W2 = 0,
+    H264_CHROMA_W4 = 4,
+    H264_CHROMA_W8 = 8,
+    H264_CHROMA_SLOT_NUM = 12,
+};
+enum eH264ChromaKind : uint32_t {
+    H264_CHROMA_COPY = 0, // both fractions zero
+    H264_CHROMA_HORZ = 1, // horizontal fraction only
+    H264_CHROMA_VERT = 2, // vertical fraction only
+    H264_CHROMA_FRAC = 3, // both
+};
+
+// Weighting and averaging: the block's shape, width by height, slot
+// (log2 height - 1) × 4 + (log2 width - 1).
+enum eH264WeightBlock : uint32_t {
+    H264_BLOCK_2x2 = 0, H264_BLOCK_4x2, H264_BLOCK_8x2, H264_BLOCK_16x2,
+    H264_BLOCK_2x4, H264_BLOCK_4x4, H264_BLOCK_8x4, H264_BLOCK_16x4,
+    H264_BLOCK_2x8, H264_BLOCK_4x8, H264_BLOCK_8x8, H264_BLOCK_16x8,
+    H264_BLOCK_2x16, H264_BLOCK_4x16, H264_BLOCK_8x16, H264_BLOCK_16x16,
+    H264_BLOCK_NUM,
+};
+
 // One luma or chroma block to predict. The prediction entry points rewrite pSource and
 // srcStride (to the block's position, or into an edge buffer on their stack), so a caller sets
 // both again before every call.

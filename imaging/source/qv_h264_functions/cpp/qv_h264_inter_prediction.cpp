@@ -106,10 +106,11 @@ using QuovantSoftware::TInterPredictionBuffer;
 template <class data_t, class table_t>
 void qvPredictInterLuma_H264(QV_PREDICT_INTER<data_t>* pParams, table_t& callTable)
 {
-    const uint32_t widthSlot = (pParams->log2BlockSize.width - 2) * 16;
+    // Widths 4, 8 and 16: log2 width 2 to 4, each width's slots 16 apart.
+    const auto widthSlot = static_cast<eH264LumaWidthSlot>((pParams->log2BlockSize.width - 2) * H264_LUMA_W8);
     if (pParams->mv.scalar == 0) {
         pParams->pSource += int64_t(pParams->posBlock.y) * pParams->srcStride + pParams->posBlock.x;
-        callTable[widthSlot](pParams);
+        callTable[widthSlot + H264_LUMA_POS_0](pParams);
         return;
     }
     // 21 rows of stride 32 at most, from a 64-byte boundary.
@@ -117,17 +118,19 @@ void qvPredictInterLuma_H264(QV_PREDICT_INTER<data_t>* pParams, table_t& callTab
     data_t* pTemp = QuovantSoftware::align_pointer(temp, QuovantSoftware::QV_DEFAULT_ALIGNMENT);
     const TInterPredictionBuffer<6, 2, data_t> buffer;
     buffer.Prepare(*pParams, pTemp);
-    const uint32_t tableIdx = widthSlot + 4 * (uint32_t(pParams->mv.vector.y) & 3) + (uint32_t(pParams->mv.vector.x) & 3);
-    callTable[tableIdx](pParams);
+    const auto position =
+        static_cast<eH264LumaPosition>(4 * (uint32_t(pParams->mv.vector.y) & 3) + (uint32_t(pParams->mv.vector.x) & 3));
+    callTable[widthSlot + position](pParams);
 }
 
 template <class data_t, class table_t>
 void qvPredictInterChroma_H264(QV_PREDICT_INTER<data_t>* pParams, table_t& callTable)
 {
-    const uint32_t widthSlot = (pParams->log2BlockSize.width - 1) * 4;
+    // Widths 2, 4 and 8: log2 width 1 to 3, each width's slots 4 apart.
+    const auto widthSlot = static_cast<eH264ChromaWidthSlot>((pParams->log2BlockSize.width - 1) * H264_CHROMA_W4);
     if (pParams->mv.scalar == 0) {
         pParams->pSource += int64_t(pParams->posBlock.y) * pParams->srcStride + pParams->posBlock.x;
-        callTable[widthSlot](pParams);
+        callTable[widthSlot + H264_CHROMA_COPY](pParams);
         return;
     }
     // 17 rows of stride 16 at most.
@@ -135,14 +138,16 @@ void qvPredictInterChroma_H264(QV_PREDICT_INTER<data_t>* pParams, table_t& callT
     data_t* pTemp = QuovantSoftware::align_pointer(temp, QuovantSoftware::QV_DEFAULT_ALIGNMENT);
     const TInterPredictionBuffer<2, 3, data_t> buffer;
     buffer.Prepare(*pParams, pTemp);
-    const uint32_t v = (uint32_t(pParams->mv.vector.y) & 7) ? 1 : 0;
-    const uint32_t h = (uint32_t(pParams->mv.vector.x) & 7) ? 1 : 0;
-    callTable[widthSlot + 2 * v + h](pParams);
+    // The kind from one bit a fraction.
+    static_assert(H264_CHROMA_HORZ == 1 && H264_CHROMA_VERT == 2 && H264_CHROMA_FRAC == 3);
+    const uint32_t v = (uint32_t(pParams->mv.vector.y) & 7) ? H264_CHROMA_VERT : 0;
+    const uint32_t h = (uint32_t(pParams->mv.vector.x) & 7) ? H264_CHROMA_HORZ : 0;
+    callTable[widthSlot + static_cast<eH264ChromaKind>(v | h)](pParams);
 }
 
-inline uint32_t GetFunctionIndex(qvSize log2BlockSize)
+inline eH264WeightBlock GetFunctionIndex(qvSize log2BlockSize)
 {
-    return (log2BlockSize.height - 1) * 4 + (log2BlockSize.width - 1);
+    return static_cast<eH264WeightBlock>((log2BlockSize.height - 1) * 4 + (log2BlockSize.width - 1));
 }
 
 } // namespace
