@@ -194,13 +194,51 @@ struct i420_row {
 #if defined(__AVX2__)
     __m256i slot256(uint32_t i) const { return _mm256_load_si256(reinterpret_cast<const __m256i*>(k + 32 * size_t{i})); }
 
-    // Lanes of pixels 0-7 | 16-23 (a) and 8-15 | 24-31 (b) of one chroma row.
-    void wide_lanes256(const uint8_t* c, __m256i& a, __m256i& b) const
+    // Byte i of the planar pair gathers over a row's chroma bytes c0..c15
+    // (low half) and c1..c16 (high half): word j of half h is pixel
+    // 16h + first + j, whose pair takes columns k and k or k + 1.
+    static constexpr uint8_t planar_pair_byte(unsigned i, unsigned first)
     {
-        const __m256i g = _mm256_set_m128i(group(c + 8), group(c));
-        const __m256i ones = slot256(kOnes);
-        a = _mm256_slli_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(g, slot256(kPlanarPairGather32)), ones), 7);
-        b = _mm256_slli_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(g, slot256(kPlanarPairGatherHigh32)), ones), 7);
+        const unsigned half = (i / 16) % 2, pixel = 16 * half + first + (i % 16) / 2;
+        const unsigned column = pixel / 2 + (i % 2 == 1 && pixel % 2 == 1 ? 1 : 0);
+        return static_cast<uint8_t>(column - half);
+    }
+
+    // The vectors of a row's 32-pixel steps, loaded once a row. Planar
+    // chroma lanes are pair sums through byte weights of 64 (one chroma
+    // row) or 32 (each of two), i.e. C·128 and pair means ·128 at half the
+    // interleaved rows' scale, so their chroma gains are doubled: the
+    // products lane·2g equal the portable kernels' (C << (8 - s))·g
+    // exactly (every gain is below 2^15).
+    struct wide_block256 {
+        __m256i y, uForB, vForR, uForG, vForG, blue, red, green;
+        __m256i pairsA, pairsB, weight; // planar: pixels 0-7 | 16-23, 8-15 | 24-31
+    };
+
+    template <bool Odd>
+    wide_block256 wide256() const
+    {
+        static constexpr byte_table kPairsA = make_byte_table([](unsigned i) { return planar_pair_byte(i, 0); });
+        static constexpr byte_table kPairsB = make_byte_table([](unsigned i) { return planar_pair_byte(i, 8); });
+        auto gain = [&](uint32_t i) {
+            const __m256i g = slot256(i);
+            return kInterleaved ? g : _mm256_add_epi16(g, g);
+        };
+        auto table = [](const byte_table& t) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(t.b)); };
+        return {slot256(kY),     gain(kUForB),    gain(kVForR),    gain(kUForG),
+                gain(kVForG),    slot256(kBlue),  slot256(kRed),   slot256(kGreen),
+                table(kPairsA),  table(kPairsB),  _mm256_set1_epi8(Odd ? 32 : 64)};
+    }
+
+    // Weighted pair sums of pixels 0-7 | 16-23 (a) and 8-15 | 24-31 (b) of
+    // one planar chroma row: columns 0-16 read, never more.
+    [[gnu::always_inline]] static void planar_sums(const wide_block256& w, const uint8_t* c, __m256i& a, __m256i& b)
+    {
+        const __m256i bytes = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 1)), 1);
+        a = _mm256_maddubs_epi16(_mm256_shuffle_epi8(bytes, w.pairsA), w.weight);
+        b = _mm256_maddubs_epi16(_mm256_shuffle_epi8(bytes, w.pairsB), w.weight);
     }
 
     __m256i interleaved_lanes256(__m256i g) const
@@ -209,32 +247,58 @@ struct i420_row {
             _mm256_maddubs_epi16(_mm256_shuffle_epi8(g, slot256(kInterleavedPairGather32)), slot256(kOnes)), 7);
     }
 
-    // U and V lanes of pixels 0-7 | 16-23 (a) and 8-15 | 24-31 (b); the
-    // interleaved row is read as bytes 0-31 and 2-33 only.
-    void wide_chroma256(const uint8_t* u, const uint8_t* v, __m256i& ua, __m256i& ub, __m256i& va, __m256i& vb) const
+    // U and V lanes of pixels 0-7 | 16-23 (a) and 8-15 | 24-31 (b) of one
+    // interleaved row, read as bytes 0-31 and 2-33 only.
+    void interleaved_chroma256(const uint8_t* u, __m256i& ua, __m256i& ub, __m256i& va, __m256i& vb) const
+    {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(u));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(u + 2));
+        ua = interleaved_lanes256(a);
+        va = interleaved_lanes256(_mm256_srli_si256(a, 1));
+        ub = interleaved_lanes256(_mm256_srli_si256(b, 6));
+        vb = interleaved_lanes256(_mm256_srli_si256(b, 7));
+    }
+
+    template <bool Odd>
+    [[gnu::always_inline]] void chroma256(const wide_block256& w, const chroma_rows<Odd>& c, const uint8_t* u,
+                                          const uint8_t* v, __m256i& ua, __m256i& ub, __m256i& va, __m256i& vb) const
     {
         if constexpr (kInterleaved) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(u));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(u + 2));
-            ua = interleaved_lanes256(a);
-            va = interleaved_lanes256(_mm256_srli_si256(a, 1));
-            ub = interleaved_lanes256(_mm256_srli_si256(b, 6));
-            vb = interleaved_lanes256(_mm256_srli_si256(b, 7));
+            interleaved_chroma256(u, ua, ub, va, vb);
+            if constexpr (Odd) {
+                __m256i a, b, e, f;
+                interleaved_chroma256(u + c.uNext, a, b, e, f);
+                ua = _mm256_avg_epu16(ua, a);
+                ub = _mm256_avg_epu16(ub, b);
+                va = _mm256_avg_epu16(va, e);
+                vb = _mm256_avg_epu16(vb, f);
+            }
         } else {
-            wide_lanes256(u, ua, ub);
-            wide_lanes256(v, va, vb);
+            planar_sums(w, u, ua, ub);
+            planar_sums(w, v, va, vb);
+            if constexpr (Odd) {
+                // Sums of the two rows' weighted pair sums: never past 32640.
+                __m256i a, b, e, f;
+                planar_sums(w, u + c.uNext, a, b);
+                planar_sums(w, v + c.vNext, e, f);
+                ua = _mm256_add_epi16(ua, a);
+                ub = _mm256_add_epi16(ub, b);
+                va = _mm256_add_epi16(va, e);
+                vb = _mm256_add_epi16(vb, f);
+            }
         }
     }
 
-    void eval256(__m256i l, __m256i u, __m256i v, __m256i& b, __m256i& g, __m256i& r) const
+    [[gnu::always_inline]] static void eval256(const wide_block256& w, __m256i l, __m256i u, __m256i v, __m256i& b,
+                                               __m256i& g, __m256i& r)
     {
-        const __m256i t = _mm256_mulhi_epu16(l, slot256(kY));
-        b = _mm256_srai_epi16(_mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(u, slot256(kUForB))), slot256(kBlue)), 5);
-        r = _mm256_srai_epi16(_mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(v, slot256(kVForR))), slot256(kRed)), 5);
+        const __m256i t = _mm256_mulhi_epu16(l, w.y);
+        b = _mm256_srai_epi16(_mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(u, w.uForB)), w.blue), 5);
+        r = _mm256_srai_epi16(_mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(v, w.vForR)), w.red), 5);
         g = _mm256_srai_epi16(
-            _mm256_adds_epi16(_mm256_subs_epi16(_mm256_subs_epi16(t, _mm256_mulhi_epu16(u, slot256(kUForG))),
-                                                _mm256_mulhi_epu16(v, slot256(kVForG))),
-                              slot256(kGreen)),
+            _mm256_adds_epi16(
+                _mm256_subs_epi16(_mm256_subs_epi16(t, _mm256_mulhi_epu16(u, w.uForG)), _mm256_mulhi_epu16(v, w.vForG)),
+                w.green),
             5);
     }
 
@@ -248,24 +312,17 @@ struct i420_row {
     }
 
     template <bool Odd, bool AlignedLuma, bool Stream>
-    void wide32(uint8_t* d, const uint8_t* y, const chroma_rows<Odd>& c, const uint8_t* u, const uint8_t* v) const
+    [[gnu::always_inline]] void wide32(const wide_block256& w, uint8_t* d, const uint8_t* y, const chroma_rows<Odd>& c,
+                                       const uint8_t* u, const uint8_t* v) const
     {
         __m256i ua, ub, va, vb;
-        wide_chroma256(u, v, ua, ub, va, vb);
-        if constexpr (Odd) {
-            __m256i a, b, e, f;
-            wide_chroma256(u + c.uNext, v + c.vNext, a, b, e, f);
-            ua = _mm256_avg_epu16(ua, a);
-            ub = _mm256_avg_epu16(ub, b);
-            va = _mm256_avg_epu16(va, e);
-            vb = _mm256_avg_epu16(vb, f);
-        }
+        chroma256(w, c, u, v, ua, ub, va, vb);
         const __m256i l = AlignedLuma ? _mm256_load_si256(reinterpret_cast<const __m256i*>(y))
                                       : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y));
         const __m256i z = _mm256_setzero_si256();
         __m256i ba, ga, ra, bb, gb, rb;
-        eval256(_mm256_unpacklo_epi8(z, l), ua, va, ba, ga, ra);
-        eval256(_mm256_unpackhi_epi8(z, l), ub, vb, bb, gb, rb);
+        eval256(w, _mm256_unpacklo_epi8(z, l), ua, va, ba, ga, ra);
+        eval256(w, _mm256_unpackhi_epi8(z, l), ub, vb, bb, gb, rb);
         // Bytes of pixels 0-15 | 16-31 in order within each half.
         const __m256i b = _mm256_packus_epi16(ba, bb), g = _mm256_packus_epi16(ga, gb), r = _mm256_packus_epi16(ra, rb);
         if constexpr (Bytes == 3) {
@@ -284,6 +341,24 @@ struct i420_row {
         store256<Stream>(d + 32, _mm256_permute2x128_si256(q2, q3, 0x20));
         store256<Stream>(d + 64, _mm256_permute2x128_si256(q0, q1, 0x31));
         store256<Stream>(d + 96, _mm256_permute2x128_si256(q2, q3, 0x31));
+    }
+
+    // The 32-pixel steps of a row, in locals: stores through d could alias
+    // the references and the block as far as the compiler knows.
+    template <bool Odd, bool AlignedLuma, bool Stream>
+    static void run_wide256(const i420_row& r, const chroma_rows<Odd>& c, uint8_t*& dRef, const uint8_t*& yRef,
+                            const uint8_t*& uRef, const uint8_t*& vRef, uint32_t& nRef)
+    {
+        const wide_block256 w = r.wide256<Odd>();
+        uint8_t* d = dRef;
+        const uint8_t *y = yRef, *u = uRef, *v = vRef;
+        uint32_t n = nRef;
+        for (; n >= kWide + 2; n -= kWide, d += Bytes * kWide, y += kWide, u += Step * kWide / 2, v += Step * kWide / 2) {
+            prefetch(y + 256);
+            prefetch(u + 256);
+            r.wide32<Odd, AlignedLuma, Stream>(w, d, y, c, u, v);
+        }
+        dRef = d, yRef = y, uRef = u, vRef = v, nRef = n;
     }
 #endif
 
@@ -374,36 +449,23 @@ struct i420_row {
 #endif
 
     template <bool Odd, bool AlignedLuma, bool Stream>
-    void wide(uint8_t* d, const uint8_t* y, const chroma_rows<Odd>& c, const uint8_t* u, const uint8_t* v) const
-    {
-        if constexpr (kWideBlock) {
-#if defined(__AVX2__)
-            wide32<Odd, AlignedLuma, Stream>(d, y, c, u, v);
-#endif
-        } else {
-            wide16<Odd, AlignedLuma, Stream>(d, y, c, u, v);
-        }
-    }
-
-    template <bool Odd, bool AlignedLuma, bool Stream>
     static void run_wide(const i420_row& r, const chroma_rows<Odd>& c, uint8_t*& d, const uint8_t*& y,
                          const uint8_t*& u, const uint8_t*& v, uint32_t& n)
     {
-#if defined(__AVX512VBMI__)
         if constexpr (M == method::avx512vbmi) {
+#if defined(__AVX512VBMI__)
             run_wide512<Odd, Stream>(r, c, d, y, u, v, n);
-            return;
-        }
 #endif
-        while (n >= kWide + 2) {
-            prefetch(y + 256);
-            prefetch(u + 256);
-            r.wide<Odd, AlignedLuma, Stream>(d, y, c, u, v);
-            d += Bytes * kWide;
-            y += kWide;
-            u += Step * kWide / 2;
-            v += Step * kWide / 2;
-            n -= kWide;
+        } else if constexpr (M == method::avx2) {
+#if defined(__AVX2__)
+            run_wide256<Odd, AlignedLuma, Stream>(r, c, d, y, u, v, n);
+#endif
+        } else {
+            for (; n >= kWide + 2; n -= kWide, d += Bytes * kWide, y += kWide, u += Step * kWide / 2, v += Step * kWide / 2) {
+                prefetch(y + 256);
+                prefetch(u + 256);
+                r.wide16<Odd, AlignedLuma, Stream>(d, y, c, u, v);
+            }
         }
     }
 
