@@ -210,9 +210,14 @@ struct i420_row {
     // interleaved rows' scale, so their chroma gains are doubled: the
     // products lane·2g equal the portable kernels' (C << (8 - s))·g
     // exactly (every gain is below 2^15).
+    // The 3-byte packing gathers sit in it too (from k16), each over both
+    // halves, so that the steps' shuffles take them from memory as they
+    // are; by 2048 a high-half product is the shift by 5 on the multiply
+    // pipes, off the shuffle pipes the packing keeps busy.
     struct wide_block256 {
-        __m256i y, uForB, vForR, uForG, vForG, blue, red, green;
+        __m256i y, uForB, vForR, uForG, vForG, blue, red, green, by2048;
         __m256i pairsA, pairsB, weight; // planar: pixels 0-7 | 16-23, 8-15 | 24-31
+        __m256i bgrPack[3], rPack[3];   // 3-byte rows
     };
 
     template <bool Odd>
@@ -225,9 +230,21 @@ struct i420_row {
             return kInterleaved ? g : _mm256_add_epi16(g, g);
         };
         auto table = [](const byte_table& t) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(t.b)); };
-        return {slot256(kY),     gain(kUForB),    gain(kVForR),    gain(kUForG),
-                gain(kVForG),    slot256(kBlue),  slot256(kRed),   slot256(kGreen),
-                table(kPairsA),  table(kPairsB),  _mm256_set1_epi8(Odd ? 32 : 64)};
+        auto pack = [&](uint32_t i) { return Bytes == 3 ? _mm256_broadcastsi128_si256(slot(k16, i)) : __m256i{}; };
+        return {slot256(kY),
+                gain(kUForB),
+                gain(kVForR),
+                gain(kUForG),
+                gain(kVForG),
+                slot256(kBlue),
+                slot256(kRed),
+                slot256(kGreen),
+                _mm256_set1_epi16(2048),
+                table(kPairsA),
+                table(kPairsB),
+                _mm256_set1_epi8(Odd ? 32 : 64),
+                {pack(kBGRPack0), pack(kBGRPack1), pack(kBGRPack2)},
+                {pack(kRPack0), pack(kRPack1), pack(kRPack2)}};
     }
 
     // Weighted pair sums of pixels 0-7 | 16-23 (a) and 8-15 | 24-31 (b) of
@@ -293,13 +310,12 @@ struct i420_row {
                                                __m256i& g, __m256i& r)
     {
         const __m256i t = _mm256_mulhi_epu16(l, w.y);
-        b = _mm256_srai_epi16(_mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(u, w.uForB)), w.blue), 5);
-        r = _mm256_srai_epi16(_mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(v, w.vForR)), w.red), 5);
-        g = _mm256_srai_epi16(
-            _mm256_adds_epi16(
-                _mm256_subs_epi16(_mm256_subs_epi16(t, _mm256_mulhi_epu16(u, w.uForG)), _mm256_mulhi_epu16(v, w.vForG)),
-                w.green),
-            5);
+        const auto back = [&](__m256i x) { return _mm256_mulhi_epi16(x, w.by2048); };
+        b = back(_mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(u, w.uForB)), w.blue));
+        r = back(_mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(v, w.vForR)), w.red));
+        g = back(_mm256_adds_epi16(
+            _mm256_subs_epi16(_mm256_subs_epi16(t, _mm256_mulhi_epu16(u, w.uForG)), _mm256_mulhi_epu16(v, w.vForG)),
+            w.green));
     }
 
     template <bool Stream>
@@ -326,10 +342,18 @@ struct i420_row {
         // Bytes of pixels 0-15 | 16-31 in order within each half.
         const __m256i b = _mm256_packus_epi16(ba, bb), g = _mm256_packus_epi16(ga, gb), r = _mm256_packus_epi16(ra, rb);
         if constexpr (Bytes == 3) {
-            __m256i out[3];
-            interleave_bgr_avx2(k16, b, g, r, out);
-            for (int i = 0; i < 3; ++i)
-                store256<Stream>(d + 32 * i, out[i]);
+            // Each half packs its 16 pixels' 48 bytes, then the halves'
+            // runs are joined into the three vectors at bytes 0, 32 and 64.
+            const __m256i bg0 = _mm256_unpacklo_epi8(b, g), bg1 = _mm256_unpackhi_epi8(b, g);
+            const __m256i o0 =
+                _mm256_or_si256(_mm256_shuffle_epi8(bg0, w.bgrPack[0]), _mm256_shuffle_epi8(r, w.rPack[0]));
+            const __m256i o1 = _mm256_or_si256(_mm256_shuffle_epi8(_mm256_alignr_epi8(bg1, bg0, 8), w.bgrPack[1]),
+                                               _mm256_shuffle_epi8(r, w.rPack[1]));
+            const __m256i o2 =
+                _mm256_or_si256(_mm256_shuffle_epi8(bg1, w.bgrPack[2]), _mm256_shuffle_epi8(r, w.rPack[2]));
+            store256<Stream>(d, _mm256_permute2x128_si256(o0, o1, 0x20));
+            store256<Stream>(d + 32, _mm256_permute2x128_si256(o2, o0, 0x30));
+            store256<Stream>(d + 64, _mm256_permute2x128_si256(o1, o2, 0x31));
             return;
         }
         const __m256i ff = _mm256_set1_epi8(-1);
