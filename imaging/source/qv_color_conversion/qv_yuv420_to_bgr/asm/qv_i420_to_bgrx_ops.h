@@ -251,9 +251,11 @@ struct i420_row {
     // one planar chroma row: columns 0-16 read, never more.
     [[gnu::always_inline]] static void planar_sums(const wide_block256& w, const uint8_t* c, __m256i& a, __m256i& b)
     {
-        const __m256i bytes = _mm256_inserti128_si256(
-            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c))),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 1)), 1);
+        // Two broadcast loads and a dword blend: no shuffle-pipe insert.
+        const __m256i bytes =
+            _mm256_blend_epi32(_mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c))),
+                               _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 1))),
+                               0xF0);
         a = _mm256_maddubs_epi16(_mm256_shuffle_epi8(bytes, w.pairsA), w.weight);
         b = _mm256_maddubs_epi16(_mm256_shuffle_epi8(bytes, w.pairsB), w.weight);
     }
