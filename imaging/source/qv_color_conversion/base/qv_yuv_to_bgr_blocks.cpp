@@ -13,6 +13,17 @@ using namespace qv_yuv_to_bgr_block;
 using QuovantSoftware::color_conversion::yuv_to_bgr::CONSTS;
 using QuovantSoftware::color_conversion::yuv_to_bgr::Constants;
 
+// The AVX2 planar 4:2:0 rows double the chroma gains in their 16-bit lanes.
+constexpr bool chroma_gains_double_in_16_bits()
+{
+    for (const CONSTS& c : Constants)
+        for (const int32_t g : {c.u_for_b, c.v_for_r, c.u_for_g, c.v_for_g})
+            if (g < 0 || 2 * g > 0xFFFF)
+                return false;
+    return true;
+}
+static_assert(chroma_gains_double_in_16_bits());
+
 using Slot = std::array<uint8_t, 16>;
 
 constexpr Slot lanes(int32_t value)
