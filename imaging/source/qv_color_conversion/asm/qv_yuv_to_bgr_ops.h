@@ -107,26 +107,6 @@ inline __m128i pair_lanes(const uint8_t* k, __m128i bytes, uint32_t gather, size
 }
 #endif
 
-#if defined(__AVX2__)
-// BGR of 32 pixels, 96 bytes, from B, G and R bytes holding pixels 0-15 |
-// 16-31 in order within each half: each half packs as interleave_bgr_ssse3
-// does, with the packing gathers of k16 (a block of the 16-byte form: the
-// 32-byte form has no room for them) in both halves, then the halves'
-// 48-byte runs are joined into the three vectors stored at bytes 0, 32 and 64.
-inline void interleave_bgr_avx2(const uint8_t* k16, __m256i b, __m256i g, __m256i r, __m256i out[3])
-{
-    auto s = [&](uint32_t i) { return _mm256_broadcastsi128_si256(slot(k16, i)); };
-    const __m256i bg0 = _mm256_unpacklo_epi8(b, g), bg1 = _mm256_unpackhi_epi8(b, g);
-    const __m256i o0 = _mm256_or_si256(_mm256_shuffle_epi8(bg0, s(kBGRPack0)), _mm256_shuffle_epi8(r, s(kRPack0)));
-    const __m256i o1 = _mm256_or_si256(_mm256_shuffle_epi8(_mm256_alignr_epi8(bg1, bg0, 8), s(kBGRPack1)),
-                                       _mm256_shuffle_epi8(r, s(kRPack1)));
-    const __m256i o2 = _mm256_or_si256(_mm256_shuffle_epi8(bg1, s(kBGRPack2)), _mm256_shuffle_epi8(r, s(kRPack2)));
-    out[0] = _mm256_permute2x128_si256(o0, o1, 0x20);
-    out[1] = _mm256_permute2x128_si256(o2, o0, 0x30);
-    out[2] = _mm256_permute2x128_si256(o1, o2, 0x31);
-}
-#endif
-
 template <bool Aligned>
 __m128i load(const uint8_t* p)
 {
