@@ -210,6 +210,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_dc_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_dc_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_dc_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -236,6 +237,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_vertical_right_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -243,6 +245,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_horizontal_down_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -250,6 +253,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_vertical_left_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -257,6 +261,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_horizontal_up_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_8u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }

@@ -424,6 +424,190 @@ inline void luma8x8_diagonal_down_right(const Rec* r)
         store8(b.row(y), lanes(g + 7 - y));
 }
 
+// Lanes k..k+7 of the sixteen lanes a:b, k fixed at compile time.
+template <int k>
+inline __m128i window(__m128i a, __m128i b)
+{
+    if constexpr (k == 0)
+        return a;
+    else
+        return _mm_or_si128(_mm_srli_si128(a, 2 * k), _mm_slli_si128(b, 16 - 2 * k));
+}
+
+// p'[0..7,-1] built in a register: the two ends are the only samples that
+// depend on the neighbours present.
+template <class Rec>
+inline __m128i filtered_above_8v(const Rec* r)
+{
+    const auto b = block_of(r);
+    const uint32_t n = r->availableNeighbours;
+    const __m128i v = load8(b.row(-1));
+    const int first = (n & H264_ABOVE_LEFT) ? b(-1, -1) : b(0, -1);
+    const int last = (n & H264_ABOVE_RIGHT) ? b(8, -1) : b(7, -1);
+    const __m128i prev = _mm_insert_epi16(_mm_slli_si128(v, 2), first, 0);
+    const __m128i next = _mm_insert_epi16(_mm_srli_si128(v, 2), last, 7);
+    return filt3(prev, v, next);
+}
+
+// p'[-1,0..7] built in a register.
+template <class Rec>
+inline __m128i filtered_left_8v(const Rec* r)
+{
+    const auto b = block_of(r);
+    const uint32_t n = r->availableNeighbours;
+    const __m128i v = left_column8(b, 0);
+    const int first = (n & H264_ABOVE_LEFT) ? b(-1, -1) : b(-1, 0);
+    const __m128i prev = _mm_insert_epi16(_mm_slli_si128(v, 2), first, 0);
+    const __m128i next = _mm_insert_epi16(_mm_srli_si128(v, 2), _mm_extract_epi16(v, 7), 7);
+    return filt3(prev, v, next);
+}
+
+// p'[0..15,-1] in two registers. Without above-right the second half is
+// p[7,-1] throughout, which the filter leaves as it is.
+template <class Rec>
+inline void filtered_above_16v(const Rec* r, __m128i& lo, __m128i& hi)
+{
+    const auto b = block_of(r);
+    const uint32_t n = r->availableNeighbours;
+    const __m128i v0 = load8(b.row(-1));
+    const __m128i v1 = (n & H264_ABOVE_RIGHT) ? load8(b.row(-1) + 8) : _mm_set1_epi16(static_cast<short>(b(7, -1)));
+    const int first = (n & H264_ABOVE_LEFT) ? b(-1, -1) : b(0, -1);
+    const __m128i prev0 = _mm_insert_epi16(_mm_slli_si128(v0, 2), first, 0);
+    const __m128i next1 = _mm_insert_epi16(_mm_srli_si128(v1, 2), _mm_extract_epi16(v1, 7), 7);
+    lo = filt3(prev0, v0, window<1>(v0, v1));
+    hi = filt3(window<7>(v0, v1), v1, next1);
+}
+
+inline int sum_lanes(__m128i v)
+{
+    __m128i s = _mm_madd_epi16(v, _mm_set1_epi16(1));
+    s = _mm_add_epi32(s, _mm_shuffle_epi32(s, 0x4E));
+    s = _mm_add_epi32(s, _mm_shuffle_epi32(s, 0xB1));
+    return _mm_cvtsi128_si32(s);
+}
+
+template <class Rec>
+inline void luma8x8_dc(const Rec* r)
+{
+    const auto b = block_of(r);
+    using T = std::remove_pointer_t<decltype(b.p)>;
+    const uint32_t n = r->availableNeighbours;
+    int dc;
+    if (has_left(n) && (n & H264_ABOVE))
+        dc = (sum_lanes(_mm_add_epi16(filtered_above_8v(r), filtered_left_8v(r))) + 8) >> 4;
+    else if (n & H264_ABOVE)
+        dc = (sum_lanes(filtered_above_8v(r)) + 4) >> 3;
+    else if (has_left(n))
+        dc = (sum_lanes(filtered_left_8v(r)) + 4) >> 3;
+    else
+        dc = no_neighbour_dc<T>(r->bitDepth);
+    fill(b, dc, 8, 8);
+}
+
+// Rows 2m and 2m + 1 are the two-tap and the three-tap filter of the
+// filtered row above starting m samples in.
+template <class Rec>
+inline void luma8x8_vertical_left(const Rec* r)
+{
+    const auto b = block_of(r);
+    __m128i a0, a1;
+    filtered_above_16v(r, a0, a1);
+    const __m128i w1 = window<1>(a0, a1), w2 = window<2>(a0, a1), w3 = window<3>(a0, a1), w4 = window<4>(a0, a1),
+                  w5 = window<5>(a0, a1);
+    store8(b.row(0), avg2(a0, w1));
+    store8(b.row(1), filt3(a0, w1, w2));
+    store8(b.row(2), avg2(w1, w2));
+    store8(b.row(3), filt3(w1, w2, w3));
+    store8(b.row(4), avg2(w2, w3));
+    store8(b.row(5), filt3(w2, w3, w4));
+    store8(b.row(6), avg2(w3, w4));
+    store8(b.row(7), filt3(w3, w4, w5));
+}
+
+// With l[8..] = p'[-1,7] every sample is a two-tap (even x + 2y) or a
+// three-tap (odd) filter of the filtered left column starting at y + x / 2,
+// so the two filters interleaved make one line H and row y is H[2y..2y+7].
+template <class Rec>
+inline void luma8x8_horizontal_up(const Rec* r)
+{
+    const auto b = block_of(r);
+    const __m128i l = filtered_left_8v(r);
+    const __m128i tail = _mm_shufflehi_epi16(_mm_unpackhi_epi64(l, l), 0xFF);
+    const __m128i last = _mm_unpackhi_epi64(tail, tail);
+    const __m128i l1 = window<1>(l, last), l2 = window<2>(l, last);
+    const __m128i f2 = avg2(l, l1), f3 = filt3(l, l1, l2);
+    const __m128i h0 = _mm_unpacklo_epi16(f2, f3), h1 = _mm_unpackhi_epi16(f2, f3);
+    store8(b.row(0), h0);
+    store8(b.row(1), window<2>(h0, h1));
+    store8(b.row(2), window<4>(h0, h1));
+    store8(b.row(3), window<6>(h0, h1));
+    store8(b.row(4), h1);
+    store8(b.row(5), window<2>(h1, last));
+    store8(b.row(6), window<4>(h1, last));
+    store8(b.row(7), window<6>(h1, last));
+}
+
+// The line F of the diagonal modes: F[1..8] p'[-1,7..0], F[9] the corner,
+// F[10..17] p'[0..7,-1]; G3[i] is the three-tap filter of F centred on
+// F[i + 1].
+template <class Rec>
+inline void corner_line(const Rec* r, uint16_t* f, uint16_t* g3)
+{
+    const auto b = block_of(r);
+    const uint32_t n = r->availableNeighbours;
+    alignas(16) uint16_t e[32] = {};
+    e[0] = static_cast<uint16_t>(b(-1, 7));
+    for (int i = 0; i < 8; ++i)
+        e[1 + i] = static_cast<uint16_t>(b(-1, 7 - i));
+    for (int i = 0; i < 9; ++i)
+        e[9 + i] = static_cast<uint16_t>(b(i - 1, -1));
+    e[18] = static_cast<uint16_t>((n & H264_ABOVE_RIGHT) ? b(8, -1) : b(7, -1));
+    filter3_line(e, f + 1, 17);
+    filter3_line(f, g3, 16);
+}
+
+// Row 0 is the two-tap and row 1 the three-tap filter from the corner on;
+// each further row is the one two above moved right a sample, with one new
+// three-tap value of the left column at x = 0.
+template <class Rec>
+inline void luma8x8_vertical_right(const Rec* r)
+{
+    const auto b = block_of(r);
+    alignas(16) uint16_t f[32] = {}, g3[24] = {};
+    corner_line(r, f, g3);
+    __m128i even = avg2(lanes(f + 9), lanes(f + 10));
+    __m128i odd = lanes(g3 + 8);
+    store8(b.row(0), even);
+    store8(b.row(1), odd);
+    for (int m = 1; m < 4; ++m) {
+        even = _mm_insert_epi16(_mm_slli_si128(even, 2), g3[9 - 2 * m], 0);
+        odd = _mm_insert_epi16(_mm_slli_si128(odd, 2), g3[8 - 2 * m], 0);
+        store8(b.row(2 * m), even);
+        store8(b.row(2 * m + 1), odd);
+    }
+}
+
+// Two-tap values of the left column interleaved with three-tap ones, then
+// the three-tap values of the row above, make one line H: row y is
+// H[16 - 2y..23 - 2y]. h0, h1 and h2 hold H[2..9], H[10..17], H[18..25].
+template <class Rec>
+inline void luma8x8_horizontal_down(const Rec* r)
+{
+    const auto b = block_of(r);
+    alignas(16) uint16_t f[32] = {}, g3[24] = {};
+    corner_line(r, f, g3);
+    const __m128i f2 = avg2(lanes(f + 1), lanes(f + 2)), f3 = lanes(g3 + 1);
+    const __m128i h0 = _mm_unpacklo_epi16(f2, f3), h1 = _mm_unpackhi_epi16(f2, f3), h2 = lanes(g3 + 9);
+    store8(b.row(0), window<6>(h1, h2));
+    store8(b.row(1), window<4>(h1, h2));
+    store8(b.row(2), window<2>(h1, h2));
+    store8(b.row(3), h1);
+    store8(b.row(4), window<6>(h0, h1));
+    store8(b.row(5), window<4>(h0, h1));
+    store8(b.row(6), window<2>(h0, h1));
+    store8(b.row(7), h0);
+}
+
 // ---- luma 16x16 -----------------------------------------------------------
 
 // The mean of the usable neighbours of an N x N luma block (N = 4 or 16).
