@@ -547,44 +547,54 @@ inline void luma8x8_horizontal_up(const Rec* r)
     store8(b.row(7), window<6>(h1, last));
 }
 
-// The line F of the diagonal modes: F[1..8] p'[-1,7..0], F[9] the corner,
-// F[10..17] p'[0..7,-1]; G3[i] is the three-tap filter of F centred on
-// F[i + 1].
+// The line F of the two modes that need the corner, in registers: x0 holds
+// F[1..8] = p'[-1,7..0], x1 F[9..16] = the corner and p'[0..6,-1], x2 F[17]
+// = p'[7,-1]. Laid out in memory sample by sample and read back as vectors,
+// the line stalled on store forwarding for a third of the predictor's time.
 template <class Rec>
-inline void corner_line(const Rec* r, uint16_t* f, uint16_t* g3)
+inline void corner_line(const Rec* r, __m128i& x0, __m128i& x1, __m128i& x2)
 {
     const auto b = block_of(r);
-    const uint32_t n = r->availableNeighbours;
-    alignas(16) uint16_t e[32] = {};
-    e[0] = static_cast<uint16_t>(b(-1, 7));
-    for (int i = 0; i < 8; ++i)
-        e[1 + i] = static_cast<uint16_t>(b(-1, 7 - i));
-    for (int i = 0; i < 9; ++i)
-        e[9 + i] = static_cast<uint16_t>(b(i - 1, -1));
-    e[18] = static_cast<uint16_t>((n & H264_ABOVE_RIGHT) ? b(8, -1) : b(7, -1));
-    filter3_line(e, f + 1, 17);
-    filter3_line(f, g3, 16);
+    const int corner = b(-1, -1);
+    const __m128i left = _mm_setr_epi16(static_cast<short>(b(-1, 7)), static_cast<short>(b(-1, 6)), static_cast<short>(b(-1, 5)),
+                                        static_cast<short>(b(-1, 4)), static_cast<short>(b(-1, 3)), static_cast<short>(b(-1, 2)),
+                                        static_cast<short>(b(-1, 1)), static_cast<short>(b(-1, 0)));
+    const __m128i below = _mm_insert_epi16(_mm_slli_si128(left, 2), _mm_extract_epi16(left, 0), 0);
+    const __m128i above = _mm_insert_epi16(_mm_srli_si128(left, 2), corner, 7);
+    x0 = filt3(below, left, above);
+    const __m128i t = filtered_above_8v(r);
+    const int c = (b(0, -1) + 2 * corner + b(-1, 0) + 2) >> 2;
+    x1 = _mm_insert_epi16(_mm_slli_si128(t, 2), c, 0);
+    x2 = _mm_srli_si128(t, 14);
 }
 
 // Row 0 is the two-tap and row 1 the three-tap filter from the corner on;
 // each further row is the one two above moved right a sample, with one new
-// three-tap value of the left column at x = 0.
+// three-tap value of the left column at x = 0 (lanes of g, G3[2..9]).
 template <class Rec>
 inline void luma8x8_vertical_right(const Rec* r)
 {
     const auto b = block_of(r);
-    alignas(16) uint16_t f[32] = {}, g3[24] = {};
-    corner_line(r, f, g3);
-    __m128i even = avg2(lanes(f + 9), lanes(f + 10));
-    __m128i odd = lanes(g3 + 8);
+    __m128i x0, x1, x2;
+    corner_line(r, x0, x1, x2);
+    const __m128i n1 = window<1>(x1, x2);
+    const __m128i g = filt3(x0, window<1>(x0, x1), window<2>(x0, x1));
+    __m128i even = avg2(x1, n1);
+    __m128i odd = filt3(window<7>(x0, x1), x1, n1);
     store8(b.row(0), even);
     store8(b.row(1), odd);
-    for (int m = 1; m < 4; ++m) {
-        even = _mm_insert_epi16(_mm_slli_si128(even, 2), g3[9 - 2 * m], 0);
-        odd = _mm_insert_epi16(_mm_slli_si128(odd, 2), g3[8 - 2 * m], 0);
-        store8(b.row(2 * m), even);
-        store8(b.row(2 * m + 1), odd);
-    }
+    even = _mm_insert_epi16(_mm_slli_si128(even, 2), _mm_extract_epi16(g, 6), 0);
+    odd = _mm_insert_epi16(_mm_slli_si128(odd, 2), _mm_extract_epi16(g, 5), 0);
+    store8(b.row(2), even);
+    store8(b.row(3), odd);
+    even = _mm_insert_epi16(_mm_slli_si128(even, 2), _mm_extract_epi16(g, 4), 0);
+    odd = _mm_insert_epi16(_mm_slli_si128(odd, 2), _mm_extract_epi16(g, 3), 0);
+    store8(b.row(4), even);
+    store8(b.row(5), odd);
+    even = _mm_insert_epi16(_mm_slli_si128(even, 2), _mm_extract_epi16(g, 2), 0);
+    odd = _mm_insert_epi16(_mm_slli_si128(odd, 2), _mm_extract_epi16(g, 1), 0);
+    store8(b.row(6), even);
+    store8(b.row(7), odd);
 }
 
 // Two-tap values of the left column interleaved with three-tap ones, then
@@ -594,10 +604,12 @@ template <class Rec>
 inline void luma8x8_horizontal_down(const Rec* r)
 {
     const auto b = block_of(r);
-    alignas(16) uint16_t f[32] = {}, g3[24] = {};
-    corner_line(r, f, g3);
-    const __m128i f2 = avg2(lanes(f + 1), lanes(f + 2)), f3 = lanes(g3 + 1);
-    const __m128i h0 = _mm_unpacklo_epi16(f2, f3), h1 = _mm_unpackhi_epi16(f2, f3), h2 = lanes(g3 + 9);
+    __m128i x0, x1, x2;
+    corner_line(r, x0, x1, x2);
+    const __m128i f1 = window<1>(x0, x1);
+    const __m128i f2 = avg2(x0, f1), f3 = filt3(x0, f1, window<2>(x0, x1));
+    const __m128i h0 = _mm_unpacklo_epi16(f2, f3), h1 = _mm_unpackhi_epi16(f2, f3);
+    const __m128i h2 = filt3(x1, window<1>(x1, x2), window<2>(x1, x2));
     store8(b.row(0), window<6>(h1, h2));
     store8(b.row(1), window<4>(h1, h2));
     store8(b.row(2), window<2>(h1, h2));
