@@ -16,6 +16,8 @@ constexpr uint32_t kPcieTest = 1u << 31;
 
 int32_t CKX460ML_DEVICE::rpc_init_board(qv_file_t* file, qv_uaddr_t buffer, uint32_t size, qv_uaddr_t params)
 {
+    // A close running now would tear down what this sets up.
+    BusLockHolder closing(m_CloseLock);
     // Checked on a copy: a refused record must not change a running board's
     // mappings under the interrupt path.
     _tag_C460BoardInitParams record;
@@ -80,7 +82,7 @@ int32_t CKX460ML_DEVICE::rpc_init_board(qv_file_t* file, qv_uaddr_t buffer, uint
     m_RegWriteMaxTime = m_RegWriteMaxOffs = m_RegReadMaxTime = m_RegReadMaxOffs = 0;
     m_RegWriteBigTime = m_RegWriteBigOffs = m_RegWriteBigCnt = 0;
     m_RegReadBigTime = m_RegReadBigOffs = m_RegReadBigCnt = 0;
-    m_Closing = false;
+    m_Closing.store(false);
     m_Lock.Unlock();
     {
         BusLockHolder bus(m_BusLock);

@@ -501,7 +501,8 @@ public:
     // Frame FIFOs, indexed by number; record 0 is unused.
     static constexpr uint32_t kFifos = 64;
     CFifo m_Fifo[kFifos + 1] = {};
-    bool m_Closing = false;
+    // Read by detaches of other clients while a close runs.
+    Atomic<bool> m_Closing{false};
     // Function 10's copy of the caller's descriptor, one caller at a time.
     BusLock m_DescriptorStagingLock;
     tag_CHardFifoFrameDescr m_DescriptorStaging = {};
@@ -512,6 +513,9 @@ public:
     Atomic<uint64_t> m_Requests{0};
     // Files open on the node, for the clean-up of the last close.
     Atomic<uint32_t> m_OpenFiles{0};
+    // Held by a close and by board initialisation, so the board's owner and
+    // its teardown change in one context at a time; taken before the bus lock.
+    BusLock m_CloseLock;
 
 private:
     // One tick of the timer: count, extend the board clock, re-arm.

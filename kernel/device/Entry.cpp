@@ -43,6 +43,9 @@ int32_t CKX460ML_DEVICE::Open(qv_file_t*)
 
 int32_t CKX460ML_DEVICE::Close(qv_file_t* file)
 {
+    // Closes run one at a time: two last files closed at once would both see
+    // the count at zero and tear the board down over each other.
+    BusLockHolder closing(m_CloseLock);
     m_OpenFiles.fetch_add(uint32_t(-1));
     CloseCleanUp(file);
     return 0;

@@ -247,11 +247,11 @@ int32_t CKX460ML_DEVICE::rpc_reset_board_fifo_buff(uint32_t fifo)
     CFifo& f = m_Fifo[fifo];
     m_Lock.Lock();
     f.m_Streaming = 0;
-    if (m_Closing)
+    if (m_Closing.load())
         f.m_Running = 0;
     Unmap_DMA_Fifo(fifo);
     m_Lock.Unlock();
-    if (!m_Closing) {
+    if (!m_Closing.load()) {
         // A running transfer notices the stop at its next frame boundary.
         for (int i = 0; i < 10; ++i) {
             m_Lock.Lock();
@@ -515,10 +515,10 @@ void CKX460ML_DEVICE::CloseCleanUp(qv_file_t* file)
     qv_sleep_us(10000);
     if (m_FirmwareLoaded)
         XWriteReg(INT_STATUS_CLEAR_CSR_REG, 0xFFFFFFFF);
-    m_Closing = true;
+    m_Closing.store(true);
     for (uint32_t fifo = 1; fifo <= kFifos; ++fifo)
         rpc_reset_board_fifo_buff(fifo);
-    m_Closing = false;
+    m_Closing.store(false);
     if (m_FirmwareLoaded)
         XWriteReg(INT_STATUS_CLEAR_CSR_REG, 0xFFFFFFFF);
     m_Lock.Lock();

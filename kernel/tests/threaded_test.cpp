@@ -281,6 +281,38 @@ TEST(Threaded, TransfersBesideClients)
     EXPECT_EQ(l.pins + l.userMaps + l.dmaMappings + l.vmallocs + l.coherentPages, 0u);
 }
 
+// The last two files closed at the same moment: one of them stops the
+// board and gives back what it held, once, and the board comes up again.
+TEST(Threaded, LastFilesClosedAtOnceTearTheBoardDownOnce)
+{
+    Bench bench;
+    auto& board = bench.add_board({0x72010001, 0, 0});
+    void* memory = bench.probe(board);
+    for (int round = 0; round < 6; ++round) {
+        ASSERT_EQ(kxtest::bring_up_standard(memory, kxtest::default_params()), 0) << round;
+        std::atomic<int> ready{0}, failures{0};
+        auto client = [&](uint32_t fifo) {
+            Node node;
+            FifoClient f(node, fifo, {0, 8192, 2, 1});
+            uint32_t status = 0;
+            if (f.attach(&status) != 0 || status != 1)
+                ++failures;
+            ready.fetch_add(1);
+            while (ready.load() < 2)
+                std::this_thread::yield();
+        }; // both close here, with their FIFOs attached
+        std::thread a(client, 9u), b(client, 10u);
+        a.join();
+        b.join();
+        EXPECT_EQ(failures.load(), 0) << round;
+        EXPECT_EQ(kxtest::device_of(memory).m_OpenFiles.load(), 0u) << round;
+        for (uint32_t fifo : {9u, 10u})
+            EXPECT_FALSE(kxtest::device_of(memory).m_Fifo[fifo].IsAttached()) << round << " " << fifo;
+        qvshim::Ledgers l = shim().ledgers();
+        EXPECT_EQ(l.pins + l.userMaps + l.dmaMappings + l.vmallocs + l.coherentPages, 0u) << round;
+    }
+}
+
 // Function 36 in a loop against a storm of fields: every table load the
 // board receives is one whole set, never a mixture of two.
 TEST(Threaded, TableLoadsNeverMix)
