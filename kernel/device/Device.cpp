@@ -79,8 +79,13 @@ int Device::DeferredHandler(uint64_t ignored, void* device)
     uint64_t rate;
     uint64_t t0 = qv_time_get(&rate);
     d->ProcessDPC();
-    d->m_DPC_time_curr = int64_t(qv_time_get(&rate) - t0);
-    if (d->m_DPC_time_curr > d->m_DPC_time_max)
-        d->m_DPC_time_max = d->m_DPC_time_curr;
+    const int64_t took = int64_t(qv_time_get(&rate) - t0);
+    // The statistics call reads both under the lock.
+    uint64_t save0, save1;
+    d->m_Lock.LockIrqSave(&save0, &save1);
+    d->m_DPC_time_curr = took;
+    if (took > d->m_DPC_time_max)
+        d->m_DPC_time_max = took;
+    d->m_Lock.UnlockIrqRestore(save0, save1);
     return 1;
 }
