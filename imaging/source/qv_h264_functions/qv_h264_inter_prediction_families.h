@@ -1,6 +1,7 @@
 // The inter-prediction families and the ten outer tables of the entry points, one slot per
 // block size and fraction kind, each patched with its family's row on its first call.
-// Generated from the slot rules of the entry points.
+// A slot's place follows the entry points' slot rules, and the tests below reach every slot
+// through the entry points.
 //
 // qv_kernel_check holds every row above row 0 to row 0. The reference rows themselves are
 // judged through the entry points by qv_h264_inter_prediction_test (H264InterPrediction.*
@@ -12,1580 +13,836 @@
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 #include "qv_h264_functions/qv_h264_inter_prediction_rows.h"
 
-namespace qv_predict_inter_luma_type_0_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_0_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w4_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_a_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_a_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w4_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w4_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w4_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w4_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_b_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_b_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w4_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w4_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w4_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w4_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_c_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_c_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w4_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w4_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w4_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w4_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_d_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_d_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w4_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w4_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w4_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w4_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_e_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_e_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w4_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w4_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w4_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w4_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_f_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_f_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w4_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w4_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w4_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w4_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_g_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_g_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w4_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w4_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w4_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w4_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_h_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_h_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w4_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w4_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w4_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w4_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_i_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_i_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w4_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w4_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w4_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_j_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_j_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w4_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w4_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w4_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w4_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_k_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_k_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w4_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w4_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w4_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_n_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_n_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w4_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w4_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w4_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w4_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_p_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_p_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w4_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w4_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w4_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w4_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_q_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_q_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w4_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w4_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w4_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w4_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_r_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_r_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w4_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w4_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w4_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w4_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_0_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_0_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w8_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w8_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w8_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_a_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_a_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_b_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_b_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_c_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_c_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_d_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_d_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_e_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_e_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_f_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_f_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_g_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_g_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_h_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_h_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_i_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_i_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w8_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w8_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w8_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_j_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_j_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_k_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_k_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w8_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w8_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w8_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_n_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_n_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_p_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_p_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_q_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_q_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_r_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_r_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_0_w16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_0_w16_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w16_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w16_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w16_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w16_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_a_w16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_a_w16_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_8u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_b_w16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_b_w16_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_8u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_c_w16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_c_w16_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_8u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_d_w16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_d_w16_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_8u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_e_w16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_e_w16_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_8u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_f_w16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_f_w16_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w16_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w16_h264_8u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w16_h264_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w16_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w16_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_g_w16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_g_w16_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_8u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_h_w16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_h_w16_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_8u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_i_w16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_i_w16_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w16_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w16_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w16_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_j_w16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_j_w16_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w16_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w16_h264_8u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w16_h264_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w16_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w16_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_k_w16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_k_w16_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w16_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w16_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w16_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_n_w16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_n_w16_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_8u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_p_w16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_p_w16_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_8u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_q_w16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_q_w16_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w16_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w16_h264_8u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w16_h264_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w16_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w16_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_r_w16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_r_w16_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_8u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_chroma_copy_w2_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_copy_w2_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w2_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w2_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w2_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_chroma_horz_w2_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_horz_w2_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w2_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w2_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w2_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w2_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_chroma_vert_w2_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_vert_w2_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w2_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w2_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w2_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w2_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_chroma_frac_w2_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_frac_w2_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w2_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w2_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w2_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w2_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_chroma_copy_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_copy_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_chroma_horz_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_horz_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w4_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w4_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w4_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w4_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_chroma_vert_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_vert_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w4_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w4_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w4_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w4_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_chroma_frac_w4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_frac_w4_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w4_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w4_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w4_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w4_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_chroma_copy_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_copy_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w8_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w8_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w8_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_chroma_horz_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_horz_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_chroma_vert_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_vert_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_chroma_frac_w8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_frac_w8_h264_8u, qv_predict_inter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_weight_unidir_prediction_2x2_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_2x2_h264_8u, qv_weight_unidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x2_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x2_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x2_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_unidir_prediction_4x2_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_4x2_h264_8u, qv_weight_unidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x2_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x2_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x2_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_unidir_prediction_2x4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_2x4_h264_8u, qv_weight_unidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x4_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x4_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x4_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_unidir_prediction_4x4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_4x4_h264_8u, qv_weight_unidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x4_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x4_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x4_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_unidir_prediction_8x4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_8x4_h264_8u, qv_weight_unidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x4_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x4_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x4_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_unidir_prediction_2x8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_2x8_h264_8u, qv_weight_unidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x8_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x8_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x8_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_unidir_prediction_4x8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_4x8_h264_8u, qv_weight_unidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x8_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x8_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x8_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_unidir_prediction_8x8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_8x8_h264_8u, qv_weight_unidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_weight_unidir_prediction_16x8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_16x8_h264_8u, qv_weight_unidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_16x8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_16x8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_16x8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_16x8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_weight_unidir_prediction_4x16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_4x16_h264_8u, qv_weight_unidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x16_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x16_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x16_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x16_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_average_prediction_2x2_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_2x2_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_2x2_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_2x2_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_2x2_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_4x2_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_4x2_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_4x2_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_4x2_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_4x2_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_2x4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_2x4_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_2x4_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_2x4_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_2x4_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_4x4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_4x4_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_4x4_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_4x4_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_4x4_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_8x4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_8x4_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_8x4_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_8x4_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_8x4_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_2x8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_2x8_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_2x8_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_2x8_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_2x8_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_4x8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_4x8_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_4x8_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_4x8_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_4x8_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_8x8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_8x8_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_8x8_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_8x8_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_8x8_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_16x8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_16x8_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_16x8_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_16x8_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_16x8_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_4x16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_4x16_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_4x16_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_4x16_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_4x16_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_8x16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_8x16_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_8x16_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_8x16_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_8x16_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_16x16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_16x16_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_16x16_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_16x16_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_16x16_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_2x2_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_2x2_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x2_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x2_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x2_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_4x2_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_4x2_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x2_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x2_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x2_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_2x4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_2x4_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x4_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x4_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x4_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_4x4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_4x4_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x4_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x4_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x4_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_8x4_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_8x4_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x4_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x4_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x4_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_2x8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_2x8_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x8_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x8_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x8_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_4x8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_4x8_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x8_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x8_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x8_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_8x8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_8x8_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x8_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x8_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x8_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_16x8_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_16x8_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_16x8_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_16x8_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_16x8_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_16x8_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_weight_bidir_prediction_4x16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_4x16_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x16_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x16_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x16_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_8x16_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_8x16_h264_8u, qv_weight_bidir_prediction_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x16_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x16_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x16_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_0_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_0_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_a_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_a_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_b_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_b_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_c_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_c_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_d_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_d_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_e_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_e_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_f_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_f_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_g_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_g_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_h_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_h_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_i_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_i_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_j_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w4_h264_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_j_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w4_h264_16u_reference, eCpu_plain));
 
-namespace qv_predict_inter_luma_type_k_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_k_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_n_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_n_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_p_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_p_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_q_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_q_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_r_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_r_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_0_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_0_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w8_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w8_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w8_h264_16u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w8_h264_16u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_a_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_a_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w8_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w8_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w8_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w8_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_b_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_b_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w8_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w8_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w8_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w8_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_c_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_c_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w8_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w8_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w8_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w8_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_d_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_d_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w8_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w8_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w8_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w8_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_e_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_e_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w8_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w8_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w8_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w8_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_f_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_f_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_g_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_g_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w8_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w8_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w8_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w8_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_h_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_h_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w8_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w8_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w8_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w8_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_i_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_i_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_j_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w8_h264_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_j_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w8_h264_16u_reference, eCpu_plain));
 
-namespace qv_predict_inter_luma_type_k_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_k_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_n_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_n_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w8_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w8_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w8_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w8_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_p_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_p_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w8_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w8_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w8_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w8_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_q_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_q_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_r_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_r_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w8_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w8_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w8_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w8_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_0_w16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_0_w16_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w16_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w16_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w16_h264_16u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_0_w16_h264_16u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_inter_luma_type_a_w16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_a_w16_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_a_w16_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_b_w16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_b_w16_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_b_w16_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_c_w16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_c_w16_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_c_w16_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_d_w16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_d_w16_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_d_w16_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_e_w16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_e_w16_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_e_w16_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_f_w16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_f_w16_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w16_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w16_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_f_w16_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_g_w16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_g_w16_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_g_w16_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_h_w16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_h_w16_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_h_w16_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_i_w16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_i_w16_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w16_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w16_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_i_w16_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_j_w16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w16_h264_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_j_w16_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_j_w16_h264_16u_reference, eCpu_plain));
 
-namespace qv_predict_inter_luma_type_k_w16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_k_w16_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w16_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w16_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_k_w16_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_n_w16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_n_w16_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_n_w16_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_p_w16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_p_w16_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_p_w16_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_luma_type_q_w16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_q_w16_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w16_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w16_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_q_w16_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_luma_type_r_w16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_luma_type_r_w16_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_luma_type_r_w16_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_inter_chroma_copy_w2_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_copy_w2_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w2_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w2_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w2_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_chroma_horz_w2_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_horz_w2_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w2_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w2_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w2_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_chroma_vert_w2_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_vert_w2_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w2_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w2_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w2_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_chroma_frac_w2_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_frac_w2_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w2_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w2_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w2_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_chroma_copy_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_copy_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_chroma_horz_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_horz_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_chroma_vert_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_vert_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_chroma_frac_w4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_frac_w4_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_chroma_copy_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_copy_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_copy_w8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_chroma_horz_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_horz_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_horz_w8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_chroma_vert_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_vert_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_vert_w8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_inter_chroma_frac_w8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_inter_chroma_frac_w8_h264_16u, qv_predict_inter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w8_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w8_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w8_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_inter_chroma_frac_w8_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_weight_unidir_prediction_2x2_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_2x2_h264_16u, qv_weight_unidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x2_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x2_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x2_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_unidir_prediction_4x2_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_4x2_h264_16u, qv_weight_unidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x2_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x2_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x2_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_unidir_prediction_2x4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_2x4_h264_16u, qv_weight_unidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_unidir_prediction_4x4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_4x4_h264_16u, qv_weight_unidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_unidir_prediction_8x4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_8x4_h264_16u, qv_weight_unidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_unidir_prediction_2x8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_2x8_h264_16u, qv_weight_unidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_2x8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_unidir_prediction_4x8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_4x8_h264_16u, qv_weight_unidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_unidir_prediction_8x8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_8x8_h264_16u, qv_weight_unidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_8x8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_unidir_prediction_16x8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_16x8_h264_16u, qv_weight_unidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_16x8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_16x8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_16x8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_unidir_prediction_4x16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_unidir_prediction_4x16_h264_16u, qv_weight_unidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x16_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x16_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_unidir_prediction_4x16_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_2x2_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_2x2_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_2x2_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_2x2_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_2x2_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_4x2_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_4x2_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_4x2_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_4x2_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_4x2_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_2x4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_2x4_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_2x4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_2x4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_2x4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_4x4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_4x4_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_4x4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_4x4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_4x4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_8x4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_8x4_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_8x4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_8x4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_8x4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_2x8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_2x8_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_2x8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_2x8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_2x8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_4x8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_4x8_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_4x8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_4x8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_4x8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_8x8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_8x8_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_8x8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_8x8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_8x8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_16x8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_16x8_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_16x8_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_average_prediction_16x8_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_average_prediction_16x8_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_16x8_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_average_prediction_4x16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_4x16_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_4x16_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_4x16_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_4x16_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_8x16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_8x16_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_8x16_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_average_prediction_8x16_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_8x16_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_average_prediction_16x16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_average_prediction_16x16_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_average_prediction_16x16_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_average_prediction_16x16_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_average_prediction_16x16_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_average_prediction_16x16_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_weight_bidir_prediction_2x2_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_2x2_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x2_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x2_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x2_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_4x2_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_4x2_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x2_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x2_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x2_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_2x4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_2x4_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_4x4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_4x4_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_8x4_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_8x4_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x4_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x4_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x4_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_2x8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_2x8_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_2x8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_4x8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_4x8_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_8x8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_8x8_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_16x8_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_16x8_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_16x8_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_16x8_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_16x8_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_4x16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_4x16_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x16_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x16_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_4x16_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_weight_bidir_prediction_8x16_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x16_h264_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_weight_bidir_prediction_8x16_h264_16u, qv_weight_bidir_prediction_h264_16u_kind::function_t,
+    QV_KERNEL_VARIANT(qv_weight_bidir_prediction_8x16_h264_16u_reference, eCpu_plain));
 
 namespace qv_predict_inter_luma_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTER_8U* pParams);

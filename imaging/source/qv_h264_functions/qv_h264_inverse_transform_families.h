@@ -18,374 +18,224 @@
 
 #include <array>
 
-namespace qv_inverse_quant_transform_luma_dc_block_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_luma_dc_block_h264_16s, qv_inverse_transform_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_luma_dc_block_h264_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_luma_dc_block_h264_16s_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_luma_dc_block_h264_16s_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_luma_dc_block_h264_16s_sse3s_asm, eCpu_sse3s));
 
-namespace qv_inverse_quant_transform_luma_dc_block_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_luma_dc_block_h264_32s, qv_inverse_transform_h264_32s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_luma_dc_block_h264_32s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_luma_dc_block_h264_32s_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_luma_dc_block_h264_32s_sse41_asm, eCpu_sse41),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_luma_dc_block_h264_32s_sse41_asm, eCpu_sse41));
 
-namespace qv_inverse_scale_transform_luma_dc_block_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_luma_dc_block_h264_16s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_luma_dc_block_h264_16s, qv_inverse_transform_h264_16s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_luma_dc_block_h264_16s_reference, eCpu_plain));
 
-namespace qv_inverse_scale_transform_luma_dc_block_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_luma_dc_block_h264_32s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_luma_dc_block_h264_32s, qv_inverse_transform_h264_32s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_luma_dc_block_h264_32s_reference, eCpu_plain));
 
-namespace qv_inverse_quant_transform_add_block_4x4_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_block_4x4_h264_16s, qv_inverse_transform_add_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_4x4_h264_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_4x4_h264_16s_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_4x4_h264_16s_sse2_asm, eCpu_sse2));
 
-namespace qv_inverse_quant_transform_add_block_4x4_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_block_4x4_h264_32s, qv_inverse_transform_add_h264_32s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_4x4_h264_32s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_4x4_h264_32s_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_4x4_h264_32s_sse41_asm, eCpu_sse41),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_4x4_h264_32s_sse41_asm, eCpu_sse41));
 
-namespace qv_inverse_scale_transform_add_block_4x4_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_block_4x4_h264_16s, qv_inverse_transform_add_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_4x4_h264_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_4x4_h264_16s_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_4x4_h264_16s_sse2_asm, eCpu_sse2));
 
-namespace qv_inverse_scale_transform_add_block_4x4_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_4x4_h264_32s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_block_4x4_h264_32s, qv_inverse_transform_add_h264_32s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_4x4_h264_32s_reference, eCpu_plain));
 
-namespace qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s,
+    qv_inverse_transform_add_dc_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_sse2_asm, eCpu_sse2));
 
-namespace qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s,
+    qv_inverse_transform_add_dc_h264_32s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_sse2_asm, eCpu_sse2));
 
-namespace qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s,
+    qv_inverse_transform_add_dc_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_sse2_asm, eCpu_sse2));
 
-namespace qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s,
+    qv_inverse_transform_add_dc_h264_32s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_sse41_asm, eCpu_sse41),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_avx_asm, eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_avx_asm, eCpu_avx));
 
-namespace qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s,
+    qv_inverse_transform_add_dc_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_avx_asm, eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_avx_asm, eCpu_avx));
 
-namespace qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s,
+    qv_inverse_transform_add_dc_h264_32s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_reference, eCpu_plain));
 
-namespace qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s,
+    qv_inverse_transform_add_dc_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_sse2_asm, eCpu_sse2));
 
-namespace qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s,
+    qv_inverse_transform_add_dc_h264_32s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_sse41_asm, eCpu_sse41),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_avx_asm, eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_avx_asm, eCpu_avx));
 
-namespace qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s,
+    qv_inverse_transform_add_dc_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_avx_asm, eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_avx_asm, eCpu_avx));
 
-namespace qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s,
+    qv_inverse_transform_add_dc_h264_32s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_reference, eCpu_plain));
 
-namespace qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s,
+    qv_inverse_transform_add_dc_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_sse2_asm, eCpu_sse2));
 
-namespace qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s,
+    qv_inverse_transform_add_dc_h264_32s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_sse41_asm, eCpu_sse41),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_avx2_asm, eCpu_avx2));
 
-namespace qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s,
+    qv_inverse_transform_add_dc_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_avx_asm, eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_avx_asm, eCpu_avx));
 
-namespace qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s,
+    qv_inverse_transform_add_dc_h264_32s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s_reference, eCpu_plain));
 
-namespace qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s,
+    qv_inverse_transform_add_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_avx_asm, eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_avx_asm, eCpu_avx));
 
-namespace qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s,
+    qv_inverse_transform_add_h264_32s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_sse41_asm, eCpu_sse41),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_avx2_asm, eCpu_avx2));
 
-namespace qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s,
+    qv_inverse_transform_add_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_avx_asm, eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_avx_asm, eCpu_avx));
 
-namespace qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s,
+    qv_inverse_transform_add_h264_32s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_reference, eCpu_plain));
 
-namespace qv_inverse_quant_transform_add_block_8x8_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_block_8x8_h264_16s, qv_inverse_transform_add_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_16s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_16s_sse41_asm, eCpu_sse41),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_16s_avx_asm, eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_16s_avx_asm, eCpu_avx));
 
-namespace qv_inverse_quant_transform_add_block_8x8_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_block_8x8_h264_32s, qv_inverse_transform_add_h264_32s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_32s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_32s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_32s_sse41_asm, eCpu_sse41),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_32s_avx_asm, eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_32s_avx_asm, eCpu_avx));
 
-namespace qv_inverse_scale_transform_add_block_8x8_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_block_8x8_h264_16s, qv_inverse_transform_add_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_16s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_16s_sse41_asm, eCpu_sse41),
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_16s_avx_asm, eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_16s_avx_asm, eCpu_avx));
 
-namespace qv_inverse_scale_transform_add_block_8x8_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_block_8x8_h264_32s, qv_inverse_transform_add_h264_32s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_32s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_32s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_32s_sse41_asm, eCpu_sse41),
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_32s_avx_asm, eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_32s_avx_asm, eCpu_avx));
 
-namespace qv_inverse_quant_transform_chroma_420_dc_no_block_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_420_dc_no_block_h264_16s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_chroma_420_dc_no_block_h264_16s,
+    qv_inverse_transform_h264_16s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_420_dc_no_block_h264_16s_reference, eCpu_plain));
 
-namespace qv_inverse_quant_transform_chroma_420_dc_no_block_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_420_dc_no_block_h264_32s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_chroma_420_dc_no_block_h264_32s,
+    qv_inverse_transform_h264_32s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_420_dc_no_block_h264_32s_reference, eCpu_plain));
 
-namespace qv_inverse_scale_transform_chroma_420_dc_no_block_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_420_dc_no_block_h264_16s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_chroma_420_dc_no_block_h264_16s,
+    qv_inverse_transform_h264_16s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_420_dc_no_block_h264_16s_reference, eCpu_plain));
 
-namespace qv_inverse_scale_transform_chroma_420_dc_no_block_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_420_dc_no_block_h264_32s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_chroma_420_dc_no_block_h264_32s,
+    qv_inverse_transform_h264_32s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_420_dc_no_block_h264_32s_reference, eCpu_plain));
 
-namespace qv_inverse_quant_transform_chroma_420_dc_block_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_420_dc_block_h264_16s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_chroma_420_dc_block_h264_16s,
+    qv_inverse_transform_h264_16s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_420_dc_block_h264_16s_reference, eCpu_plain));
 
-namespace qv_inverse_quant_transform_chroma_420_dc_block_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_420_dc_block_h264_32s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_chroma_420_dc_block_h264_32s,
+    qv_inverse_transform_h264_32s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_420_dc_block_h264_32s_reference, eCpu_plain));
 
-namespace qv_inverse_scale_transform_chroma_420_dc_block_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_420_dc_block_h264_16s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_chroma_420_dc_block_h264_16s,
+    qv_inverse_transform_h264_16s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_420_dc_block_h264_16s_reference, eCpu_plain));
 
-namespace qv_inverse_scale_transform_chroma_420_dc_block_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_420_dc_block_h264_32s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_chroma_420_dc_block_h264_32s,
+    qv_inverse_transform_h264_32s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_420_dc_block_h264_32s_reference, eCpu_plain));
 
-namespace qv_inverse_quant_transform_chroma_422_dc_no_block_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_422_dc_no_block_h264_16s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_chroma_422_dc_no_block_h264_16s,
+    qv_inverse_transform_h264_16s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_422_dc_no_block_h264_16s_reference, eCpu_plain));
 
-namespace qv_inverse_quant_transform_chroma_422_dc_no_block_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_422_dc_no_block_h264_32s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_chroma_422_dc_no_block_h264_32s,
+    qv_inverse_transform_h264_32s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_422_dc_no_block_h264_32s_reference, eCpu_plain));
 
-namespace qv_inverse_scale_transform_chroma_422_dc_no_block_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_422_dc_no_block_h264_16s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_chroma_422_dc_no_block_h264_16s,
+    qv_inverse_transform_h264_16s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_422_dc_no_block_h264_16s_reference, eCpu_plain));
 
-namespace qv_inverse_scale_transform_chroma_422_dc_no_block_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_422_dc_no_block_h264_32s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_chroma_422_dc_no_block_h264_32s,
+    qv_inverse_transform_h264_32s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_422_dc_no_block_h264_32s_reference, eCpu_plain));
 
-namespace qv_inverse_quant_transform_chroma_422_dc_block_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_422_dc_block_h264_16s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_chroma_422_dc_block_h264_16s,
+    qv_inverse_transform_h264_16s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_422_dc_block_h264_16s_reference, eCpu_plain));
 
-namespace qv_inverse_quant_transform_chroma_422_dc_block_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_422_dc_block_h264_32s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_quant_transform_chroma_422_dc_block_h264_32s,
+    qv_inverse_transform_h264_32s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_422_dc_block_h264_32s_reference, eCpu_plain));
 
-namespace qv_inverse_scale_transform_chroma_422_dc_block_h264_16s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_422_dc_block_h264_16s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_chroma_422_dc_block_h264_16s,
+    qv_inverse_transform_h264_16s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_422_dc_block_h264_16s_reference, eCpu_plain));
 
-namespace qv_inverse_scale_transform_chroma_422_dc_block_h264_32s_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_422_dc_block_h264_32s_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_inverse_scale_transform_chroma_422_dc_block_h264_32s,
+    qv_inverse_transform_h264_32s_kind::function_t,
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_422_dc_block_h264_32s_reference, eCpu_plain));
 
 namespace qv_inverse_quant_transform_chroma_420_dc_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);

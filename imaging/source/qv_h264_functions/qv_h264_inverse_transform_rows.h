@@ -1,4 +1,4 @@
-// Signatures and rows of the inverse-transform kernel families.
+// Rows of the inverse-transform kernel families; the families of one record share one pointer type.
 #pragma once
 
 #include "qv_h264_functions/qv_h264_records.h"
@@ -6,281 +6,162 @@
 #include <array>
 #include <cstdint>
 
-namespace qv_inverse_quant_transform_luma_dc_block_h264_16s_namespace {
+namespace qv_inverse_transform_h264_16s_kind {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 }
+namespace qv_inverse_transform_h264_32s_kind {
+using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
+}
+namespace qv_inverse_transform_add_h264_16s_kind {
+using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
+}
+namespace qv_inverse_transform_add_h264_32s_kind {
+using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
+}
+namespace qv_inverse_transform_add_dc_h264_16s_kind {
+using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
+}
+namespace qv_inverse_transform_add_dc_h264_32s_kind {
+using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
+}
+
 void qv_inverse_quant_transform_luma_dc_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 void qv_inverse_quant_transform_luma_dc_block_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 void qv_inverse_quant_transform_luma_dc_block_h264_16s_sse3s_asm(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 
-namespace qv_inverse_quant_transform_luma_dc_block_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
-}
 void qv_inverse_quant_transform_luma_dc_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 void qv_inverse_quant_transform_luma_dc_block_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 void qv_inverse_quant_transform_luma_dc_block_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 
-namespace qv_inverse_scale_transform_luma_dc_block_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
-}
 void qv_inverse_scale_transform_luma_dc_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 
-namespace qv_inverse_scale_transform_luma_dc_block_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
-}
 void qv_inverse_scale_transform_luma_dc_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 
-namespace qv_inverse_quant_transform_add_block_4x4_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
-}
 void qv_inverse_quant_transform_add_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 void qv_inverse_quant_transform_add_block_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 
-namespace qv_inverse_quant_transform_add_block_4x4_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
-}
 void qv_inverse_quant_transform_add_block_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 void qv_inverse_quant_transform_add_block_4x4_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 void qv_inverse_quant_transform_add_block_4x4_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 
-namespace qv_inverse_scale_transform_add_block_4x4_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
-}
 void qv_inverse_scale_transform_add_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 void qv_inverse_scale_transform_add_block_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 
-namespace qv_inverse_scale_transform_add_block_4x4_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
-}
 void qv_inverse_scale_transform_add_block_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 
-namespace qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
-}
 void qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 void qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 
-namespace qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
-}
 void qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 void qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 
-namespace qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
-}
 void qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 void qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 
-namespace qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
-}
 void qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 void qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 void qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 void qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 
-namespace qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
-}
 void qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 void qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 void qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 
-namespace qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
-}
 void qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 
-namespace qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
-}
 void qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 void qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 
-namespace qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
-}
 void qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 void qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 void qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 void qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 
-namespace qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
-}
 void qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 void qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 void qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 
-namespace qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
-}
 void qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 
-namespace qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
-}
 void qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 void qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 
-namespace qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
-}
 void qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 void qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 void qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 void qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_avx2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 
-namespace qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
-}
 void qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 void qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 void qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams, const int16_t* DCs);
 
-namespace qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
-}
 void qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs);
 
-namespace qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
-}
 void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 
-namespace qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
-}
 void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_avx2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 
-namespace qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
-}
 void qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 void qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 void qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 
-namespace qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
-}
 void qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 
-namespace qv_inverse_quant_transform_add_block_8x8_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
-}
 void qv_inverse_quant_transform_add_block_8x8_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 void qv_inverse_quant_transform_add_block_8x8_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 void qv_inverse_quant_transform_add_block_8x8_h264_16s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 void qv_inverse_quant_transform_add_block_8x8_h264_16s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 
-namespace qv_inverse_quant_transform_add_block_8x8_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
-}
 void qv_inverse_quant_transform_add_block_8x8_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 void qv_inverse_quant_transform_add_block_8x8_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 void qv_inverse_quant_transform_add_block_8x8_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 void qv_inverse_quant_transform_add_block_8x8_h264_32s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 
-namespace qv_inverse_scale_transform_add_block_8x8_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
-}
 void qv_inverse_scale_transform_add_block_8x8_h264_16s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 void qv_inverse_scale_transform_add_block_8x8_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 void qv_inverse_scale_transform_add_block_8x8_h264_16s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 void qv_inverse_scale_transform_add_block_8x8_h264_16s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams);
 
-namespace qv_inverse_scale_transform_add_block_8x8_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
-}
 void qv_inverse_scale_transform_add_block_8x8_h264_32s_reference(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 void qv_inverse_scale_transform_add_block_8x8_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 void qv_inverse_scale_transform_add_block_8x8_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 void qv_inverse_scale_transform_add_block_8x8_h264_32s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams);
 
-namespace qv_inverse_quant_transform_chroma_420_dc_no_block_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
-}
 void qv_inverse_quant_transform_chroma_420_dc_no_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 
-namespace qv_inverse_quant_transform_chroma_420_dc_no_block_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
-}
 void qv_inverse_quant_transform_chroma_420_dc_no_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 
-namespace qv_inverse_scale_transform_chroma_420_dc_no_block_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
-}
 void qv_inverse_scale_transform_chroma_420_dc_no_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 
-namespace qv_inverse_scale_transform_chroma_420_dc_no_block_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
-}
 void qv_inverse_scale_transform_chroma_420_dc_no_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 
-namespace qv_inverse_quant_transform_chroma_420_dc_block_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
-}
 void qv_inverse_quant_transform_chroma_420_dc_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 
-namespace qv_inverse_quant_transform_chroma_420_dc_block_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
-}
 void qv_inverse_quant_transform_chroma_420_dc_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 
-namespace qv_inverse_scale_transform_chroma_420_dc_block_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
-}
 void qv_inverse_scale_transform_chroma_420_dc_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 
-namespace qv_inverse_scale_transform_chroma_420_dc_block_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
-}
 void qv_inverse_scale_transform_chroma_420_dc_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 
-namespace qv_inverse_quant_transform_chroma_422_dc_no_block_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
-}
 void qv_inverse_quant_transform_chroma_422_dc_no_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 
-namespace qv_inverse_quant_transform_chroma_422_dc_no_block_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
-}
 void qv_inverse_quant_transform_chroma_422_dc_no_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 
-namespace qv_inverse_scale_transform_chroma_422_dc_no_block_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
-}
 void qv_inverse_scale_transform_chroma_422_dc_no_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 
-namespace qv_inverse_scale_transform_chroma_422_dc_no_block_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
-}
 void qv_inverse_scale_transform_chroma_422_dc_no_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 
-namespace qv_inverse_quant_transform_chroma_422_dc_block_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
-}
 void qv_inverse_quant_transform_chroma_422_dc_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 
-namespace qv_inverse_quant_transform_chroma_422_dc_block_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
-}
 void qv_inverse_quant_transform_chroma_422_dc_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 
-namespace qv_inverse_scale_transform_chroma_422_dc_block_h264_16s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
-}
 void qv_inverse_scale_transform_chroma_422_dc_block_h264_16s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);
 
-namespace qv_inverse_scale_transform_chroma_422_dc_block_h264_32s_namespace {
-using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
-}
 void qv_inverse_scale_transform_chroma_422_dc_block_h264_32s_reference(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* pParams);
 
 // Slot helpers of the outer tables.
