@@ -6,8 +6,7 @@
 // on the colour-conversion worker when more than one thread runs).
 #pragma once
 
-#include "qv_basic/IBasicInterface.h"
-#include "qv_basic/IVideoDecoder.h"
+#include "qv_basic/CVideoCodecBase.h"
 #include "qv_dv/CDVImageWriter.h"
 #include "qv_dv/qv_dv_decode_types.h"
 #include "qv_dv/qv_dv_dif.h"
@@ -22,7 +21,7 @@
 
 namespace QuovantSoftware {
 
-class CDVDecoder : public IBasicInterface, public IVideoDecoder {
+class CDVDecoder : public CVideoDecoderBase {
 public:
     using workers_t = TCodecWorkers<CDVDecoder, int16_t, QV_DV_DECODER_MAX_THREADS>;
 
@@ -31,14 +30,9 @@ public:
     CDVDecoder(const CDVDecoder&) = delete;
     CDVDecoder& operator=(const CDVDecoder&) = delete;
 
-    eQvStatus QueryInterface(const qvGuid& iid, void** ppInterface) override;
-    void Destroy() override { delete this; }
-
     eQvStatus IsDecodingPossible(const QV_VIDEO_STREAM_INFO& source, const IMAGE_FORMAT* pDestination) const override;
     eQvStatus Initialize(const QV_VIDEO_STREAM_INFO& source, const VIDEO_DECODER_PARAMETERS* pParameters) override;
     eQvStatus Decode(IVideoSample* pDestination, IMediaSample* pSource) override;
-    eQvStatus GetInfo(QV_VIDEO_STREAM_INFO& streamInfo) const override;
-    eQvStatus Reset(bool deleteHeaders) override;
 
     // Sequences of a frame and its size in bytes, by the stream description.
     virtual void GetNumDIFSequences(uint32_t& count, size_t& sampleSize, const DIF_SEQUENCE& first) const;
@@ -72,7 +66,6 @@ protected:
     const eVideoFormat m_compression;
     const size_t m_mcuSize;
     VIDEO_DECODER_PARAMETERS m_decParams{};
-    QV_VIDEO_STREAM_INFO m_streamInfo{};
     IMAGE m_dstImage{};
     bool m_bUseInternalBuffer = false;
     automatic_memory<uint8_t> m_pBuffer;

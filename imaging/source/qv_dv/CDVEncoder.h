@@ -4,8 +4,7 @@
 // that its segments fit their 3040 bits.
 #pragma once
 
-#include "qv_basic/IBasicInterface.h"
-#include "qv_basic/IVideoEncoder.h"
+#include "qv_basic/CVideoCodecBase.h"
 #include "qv_dv/CDVImageReader.h"
 #include "qv_dv/qv_dv_dif.h"
 #include "qv_dv/qv_dv_stream.h"
@@ -35,7 +34,7 @@ struct DV_QUANT_STEPS {
     uint8_t quantSteps[4];
 };
 
-class CDVEncoder : public IBasicInterface, public IVideoEncoder {
+class CDVEncoder : public CVideoEncoderBase {
 public:
     using workers_t = TCodecWorkers<CDVEncoder, int16_t, QV_DV_ENCODER_MAX_THREADS>;
 
@@ -43,9 +42,6 @@ public:
     virtual ~CDVEncoder();
     CDVEncoder(const CDVEncoder&) = delete;
     CDVEncoder& operator=(const CDVEncoder&) = delete;
-
-    eQvStatus QueryInterface(const qvGuid& iid, void** ppInterface) override;
-    void Destroy() override { delete this; }
 
     eQvStatus IsEncodingPossible(const IMAGE_FORMAT& sourceFormat,
                                  const QV_VIDEO_STREAM_INFO* pDestination) const override;
@@ -56,7 +52,6 @@ public:
     eQvStatus SetQuality(uint32_t quality) override;
     eQvStatus SetBitRate(uint32_t bitrate) override;
     eQvStatus Encode(IMediaSample* pDestination, IVideoSample* pSource) override;
-    eQvStatus GetInfo(QV_VIDEO_STREAM_INFO& streamInfo) const override;
 
     virtual void GetNumDIFSequences(uint32_t& numDIFSeq, size_t& sampleSize, const IMAGE_FORMAT& sourceFormat) const;
     virtual eQvStatus SetSource(IVideoSample* pSource);
@@ -109,7 +104,6 @@ protected:
     const uint32_t m_numBlocksInMB;
     const uint32_t m_numBlocksInMCU;
     VIDEO_ENCODER_PARAMETERS m_encParams{};
-    QV_VIDEO_STREAM_INFO m_streamInfo{};
     IMAGE m_srcImage{};
     bool m_bUseInternalBuffer = false;
     automatic_memory<uint8_t> m_pBuffer;

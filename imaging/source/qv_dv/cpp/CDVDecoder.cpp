@@ -63,18 +63,6 @@ CDVDecoder::~CDVDecoder()
     m_imageWriter.Close();
 }
 
-eQvStatus CDVDecoder::QueryInterface(const qvGuid& iid, void** ppInterface)
-{
-    if (!ppInterface)
-        return QV_ERROR_NULL_POINTER;
-    if (iid == IVideoDecoder_GUID) {
-        *ppInterface = static_cast<IVideoDecoder*>(this);
-        return QV_STATUS_OK;
-    }
-    *ppInterface = nullptr;
-    return QV_ERROR_NOT_IMPLEMENTED;
-}
-
 eQvStatus CDVDecoder::IsDecodingPossible(const QV_VIDEO_STREAM_INFO& source, const IMAGE_FORMAT* pDestination) const
 {
     const qvSize size = source.nativeFormat.dimension;
@@ -474,19 +462,6 @@ eQvStatus CDVDecoder::Decode(IVideoSample* pDestination, IMediaSample* pSource)
     pDestination->SetPictureStructure(QV_PIC_INTERLACED_BFF);
     pDestination->SetAspectRatio(m_streamInfo.aspectRatio);
     return QV_STATUS_OK;
-}
-
-eQvStatus CDVDecoder::GetInfo(QV_VIDEO_STREAM_INFO& streamInfo) const
-{
-    if (m_streamInfo.nativeFormat.dimension.width == 0)
-        return QV_ERROR_NOT_INITIALIZED;
-    streamInfo = m_streamInfo;
-    return QV_STATUS_OK;
-}
-
-eQvStatus CDVDecoder::Reset(bool)
-{
-    return m_streamInfo.nativeFormat.dimension.width == 0 ? QV_ERROR_NOT_INITIALIZED : QV_STATUS_OK;
 }
 
 } // namespace QuovantSoftware

@@ -108,18 +108,6 @@ CDVEncoder::~CDVEncoder()
     m_pBuffer.Delete();
 }
 
-eQvStatus CDVEncoder::QueryInterface(const qvGuid& iid, void** ppInterface)
-{
-    if (!ppInterface)
-        return QV_ERROR_NULL_POINTER;
-    if (iid == IVideoEncoder_GUID) {
-        *ppInterface = static_cast<IVideoEncoder*>(this);
-        return QV_STATUS_OK;
-    }
-    *ppInterface = nullptr;
-    return QV_ERROR_NOT_IMPLEMENTED;
-}
-
 eQvStatus CDVEncoder::IsEncodingPossible(const IMAGE_FORMAT& sourceFormat, const QV_VIDEO_STREAM_INFO* pDestination) const
 {
     const qvSize size = sourceFormat.dimension;
@@ -259,12 +247,6 @@ eQvStatus CDVEncoder::SetQuality(uint32_t)
 eQvStatus CDVEncoder::SetBitRate(uint32_t)
 {
     return QV_ERROR_UNSUPPORTED;
-}
-
-eQvStatus CDVEncoder::GetInfo(QV_VIDEO_STREAM_INFO& streamInfo) const
-{
-    streamInfo = m_streamInfo;
-    return QV_STATUS_OK;
 }
 
 void CDVEncoder::GetNumDIFSequences(uint32_t& numDIFSeq, size_t& sampleSize, const IMAGE_FORMAT& sourceFormat) const
