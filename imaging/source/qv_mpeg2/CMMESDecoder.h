@@ -2,8 +2,7 @@
 // slice data cut into byte ranges at start codes, one range per thread.
 #pragma once
 
-#include "qv_basic/IBasicInterface.h"
-#include "qv_basic/IVideoDecoder.h"
+#include "qv_basic/CVideoCodecBase.h"
 #include "qv_mpeg2/CMMESImage.h"
 #include "qv_mpeg2/mmes_syntax.h"
 #include "qv_vm/TCodecWorkers.h"
@@ -15,21 +14,17 @@
 
 namespace QuovantSoftware {
 
-class CMMESDecoder final : public IBasicInterface, public IVideoDecoder {
+class CMMESDecoder final : public CVideoDecoderBase {
 public:
     using workers_t = TCodecWorkers<CMMESDecoder, int16_t, QV_MMES_DECODER_MAX_THREADS>;
 
     CMMESDecoder();
 
-    eQvStatus QueryInterface(const qvGuid& iid, void** ppInterface) override;
-    void Destroy() override;
     virtual ~CMMESDecoder();
 
     eQvStatus IsDecodingPossible(const QV_VIDEO_STREAM_INFO& source, const IMAGE_FORMAT* pDestination) const override;
     eQvStatus Initialize(const QV_VIDEO_STREAM_INFO& source, const VIDEO_DECODER_PARAMETERS* pParameters) override;
     eQvStatus Decode(IVideoSample* pDestination, IMediaSample* pSource) override;
-    eQvStatus GetInfo(QV_VIDEO_STREAM_INFO& streamInfo) const override;
-    eQvStatus Reset(bool deleteHeaders) override;
 
     // Blocks, the inverse-quantising matrix and the reordering space of
     // one macroblock.
@@ -49,7 +44,6 @@ private:
     static void* MMESDecodingThreadRoutine(void* pContext);
 
     VIDEO_DECODER_PARAMETERS m_decParams{};
-    QV_VIDEO_STREAM_INFO m_streamInfo{};
     IMAGE m_dstImage{};
     MPEG2_SEQUENCE_HEADER m_seqHeader{};
     MPEG2_SEQUENCE_EXTENSION m_seqExtension{};

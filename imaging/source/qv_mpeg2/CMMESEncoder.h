@@ -3,8 +3,7 @@
 // segments reach the output strictly in order.
 #pragma once
 
-#include "qv_basic/IBasicInterface.h"
-#include "qv_basic/IVideoEncoder.h"
+#include "qv_basic/CVideoCodecBase.h"
 #include "qv_mpeg2/CMMESImage.h"
 #include "qv_mpeg2/mmes_syntax.h"
 #include "qv_vm/TCodecWorkers.h"
@@ -30,7 +29,7 @@ extern const MPEG2_SCALES EncQuantiserScales[42];
 extern const uint32_t Mpeg2DefaultQuantTables[2][64];
 extern const uint32_t Mpeg2InitialQuantTables[2][64];
 
-class CMMESEncoder final : public IBasicInterface, public IVideoEncoder {
+class CMMESEncoder final : public CVideoEncoderBase {
 public:
     using workers_t = TCodecWorkers<CMMESEncoder, int16_t, QV_MMES_ENCODER_MAX_THREADS>;
 
@@ -43,8 +42,6 @@ public:
 
     CMMESEncoder();
 
-    eQvStatus QueryInterface(const qvGuid& iid, void** ppInterface) override;
-    void Destroy() override;
     virtual ~CMMESEncoder();
 
     eQvStatus IsEncodingPossible(const IMAGE_FORMAT& source, const QV_VIDEO_STREAM_INFO* pDestination) const override;
@@ -54,7 +51,6 @@ public:
     eQvStatus SetQuality(uint32_t quality) override;
     eQvStatus SetBitRate(uint32_t bitrate) override;
     eQvStatus Encode(IMediaSample* pDestination, IVideoSample* pSource) override;
-    eQvStatus GetInfo(QV_VIDEO_STREAM_INFO& out) const override;
     virtual eQvStatus PrepareDestination(IMediaSample* pDestination);
 
     // Header writers; each starts with its start code and ends byte-aligned
@@ -91,7 +87,6 @@ private:
     static void* MMESEncodingThreadRoutine(void* pContext);
 
     VIDEO_ENCODER_PARAMETERS m_encParams{};
-    QV_VIDEO_STREAM_INFO m_streamInfo{};
     IMAGE m_srcImage{};
     MPEG2_SEQUENCE_HEADER m_seqHeader{};
     MPEG2_SEQUENCE_EXTENSION m_seqExtension{};

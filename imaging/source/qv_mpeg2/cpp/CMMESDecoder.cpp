@@ -44,20 +44,6 @@ CMMESDecoder::CMMESDecoder() : m_psPrivateQuantisingMatrix(true) { m_psPrivateQu
 
 CMMESDecoder::~CMMESDecoder() { Close(); }
 
-eQvStatus CMMESDecoder::QueryInterface(const qvGuid& iid, void** ppInterface)
-{
-    if (ppInterface == nullptr)
-        return QV_ERROR_NULL_POINTER;
-    if (iid == IVideoDecoder::GetGuid()) {
-        *ppInterface = static_cast<IVideoDecoder*>(this);
-        return QV_STATUS_OK;
-    }
-    *ppInterface = nullptr;
-    return QV_ERROR_NOT_IMPLEMENTED;
-}
-
-void CMMESDecoder::Destroy() { delete this; }
-
 eQvStatus CMMESDecoder::IsDecodingPossible(const QV_VIDEO_STREAM_INFO& source, const IMAGE_FORMAT* pDestination) const
 {
     const uint32_t w = source.nativeFormat.dimension.width, h = source.nativeFormat.dimension.height;
@@ -119,19 +105,6 @@ eQvStatus CMMESDecoder::Initialize(const QV_VIDEO_STREAM_INFO& source, const VID
         return s;
     m_lastPriority = m_threadCtx.LastPriority();
     return QV_STATUS_OK;
-}
-
-eQvStatus CMMESDecoder::GetInfo(QV_VIDEO_STREAM_INFO& streamInfo) const
-{
-    if (m_streamInfo.nativeFormat.dimension.width == 0)
-        return QV_ERROR_NOT_INITIALIZED;
-    streamInfo = m_streamInfo;
-    return QV_STATUS_OK;
-}
-
-eQvStatus CMMESDecoder::Reset(bool)
-{
-    return m_streamInfo.nativeFormat.dimension.width == 0 ? QV_ERROR_NOT_INITIALIZED : QV_STATUS_OK;
 }
 
 eQvStatus CMMESDecoder::DecodeHeaders(const uint8_t*& p, size_t& size)

@@ -74,20 +74,6 @@ CMMESEncoder::CMMESEncoder() : m_psQuantisingMatrix(true), m_psInverseQuantising
 
 CMMESEncoder::~CMMESEncoder() { Close(); }
 
-eQvStatus CMMESEncoder::QueryInterface(const qvGuid& iid, void** ppInterface)
-{
-    if (ppInterface == nullptr)
-        return QV_ERROR_NULL_POINTER;
-    if (iid == IVideoEncoder::GetGuid()) {
-        *ppInterface = static_cast<IVideoEncoder*>(this);
-        return QV_STATUS_OK;
-    }
-    *ppInterface = nullptr;
-    return QV_ERROR_NOT_IMPLEMENTED;
-}
-
-void CMMESEncoder::Destroy() { delete this; }
-
 namespace {
 bool bad_size(uint32_t w, uint32_t h) { return w == 0 || h == 0 || w > 4096 || (w & 1) || h > 2800 || (h & 1); }
 } // namespace
@@ -151,12 +137,6 @@ eQvStatus CMMESEncoder::GetStreamFormat(QV_VIDEO_STREAM_INFO& out, const IMAGE_F
 }
 
 eQvStatus CMMESEncoder::SetBitRate(uint32_t) { return QV_ERROR_UNSUPPORTED; }
-
-eQvStatus CMMESEncoder::GetInfo(QV_VIDEO_STREAM_INFO& out) const
-{
-    out = m_streamInfo;
-    return QV_STATUS_OK;
-}
 
 void CMMESEncoder::Close()
 {
