@@ -6,9 +6,7 @@
 
 #include <memory>
 
-#include "qv_basic/IBasicInterface.h"
-#include "qv_basic/IVideoDecoder.h"
-#include "qv_basic/IVideoEncoder.h"
+#include "qv_basic/CVideoCodecBase.h"
 #include "qv_ksxd/qv_ksxd_field_worker.h"
 #include "qv_ksxd/qv_ksxd_frame.h"
 #include "qv_mb_image/IImageReader.h"
@@ -26,21 +24,16 @@ namespace QuovantSoftware {
 eQvStatus qvKsxdCheckDecoderFormat(const IMAGE_FORMAT& format, bool ksxt);
 eQvStatus qvKsxdCheckEncoderFormat(const IMAGE_FORMAT& format, bool ksxt);
 
-class CKSXDDecoder : public IBasicInterface, public IVideoDecoder {
+class CKSXDDecoder : public CVideoDecoderBase {
 public:
     CKSXDDecoder();
     virtual ~CKSXDDecoder();
     CKSXDDecoder(const CKSXDDecoder&) = delete;
     CKSXDDecoder& operator=(const CKSXDDecoder&) = delete;
 
-    eQvStatus QueryInterface(const qvGuid& iid, void** ppInterface) override;
-    void Destroy() override { delete this; }
-
     eQvStatus IsDecodingPossible(const QV_VIDEO_STREAM_INFO& stream, const IMAGE_FORMAT* pDestination) const override;
     eQvStatus Initialize(const QV_VIDEO_STREAM_INFO& stream, const VIDEO_DECODER_PARAMETERS* pParameters) override;
     eQvStatus Decode(IVideoSample* pDestination, IMediaSample* pSource) override;
-    eQvStatus GetInfo(QV_VIDEO_STREAM_INFO& streamInfo) const override;
-    eQvStatus Reset(bool deleteHeaders) override;
 
     uint32_t Threads() const { return m_decParams.numThreads; }
 
@@ -53,7 +46,6 @@ protected:
     static void* KSXDDecodingThreadRoutine(void* pArg);
 
     VIDEO_DECODER_PARAMETERS m_decParams{};
-    QV_VIDEO_STREAM_INFO m_streamInfo{};
     QV_JPEG_FIELD_INFO m_src[2]{};
     IMAGE m_dstImage{};
     automatic_memory<int16_t> m_psMCU[2];
@@ -62,15 +54,12 @@ protected:
     CKsxFieldWorker m_worker;
 };
 
-class CKSXDEncoder : public IBasicInterface, public IVideoEncoder {
+class CKSXDEncoder : public CVideoEncoderBase {
 public:
     explicit CKSXDEncoder(eVideoFormat compression = QV_VIDEO_KSXD);
     virtual ~CKSXDEncoder();
     CKSXDEncoder(const CKSXDEncoder&) = delete;
     CKSXDEncoder& operator=(const CKSXDEncoder&) = delete;
-
-    eQvStatus QueryInterface(const qvGuid& iid, void** ppInterface) override;
-    void Destroy() override { delete this; }
 
     eQvStatus IsEncodingPossible(const IMAGE_FORMAT& source, const QV_VIDEO_STREAM_INFO* pStream) const override;
     eQvStatus IsEncodingPossible(const QV_VIDEO_STREAM_INFO& stream) const override;
@@ -79,7 +68,6 @@ public:
     eQvStatus SetQuality(uint32_t quality) override;
     eQvStatus SetBitRate(uint32_t) override { return QV_ERROR_UNSUPPORTED; }
     eQvStatus Encode(IMediaSample* pDestination, IVideoSample* pSource) override;
-    eQvStatus GetInfo(QV_VIDEO_STREAM_INFO& streamInfo) const override;
 
     uint32_t Threads() const { return m_encParams.numThreads; }
     // The steps written into the stream and the multipliers coded with,
@@ -99,7 +87,6 @@ protected:
 
     const eVideoFormat m_compression;
     VIDEO_ENCODER_PARAMETERS m_encParams{};
-    QV_VIDEO_STREAM_INFO m_streamInfo{};
     IMAGE m_srcImage{};
     QV_JPEG_FIELD_INFO m_dst[2]{};
     automatic_memory<int16_t> m_psQTables;

@@ -3,28 +3,21 @@
 // the second field runs on a worker when two threads are allowed.
 #pragma once
 
-#include "qv_basic/IBasicInterface.h"
-#include "qv_basic/IVideoDecoder.h"
-#include "qv_basic/IVideoEncoder.h"
+#include "qv_basic/CVideoCodecBase.h"
 #include "qv_ksxd/qv_ksxd_field_worker.h"
 
 namespace QuovantSoftware {
 
-class CKSXUDecoder : public IBasicInterface, public IVideoDecoder {
+class CKSXUDecoder : public CVideoDecoderBase {
 public:
     CKSXUDecoder() = default;
     virtual ~CKSXUDecoder();
     CKSXUDecoder(const CKSXUDecoder&) = delete;
     CKSXUDecoder& operator=(const CKSXUDecoder&) = delete;
 
-    eQvStatus QueryInterface(const qvGuid& iid, void** ppInterface) override;
-    void Destroy() override { delete this; }
-
     eQvStatus IsDecodingPossible(const QV_VIDEO_STREAM_INFO& stream, const IMAGE_FORMAT* pDestination) const override;
     eQvStatus Initialize(const QV_VIDEO_STREAM_INFO& stream, const VIDEO_DECODER_PARAMETERS* pParameters) override;
     eQvStatus Decode(IVideoSample* pDestination, IMediaSample* pSource) override;
-    eQvStatus GetInfo(QV_VIDEO_STREAM_INFO& streamInfo) const override;
-    eQvStatus Reset(bool deleteHeaders) override;
 
     uint32_t Threads() const { return m_decParams.numThreads; }
 
@@ -35,22 +28,18 @@ private:
     static void* KSXUDecodingThreadRoutine(void* pArg);
 
     VIDEO_DECODER_PARAMETERS m_decParams{};
-    QV_VIDEO_STREAM_INFO m_streamInfo{};
     IMAGE m_srcImage[2]{};
     size_t m_requiredFieldSize = 0;
     IMAGE m_dstImage{};
     CKsxFieldWorker m_worker;
 };
 
-class CKSXUEncoder : public IBasicInterface, public IVideoEncoder {
+class CKSXUEncoder : public CVideoEncoderBase {
 public:
     CKSXUEncoder() = default;
     virtual ~CKSXUEncoder();
     CKSXUEncoder(const CKSXUEncoder&) = delete;
     CKSXUEncoder& operator=(const CKSXUEncoder&) = delete;
-
-    eQvStatus QueryInterface(const qvGuid& iid, void** ppInterface) override;
-    void Destroy() override { delete this; }
 
     eQvStatus IsEncodingPossible(const IMAGE_FORMAT& source, const QV_VIDEO_STREAM_INFO* pStream) const override;
     eQvStatus IsEncodingPossible(const QV_VIDEO_STREAM_INFO& stream) const override;
@@ -59,7 +48,6 @@ public:
     eQvStatus SetQuality(uint32_t) override { return QV_ERROR_UNSUPPORTED; }
     eQvStatus SetBitRate(uint32_t) override { return QV_ERROR_UNSUPPORTED; }
     eQvStatus Encode(IMediaSample* pDestination, IVideoSample* pSource) override;
-    eQvStatus GetInfo(QV_VIDEO_STREAM_INFO& streamInfo) const override;
 
     uint32_t Threads() const { return m_encParams.numThreads; }
 
@@ -70,7 +58,6 @@ private:
     static void* KSXUEncodingThreadRoutine(void* pArg);
 
     VIDEO_ENCODER_PARAMETERS m_encParams{};
-    QV_VIDEO_STREAM_INFO m_streamInfo{};
     IMAGE m_srcImage{};
     size_t m_requiredFieldSize = 0;
     IMAGE m_dstImage[2]{};

@@ -35,11 +35,6 @@ CKSXDDecoder::~CKSXDDecoder()
     Close();
 }
 
-eQvStatus CKSXDDecoder::QueryInterface(const qvGuid& iid, void** ppInterface)
-{
-    return qvKsxdQueryInterface<IVideoDecoder>(this, IVideoDecoder_GUID, iid, ppInterface);
-}
-
 eQvStatus CKSXDDecoder::IsDecodingPossible(const QV_VIDEO_STREAM_INFO& stream, const IMAGE_FORMAT* pDestination) const
 {
     const IMAGE_FORMAT native = stream.nativeFormat;
@@ -204,19 +199,6 @@ eQvStatus CKSXDDecoder::Decode(IVideoSample* pDestination, IMediaSample* pSource
     pDestination->SetPictureStructure(QV_PIC_INTERLACED_TFF);
     pDestination->SetAspectRatio(m_streamInfo.aspectRatio);
     return QV_STATUS_OK;
-}
-
-eQvStatus CKSXDDecoder::GetInfo(QV_VIDEO_STREAM_INFO& streamInfo) const
-{
-    if (m_streamInfo.nativeFormat.dimension.width == 0)
-        return QV_ERROR_NOT_INITIALIZED;
-    streamInfo = m_streamInfo;
-    return QV_STATUS_OK;
-}
-
-eQvStatus CKSXDDecoder::Reset(bool)
-{
-    return m_streamInfo.nativeFormat.dimension.width == 0 ? QV_ERROR_NOT_INITIALIZED : QV_STATUS_OK;
 }
 
 } // namespace QuovantSoftware

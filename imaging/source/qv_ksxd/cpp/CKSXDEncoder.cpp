@@ -47,11 +47,6 @@ CKSXDEncoder::CKSXDEncoder(eVideoFormat compression) : m_compression(compression
 
 CKSXDEncoder::~CKSXDEncoder() { Close(); }
 
-eQvStatus CKSXDEncoder::QueryInterface(const qvGuid& iid, void** ppInterface)
-{
-    return qvKsxdQueryInterface<IVideoEncoder>(this, IVideoEncoder_GUID, iid, ppInterface);
-}
-
 namespace {
 
 eQvStatus CheckEncoderSize(const qvSize& size, eVideoFormat compression)
@@ -338,12 +333,6 @@ eQvStatus CKSXDEncoder::Encode(IMediaSample* pDestination, IVideoSample* pSource
         s != QV_STATUS_OK)
         return s;
     pDestination->SetTime(pSource->GetTime());
-    return QV_STATUS_OK;
-}
-
-eQvStatus CKSXDEncoder::GetInfo(QV_VIDEO_STREAM_INFO& streamInfo) const
-{
-    streamInfo = m_streamInfo;
     return QV_STATUS_OK;
 }
 

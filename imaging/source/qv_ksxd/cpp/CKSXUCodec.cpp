@@ -106,11 +106,6 @@ CKSXUDecoder::~CKSXUDecoder()
     Close();
 }
 
-eQvStatus CKSXUDecoder::QueryInterface(const qvGuid& iid, void** ppInterface)
-{
-    return qvKsxdQueryInterface<IVideoDecoder>(this, IVideoDecoder_GUID, iid, ppInterface);
-}
-
 eQvStatus CKSXUDecoder::IsDecodingPossible(const QV_VIDEO_STREAM_INFO& stream, const IMAGE_FORMAT* pDestination) const
 {
     const IMAGE_FORMAT native = stream.nativeFormat;
@@ -228,29 +223,11 @@ eQvStatus CKSXUDecoder::Decode(IVideoSample* pDestination, IMediaSample* pSource
     return QV_STATUS_OK;
 }
 
-eQvStatus CKSXUDecoder::GetInfo(QV_VIDEO_STREAM_INFO& streamInfo) const
-{
-    if (m_streamInfo.nativeFormat.dimension.width == 0)
-        return QV_ERROR_NOT_INITIALIZED;
-    streamInfo = m_streamInfo;
-    return QV_STATUS_OK;
-}
-
-eQvStatus CKSXUDecoder::Reset(bool)
-{
-    return m_streamInfo.nativeFormat.dimension.width == 0 ? QV_ERROR_NOT_INITIALIZED : QV_STATUS_OK;
-}
-
 // ---------------------------------------------------------------- encoder
 
 CKSXUEncoder::~CKSXUEncoder()
 {
     Close();
-}
-
-eQvStatus CKSXUEncoder::QueryInterface(const qvGuid& iid, void** ppInterface)
-{
-    return qvKsxdQueryInterface<IVideoEncoder>(this, IVideoEncoder_GUID, iid, ppInterface);
 }
 
 eQvStatus CKSXUEncoder::IsEncodingPossible(const QV_VIDEO_STREAM_INFO& stream) const
@@ -381,12 +358,6 @@ eQvStatus CKSXUEncoder::Encode(IMediaSample* pDestination, IVideoSample* pSource
     if (const eQvStatus s = pSource->MoveDataPointer(bytes); s != QV_STATUS_OK)
         return s;
     pDestination->SetTime(pSource->GetTime());
-    return QV_STATUS_OK;
-}
-
-eQvStatus CKSXUEncoder::GetInfo(QV_VIDEO_STREAM_INFO& streamInfo) const
-{
-    streamInfo = m_streamInfo;
     return QV_STATUS_OK;
 }
 
