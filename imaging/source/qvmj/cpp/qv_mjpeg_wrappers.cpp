@@ -5,9 +5,9 @@
 #include <memory>
 #include <new>
 
-#include "qv_basic/IBasicInterface.h"
 #include "qv_basic/IVideoDecoder.h"
 #include "qv_basic/IVideoEncoder.h"
+#include "qv_basic/TBasicObject.h"
 #include "qv_basic/qv_basic_fourcc.h"
 #include "qv_basic/qv_basic_image.h"
 #include "qv_cpu_features/qv_cpu_type.h"
@@ -77,25 +77,12 @@ BITMAPINFOHEADER PictureHeader(const IMAGE& image, size_t bytes)
     return h;
 }
 
-class CMJPGDecoder final : public IBasicInterface, public IVideoDecoder {
+class CMJPGDecoder final : public TBasicObject<IVideoDecoder> {
 public:
     CMJPGDecoder() = default;
     virtual ~CMJPGDecoder() = default;
     CMJPGDecoder(const CMJPGDecoder&) = delete;
     CMJPGDecoder& operator=(const CMJPGDecoder&) = delete;
-
-    eQvStatus QueryInterface(const qvGuid& iid, void** ppInterface) override
-    {
-        if (!ppInterface)
-            return QV_ERROR_NULL_POINTER;
-        if (iid == IVideoDecoder_GUID) {
-            *ppInterface = static_cast<IVideoDecoder*>(this);
-            return QV_STATUS_OK;
-        }
-        *ppInterface = nullptr;
-        return QV_ERROR_NOT_IMPLEMENTED;
-    }
-    void Destroy() override { delete this; }
 
     eQvStatus IsDecodingPossible(const QV_VIDEO_STREAM_INFO&, const IMAGE_FORMAT*) const override
     {
@@ -144,25 +131,12 @@ private:
     std::unique_ptr<CDecoderQVMJMultiThreads> m_pDecoder;
 };
 
-class CMJPGEncoder final : public IBasicInterface, public IVideoEncoder {
+class CMJPGEncoder final : public TBasicObject<IVideoEncoder> {
 public:
     CMJPGEncoder() = default;
     virtual ~CMJPGEncoder() = default;
     CMJPGEncoder(const CMJPGEncoder&) = delete;
     CMJPGEncoder& operator=(const CMJPGEncoder&) = delete;
-
-    eQvStatus QueryInterface(const qvGuid& iid, void** ppInterface) override
-    {
-        if (!ppInterface)
-            return QV_ERROR_NULL_POINTER;
-        if (iid == IVideoEncoder_GUID) {
-            *ppInterface = static_cast<IVideoEncoder*>(this);
-            return QV_STATUS_OK;
-        }
-        *ppInterface = nullptr;
-        return QV_ERROR_NOT_IMPLEMENTED;
-    }
-    void Destroy() override { delete this; }
 
     eQvStatus IsEncodingPossible(const IMAGE_FORMAT&, const QV_VIDEO_STREAM_INFO*) const override
     {
