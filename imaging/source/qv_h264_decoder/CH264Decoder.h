@@ -4,18 +4,14 @@
 
 #include <memory>
 
-#include "qv_basic/IBasicInterface.h"
 #include "qv_basic/IVideoDecoder.h"
+#include "qv_basic/TBasicObject.h"
 #include "qv_h264_decoder/CH264FusionCore.h"
 
-class CH264Decoder : public QuovantSoftware::IBasicInterface, public QuovantSoftware::IVideoDecoder {
+class CH264Decoder : public QuovantSoftware::TBasicObject<QuovantSoftware::IVideoDecoder> {
 public:
     CH264Decoder() = default;
     virtual ~CH264Decoder() = default;
-
-    // IVideoDecoder_GUID gives the decoder interface; every other identifier -13 and null.
-    eQvStatus QueryInterface(const qvGuid& iid, void** out) override;
-    void Destroy() override { delete this; }
 
     eQvStatus IsDecodingPossible(const QV_VIDEO_STREAM_INFO&,
                                  const IMAGE_FORMAT*) const override {

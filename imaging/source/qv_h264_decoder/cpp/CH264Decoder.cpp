@@ -5,17 +5,6 @@
 
 using namespace QuovantSoftware;
 
-eQvStatus CH264Decoder::QueryInterface(const qvGuid& iid, void** out) {
-    if (out == nullptr)
-        return QV_ERROR_NULL_POINTER;
-    if (iid == IVideoDecoder_GUID) {
-        *out = static_cast<IVideoDecoder*>(this);
-        return QV_STATUS_OK;
-    }
-    *out = nullptr;
-    return QV_ERROR_NOT_IMPLEMENTED;
-}
-
 eQvStatus CH264Decoder::Initialize(const QV_VIDEO_STREAM_INFO& info, const VIDEO_DECODER_PARAMETERS* params) {
     if (info.compression != QV_VIDEO_AVC)
         return QV_ERROR_INVALID_FORMAT;
