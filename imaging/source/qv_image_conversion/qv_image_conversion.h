@@ -2,6 +2,7 @@
 // through pooled temporary images, whichever the two descriptors call for.
 #pragma once
 
+#include "qv_basic/TBasicObject.h"
 #include "qv_services/qv_color_conversion.h"
 #include "qv_vm/automatic_memory.h"
 
@@ -11,16 +12,11 @@
 
 namespace QuovantSoftware {
 
-class CImageConverter : public IBasicInterface, public IImageConverter {
+class CImageConverter : public TBasicObject<IImageConverter> {
 public:
     CImageConverter() = default;
     CImageConverter(const CImageConverter&) = delete;
     CImageConverter& operator=(const CImageConverter&) = delete;
-
-    // IImageConverter_GUID gives the IImageConverter view; anything else a
-    // null view and -13; a null out pointer -2, nothing written.
-    eQvStatus QueryInterface(const qvGuid& guid, void** ppInterface) override;
-    void Destroy() override;
 
 protected:
     // Objects end through Destroy; a derived object may live on the stack.

@@ -122,20 +122,6 @@ private:
 
 CImageConverter::~CImageConverter() { Close(); }
 
-eQvStatus CImageConverter::QueryInterface(const qvGuid& guid, void** ppInterface)
-{
-    if (!ppInterface)
-        return QV_ERROR_NULL_POINTER;
-    if (guid == IImageConverter_GUID) {
-        *ppInterface = static_cast<IImageConverter*>(this);
-        return QV_STATUS_OK;
-    }
-    *ppInterface = nullptr;
-    return QV_ERROR_NOT_IMPLEMENTED;
-}
-
-void CImageConverter::Destroy() { delete this; }
-
 void CImageConverter::Close()
 {
     m_freeBuffers.clear();

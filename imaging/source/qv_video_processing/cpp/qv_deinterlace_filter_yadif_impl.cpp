@@ -145,20 +145,6 @@ CDeinterlaceFilterYADIF::~CDeinterlaceFilterYADIF()
         buffer.Delete();
 }
 
-eQvStatus CDeinterlaceFilterYADIF::QueryInterface(const qvGuid& iid, void** ppInterface)
-{
-    if (!ppInterface)
-        return QV_ERROR_NULL_POINTER;
-    if (iid == IVideoDeinterlacer_GUID) {
-        *ppInterface = static_cast<IVideoDeinterlacer*>(this);
-        return QV_STATUS_OK;
-    }
-    *ppInterface = nullptr;
-    return QV_ERROR_NOT_IMPLEMENTED;
-}
-
-void CDeinterlaceFilterYADIF::Destroy() { delete this; }
-
 void CDeinterlaceFilterYADIF::Close()
 {
     m_numImages = 0;

@@ -4,6 +4,7 @@
 // workers.
 #pragma once
 
+#include "qv_basic/TBasicObject.h"
 #include "qv_services/qv_video_processing.h"
 #include "qv_vm/TCodecThreadContext.h"
 #include "qv_vm/automatic_memory.h"
@@ -24,13 +25,11 @@ size_t thread_regions(size_t numThreads, uint32_t width, uint32_t height, qvRegi
 
 } // namespace yadif
 
-class CDeinterlaceFilterYADIF : public IBasicInterface, public IVideoDeinterlacer {
+class CDeinterlaceFilterYADIF : public TBasicObject<IVideoDeinterlacer> {
 public:
     // One thread (the caller's) and mode 0 until Initialize says otherwise.
     CDeinterlaceFilterYADIF();
 
-    eQvStatus QueryInterface(const qvGuid& iid, void** ppInterface) override;
-    void Destroy() override;
     virtual ~CDeinterlaceFilterYADIF();
 
     eQvStatus Initialize(const VIDEO_DEINTERLACER_PARAMETERS* pParameters) override;
