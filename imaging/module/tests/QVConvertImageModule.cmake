@@ -177,4 +177,41 @@ if(QV_BUILD_BENCHMARKS)
   target_compile_definitions(QVMjpegComponent_benchmark PRIVATE
     QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
   add_dependencies(QVMjpegComponent_benchmark QVConvertImage)
+
+  # The benchmarks of the entry points that time the module's objects beside
+  # them, so they stand here rather than beside the entry points; the
+  # entries' own check units come along to register the rows they time.
+  set(qv_cc_dir ${PROJECT_SOURCE_DIR}/imaging/source/qv_color_conversion)
+  pkg_check_modules(QV_CONVERSION_BENCH_PEERS REQUIRED IMPORTED_TARGET libswscale libavcodec libavutil)
+
+  # build_dir/bin/qv_color_conversion_benchmark: qvConvertImage beside libyuv and libav pair by
+  # pair, hot and cold, with a memcpy roof; the component pairs through the built module, loaded
+  # as a client does. Later pairs join its table.
+  qv_benchmark(NAME qv_color_conversion_benchmark
+    SRCS ${CMAKE_CURRENT_LIST_DIR}/qv_color_conversion_benchmark.cpp
+         ${qv_cc_dir}/qv_yuv422_to_bgr/tests/qv_yuv422_to_bgr_check.cpp
+         ${qv_cc_dir}/qv_yuv420_to_bgr/tests/qv_yuv420_to_bgr_check.cpp
+         ${qv_cc_dir}/qv_deep_to_bgr/tests/qv_deep_to_bgr_check.cpp
+    DEPS qv_color_conversion qv_color_conversion_deep_to_bgr qv_image_conversion qvtestsystem qvruntime yuv
+         PkgConfig::QV_CONVERSION_BENCH_PEERS ${CMAKE_DL_LIBS})
+  target_compile_definitions(qv_color_conversion_benchmark PRIVATE
+    QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
+  add_dependencies(qv_color_conversion_benchmark QVConvertImage)
+
+  # build_dir/bin/qv_title_entries_benchmark: the compositing entry points beside libyuv, hot and
+  # cold, with the NP-title rows, a memcpy roof for the moves, and MovTitle through the built module.
+  qv_benchmark(NAME qv_title_entries_benchmark
+    SRCS ${CMAKE_CURRENT_LIST_DIR}/qv_title_entries_benchmark.cpp
+         ${qv_cc_dir}/qv_title_compositing/tests/qv_title_compositing_check.cpp
+    DEPS qv_color_conversion qvtestsystem qvruntime yuv)
+  target_compile_definitions(qv_title_entries_benchmark PRIVATE QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
+  add_dependencies(qv_title_entries_benchmark QVConvertImage)
+
+  # build_dir/bin/qv_image_resize_benchmark: the resize entry points beside libyuv and libswscale,
+  # the UYVY stretch through the stretch component (in process) and as its two passes, I420 and
+  # BGRA two-pass resizes, UYVY into NV12 at 2:1.
+  qv_benchmark(NAME qv_image_resize_benchmark
+    SRCS ${CMAKE_CURRENT_LIST_DIR}/qv_image_resize_benchmark.cpp
+    DEPS qvconvertimage_objects qv_image_conversion qv_image_resize qv_video_processing qv_color_conversion
+         imaging_codecs PkgConfig::QV_SWSCALE yuv qvtestsystem)
 endif()
