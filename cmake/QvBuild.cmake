@@ -22,6 +22,17 @@ endif()
 if(QV_TSAN)
   add_compile_options($<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 endif()
+# Their check sites leave millions of relative relocations in each large
+# binary (a third of its size): packed, the binaries shrink by that third,
+# and dpkg-shlibdeps, which reads every relocation objdump lists, takes
+# seconds on the package tests' debs instead of a minute.
+if(QV_SANITIZE OR QV_TSAN)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" QV_HAVE_PACKED_RELOCATIONS)
+  if(QV_HAVE_PACKED_RELOCATIONS)
+    add_link_options(-Wl,-z,pack-relative-relocs)
+  endif()
+endif()
 
 set(QV_MODULE_VERSION_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/qvmodule.map)
 
