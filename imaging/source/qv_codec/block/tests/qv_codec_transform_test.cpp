@@ -32,16 +32,39 @@ const double kPi = std::acos(-1.0);
 
 double C(int k) { return k == 0 ? std::sqrt(0.5) : 1.0; }
 
+// The models' cosines, cos((2x+1)u pi/16) at [x][u] and cos((2z+1)h pi/8) at [z][h], each
+// computed once by the same expression: the models take 4096 of them a block, and a block
+// test runs tens of thousands of blocks.
+struct Cosines {
+    double c16[8][8];
+    double c8[4][4];
+    double cc[8][8];  // C(u) C(v) at [v][u]
+    Cosines()
+    {
+        for (int v = 0; v < 8; ++v)
+            for (int u = 0; u < 8; ++u)
+                cc[v][u] = C(u) * C(v);
+        for (int x = 0; x < 8; ++x)
+            for (int u = 0; u < 8; ++u)
+                c16[x][u] = std::cos((2 * x + 1) * u * kPi / 16);
+        for (int z = 0; z < 4; ++z)
+            for (int h = 0; h < 4; ++h)
+                c8[z][h] = std::cos((2 * z + 1) * h * kPi / 8);
+    }
+};
+const Cosines kCos;
+
 // F(v, u) = 1/4 C(u) C(v) sum f(y, x) cos((2x+1)u pi/16) cos((2y+1)v pi/16)
 Real model_dct(const Real& f)
 {
     Real F{};
+    const double* in = f.data();
     for (int v = 0; v < 8; ++v)
         for (int u = 0; u < 8; ++u) {
             double s = 0;
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x)
-                    s += f[8 * y + x] * std::cos((2 * x + 1) * u * kPi / 16) * std::cos((2 * y + 1) * v * kPi / 16);
+                    s += in[8 * y + x] * kCos.c16[x][u] * kCos.c16[y][v];
             F[8 * v + u] = 0.25 * C(u) * C(v) * s;
         }
     return F;
@@ -50,13 +73,13 @@ Real model_dct(const Real& f)
 Real model_idct(const Real& F)
 {
     Real f{};
+    const double* in = F.data();
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             double s = 0;
             for (int v = 0; v < 8; ++v)
                 for (int u = 0; u < 8; ++u)
-                    s += C(u) * C(v) * F[8 * v + u] * std::cos((2 * x + 1) * u * kPi / 16) *
-                         std::cos((2 * y + 1) * v * kPi / 16);
+                    s += kCos.cc[v][u] * in[8 * v + u] * kCos.c16[x][u] * kCos.c16[y][v];
             f[8 * y + x] = 0.25 * s;
         }
     return f;
@@ -71,7 +94,7 @@ Real model_dct248(const Real& f)
             double s = 0, d = 0;
             for (int z = 0; z < 4; ++z)
                 for (int x = 0; x < 8; ++x) {
-                    const double w = std::cos((2 * x + 1) * u * kPi / 16) * std::cos((2 * z + 1) * h * kPi / 8);
+                    const double w = kCos.c16[x][u] * kCos.c8[z][h];
                     s += (f[8 * (2 * z) + x] + f[8 * (2 * z + 1) + x]) * w;
                     d += (f[8 * (2 * z) + x] - f[8 * (2 * z + 1) + x]) * w;
                 }
@@ -89,7 +112,7 @@ Real model_idct248(const Real& F)
             double s = 0, d = 0;
             for (int h = 0; h < 4; ++h)
                 for (int u = 0; u < 8; ++u) {
-                    const double w = C(h) * C(u) * std::cos((2 * x + 1) * u * kPi / 16) * std::cos((2 * z + 1) * h * kPi / 8);
+                    const double w = C(h) * C(u) * kCos.c16[x][u] * kCos.c8[z][h];
                     s += (F[8 * h + u] + F[8 * (h + 4) + u]) * w;
                     d += (F[8 * h + u] - F[8 * (h + 4) + u]) * w;
                 }
