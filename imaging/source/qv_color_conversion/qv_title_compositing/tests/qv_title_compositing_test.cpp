@@ -135,19 +135,28 @@ TEST(TitleReference, AddsAreTheClosedFormsForEveryTitleAlphaImageColourAndAlpha)
             for (uint32_t at = 0; at < 256; ++at) {
                 const uint8_t ct = static_cast<uint8_t>(mode == 0 ? 0 : mode == 1 ? at : 255);
                 const uint64_t w = uint64_t{255 - at} * (r + 1);
-                for (size_t i = 0; i < title.size(); i += 4)
+                // One line of the title, then copies of it.
+                for (size_t i = 0; i < 1024; i += 4)
                     title[i] = title[i + 1] = title[i + 2] = ct, title[i + 3] = static_cast<uint8_t>(at);
+                for (size_t i = 1024; i < title.size(); i += 1024)
+                    std::memcpy(title.data() + i, title.data(), 1024);
                 qv_add_bgra_to_title_8u_namespace::qv_add_bgra_to_title_8u_reference(&t, &s, r);
-                for (uint32_t as = 0; as < 256; ++as)
-                    for (uint32_t cs = 0; cs < 256; ++cs) {
-                        const uint8_t* p = &title[(as * 256 + cs) * 4];
-                        const uint8_t colour = clamp255(ct + floor_div((cs + 1) * as * w, uint64_t{1} << 24));
-                        const uint8_t alpha = clamp255(at + floor_div(as * w, 65536));
+                // The closed forms a row of As at a time: the alpha is the row's, and the
+                // colour's numerator (Cs + 1) As w grows by As w a pixel.
+                const uint8_t* p = title.data();
+                for (uint32_t as = 0; as < 256; ++as) {
+                    const uint64_t step = as * w;
+                    const uint8_t alpha = clamp255(at + floor_div(step, 65536));
+                    uint64_t numerator = step;
+                    for (uint32_t cs = 0; cs < 256; ++cs, p += 4, numerator += step) {
+                        const uint64_t sum = ct + (numerator >> 24);
+                        const uint8_t colour = static_cast<uint8_t>(sum > 255 ? 255 : sum);
                         if (p[0] != colour || p[1] != colour || p[2] != colour || p[3] != alpha)
                             FAIL() << "At " << at << " Ct " << int(ct) << " Cs " << cs << " As " << as << " r " << r
                                    << ": " << int(p[1]) << "," << int(p[3]) << " not " << int(colour) << ","
                                    << int(alpha);
                     }
+                }
                 for (size_t i = 0; i < 1024; i += 4)
                     title[i] = title[i + 1] = title[i + 2] = ct, title[i + 3] = static_cast<uint8_t>(at);
                 qv_add_bgr_to_title_8u_namespace::qv_add_bgr_to_title_8u_reference(&t1, &s3, r);
@@ -318,7 +327,21 @@ void sweep_rows(size_t sourceBytes, bool withinOne, uint32_t maxAlpha)
 {
     const uint32_t widths[] = {1, 2, 3, 4, 5, 7, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129, 255, 256, 257, 1922};
     const size_t sourceOffsets[] = {0, 1, 2, 3, 4, 8, 12, 16, 32, 60};
+    // Hard bytes drawn once, of pixels and of BGR: each case copies its buffers from a place
+    // of its own in them. Drawing every case's bytes anew was most of the sweep's time under
+    // the sanitizers.
     std::mt19937 rng(20261217);
+    constexpr size_t kPool = size_t{1} << 16;
+    std::vector<uint8_t> pixelPool(kPool), plainPool(kPool);
+    for (size_t i = 0; i < kPool; ++i) {
+        pixelPool[i] = hard_byte(rng, i % 4);
+        plainPool[i] = hard_byte(rng, 0);
+    }
+    // n bytes from a pool into out, the first of them byte `phase` of a pixel.
+    auto take = [&rng](const std::vector<uint8_t>& pool, size_t phase, uint8_t* out, size_t n) {
+        const size_t at = 4 * (rng() % ((kPool - n) / 4)) + phase;
+        std::memcpy(out, pool.data() + at, n);
+    };
     for (size_t row : runnable_rows<Impl>()) {
         if (row == 0)
             continue;
@@ -333,16 +356,17 @@ void sweep_rows(size_t sourceBytes, bool withinOne, uint32_t maxAlpha)
                     const bool up = (k & 1) != 0;
                     const size_t dStride = 4 * w + 64, sStride = sourceBytes * w + 64;
                     std::vector<uint8_t> src(sStride * h + 128), d0(dStride * h + 192), d1;
-                    for (size_t i = 0; i < src.size(); ++i)
-                        src[i] = hard_byte(rng, sourceBytes == 4 && (i + 64 - sOff) % 4 == 3 ? 3 : 0);
+                    if (sourceBytes == 4)
+                        take(pixelPool, (64 - sOff) % 4, src.data(), src.size());
+                    else
+                        take(plainPool, 0, src.data(), src.size());
                     // Offsets count from a 64-byte line of each destination.
                     auto line = [](std::vector<uint8_t>& v) {
                         return static_cast<size_t>((64 - reinterpret_cast<uintptr_t>(v.data()) % 64) % 64);
                     };
-                    for (size_t i = 0; i < d0.size(); ++i)
-                        d0[i] = hard_byte(rng, (i + 64 - dOff - line(d0)) % 4);
                     d1.resize(d0.size());
                     const size_t base0 = line(d0), base1 = line(d1);
+                    take(pixelPool, (128 - dOff - base0) % 4, d0.data(), d0.size());
                     std::memcpy(d1.data() + base1, d0.data() + base0, d0.size() - 64);
                     const uint32_t r = static_cast<uint32_t>(k * 37 % (maxAlpha + 1));
                     auto run = [&](std::vector<uint8_t>& dv, size_t base, size_t which) {
@@ -358,8 +382,10 @@ void sweep_rows(size_t sourceBytes, bool withinOne, uint32_t maxAlpha)
                     };
                     run(d0, base0, 0);
                     run(d1, base1, row);
-                    for (size_t i = 0; i + 64 < d0.size(); ++i) {
-                        const int a = d0[base0 + i], b = d1[base1 + i];
+                    const uint8_t* p0 = d0.data() + base0;
+                    const uint8_t* p1 = d1.data() + base1;
+                    for (size_t i = 0, n = d0.size() - 64; i < n; ++i) {
+                        const int a = p0[i], b = p1[i];
                         if (a == b)
                             continue;
                         // Back to BGRA: colour within one, alpha exact.
