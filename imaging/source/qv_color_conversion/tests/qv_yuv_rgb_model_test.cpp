@@ -39,6 +39,17 @@ struct Tally {
         exact += d == 0;
         ++total;
     }
+    // n bytes of ours against the model's, at once: the sweeps below tally tens of millions.
+    void add(const uint8_t* ours, const int* model, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const int d = std::abs(ours[i] - model[i]);
+            if (d > maxDiff)
+                maxDiff = d;
+            exact += d == 0;
+        }
+        total += uint64_t(n);
+    }
     double exact_share() const { return double(exact) / double(total); }
 };
 
@@ -63,21 +74,28 @@ TEST(YuvRgbModel, EveryYuvTripleThroughUyvy)
                 }
             }
             qv_convert_uyvy_to_bgr_8u_reference(dst->image(), src->image());
+            // The equations with each product that does not depend on Y taken out of the
+            // loop over Y, in the same order of operations.
+            const double cs = m.full ? 1.0 : 255.0 / 224.0;
+            const double kBu = 2 * (1 - m.kb), kRv = 2 * (1 - m.kr);
+            const double kGu = 2 * m.kb * (1 - m.kb) / kg, kGv = 2 * m.kr * (1 - m.kr) / kg;
+            double ys[kWidth];
+            for (uint32_t x = 0; x < kWidth; ++x)
+                ys[x] = m.full ? double(x) : (double(x) - 16) * 255.0 / 219.0;
             for (uint32_t r = 0; r < kRows; ++r) {
                 const uint32_t uv = chunk * kRows + r;
                 const double u = double(uv >> 8) - 128, v = double(uv & 255) - 128;
-                const double cs = m.full ? 1.0 : 255.0 / 224.0;
                 const double cb = u * cs, cr = v * cs;
+                const double bu = kBu * cb, rv = kRv * cr, gu = kGu * cb, gv = kGv * cr;
                 const uint8_t* out = dst->plane(0).row(kRows - 1 - r);
+                int want[3 * kWidth];
                 for (uint32_t x = 0; x < kWidth; ++x) {
-                    const double y = m.full ? double(x) : (double(x) - 16) * 255.0 / 219.0;
-                    const double b = y + 2 * (1 - m.kb) * cb;
-                    const double red = y + 2 * (1 - m.kr) * cr;
-                    const double g = y - (2 * m.kb * (1 - m.kb) / kg) * cb - (2 * m.kr * (1 - m.kr) / kg) * cr;
-                    tally.add(out[3 * x], to_byte(b));
-                    tally.add(out[3 * x + 1], to_byte(g));
-                    tally.add(out[3 * x + 2], to_byte(red));
+                    const double y = ys[x];
+                    want[3 * x] = to_byte(y + bu);
+                    want[3 * x + 1] = to_byte(y - gu - gv);
+                    want[3 * x + 2] = to_byte(y + rv);
                 }
+                tally.add(out, want, 3 * kWidth);
             }
         }
         EXPECT_LE(tally.maxDiff, 1) << "space " << m.space;
@@ -103,22 +121,26 @@ TEST(YuvRgbModel, EveryBgrTripleThroughUyvy)
                     p[0] = uint8_t(x / 2), p[1] = uint8_t(gr >> 8), p[2] = uint8_t(gr & 255);
             }
             qv_convert_bgr_to_uyvy_8u_reference(dst->image(), src->image());
+            // The equations with what does not depend on B taken out of the loop over B, in
+            // the same order of operations.
+            const double ys = m.full ? 1.0 : 219.0 / 255.0, cs = m.full ? 1.0 : 224.0 / 255.0;
+            const double yOffset = m.full ? 0 : 16, uDivisor = 2 * (1 - m.kb), vDivisor = 2 * (1 - m.kr);
             for (uint32_t r = 0; r < kRows; ++r) {
                 const uint32_t gr = chunk * kRows + r;
                 const double g = double(gr >> 8), red = double(gr & 255);
+                const double rg = m.kr * red + kg * g;
                 const uint8_t* out = dst->plane(0).row(kRows - 1 - r);
+                int want[2 * kWidth];
                 for (uint32_t k = 0; k < kWidth / 2; ++k) {
                     const double b = double(k);
-                    const double yp = m.kr * red + kg * g + m.kb * b;
-                    const double ys = m.full ? 1.0 : 219.0 / 255.0, cs = m.full ? 1.0 : 224.0 / 255.0;
-                    const double y = (m.full ? 0 : 16) + ys * yp;
-                    const double u = 128 + cs * (b - yp) / (2 * (1 - m.kb));
-                    const double v = 128 + cs * (red - yp) / (2 * (1 - m.kr));
-                    tally.add(out[4 * k], to_byte(u));
-                    tally.add(out[4 * k + 1], to_byte(y));
-                    tally.add(out[4 * k + 2], to_byte(v));
-                    tally.add(out[4 * k + 3], to_byte(y));
+                    const double yp = rg + m.kb * b;
+                    const int y = to_byte(yOffset + ys * yp);
+                    want[4 * k] = to_byte(128 + cs * (b - yp) / uDivisor);
+                    want[4 * k + 1] = y;
+                    want[4 * k + 2] = to_byte(128 + cs * (red - yp) / vDivisor);
+                    want[4 * k + 3] = y;
                 }
+                tally.add(out, want, 2 * kWidth);
             }
         }
         EXPECT_LE(tally.maxDiff, 1) << "space " << m.space;
