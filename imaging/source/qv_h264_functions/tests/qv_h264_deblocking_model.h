@@ -159,12 +159,15 @@ struct Plane {
     explicit Plane(const std::vector<int>& v) : storage(v.size() + 64) {
         const uintptr_t a = reinterpret_cast<uintptr_t>(storage.data());
         s = storage.data() + ((64 - a % 64) % 64) / sizeof(T);
-        for (size_t i = 0; i < v.size(); ++i)
-            s[i] = T(v[i]);
+        const int* in = v.data();
+        for (size_t i = 0, n = v.size(); i < n; ++i)
+            s[i] = T(in[i]);
     }
     Plane(const Plane&) = delete;
     T* origin() { return s + kTop * kWidth + kLeft; }
     int FirstDifference(const Plane& o) const {
+        if (std::memcmp(s, o.s, sizeof(T) * size_t(kWidth * kHeight)) == 0)
+            return -1;
         for (size_t i = 0; i < size_t(kWidth * kHeight); ++i)
             if (s[i] != o.s[i])
                 return int(i);
@@ -249,14 +252,19 @@ int ModelEntry(Kind k, const Case& c, Plane<T>& plane) {
 inline void StepContent(Case& c, std::mt19937_64& rng, int cellSpread, int noise) {
     const int maxValue = (1 << c.depth) - 1;
     const int base = int(rng() % uint64_t(maxValue + 1));
-    std::vector<int> cells((kWidth / 4) * (kHeight / 4));
+    int cells[(kWidth / 4) * (kHeight / 4)];
     for (int& v : cells)
         v = base + int(rng() % uint64_t(2 * cellSpread + 1)) - cellSpread;
     c.plane.assign(size_t(kWidth * kHeight), 0);
-    for (int y = 0; y < kHeight; ++y)
+    // Through plain pointers: a case's 1,536 samples are most of a check's time under the
+    // sanitizers' unoptimised build.
+    int* out = c.plane.data();
+    const uint64_t noiseValues = uint64_t(2 * noise + 1);
+    for (int y = 0; y < kHeight; ++y) {
+        const int* cellRow = cells + (y / 4) * (kWidth / 4);
         for (int x = 0; x < kWidth; ++x)
-            c.plane[size_t(y * kWidth + x)] =
-                Clip3(0, maxValue, cells[size_t((y / 4) * (kWidth / 4) + x / 4)] + int(rng() % uint64_t(2 * noise + 1)) - noise);
+            *out++ = Clip3(0, maxValue, cellRow[x / 4] + int(rng() % noiseValues) - noise);
+    }
 }
 
 // Content and thresholds under which nearly every line passes, for the fixed shapes.
