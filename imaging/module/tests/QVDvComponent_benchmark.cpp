@@ -332,7 +332,8 @@ Checked Check(const Stream& s)
 // libavcodec holds planar pictures). Each side's frames are decoded back by
 // libavcodec and held against the source: luma, and chroma at the source's
 // 4:2:2 with each decoded sample repeated over the ones it covers (both
-// sides alike), PSNR over the whole stream.
+// sides alike), PSNR over the whole stream; for 4:2:0 also chroma against
+// the rows the DV line pattern samples (LinePatternRow).
 struct EncodeStream {
     const char* name;
     const char* fourcc; // of the codec row
@@ -539,6 +540,10 @@ bool MakeSources(EncodeStream& s, int frames)
 struct Quality {
     double sseLuma = 0, sseChroma = 0;
     size_t luma = 0, chroma = 0;
+    // 4:2:0 only: each decoded chroma row against the one source row the
+    // DV line pattern samples it from (see LinePatternRow).
+    double ssePattern = 0;
+    size_t pattern = 0;
     int pictures = 0;
     static double Psnr(double sse, size_t n)
     {
@@ -546,7 +551,24 @@ struct Quality {
     }
     double Luma() const { return Psnr(sseLuma, luma); }
     double Chroma() const { return Psnr(sseChroma, chroma); }
+    double Pattern() const { return Psnr(ssePattern, pattern); }
 };
+
+// The 625-line DV 4:2:0 sampling: within each field the chroma lines
+// alternate Cr, Cb from the top, so of every four frame rows of a
+// macroblock the first two carry Cr (one a field), the next two Cb, and
+// row k of a chroma block is one source row, not a mean of two. libavcodec
+// reads block row k as plane row k, sited over frame rows 2k and 2k+1; the
+// read-back above holds every stream to that view, which charges a stream
+// sampled as the standard says with the displacement of its lines (some
+// 10 dB on testsrc2 against the 4:2:2 source before any coding) and lets
+// means of two rows of different fields score as exact. This is the frame
+// row that plane row `c` of component `p` (1 Cb, 2 Cr) is sampled from.
+int LinePatternRow(int c, int p)
+{
+    const int k = c % 8;
+    return 16 * (c / 8) + 4 * (k / 2) + (k & 1) + (p == 1 ? 2 : 0);
+}
 
 Quality ReadBack(const EncodeStream& s, const std::vector<std::vector<uint8_t>>& frames)
 {
@@ -575,6 +597,15 @@ Quality ReadBack(const EncodeStream& s, const std::vector<std::vector<uint8_t>>&
                         double(f.data[p][ptrdiff_t(y >> sy) * f.linesize[p] + (x >> sx)]) - plane[size_t(y) * cw + x];
                     q.sseChroma += d * d;
                 }
+            if (sx != 0 || sy != 1)
+                continue;
+            for (int c = 0; c < h / 2; ++c)
+                for (int x = 0; x < cw; ++x) {
+                    const double d = double(f.data[p][ptrdiff_t(c) * f.linesize[p] + x]) -
+                                     plane[size_t(LinePatternRow(c, p)) * cw + x];
+                    q.ssePattern += d * d;
+                }
+            q.pattern += size_t(cw) * (h / 2);
         }
         q.luma += luma;
         q.chroma += luma;
@@ -626,6 +657,9 @@ int EncoderTable(const std::string& only, int frames, int runs)
                     "libavcodec %.2f dB%s\n",
                     s.name, s.width, s.height, frames, line.ours.Luma(), line.lav.Luma(), line.ours.Chroma(),
                     line.lav.Chroma(), read ? "" : "  NOT READ BACK: no figures");
+        if (read && line.ours.pattern > 0)
+            std::printf("%-20s chroma at the DV line pattern: ours %.2f dB, libavcodec %.2f dB\n", "",
+                        line.ours.Pattern(), line.lav.Pattern());
         made = made && read;
         if (!read) {
             lines.push_back(line);
