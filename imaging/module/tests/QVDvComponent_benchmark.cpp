@@ -359,8 +359,10 @@ using FrameSink = std::function<void(const uint8_t* frame, size_t size)>;
 
 class ComponentEncoder {
 public:
-    explicit ComponentEncoder(EncodeStream& s)
-        : m_stream(s), m_frame(s.frameBytes * 2), m_encoder(qvcvitest::CreateCodecInterface<qvcvi::IVideoEncoder>())
+    // threads 0: the encoder's own count.
+    explicit ComponentEncoder(EncodeStream& s, int threads = 0)
+        : m_stream(s), m_threads(threads), m_frame(s.frameBytes * 2),
+          m_encoder(qvcvitest::CreateCodecInterface<qvcvi::IVideoEncoder>())
     {
     }
     ~ComponentEncoder()
@@ -370,10 +372,11 @@ public:
     }
     ComponentEncoder(const ComponentEncoder&) = delete;
     ComponentEncoder& operator=(const ComponentEncoder&) = delete;
-    // The encoder counts its workers (those of the process's mask) here.
+    // The encoder counts its workers (those of the process's mask, or the
+    // count asked for) here.
     bool Start()
     {
-        return m_encoder && m_stream.row >= 0 && m_encoder->EncSetNumThreads(0) == S_OK &&
+        return m_encoder && m_stream.row >= 0 && m_encoder->EncSetNumThreads(m_threads) == S_OK &&
                m_encoder->EncSetFormat(m_stream.row, m_stream.width, m_stream.height) == S_OK;
     }
     int Encode(const FrameSink& sink)
@@ -396,6 +399,7 @@ public:
 
 private:
     EncodeStream& m_stream;
+    int m_threads;
     std::vector<uint8_t> m_frame;
     qvcvi::IVideoEncoder* m_encoder;
 };
@@ -614,7 +618,18 @@ Quality ReadBack(const EncodeStream& s, const std::vector<std::vector<uint8_t>>&
     return q;
 }
 
-int EncoderTable(const std::string& only, int frames, int runs)
+// With --workers=<n,n,...>: each stream's encoders at each of those worker
+// counts, ours asked for n workers and libavcodec for n slice threads, with
+// whether our frames are those of one worker (the DV and DVCPRO50 quantiser
+// search gives the same bytes at any count; DVCPRO HD's starts where the
+// worker's last segment ended, so its later shares may differ).
+struct Sweep {
+    int workers;
+    Timing ours, lav;
+    bool sameBytes;
+};
+
+int EncoderTable(const std::string& only, int frames, int runs, const std::vector<int>& workers)
 {
     const AVRational pal = {1, 25}, ntsc = {1001, 30000}, p50 = {1, 50};
     EncodeStream streams[] = {
@@ -633,6 +648,7 @@ int EncoderTable(const std::string& only, int frames, int runs)
         const EncodeStream* stream;
         Quality ours, lav;
         Timing ours1, oursAll, lav1, lavAuto;
+        std::vector<Sweep> sweep;
     };
     std::vector<Line> lines;
     bool made = true;
@@ -641,7 +657,7 @@ int EncoderTable(const std::string& only, int frames, int runs)
             continue;
         if (!MakeSources(s, frames))
             return 1;
-        Line line{&s, {}, {}, {}, {}, {}, {}};
+        Line line{&s, {}, {}, {}, {}, {}, {}, {}};
         std::vector<std::vector<uint8_t>> ours, lav;
         auto keep = [](std::vector<std::vector<uint8_t>>& to) {
             return [&to](const uint8_t* f, size_t n) { to.emplace_back(f, f + n); };
@@ -677,6 +693,13 @@ int EncoderTable(const std::string& only, int frames, int runs)
         line.oursAll = time(component);
         line.lav1 = time(peer1);
         line.lavAuto = time(peerAuto);
+        for (int n : workers) {
+            ComponentEncoder at(s, n);
+            PeerEncoder peer(s, n);
+            std::vector<std::vector<uint8_t>> got;
+            const bool same = at.Start() && at.Encode(keep(got)) == frames && got == ours;
+            line.sweep.push_back({n, time(at), time(peer), same});
+        }
         lines.push_back(line);
     }
     auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; };
@@ -691,6 +714,18 @@ int EncoderTable(const std::string& only, int frames, int runs)
                     ratio(l.lav1.cpuMsPerPicture, l.ours1.cpuMsPerPicture), l.ours1.fps, l.lav1.fps, l.oursAll.fps,
                     l.lavAuto.fps, ratio(l.oursAll.fps, l.lavAuto.fps), l.oursAll.cpuMsPerPicture, l.ours.Luma(),
                     l.lav.Luma());
+    if (!workers.empty()) {
+        std::printf("\nEncode by workers: ours asked for n, libavcodec n slice threads; CPU ms a frame and frames/s, "
+                    "best of %d runs; x = ours over libavcodec in frames/s; bytes: ours against its frames above\n",
+                    runs);
+        std::printf("%-20s %3s | %8s %8s | %8s %8s %7s | %s\n", "stream", "n", "ours cpu", "lav cpu", "ours f/s",
+                    "lav f/s", "x lav", "bytes");
+        for (const Line& l : lines)
+            for (const Sweep& w : l.sweep)
+                std::printf("%-20s %3d | %8.2f %8.2f | %8.0f %8.0f %7.2f | %s\n", l.stream->name, w.workers,
+                            w.ours.cpuMsPerPicture, w.lav.cpuMsPerPicture, w.ours.fps, w.lav.fps,
+                            ratio(w.ours.fps, w.lav.fps), w.sameBytes ? "same" : "DIFFERENT");
+    }
     return made ? 0 : 1;
 }
 } // namespace
@@ -700,6 +735,7 @@ int main(int argc, char** argv)
     int runs = 5, frames = 30;
     std::string only; // streams whose name holds it, e.g. under a profiler
     std::string tables = "both";
+    std::vector<int> workers; // encoder counts to sweep
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (qvcvitest::CommonOption(a, runs)) {
@@ -709,6 +745,17 @@ int main(int argc, char** argv)
             only = a.substr(10);
         } else if (a == "--tables=decode" || a == "--tables=encode" || a == "--tables=both") {
             tables = a.substr(9);
+        } else if (a.rfind("--workers=", 0) == 0) {
+            for (const char* p = a.c_str() + 10; *p;) {
+                char* end = nullptr;
+                const long n = std::strtol(p, &end, 10);
+                if (end == p || n < 1 || n > 64 || (*end != ',' && *end != '\0')) {
+                    std::fprintf(stderr, "%s: worker counts 1 to 64, by commas\n", a.c_str());
+                    return 2;
+                }
+                workers.push_back(int(n));
+                p = *end ? end + 1 : end;
+            }
         } else if (a.rfind("--dump=", 0) == 0) {
             g_dump = std::fopen(a.c_str() + 7, "wb");
             if (g_dump == nullptr) {
@@ -718,7 +765,7 @@ int main(int argc, char** argv)
         } else {
             std::fprintf(stderr,
                          "usage: %s [--cpu-type=<hex>] [--runs=<n>] [--frames=<n>] [--streams=<part of a name>] "
-                         "[--tables=decode|encode|both] [--dump=<file>]\n",
+                         "[--tables=decode|encode|both] [--workers=<n,n,...>] [--dump=<file>]\n",
                          argv[0]);
             return 2;
         }
@@ -726,7 +773,7 @@ int main(int argc, char** argv)
     std::printf("%d processors in the process's mask; \"1w\" runs held to one of them\n",
                 qvcvitest::UsableProcessors());
     if (tables == "encode")
-        return EncoderTable(only, frames, runs);
+        return EncoderTable(only, frames, runs, workers);
     Stream streams[] = {
         {"DV25 PAL 4:2:0", "QVDV", 720, 576, "25", "yuv420p", 144000, false, false},
         {"DV25 NTSC 4:1:1", "QVDV", 720, 480, "30000/1001", "yuv411p", 120000, false, true},
@@ -793,5 +840,5 @@ int main(int argc, char** argv)
             l.lavAutoDst.fps, ratio(l.oursAll.fps, l.lavAuto.fps), ratio(l.oursAll.fps, l.lavAutoDst.fps));
     }
     const int decoded = agree ? 0 : 1;
-    return tables == "both" ? std::max(decoded, EncoderTable(only, frames, runs)) : decoded;
+    return tables == "both" ? std::max(decoded, EncoderTable(only, frames, runs, workers)) : decoded;
 }
