@@ -6,6 +6,7 @@
 #include "qv_dv/qv_dv_encode_families.h"
 #include "qv_dv/qv_dv_tables.h"
 
+#include <bit>
 #include <cstring>
 
 namespace QuovantSoftware {
@@ -29,17 +30,24 @@ void qvReorderBlock2x4x8To8x8_DV_16s(int16_t* psBlock)
         psBlock[p] = in[DVReorderTable[2][p]];
 }
 
+// The quantiser search sizes every block several times a segment, and most
+// of a quantised block is zeros in no predictable order: a test and branch
+// per scan position mispredicted on every other one. So the non-zero scan
+// positions are gathered into a mask without a branch first, and only they
+// are visited, each with the run since the one before.
 void qvGetBlockSizeVLC_DV_16s(uint32_t* pBlockSize, const int16_t* psBlock, const DV_BLOCK_HEADER& header)
 {
     uint32_t size = 16;
-    uint32_t run = 0;
     const uint32_t numLevels = header.numLevels < 64 ? header.numLevels : 64;
-    for (uint32_t i = 1; i < numLevels; ++i) {
+    uint64_t nonZero = 0;
+    for (uint32_t i = 1; i < numLevels; ++i)
+        nonZero |= uint64_t{psBlock[DVReorderTable[0][i]] != 0} << i;
+    uint32_t last = 0;
+    for (; nonZero != 0; nonZero &= nonZero - 1) {
+        const auto i = static_cast<uint32_t>(std::countr_zero(nonZero));
+        const uint32_t run = i - last - 1;
+        last = i;
         const int32_t v = psBlock[DVReorderTable[0][i]];
-        if (v == 0) {
-            ++run;
-            continue;
-        }
         uint32_t m = static_cast<uint32_t>(v < 0 ? -v : v);
         if (m > DV_MAX_ENCODE_AMP)
             m = DV_MAX_ENCODE_AMP;
@@ -47,7 +55,6 @@ void qvGetBlockSizeVLC_DV_16s(uint32_t* pBlockSize, const int16_t* psBlock, cons
             size += DVRunAmpCodes[m][run].length;
         else
             size += DVRunCodes[run].length + (m > 22 ? 16u : DVRunAmpCodes[m][0].length);
-        run = 0;
     }
     *pBlockSize = size;
 }
