@@ -36,6 +36,8 @@ using function_t = QuovantSoftware::eDVEncodeStatus (*)(QuovantSoftware::DV_STRE
 }
 QuovantSoftware::eDVEncodeStatus qv_encode_ac_vlc_dv_16s_reference(QuovantSoftware::DV_STREAM_ENC_CONTEXT* pStream,
                                                                    const QuovantSoftware::DV_BLOCK_ENC_CONTEXT* pBlock);
+QuovantSoftware::eDVEncodeStatus qv_encode_ac_vlc_dv_16s_bmi_asm(QuovantSoftware::DV_STREAM_ENC_CONTEXT* pStream,
+                                                                 const QuovantSoftware::DV_BLOCK_ENC_CONTEXT* pBlock);
 
 namespace qv_copy_ac_bits_vlc_dv_8u_namespace {
 using function_t = QuovantSoftware::eDVEncodeStatus (*)(QuovantSoftware::DV_STREAM_ENC_CONTEXT* pRecipient,
