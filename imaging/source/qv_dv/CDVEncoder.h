@@ -66,6 +66,9 @@ public:
     // becomes a bottom-field-first frame).
     eQvStatus InputField(eFieldPosition fieldPos, uint32_t threadIdx);
     virtual uint32_t GetMBSize(const int16_t* psBlocks, const DV_MBLOCK_HEADER& header) const;
+    // The bits GetMBSize counts beyond the coded blocks themselves (the
+    // empty blocks of DVCPRO50's second and fourth areas).
+    virtual uint32_t FixedMBBits() const;
     virtual void EncodeHuffman(DIF_VIDEO_BLOCK (&segment)[5], const int16_t* psBlocks,
                                const DV_MBLOCK_HEADER (&headers)[5]);
 
@@ -131,6 +134,7 @@ public:
     void GetNumDIFSequences(uint32_t& numDIFSeq, size_t& sampleSize, const IMAGE_FORMAT& sourceFormat) const override;
     void GetDIFSequenceId(DIF_ID_DATA& id, uint32_t i) const override;
     uint32_t GetMBSize(const int16_t* psBlocks, const DV_MBLOCK_HEADER& header) const override;
+    uint32_t FixedMBBits() const override;
     void EncodeHuffman(DIF_VIDEO_BLOCK (&segment)[5], const int16_t* psBlocks,
                        const DV_MBLOCK_HEADER (&headers)[5]) override;
 };

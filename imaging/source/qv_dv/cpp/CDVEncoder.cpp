@@ -61,8 +61,27 @@ struct DV_MB_QUANT_PARAM {
     DV_MBLOCK_HEADER header;
     uint32_t bitSize;
     uint32_t tuned;
-    const int16_t* psSrcBlocks;
-    int16_t* psDstBlocks;
+    uint32_t mb; // 0-4 in the segment
+};
+
+// The rows of the QNO table repeat in pairs for every class, so that raising
+// or lowering a macroblock's QNO by one often leaves a block's step table
+// as it was; the search and the refinement would then quantise and size it
+// again to the same levels. A segment's blocks keep the table their
+// quantised levels were made with, the level count and, once measured, the
+// coded size.
+class BlockMemo {
+public:
+    struct Entry {
+        const int16_t* table = nullptr;
+        uint32_t numLevels = 0;
+        uint32_t bits = 0;
+        bool measured = false;
+    };
+    Entry& at(uint32_t mb, uint32_t block) { return m_entries[mb][block]; }
+
+private:
+    Entry m_entries[DV_NUM_MB_IN_VIDEO_SEQ][6];
 };
 
 class RecordQueue {
@@ -450,6 +469,10 @@ uint32_t CDVCPRO50Encoder::GetMBSize(const int16_t* psBlocks, const DV_MBLOCK_HE
     return size;
 }
 
+uint32_t CDVEncoder::FixedMBBits() const { return 0; }
+
+uint32_t CDVCPRO50Encoder::FixedMBBits() const { return 32; }
+
 uint32_t CDVEncoder::GetMCUSize(uint32_t (&mbSizes)[5], const int16_t* psBlocks,
                                 const DV_MBLOCK_HEADER (&headers)[5]) const
 {
@@ -465,12 +488,46 @@ uint32_t CDVEncoder::GetMCUSize(uint32_t (&mbSizes)[5], const int16_t* psBlocks,
 void CDVEncoder::DoKestrixQuantizationMCU(int16_t* psDst, DV_MBLOCK_HEADER (&headers)[5], const int16_t* psSrc,
                                           unsigned long& lastQno)
 {
+    const size_t step = size_t{m_numBlocksInMB} * 64;
+    BlockMemo memo;
+    // QuantizeMB and GetMBSize of macroblock j, through the memo.
+    auto quantize_mb = [&](uint32_t j, DV_MBLOCK_HEADER& header) {
+        for (uint32_t k = 0; k < m_numBlocksInMB; ++k) {
+            DV_BLOCK_HEADER& h = k < m_numLumaBlocks ? header.luma[k] : header.chroma[k - m_numLumaBlocks];
+            const int16_t* table = QuantTable(h.c1c0, header.qno);
+            BlockMemo::Entry& e = memo.at(j, k);
+            if (e.table != table) {
+                qvQuantizeBlock11BitsAndDescale_16s(psDst + j * step + 64 * k, &e.numLevels, psSrc + j * step + 64 * k,
+                                                    table);
+                e.table = table;
+                e.measured = false;
+            }
+            h.numLevels = e.numLevels;
+        }
+    };
+    auto mb_size = [&](uint32_t j, const DV_MBLOCK_HEADER& header) {
+        uint32_t size = FixedMBBits();
+        for (uint32_t k = 0; k < m_numBlocksInMB; ++k) {
+            BlockMemo::Entry& e = memo.at(j, k);
+            if (!e.measured) {
+                const DV_BLOCK_HEADER& h = k < m_numLumaBlocks ? header.luma[k] : header.chroma[k - m_numLumaBlocks];
+                qvGetBlockSizeVLC_DV_16s(&e.bits, psDst + j * step + 64 * k, h);
+                e.measured = true;
+            }
+            size += e.bits;
+        }
+        return size;
+    };
     uint32_t mbSizes[5];
     auto quantize_all = [&](uint32_t q) {
-        for (DV_MBLOCK_HEADER& h : headers)
-            h.qno = static_cast<uint8_t>(q);
-        QuantizeMCU(psDst, psSrc, headers);
-        return GetMCUSize(mbSizes, psDst, headers);
+        uint32_t total = 0;
+        for (uint32_t j = 0; j < DV_NUM_MB_IN_VIDEO_SEQ; ++j) {
+            headers[j].qno = static_cast<uint8_t>(q);
+            quantize_mb(j, headers[j]);
+            mbSizes[j] = mb_size(j, headers[j]);
+            total += mbSizes[j];
+        }
+        return total;
     };
     uint32_t q = static_cast<uint32_t>(lastQno & 15);
     uint32_t size = quantize_all(q);
@@ -527,23 +584,22 @@ void CDVEncoder::DoKestrixQuantizationMCU(int16_t* psDst, DV_MBLOCK_HEADER (&hea
     lastQno = q;
     if (size >= DV_MCU_BIT_BUDGET)
         return;
-    const size_t step = size_t{m_numBlocksInMB} * 64;
     DV_MB_QUANT_PARAM records[5];
     RecordQueue queue;
     for (uint32_t j = 0; j < DV_NUM_MB_IN_VIDEO_SEQ; ++j) {
-        records[j] = {headers[j], mbSizes[j], 0, psSrc + j * step, psDst + j * step};
+        records[j] = {headers[j], mbSizes[j], 0, j};
         if (headers[j].qno < DV_MAX_QNO)
             queue.push(&records[j]);
     }
     while (!queue.empty()) {
         DV_MB_QUANT_PARAM* r = queue.pop();
         ++r->header.qno;
-        QuantizeMB(r->psDstBlocks, r->psSrcBlocks, r->header);
-        const uint32_t newSize = GetMBSize(r->psDstBlocks, r->header);
+        quantize_mb(r->mb, r->header);
+        const uint32_t newSize = mb_size(r->mb, r->header);
         const uint32_t total = size - r->bitSize + newSize;
         if (total > DV_MCU_BIT_SIZE) {
             --r->header.qno;
-            QuantizeMB(r->psDstBlocks, r->psSrcBlocks, r->header);
+            quantize_mb(r->mb, r->header);
             continue;
         }
         r->bitSize = newSize;
