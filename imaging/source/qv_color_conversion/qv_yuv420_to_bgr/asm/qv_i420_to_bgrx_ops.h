@@ -6,8 +6,8 @@
 // row the mean of two, and the last row of the image its own chroma row
 // alone, so no pixel decides its own vertical rule. Each worker walks its
 // row in wide steps (16 or 32 pixels) while a pair is left after the step
-// (the VBMI step also when it ends the row, its last pair on its own
-// column), then 4- and 2-pixel steps that read the chroma column after them, then
+// (the VBMI and AVX2 planar steps also when they end the row, the last pair
+// on its own column), then 4- and 2-pixel steps that read the chroma column after them, then
 // the last pair with its own column: nothing past a plane's row is read.
 // On destinations on 8 bytes the row is first brought to a cache line and,
 // when the call streams (qv_store_choice.h), the wide steps stream;
@@ -195,13 +195,15 @@ struct i420_row {
     __m256i slot256(uint32_t i) const { return _mm256_load_si256(reinterpret_cast<const __m256i*>(k + 32 * size_t{i})); }
 
     // Byte i of the planar pair gathers over a row's chroma bytes c0..c15
-    // (low half) and c1..c16 (high half): word j of half h is pixel
-    // 16h + first + j, whose pair takes columns k and k or k + 1.
-    static constexpr uint8_t planar_pair_byte(unsigned i, unsigned first)
+    // (low half) and c1..c16 (high half), or c0..c15 in both halves for the
+    // step that ends its row (last): word j of half h is pixel
+    // 16h + first + j, whose pair takes columns k and k or k + 1, the
+    // row's last pixel its own column k alone.
+    static constexpr uint8_t planar_pair_byte(unsigned i, unsigned first, bool last)
     {
         const unsigned half = (i / 16) % 2, pixel = 16 * half + first + (i % 16) / 2;
-        const unsigned column = pixel / 2 + (i % 2 == 1 && pixel % 2 == 1 ? 1 : 0);
-        return static_cast<uint8_t>(column - half);
+        const unsigned column = pixel / 2 + (i % 2 == 1 && pixel % 2 == 1 && !(last && pixel == 31) ? 1 : 0);
+        return static_cast<uint8_t>(last ? column : column - half);
     }
 
     // The vectors of a row's 32-pixel steps, loaded once a row. Planar
@@ -223,8 +225,10 @@ struct i420_row {
     template <bool Odd>
     wide_block256 wide256() const
     {
-        static constexpr byte_table kPairsA = make_byte_table([](unsigned i) { return planar_pair_byte(i, 0); });
-        static constexpr byte_table kPairsB = make_byte_table([](unsigned i) { return planar_pair_byte(i, 8); });
+        static constexpr byte_table kPairsA =
+            make_byte_table([](unsigned i) { return planar_pair_byte(i, 0, false); });
+        static constexpr byte_table kPairsB =
+            make_byte_table([](unsigned i) { return planar_pair_byte(i, 8, false); });
         auto gain = [&](uint32_t i) {
             const __m256i g = slot256(i);
             return kInterleaved ? g : _mm256_add_epi16(g, g);
@@ -248,14 +252,25 @@ struct i420_row {
     }
 
     // Weighted pair sums of pixels 0-7 | 16-23 (a) and 8-15 | 24-31 (b) of
-    // one planar chroma row: columns 0-16 read, never more.
+    // one planar chroma row: columns 0-16 read, never more, and for the
+    // step that ends its row (Last) columns 0-15.
+    template <bool Last>
     [[gnu::always_inline]] static void planar_sums(const wide_block256& w, const uint8_t* c, __m256i& a, __m256i& b)
     {
+        const __m256i low = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)));
+        if constexpr (Last) {
+            static constexpr byte_table kLastA =
+                make_byte_table([](unsigned i) { return planar_pair_byte(i, 0, true); });
+            static constexpr byte_table kLastB =
+                make_byte_table([](unsigned i) { return planar_pair_byte(i, 8, true); });
+            auto table = [](const byte_table& t) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(t.b)); };
+            a = _mm256_maddubs_epi16(_mm256_shuffle_epi8(low, table(kLastA)), w.weight);
+            b = _mm256_maddubs_epi16(_mm256_shuffle_epi8(low, table(kLastB)), w.weight);
+            return;
+        }
         // Two broadcast loads and a dword blend: no shuffle-pipe insert.
-        const __m256i bytes =
-            _mm256_blend_epi32(_mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c))),
-                               _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 1))),
-                               0xF0);
+        const __m256i bytes = _mm256_blend_epi32(
+            low, _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 1))), 0xF0);
         a = _mm256_maddubs_epi16(_mm256_shuffle_epi8(bytes, w.pairsA), w.weight);
         b = _mm256_maddubs_epi16(_mm256_shuffle_epi8(bytes, w.pairsB), w.weight);
     }
@@ -278,7 +293,7 @@ struct i420_row {
         vb = interleaved_lanes256(_mm256_srli_si256(b, 7));
     }
 
-    template <bool Odd>
+    template <bool Odd, bool Last>
     [[gnu::always_inline]] void chroma256(const wide_block256& w, const chroma_rows<Odd>& c, const uint8_t* u,
                                           const uint8_t* v, __m256i& ua, __m256i& ub, __m256i& va, __m256i& vb) const
     {
@@ -293,13 +308,13 @@ struct i420_row {
                 vb = _mm256_avg_epu16(vb, f);
             }
         } else {
-            planar_sums(w, u, ua, ub);
-            planar_sums(w, v, va, vb);
+            planar_sums<Last>(w, u, ua, ub);
+            planar_sums<Last>(w, v, va, vb);
             if constexpr (Odd) {
                 // Sums of the two rows' weighted pair sums: never past 32640.
                 __m256i a, b, e, f;
-                planar_sums(w, u + c.uNext, a, b);
-                planar_sums(w, v + c.vNext, e, f);
+                planar_sums<Last>(w, u + c.uNext, a, b);
+                planar_sums<Last>(w, v + c.vNext, e, f);
                 ua = _mm256_add_epi16(ua, a);
                 ub = _mm256_add_epi16(ub, b);
                 va = _mm256_add_epi16(va, e);
@@ -329,12 +344,13 @@ struct i420_row {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
     }
 
-    template <bool Odd, bool AlignedLuma, bool Stream>
+    // Last: the step ends its row, its last pixel on its own chroma column.
+    template <bool Odd, bool AlignedLuma, bool Stream, bool Last = false>
     [[gnu::always_inline]] void wide32(const wide_block256& w, uint8_t* d, const uint8_t* y, const chroma_rows<Odd>& c,
                                        const uint8_t* u, const uint8_t* v) const
     {
         __m256i ua, ub, va, vb;
-        chroma256(w, c, u, v, ua, ub, va, vb);
+        chroma256<Odd, Last>(w, c, u, v, ua, ub, va, vb);
         const __m256i l = AlignedLuma ? _mm256_load_si256(reinterpret_cast<const __m256i*>(y))
                                       : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y));
         const __m256i z = _mm256_setzero_si256();
@@ -383,6 +399,14 @@ struct i420_row {
             prefetch(y + 256);
             prefetch(u + 256);
             r.wide32<Odd, AlignedLuma, Stream>(w, d, y, c, u, v);
+        }
+        // A planar row whose width ends a step: no narrow steps for its
+        // last 32 pixels.
+        if constexpr (!kInterleaved) {
+            if (n == kWide) {
+                r.wide32<Odd, AlignedLuma, Stream, true>(w, d, y, c, u, v);
+                n = 0, d += Bytes * kWide, y += kWide, u += kWide / 2, v += kWide / 2;
+            }
         }
         dRef = d, yRef = y, uRef = u, vRef = v, nRef = n;
     }
