@@ -194,16 +194,36 @@ struct i420_row {
 #if defined(__AVX2__)
     __m256i slot256(uint32_t i) const { return _mm256_load_si256(reinterpret_cast<const __m256i*>(k + 32 * size_t{i})); }
 
+    // Planar BGRX rows evaluate pixels in quads: lanes 0-3, 8-11 | 4-7,
+    // 12-15 of each 16, so that the packing's in-lane unpacks leave 8
+    // pixels in order in every vector and the stores need no cross-lane
+    // fixup. The other rows evaluate pixels 0-7 | 16-23 and 8-15 | 24-31.
+    static constexpr bool kQuads = Bytes == 4 && !kInterleaved;
+
+    // Pixel of word j in 128-bit lane h of the vector of pixels first..
+    // (first 0 or 8; 0 or 16 in quads).
+    static constexpr unsigned lane_pixel(unsigned h, unsigned first, unsigned j)
+    {
+        return kQuads ? first + 4 * h + (j < 4 ? j : j + 4) : 16 * h + first + j;
+    }
+
     // Byte i of the planar pair gathers over a row's chroma bytes c0..c15
     // (low half) and c1..c16 (high half), or c0..c15 in both halves for the
     // step that ends its row (last): word j of half h is pixel
-    // 16h + first + j, whose pair takes columns k and k or k + 1, the
-    // row's last pixel its own column k alone.
+    // lane_pixel(h, first, j), whose pair takes columns k and k or k + 1,
+    // the row's last pixel its own column k alone.
     static constexpr uint8_t planar_pair_byte(unsigned i, unsigned first, bool last)
     {
-        const unsigned half = (i / 16) % 2, pixel = 16 * half + first + (i % 16) / 2;
+        const unsigned half = (i / 16) % 2, pixel = lane_pixel(half, first, (i % 16) / 2);
         const unsigned column = pixel / 2 + (i % 2 == 1 && pixel % 2 == 1 && !(last && pixel == 31) ? 1 : 0);
         return static_cast<uint8_t>(last ? column : column - half);
+    }
+
+    // Byte i of the quads' luma gather over 16 luma bytes: pixel
+    // lane_pixel(h, 0, j) into the high byte of word j, zero below it.
+    static constexpr uint8_t quad_luma_byte(unsigned i)
+    {
+        return i % 2 == 0 ? 0x80 : static_cast<uint8_t>(lane_pixel((i / 16) % 2, 0, (i % 16) / 2));
     }
 
     // The vectors of a row's 32-pixel steps, loaded once a row. Planar
@@ -218,7 +238,8 @@ struct i420_row {
     // pipes, off the shuffle pipes the packing keeps busy.
     struct wide_block256 {
         __m256i y, uForB, vForR, uForG, vForG, blue, red, green, by2048;
-        __m256i pairsA, pairsB, weight; // planar: pixels 0-7 | 16-23, 8-15 | 24-31
+        __m256i pairsA, pairsB, weight; // planar: the two vectors' pair gathers
+        __m256i luma;                   // quads: the luma gather
         __m256i bgrPack[3], rPack[3];   // 3-byte rows
     };
 
@@ -228,7 +249,8 @@ struct i420_row {
         static constexpr byte_table kPairsA =
             make_byte_table([](unsigned i) { return planar_pair_byte(i, 0, false); });
         static constexpr byte_table kPairsB =
-            make_byte_table([](unsigned i) { return planar_pair_byte(i, 8, false); });
+            make_byte_table([](unsigned i) { return planar_pair_byte(i, kQuads ? 16 : 8, false); });
+        static constexpr byte_table kLuma = make_byte_table(quad_luma_byte);
         auto gain = [&](uint32_t i) {
             const __m256i g = slot256(i);
             return kInterleaved ? g : _mm256_add_epi16(g, g);
@@ -247,13 +269,14 @@ struct i420_row {
                 table(kPairsA),
                 table(kPairsB),
                 _mm256_set1_epi8(Odd ? 32 : 64),
+                kQuads ? table(kLuma) : __m256i{},
                 {pack(kBGRPack0), pack(kBGRPack1), pack(kBGRPack2)},
                 {pack(kRPack0), pack(kRPack1), pack(kRPack2)}};
     }
 
-    // Weighted pair sums of pixels 0-7 | 16-23 (a) and 8-15 | 24-31 (b) of
-    // one planar chroma row: columns 0-16 read, never more, and for the
-    // step that ends its row (Last) columns 0-15.
+    // Weighted pair sums of the step's two pixel vectors (a, b) from one
+    // planar chroma row: columns 0-16 read, never more, and for the step
+    // that ends its row (Last) columns 0-15.
     template <bool Last>
     [[gnu::always_inline]] static void planar_sums(const wide_block256& w, const uint8_t* c, __m256i& a, __m256i& b)
     {
@@ -262,7 +285,7 @@ struct i420_row {
             static constexpr byte_table kLastA =
                 make_byte_table([](unsigned i) { return planar_pair_byte(i, 0, true); });
             static constexpr byte_table kLastB =
-                make_byte_table([](unsigned i) { return planar_pair_byte(i, 8, true); });
+                make_byte_table([](unsigned i) { return planar_pair_byte(i, kQuads ? 16 : 8, true); });
             auto table = [](const byte_table& t) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(t.b)); };
             a = _mm256_maddubs_epi16(_mm256_shuffle_epi8(low, table(kLastA)), w.weight);
             b = _mm256_maddubs_epi16(_mm256_shuffle_epi8(low, table(kLastB)), w.weight);
@@ -351,10 +374,30 @@ struct i420_row {
     {
         __m256i ua, ub, va, vb;
         chroma256<Odd, Last>(w, c, u, v, ua, ub, va, vb);
+        __m256i ba, ga, ra, bb, gb, rb;
+        if constexpr (kQuads) {
+            // Each 16 luma bytes in both halves, gathered into the quads.
+            auto luma = [&](const uint8_t* p) {
+                return _mm256_shuffle_epi8(
+                    _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))), w.luma);
+            };
+            eval256(w, luma(y), ua, va, ba, ga, ra);
+            eval256(w, luma(y + 16), ub, vb, bb, gb, rb);
+            // Pixels 0-3, 8-11, 16-19, 24-27 | 4-7, 12-15, 20-23, 28-31:
+            // each unpack below leaves 8 pixels in order.
+            const __m256i b = _mm256_packus_epi16(ba, bb), g = _mm256_packus_epi16(ga, gb),
+                          r = _mm256_packus_epi16(ra, rb), ff = _mm256_set1_epi8(-1);
+            const __m256i bgLo = _mm256_unpacklo_epi8(b, g), bgHi = _mm256_unpackhi_epi8(b, g);
+            const __m256i raLo = _mm256_unpacklo_epi8(r, ff), raHi = _mm256_unpackhi_epi8(r, ff);
+            store256<Stream>(d, _mm256_unpacklo_epi16(bgLo, raLo));
+            store256<Stream>(d + 32, _mm256_unpackhi_epi16(bgLo, raLo));
+            store256<Stream>(d + 64, _mm256_unpacklo_epi16(bgHi, raHi));
+            store256<Stream>(d + 96, _mm256_unpackhi_epi16(bgHi, raHi));
+            return;
+        }
         const __m256i l = AlignedLuma ? _mm256_load_si256(reinterpret_cast<const __m256i*>(y))
                                       : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(y));
         const __m256i z = _mm256_setzero_si256();
-        __m256i ba, ga, ra, bb, gb, rb;
         eval256(w, _mm256_unpacklo_epi8(z, l), ua, va, ba, ga, ra);
         eval256(w, _mm256_unpackhi_epi8(z, l), ub, vb, bb, gb, rb);
         // Bytes of pixels 0-15 | 16-31 in order within each half.
