@@ -6,8 +6,8 @@
 // row the mean of two, and the last row of the image its own chroma row
 // alone, so no pixel decides its own vertical rule. Each worker walks its
 // row in wide steps (16 or 32 pixels) while a pair is left after the step
-// (the VBMI and AVX2 planar steps also when they end the row, the last pair
-// on its own column), then 4- and 2-pixel steps that read the chroma column after them, then
+// (the VBMI step and the planar SSSE3 and AVX2 steps also when they end the
+// row, the last pair on its own column), then 4- and 2-pixel steps that read the chroma column after them, then
 // the last pair with its own column: nothing past a plane's row is read.
 // On destinations on 8 bytes the row is first brought to a cache line and,
 // when the call streams (qv_store_choice.h), the wide steps stream;
@@ -62,11 +62,13 @@ struct i420_row {
     }
 
     // Nine chroma bytes c0..c8 as the gathers want them: c0..c7 in bytes
-    // 0-7, c7 and c8 in bytes 8 and 9.
+    // 0-7, c7 and c8 in bytes 8 and 9; for the step that ends its row
+    // (Last) c7 twice there, its last pixel on its own column.
+    template <bool Last = false>
     static __m128i group(const uint8_t* c)
     {
         const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c));
-        return _mm_insert_epi16(lo, c[7] | (c[8] << 8), 4);
+        return _mm_insert_epi16(lo, c[7] | ((Last ? c[7] : c[8]) << 8), 4);
     }
 
     const uint8_t* k;
@@ -74,16 +76,19 @@ struct i420_row {
     const uint8_t* k16 = nullptr; // AVX2 BGR rows: the 16-byte form's block, for its packing gathers
 
     // Pixels 0-7 and 8-15 of a 16-pixel group, chroma lanes of one row.
+    template <bool Last>
     void wide_lanes(const uint8_t* c, __m128i& lo, __m128i& hi) const
     {
-        const __m128i g = group(c);
+        const __m128i g = group<Last>(c);
         lo = pair_lanes(k, g, kPlanarPairGather);
         hi = pair_lanes(k, g, kPlanarPairGatherHigh);
     }
 
     // U and V lanes of 16 pixels from one chroma row: separate planes, or
     // 16 interleaved bytes and the pair after them, read as bytes 0-15 and
-    // 2-17 so that nothing past those 18 bytes is touched.
+    // 2-17 so that nothing past those 18 bytes is touched (planar rows:
+    // columns 0-8, and 0-7 for the step that ends its row).
+    template <bool Last = false>
     void wide_chroma(const uint8_t* u, const uint8_t* v, __m128i& ulo, __m128i& uhi, __m128i& vlo, __m128i& vhi) const
     {
         if constexpr (kInterleaved) {
@@ -93,8 +98,8 @@ struct i420_row {
             uhi = pair_lanes(k, _mm_srli_si128(b, 6), kInterleavedPairGather);
             vhi = pair_lanes(k, _mm_srli_si128(b, 7), kInterleavedPairGather);
         } else {
-            wide_lanes(u, ulo, uhi);
-            wide_lanes(v, vlo, vhi);
+            wide_lanes<Last>(u, ulo, uhi);
+            wide_lanes<Last>(v, vlo, vhi);
         }
     }
 
@@ -163,14 +168,14 @@ struct i420_row {
         }
     }
 
-    template <bool Odd, bool AlignedLuma, bool Stream>
+    template <bool Odd, bool AlignedLuma, bool Stream, bool Last = false>
     void wide16(uint8_t* d, const uint8_t* y, const chroma_rows<Odd>& c, const uint8_t* u, const uint8_t* v) const
     {
         __m128i ulo, uhi, vlo, vhi;
-        wide_chroma(u, v, ulo, uhi, vlo, vhi);
+        wide_chroma<Last>(u, v, ulo, uhi, vlo, vhi);
         if constexpr (Odd) {
             __m128i a, b, e, f;
-            wide_chroma(u + c.uNext, v + c.vNext, a, b, e, f);
+            wide_chroma<Last>(u + c.uNext, v + c.vNext, a, b, e, f);
             ulo = _mm_avg_epu16(ulo, a);
             uhi = _mm_avg_epu16(uhi, b);
             vlo = _mm_avg_epu16(vlo, e);
@@ -558,6 +563,12 @@ struct i420_row {
                 prefetch(y + 256);
                 prefetch(u + 256);
                 r.wide16<Odd, AlignedLuma, Stream>(d, y, c, u, v);
+            }
+            if constexpr (!kInterleaved) {
+                if (n == kWide) {
+                    r.wide16<Odd, AlignedLuma, Stream, true>(d, y, c, u, v);
+                    n = 0, d += Bytes * kWide, y += kWide, u += kWide / 2, v += kWide / 2;
+                }
             }
         }
     }
