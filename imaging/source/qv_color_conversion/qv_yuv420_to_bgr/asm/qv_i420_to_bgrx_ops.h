@@ -6,8 +6,8 @@
 // row the mean of two, and the last row of the image its own chroma row
 // alone, so no pixel decides its own vertical rule. Each worker walks its
 // row in wide steps (16 or 32 pixels) while a pair is left after the step
-// (the VBMI step and the planar SSSE3 and AVX2 steps also when they end the
-// row, the last pair on its own column), then 4- and 2-pixel steps that read the chroma column after them, then
+// (the VBMI and AVX2 BGRX steps and the planar SSSE3 and AVX2 BGR steps
+// also when they end the row, the last pair on its own column), then 4- and 2-pixel steps that read the chroma column after them, then
 // the last pair with its own column: nothing past a plane's row is read.
 // On destinations on 8 bytes the row is first brought to a cache line and,
 // when the call streams (qv_store_choice.h), the wide steps stream;
@@ -199,11 +199,11 @@ struct i420_row {
 #if defined(__AVX2__)
     __m256i slot256(uint32_t i) const { return _mm256_load_si256(reinterpret_cast<const __m256i*>(k + 32 * size_t{i})); }
 
-    // Planar BGRX rows evaluate pixels in quads: lanes 0-3, 8-11 | 4-7,
-    // 12-15 of each 16, so that the packing's in-lane unpacks leave 8
-    // pixels in order in every vector and the stores need no cross-lane
-    // fixup. The other rows evaluate pixels 0-7 | 16-23 and 8-15 | 24-31.
-    static constexpr bool kQuads = Bytes == 4 && !kInterleaved;
+    // BGRX rows evaluate pixels in quads: lanes 0-3, 8-11 | 4-7, 12-15 of
+    // each 16, so that the packing's in-lane unpacks leave 8 pixels in
+    // order in every vector and the stores need no cross-lane fixup. BGR
+    // rows evaluate pixels 0-7 | 16-23 and 8-15 | 24-31.
+    static constexpr bool kQuads = Bytes == 4;
 
     // Pixel of word j in 128-bit lane h of the vector of pixels first..
     // (first 0 or 8; 0 or 16 in quads).
@@ -303,6 +303,50 @@ struct i420_row {
         b = _mm256_maddubs_epi16(_mm256_shuffle_epi8(bytes, w.pairsB), w.weight);
     }
 
+    // Byte i of the interleaved quads' gather of component Comp (0 U, 1 V)
+    // for vector Vec (0: pixels 0-15, 1: 16-31) from the bytes loaded at
+    // interleaved_base(Vec, lane, last): like planar_pair_byte, over U, V
+    // byte pairs.
+    static constexpr unsigned interleaved_base(unsigned vec, unsigned lane, bool last)
+    {
+        return vec == 0 ? 4 * lane : 16 + (lane == 1 && !last ? 2 : 0);
+    }
+    static constexpr uint8_t interleaved_quad_byte(unsigned i, unsigned vec, unsigned comp, bool last)
+    {
+        const unsigned lane = (i / 16) % 2, pixel = lane_pixel(lane, 16 * vec, (i % 16) / 2);
+        const unsigned column = pixel / 2 + (i % 2 == 1 && pixel % 2 == 1 && !(last && pixel == 31) ? 1 : 0);
+        return static_cast<uint8_t>(2 * column + comp - interleaved_base(vec, lane, last));
+    }
+
+    // U and V lanes of the quads of one interleaved row: bytes 0-15 | 4-19
+    // for pixels 0-15 and 16-31 | 18-33 (16-31 in both halves for the
+    // step that ends its row) for pixels 16-31, so nothing past bytes 0-33
+    // (0-31) is read.
+    template <bool Last>
+    [[gnu::always_inline]] void interleaved_quads256(const uint8_t* c, __m256i& ua, __m256i& ub, __m256i& va,
+                                                     __m256i& vb) const
+    {
+        auto at = [&](unsigned offset) {
+            return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + offset)));
+        };
+        const __m256i a = _mm256_blend_epi32(at(0), at(4), 0xF0);
+        const __m256i b = Last ? at(16) : _mm256_blend_epi32(at(16), at(18), 0xF0);
+        static constexpr byte_table kUa = make_byte_table([](unsigned i) { return interleaved_quad_byte(i, 0, 0, Last); });
+        static constexpr byte_table kVa = make_byte_table([](unsigned i) { return interleaved_quad_byte(i, 0, 1, Last); });
+        static constexpr byte_table kUb = make_byte_table([](unsigned i) { return interleaved_quad_byte(i, 1, 0, Last); });
+        static constexpr byte_table kVb = make_byte_table([](unsigned i) { return interleaved_quad_byte(i, 1, 1, Last); });
+        auto lanes = [&](__m256i x, const byte_table& t) {
+            return _mm256_slli_epi16(
+                _mm256_maddubs_epi16(_mm256_shuffle_epi8(x, _mm256_load_si256(reinterpret_cast<const __m256i*>(t.b))),
+                                     slot256(kOnes)),
+                7);
+        };
+        ua = lanes(a, kUa);
+        va = lanes(a, kVa);
+        ub = lanes(b, kUb);
+        vb = lanes(b, kVb);
+    }
+
     __m256i interleaved_lanes256(__m256i g) const
     {
         return _mm256_slli_epi16(
@@ -326,10 +370,16 @@ struct i420_row {
                                           const uint8_t* v, __m256i& ua, __m256i& ub, __m256i& va, __m256i& vb) const
     {
         if constexpr (kInterleaved) {
-            interleaved_chroma256(u, ua, ub, va, vb);
+            const auto lanes = [&](const uint8_t* p, __m256i& pa, __m256i& pb, __m256i& qa, __m256i& qb) {
+                if constexpr (kQuads)
+                    interleaved_quads256<Last>(p, pa, pb, qa, qb);
+                else
+                    interleaved_chroma256(p, pa, pb, qa, qb);
+            };
+            lanes(u, ua, ub, va, vb);
             if constexpr (Odd) {
                 __m256i a, b, e, f;
-                interleaved_chroma256(u + c.uNext, a, b, e, f);
+                lanes(u + c.uNext, a, b, e, f);
                 ua = _mm256_avg_epu16(ua, a);
                 ub = _mm256_avg_epu16(ub, b);
                 va = _mm256_avg_epu16(va, e);
@@ -448,12 +498,12 @@ struct i420_row {
             prefetch(u + 256);
             r.wide32<Odd, AlignedLuma, Stream>(w, d, y, c, u, v);
         }
-        // A planar row whose width ends a step: no narrow steps for its
-        // last 32 pixels.
-        if constexpr (!kInterleaved) {
+        // A row whose width ends a step: no narrow steps for its last 32
+        // pixels (interleaved rows: in quads only).
+        if constexpr (!kInterleaved || kQuads) {
             if (n == kWide) {
                 r.wide32<Odd, AlignedLuma, Stream, true>(w, d, y, c, u, v);
-                n = 0, d += Bytes * kWide, y += kWide, u += kWide / 2, v += kWide / 2;
+                n = 0, d += Bytes * kWide, y += kWide, u += Step * kWide / 2, v += Step * kWide / 2;
             }
         }
         dRef = d, yRef = y, uRef = u, vRef = v, nRef = n;
