@@ -231,10 +231,11 @@ struct i420_row {
         return i % 2 == 0 ? 0x80 : static_cast<uint8_t>(lane_pixel((i / 16) % 2, 0, (i % 16) / 2));
     }
 
-    // The vectors of a row's 32-pixel steps, loaded once a row. Planar
-    // chroma lanes are pair sums through byte weights of 64 (one chroma
-    // row) or 32 (each of two), i.e. C·128 and pair means ·128 at half the
-    // interleaved rows' scale, so their chroma gains are doubled: the
+    // The vectors of a row's 32-pixel steps, loaded once a row. Planar and
+    // quad chroma lanes are pair sums through byte weights of 64 (one
+    // chroma row) or 32 (each of two), i.e. C·128 and pair means ·128 at
+    // half the interleaved BGR rows' scale, so their chroma gains are
+    // doubled: the
     // products lane·2g equal the portable kernels' (C << (8 - s))·g
     // exactly (every gain is below 2^15).
     // The 3-byte packing gathers sit in it too (from k16), each over both
@@ -258,7 +259,7 @@ struct i420_row {
         static constexpr byte_table kLuma = make_byte_table(quad_luma_byte);
         auto gain = [&](uint32_t i) {
             const __m256i g = slot256(i);
-            return kInterleaved ? g : _mm256_add_epi16(g, g);
+            return kInterleaved && !kQuads ? g : _mm256_add_epi16(g, g);
         };
         auto table = [](const byte_table& t) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(t.b)); };
         auto pack = [&](uint32_t i) { return Bytes == 3 ? _mm256_broadcastsi128_si256(slot(k16, i)) : __m256i{}; };
@@ -323,8 +324,8 @@ struct i420_row {
     // step that ends its row) for pixels 16-31, so nothing past bytes 0-33
     // (0-31) is read.
     template <bool Last>
-    [[gnu::always_inline]] void interleaved_quads256(const uint8_t* c, __m256i& ua, __m256i& ub, __m256i& va,
-                                                     __m256i& vb) const
+    [[gnu::always_inline]] static void interleaved_quads256(const wide_block256& w, const uint8_t* c, __m256i& ua,
+                                                            __m256i& ub, __m256i& va, __m256i& vb)
     {
         auto at = [&](unsigned offset) {
             return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c + offset)));
@@ -336,10 +337,8 @@ struct i420_row {
         static constexpr byte_table kUb = make_byte_table([](unsigned i) { return interleaved_quad_byte(i, 1, 0, Last); });
         static constexpr byte_table kVb = make_byte_table([](unsigned i) { return interleaved_quad_byte(i, 1, 1, Last); });
         auto lanes = [&](__m256i x, const byte_table& t) {
-            return _mm256_slli_epi16(
-                _mm256_maddubs_epi16(_mm256_shuffle_epi8(x, _mm256_load_si256(reinterpret_cast<const __m256i*>(t.b))),
-                                     slot256(kOnes)),
-                7);
+            return _mm256_maddubs_epi16(_mm256_shuffle_epi8(x, _mm256_load_si256(reinterpret_cast<const __m256i*>(t.b))),
+                                        w.weight);
         };
         ua = lanes(a, kUa);
         va = lanes(a, kVa);
@@ -372,7 +371,7 @@ struct i420_row {
         if constexpr (kInterleaved) {
             const auto lanes = [&](const uint8_t* p, __m256i& pa, __m256i& pb, __m256i& qa, __m256i& qb) {
                 if constexpr (kQuads)
-                    interleaved_quads256<Last>(p, pa, pb, qa, qb);
+                    interleaved_quads256<Last>(w, p, pa, pb, qa, qb);
                 else
                     interleaved_chroma256(p, pa, pb, qa, qb);
             };
@@ -380,10 +379,15 @@ struct i420_row {
             if constexpr (Odd) {
                 __m256i a, b, e, f;
                 lanes(u + c.uNext, a, b, e, f);
-                ua = _mm256_avg_epu16(ua, a);
-                ub = _mm256_avg_epu16(ub, b);
-                va = _mm256_avg_epu16(va, e);
-                vb = _mm256_avg_epu16(vb, f);
+                // Quads: weighted sums as in the planar rows; otherwise
+                // rounded means of two rows' C·256 lanes.
+                const auto join = [](__m256i x, __m256i y) {
+                    return kQuads ? _mm256_add_epi16(x, y) : _mm256_avg_epu16(x, y);
+                };
+                ua = join(ua, a);
+                ub = join(ub, b);
+                va = join(va, e);
+                vb = join(vb, f);
             }
         } else {
             planar_sums<Last>(w, u, ua, ub);
