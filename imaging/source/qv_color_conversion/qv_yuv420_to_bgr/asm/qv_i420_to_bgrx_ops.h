@@ -204,6 +204,7 @@ struct i420_row {
     // order in every vector and the stores need no cross-lane fixup. BGR
     // rows evaluate pixels 0-7 | 16-23 and 8-15 | 24-31.
     static constexpr bool kQuads = Bytes == 4;
+    static_assert(kQuads || !kInterleaved, "interleaved AVX2 rows write BGRX only");
 
     // Pixel of word j in 128-bit lane h of the vector of pixels first..
     // (first 0 or 8; 0 or 16 in quads).
@@ -231,11 +232,10 @@ struct i420_row {
         return i % 2 == 0 ? 0x80 : static_cast<uint8_t>(lane_pixel((i / 16) % 2, 0, (i % 16) / 2));
     }
 
-    // The vectors of a row's 32-pixel steps, loaded once a row. Planar and
-    // quad chroma lanes are pair sums through byte weights of 64 (one
-    // chroma row) or 32 (each of two), i.e. C·128 and pair means ·128 at
-    // half the interleaved BGR rows' scale, so their chroma gains are
-    // doubled: the
+    // The vectors of a row's 32-pixel steps, loaded once a row. Chroma
+    // lanes are pair sums through byte weights of 64 (one chroma row) or
+    // 32 (each of two), i.e. C·128 and pair means ·128 at half the 16-byte
+    // rows' scale, so their chroma gains are doubled: the
     // products lane·2g equal the portable kernels' (C << (8 - s))·g
     // exactly (every gain is below 2^15).
     // The 3-byte packing gathers sit in it too (from k16), each over both
@@ -259,7 +259,7 @@ struct i420_row {
         static constexpr byte_table kLuma = make_byte_table(quad_luma_byte);
         auto gain = [&](uint32_t i) {
             const __m256i g = slot256(i);
-            return kInterleaved && !kQuads ? g : _mm256_add_epi16(g, g);
+            return _mm256_add_epi16(g, g);
         };
         auto table = [](const byte_table& t) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(t.b)); };
         auto pack = [&](uint32_t i) { return Bytes == 3 ? _mm256_broadcastsi128_si256(slot(k16, i)) : __m256i{}; };
@@ -346,48 +346,20 @@ struct i420_row {
         vb = lanes(b, kVb);
     }
 
-    __m256i interleaved_lanes256(__m256i g) const
-    {
-        return _mm256_slli_epi16(
-            _mm256_maddubs_epi16(_mm256_shuffle_epi8(g, slot256(kInterleavedPairGather32)), slot256(kOnes)), 7);
-    }
-
-    // U and V lanes of pixels 0-7 | 16-23 (a) and 8-15 | 24-31 (b) of one
-    // interleaved row, read as bytes 0-31 and 2-33 only.
-    void interleaved_chroma256(const uint8_t* u, __m256i& ua, __m256i& ub, __m256i& va, __m256i& vb) const
-    {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(u));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(u + 2));
-        ua = interleaved_lanes256(a);
-        va = interleaved_lanes256(_mm256_srli_si256(a, 1));
-        ub = interleaved_lanes256(_mm256_srli_si256(b, 6));
-        vb = interleaved_lanes256(_mm256_srli_si256(b, 7));
-    }
-
     template <bool Odd, bool Last>
     [[gnu::always_inline]] void chroma256(const wide_block256& w, const chroma_rows<Odd>& c, const uint8_t* u,
                                           const uint8_t* v, __m256i& ua, __m256i& ub, __m256i& va, __m256i& vb) const
     {
         if constexpr (kInterleaved) {
-            const auto lanes = [&](const uint8_t* p, __m256i& pa, __m256i& pb, __m256i& qa, __m256i& qb) {
-                if constexpr (kQuads)
-                    interleaved_quads256<Last>(w, p, pa, pb, qa, qb);
-                else
-                    interleaved_chroma256(p, pa, pb, qa, qb);
-            };
-            lanes(u, ua, ub, va, vb);
+            interleaved_quads256<Last>(w, u, ua, ub, va, vb);
             if constexpr (Odd) {
+                // Weighted sums of two rows, as in the planar rows.
                 __m256i a, b, e, f;
-                lanes(u + c.uNext, a, b, e, f);
-                // Quads: weighted sums as in the planar rows; otherwise
-                // rounded means of two rows' C·256 lanes.
-                const auto join = [](__m256i x, __m256i y) {
-                    return kQuads ? _mm256_add_epi16(x, y) : _mm256_avg_epu16(x, y);
-                };
-                ua = join(ua, a);
-                ub = join(ub, b);
-                va = join(va, e);
-                vb = join(vb, f);
+                interleaved_quads256<Last>(w, u + c.uNext, a, b, e, f);
+                ua = _mm256_add_epi16(ua, a);
+                ub = _mm256_add_epi16(ub, b);
+                va = _mm256_add_epi16(va, e);
+                vb = _mm256_add_epi16(vb, f);
             }
         } else {
             planar_sums<Last>(w, u, ua, ub);
@@ -503,12 +475,10 @@ struct i420_row {
             r.wide32<Odd, AlignedLuma, Stream>(w, d, y, c, u, v);
         }
         // A row whose width ends a step: no narrow steps for its last 32
-        // pixels (interleaved rows: in quads only).
-        if constexpr (!kInterleaved || kQuads) {
-            if (n == kWide) {
-                r.wide32<Odd, AlignedLuma, Stream, true>(w, d, y, c, u, v);
-                n = 0, d += Bytes * kWide, y += kWide, u += Step * kWide / 2, v += Step * kWide / 2;
-            }
+        // pixels.
+        if (n == kWide) {
+            r.wide32<Odd, AlignedLuma, Stream, true>(w, d, y, c, u, v);
+            n = 0, d += Bytes * kWide, y += kWide, u += Step * kWide / 2, v += Step * kWide / 2;
         }
         dRef = d, yRef = y, uRef = u, vRef = v, nRef = n;
     }
