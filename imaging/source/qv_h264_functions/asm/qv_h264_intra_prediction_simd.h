@@ -373,16 +373,23 @@ inline void luma8x8_vertical(const Rec* r)
         store8(b.row(y), v);
 }
 
+// p'[-1,0..7] built in a register.
 template <class Rec>
-inline void luma8x8_horizontal(const Rec* r)
+inline __m128i filtered_left_8v(const Rec* r)
 {
     const auto b = block_of(r);
     const uint32_t n = r->availableNeighbours;
     const __m128i v = left_column8(b, 0);
-    const int corner = (n & H264_ABOVE_LEFT) ? b(-1, -1) : b(-1, 0);
-    const __m128i prev = _mm_insert_epi16(_mm_slli_si128(v, 2), corner, 0);
+    const int first = (n & H264_ABOVE_LEFT) ? b(-1, -1) : b(-1, 0);
+    const __m128i prev = _mm_insert_epi16(_mm_slli_si128(v, 2), first, 0);
     const __m128i next = _mm_insert_epi16(_mm_srli_si128(v, 2), _mm_extract_epi16(v, 7), 7);
-    spread_rows8(b, 0, filt3(prev, v, next));
+    return filt3(prev, v, next);
+}
+
+template <class Rec>
+inline void luma8x8_horizontal(const Rec* r)
+{
+    spread_rows8(block_of(r), 0, filtered_left_8v(r));
 }
 
 template <class Rec>
@@ -446,19 +453,6 @@ inline __m128i filtered_above_8v(const Rec* r)
     const int last = (n & H264_ABOVE_RIGHT) ? b(8, -1) : b(7, -1);
     const __m128i prev = _mm_insert_epi16(_mm_slli_si128(v, 2), first, 0);
     const __m128i next = _mm_insert_epi16(_mm_srli_si128(v, 2), last, 7);
-    return filt3(prev, v, next);
-}
-
-// p'[-1,0..7] built in a register.
-template <class Rec>
-inline __m128i filtered_left_8v(const Rec* r)
-{
-    const auto b = block_of(r);
-    const uint32_t n = r->availableNeighbours;
-    const __m128i v = left_column8(b, 0);
-    const int first = (n & H264_ABOVE_LEFT) ? b(-1, -1) : b(-1, 0);
-    const __m128i prev = _mm_insert_epi16(_mm_slli_si128(v, 2), first, 0);
-    const __m128i next = _mm_insert_epi16(_mm_srli_si128(v, 2), _mm_extract_epi16(v, 7), 7);
     return filt3(prev, v, next);
 }
 
