@@ -301,6 +301,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_dc_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_dc_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_dc_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -328,6 +329,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_vertical_right_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -335,6 +337,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_horizontal_down_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -342,6 +345,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_vertical_left_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -349,6 +353,7 @@ using impl = QuovantSoftware::kernel_family<variants>;
 namespace qv_predict_intra_luma_8x8_horizontal_up_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_16u_sse2_asm, eCpu_sse2),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }

@@ -251,6 +251,11 @@ bool register_all()
     FAMILY(qv_predict_intra_luma_8x8_horizontal_h264_16u);
     FAMILY(qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u);
     FAMILY(qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u);
+    FAMILY(qv_predict_intra_luma_8x8_dc_h264_16u);
+    FAMILY(qv_predict_intra_luma_8x8_vertical_right_h264_16u);
+    FAMILY(qv_predict_intra_luma_8x8_horizontal_down_h264_16u);
+    FAMILY(qv_predict_intra_luma_8x8_vertical_left_h264_16u);
+    FAMILY(qv_predict_intra_luma_8x8_horizontal_up_h264_16u);
     FAMILY(qv_predict_intra_luma_16x16_vertical_h264_8u);
     FAMILY(qv_predict_intra_luma_16x16_horizontal_h264_8u);
     FAMILY(qv_predict_intra_luma_16x16_dc_h264_8u);
