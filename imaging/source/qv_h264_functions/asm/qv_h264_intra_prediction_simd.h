@@ -564,7 +564,10 @@ inline void corner_line(const Rec* r, __m128i& x0, __m128i& x1, __m128i& x2)
 
 // Row 0 is the two-tap and row 1 the three-tap filter from the corner on;
 // each further row is the one two above moved right a sample, with one new
-// three-tap value of the left column at x = 0 (lanes of g, G3[2..9]).
+// three-tap value of the left column at x = 0 (lanes of g, G3[2..9]). The
+// values rows 2, 4, 6 and 3, 5, 7 take in, g[6], g[4], g[2] and g[5], g[3],
+// g[1], end the lines a and c, and each row is a window of a or c and row 0
+// or 1; moved in one lane at a time they made a chain of dependent inserts.
 template <class Rec>
 inline void luma8x8_vertical_right(const Rec* r)
 {
@@ -573,22 +576,20 @@ inline void luma8x8_vertical_right(const Rec* r)
     corner_line(r, x0, x1, x2);
     const __m128i n1 = window<1>(x1, x2);
     const __m128i g = filt3(x0, window<1>(x0, x1), window<2>(x0, x1));
-    __m128i even = avg2(x1, n1);
-    __m128i odd = filt3(window<7>(x0, x1), x1, n1);
+    const __m128i even = avg2(x1, n1);
+    const __m128i odd = filt3(window<7>(x0, x1), x1, n1);
+    // g's even lanes, then its odd ones: every value is below 2^15, so the
+    // signed pack keeps it.
+    const __m128i split = _mm_packs_epi32(_mm_srli_epi32(_mm_slli_epi32(g, 16), 16), _mm_srli_epi32(g, 16));
+    const __m128i a = _mm_slli_si128(split, 8), c = _mm_slli_si128(split, 2);
     store8(b.row(0), even);
     store8(b.row(1), odd);
-    even = _mm_insert_epi16(_mm_slli_si128(even, 2), _mm_extract_epi16(g, 6), 0);
-    odd = _mm_insert_epi16(_mm_slli_si128(odd, 2), _mm_extract_epi16(g, 5), 0);
-    store8(b.row(2), even);
-    store8(b.row(3), odd);
-    even = _mm_insert_epi16(_mm_slli_si128(even, 2), _mm_extract_epi16(g, 4), 0);
-    odd = _mm_insert_epi16(_mm_slli_si128(odd, 2), _mm_extract_epi16(g, 3), 0);
-    store8(b.row(4), even);
-    store8(b.row(5), odd);
-    even = _mm_insert_epi16(_mm_slli_si128(even, 2), _mm_extract_epi16(g, 2), 0);
-    odd = _mm_insert_epi16(_mm_slli_si128(odd, 2), _mm_extract_epi16(g, 1), 0);
-    store8(b.row(6), even);
-    store8(b.row(7), odd);
+    store8(b.row(2), window<7>(a, even));
+    store8(b.row(3), window<7>(c, odd));
+    store8(b.row(4), window<6>(a, even));
+    store8(b.row(5), window<6>(c, odd));
+    store8(b.row(6), window<5>(a, even));
+    store8(b.row(7), window<5>(c, odd));
 }
 
 // Two-tap values of the left column interleaved with three-tap ones, then
