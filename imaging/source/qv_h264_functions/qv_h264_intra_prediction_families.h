@@ -238,6 +238,7 @@ namespace qv_predict_intra_luma_8x8_vertical_right_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -246,6 +247,7 @@ namespace qv_predict_intra_luma_8x8_horizontal_down_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -254,6 +256,7 @@ namespace qv_predict_intra_luma_8x8_vertical_left_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -262,6 +265,7 @@ namespace qv_predict_intra_luma_8x8_horizontal_up_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_8u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_8u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -330,6 +334,7 @@ namespace qv_predict_intra_luma_8x8_vertical_right_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_16u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -338,6 +343,7 @@ namespace qv_predict_intra_luma_8x8_horizontal_down_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_16u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -346,6 +352,7 @@ namespace qv_predict_intra_luma_8x8_vertical_left_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_16u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
@@ -354,6 +361,7 @@ namespace qv_predict_intra_luma_8x8_horizontal_up_h264_16u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_16u_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_16u_sse3s_asm, eCpu_sse3s),
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }

@@ -131,21 +131,25 @@ using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_8x8_vertical_right_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 void qv_predict_intra_luma_8x8_vertical_right_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_8x8_vertical_right_h264_8u_sse3s_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 namespace qv_predict_intra_luma_8x8_horizontal_down_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_8x8_horizontal_down_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 void qv_predict_intra_luma_8x8_horizontal_down_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_8x8_horizontal_down_h264_8u_sse3s_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 namespace qv_predict_intra_luma_8x8_vertical_left_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_8x8_vertical_left_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 void qv_predict_intra_luma_8x8_vertical_left_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_8x8_vertical_left_h264_8u_sse3s_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 namespace qv_predict_intra_luma_8x8_horizontal_up_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 }
 void qv_predict_intra_luma_8x8_horizontal_up_h264_8u_reference(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 void qv_predict_intra_luma_8x8_horizontal_up_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
+void qv_predict_intra_luma_8x8_horizontal_up_h264_8u_sse3s_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
 
 // luma 8x8, 16u
 namespace qv_predict_intra_luma_8x8_vertical_h264_16u_namespace {
@@ -182,21 +186,25 @@ using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
 void qv_predict_intra_luma_8x8_vertical_right_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 void qv_predict_intra_luma_8x8_vertical_right_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_8x8_vertical_right_h264_16u_sse3s_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 namespace qv_predict_intra_luma_8x8_horizontal_down_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
 void qv_predict_intra_luma_8x8_horizontal_down_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 void qv_predict_intra_luma_8x8_horizontal_down_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_8x8_horizontal_down_h264_16u_sse3s_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 namespace qv_predict_intra_luma_8x8_vertical_left_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
 void qv_predict_intra_luma_8x8_vertical_left_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 void qv_predict_intra_luma_8x8_vertical_left_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_8x8_vertical_left_h264_16u_sse3s_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 namespace qv_predict_intra_luma_8x8_horizontal_up_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 }
 void qv_predict_intra_luma_8x8_horizontal_up_h264_16u_reference(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 void qv_predict_intra_luma_8x8_horizontal_up_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
+void qv_predict_intra_luma_8x8_horizontal_up_h264_16u_sse3s_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
 
 // luma 16x16, 8u
 namespace qv_predict_intra_luma_16x16_vertical_h264_8u_namespace {

@@ -431,14 +431,19 @@ inline void luma8x8_diagonal_down_right(const Rec* r)
         store8(b.row(y), lanes(g + 7 - y));
 }
 
-// Lanes k..k+7 of the sixteen lanes a:b, k fixed at compile time.
+// Lanes k..k+7 of the sixteen lanes a:b, k fixed at compile time: one
+// byte alignment with SSSE3, two shifts and an or without.
 template <int k>
 inline __m128i window(__m128i a, __m128i b)
 {
     if constexpr (k == 0)
         return a;
     else
+#if defined(__SSSE3__)
+        return _mm_alignr_epi8(b, a, 2 * k);
+#else
         return _mm_or_si128(_mm_srli_si128(a, 2 * k), _mm_slli_si128(b, 16 - 2 * k));
+#endif
 }
 
 // p'[0..7,-1] built in a register: the two ends are the only samples that
@@ -578,10 +583,15 @@ inline void luma8x8_vertical_right(const Rec* r)
     const __m128i g = filt3(x0, window<1>(x0, x1), window<2>(x0, x1));
     const __m128i even = avg2(x1, n1);
     const __m128i odd = filt3(window<7>(x0, x1), x1, n1);
+#if defined(__SSSE3__)
+    const __m128i a = _mm_shuffle_epi8(g, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 4, 5, 8, 9, 12, 13));
+    const __m128i c = _mm_shuffle_epi8(g, _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, 6, 7, 10, 11));
+#else
     // g's even lanes, then its odd ones: every value is below 2^15, so the
     // signed pack keeps it.
     const __m128i split = _mm_packs_epi32(_mm_srli_epi32(_mm_slli_epi32(g, 16), 16), _mm_srli_epi32(g, 16));
     const __m128i a = _mm_slli_si128(split, 8), c = _mm_slli_si128(split, 2);
+#endif
     store8(b.row(0), even);
     store8(b.row(1), odd);
     store8(b.row(2), window<7>(a, even));
