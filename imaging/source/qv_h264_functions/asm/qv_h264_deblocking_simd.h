@@ -857,5 +857,103 @@ inline void chroma422_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U*
     store_columns_16x8(base, pitch, col);
 }
 
+// ---- vertical chroma edges of 16-bit samples ------------------------------
+
+// Eight chroma lines of 16-bit samples, a lane each: p1, p0, q0 and q1 across
+// their edge, each line's tC0 and strength; p0 and q0 come back filtered.
+// Samples stay below 2^14, so everything fits 16-bit lanes: the threshold
+// tests on unsigned lanes, the strong filter's 2 p1 + p0 + q1 + 2 below 2^16
+// unsigned, and the normal filter's (4 d + e + 4) >> 3 (d = q0 - p0, e =
+// p1 - q1), whose 4 d does not fit, as (d >> 1) + ((4 (d & 1) + e + 4) >> 3).
+[[gnu::always_inline]] inline void chroma_lines_16u(__m128i p1, __m128i& p0, __m128i& q0, __m128i q1, __m128i alpha, __m128i beta,
+                                                    __m128i tc0, __m128i bs, __m128i top)
+{
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), two = _mm_set1_epi16(2), four = _mm_set1_epi16(4);
+    const auto absdiff16 = [](__m128i a, __m128i b) { return _mm_or_si128(_mm_subs_epu16(a, b), _mm_subs_epu16(b, a)); };
+    // d < t on unsigned lanes fails exactly where t - d saturates to zero.
+    const auto fails = [&](__m128i d, __m128i t) { return _mm_cmpeq_epi16(_mm_subs_epu16(t, d), zero); };
+    const __m128i skip = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(bs, zero), fails(absdiff16(p0, q0), alpha)),
+                                      _mm_or_si128(fails(absdiff16(p1, p0), beta), fails(absdiff16(q1, q0), beta)));
+    const __m128i strong = _mm_cmpeq_epi16(bs, four);
+    const __m128i ps = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_add_epi16(p1, p1), p0), _mm_add_epi16(q1, two)), 2);
+    const __m128i qs = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_add_epi16(q1, q1), q0), _mm_add_epi16(p1, two)), 2);
+    const __m128i d = _mm_sub_epi16(q0, p0), e = _mm_sub_epi16(p1, q1);
+    const __m128i raw =
+        _mm_add_epi16(_mm_srai_epi16(d, 1), _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(_mm_slli_epi16(_mm_and_si128(d, one), 2), e), four), 3));
+    const __m128i tc = _mm_add_epi16(tc0, one);
+    const __m128i delta = _mm_max_epi16(_mm_sub_epi16(zero, tc), _mm_min_epi16(tc, raw));
+    const __m128i pn = _mm_max_epi16(zero, _mm_min_epi16(top, _mm_add_epi16(p0, delta)));
+    const __m128i qn = _mm_max_epi16(zero, _mm_min_epi16(top, _mm_sub_epi16(q0, delta)));
+    p0 = select_bytes(skip, p0, select_bytes(strong, ps, pn));
+    q0 = select_bytes(skip, q0, select_bytes(strong, qs, qn));
+}
+
+// Edge j of tile h (rows 8 h to 8 h + 7) of a vertical 16-bit chroma edge
+// pair: the strengths and tC0 of the tile's rows a lane each, two rows a
+// segment in 4:2:0 and four in 4:2:2 (two segments a tile).
+template <int Rows>
+[[gnu::always_inline]] inline void chroma_edge_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* r, const uint32_t (&words)[2], int j,
+                                                   int h, __m128i top, __m128i p1, __m128i& p0, __m128i& q0, __m128i q1)
+{
+    const __m128i b8 = _mm_cvtsi32_si128(static_cast<int>(words[j]));
+    __m128i clips = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r->clipValues + 8 * j));
+    __m128i strengths = _mm_unpacklo_epi8(b8, b8);
+    clips = _mm_unpacklo_epi16(clips, clips);
+    if constexpr (Rows == 16) {
+        strengths = _mm_unpacklo_epi8(strengths, strengths);
+        strengths = h ? _mm_srli_si128(strengths, 8) : strengths;
+        clips = h ? _mm_unpackhi_epi32(clips, clips) : _mm_unpacklo_epi32(clips, clips);
+    }
+    strengths = _mm_unpacklo_epi8(strengths, _mm_setzero_si128());
+    chroma_lines_16u(p1, p0, q0, q1, _mm_set1_epi16(static_cast<short>(r->alpha[j])), _mm_set1_epi16(static_cast<short>(r->beta[j])),
+                     clips, strengths, top);
+}
+
+// The tiles of a vertical 16-bit chroma edge pair, read from column -2 with
+// edge 0 (Left) or from column 0 without it.
+template <int Rows, bool Left>
+[[gnu::always_inline]] inline void chroma_tiles_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* r, const uint32_t (&words)[2])
+{
+    const ptrdiff_t pitch = static_cast<ptrdiff_t>(r->planePitch);
+    uint16_t* base = r->pPlane - (Left ? 2 : 0);
+    const __m128i top = _mm_set1_epi16(static_cast<short>((1 << r->bitDepth) - 1));
+#pragma GCC unroll 2
+    for (int h = 0; h < Rows / 8; ++h) {
+        __m128i v[8];
+#pragma GCC unroll 8
+        for (int i = 0; i < 8; ++i)
+            v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + (8 * h + i) * pitch));
+        transpose_8x8_16(v); // v[k]: column k of the tile
+        if constexpr (Left) {
+            chroma_edge_16u<Rows>(r, words, 0, h, top, v[0], v[1], v[2], v[3]);
+            if (words[1] != 0)
+                chroma_edge_16u<Rows>(r, words, 1, h, top, v[4], v[5], v[6], v[7]);
+        } else {
+            chroma_edge_16u<Rows>(r, words, 1, h, top, v[2], v[3], v[4], v[5]);
+        }
+        transpose_8x8_16(v);
+#pragma GCC unroll 8
+        for (int i = 0; i < 8; ++i)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(base + (8 * h + i) * pitch), v[i]);
+    }
+}
+
+// The two vertical chroma edges of a 16-bit macroblock (columns 0 and 4, 8
+// rows in 4:2:0 and 16 in 4:2:2; bS and tC0 from luma edges 0 and 2, strong
+// per segment of bS 4). Each tile of eight rows is read once as eight
+// 8-sample rows from column -2, or from column 0 when edge 0 is not filtered
+// and nothing left of the macroblock may be read, transposed so that a
+// vector holds one column of the tile, and written once.
+template <int Rows>
+inline void chroma_vertical_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* r)
+{
+    const uint8_t* bs = strengths_of(r);
+    const uint32_t words[2] = {edge_word(bs, 0), edge_word(bs, 8)};
+    if (words[0] != 0)
+        chroma_tiles_16u<Rows, true>(r, words);
+    else if (words[1] != 0)
+        chroma_tiles_16u<Rows, false>(r, words);
+}
+
 } // namespace dbk
 } // namespace

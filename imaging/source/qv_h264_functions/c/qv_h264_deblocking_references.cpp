@@ -31,17 +31,26 @@ void luma_edges_reference(const record_t* pParams) {
         walk(clip_depth{(1 << r.bitDepth) - 1});
 }
 
-// The record's tC0 of luma edges 0 and 2 as the chroma walk takes them.
-template <int rows>
-void chroma_vertical_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams) {
-    const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r = *pParams;
-    uint8_t thresholds[8];
+// The record's tC0 of luma edges 0 and 2 as the chroma walk takes them. The
+// 8-bit rows clip to 0..255 whatever bitDepth says.
+template <int rows, class record_t>
+void chroma_vertical_reference(const record_t* pParams) {
+    const record_t& r = *pParams;
+    using T = std::remove_pointer_t<decltype(r.pPlane)>;
+    const T alpha[2] = {r.alpha[0], r.alpha[1]};
+    const T beta[2] = {r.beta[0], r.beta[1]};
+    T thresholds[8];
     for (int i = 0; i < 4; ++i) {
         thresholds[i] = r.clipValues[i];
         thresholds[4 + i] = r.clipValues[8 + i];
     }
-    chroma_vertical(r.pPlane, ptrdiff_t(r.planePitch), rows, r.alpha, r.beta, thresholds, qvDeblockingStrengths(r),
-                    clip_8u{});
+    const auto walk = [&](auto clip) {
+        chroma_vertical(r.pPlane, ptrdiff_t(r.planePitch), rows, alpha, beta, thresholds, qvDeblockingStrengths(r), clip);
+    };
+    if constexpr (sizeof(T) == 1)
+        walk(clip_8u{});
+    else
+        walk(clip_depth{(1 << r.bitDepth) - 1});
 }
 
 }  // namespace
@@ -72,5 +81,13 @@ void deblocking_chroma420_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER
 }
 
 void deblocking_chroma422_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams) {
+    chroma_vertical_reference<16>(pParams);
+}
+
+void deblocking_chroma420_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams) {
+    chroma_vertical_reference<8>(pParams);
+}
+
+void deblocking_chroma422_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams) {
     chroma_vertical_reference<16>(pParams);
 }

@@ -76,6 +76,14 @@ void deblocking_chroma422_vert_edge_h264_8u(const QV_DEBLOCKING_FILTER_PARAMETER
     deblocking_chroma422_vert_edge_h264_8u_namespace::impl::p(pParams);
 }
 
+void deblocking_chroma420_vert_edge_h264_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams) {
+    deblocking_chroma420_vert_edge_h264_16u_namespace::impl::p(pParams);
+}
+
+void deblocking_chroma422_vert_edge_h264_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams) {
+    deblocking_chroma422_vert_edge_h264_16u_namespace::impl::p(pParams);
+}
+
 void qvDoDeblockingLumaVertEdge_H264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) {
     qv_deblocking_filter_luma_vert_edge_h264_8u(&r);
 }
@@ -118,8 +126,7 @@ void qvDoDeblockingChroma420HorzEdge_H264_8u(const QV_DEBLOCKING_FILTER_PARAMETE
 }
 
 void qvDoDeblockingChroma420VertEdge_H264_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) {
-    Unpacked16 u(r);
-    ippiFilterDeblockingChromaVerEdge_H264_16u_C1IR(u.WithEdges0And2());
+    deblocking_chroma420_vert_edge_h264_16u(&r);
 }
 
 void qvDoDeblockingChroma420VertEdge_H264_MBAFF_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) {
@@ -148,8 +155,7 @@ void qvDoDeblockingChroma422HorzEdge_H264_8u(const QV_DEBLOCKING_FILTER_PARAMETE
 }
 
 void qvDoDeblockingChroma422VertEdge_H264_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) {
-    Unpacked16 u(r);
-    ippiFilterDeblockingChroma422VerEdge_H264_16u_C1IR(u.WithEdges0And2());
+    deblocking_chroma422_vert_edge_h264_16u(&r);
 }
 
 void qvDoDeblockingChroma422VertEdge_H264_MBAFF_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) {

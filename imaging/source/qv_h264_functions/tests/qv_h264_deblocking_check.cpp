@@ -66,3 +66,5 @@ QVTS_REGISTER_FAMILY(qv_deblocking_filter_luma_vert_edge_h264_16u_namespace::imp
 QVTS_REGISTER_FAMILY(deblocking_chroma_horz_edge_h264_8u_namespace::impl, deblocking_checker{});
 QVTS_REGISTER_FAMILY(deblocking_chroma420_vert_edge_h264_8u_namespace::impl, deblocking_checker{Kind::C420V});
 QVTS_REGISTER_FAMILY(deblocking_chroma422_vert_edge_h264_8u_namespace::impl, deblocking_checker{Kind::C422V});
+QVTS_REGISTER_FAMILY(deblocking_chroma420_vert_edge_h264_16u_namespace::impl, deblocking_checker{Kind::C420V});
+QVTS_REGISTER_FAMILY(deblocking_chroma422_vert_edge_h264_16u_namespace::impl, deblocking_checker{Kind::C422V});

@@ -304,6 +304,8 @@ bool register_all()
     FAMILY(deblocking_chroma_horz_edge_h264_8u);
     FAMILY(deblocking_chroma420_vert_edge_h264_8u);
     FAMILY(deblocking_chroma422_vert_edge_h264_8u);
+    FAMILY(deblocking_chroma420_vert_edge_h264_16u);
+    FAMILY(deblocking_chroma422_vert_edge_h264_16u);
     return true;
 }
 
