@@ -657,6 +657,107 @@ inline void luma_vertical_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* r)
         }
 }
 
+// ---- the MBAFF left luma edge: eight rows, two a strength ------------------
+
+// One group of lines across the left luma edge, lanes are rows: x[0] to x[7]
+// hold p3 to q3 and come back filtered. on, strong and tc0 per lane;
+// allStrong and anyStrong over the group's lines.
+template <class L>
+[[gnu::always_inline]] inline void luma_mbaff_group(typename L::V (&x)[8], int alpha, int beta, typename L::V on, typename L::V strong,
+                                                    typename L::V tc0, typename L::V top, bool allStrong, bool anyStrong)
+{
+    using V = typename L::V;
+    const LumaLines<L> lines(x, alpha, beta, on);
+    V out[6];
+    if (allStrong) {
+        luma_strong<L>(lines, alpha, out);
+    } else {
+        luma_normal<L>(lines, tc0, top, out);
+        if (anyStrong) {
+            V s[6];
+            luma_strong<L>(lines, alpha, s);
+            for (int i = 0; i < 6; ++i)
+                out[i] = L::select(strong, s[i], out[i]);
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        x[i + 1] = out[i];
+}
+
+// Each byte of a word of four spread over two 16-bit lanes: the value of
+// each of eight rows, two a segment.
+inline __m128i two_rows_a_byte(uint32_t four)
+{
+    const __m128i b = _mm_cvtsi32_si128(static_cast<int>(four));
+    return _mm_unpacklo_epi8(_mm_unpacklo_epi8(b, b), _mm_setzero_si128());
+}
+
+// The left macroblock edge of an MBAFF half of 8-bit samples: eight rows of
+// p3 to q3 from column -4, read once as 16-bit lanes, transposed so that a
+// vector holds one column, and written once.
+inline void luma_mbaff_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
+{
+    const uint8_t* bs = strengths_of(r);
+    const uint32_t word = edge_word(bs, 0);
+    if (r->alpha[0] == 0 || word == 0)
+        return;
+    using L = Lanes16;
+    const ptrdiff_t pitch = static_cast<ptrdiff_t>(r->planePitch);
+    uint8_t* base = r->pPlane - 4;
+    __m128i v[8];
+    for (int i = 0; i < 8; ++i)
+        v[i] = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + i * pitch)), _mm_setzero_si128());
+    transpose_8x8_16(v); // v[k]: column k - 4
+    uint32_t clips;
+    std::memcpy(&clips, r->clipValues, 4);
+    const __m128i strengths = two_rows_a_byte(word);
+    const __m128i on = _mm_xor_si128(_mm_cmpeq_epi16(strengths, _mm_setzero_si128()), _mm_set1_epi16(-1));
+    const __m128i strong = _mm_cmpeq_epi16(strengths, _mm_set1_epi16(4));
+    const int strongSegments = (bs[0] == 4) + (bs[1] == 4) + (bs[2] == 4) + (bs[3] == 4);
+    luma_mbaff_group<L>(v, r->alpha[0], r->beta[0], on, strong, two_rows_a_byte(clips), L::set1(255), strongSegments == 4,
+                        strongSegments != 0);
+    transpose_8x8_16(v);
+    for (int i = 0; i < 8; ++i)
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(base + i * pitch), _mm_packus_epi16(v[i], v[i]));
+}
+
+// The same for 16-bit samples, filtered in 32-bit lanes as two groups of
+// four rows (two segments each).
+inline void luma_mbaff_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* r)
+{
+    const uint8_t* bs = strengths_of(r);
+    const uint32_t word = edge_word(bs, 0);
+    if (r->alpha[0] == 0 || word == 0)
+        return;
+    using L = Lanes32;
+    const ptrdiff_t pitch = static_cast<ptrdiff_t>(r->planePitch);
+    uint16_t* base = r->pPlane - 4;
+    __m128i v[8];
+    for (int i = 0; i < 8; ++i)
+        v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i * pitch));
+    transpose_8x8_16(v); // v[k]: column k - 4
+    const int alpha = r->alpha[0], beta = r->beta[0];
+    const __m128i top = L::set1((1 << r->bitDepth) - 1);
+    __m128i groups[2][8];
+    for (int g = 0; g < 2; ++g) {
+        const int s0 = bs[2 * g], s1 = bs[2 * g + 1];
+        const int t0 = r->clipValues[2 * g], t1 = r->clipValues[2 * g + 1];
+        for (int k = 0; k < 8; ++k)
+            groups[g][k] = g ? _mm_unpackhi_epi16(v[k], _mm_setzero_si128()) : _mm_unpacklo_epi16(v[k], _mm_setzero_si128());
+        const __m128i on = _mm_setr_epi32(s0 ? -1 : 0, s0 ? -1 : 0, s1 ? -1 : 0, s1 ? -1 : 0);
+        const __m128i strong = _mm_setr_epi32(s0 == 4 ? -1 : 0, s0 == 4 ? -1 : 0, s1 == 4 ? -1 : 0, s1 == 4 ? -1 : 0);
+        if (s0 | s1)
+            luma_mbaff_group<L>(groups[g], alpha, beta, on, strong, _mm_setr_epi32(t0, t0, t1, t1), top, s0 == 4 && s1 == 4,
+                                s0 == 4 || s1 == 4);
+    }
+    // Samples stay below 2^14, inside the signed pack.
+    for (int k = 0; k < 8; ++k)
+        v[k] = _mm_packs_epi32(groups[0][k], groups[1][k]);
+    transpose_8x8_16(v);
+    for (int i = 0; i < 8; ++i)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(base + i * pitch), v[i]);
+}
+
 // One horizontal 4:2:0 chroma edge of eight 8-bit columns, p0 and q0 only.
 inline void chroma_edge_8u(uint8_t* s, ptrdiff_t pitch, bool strong, int alpha, int beta, const uint8_t* thresholds, const uint8_t* bs)
 {

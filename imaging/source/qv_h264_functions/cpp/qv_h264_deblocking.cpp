@@ -93,13 +93,11 @@ void qvDoDeblockingLumaVertEdge_H264_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H
 }
 
 void qvDoDeblockingLumaVertEdge_H264_MBAFF_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) {
-    ippiFilterDeblockingLuma_VerEdge_MBAFF_H264_8u_C1IR(r.pPlane, NarrowPitch(r.planePitch), r.alpha[0], r.beta[0],
-                                                        r.clipValues, qvDeblockingStrengths(r));
+    qv_deblocking_filter_luma_mbaff_vert_edge_h264_8u_namespace::impl::p(&r);
 }
 
 void qvDoDeblockingLumaVertEdge_H264_MBAFF_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) {
-    Unpacked16 u(r);
-    ippiFilterDeblockingLumaVerEdgeMBAFF_H264_16u_C1IR(u.WithAllEdges());
+    qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u_namespace::impl::p(&r);
 }
 
 void qvDoDeblockingLumaHorzEdge_H264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) {

@@ -30,7 +30,7 @@ struct deblocking_checker {
                 const std::string g = "d" + std::to_string(depth) + "_run" + std::to_string(run);
                 // The vertical rows filter each segment by its own strength, so they must also agree on
                 // the shapes no derivation gives (bS 4 beside lower strengths on one edge).
-                const bool vertical = luma == Kind::LumaV || luma == Kind::C420V || luma == Kind::C422V;
+                const bool vertical = luma == Kind::LumaV || luma == Kind::C420V || luma == Kind::C422V || luma == Kind::LumaMbaff;
                 const bool anyShape = vertical && run % 2 == 1;
                 Case c = RandomCase(check.rng(), chroma ? Kind::C420H : luma, depth, !anyShape);
                 Plane<T> got(c.plane), want(c.plane);
@@ -63,6 +63,8 @@ QVTS_REGISTER_FAMILY(qv_deblocking_filter_luma_horz_edge_h264_8u_namespace::impl
 QVTS_REGISTER_FAMILY(qv_deblocking_filter_luma_horz_edge_h264_16u_namespace::impl, deblocking_checker{});
 QVTS_REGISTER_FAMILY(qv_deblocking_filter_luma_vert_edge_h264_8u_namespace::impl, deblocking_checker{Kind::LumaV});
 QVTS_REGISTER_FAMILY(qv_deblocking_filter_luma_vert_edge_h264_16u_namespace::impl, deblocking_checker{Kind::LumaV});
+QVTS_REGISTER_FAMILY(qv_deblocking_filter_luma_mbaff_vert_edge_h264_8u_namespace::impl, deblocking_checker{Kind::LumaMbaff});
+QVTS_REGISTER_FAMILY(qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u_namespace::impl, deblocking_checker{Kind::LumaMbaff});
 QVTS_REGISTER_FAMILY(deblocking_chroma_horz_edge_h264_8u_namespace::impl, deblocking_checker{});
 QVTS_REGISTER_FAMILY(deblocking_chroma420_vert_edge_h264_8u_namespace::impl, deblocking_checker{Kind::C420V});
 QVTS_REGISTER_FAMILY(deblocking_chroma422_vert_edge_h264_8u_namespace::impl, deblocking_checker{Kind::C422V});

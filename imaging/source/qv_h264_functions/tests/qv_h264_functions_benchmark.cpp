@@ -301,6 +301,8 @@ bool register_all()
     FAMILY(qv_deblocking_filter_luma_horz_edge_h264_16u);
     FAMILY(qv_deblocking_filter_luma_vert_edge_h264_8u);
     FAMILY(qv_deblocking_filter_luma_vert_edge_h264_16u);
+    FAMILY(qv_deblocking_filter_luma_mbaff_vert_edge_h264_8u);
+    FAMILY(qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u);
     FAMILY(deblocking_chroma_horz_edge_h264_8u);
     FAMILY(deblocking_chroma420_vert_edge_h264_8u);
     FAMILY(deblocking_chroma422_vert_edge_h264_8u);
