@@ -109,3 +109,19 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 };
 using impl = QuovantSoftware::kernel_family<variants>;
 }
+
+namespace deblocking_chroma422_mbaff_vert_edge_h264_8u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(deblocking_chroma422_mbaff_vert_edge_h264_8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(deblocking_chroma422_mbaff_vert_edge_h264_8u_sse2_asm, eCpu_sse2),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}
+
+namespace deblocking_chroma422_mbaff_vert_edge_h264_16u_namespace {
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(deblocking_chroma422_mbaff_vert_edge_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(deblocking_chroma422_mbaff_vert_edge_h264_16u_sse2_asm, eCpu_sse2),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+}

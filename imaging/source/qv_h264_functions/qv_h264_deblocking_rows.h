@@ -1,7 +1,7 @@
 // Signatures and rows of the deblocking kernel families: the horizontal luma edges of both sample
 // types, the vertical luma edges of both, the left luma edge of an MBAFF half of both, the 8-bit
-// 4:2:0 horizontal chroma edges and the vertical chroma edges of 4:2:0 and 4:2:2 of both. Rows
-// beyond the reference sit in asm/.
+// 4:2:0 horizontal chroma edges, the vertical chroma edges of 4:2:0 and 4:2:2 of both, and the
+// left chroma edge of a 4:2:2 MBAFF half of both. Rows beyond the reference sit in asm/.
 #pragma once
 
 #include "qv_h264_functions/qv_h264_deblocking_records.h"
@@ -89,3 +89,15 @@ using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pPar
 }
 void qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
 void qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
+
+namespace deblocking_chroma422_mbaff_vert_edge_h264_8u_namespace {
+using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
+}
+void deblocking_chroma422_mbaff_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
+void deblocking_chroma422_mbaff_vert_edge_h264_8u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
+
+namespace deblocking_chroma422_mbaff_vert_edge_h264_16u_namespace {
+using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
+}
+void deblocking_chroma422_mbaff_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
+void deblocking_chroma422_mbaff_vert_edge_h264_16u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);

@@ -1,10 +1,12 @@
 // The loop filters in vector lanes, one copy per instruction-set unit
 // (internal linkage). Lanes are columns, or rows for the vertical edges, whose
 // blocks are transposed into registers once; 8-bit samples
-// are filtered in 16-bit lanes and deeper samples in 32-bit lanes, wide
-// enough for every sum at depth 14, so each row gives exactly the scalar
-// filters' samples. An edge takes the strong filter when its four strengths
-// are 4, as the scalar walk does, and the normal one otherwise.
+// are filtered in 16-bit lanes and deeper luma samples in 32-bit lanes, wide
+// enough for every sum at depth 14 (the chroma filters' sums of deeper
+// samples are arranged to fit 16-bit lanes), so each row gives exactly the
+// scalar filters' samples. A horizontal edge takes the strong filter when
+// its four strengths are 4, as the scalar walk does, and the normal one
+// otherwise; a vertical one per segment.
 #pragma once
 
 #include "qv_h264_functions/qv_h264_deblocking_rows.h"
@@ -1054,6 +1056,88 @@ inline void chroma_vertical_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* 
         chroma_tiles_16u<Rows, true>(r, words);
     else if (words[1] != 0)
         chroma_tiles_16u<Rows, false>(r, words);
+}
+
+// ---- the MBAFF left chroma edge of 4:2:2: eight rows -----------------------
+
+// Four samples in the low 16-bit lanes, and back.
+template <class T>
+inline __m128i four_samples(const T* p)
+{
+    if constexpr (sizeof(T) == 1) {
+        int v;
+        std::memcpy(&v, p, 4);
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), _mm_setzero_si128());
+    } else {
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    }
+}
+
+template <class T>
+inline void store_four_samples(T* p, __m128i v)
+{
+    if constexpr (sizeof(T) == 1) {
+        const int x = _mm_cvtsi128_si32(_mm_packus_epi16(v, v));
+        std::memcpy(p, &x, 4);
+    } else {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    }
+}
+
+// The left chroma edge of a 4:2:2 MBAFF half: each row's p1 to q1 read
+// once, transposed so that a vector holds one column of the eight rows, the
+// lines filtered in 16-bit lanes for both depths (8-bit samples clip to
+// 255), and each row written once; a segment is two rows. The four rows of
+// a 4:2:0 half are left to the scalar walk, which filtered them faster than
+// the transposes.
+template <class Rec>
+inline void chroma422_mbaff(const Rec* r)
+{
+    using T = std::remove_pointer_t<decltype(r->pPlane)>;
+    const uint8_t* bs = strengths_of(r);
+    const uint32_t word = edge_word(bs, 0);
+    if (r->alpha[0] == 0 || word == 0)
+        return;
+    const ptrdiff_t pitch = static_cast<ptrdiff_t>(r->planePitch);
+    T* base = r->pPlane - 2;
+    __m128i row[8];
+    for (int i = 0; i < 8; ++i)
+        row[i] = four_samples(base + i * pitch);
+    // Rows 2k and 2k + 1 interleaved, then four rows a column pair, then a
+    // column of eight rows a vector.
+    const __m128i a = _mm_unpacklo_epi16(row[0], row[1]), b = _mm_unpacklo_epi16(row[2], row[3]);
+    const __m128i c = _mm_unpacklo_epi16(row[4], row[5]), d = _mm_unpacklo_epi16(row[6], row[7]);
+    const __m128i ab0 = _mm_unpacklo_epi32(a, b), ab1 = _mm_unpackhi_epi32(a, b);
+    const __m128i cd0 = _mm_unpacklo_epi32(c, d), cd1 = _mm_unpackhi_epi32(c, d);
+    const __m128i p1 = _mm_unpacklo_epi64(ab0, cd0), q1 = _mm_unpackhi_epi64(ab1, cd1);
+    __m128i p0 = _mm_unpackhi_epi64(ab0, cd0), q0 = _mm_unpacklo_epi64(ab1, cd1);
+    // Each segment's byte (bS, or the 8-bit tC0) over its rows' lanes.
+    const auto per_row = [](uint32_t four) {
+        const __m128i v = _mm_cvtsi32_si128(static_cast<int>(four));
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi8(v, v), _mm_setzero_si128());
+    };
+    const __m128i strengths = per_row(word);
+    __m128i tc0;
+    if constexpr (sizeof(T) == 1) {
+        uint32_t clips;
+        std::memcpy(&clips, r->clipValues, 4);
+        tc0 = per_row(clips);
+    } else {
+        tc0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r->clipValues));
+        tc0 = _mm_unpacklo_epi16(tc0, tc0);
+    }
+    const int top = sizeof(T) == 1 ? 255 : (1 << r->bitDepth) - 1;
+    chroma_lines_16u(p1, p0, q0, q1, _mm_set1_epi16(static_cast<short>(r->alpha[0])), _mm_set1_epi16(static_cast<short>(r->beta[0])), tc0,
+                     strengths, _mm_set1_epi16(static_cast<short>(top)));
+    // Back to rows: p1 p0 q0 q1 of row i in lanes 0 to 3 of out[i].
+    const __m128i e0 = _mm_unpacklo_epi16(p1, p0), e1 = _mm_unpackhi_epi16(p1, p0);
+    const __m128i f0 = _mm_unpacklo_epi16(q0, q1), f1 = _mm_unpackhi_epi16(q0, q1);
+    const __m128i out[8] = {_mm_unpacklo_epi32(e0, f0), _mm_unpackhi_epi64(_mm_unpacklo_epi32(e0, f0), _mm_unpacklo_epi32(e0, f0)),
+                            _mm_unpackhi_epi32(e0, f0), _mm_unpackhi_epi64(_mm_unpackhi_epi32(e0, f0), _mm_unpackhi_epi32(e0, f0)),
+                            _mm_unpacklo_epi32(e1, f1), _mm_unpackhi_epi64(_mm_unpacklo_epi32(e1, f1), _mm_unpacklo_epi32(e1, f1)),
+                            _mm_unpackhi_epi32(e1, f1), _mm_unpackhi_epi64(_mm_unpackhi_epi32(e1, f1), _mm_unpackhi_epi32(e1, f1))};
+    for (int i = 0; i < 8; ++i)
+        store_four_samples(base + i * pitch, out[i]);
 }
 
 } // namespace dbk

@@ -70,6 +70,24 @@ void luma_mbaff_reference(const record_t* pParams) {
         walk(clip_depth{(1 << r.bitDepth) - 1});
 }
 
+// The left chroma edge of a 4:2:2 MBAFF half, eight rows.
+template <class record_t>
+void chroma_mbaff_reference(const record_t* pParams) {
+    const record_t& r = *pParams;
+    using T = std::remove_pointer_t<decltype(r.pPlane)>;
+    T thresholds[4];
+    for (int i = 0; i < 4; ++i)
+        thresholds[i] = r.clipValues[i];
+    const auto walk = [&](auto clip) {
+        chroma_mbaff(r.pPlane, ptrdiff_t(r.planePitch), 8, int(r.alpha[0]), int(r.beta[0]), thresholds, qvDeblockingStrengths(r),
+                     clip);
+    };
+    if constexpr (sizeof(T) == 1)
+        walk(clip_8u{});
+    else
+        walk(clip_depth{(1 << r.bitDepth) - 1});
+}
+
 }  // namespace
 
 void qv_deblocking_filter_luma_horz_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams) {
@@ -115,4 +133,12 @@ void qv_deblocking_filter_luma_mbaff_vert_edge_h264_8u_reference(const QV_DEBLOC
 
 void qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams) {
     luma_mbaff_reference(pParams);
+}
+
+void deblocking_chroma422_mbaff_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams) {
+    chroma_mbaff_reference(pParams);
+}
+
+void deblocking_chroma422_mbaff_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams) {
+    chroma_mbaff_reference(pParams);
 }

@@ -142,8 +142,7 @@ void qvDoDeblockingChroma422VertEdge_H264_8u(const QV_DEBLOCKING_FILTER_PARAMETE
 }
 
 void qvDoDeblockingChroma422VertEdge_H264_MBAFF_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) {
-    chroma_mbaff(r.pPlane, NarrowPitch(r.planePitch), 8, r.alpha[0], r.beta[0], r.clipValues, qvDeblockingStrengths(r),
-                 clip_8u{});
+    deblocking_chroma422_mbaff_vert_edge_h264_8u_namespace::impl::p(&r);
 }
 
 void qvDoDeblockingChroma422HorzEdge_H264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) {
@@ -157,10 +156,7 @@ void qvDoDeblockingChroma422VertEdge_H264_16u(const QV_DEBLOCKING_FILTER_PARAMET
 }
 
 void qvDoDeblockingChroma422VertEdge_H264_MBAFF_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) {
-    Unpacked16 u(r);
-    const IppiFilterDeblock_16u* p = u.WithAllEdges();
-    chroma_mbaff(p->pSrcDstPlane, p->srcDstStep, 8, p->pAlpha[0], p->pBeta[0], p->pThresholds, p->pBs,
-                 clip_depth{(1 << p->bitDepth) - 1});
+    deblocking_chroma422_mbaff_vert_edge_h264_16u_namespace::impl::p(&r);
 }
 
 void qvDoDeblockingChroma422HorzEdge_H264_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) {

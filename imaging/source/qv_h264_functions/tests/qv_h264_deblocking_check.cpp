@@ -30,7 +30,8 @@ struct deblocking_checker {
                 const std::string g = "d" + std::to_string(depth) + "_run" + std::to_string(run);
                 // The vertical rows filter each segment by its own strength, so they must also agree on
                 // the shapes no derivation gives (bS 4 beside lower strengths on one edge).
-                const bool vertical = luma == Kind::LumaV || luma == Kind::C420V || luma == Kind::C422V || luma == Kind::LumaMbaff;
+                const bool vertical = luma == Kind::LumaV || luma == Kind::C420V || luma == Kind::C422V || luma == Kind::LumaMbaff ||
+                                      luma == Kind::C422Mbaff;
                 const bool anyShape = vertical && run % 2 == 1;
                 Case c = RandomCase(check.rng(), chroma ? Kind::C420H : luma, depth, !anyShape);
                 Plane<T> got(c.plane), want(c.plane);
@@ -70,3 +71,5 @@ QVTS_REGISTER_FAMILY(deblocking_chroma420_vert_edge_h264_8u_namespace::impl, deb
 QVTS_REGISTER_FAMILY(deblocking_chroma422_vert_edge_h264_8u_namespace::impl, deblocking_checker{Kind::C422V});
 QVTS_REGISTER_FAMILY(deblocking_chroma420_vert_edge_h264_16u_namespace::impl, deblocking_checker{Kind::C420V});
 QVTS_REGISTER_FAMILY(deblocking_chroma422_vert_edge_h264_16u_namespace::impl, deblocking_checker{Kind::C422V});
+QVTS_REGISTER_FAMILY(deblocking_chroma422_mbaff_vert_edge_h264_8u_namespace::impl, deblocking_checker{Kind::C422Mbaff});
+QVTS_REGISTER_FAMILY(deblocking_chroma422_mbaff_vert_edge_h264_16u_namespace::impl, deblocking_checker{Kind::C422Mbaff});

@@ -308,6 +308,8 @@ bool register_all()
     FAMILY(deblocking_chroma422_vert_edge_h264_8u);
     FAMILY(deblocking_chroma420_vert_edge_h264_16u);
     FAMILY(deblocking_chroma422_vert_edge_h264_16u);
+    FAMILY(deblocking_chroma422_mbaff_vert_edge_h264_8u);
+    FAMILY(deblocking_chroma422_mbaff_vert_edge_h264_16u);
     return true;
 }
 
