@@ -110,7 +110,7 @@ void qvPredictInterLuma_H264(QV_PREDICT_INTER<data_t>* pParams, table_t& callTab
     const auto widthSlot = static_cast<eH264LumaWidthSlot>((pParams->log2BlockSize.width - 2) * H264_LUMA_W8);
     if (pParams->mv.scalar == 0) {
         pParams->pSource += int64_t(pParams->posBlock.y) * pParams->srcStride + pParams->posBlock.x;
-        callTable[widthSlot + H264_LUMA_POS_0](pParams);
+        callTable[uint32_t(widthSlot) + H264_LUMA_POS_0](pParams);
         return;
     }
     // 21 rows of stride 32 at most, from a 64-byte boundary.
@@ -120,7 +120,7 @@ void qvPredictInterLuma_H264(QV_PREDICT_INTER<data_t>* pParams, table_t& callTab
     buffer.Prepare(*pParams, pTemp);
     const auto position =
         static_cast<eH264LumaPosition>(4 * (uint32_t(pParams->mv.vector.y) & 3) + (uint32_t(pParams->mv.vector.x) & 3));
-    callTable[widthSlot + position](pParams);
+    callTable[uint32_t(widthSlot) + position](pParams);
 }
 
 template <class data_t, class table_t>
@@ -130,7 +130,7 @@ void qvPredictInterChroma_H264(QV_PREDICT_INTER<data_t>* pParams, table_t& callT
     const auto widthSlot = static_cast<eH264ChromaWidthSlot>((pParams->log2BlockSize.width - 1) * H264_CHROMA_W4);
     if (pParams->mv.scalar == 0) {
         pParams->pSource += int64_t(pParams->posBlock.y) * pParams->srcStride + pParams->posBlock.x;
-        callTable[widthSlot + H264_CHROMA_COPY](pParams);
+        callTable[uint32_t(widthSlot) + H264_CHROMA_COPY](pParams);
         return;
     }
     // 17 rows of stride 16 at most.
@@ -140,9 +140,9 @@ void qvPredictInterChroma_H264(QV_PREDICT_INTER<data_t>* pParams, table_t& callT
     buffer.Prepare(*pParams, pTemp);
     // The kind from one bit a fraction.
     static_assert(H264_CHROMA_HORZ == 1 && H264_CHROMA_VERT == 2 && H264_CHROMA_FRAC == 3);
-    const uint32_t v = (uint32_t(pParams->mv.vector.y) & 7) ? H264_CHROMA_VERT : 0;
-    const uint32_t h = (uint32_t(pParams->mv.vector.x) & 7) ? H264_CHROMA_HORZ : 0;
-    callTable[widthSlot + static_cast<eH264ChromaKind>(v | h)](pParams);
+    const uint32_t v = (uint32_t(pParams->mv.vector.y) & 7) ? uint32_t(H264_CHROMA_VERT) : 0;
+    const uint32_t h = (uint32_t(pParams->mv.vector.x) & 7) ? uint32_t(H264_CHROMA_HORZ) : 0;
+    callTable[uint32_t(widthSlot) + (v | h)](pParams);
 }
 
 inline eH264WeightBlock GetFunctionIndex(qvSize log2BlockSize)
