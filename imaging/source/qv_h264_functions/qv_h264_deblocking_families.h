@@ -9,48 +9,32 @@
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 #include "qv_h264_functions/qv_h264_deblocking_rows.h"
 
-namespace qv_deblocking_filter_luma_horz_edge_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_deblocking_filter_luma_horz_edge_h264_8u, qv_deblocking_filter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_8u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_8u_sse3s_asm, eCpu_sse3s),
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_8u_sse41_asm, eCpu_sse41),
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_8u_avx_asm, eCpu_avx),
-    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_deblocking_filter_luma_horz_edge_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_deblocking_filter_luma_horz_edge_h264_16u, qv_deblocking_filter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_16u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_16u_sse3s_asm, eCpu_sse3s),
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_16u_sse41_asm, eCpu_sse41),
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_16u_avx_asm, eCpu_avx),
-    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_horz_edge_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_deblocking_filter_luma_vert_edge_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_deblocking_filter_luma_vert_edge_h264_8u, qv_deblocking_filter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_vert_edge_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_vert_edge_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_vert_edge_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_vert_edge_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_deblocking_filter_luma_vert_edge_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_deblocking_filter_luma_vert_edge_h264_16u, qv_deblocking_filter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_vert_edge_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_vert_edge_h264_16u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_vert_edge_h264_16u_sse41_asm, eCpu_sse41),
-    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_vert_edge_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_vert_edge_h264_16u_avx2_asm, eCpu_avx2));
 
 namespace deblocking_chroma_horz_edge_h264_8u_namespace {
 inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
@@ -60,68 +44,36 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 using impl = QuovantSoftware::kernel_family<variants>;
 }
 
-namespace deblocking_chroma420_vert_edge_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(deblocking_chroma420_vert_edge_h264_8u, qv_deblocking_filter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(deblocking_chroma420_vert_edge_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(deblocking_chroma420_vert_edge_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(deblocking_chroma420_vert_edge_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(deblocking_chroma420_vert_edge_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace deblocking_chroma422_vert_edge_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(deblocking_chroma422_vert_edge_h264_8u, qv_deblocking_filter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(deblocking_chroma422_vert_edge_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(deblocking_chroma422_vert_edge_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(deblocking_chroma422_vert_edge_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(deblocking_chroma422_vert_edge_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace deblocking_chroma420_vert_edge_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(deblocking_chroma420_vert_edge_h264_16u, qv_deblocking_filter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(deblocking_chroma420_vert_edge_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(deblocking_chroma420_vert_edge_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(deblocking_chroma420_vert_edge_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace deblocking_chroma422_vert_edge_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(deblocking_chroma422_vert_edge_h264_16u, qv_deblocking_filter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(deblocking_chroma422_vert_edge_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(deblocking_chroma422_vert_edge_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(deblocking_chroma422_vert_edge_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_deblocking_filter_luma_mbaff_vert_edge_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_deblocking_filter_luma_mbaff_vert_edge_h264_8u, qv_deblocking_filter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_mbaff_vert_edge_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_mbaff_vert_edge_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_mbaff_vert_edge_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u, qv_deblocking_filter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace deblocking_chroma422_mbaff_vert_edge_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(deblocking_chroma422_mbaff_vert_edge_h264_8u, qv_deblocking_filter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(deblocking_chroma422_mbaff_vert_edge_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(deblocking_chroma422_mbaff_vert_edge_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(deblocking_chroma422_mbaff_vert_edge_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace deblocking_chroma422_mbaff_vert_edge_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(deblocking_chroma422_mbaff_vert_edge_h264_16u, qv_deblocking_filter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(deblocking_chroma422_mbaff_vert_edge_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(deblocking_chroma422_mbaff_vert_edge_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(deblocking_chroma422_mbaff_vert_edge_h264_16u_sse2_asm, eCpu_sse2));

@@ -8,9 +8,13 @@
 
 #include <cstdint>
 
-namespace qv_deblocking_filter_luma_horz_edge_h264_8u_namespace {
+namespace qv_deblocking_filter_h264_8u_kind {
 using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 }
+namespace qv_deblocking_filter_h264_16u_kind {
+using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
+}
+
 void qv_deblocking_filter_luma_horz_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void qv_deblocking_filter_luma_horz_edge_h264_8u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void qv_deblocking_filter_luma_horz_edge_h264_8u_sse3s_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
@@ -18,9 +22,6 @@ void qv_deblocking_filter_luma_horz_edge_h264_8u_sse41_asm(const QV_DEBLOCKING_F
 void qv_deblocking_filter_luma_horz_edge_h264_8u_avx_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void qv_deblocking_filter_luma_horz_edge_h264_8u_avx2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 
-namespace qv_deblocking_filter_luma_horz_edge_h264_16u_namespace {
-using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
-}
 void qv_deblocking_filter_luma_horz_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
 void qv_deblocking_filter_luma_horz_edge_h264_16u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
 void qv_deblocking_filter_luma_horz_edge_h264_16u_sse3s_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
@@ -28,16 +29,10 @@ void qv_deblocking_filter_luma_horz_edge_h264_16u_sse41_asm(const QV_DEBLOCKING_
 void qv_deblocking_filter_luma_horz_edge_h264_16u_avx_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
 void qv_deblocking_filter_luma_horz_edge_h264_16u_avx2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
 
-namespace qv_deblocking_filter_luma_vert_edge_h264_8u_namespace {
-using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
-}
 void qv_deblocking_filter_luma_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void qv_deblocking_filter_luma_vert_edge_h264_8u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void qv_deblocking_filter_luma_vert_edge_h264_8u_avx2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 
-namespace qv_deblocking_filter_luma_vert_edge_h264_16u_namespace {
-using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
-}
 void qv_deblocking_filter_luma_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
 void qv_deblocking_filter_luma_vert_edge_h264_16u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
 void qv_deblocking_filter_luma_vert_edge_h264_16u_sse41_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
@@ -52,52 +47,28 @@ void deblocking_chroma_horz_edge_h264_8u_reference(uint8_t* pSrcDst, int64_t src
 void deblocking_chroma_horz_edge_h264_8u_sse3s_asm(uint8_t* pSrcDst, int64_t srcdstStep, const uint8_t* pAlpha,
                                                    const uint8_t* pBeta, const uint8_t* pThresholds, const uint8_t* pBs);
 
-namespace deblocking_chroma420_vert_edge_h264_8u_namespace {
-using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
-}
 void deblocking_chroma420_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void deblocking_chroma420_vert_edge_h264_8u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void deblocking_chroma420_vert_edge_h264_8u_avx2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 
-namespace deblocking_chroma422_vert_edge_h264_8u_namespace {
-using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
-}
 void deblocking_chroma422_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void deblocking_chroma422_vert_edge_h264_8u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void deblocking_chroma422_vert_edge_h264_8u_avx2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 
-namespace deblocking_chroma420_vert_edge_h264_16u_namespace {
-using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
-}
 void deblocking_chroma420_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
 void deblocking_chroma420_vert_edge_h264_16u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
 
-namespace deblocking_chroma422_vert_edge_h264_16u_namespace {
-using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
-}
 void deblocking_chroma422_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
 void deblocking_chroma422_vert_edge_h264_16u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
 
-namespace qv_deblocking_filter_luma_mbaff_vert_edge_h264_8u_namespace {
-using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
-}
 void qv_deblocking_filter_luma_mbaff_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void qv_deblocking_filter_luma_mbaff_vert_edge_h264_8u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 
-namespace qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u_namespace {
-using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
-}
 void qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
 void qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
 
-namespace deblocking_chroma422_mbaff_vert_edge_h264_8u_namespace {
-using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
-}
 void deblocking_chroma422_mbaff_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void deblocking_chroma422_mbaff_vert_edge_h264_8u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 
-namespace deblocking_chroma422_mbaff_vert_edge_h264_16u_namespace {
-using function_t = void (*)(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
-}
 void deblocking_chroma422_mbaff_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
 void deblocking_chroma422_mbaff_vert_edge_h264_16u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);

@@ -17,76 +17,40 @@
 
 #include <array>
 
-namespace qv_predict_intra_luma_4x4_vertical_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_vertical_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_4x4_horizontal_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_horizontal_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_intra_luma_4x4_dc_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_dc_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_dc_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_dc_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_dc_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_4x4_vertical_right_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_vertical_right_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_right_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_right_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_right_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_4x4_horizontal_down_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_down_h264_8u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_horizontal_down_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_down_h264_8u_reference, eCpu_plain));
 
-namespace qv_predict_intra_luma_4x4_vertical_left_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_vertical_left_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_left_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_left_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_left_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_4x4_horizontal_up_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_up_h264_8u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_horizontal_up_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_up_h264_8u_reference, eCpu_plain));
 
 namespace qv_predict_intra_luma_4x4_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
@@ -104,76 +68,41 @@ inline constinit slot_t table[INTRA_PRED_LUMA_NUM] = {
 };
 }
 
-namespace qv_predict_intra_luma_4x4_vertical_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_vertical_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_4x4_horizontal_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_horizontal_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_h264_16u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_h264_16u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_intra_luma_4x4_dc_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_dc_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_dc_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_dc_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_dc_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u,
+    qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_4x4_vertical_right_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_vertical_right_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_right_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_right_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_right_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_4x4_horizontal_down_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_down_h264_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_horizontal_down_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_down_h264_16u_reference, eCpu_plain));
 
-namespace qv_predict_intra_luma_4x4_vertical_left_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_vertical_left_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_left_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_left_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_vertical_left_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_4x4_horizontal_up_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_up_h264_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_predict_intra_luma_4x4_horizontal_up_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_4x4_horizontal_up_h264_16u_reference, eCpu_plain));
 
 namespace qv_predict_intra_luma_4x4_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
@@ -191,84 +120,48 @@ inline constinit slot_t table[INTRA_PRED_LUMA_NUM] = {
 };
 }
 
-namespace qv_predict_intra_luma_8x8_vertical_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_vertical_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_8x8_horizontal_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_horizontal_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_8x8_dc_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_dc_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_dc_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_dc_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_dc_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u_avx_asm, eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u_avx_asm, eCpu_avx));
 
-namespace qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_avx_asm, eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_avx_asm, eCpu_avx));
 
-namespace qv_predict_intra_luma_8x8_vertical_right_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_vertical_right_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_intra_luma_8x8_horizontal_down_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_horizontal_down_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_intra_luma_8x8_vertical_left_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_vertical_left_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_intra_luma_8x8_horizontal_up_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_horizontal_up_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_8u_sse3s_asm, eCpu_sse3s));
 
 namespace qv_predict_intra_luma_8x8_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
@@ -286,85 +179,50 @@ inline constinit slot_t table[INTRA_PRED_LUMA_NUM] = {
 };
 }
 
-namespace qv_predict_intra_luma_8x8_vertical_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_vertical_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_8x8_horizontal_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_horizontal_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_8x8_dc_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_dc_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_dc_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_dc_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_dc_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_avx_asm, eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_avx_asm, eCpu_avx));
 
-namespace qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u,
+    qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_avx_asm, eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_avx_asm, eCpu_avx));
 
-namespace qv_predict_intra_luma_8x8_vertical_right_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_vertical_right_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_16u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_right_h264_16u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_intra_luma_8x8_horizontal_down_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_horizontal_down_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_16u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_down_h264_16u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_intra_luma_8x8_vertical_left_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_vertical_left_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_16u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_vertical_left_h264_16u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_intra_luma_8x8_horizontal_up_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_8x8_horizontal_up_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_16u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_16u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_8x8_horizontal_up_h264_16u_sse3s_asm, eCpu_sse3s));
 
 namespace qv_predict_intra_luma_8x8_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
@@ -382,39 +240,23 @@ inline constinit slot_t table[INTRA_PRED_LUMA_NUM] = {
 };
 }
 
-namespace qv_predict_intra_luma_16x16_vertical_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_16x16_vertical_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_vertical_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_vertical_h264_8u_sse_asm, eCpu_sse),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_vertical_h264_8u_sse_asm, eCpu_sse));
 
-namespace qv_predict_intra_luma_16x16_horizontal_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_16x16_horizontal_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_8u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_8u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_8u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_8u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_intra_luma_16x16_dc_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_16x16_dc_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_dc_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_dc_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_dc_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_luma_16x16_plane_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_16x16_plane_h264_8u, qv_predict_intra_luma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_plane_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_plane_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_plane_h264_8u_sse2_asm, eCpu_sse2));
 
 namespace qv_predict_intra_luma_16x16_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams);
@@ -427,38 +269,22 @@ inline constinit slot_t table[INTRA_PRED_LUMA_PLANE + 1] = {
 };
 }
 
-namespace qv_predict_intra_luma_16x16_vertical_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_16x16_vertical_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_vertical_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_vertical_h264_16u_sse_asm, eCpu_sse),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_vertical_h264_16u_avx_asm, eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_vertical_h264_16u_avx_asm, eCpu_avx));
 
-namespace qv_predict_intra_luma_16x16_horizontal_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_luma_16x16_horizontal_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_16u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_16u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_horizontal_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_intra_luma_16x16_dc_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_dc_h264_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_predict_intra_luma_16x16_dc_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_dc_h264_16u_reference, eCpu_plain));
 
-namespace qv_predict_intra_luma_16x16_plane_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_plane_h264_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_predict_intra_luma_16x16_plane_h264_16u, qv_predict_intra_luma_h264_16u_kind::function_t,
+    QV_KERNEL_VARIANT(qv_predict_intra_luma_16x16_plane_h264_16u_reference, eCpu_plain));
 
 namespace qv_predict_intra_luma_16x16_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams);
@@ -471,39 +297,23 @@ inline constinit slot_t table[INTRA_PRED_LUMA_PLANE + 1] = {
 };
 }
 
-namespace qv_predict_intra_chroma_420_dc_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_chroma_420_dc_h264_8u, qv_predict_intra_chroma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_dc_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_dc_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_dc_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_chroma_420_horizontal_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_chroma_420_horizontal_h264_8u, qv_predict_intra_chroma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_horizontal_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_horizontal_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_horizontal_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_horizontal_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_intra_chroma_420_vertical_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_chroma_420_vertical_h264_8u, qv_predict_intra_chroma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_vertical_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_vertical_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_vertical_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_chroma_420_plane_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_chroma_420_plane_h264_8u, qv_predict_intra_chroma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_plane_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_plane_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_plane_h264_8u_avx_asm, eCpu_avx),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_plane_h264_8u_avx_asm, eCpu_avx));
 
 namespace qv_predict_intra_chroma_420_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
@@ -516,37 +326,21 @@ inline constinit slot_t table[INTRA_PRED_CHROMA_NUM] = {
 };
 }
 
-namespace qv_predict_intra_chroma_420_dc_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_dc_h264_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_predict_intra_chroma_420_dc_h264_16u, qv_predict_intra_chroma_h264_16u_kind::function_t,
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_dc_h264_16u_reference, eCpu_plain));
 
-namespace qv_predict_intra_chroma_420_horizontal_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_chroma_420_horizontal_h264_16u, qv_predict_intra_chroma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_horizontal_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_horizontal_h264_16u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_horizontal_h264_16u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_horizontal_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_horizontal_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_intra_chroma_420_vertical_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_chroma_420_vertical_h264_16u, qv_predict_intra_chroma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_vertical_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_vertical_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_vertical_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_chroma_420_plane_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_plane_h264_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_predict_intra_chroma_420_plane_h264_16u, qv_predict_intra_chroma_h264_16u_kind::function_t,
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_plane_h264_16u_reference, eCpu_plain));
 
 namespace qv_predict_intra_chroma_420_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
@@ -559,38 +353,22 @@ inline constinit slot_t table[INTRA_PRED_CHROMA_NUM] = {
 };
 }
 
-namespace qv_predict_intra_chroma_422_dc_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_chroma_422_dc_h264_8u, qv_predict_intra_chroma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_dc_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_dc_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_dc_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_chroma_422_horizontal_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_chroma_422_horizontal_h264_8u, qv_predict_intra_chroma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_horizontal_h264_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_horizontal_h264_8u_sse2_asm, eCpu_sse2),
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_horizontal_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_horizontal_h264_8u_sse3s_asm, eCpu_sse3s));
 
-namespace qv_predict_intra_chroma_422_vertical_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_chroma_422_vertical_h264_8u, qv_predict_intra_chroma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_vertical_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_vertical_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_vertical_h264_8u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_chroma_422_plane_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_chroma_422_plane_h264_8u, qv_predict_intra_chroma_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_plane_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_plane_h264_8u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_plane_h264_8u_sse2_asm, eCpu_sse2));
 
 namespace qv_predict_intra_chroma_422_h264_8u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
@@ -603,37 +381,21 @@ inline constinit slot_t table[INTRA_PRED_CHROMA_NUM] = {
 };
 }
 
-namespace qv_predict_intra_chroma_422_dc_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_dc_h264_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_predict_intra_chroma_422_dc_h264_16u, qv_predict_intra_chroma_h264_16u_kind::function_t,
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_dc_h264_16u_reference, eCpu_plain));
 
-namespace qv_predict_intra_chroma_422_horizontal_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_chroma_422_horizontal_h264_16u, qv_predict_intra_chroma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_horizontal_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_horizontal_h264_16u_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_horizontal_h264_16u_sse3s_asm, eCpu_sse3s),
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_horizontal_h264_16u_avx2_asm, eCpu_avx2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_horizontal_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace qv_predict_intra_chroma_422_vertical_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(qv_predict_intra_chroma_422_vertical_h264_16u, qv_predict_intra_chroma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_vertical_h264_16u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_vertical_h264_16u_sse2_asm, eCpu_sse2),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_vertical_h264_16u_sse2_asm, eCpu_sse2));
 
-namespace qv_predict_intra_chroma_422_plane_h264_16u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_plane_h264_16u_reference, eCpu_plain),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+QV_KERNEL_FAMILY(qv_predict_intra_chroma_422_plane_h264_16u, qv_predict_intra_chroma_h264_16u_kind::function_t,
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_plane_h264_16u_reference, eCpu_plain));
 
 namespace qv_predict_intra_chroma_422_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
