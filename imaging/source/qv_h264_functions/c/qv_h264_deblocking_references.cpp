@@ -8,7 +8,16 @@ namespace {
 
 using namespace qv_deblocking_detail;
 
-// The 8-bit row clips to 0..255 whatever bitDepth says.
+// Runs walk with the record's clip: the 8-bit rows clip to 0..255 whatever
+// bitDepth says, the 16-bit ones to the depth's range.
+template <class record_t, class walk_t>
+void with_clip(const record_t& r, const walk_t& walk) {
+    if constexpr (sizeof(*r.pPlane) == 1)
+        walk(clip_8u{});
+    else
+        walk(clip_depth{(1 << r.bitDepth) - 1});
+}
+
 template <bool vertical, class record_t>
 void luma_edges_reference(const record_t* pParams) {
     const record_t& r = *pParams;
@@ -25,14 +34,10 @@ void luma_edges_reference(const record_t* pParams) {
         else
             luma_horizontal(r.pPlane, ptrdiff_t(r.planePitch), alpha, beta, thresholds, bs, clip);
     };
-    if constexpr (sizeof(T) == 1)
-        walk(clip_8u{});
-    else
-        walk(clip_depth{(1 << r.bitDepth) - 1});
+    with_clip(r, walk);
 }
 
-// The record's tC0 of luma edges 0 and 2 as the chroma walk takes them. The
-// 8-bit rows clip to 0..255 whatever bitDepth says.
+// The record's tC0 of luma edges 0 and 2 as the chroma walk takes them.
 template <int rows, class record_t>
 void chroma_vertical_reference(const record_t* pParams) {
     const record_t& r = *pParams;
@@ -47,10 +52,7 @@ void chroma_vertical_reference(const record_t* pParams) {
     const auto walk = [&](auto clip) {
         chroma_vertical(r.pPlane, ptrdiff_t(r.planePitch), rows, alpha, beta, thresholds, qvDeblockingStrengths(r), clip);
     };
-    if constexpr (sizeof(T) == 1)
-        walk(clip_8u{});
-    else
-        walk(clip_depth{(1 << r.bitDepth) - 1});
+    with_clip(r, walk);
 }
 
 // The left luma edge of an MBAFF half: tC0 and bS of its four segments, two rows each.
@@ -64,10 +66,7 @@ void luma_mbaff_reference(const record_t* pParams) {
     const auto walk = [&](auto clip) {
         luma_mbaff(r.pPlane, ptrdiff_t(r.planePitch), int(r.alpha[0]), int(r.beta[0]), thresholds, qvDeblockingStrengths(r), clip);
     };
-    if constexpr (sizeof(T) == 1)
-        walk(clip_8u{});
-    else
-        walk(clip_depth{(1 << r.bitDepth) - 1});
+    with_clip(r, walk);
 }
 
 // The left chroma edge of a 4:2:2 MBAFF half, eight rows.
@@ -82,10 +81,7 @@ void chroma_mbaff_reference(const record_t* pParams) {
         chroma_mbaff(r.pPlane, ptrdiff_t(r.planePitch), 8, int(r.alpha[0]), int(r.beta[0]), thresholds, qvDeblockingStrengths(r),
                      clip);
     };
-    if constexpr (sizeof(T) == 1)
-        walk(clip_8u{});
-    else
-        walk(clip_depth{(1 << r.bitDepth) - 1});
+    with_clip(r, walk);
 }
 
 }  // namespace
