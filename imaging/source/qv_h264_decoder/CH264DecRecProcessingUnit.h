@@ -10,6 +10,7 @@
 #include "qv_h264_decoder/IH264Processor.h"
 
 class CH264Slice;
+namespace QuovantSoftware { struct H264ReferenceRowsPending; }
 
 class CH264DecRecProcessingUnit : public CH264ProcessingUnit {
 public:
@@ -28,13 +29,18 @@ public:
     // processor cannot be allocated; -1 when its Initialize fails. On failure nothing changes.
     eQvStatus SetProcessor(const CH264Slice& slice);
     QuovantSoftware::IH264Processor* CurrentProcessor() const { return m_pProcessor; }
+    uint64_t DeferredRows() const override { return m_deferredRows; }
 
 protected:
     // A new processor of a named index, or null when it cannot be allocated (tests replace it).
     virtual QuovantSoftware::IH264Processor* CreateProcessor(uint32_t index);
 
 private:
-    bool Eligible(const CH264Slice& s, uint32_t readiness, uint32_t reach) const;
+    // Whether the slice's next row may be handed out; granted: the rows every picture its lists
+    // name has final, in the slice's rows.
+    bool Eligible(const CH264Slice& s, uint32_t& granted) const;
+    // A row that found a reference short of rows goes back to its slice, awaiting them.
+    void DeferJob(const QuovantSoftware::H264ReferenceRowsPending& pending);
     // A slice whose processor cannot be made: its remaining macroblocks get placeholder records
     // and it is finished, so that the picture completes.
     void AbandonSlice(CH264Slice& s);
@@ -43,4 +49,5 @@ private:
     std::array<std::unique_ptr<QuovantSoftware::IH264Processor>, 256> m_processors;
     CH264Slice* m_pSlice = nullptr;
     const uint32_t m_mbRowDecodeAhead;
+    uint64_t m_deferredRows = 0;  // under m_guard
 };

@@ -45,5 +45,9 @@ public:
     size_t m_bufferBytes = 0;  // bytes of the current layout
 };
 
+// Luma rows of a picture as a slice that names it reads them (a frame's, or a field view's own
+// rows) that are final. Under the core's lock.
+uint32_t H264ReferenceReadiness(const CH264Picture& picture);
+
 // The record of a macroblock no slice has written: intra, no references, zero vectors.
 void ResetMacroBlockRecord(H264_MB_INFO& mb);

@@ -30,6 +30,7 @@ struct H264_PIPELINE_COUNTERS {
     uint32_t maxPicturesInFlight = 0;
     uint64_t idleNanoseconds = 0;    // time workers spent waiting to be woken
     uint64_t wakeUps = 0;            // idle workers woken
+    uint64_t deferredRows = 0;       // rows that found a reference short of rows and went back
 };
 
 class CH264FusionCore {

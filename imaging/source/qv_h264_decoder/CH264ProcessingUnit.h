@@ -29,6 +29,9 @@ public:
     // Whether the last LoadJob changed slice state without taking a job (a slice given up),
     // which may have opened work for other units; reading clears it. Under the mutex.
     virtual bool TakeStateChange() { return false; }
+    // Rows the unit sent back to their slices because a reference did not have the rows they
+    // read final yet. Under the mutex.
+    virtual uint64_t DeferredRows() const { return 0; }
 };
 
 class CH264ProcessingUnit : public CH264ProcessingUnitBase {

@@ -2,6 +2,8 @@
 // and marking, and the decoding, reconstructing and deblocking contexts the row jobs resume.
 #pragma once
 
+#include <mutex>
+
 #include "qv_h264_decoder/qv_h264_decoder_types.h"
 
 class CH264Picture;
@@ -56,9 +58,19 @@ public:
     // The row start of the slice's last failed row: a second failure there ends the slice.
     uint32_t m_failedRowStart = 0xFFFFFFFFu;
     uint32_t m_debProcessorFailures = 0;
-    // Rows of every earlier reference picture that were ready when the slice's current row was
-    // handed out: motion compensation checks in debug builds that it reads no further.
+    // Rows of every picture the slice's lists name that were final when its current row was
+    // handed out (a frame's rows, or a field's in a field picture): motion compensation reads
+    // within them at once, and asks again for any reference it needs more of.
     uint32_t m_grantedReferenceRows = 0xFFFFFFFFu;
+    // While a row runs: the core's lock, under which a reference's readiness is asked again,
+    // and the last answers, one a list, which hold for the rest of the row.
+    std::mutex* m_pCoreGuard = nullptr;
+    const CH264Picture* m_pReadyReference[2] = {nullptr, nullptr};
+    uint32_t m_readyReferenceRows[2] = {0, 0};
+    // A row that found a reference short of rows: it is handed out again once the picture has
+    // them. Under the core's lock.
+    const CH264Picture* m_pAwaitedReference = nullptr;
+    uint32_t m_awaitedReferenceRows = 0;
 
 private:
     void ChangeRefCounters(int delta);

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <mutex>
 
+#include "qv_h264_decoder/CH264Frame.h"
 #include "qv_h264_decoder/CH264Picture.h"
 #include "qv_h264_decoder/CH264Slice.h"
 #include "qv_h264_decoder/IH264Processor.h"
@@ -379,22 +381,63 @@ private:
         r.log2BlockSize = LuminanceLog2BlockSizes[std::min<uint32_t>(this->m_pMbInfo->mbDivType, Div_8x8)];
     }
 
-    // Whether the rows the macroblock's vectors reach, as far as the clamp lets them, were
-    // ready when the scheduler handed out the row.
-    bool ReferenceRowsGranted(bool bSlice) const {
-        if (this->m_pSlice == nullptr)
-            return true;
+    // The rows of its references that the macroblock's vectors read, as far as the clamp lets
+    // them, before any is read: within what was ready when the row was handed out at once, else
+    // the named picture is asked again under the core's lock. A picture still short of them
+    // sends the row back to its slice unfinished (nothing it wrote is final before the row ends),
+    // to run again once the picture has them; an intra row never gets here.
+    void AwaitReferenceRows(bool bSlice) {
+        CH264Slice* const slice = this->m_pSlice;
+        // Outside the core (a processor driven on its own) every reference is complete.
+        if (slice == nullptr || slice->m_pCoreGuard == nullptr)
+            return;
+        const H264_MB_INFO& mb = *this->m_pMbInfo;
+        // A field macroblock of an MBAFF frame counts rows of its field against a grant of frame
+        // rows.
+        uint32_t fieldRows = 0;
+        if constexpr (pic_structure == MBAFF)
+            fieldRows = mb.isField & 1;
+        const uint64_t granted = slice->m_grantedReferenceRows;
         const int64_t guaranteed = GuaranteedLumaRows();
-        for (uint32_t dir = 0; dir < (bSlice ? 2u : 1u); ++dir) {
-            const int64_t wanted = int64_t(16) * this->m_mbY + this->GetReqRefReadiness(dir);
-            if (std::clamp<int64_t>(wanted, 0, guaranteed) > int64_t(this->m_pSlice->m_grantedReferenceRows))
-                return false;
+        const int64_t top = int64_t(16) * this->m_mbY;
+        for (uint32_t l = 0; l < (bSlice ? 2u : 1u); ++l) {
+            uint8_t blocks[4];
+            int32_t reaches[4];
+            const uint32_t n = this->GetPartitionReaches(l, blocks, reaches);
+            for (uint32_t k = 0; k < n; ++k) {
+                const uint32_t b = blocks[k];
+                if (bSlice) {
+                    const uint32_t pt = mb.predType[b];
+                    const bool used = l == 0 ? pt != PredBackward : (pt == PredBackward || pt == PredBiDir);
+                    if (!used)
+                        continue;
+                }
+                // Two rows more for chroma: a chroma vector of half a row, or one moved by a
+                // field's parity, reads a chroma row below what the luma vector reads, whose
+                // luma rows the filter may still change. A vector above the picture reads its
+                // first row.
+                const uint64_t wanted = uint64_t(std::clamp<int64_t>(top + reaches[k] + 2, 1, guaranteed));
+                if ((wanted << fieldRows) <= granted)
+                    continue;
+                const CH264Picture& ref = Reference(l, b);
+                const uint64_t rows = std::min<uint64_t>(wanted, ref.m_lumaDim.height);
+                if (slice->m_pReadyReference[l] == &ref && rows <= slice->m_readyReferenceRows[l])
+                    continue;
+                uint32_t ready;
+                {
+                    std::lock_guard<std::mutex> lock(*slice->m_pCoreGuard);
+                    ready = H264ReferenceReadiness(ref);
+                }
+                slice->m_pReadyReference[l] = &ref;
+                slice->m_readyReferenceRows[l] = ready;
+                if (rows > ready)
+                    throw H264ReferenceRowsPending{&ref, uint32_t(rows)};
+            }
         }
-        return true;
     }
 
     void CompensateMotionLuma(bool bSlice) {
-        assert(ReferenceRowsGranted(bSlice));
+        AwaitReferenceRows(bSlice);
         PrepareLuma();
         mc_params_t& r = this->m_lumaMCParams;
         const H264_MB_INFO& mb = *this->m_pMbInfo;

@@ -52,6 +52,17 @@ inline uint32_t H264ReferenceReach(const H264_SEQ_PARAM_SET& sps) {
     return sps.mb_adaptive_frame_field_flag ? 2 * 514 : 514;
 }
 
+// Rows a vertical vector component reads below a block's bottom: the interpolation takes three
+// more below a fractional position.
+inline int32_t H264RowsBelowBlock(int16_t y) { return (y & 3) ? (y >> 2) + 3 : (y >> 2); }
+
+// Thrown by a row that finds rows of a reference picture it needs not yet final: the row goes
+// back to its slice unfinished and runs again once that picture has them.
+struct H264ReferenceRowsPending {
+    const CH264Picture* picture;
+    uint32_t rows;  // in the picture's own rows: a field's for a field
+};
+
 // The neighbours A, B, C and D of the partition being predicted: the records that hold them
 // (null when not available) and the blocks inside those records. Entries [1] serve the lower
 // 4x4 row of an 8x8 quadrant.
@@ -126,7 +137,9 @@ public:
     virtual void GetTemporalBlock8x8Division(uint32_t block8x8Num);
     virtual void GetTemporalReferences(H264_TEMPORAL_REFERENCES& refInfo, uint32_t block8x8Num, uint32_t blockNum);
     virtual H264_VECTOR GetColocatedMotionVector(uint32_t block8x8Num, uint32_t blockNum);
-    virtual int32_t GetReqRefReadiness(uint32_t dir) const;
+    // The current macroblock's partitions in one list: each one's first block and the rows below
+    // the macroblock's top that its vector reads; the number of partitions.
+    uint32_t GetPartitionReaches(uint32_t dir, uint8_t blocks[4], int32_t reaches[4]) const;
     // Temporal direct's references: list 0's lowest index holding the picture of ordinal wanted
     // (index 0 when none does) and list 1's first.
     void SetTemporalReferences(H264_TEMPORAL_REFERENCES& refInfo, uint32_t wanted) const;

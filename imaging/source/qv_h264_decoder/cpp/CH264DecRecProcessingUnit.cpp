@@ -49,8 +49,6 @@ bool ReferencesFit(const CH264Slice& s) {
     return true;
 }
 
-bool Referenced(const CH264Frame& f) { return f.m_numRefs || f.m_fields[0].m_numRefs || f.m_fields[1].m_numRefs; }
-
 // Slices are complete once their last stage reaches the end: reconstruction without deblocking,
 // else deblocking.
 void CompleteSliceIfDone(CH264Slice& s) {
@@ -131,29 +129,46 @@ void CH264DecRecProcessingUnit::AbandonSlice(CH264Slice& s) {
     CompleteSliceIfDone(s);
 }
 
-bool CH264DecRecProcessingUnit::Eligible(const CH264Slice& s, uint32_t readiness, uint32_t reach) const {
+bool CH264DecRecProcessingUnit::Eligible(const CH264Slice& s, uint32_t& granted) const {
     if (!s.m_bDecVacant || s.m_decCtx.mbAddr >= s.m_decCtx.mbLast)
         return false;
     const uint32_t ahead = s.m_recCtx.mbAddr - s.m_debCtx.mbAddr;
     if (ahead > s.m_recCtx.mbWidth * s.m_recCtx.mbUnit * m_mbRowDecodeAhead)
         return false;
+    granted = 0xFFFFFFFFu;
     if (s.m_slcHeader.slice_type == I_SLICE)
         return true;
-    // Every row of the reference pictures above the row's bottom plus the reach; motion
-    // compensation reads no further.
-    return uint64_t(readiness) >= (uint64_t(s.m_slcHeader.mbaff_pic_flag) + s.m_decCtx.mbY + 1) * 16 + reach;
+    // A row sent back waits for the rows it found missing.
+    if (s.m_pAwaitedReference != nullptr && H264ReferenceReadiness(*s.m_pAwaitedReference) < s.m_awaitedReferenceRows)
+        return false;
+    // The rows its vectors read the row checks itself as it goes, against what its lists' pictures
+    // have final now. Until they have the row's own rows (what a still macroblock reads) a row
+    // would only go back at its first predicted macroblock: it is not started.
+    const uint32_t lists = s.m_slcHeader.slice_type == B_SLICE ? 2 : 1;
+    for (uint32_t l = 0; l < lists; ++l)
+        for (uint32_t i = 0; i <= s.m_slcHeader.num_ref_idx_lx_active_minus1[l] && i < 32; ++i)
+            if (const CH264Picture* r = s.m_refs.pRefs[l][i])
+                granted = std::min(granted, H264ReferenceReadiness(*r));
+    if (uint64_t(granted) < uint64_t(16) * (s.m_decCtx.mbY + 1))
+        return false;
+    if (s.m_slcHeader.slice_type != B_SLICE)
+        return true;
+    // Direct prediction reads the records of list 1's first picture over the row's place: the
+    // frame rows of a frame's row (of both macroblocks of a pair, and of the field macroblock
+    // over them), a field's row, or the two frame rows over a field's row.
+    const CH264Picture* col = s.m_refs.pRefs[1][0];
+    if (col == nullptr)
+        return true;  // the row fails at its start and is concealed
+    const uint64_t rows = uint64_t(16) * (s.m_decCtx.mbY + (s.m_slcHeader.field_pic_flag ? 1 : 2));
+    return H264ReferenceReadiness(*col) >= rows;
 }
 
 bool CH264DecRecProcessingUnit::LoadJob(const H264FrameList& dpb) {
-    uint32_t frameReadiness = 0xFFFFFFFFu;
-    uint32_t fieldReadiness = 0x7FFFFFFFu;
-    return ForEachPicture(dpb, [&](const CH264Frame& f, CH264Picture& p, bool field) {
-        if (p.m_slices.empty())
-            return false;
-        const uint32_t reach = H264ReferenceReach(p.m_seqParamSet);
+    return ForEachPicture(dpb, [&](const CH264Frame&, CH264Picture& p, bool) {
         for (auto it = p.m_slices.begin(); it != p.m_slices.end();) {
             CH264Slice& s = **it++;  // an abandoned slice may leave the list
-            if (!Eligible(s, field ? fieldReadiness : frameReadiness, reach))
+            uint32_t granted;
+            if (!Eligible(s, granted))
                 continue;
             if (s.m_slcHeader.slice_type != I_SLICE && !ReferencesFit(s)) {
                 AbandonSlice(s);
@@ -169,26 +184,14 @@ bool CH264DecRecProcessingUnit::LoadJob(const H264FrameList& dpb) {
                 m_stateChanged = true;
                 continue;
             }
-            s.m_grantedReferenceRows = field ? fieldReadiness : frameReadiness;
+            s.m_grantedReferenceRows = granted;
+            s.m_pCoreGuard = &m_guard;
+            s.m_pReadyReference[0] = s.m_pReadyReference[1] = nullptr;
             m_pProcessor->SetDecodingContext(s.m_decCtx);
             m_pProcessor->SetReconstructingContext(s.m_recCtx);
             s.m_bDecVacant = false;
             m_pSlice = &s;
             return true;
-        }
-        const uint32_t ready = p.GetReadiness();
-        if (field) {
-            if (f.m_isIDR && &p == &f.m_fields[f.m_firstFieldIdx])
-                fieldReadiness = ready;
-            else if (Referenced(f))
-                fieldReadiness = std::min(fieldReadiness, ready);
-            frameReadiness = 2 * fieldReadiness;
-        } else {
-            if (f.m_isIDR)
-                frameReadiness = ready;
-            else if (Referenced(f))
-                frameReadiness = std::min(frameReadiness, ready);
-            fieldReadiness = frameReadiness / 2;
         }
         return false;
     });
@@ -197,20 +200,38 @@ bool CH264DecRecProcessingUnit::LoadJob(const H264FrameList& dpb) {
 int CH264DecRecProcessingUnit::DoJob() {
     const CH264Slice& s = *m_pProcessor->GetDecodingContext().pSlice;
     const bool cabac = s.m_pPic->m_picParamSet.entropy_coding_mode_flag != 0;
-    switch (s.m_slcHeader.slice_type) {
-        case P_SLICE:
-            cabac ? m_pProcessor->DecompressPMacroBlocksRowCABAC() : m_pProcessor->DecompressPMacroBlocksRow();
-            break;
-        case I_SLICE:
-            cabac ? m_pProcessor->DecompressIMacroBlocksRowCABAC() : m_pProcessor->DecompressIMacroBlocksRow();
-            break;
-        default:
-            cabac ? m_pProcessor->DecompressBMacroBlocksRowCABAC() : m_pProcessor->DecompressBMacroBlocksRow();
-            break;
+    try {
+        switch (s.m_slcHeader.slice_type) {
+            case P_SLICE:
+                cabac ? m_pProcessor->DecompressPMacroBlocksRowCABAC() : m_pProcessor->DecompressPMacroBlocksRow();
+                break;
+            case I_SLICE:
+                cabac ? m_pProcessor->DecompressIMacroBlocksRowCABAC() : m_pProcessor->DecompressIMacroBlocksRow();
+                break;
+            default:
+                cabac ? m_pProcessor->DecompressBMacroBlocksRowCABAC() : m_pProcessor->DecompressBMacroBlocksRow();
+                break;
+        }
+    } catch (const H264ReferenceRowsPending& pending) {
+        qvResetCpuState();
+        DeferJob(pending);
+        // Nothing became final: no other worker has more to do for it.
+        return 2;
     }
     qvResetCpuState();
     UnloadJob();
     return 1;
+}
+
+void CH264DecRecProcessingUnit::DeferJob(const H264ReferenceRowsPending& pending) {
+    std::lock_guard<std::mutex> lock(m_guard);
+    // The slice's contexts still stand at the row's start: the row runs again from there, as
+    // if it had not been handed out.
+    m_pSlice->m_pAwaitedReference = pending.picture;
+    m_pSlice->m_awaitedReferenceRows = pending.rows;
+    m_pSlice->m_bDecVacant = true;
+    m_pSlice = nullptr;
+    ++m_deferredRows;
 }
 
 void CH264DecRecProcessingUnit::HandleError() {
@@ -247,6 +268,7 @@ void CH264DecRecProcessingUnit::UnloadJob() {
     std::lock_guard<std::mutex> lock(m_guard);
     m_pSlice->m_decCtx = m_pProcessor->GetDecodingContext();
     m_pSlice->m_recCtx = m_pProcessor->GetReconstructingContext();
+    m_pSlice->m_pAwaitedReference = nullptr;
     m_pSlice->m_bDecVacant = true;
     CompleteSliceIfDone(*m_pSlice);
     m_pSlice = nullptr;

@@ -89,6 +89,17 @@ uint32_t CH264Frame::GetReadiness() const {
     return 2 * std::min(m_fields[0].GetReadiness(), m_fields[1].GetReadiness());
 }
 
+uint32_t H264ReferenceReadiness(const CH264Picture& picture) {
+    const CH264Frame* frame = picture.GetOwningFrame();
+    if (frame == nullptr || frame == &picture)
+        return picture.GetReadiness();
+    // A field of a frame picture: its rows are final where both fields' are, every other frame
+    // row. A field of a field pair keeps its own slices.
+    if (frame->m_picStructure == H264_PIC_FRAME)
+        return frame->GetReadiness() / 2;
+    return picture.GetReadiness();
+}
+
 bool CH264Frame::IsReady() const {
     if (m_picStructure == H264_PIC_FRAME)
         return m_slices.empty();

@@ -145,6 +145,9 @@ H264_PIPELINE_COUNTERS CH264FusionCore::GetPipelineCounters() {
     std::lock_guard<std::mutex> lock(m_guard);
     H264_PIPELINE_COUNTERS c = m_counters;
     c.idleNanoseconds = m_idleNanoseconds.load(std::memory_order_relaxed);
+    for (const auto& units : m_performers)
+        for (const auto& u : units)
+            c.deferredRows += u->DeferredRows();
     return c;
 }
 

@@ -11,8 +11,7 @@ namespace {
 
 using namespace mvprediction;
 
-// Rows read below a block's top by a vertical component: the interpolation needs 3 more.
-inline int32_t Reach(int16_t y) { return (y & 3) ? (y >> 2) + 3 : (y >> 2); }
+inline int32_t Reach(int16_t y) { return H264RowsBelowBlock(y); }
 
 int32_t QuadrantReach(const H264_VECTOR* mv, uint32_t b, uint32_t divType) {
     switch (divType) {
@@ -228,16 +227,33 @@ void CH264Decompressor::SetReferenceNumbersMacroBlock(eH264PredType predType) {
     }
 }
 
-int32_t CH264Decompressor::GetReqRefReadiness(uint32_t dir) const {
+uint32_t CH264Decompressor::GetPartitionReaches(uint32_t dir, uint8_t blocks[4], int32_t reaches[4]) const {
     const H264_MB_INFO& mb = *m_pMbInfo;
     const H264_VECTOR* mv = mb.mv[dir & 1];
     switch (mb.mbDivType) {
-        case Div_16x16: return Reach(mv[0].y) + 16;
-        case Div_16x8: return std::max(Reach(mv[0].y) + 8, Reach(mv[8].y) + 16);
-        case Div_8x16: return std::max(Reach(mv[0].y) + 16, Reach(mv[2].y) + 16);
+        case Div_16x16:
+            blocks[0] = 0;
+            reaches[0] = Reach(mv[0].y) + 16;
+            return 1;
+        case Div_16x8:
+            blocks[0] = 0;
+            reaches[0] = Reach(mv[0].y) + 8;
+            blocks[1] = 8;
+            reaches[1] = Reach(mv[8].y) + 16;
+            return 2;
+        case Div_8x16:
+            blocks[0] = 0;
+            reaches[0] = Reach(mv[0].y) + 16;
+            blocks[1] = 2;
+            reaches[1] = Reach(mv[2].y) + 16;
+            return 2;
         default:
-            return std::max({QuadrantReach(mv, 0, mb.blockDivType[0]), QuadrantReach(mv, 2, mb.blockDivType[1]),
-                             QuadrantReach(mv, 8, mb.blockDivType[2]) + 8, QuadrantReach(mv, 10, mb.blockDivType[3]) + 8});
+            for (uint32_t q = 0; q < 4; ++q) {
+                const uint32_t b = (q & 1) * 2 + (q >> 1) * 8;
+                blocks[q] = uint8_t(b);
+                reaches[q] = QuadrantReach(mv, b, mb.blockDivType[q]) + (q >> 1) * 8;
+            }
+            return 4;
     }
 }
 

@@ -53,10 +53,13 @@ std::vector<size_t> g_packets;
 int g_frames = 0;  // the selected stream's
 std::map<std::string, double> g_fps;
 std::map<std::string, double> g_idle;
-// Ours only: pictures in flight per job, the share of worker time spent waiting to be woken, and
-// the output delay the decoder ran with.
+std::map<std::string, double> g_cpuMs;  // process CPU time a picture
+// Ours only: pictures in flight per job, the share of worker time spent waiting to be woken, the
+// rows sent back for reference rows not yet final per 100 jobs, and the output delay the decoder
+// ran with.
 std::map<std::string, double> g_inFlight;
 std::map<std::string, double> g_waiting;
+std::map<std::string, double> g_deferred;
 std::map<std::string, uint32_t> g_delay;
 
 // User and system time of the whole process: our workers and libavcodec's threads alike.
@@ -245,6 +248,7 @@ void DecodeBench(benchmark::State& state, const std::string& side, uint32_t thre
     state.counters["frames/s"] = fps;
     state.counters["idle %"] = idle;
     g_fps[side + " " + std::to_string(threads)] = fps;
+    g_cpuMs[side + " " + std::to_string(threads)] = frames ? 1000.0 * cpu / double(frames) : 0.0;
     g_idle[side + " " + std::to_string(threads)] = idle;
     if constexpr (std::is_same_v<Decoder, Ours>) {
         const H264_PIPELINE_COUNTERS after = decoder.Counters();
@@ -252,6 +256,7 @@ void DecodeBench(benchmark::State& state, const std::string& side, uint32_t thre
         const std::string tag = side + " " + std::to_string(threads);
         g_inFlight[tag] = jobs ? double(after.picturesInFlight - before.picturesInFlight) / double(jobs) : 0.0;
         g_waiting[tag] = 100.0 * 1e-9 * double(after.idleNanoseconds - before.idleNanoseconds) / (double(threads) * seconds);
+        g_deferred[tag] = jobs ? 100.0 * double(after.deferredRows - before.deferredRows) / double(jobs) : 0.0;
         g_delay[tag] = decoder.Delay();
         state.counters["in flight"] = g_inFlight[tag];
     }
@@ -457,9 +462,9 @@ int main(int argc, char** argv) {
 
     bool agree = true;
     for (const Stream& s : streams) {
-        std::printf("\n%s\n%-10s %12s %12s %14s %16s %12s %12s %10s %10s %8s\n", s.name.c_str(), "threads", "ours f/s",
-                    "peer f/s", "ours / peer", "ours / ours@1", "ours idle %", "peer idle %", "in flight", "waiting %",
-                    "delay");
+        std::printf("\n%s\n%-10s %12s %12s %14s %16s %12s %12s %10s %10s %8s %12s %12s %10s\n", s.name.c_str(), "threads",
+                    "ours f/s", "peer f/s", "ours / peer", "ours / ours@1", "ours idle %", "peer idle %", "in flight",
+                    "waiting %", "delay", "ours CPU ms", "peer CPU ms", "deferred %");
         const double one = g_fps[s.name + " ours 1"];
         for (uint32_t t : s.threads) {
             const std::string tag = std::to_string(t);
@@ -470,13 +475,17 @@ int main(int argc, char** argv) {
             const double inFlight = g_inFlight[s.name + " ours " + tag];
             const double waiting = g_waiting[s.name + " ours " + tag];
             const uint32_t delay = g_delay[s.name + " ours " + tag];
+            const double cpuOurs = g_cpuMs[s.name + " ours " + tag];
+            const double cpuPeer = g_cpuMs[s.name + " peer " + tag];
+            const double deferred = g_deferred[s.name + " ours " + tag];
             if (!s.agree || ours == 0 || peer == 0) {
-                std::printf("%-10u %12.1f %12.1f %14s %16s %12.0f %12.0f %10.2f %10.0f %8u\n", t, ours, peer, "-", "-",
-                            idleOurs, idlePeer, inFlight, waiting, delay);
+                std::printf("%-10u %12.1f %12.1f %14s %16s %12.0f %12.0f %10.2f %10.0f %8u %12.2f %12.2f %10.1f\n", t, ours,
+                            peer, "-", "-", idleOurs, idlePeer, inFlight, waiting, delay, cpuOurs, cpuPeer, deferred);
                 continue;
             }
-            std::printf("%-10u %12.1f %12.1f %14.2f %16.2f %12.0f %12.0f %10.2f %10.0f %8u\n", t, ours, peer, ours / peer,
-                        one > 0 ? ours / one : 0.0, idleOurs, idlePeer, inFlight, waiting, delay);
+            std::printf("%-10u %12.1f %12.1f %14.2f %16.2f %12.0f %12.0f %10.2f %10.0f %8u %12.2f %12.2f %10.1f\n", t, ours,
+                        peer, ours / peer, one > 0 ? ours / one : 0.0, idleOurs, idlePeer, inFlight, waiting, delay, cpuOurs,
+                        cpuPeer, deferred);
         }
         if (!s.agree)
             std::printf("no ratio: the outputs differ\n");
