@@ -381,11 +381,47 @@ private:
         r.log2BlockSize = LuminanceLog2BlockSizes[std::min<uint32_t>(this->m_pMbInfo->mbDivType, Div_8x8)];
     }
 
-    // The rows of its references that the macroblock's vectors read, as far as the clamp lets
-    // them, before any is read: within what was ready when the row was handed out at once, else
-    // the named picture is asked again under the core's lock. A picture still short of them
-    // sends the row back to its slice unfinished (nothing it wrote is final before the row ends),
-    // to run again once the picture has them; an intra row never gets here.
+    // Each block the macroblock predicts as its motion compensation walks them: its first 4x4
+    // block and, in luma rows, its rows' offset in the macroblock and its height. A quadrant's
+    // sub-partitions are blocks of their own: each has its own vectors.
+    template <typename Op>
+    void ForEachPredictedBlock(Op op) const {
+        const H264_MB_INFO& mb = *this->m_pMbInfo;
+        switch (mb.mbDivType) {
+            case Div_16x16: op(0u, 0u, 16u); break;
+            case Div_16x8: op(0u, 0u, 8u); op(8u, 8u, 8u); break;
+            case Div_8x16: op(0u, 0u, 16u); op(2u, 0u, 16u); break;
+            default:
+                for (uint32_t q = 0; q < 4; ++q) {
+                    const uint32_t b = (q & 1) * 2 + (q >> 1) * 8;
+                    const uint32_t y = (q >> 1) * 8;
+                    switch (QuadrantDivision(mb.blockDivType[q])) {
+                        case Div_8x4: op(b, y, 4u); op(b + 4, y + 4, 4u); break;
+                        case Div_4x8: op(b, y, 8u); op(b + 1, y, 8u); break;
+                        case Div_4x4: op(b, y, 4u); op(b + 1, y, 4u); op(b + 4, y + 4, 4u); op(b + 5, y + 4, 4u); break;
+                        default: op(b, y, 8u); break;
+                    }
+                }
+                break;
+        }
+    }
+
+    // Luma rows of ref, from its first, that block b (rows y to y + h - 1 of the macroblock)
+    // reads from list l, its luma and its chroma, each within the rows its planes are read with.
+    uint64_t RowsRead(uint32_t l, uint32_t b, uint32_t y, uint32_t h, const CH264Picture& ref) const {
+        const H264_VECTOR mv = this->m_pMbInfo->mv[l][b];
+        const int64_t guaranteed = GuaranteedLumaRows();
+        const uint32_t ch = this->m_chromaBlockSize.height;
+        const int64_t chromaRows = std::min<int64_t>(this->m_chromaFrameSize.height, guaranteed * ch / 16);
+        return uint64_t(H264BlockRowsRead(int64_t(16) * this->m_mbY + y, h, mv.y, guaranteed,
+                                          AdjustChromaMotionVector(mv, ref).vector.y, ch, chromaRows));
+    }
+
+    // The rows of its references that the macroblock's luma and chroma predictions read, before
+    // any is read: within what was ready when the row was handed out at once, else the named
+    // picture is asked again under the core's lock. A picture still short of them sends the row
+    // back to its slice unfinished (nothing it wrote is final before the row ends), to run again
+    // once the picture has them; an intra row never gets here.
     void AwaitReferenceRows(bool bSlice) {
         CH264Slice* const slice = this->m_pSlice;
         // Outside the core (a processor driven on its own) every reference is complete.
@@ -398,31 +434,21 @@ private:
         if constexpr (pic_structure == MBAFF)
             fieldRows = mb.isField & 1;
         const uint64_t granted = slice->m_grantedReferenceRows;
-        const int64_t guaranteed = GuaranteedLumaRows();
-        const int64_t top = int64_t(16) * this->m_mbY;
         for (uint32_t l = 0; l < (bSlice ? 2u : 1u); ++l) {
-            uint8_t blocks[4];
-            int32_t reaches[4];
-            const uint32_t n = this->GetPartitionReaches(l, blocks, reaches);
-            for (uint32_t k = 0; k < n; ++k) {
-                const uint32_t b = blocks[k];
+            ForEachPredictedBlock([&](uint32_t b, uint32_t y, uint32_t h) {
                 if (bSlice) {
                     const uint32_t pt = mb.predType[b];
                     const bool used = l == 0 ? pt != PredBackward : (pt == PredBackward || pt == PredBiDir);
                     if (!used)
-                        continue;
+                        return;
                 }
-                // Two rows more for chroma: a chroma vector of half a row, or one moved by a
-                // field's parity, reads a chroma row below what the luma vector reads, whose
-                // luma rows the filter may still change. A vector above the picture reads its
-                // first row.
-                const uint64_t wanted = uint64_t(std::clamp<int64_t>(top + reaches[k] + 2, 1, guaranteed));
-                if ((wanted << fieldRows) <= granted)
-                    continue;
                 const CH264Picture& ref = Reference(l, b);
+                const uint64_t wanted = RowsRead(l, b, y, h, ref);
+                if ((wanted << fieldRows) <= granted)
+                    return;
                 const uint64_t rows = std::min<uint64_t>(wanted, ref.m_lumaDim.height);
                 if (slice->m_pReadyReference[l] == &ref && rows <= slice->m_readyReferenceRows[l])
-                    continue;
+                    return;
                 uint32_t ready;
                 {
                     std::lock_guard<std::mutex> lock(*slice->m_pCoreGuard);
@@ -432,7 +458,7 @@ private:
                 slice->m_readyReferenceRows[l] = ready;
                 if (rows > ready)
                     throw H264ReferenceRowsPending{&ref, uint32_t(rows)};
-            }
+            });
         }
     }
 

@@ -2,6 +2,7 @@
 // per-macroblock reset and the neighbour counts of CAVLC. The processors are built over it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "qv_h264_decoder/CH264Picture.h"
@@ -52,9 +53,36 @@ inline uint32_t H264ReferenceReach(const H264_SEQ_PARAM_SET& sps) {
     return sps.mb_adaptive_frame_field_flag ? 2 * 514 : 514;
 }
 
-// Rows a vertical vector component reads below a block's bottom: the interpolation takes three
-// more below a fractional position.
-inline int32_t H264RowsBelowBlock(int16_t y) { return (y & 3) ? (y >> 2) + 3 : (y >> 2); }
+// Rows of a reference plane, counted from its first, that the inter prediction of one block
+// reads: the block's rows start at top and number height, y is the vertical component of the
+// vector the plane is read with (in units of 2^-fractionBits rows) and a fractional position
+// takes taps rows more below (three for luma, one for chroma). The edge buffer replicates the
+// plane's rows rows beyond its edges: a block wholly above still reads the first row, one
+// wholly below the last.
+inline int64_t H264PredictionRowsRead(int64_t top, uint32_t height, int16_t y, uint32_t fractionBits, uint32_t taps,
+                                      int64_t rows) {
+    const bool fractional = (uint32_t(uint16_t(y)) & ((1u << fractionBits) - 1)) != 0;
+    const int64_t end = top + (int64_t(y) >> fractionBits) + height + (fractional ? taps : 0);
+    return std::clamp<int64_t>(end, 1, std::max<int64_t>(rows, 1));
+}
+
+// Luma rows of a reference, counted from its first, that the prediction of one block reads:
+// its luma rows start at lumaTop and number height, read with the luma vector's vertical
+// component lumaY within lumaRows rows; its chroma (chromaMbHeight rows a macroblock, 0 when
+// there is none) with the chroma vector's chromaY within chromaRows rows. A chroma row counts
+// as the luma rows over it: under 4:2:0 it is final once both are, under 4:2:2 with its own.
+// The chroma vector is the one the chroma is read with, in 16 bits: doubled under 4:2:2, or
+// moved by a field's parity, a long vector may wrap and read the far end of the plane while the
+// luma reads the near one.
+inline int64_t H264BlockRowsRead(int64_t lumaTop, uint32_t height, int16_t lumaY, int64_t lumaRows, int16_t chromaY,
+                                 uint32_t chromaMbHeight, int64_t chromaRows) {
+    const int64_t luma = H264PredictionRowsRead(lumaTop, height, lumaY, 2, 3, lumaRows);
+    if (chromaMbHeight == 0)
+        return luma;
+    const int64_t chroma = H264PredictionRowsRead(lumaTop * chromaMbHeight / 16, height * chromaMbHeight / 16, chromaY,
+                                                  3, 1, chromaRows);
+    return std::max(luma, chroma * 16 / chromaMbHeight);
+}
 
 // Thrown by a row that finds rows of a reference picture it needs not yet final: the row goes
 // back to its slice unfinished and runs again once that picture has them.
@@ -137,9 +165,6 @@ public:
     virtual void GetTemporalBlock8x8Division(uint32_t block8x8Num);
     virtual void GetTemporalReferences(H264_TEMPORAL_REFERENCES& refInfo, uint32_t block8x8Num, uint32_t blockNum);
     virtual H264_VECTOR GetColocatedMotionVector(uint32_t block8x8Num, uint32_t blockNum);
-    // The current macroblock's partitions in one list: each one's first block and the rows below
-    // the macroblock's top that its vector reads; the number of partitions.
-    uint32_t GetPartitionReaches(uint32_t dir, uint8_t blocks[4], int32_t reaches[4]) const;
     // Temporal direct's references: list 0's lowest index holding the picture of ordinal wanted
     // (index 0 when none does) and list 1's first.
     void SetTemporalReferences(H264_TEMPORAL_REFERENCES& refInfo, uint32_t wanted) const;

@@ -11,18 +11,6 @@ namespace {
 
 using namespace mvprediction;
 
-inline int32_t Reach(int16_t y) { return H264RowsBelowBlock(y); }
-
-int32_t QuadrantReach(const H264_VECTOR* mv, uint32_t b, uint32_t divType) {
-    switch (divType) {
-        case Div_8x4: return std::max(Reach(mv[b].y) + 4, Reach(mv[b + 4].y) + 8);
-        case Div_4x8: return std::max(Reach(mv[b].y) + 8, Reach(mv[b + 1].y) + 8);
-        case Div_4x4:
-            return std::max({Reach(mv[b].y) + 4, Reach(mv[b + 1].y) + 4, Reach(mv[b + 4].y) + 8, Reach(mv[b + 5].y) + 8});
-        default: return Reach(mv[b].y) + 8;
-    }
-}
-
 }  // namespace
 
 H264_VECTOR CH264Decompressor::GetMotionVectorPredictor16x16(eH264PredType predType, uint32_t) {
@@ -224,36 +212,6 @@ void CH264Decompressor::SetReferenceNumbersMacroBlock(eH264PredType predType) {
             for (uint32_t b : {0u, 2u, 8u, 10u})
                 SetBlockParameters8x8(refNum + b, ord(b));
             break;
-    }
-}
-
-uint32_t CH264Decompressor::GetPartitionReaches(uint32_t dir, uint8_t blocks[4], int32_t reaches[4]) const {
-    const H264_MB_INFO& mb = *m_pMbInfo;
-    const H264_VECTOR* mv = mb.mv[dir & 1];
-    switch (mb.mbDivType) {
-        case Div_16x16:
-            blocks[0] = 0;
-            reaches[0] = Reach(mv[0].y) + 16;
-            return 1;
-        case Div_16x8:
-            blocks[0] = 0;
-            reaches[0] = Reach(mv[0].y) + 8;
-            blocks[1] = 8;
-            reaches[1] = Reach(mv[8].y) + 16;
-            return 2;
-        case Div_8x16:
-            blocks[0] = 0;
-            reaches[0] = Reach(mv[0].y) + 16;
-            blocks[1] = 2;
-            reaches[1] = Reach(mv[2].y) + 16;
-            return 2;
-        default:
-            for (uint32_t q = 0; q < 4; ++q) {
-                const uint32_t b = (q & 1) * 2 + (q >> 1) * 8;
-                blocks[q] = uint8_t(b);
-                reaches[q] = QuadrantReach(mv, b, mb.blockDivType[q]) + (q >> 1) * 8;
-            }
-            return 4;
     }
 }
 
