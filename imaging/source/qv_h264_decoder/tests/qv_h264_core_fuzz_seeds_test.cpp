@@ -1,7 +1,8 @@
 // Writes the seeds of qv_h264_core_fuzz (run by hand, never by ctest):
-//   QV_H264_CORE_SEEDS=imaging/source/qv_h264_decoder/tests/qv_h264_core_fuzz_seeds \
-//     build/default/bin/qv_h264_references_test --gtest_also_run_disabled_tests \
+//   QV_H264_CORE_SEEDS=imaging/source/qv_h264_decoder/tests/qv_h264_core_fuzz_seeds
+//     build/default/bin/qv_h264_references_test --gtest_also_run_disabled_tests
 //     --gtest_filter='H264CoreFuzzSeeds.*'
+// (one command line)
 // Each seed is the target's choice byte and one sample per picture (2-byte big-endian length
 // first) of slice headers laid out for the parameter sets that byte gives: every POC type, field
 // pairs and lone fields, MBAFF frames, frame_num gaps, B pictures out of order under a small

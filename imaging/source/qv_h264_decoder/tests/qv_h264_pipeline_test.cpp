@@ -295,8 +295,9 @@ TEST(H264PipelineLarge, FullHdStreamsEqualFfmpegAtEightWorkers) {
         ASSERT_TRUE(f.fx.ok()) << f.fx.error;
         ASSERT_EQ(f.peer.size(), size_t(c.frames));
         std::vector<uint8_t> stream = f.fx.stream;
-        if (c.level10)
+        if (c.level10) {
             ASSERT_TRUE(h264test::ClaimLevel(stream, 10));
+        }
         for (int run = 0; run < kRunsAtEight; ++run) {
             SCOPED_TRACE("run " + std::to_string(run));
             h264test::ExpectPeersPictures(f, stream, 8, src.width, src.height);
