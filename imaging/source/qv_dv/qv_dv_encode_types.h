@@ -47,9 +47,13 @@ inline constexpr uint32_t DV_BLOCK_BUFFER_SIZE = 128;
 // Largest magnitude the codes carry; larger ones are clamped to it.
 inline constexpr uint32_t DV_MAX_ENCODE_AMP = 255;
 
+// The writer's two steps are forced inline: instruction-set units call them
+// too, and an unoptimised build would otherwise emit a copy made with their
+// options for every other caller to link.
+
 // The accumulator's used bits stored in 16-bit units, first byte high,
 // until it is empty.
-inline void qvStoreReadyBits_DV(DV_STREAM_ENC_CONTEXT* s)
+[[gnu::always_inline]] inline void qvStoreReadyBits_DV(DV_STREAM_ENC_CONTEXT* s)
 {
     while (s->numReadyBits < 32) {
         s->pbDestination[0] = static_cast<uint8_t>(s->readyBits >> 24);
@@ -62,7 +66,7 @@ inline void qvStoreReadyBits_DV(DV_STREAM_ENC_CONTEXT* s)
 
 // One code of numBits (at most 16) bits; 16 bits are stored first when the
 // accumulator has no room for it.
-inline void PutBits(DV_STREAM_ENC_CONTEXT* s, uint32_t bits, uint32_t numBits)
+[[gnu::always_inline]] inline void PutBits(DV_STREAM_ENC_CONTEXT* s, uint32_t bits, uint32_t numBits)
 {
     if (s->numReadyBits < numBits) {
         s->pbDestination[0] = static_cast<uint8_t>(s->readyBits >> 24);

@@ -12,9 +12,20 @@
 using namespace QuovantSoftware;
 
 namespace {
-// The unit's own copies of the shared tables: reading the inline ones would
-// emit them here, and an instruction-set unit must define nothing but its row.
-constexpr std::array<uint8_t, 64> kScan = DVReorderTable[0];
+// The unit's own copies of the shared tables, as plain arrays: reading the
+// inline ones (or calling std::array's accessors) would emit them here, and an
+// instruction-set unit must define nothing but its row.
+struct Scan {
+    uint8_t at[64];
+};
+constexpr Scan MakeScan()
+{
+    Scan s{};
+    for (int i = 0; i < 64; ++i)
+        s.at[i] = DVReorderTable[0][i];
+    return s;
+}
+constexpr Scan kScan = MakeScan();
 constexpr dv_encode::Codes kCodes = dv_encode::kCodes;
 } // namespace
 
@@ -24,7 +35,7 @@ eDVEncodeStatus qv_encode_ac_vlc_dv_16s_bmi_asm(DV_STREAM_ENC_CONTEXT* pStream, 
     const uint32_t numLevels = b->numLevels < 64 ? b->numLevels : 64;
     uint64_t nonZero = 0;
     for (uint32_t i = 1; i < numLevels; ++i)
-        nonZero |= uint64_t{block[kScan[i]] != 0} << i;
+        nonZero |= uint64_t{block[kScan.at[i]] != 0} << i;
     DV_STREAM_ENC_CONTEXT w = *pStream;
     DV_STREAM_ENC_CONTEXT* s = &w;
     uint32_t last = 0;
@@ -32,7 +43,7 @@ eDVEncodeStatus qv_encode_ac_vlc_dv_16s_bmi_asm(DV_STREAM_ENC_CONTEXT* pStream, 
         const auto i = static_cast<uint32_t>(_tzcnt_u64(nonZero));
         const uint32_t run = i - last - 1;
         last = i;
-        const int32_t v = block[kScan[i]];
+        const int32_t v = block[kScan.at[i]];
         const uint32_t sign = v < 0 ? 1 : 0;
         uint32_t m = static_cast<uint32_t>(v < 0 ? -v : v);
         if (m > DV_MAX_ENCODE_AMP)
