@@ -55,31 +55,21 @@ void chroma_vertical_reference(const record_t* pParams) {
     with_clip(r, walk);
 }
 
-// The left luma edge of an MBAFF half: tC0 and bS of its four segments, two rows each.
-template <class record_t>
-void luma_mbaff_reference(const record_t* pParams) {
+// The left edge of an MBAFF half: luma, tC0 and bS of its four segments two
+// rows each; or 4:2:2 chroma, eight rows.
+template <bool chroma, class record_t>
+void mbaff_reference(const record_t* pParams) {
     const record_t& r = *pParams;
     using T = std::remove_pointer_t<decltype(r.pPlane)>;
     T thresholds[4];
     for (int i = 0; i < 4; ++i)
         thresholds[i] = r.clipValues[i];
+    const int alpha = int(r.alpha[0]), beta = int(r.beta[0]);
     const auto walk = [&](auto clip) {
-        luma_mbaff(r.pPlane, ptrdiff_t(r.planePitch), int(r.alpha[0]), int(r.beta[0]), thresholds, qvDeblockingStrengths(r), clip);
-    };
-    with_clip(r, walk);
-}
-
-// The left chroma edge of a 4:2:2 MBAFF half, eight rows.
-template <class record_t>
-void chroma_mbaff_reference(const record_t* pParams) {
-    const record_t& r = *pParams;
-    using T = std::remove_pointer_t<decltype(r.pPlane)>;
-    T thresholds[4];
-    for (int i = 0; i < 4; ++i)
-        thresholds[i] = r.clipValues[i];
-    const auto walk = [&](auto clip) {
-        chroma_mbaff(r.pPlane, ptrdiff_t(r.planePitch), 8, int(r.alpha[0]), int(r.beta[0]), thresholds, qvDeblockingStrengths(r),
-                     clip);
+        if constexpr (chroma)
+            chroma_mbaff(r.pPlane, ptrdiff_t(r.planePitch), 8, alpha, beta, thresholds, qvDeblockingStrengths(r), clip);
+        else
+            luma_mbaff(r.pPlane, ptrdiff_t(r.planePitch), alpha, beta, thresholds, qvDeblockingStrengths(r), clip);
     };
     with_clip(r, walk);
 }
@@ -124,17 +114,17 @@ void deblocking_chroma422_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTE
 }
 
 void qv_deblocking_filter_luma_mbaff_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams) {
-    luma_mbaff_reference(pParams);
+    mbaff_reference<false>(pParams);
 }
 
 void qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams) {
-    luma_mbaff_reference(pParams);
+    mbaff_reference<false>(pParams);
 }
 
 void deblocking_chroma422_mbaff_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams) {
-    chroma_mbaff_reference(pParams);
+    mbaff_reference<true>(pParams);
 }
 
 void deblocking_chroma422_mbaff_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams) {
-    chroma_mbaff_reference(pParams);
+    mbaff_reference<true>(pParams);
 }
