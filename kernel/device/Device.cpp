@@ -78,11 +78,12 @@ int Device::DeferredHandler(uint64_t ignored, void* device)
     Device* d = static_cast<Device*>(device);
     uint64_t rate;
     uint64_t t0 = qv_time_get(&rate);
-    d->ProcessDPC();
-    const int64_t took = int64_t(qv_time_get(&rate) - t0);
-    // The statistics call reads both under the lock.
+    // The deferred work reads and clears FIFO records that a close resets
+    // under the lock, and the statistics call reads its times under it.
     uint64_t save0, save1;
     d->m_Lock.LockIrqSave(&save0, &save1);
+    d->ProcessDPC();
+    const int64_t took = int64_t(qv_time_get(&rate) - t0);
     d->m_DPC_time_curr = took;
     if (took > d->m_DPC_time_max)
         d->m_DPC_time_max = took;
