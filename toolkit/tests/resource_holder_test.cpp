@@ -31,7 +31,14 @@ public:
 
     explicit FakeServer(Drops drops) : m_Drops(drops) {}
     ~FakeServer() override {
-        if (m_Late.joinable()) m_Late.join();
+        // The callbacks hold the server, so its last reference may go on the
+        // late thread itself, as it drops them: that thread cannot join itself.
+        if (m_Late.joinable()) {
+            if (m_Late.get_id() == std::this_thread::get_id())
+                m_Late.detach();
+            else
+                m_Late.join();
+        }
         DropAll();
     }
 
