@@ -12,9 +12,11 @@
 namespace util {
 namespace {
 
+// One write, so that a line another thread prints cannot land inside it.
 void PrintLine(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
+    std::string line(text);
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
     std::fflush(stdout);
 }
 
