@@ -82,13 +82,13 @@ inline std::vector<bool> tie_columns(uint32_t S, uint32_t D)
     return ties;
 }
 
-template <class Impl>
 struct plane_checker {
     Direction direction;
     Ratio ratio;
     bool sixteen;
 
-    void operator()(qvts::RowCheck<Impl>& check) const
+    template <class Check>
+    void operator()(Check& check) const
     {
         const eColorFormat format = sixteen ? QV_FORMAT_S400 : QV_FORMAT_Y400;
         const uint32_t bytes = sixteen ? 2 : 1;

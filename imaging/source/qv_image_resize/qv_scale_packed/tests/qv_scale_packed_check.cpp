@@ -97,11 +97,11 @@ std::string difference(const qvts::GuardedImage& a, const qvts::GuardedImage& b)
     return "destination bytes differ from row 0";
 }
 
-template <class Impl>
 struct packed_checker {
     cases_t cases;
 
-    void operator()(qvts::RowCheck<Impl>& check) const
+    template <class Check>
+    void operator()(Check& check) const
     {
         // Destination rows start at every offset 0-63 in turn; sources flush
         // against the guard page (one-row sources, since only the last stored
@@ -144,12 +144,12 @@ struct packed_checker {
 // The buffer steps on 64-byte aligned buffer rows: the horizontal step adds
 // one source row into a pre-filled row of sums, the descale turns two rows
 // of sums into NV12.
-template <class Impl>
 struct buffer_checker {
     int mode; // 0 the horizontal step, 1 the descale by division, 2 by shift
     uint32_t lowest = 2, highest = 16; // the factors the family's route hands it
 
-    void operator()(qvts::RowCheck<Impl>& check) const
+    template <class Check>
+    void operator()(Check& check) const
     {
         if (mode != 0) {
             // Division totals (82: factors 41 and 2) and every power-of-two total
@@ -188,7 +188,8 @@ struct buffer_checker {
         }
     }
 
-    void run(qvts::RowCheck<Impl>& check, uint32_t f, uint32_t dw, eColorFormat sf, bool extreme, uint32_t n) const
+    template <class Check>
+    void run(Check& check, uint32_t f, uint32_t dw, eColorFormat sf, bool extreme, uint32_t n) const
     {
         const size_t stride = (4 * size_t{dw} + 63) & ~size_t{63};
         IMAGE_FORMAT bf{QV_FORMAT_Y400, {static_cast<uint32_t>(stride), 2}, 0, 0, {}};
@@ -256,9 +257,10 @@ struct buffer_checker {
 // A layout's offset as a failure names it.
 std::string offset_name(size_t offset) { return offset == qvts::kEndAtGuard ? "guard" : std::to_string(offset); }
 
-template <class Impl, uint32_t In, uint32_t Out, eColorFormat F>
+template <uint32_t In, uint32_t Out, eColorFormat F>
 struct fixed_checker {
-    void operator()(qvts::RowCheck<Impl>& check) const
+    template <class Check>
+    void operator()(Check& check) const
     {
         uint32_t n = 0;
         for (uint32_t d = Out; d <= 1920; d += Out, ++n) {
@@ -283,7 +285,8 @@ struct fixed_checker {
         }
     }
 
-    void run(qvts::RowCheck<Impl>& check, uint32_t s, uint32_t d, uint32_t h, uint32_t n, bool atGuard = false) const
+    template <class Check>
+    void run(Check& check, uint32_t s, uint32_t d, uint32_t h, uint32_t n, bool atGuard = false) const
     {
         const uint32_t hh = h ? h : 1;
         const qvts::PlaneLayout sl{atGuard ? 0 : padding(2 * s, n / 2), n % 5 == 2,
@@ -324,9 +327,10 @@ struct fixed_checker {
 // Widths past the 32-pixel staged blocks, row starts on and off 4 and 64
 // bytes, strides on and off multiples of 64 (the row-pair staged path),
 // bottom-up images, odd heights, a 2-pixel source and a height of 0.
-template <class Impl, eColorFormat F>
+template <eColorFormat F>
 struct enlarge_checker {
-    void operator()(qvts::RowCheck<Impl>& check) const
+    template <class Check>
+    void operator()(Check& check) const
     {
         uint32_t n = 0;
         for (uint32_t S = 2; S <= 24; S += 2)
@@ -351,7 +355,8 @@ struct enlarge_checker {
         }
     }
 
-    void run(qvts::RowCheck<Impl>& check, uint32_t S, uint32_t D, uint32_t n) const
+    template <class Check>
+    void run(Check& check, uint32_t S, uint32_t D, uint32_t n) const
     {
         constexpr uint32_t lb = F == QV_FORMAT_UYVY ? 1 : 0;
         const uint32_t h = n % 9 == 4 ? 0 : 1 + n % 4;
@@ -402,9 +407,10 @@ struct enlarge_checker {
 // 0, 2, 4, 6 and 8 bytes past a 64-byte boundary; strides on and off
 // multiples of 16 and 32; bottom-up images; one-row sources (every band the
 // last); a destination height of 0 that must leave it untouched.
-template <class Impl, uint32_t HN, uint32_t HD, uint32_t VD>
+template <uint32_t HN, uint32_t HD, uint32_t VD>
 struct up2d_checker {
-    void operator()(qvts::RowCheck<Impl>& check) const
+    template <class Check>
+    void operator()(Check& check) const
     {
         const uint32_t unit = HN == 3 ? 6 : 2;
         uint32_t n = 0;
@@ -426,7 +432,8 @@ struct up2d_checker {
         }
     }
 
-    void run(qvts::RowCheck<Impl>& check, eColorFormat f, uint32_t sw, uint32_t sh, uint32_t n) const
+    template <class Check>
+    void run(Check& check, eColorFormat f, uint32_t sw, uint32_t sh, uint32_t n) const
     {
         const uint32_t dw = sw * HD / HN, dh = n % 11 == 7 ? 0 : sh * VD;
         const size_t offsets[] = {0, 2, 4, 6, 8};
@@ -465,41 +472,29 @@ struct up2d_checker {
 
 } // namespace
 
-#define QV_PACKED_REGISTER(family, cases)                                                                      \
-    QVTS_REGISTER_FAMILY(family##_namespace::impl, (packed_checker<family##_namespace::impl>{cases}))
-#define QV_FIXED_REGISTER(family, in, out, format)                                                          \
-    QVTS_REGISTER_FAMILY(family##_namespace::impl, (fixed_checker<family##_namespace::impl, in, out, format>{}))
-#define QV_BUFFER_REGISTER(family, mode)                                                                    \
-    QVTS_REGISTER_FAMILY(family##_namespace::impl, (buffer_checker<family##_namespace::impl>{mode}))
-
-QV_PACKED_REGISTER(qv_scale_yxyz_image_down_horz_1till3to1_8u, till3_geometry);
-QV_PACKED_REGISTER(qv_scale_yxyz_image_down_horz_8u, reduce_geometry);
-QV_FIXED_REGISTER(qv_scale_uyvy_image_down_horz_8to6_8u, 8, 6, QV_FORMAT_UYVY);
-QV_FIXED_REGISTER(qv_scale_yuy2_image_down_horz_8to6_8u, 8, 6, QV_FORMAT_YUY2);
-QV_FIXED_REGISTER(qv_scale_uyvy_image_down_horz_6to4_8u, 6, 4, QV_FORMAT_UYVY);
-QV_FIXED_REGISTER(qv_scale_yuy2_image_down_horz_6to4_8u, 6, 4, QV_FORMAT_YUY2);
-QV_FIXED_REGISTER(qv_scale_uyvy_image_up_horz_6to8_8u, 6, 8, QV_FORMAT_UYVY);
-QV_FIXED_REGISTER(qv_scale_yuy2_image_up_horz_6to8_8u, 6, 8, QV_FORMAT_YUY2);
-QV_FIXED_REGISTER(qv_scale_uyvy_image_up_horz_4to6_8u, 4, 6, QV_FORMAT_UYVY);
-QV_FIXED_REGISTER(qv_scale_yuy2_image_up_horz_4to6_8u, 4, 6, QV_FORMAT_YUY2);
-QVTS_REGISTER_FAMILY(qv_scale_uyvy_image_up_horz_8u_namespace::impl,
-                     (enlarge_checker<qv_scale_uyvy_image_up_horz_8u_namespace::impl, QV_FORMAT_UYVY>{}));
-QVTS_REGISTER_FAMILY(qv_scale_yuy2_image_up_horz_8u_namespace::impl,
-                     (enlarge_checker<qv_scale_yuy2_image_up_horz_8u_namespace::impl, QV_FORMAT_YUY2>{}));
-QVTS_REGISTER_FAMILY(qv_scale_yxyz_image_up_1to2_8u_namespace::impl, (up2d_checker<qv_scale_yxyz_image_up_1to2_8u_namespace::impl, 1, 2, 2>{}));
-QVTS_REGISTER_FAMILY(qv_scale_yxyz_image_up_horz_3to8_vert_1to2_8u_namespace::impl, (up2d_checker<qv_scale_yxyz_image_up_horz_3to8_vert_1to2_8u_namespace::impl, 3, 8, 2>{}));
-QVTS_REGISTER_FAMILY(qv_scale_yxyz_image_up_1to3_8u_namespace::impl, (up2d_checker<qv_scale_yxyz_image_up_1to3_8u_namespace::impl, 1, 3, 3>{}));
-QV_PACKED_REGISTER(qv_scale_xyzy_to_nv12_down_horz_2to1_8u, nv12_2to1_geometry);
-QV_PACKED_REGISTER(qv_scale_xyzy_to_nv12_down_horz_8u, nv12_area_geometry);
-QV_BUFFER_REGISTER(qv_scale_xyzy_to_buffer_down_horz_whole_factor_8u16u, 0);
+QVTS_REGISTER_FAMILY(qv_scale_yxyz_image_down_horz_1till3to1_8u_namespace::impl, packed_checker{till3_geometry});
+QVTS_REGISTER_FAMILY(qv_scale_yxyz_image_down_horz_8u_namespace::impl, packed_checker{reduce_geometry});
+QVTS_REGISTER_FAMILY(qv_scale_uyvy_image_down_horz_8to6_8u_namespace::impl, fixed_checker<8, 6, QV_FORMAT_UYVY>{});
+QVTS_REGISTER_FAMILY(qv_scale_yuy2_image_down_horz_8to6_8u_namespace::impl, fixed_checker<8, 6, QV_FORMAT_YUY2>{});
+QVTS_REGISTER_FAMILY(qv_scale_uyvy_image_down_horz_6to4_8u_namespace::impl, fixed_checker<6, 4, QV_FORMAT_UYVY>{});
+QVTS_REGISTER_FAMILY(qv_scale_yuy2_image_down_horz_6to4_8u_namespace::impl, fixed_checker<6, 4, QV_FORMAT_YUY2>{});
+QVTS_REGISTER_FAMILY(qv_scale_uyvy_image_up_horz_6to8_8u_namespace::impl, fixed_checker<6, 8, QV_FORMAT_UYVY>{});
+QVTS_REGISTER_FAMILY(qv_scale_yuy2_image_up_horz_6to8_8u_namespace::impl, fixed_checker<6, 8, QV_FORMAT_YUY2>{});
+QVTS_REGISTER_FAMILY(qv_scale_uyvy_image_up_horz_4to6_8u_namespace::impl, fixed_checker<4, 6, QV_FORMAT_UYVY>{});
+QVTS_REGISTER_FAMILY(qv_scale_yuy2_image_up_horz_4to6_8u_namespace::impl, fixed_checker<4, 6, QV_FORMAT_YUY2>{});
+QVTS_REGISTER_FAMILY(qv_scale_uyvy_image_up_horz_8u_namespace::impl, enlarge_checker<QV_FORMAT_UYVY>{});
+QVTS_REGISTER_FAMILY(qv_scale_yuy2_image_up_horz_8u_namespace::impl, enlarge_checker<QV_FORMAT_YUY2>{});
+QVTS_REGISTER_FAMILY(qv_scale_yxyz_image_up_1to2_8u_namespace::impl, up2d_checker<1, 2, 2>{});
+QVTS_REGISTER_FAMILY(qv_scale_yxyz_image_up_horz_3to8_vert_1to2_8u_namespace::impl, up2d_checker<3, 8, 2>{});
+QVTS_REGISTER_FAMILY(qv_scale_yxyz_image_up_1to3_8u_namespace::impl, up2d_checker<1, 3, 3>{});
+QVTS_REGISTER_FAMILY(qv_scale_xyzy_to_nv12_down_horz_2to1_8u_namespace::impl, packed_checker{nv12_2to1_geometry});
+QVTS_REGISTER_FAMILY(qv_scale_xyzy_to_nv12_down_horz_8u_namespace::impl, packed_checker{nv12_area_geometry});
+QVTS_REGISTER_FAMILY(qv_scale_xyzy_to_buffer_down_horz_whole_factor_8u16u_namespace::impl, buffer_checker{0});
 QVTS_REGISTER_FAMILY(qv_scale_xyzy_to_buffer_down_horz_whole_factor_2to1_8u16u_namespace::impl,
-                     (buffer_checker<qv_scale_xyzy_to_buffer_down_horz_whole_factor_2to1_8u16u_namespace::impl>{0, 2,
-                                                                                                             2}));
+                     buffer_checker{0, 2, 2});
 QVTS_REGISTER_FAMILY(qv_scale_xyzy_to_buffer_down_horz_whole_factor_3or4to1_8u16u_namespace::impl,
-                     (buffer_checker<qv_scale_xyzy_to_buffer_down_horz_whole_factor_3or4to1_8u16u_namespace::impl>{0, 3,
-                                                                                                               4}));
+                     buffer_checker{0, 3, 4});
 QVTS_REGISTER_FAMILY(qv_scale_xyzy_to_buffer_down_horz_whole_factor_5till8to1_8u16u_namespace::impl,
-                     (buffer_checker<qv_scale_xyzy_to_buffer_down_horz_whole_factor_5till8to1_8u16u_namespace::impl>{
-                         0, 5, 8}));
-QV_BUFFER_REGISTER(qv_convert_buffer_to_nv12_descale_16u8u, 1);
-QV_BUFFER_REGISTER(qv_convert_buffer_to_nv12_descale_log2_16u8u, 2);
+                     buffer_checker{0, 5, 8});
+QVTS_REGISTER_FAMILY(qv_convert_buffer_to_nv12_descale_16u8u_namespace::impl, buffer_checker{1});
+QVTS_REGISTER_FAMILY(qv_convert_buffer_to_nv12_descale_log2_16u8u_namespace::impl, buffer_checker{2});

@@ -43,12 +43,12 @@ inline std::vector<Case> pixel_cases(Ratio r)
     return out;
 }
 
-template <class Impl>
 struct pixel_checker {
     PixelKind kind;
     Ratio ratio;
 
-    void operator()(qvts::RowCheck<Impl>& check) const
+    template <class Check>
+    void operator()(Check& check) const
     {
         const qvts::PlaneLayout layouts[] = {
             {0, false, 0},  {1, false, 3},  {0, false, qvts::kEndAtGuard}, {17, true, 0},
@@ -76,7 +76,7 @@ struct pixel_checker {
                 if (pattern == 1)
                     src.fill(0xff); // the largest sums
                 else if (pattern == 2)
-                    plane_checker<Impl>::alternate(src);
+                    plane_checker::alternate(src);
                 else
                     src.fill_random(check.rng());
                 a.fill(0x5a);
