@@ -36,13 +36,9 @@ QV_KERNEL_FAMILY(qv_deblocking_filter_luma_vert_edge_h264_16u, qv_deblocking_fil
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_vert_edge_h264_16u_sse41_asm, eCpu_sse41),
     QV_KERNEL_VARIANT(qv_deblocking_filter_luma_vert_edge_h264_16u_avx2_asm, eCpu_avx2));
 
-namespace deblocking_chroma_horz_edge_h264_8u_namespace {
-inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+QV_KERNEL_FAMILY(deblocking_chroma_horz_edge_h264_8u, function_t,
     QV_KERNEL_VARIANT(deblocking_chroma_horz_edge_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(deblocking_chroma_horz_edge_h264_8u_sse3s_asm, eCpu_sse3s),
-};
-using impl = QuovantSoftware::kernel_family<variants>;
-}
+    QV_KERNEL_VARIANT(deblocking_chroma_horz_edge_h264_8u_sse3s_asm, eCpu_sse3s));
 
 QV_KERNEL_FAMILY(deblocking_chroma420_vert_edge_h264_8u, qv_deblocking_filter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(deblocking_chroma420_vert_edge_h264_8u_reference, eCpu_plain),
