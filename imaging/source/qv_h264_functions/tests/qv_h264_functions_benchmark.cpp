@@ -1,4 +1,5 @@
-// Every SIMD row of the reconstruction families beside its reference, on
+// Every SIMD row of the reconstruction families the check units register
+// (intra prediction, inverse transforms, deblocking) beside its reference, on
 // the blocks the decoder hands them: a batch of calls on one 4x4, 8x8 or
 // 16x16 block (both chroma blocks for chroma), a transform block or pair,
 // or the four horizontal edges of a row of macroblocks. ns_per_call is the
@@ -9,11 +10,14 @@
 #include "qv_h264_functions/qv_h264_inverse_transform_families.h"
 #include "qv_test_system/kernel_benchmark.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -194,125 +198,78 @@ Work<F> make_work()
         return deblocking<F>();
 }
 
-template <class Impl>
-void add_family()
+// The rows of one registered family as F, the pointer type of its kind.
+template <class F>
+void add_family(const qvts::RegisteredFamily& family)
 {
-    using F = typename Impl::function_t;
-    qvts::register_row_benchmarks<Impl>("batch" + std::to_string(kBatch), [](benchmark::State& state, F f) {
-        Work<F> w = make_work<F>();
-        for (auto _ : state) {
-            state.PauseTiming();
-            w.prepare();
-            state.ResumeTiming();
-            w.run(f);
-        }
-        auto time = [&](F g) {
-            double best = 1e9;
-            for (int k = 0; k < 9; ++k) {
+    const F row0 = qvts::row_function<F>(family.rows[0]);
+    for (const qvts::RegisteredRow* r : qvts::runnable_rows(family)) {
+        const F f = qvts::row_function<F>(*r);
+        const std::string name =
+            std::string(family.family) + "/" + std::string(r->shortName) + "/batch" + std::to_string(kBatch);
+        benchmark::RegisterBenchmark(name.c_str(), [f, row0](benchmark::State& state) {
+            Work<F> w = make_work<F>();
+            for (auto _ : state) {
+                state.PauseTiming();
                 w.prepare();
-                best = std::min(best, qvts::fastest_seconds([&] { w.run(g); }, false, 1));
+                state.ResumeTiming();
+                w.run(f);
             }
-            return best;
-        };
-        const double t = time(f), t0 = time(Impl::table[0].pFunction);
-        qvts::set_beside_row0(state, t0, t);
-        state.counters["ns_per_call"] = t / kBatch * 1e9;
-    });
+            auto time = [&](F g) {
+                double best = 1e9;
+                for (int k = 0; k < 9; ++k) {
+                    w.prepare();
+                    best = std::min(best, qvts::fastest_seconds([&] { w.run(g); }, false, 1));
+                }
+                return best;
+            };
+            const double t = time(f), t0 = time(row0);
+            qvts::set_beside_row0(state, t0, t);
+            state.counters["ns_per_call"] = t / kBatch * 1e9;
+        });
+    }
 }
 
-#define FAMILY(name) add_family<name##_namespace::impl>()
+// Every family the check units register with a SIMD row, by its kind; the
+// kind is read off the name, and the first pattern that matches decides.
+struct Kind {
+    std::string_view glob;
+    void (*add)(const qvts::RegisteredFamily&);
+};
 
-bool register_all()
+const Kind kKinds[] = {
+    {"qv_predict_intra_luma_*_8u", &add_family<qv_predict_intra_luma_h264_8u_kind::function_t>},
+    {"qv_predict_intra_luma_*_16u", &add_family<qv_predict_intra_luma_h264_16u_kind::function_t>},
+    {"qv_predict_intra_chroma_*_8u", &add_family<qv_predict_intra_chroma_h264_8u_kind::function_t>},
+    {"qv_predict_intra_chroma_*_16u", &add_family<qv_predict_intra_chroma_h264_16u_kind::function_t>},
+    {"qv_inverse_*_dc_*_16s", &add_family<qv_inverse_transform_h264_16s_kind::function_t>},
+    {"qv_inverse_*_dc_*_32s", &add_family<qv_inverse_transform_h264_32s_kind::function_t>},
+    {"qv_inverse_*_add_intra_*_16s", &add_family<qv_inverse_transform_add_dc_h264_16s_kind::function_t>},
+    {"qv_inverse_*_add_intra_*_32s", &add_family<qv_inverse_transform_add_dc_h264_32s_kind::function_t>},
+    {"qv_inverse_*_add_*_16s", &add_family<qv_inverse_transform_add_h264_16s_kind::function_t>},
+    {"qv_inverse_*_add_*_32s", &add_family<qv_inverse_transform_add_h264_32s_kind::function_t>},
+    {"deblocking_chroma_horz_edge_h264_8u", &add_family<deblocking_chroma_horz_edge_h264_8u_namespace::function_t>},
+    {"*deblocking*_8u", &add_family<qv_deblocking_filter_h264_8u_kind::function_t>},
+    {"*deblocking*_16u", &add_family<qv_deblocking_filter_h264_16u_kind::function_t>},
+};
+
+void register_all()
 {
-    FAMILY(qv_predict_intra_luma_4x4_vertical_h264_8u);
-    FAMILY(qv_predict_intra_luma_4x4_horizontal_h264_8u);
-    FAMILY(qv_predict_intra_luma_4x4_dc_h264_8u);
-    FAMILY(qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u);
-    FAMILY(qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u);
-    FAMILY(qv_predict_intra_luma_4x4_vertical_right_h264_8u);
-    FAMILY(qv_predict_intra_luma_4x4_vertical_left_h264_8u);
-    FAMILY(qv_predict_intra_luma_4x4_vertical_h264_16u);
-    FAMILY(qv_predict_intra_luma_4x4_horizontal_h264_16u);
-    FAMILY(qv_predict_intra_luma_4x4_dc_h264_16u);
-    FAMILY(qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u);
-    FAMILY(qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u);
-    FAMILY(qv_predict_intra_luma_4x4_vertical_right_h264_16u);
-    FAMILY(qv_predict_intra_luma_4x4_vertical_left_h264_16u);
-    FAMILY(qv_predict_intra_luma_8x8_vertical_h264_8u);
-    FAMILY(qv_predict_intra_luma_8x8_horizontal_h264_8u);
-    FAMILY(qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u);
-    FAMILY(qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u);
-    FAMILY(qv_predict_intra_luma_8x8_dc_h264_8u);
-    FAMILY(qv_predict_intra_luma_8x8_vertical_right_h264_8u);
-    FAMILY(qv_predict_intra_luma_8x8_horizontal_down_h264_8u);
-    FAMILY(qv_predict_intra_luma_8x8_vertical_left_h264_8u);
-    FAMILY(qv_predict_intra_luma_8x8_horizontal_up_h264_8u);
-    FAMILY(qv_predict_intra_luma_8x8_vertical_h264_16u);
-    FAMILY(qv_predict_intra_luma_8x8_horizontal_h264_16u);
-    FAMILY(qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u);
-    FAMILY(qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u);
-    FAMILY(qv_predict_intra_luma_8x8_dc_h264_16u);
-    FAMILY(qv_predict_intra_luma_8x8_vertical_right_h264_16u);
-    FAMILY(qv_predict_intra_luma_8x8_horizontal_down_h264_16u);
-    FAMILY(qv_predict_intra_luma_8x8_vertical_left_h264_16u);
-    FAMILY(qv_predict_intra_luma_8x8_horizontal_up_h264_16u);
-    FAMILY(qv_predict_intra_luma_16x16_vertical_h264_8u);
-    FAMILY(qv_predict_intra_luma_16x16_horizontal_h264_8u);
-    FAMILY(qv_predict_intra_luma_16x16_dc_h264_8u);
-    FAMILY(qv_predict_intra_luma_16x16_plane_h264_8u);
-    FAMILY(qv_predict_intra_luma_16x16_vertical_h264_16u);
-    FAMILY(qv_predict_intra_luma_16x16_horizontal_h264_16u);
-    FAMILY(qv_predict_intra_chroma_420_dc_h264_8u);
-    FAMILY(qv_predict_intra_chroma_420_horizontal_h264_8u);
-    FAMILY(qv_predict_intra_chroma_420_vertical_h264_8u);
-    FAMILY(qv_predict_intra_chroma_420_plane_h264_8u);
-    FAMILY(qv_predict_intra_chroma_420_horizontal_h264_16u);
-    FAMILY(qv_predict_intra_chroma_420_vertical_h264_16u);
-    FAMILY(qv_predict_intra_chroma_422_dc_h264_8u);
-    FAMILY(qv_predict_intra_chroma_422_horizontal_h264_8u);
-    FAMILY(qv_predict_intra_chroma_422_vertical_h264_8u);
-    FAMILY(qv_predict_intra_chroma_422_plane_h264_8u);
-    FAMILY(qv_predict_intra_chroma_422_horizontal_h264_16u);
-    FAMILY(qv_predict_intra_chroma_422_vertical_h264_16u);
-    FAMILY(qv_inverse_quant_transform_luma_dc_block_h264_16s);
-    FAMILY(qv_inverse_quant_transform_luma_dc_block_h264_32s);
-    FAMILY(qv_inverse_quant_transform_add_block_4x4_h264_16s);
-    FAMILY(qv_inverse_quant_transform_add_block_4x4_h264_32s);
-    FAMILY(qv_inverse_scale_transform_add_block_4x4_h264_16s);
-    FAMILY(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s);
-    FAMILY(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s);
-    FAMILY(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s);
-    FAMILY(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s);
-    FAMILY(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s);
-    FAMILY(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s);
-    FAMILY(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s);
-    FAMILY(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s);
-    FAMILY(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s);
-    FAMILY(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s);
-    FAMILY(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s);
-    FAMILY(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s);
-    FAMILY(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s);
-    FAMILY(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s);
-    FAMILY(qv_inverse_quant_transform_add_block_8x8_h264_16s);
-    FAMILY(qv_inverse_quant_transform_add_block_8x8_h264_32s);
-    FAMILY(qv_inverse_scale_transform_add_block_8x8_h264_16s);
-    FAMILY(qv_inverse_scale_transform_add_block_8x8_h264_32s);
-    FAMILY(qv_deblocking_filter_luma_horz_edge_h264_8u);
-    FAMILY(qv_deblocking_filter_luma_horz_edge_h264_16u);
-    FAMILY(qv_deblocking_filter_luma_vert_edge_h264_8u);
-    FAMILY(qv_deblocking_filter_luma_vert_edge_h264_16u);
-    FAMILY(qv_deblocking_filter_luma_mbaff_vert_edge_h264_8u);
-    FAMILY(qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u);
-    FAMILY(deblocking_chroma_horz_edge_h264_8u);
-    FAMILY(deblocking_chroma420_vert_edge_h264_8u);
-    FAMILY(deblocking_chroma422_vert_edge_h264_8u);
-    FAMILY(deblocking_chroma420_vert_edge_h264_16u);
-    FAMILY(deblocking_chroma422_vert_edge_h264_16u);
-    FAMILY(deblocking_chroma422_mbaff_vert_edge_h264_8u);
-    FAMILY(deblocking_chroma422_mbaff_vert_edge_h264_16u);
-    return true;
+    for (const qvts::RegisteredFamily& f : qvts::registered_families()) {
+        if (f.rows.size() < 2)
+            continue;
+        const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                       [&](const Kind& k) { return qvts::glob_match(k.glob, f.family); });
+        if (kind == std::end(kKinds))
+            std::fprintf(stderr, "no workload for %.*s: left out\n", static_cast<int>(f.family.size()),
+                         f.family.data());
+        else
+            kind->add(f);
+    }
 }
 
-const bool kRegistered = register_all();
+QVTS_BENCHMARK_HOOK(&register_all);
 
 } // namespace
+
+QVTS_BENCHMARK_MAIN("")
