@@ -147,13 +147,14 @@ target_compile_definitions(QVMjpegModule_test PRIVATE
 add_dependencies(QVMjpegModule_test QVConvertImage)
 
 # Never run by ctest: build_dir/bin/QVAvcComponent_benchmark, the module's AVC row through
-# DllGetClassObject and Decode beside libavcodec at one thread and at its automatic threading.
+# DllGetClassObject and Decode beside libavcodec at one thread and at its automatic threading, at
+# all workers and at one; the decoder itself linked in for its pipeline counters.
 if(QV_BUILD_BENCHMARKS)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(QV_AVC_COMPONENT_BENCH_PEERS REQUIRED IMPORTED_TARGET libavcodec libavutil)
   qv_benchmark(NAME QVAvcComponent_benchmark
     SRCS ${CMAKE_CURRENT_LIST_DIR}/QVAvcComponent_benchmark.cpp
-    DEPS qvimagebase qvruntime qvcodecfixture PkgConfig::QV_AVC_COMPONENT_BENCH_PEERS GTest::gtest)
+    DEPS qvimagebase qvruntime qvcodecfixture qv_h264_decoder PkgConfig::QV_AVC_COMPONENT_BENCH_PEERS GTest::gtest)
   target_compile_definitions(QVAvcComponent_benchmark PRIVATE QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
   add_dependencies(QVAvcComponent_benchmark QVConvertImage)
 
