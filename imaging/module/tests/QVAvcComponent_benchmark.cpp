@@ -22,7 +22,11 @@
 // choose its count as the component leaves it, on the same packets and
 // transport. With --cpu-type=<hex> the library's rows are held to that
 // processor type (as qvSetCpuType), e.g. the AVX2 level on a machine with
-// AVX-512.
+// AVX-512: in the program and in the module, which keeps its own copy; the
+// first line printed says whether the module's was reached.
+#include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
 #include <sys/resource.h>
 
 extern "C" {
@@ -33,10 +37,13 @@ extern "C" {
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -324,6 +331,50 @@ size_t StreamBytes(const Stream& s)
     return n;
 }
 
+// The module keeps its own copy of the library's processor type, out of reach of the
+// program's qvSetCpuType: the copy's address from the module file's symbol table and the
+// address the module was loaded at. False when the module has no such symbol (stripped).
+bool SetModuleCpuType(eCpuType type)
+{
+    void* handle = dlopen(QV_CONVERT_IMAGE_MODULE, RTLD_NOW | RTLD_NOLOAD);
+    link_map* map = nullptr;
+    if (handle == nullptr || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
+        return false;
+    std::ifstream in(QV_CONVERT_IMAGE_MODULE, std::ios::binary);
+    const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (file.size() < sizeof(Elf64_Ehdr))
+        return false;
+    Elf64_Ehdr eh;
+    std::memcpy(&eh, file.data(), sizeof eh);
+    if (eh.e_shoff == 0 || eh.e_shoff + size_t(eh.e_shnum) * sizeof(Elf64_Shdr) > file.size())
+        return false;
+    auto section = [&](size_t i) {
+        Elf64_Shdr sh;
+        std::memcpy(&sh, file.data() + eh.e_shoff + i * sizeof(Elf64_Shdr), sizeof sh);
+        return sh;
+    };
+    const char* wanted = "_ZN15QuovantSoftware3cpu7cpuTypeE";
+    for (size_t i = 0; i < eh.e_shnum; ++i) {
+        const Elf64_Shdr symtab = section(i);
+        if (symtab.sh_type != SHT_SYMTAB || symtab.sh_link >= eh.e_shnum)
+            continue;
+        const Elf64_Shdr strtab = section(symtab.sh_link);
+        if (symtab.sh_offset + symtab.sh_size > file.size() || strtab.sh_offset + strtab.sh_size > file.size())
+            return false;
+        for (size_t k = 0; k < symtab.sh_size / sizeof(Elf64_Sym); ++k) {
+            Elf64_Sym sym;
+            std::memcpy(&sym, file.data() + symtab.sh_offset + k * sizeof(Elf64_Sym), sizeof sym);
+            if (sym.st_name >= strtab.sh_size || sym.st_size != sizeof(uint32_t) ||
+                std::strcmp(file.data() + strtab.sh_offset + sym.st_name, wanted) != 0)
+                continue;
+            auto* copy = reinterpret_cast<std::atomic<uint32_t>*>(map->l_addr + sym.st_value);
+            copy->store(uint32_t(type), std::memory_order_relaxed);
+            return true;
+        }
+    }
+    return false;
+}
+
 double Ratio(double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; }
 
 } // namespace
@@ -341,7 +392,15 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    std::printf("%d processors in the process's mask; \"1w\" runs held to one of them\n",
+    // Load the module before anything is decoded, so that its own processor type can follow
+    // a --cpu-type the program was given.
+    if (qvcvitest::CodecRow("AVC1") < 0)
+        return 1;
+    const eCpuType type = qvGetCpuType();
+    const bool reached = SetModuleCpuType(type);
+    std::printf("rows at processor type 0x%X (%s); %d processors in the process's mask; \"1w\" runs held to one of "
+                "them\n",
+                unsigned(type), reached ? "the module's own copy set to it" : "NOT SET IN THE MODULE: its native rows",
                 qvcvitest::UsableProcessors());
     Stream streams[] = {
         {"cavlc_ip_1080", 1920, 1080, 24,
