@@ -191,9 +191,13 @@ public:
             sample.SetBufferPointer(const_cast<uint8_t*>(p.data()), p.size());
             sample.IncreaseDataSize(p.size());
             sample.SetTime({-1.0, -1.0});
-            for (int call = 0; call < 9 && sample.GetDataSize() != 0; ++call)
-                if (deliver(&sample) == QV_STATUS_OK)
-                    break;
+            // Until the sample is taken, as the component holds a remainder for its next call; a
+            // sample refused nine times running is given up as the component gives it up.
+            for (int refused = 0, calls = 0; sample.GetDataSize() != 0 && refused < 9 && calls < 64; ++calls) {
+                const size_t before = sample.GetDataSize();
+                const eQvStatus r = deliver(&sample);
+                refused = r != QV_STATUS_OK && sample.GetDataSize() == before ? refused + 1 : 0;
+            }
         }
         for (int k = 0; k < 64 && deliver(nullptr) == QV_STATUS_OK; ++k) {
         }
@@ -471,24 +475,33 @@ int main(int argc, char** argv)
     }
 
     std::printf("\nframes/s and CPU ms a picture (getrusage, the whole process), each the best of %d runs; x = ours "
-                "over libavcodec in frames/s; N/1w = ours' CPU a picture at all workers over one worker's; in flight "
-                "and waiting from the decoder made directly\n",
+                "over libavcodec in frames/s; N/1w = ours' CPU a picture at all workers over one worker's; N workers, "
+                "pictures in flight and waiting share at all workers, then at one, from the decoder made directly\n",
                 runs);
-    std::printf("%-25s | %8s %8s %6s | %8s %8s %6s | %8s %8s %6s %8s %8s | %3s %6s %6s %6s\n", "stream", "ours f/s",
-                "auto f/s", "x auto", "1w f/s", "lav1 f/s", "x lav1", "ours ms", "1w ms", "N/1w", "lav1 ms",
-                "auto ms", "N", "flight", "wait %", "wait1 %");
+    std::printf("%-25s | %8s %8s %6s | %8s %8s %6s | %8s %8s %6s %8s %8s | %3s %6s %6s | %6s %6s\n", "stream",
+                "ours f/s", "auto f/s", "x auto", "1w f/s", "lav1 f/s", "x lav1", "ours ms", "1w ms", "N/1w",
+                "lav1 ms", "auto ms", "N", "flight", "wait %", "flight", "wait %");
+    // Workers, pictures in flight and waiting share; dashes when the direct decode lost a picture.
+    auto pipeline = [](const Pipeline& p, bool workers) {
+        char t[32];
+        if (p.workers == 0)
+            std::snprintf(t, sizeof t, workers ? "%3s %6s %6s" : "%6s %6s", "-", "-", "-");
+        else if (workers)
+            std::snprintf(t, sizeof t, "%3u %6.2f %6.0f", p.workers, p.inFlight, p.waitingPercent);
+        else
+            std::snprintf(t, sizeof t, "%6.2f %6.0f", p.inFlight, p.waitingPercent);
+        return std::string(t);
+    };
     for (const Line& l : lines) {
         if (!l.same) {
             std::printf("%-25s | MD5s differ: no figures\n", l.stream->name);
             continue;
         }
-        std::printf("%-25s | %8.1f %8.1f %6.2f | %8.1f %8.1f %6.2f | %8.2f %8.2f %6.2f %8.2f %8.2f | %3u %6.2f %6.0f "
-                    "%6.0f\n",
+        std::printf("%-25s | %8.1f %8.1f %6.2f | %8.1f %8.1f %6.2f | %8.2f %8.2f %6.2f %8.2f %8.2f | %s | %s\n",
                     l.stream->name, l.ours.fps, l.lavAuto.fps, Ratio(l.ours.fps, l.lavAuto.fps), l.ours1.fps,
                     l.lav1.fps, Ratio(l.ours1.fps, l.lav1.fps), l.ours.cpuMsPerPicture, l.ours1.cpuMsPerPicture,
                     Ratio(l.ours.cpuMsPerPicture, l.ours1.cpuMsPerPicture), l.lav1.cpuMsPerPicture,
-                    l.lavAuto.cpuMsPerPicture, l.all.workers, l.all.inFlight, l.all.waitingPercent,
-                    l.one.waitingPercent);
+                    l.lavAuto.cpuMsPerPicture, pipeline(l.all, true).c_str(), pipeline(l.one, false).c_str());
     }
     std::printf("\ngoals: all workers >= 1.2x lav auto (1080 classes); one worker >= 1.0x lav1; CPU a picture at N "
                 "workers <= 1.15x one worker's and <= lav1's\n");
