@@ -381,6 +381,10 @@ bool SetModuleCpuType(eCpuType type)
 
 double Ratio(double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; }
 
+// Processors kept busy on average: CPU time a picture times pictures a second. Far below the
+// workers on a loaded machine, where the threads wait for a processor rather than for work.
+double Cores(const Timing& t) { return 1e-3 * t.cpuMsPerPicture * t.fps; }
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -475,12 +479,13 @@ int main(int argc, char** argv)
     }
 
     std::printf("\nframes/s and CPU ms a picture (getrusage, the whole process), each the best of %d runs; x = ours "
-                "over libavcodec in frames/s; N/1w = ours' CPU a picture at all workers over one worker's; N workers, "
-                "pictures in flight and waiting share at all workers, then at one, from the decoder made directly\n",
+                "over libavcodec in frames/s; N/1w = ours' CPU a picture at all workers over one worker's; cores = "
+                "processors kept busy at all workers, ours and libavcodec auto's; N workers, pictures in flight and "
+                "waiting share at all workers, then at one, from the decoder made directly\n",
                 runs);
-    std::printf("%-25s | %8s %8s %6s | %8s %8s %6s | %8s %8s %6s %8s %8s | %3s %6s %6s | %6s %6s\n", "stream",
-                "ours f/s", "auto f/s", "x auto", "1w f/s", "lav1 f/s", "x lav1", "ours ms", "1w ms", "N/1w",
-                "lav1 ms", "auto ms", "N", "flight", "wait %", "flight", "wait %");
+    std::printf("%-25s | %8s %8s %6s | %8s %8s %6s | %8s %8s %6s %8s %8s | %5s %5s | %3s %6s %6s | %6s %6s\n",
+                "stream", "ours f/s", "auto f/s", "x auto", "1w f/s", "lav1 f/s", "x lav1", "ours ms", "1w ms", "N/1w",
+                "lav1 ms", "auto ms", "cores", "auto", "N", "flight", "wait %", "flight", "wait %");
     // Workers, pictures in flight and waiting share; dashes when the direct decode lost a picture.
     auto pipeline = [](const Pipeline& p, bool workers) {
         char t[32];
@@ -497,11 +502,13 @@ int main(int argc, char** argv)
             std::printf("%-25s | MD5s differ: no figures\n", l.stream->name);
             continue;
         }
-        std::printf("%-25s | %8.1f %8.1f %6.2f | %8.1f %8.1f %6.2f | %8.2f %8.2f %6.2f %8.2f %8.2f | %s | %s\n",
+        std::printf("%-25s | %8.1f %8.1f %6.2f | %8.1f %8.1f %6.2f | %8.2f %8.2f %6.2f %8.2f %8.2f | %5.1f %5.1f | %s | "
+                    "%s\n",
                     l.stream->name, l.ours.fps, l.lavAuto.fps, Ratio(l.ours.fps, l.lavAuto.fps), l.ours1.fps,
                     l.lav1.fps, Ratio(l.ours1.fps, l.lav1.fps), l.ours.cpuMsPerPicture, l.ours1.cpuMsPerPicture,
                     Ratio(l.ours.cpuMsPerPicture, l.ours1.cpuMsPerPicture), l.lav1.cpuMsPerPicture,
-                    l.lavAuto.cpuMsPerPicture, pipeline(l.all, true).c_str(), pipeline(l.one, false).c_str());
+                    l.lavAuto.cpuMsPerPicture, Cores(l.ours), Cores(l.lavAuto), pipeline(l.all, true).c_str(),
+                    pipeline(l.one, false).c_str());
     }
     std::printf("\ngoals: all workers >= 1.2x lav auto (1080 classes); one worker >= 1.0x lav1; CPU a picture at N "
                 "workers <= 1.15x one worker's and <= lav1's\n");
