@@ -391,12 +391,21 @@ int main(int argc, char** argv)
 {
     int runs = 3;
     std::string only; // streams whose name holds it, e.g. under a profiler
+    // The sides timed (all when not given), so that a profile holds one: ours at all workers,
+    // ours at one, libavcodec at one thread, at its automatic threading. The MD5 check decodes
+    // every side once whatever is timed.
+    std::string sides = ",ours,ours1,lav1,auto,";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--streams=", 0) == 0) {
             only = a.substr(10);
+        } else if (a.rfind("--sides=", 0) == 0) {
+            sides = "," + a.substr(8) + ",";
         } else if (!qvcvitest::CommonOption(a, runs)) {
-            std::fprintf(stderr, "usage: %s [--cpu-type=<hex>] [--runs=<n>] [--streams=<part of a name>]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--cpu-type=<hex>] [--runs=<n>] [--streams=<part of a name>] "
+                         "[--sides=<ours,ours1,lav1,auto by commas>]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -464,16 +473,21 @@ int main(int argc, char** argv)
             lines.push_back(line);
             continue;
         }
-        line.ours = Time(ours, s, runs);
-        line.lavAuto = Time(automatic, s, runs);
-        line.all = Observe(counted, s);
+        auto timed = [&](const char* side) { return sides.find(std::string(",") + side + ",") != std::string::npos; };
+        if (timed("ours")) {
+            line.ours = Time(ours, s, runs);
+            line.all = Observe(counted, s);
+        }
+        if (timed("auto"))
+            line.lavAuto = Time(automatic, s, runs);
         {
             const qvcvitest::OneProcessor held;
-            if (held.held()) {
+            if (held.held() && timed("ours1")) {
                 line.ours1 = Time(ours, s, runs);
-                line.lav1 = Time(one, s, runs);
                 line.one = Observe(counted, s);
             }
+            if (held.held() && timed("lav1"))
+                line.lav1 = Time(one, s, runs);
         }
         lines.push_back(line);
     }
@@ -518,9 +532,12 @@ int main(int argc, char** argv)
         const bool hd = l.stream->height >= 1080;
         const double xAuto = Ratio(l.ours.fps, l.lavAuto.fps), xLav1 = Ratio(l.ours1.fps, l.lav1.fps);
         const double growth = Ratio(l.ours.cpuMsPerPicture, l.ours1.cpuMsPerPicture);
+        const double cpuToLav1 = Ratio(l.ours.cpuMsPerPicture, l.lav1.cpuMsPerPicture);
+        // A ratio of 0 is a side not timed.
+        auto verdict = [](double r, bool met) { return r == 0 ? "-  " : met ? "met" : "NOT"; };
         std::printf("%-25s | x auto %s | x lav1 %s | N/1w %s | N/lav1 %s\n", l.stream->name,
-                    !hd ? "-  " : xAuto >= 1.2 ? "met" : "NOT", xLav1 >= 1.0 ? "met" : "NOT",
-                    growth <= 1.15 ? "met" : "NOT", l.ours.cpuMsPerPicture <= l.lav1.cpuMsPerPicture ? "met" : "NOT");
+                    hd ? verdict(xAuto, xAuto >= 1.2) : "-  ", verdict(xLav1, xLav1 >= 1.0),
+                    verdict(growth, growth <= 1.15), verdict(cpuToLav1, cpuToLav1 <= 1.0));
     }
     return agree ? 0 : 1;
 }
