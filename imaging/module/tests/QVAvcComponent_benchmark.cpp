@@ -23,7 +23,9 @@
 // transport. With --cpu-type=<hex> the library's rows are held to that
 // processor type (as qvSetCpuType), e.g. the AVX2 level on a machine with
 // AVX-512: in the program and in the module, which keeps its own copy; the
-// first line printed says whether the module's was reached.
+// first line printed says whether the module's was reached. --streams=<part of
+// a name> and --sides=<ours,ours1,lav1,auto> keep a profile to the stream and
+// the sides it is about; the last lines say which goal each stream meets.
 #include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
