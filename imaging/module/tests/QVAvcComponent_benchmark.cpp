@@ -426,11 +426,11 @@ int main(int argc, char** argv)
          "-preset veryfast -profile:v main -x264-params cabac=0:keyint=250:bframes=0:ref=4:8x8dct=0"},
         {"cabac_high_ipb_1080", 1920, 1080, 24, "-preset medium -x264-params keyint=250"},
         // x264's medium preset (CABAC, 3 B pictures) on MBAFF frames, at a rate near 170 Mb/s.
-        {"mbaff_cabac_422_10_1080i", 1920, 1080, 24,
-         "--tff --output-csp i422 --output-depth 10 --keyint 250 --crf 20", true, true},
-        // CAVLC 4:2:2 10-bit intra, MBAFF frames, about 110 Mb/s.
-        {"avc_intra_100_1080i", 1920, 1080, 24, "--avcintra-class 100 --interlaced --tff --output-csp i422 --output-depth 10",
+        {"mbaff_cabac_422_10_1080i", 1920, 1080, 24, "--tff --output-csp i422 --output-depth 10 --keyint 250 --crf 20",
          true, true},
+        // CAVLC 4:2:2 10-bit intra, MBAFF frames, about 110 Mb/s.
+        {"avc_intra_100_1080i", 1920, 1080, 24,
+         "--avcintra-class 100 --interlaced --tff --output-csp i422 --output-depth 10", true, true},
         {"cabac_high_ipb_sd", 720, 576, 48, "-preset medium -x264-params keyint=250"},
     };
     qvts::TempDir dir;
@@ -499,9 +499,9 @@ int main(int argc, char** argv)
                 "processors kept busy at all workers, ours and libavcodec auto's; N workers, pictures in flight and "
                 "waiting share at all workers, then at one, from the decoder made directly\n",
                 runs);
-    std::printf("%-25s | %8s %8s %6s | %8s %8s %6s | %8s %8s %6s %8s %8s | %5s %5s | %3s %6s %6s | %6s %6s\n",
-                "stream", "ours f/s", "auto f/s", "x auto", "1w f/s", "lav1 f/s", "x lav1", "ours ms", "1w ms", "N/1w",
-                "lav1 ms", "auto ms", "cores", "auto", "N", "flight", "wait %", "flight", "wait %");
+    std::printf("%-25s | %8s %8s %6s | %8s %8s %6s | %8s %8s %6s %8s %8s | %5s %5s | %3s %6s %6s | %6s %6s\n", "stream",
+                "ours f/s", "auto f/s", "x auto", "1w f/s", "lav1 f/s", "x lav1", "ours ms", "1w ms", "N/1w", "lav1 ms",
+                "auto ms", "cores", "auto", "N", "flight", "wait %", "flight", "wait %");
     // Workers, pictures in flight and waiting share; dashes when the direct decode lost a picture.
     auto pipeline = [](const Pipeline& p, bool workers) {
         char t[32];
@@ -518,13 +518,13 @@ int main(int argc, char** argv)
             std::printf("%-25s | MD5s differ: no figures\n", l.stream->name);
             continue;
         }
-        std::printf("%-25s | %8.1f %8.1f %6.2f | %8.1f %8.1f %6.2f | %8.2f %8.2f %6.2f %8.2f %8.2f | %5.1f %5.1f | %s | "
-                    "%s\n",
-                    l.stream->name, l.ours.fps, l.lavAuto.fps, Ratio(l.ours.fps, l.lavAuto.fps), l.ours1.fps,
-                    l.lav1.fps, Ratio(l.ours1.fps, l.lav1.fps), l.ours.cpuMsPerPicture, l.ours1.cpuMsPerPicture,
-                    Ratio(l.ours.cpuMsPerPicture, l.ours1.cpuMsPerPicture), l.lav1.cpuMsPerPicture,
-                    l.lavAuto.cpuMsPerPicture, Cores(l.ours), Cores(l.lavAuto), pipeline(l.all, true).c_str(),
-                    pipeline(l.one, false).c_str());
+        std::printf(
+            "%-25s | %8.1f %8.1f %6.2f | %8.1f %8.1f %6.2f | %8.2f %8.2f %6.2f %8.2f %8.2f | %5.1f %5.1f | %s | "
+            "%s\n",
+            l.stream->name, l.ours.fps, l.lavAuto.fps, Ratio(l.ours.fps, l.lavAuto.fps), l.ours1.fps, l.lav1.fps,
+            Ratio(l.ours1.fps, l.lav1.fps), l.ours.cpuMsPerPicture, l.ours1.cpuMsPerPicture,
+            Ratio(l.ours.cpuMsPerPicture, l.ours1.cpuMsPerPicture), l.lav1.cpuMsPerPicture, l.lavAuto.cpuMsPerPicture,
+            Cores(l.ours), Cores(l.lavAuto), pipeline(l.all, true).c_str(), pipeline(l.one, false).c_str());
     }
     std::printf("\ngoals: all workers >= 1.2x lav auto (1080 classes); one worker >= 1.0x lav1; CPU a picture at N "
                 "workers <= 1.15x one worker's and <= lav1's\n");
