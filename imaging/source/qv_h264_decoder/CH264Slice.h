@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "qv_h264_decoder/qv_h264_decoder_types.h"
+#include "qv_h264_decoder/headers/qv_h264_decoder_types.h"
 
 class CH264Picture;
 

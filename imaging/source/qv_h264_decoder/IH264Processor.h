@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "qv_basic/qv_basic_types.h"
-#include "qv_h264_decoder/qv_h264_decoder_types.h"
+#include "qv_h264_decoder/headers/qv_h264_decoder_types.h"
 
 class CH264Picture;
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "qv_h264_decoder/qv_h264_bit_stream.h"
+#include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
 
 namespace QuovantSoftware {
 

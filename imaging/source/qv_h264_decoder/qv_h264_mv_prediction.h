@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "qv_h264_decoder/qv_h264_decoder_types.h"
+#include "qv_h264_decoder/headers/qv_h264_decoder_types.h"
 
 namespace QuovantSoftware::mvprediction {
 

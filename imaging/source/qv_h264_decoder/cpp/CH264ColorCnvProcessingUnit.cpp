@@ -9,8 +9,8 @@
 #include "qv_h264_decoder/IH264VideoSample.h"
 #include "qv_h264_decoder/IH264VideoSample2.h"
 #include "qv_h264_decoder/qv_h264_frame_info.h"
-#include "qv_h264_decoder/qv_h264_param_sets.h"
-#include "qv_h264_decoder/qv_h264_stream_info.h"
+#include "qv_h264_decoder/headers/qv_h264_param_sets.h"
+#include "qv_h264_decoder/headers/qv_h264_stream_info.h"
 
 using namespace QuovantSoftware;
 

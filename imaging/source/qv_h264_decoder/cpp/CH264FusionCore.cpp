@@ -10,10 +10,10 @@
 
 #include "qv_basic/qv_basic_find_start_code.h"
 #include "qv_cpu_features/qv_cpu_type.h"
-#include "qv_h264_decoder/qv_h264_param_sets.h"
-#include "qv_h264_decoder/qv_h264_sei.h"
-#include "qv_h264_decoder/qv_h264_slice_header.h"
-#include "qv_h264_decoder/qv_h264_stream_info.h"
+#include "qv_h264_decoder/headers/qv_h264_param_sets.h"
+#include "qv_h264_decoder/headers/qv_h264_sei.h"
+#include "qv_h264_decoder/headers/qv_h264_slice_header.h"
+#include "qv_h264_decoder/headers/qv_h264_stream_info.h"
 
 using namespace QuovantSoftware;
 

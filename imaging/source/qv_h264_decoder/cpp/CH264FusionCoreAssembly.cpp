@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "qv_h264_decoder/CH264FusionCore.h"
-#include "qv_h264_decoder/qv_h264_slice_header.h"
+#include "qv_h264_decoder/headers/qv_h264_slice_header.h"
 
 using namespace QuovantSoftware;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "qv_h264_decoder/CH264FusionCore.h"
-#include "qv_h264_decoder/qv_h264_bit_stream.h"
+#include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
 
 using namespace QuovantSoftware;
 

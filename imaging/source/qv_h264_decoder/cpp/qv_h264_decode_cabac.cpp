@@ -2,7 +2,7 @@
 #include "qv_h264_decoder/qv_h264_decode_cabac.h"
 
 #include "qv_h264_decoder/qv_h264_decode_coeffs_cavlc.h"
-#include "qv_h264_decoder/qv_h264_param_sets.h"
+#include "qv_h264_decoder/headers/qv_h264_param_sets.h"
 
 namespace QuovantSoftware {
 

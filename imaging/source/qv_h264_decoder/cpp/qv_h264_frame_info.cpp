@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "qv_h264_decoder/qv_h264_param_sets.h"
+#include "qv_h264_decoder/headers/qv_h264_param_sets.h"
 
 namespace QuovantSoftware {
 

@@ -1,7 +1,7 @@
 // Test-side H.264 bit writer.
 #include "h264_bit_writer.h"
 
-#include "qv_h264_decoder/qv_h264_decoder_types.h"
+#include "qv_h264_decoder/headers/qv_h264_decoder_types.h"
 
 namespace h264test {
 

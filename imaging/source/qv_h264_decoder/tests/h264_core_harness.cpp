@@ -5,7 +5,7 @@
 
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
-#include "qv_h264_decoder/qv_h264_bit_stream.h"
+#include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
 
 using namespace QuovantSoftware;
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <random>
 
-#include "qv_h264_decoder/qv_h264_decoder_types.h"
+#include "qv_h264_decoder/headers/qv_h264_decoder_types.h"
 
 namespace h264test {
 

@@ -9,7 +9,7 @@
 
 #include "h264_bit_writer.h"
 #include "qv_h264_decoder/CH264FusionCore.h"
-#include "qv_h264_decoder/qv_h264_bit_stream.h"
+#include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
 
 namespace h264test {
 

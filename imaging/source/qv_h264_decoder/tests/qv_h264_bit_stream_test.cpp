@@ -5,7 +5,7 @@
 #include <random>
 
 #include "h264_bit_writer.h"
-#include "qv_h264_decoder/qv_h264_bit_stream.h"
+#include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
 
 using namespace QuovantSoftware;
 using h264test::BitWriter;

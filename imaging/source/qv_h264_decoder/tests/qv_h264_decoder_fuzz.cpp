@@ -22,8 +22,8 @@
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
 #include "qv_h264_decoder/CH264Decoder.h"
-#include "qv_h264_decoder/qv_h264_bit_stream.h"
-#include "qv_h264_decoder/qv_h264_param_sets.h"
+#include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
+#include "qv_h264_decoder/headers/qv_h264_param_sets.h"
 #include "qv_test_system/fuzz_guarded_bytes.h"
 
 using namespace QuovantSoftware;

@@ -8,7 +8,7 @@
 #include "h264_trace_headers.h"
 #include "qv_h264_decoder/CH264Frame.h"
 #include "qv_h264_decoder/CH264Slice.h"
-#include "qv_h264_decoder/qv_h264_param_sets.h"
+#include "qv_h264_decoder/headers/qv_h264_param_sets.h"
 #include "qv_test_system/codec_fixture.h"
 
 using namespace QuovantSoftware;

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <memory>
 
-#include "qv_h264_decoder/qv_h264_param_sets.h"
-#include "qv_h264_decoder/qv_h264_sei.h"
-#include "qv_h264_decoder/qv_h264_slice_header.h"
+#include "qv_h264_decoder/headers/qv_h264_param_sets.h"
+#include "qv_h264_decoder/headers/qv_h264_sei.h"
+#include "qv_h264_decoder/headers/qv_h264_slice_header.h"
 
 using namespace QuovantSoftware;
 

@@ -12,9 +12,9 @@
 
 #include "h264_trace_headers.h"
 #include "qv_basic/qv_basic_find_start_code.h"
-#include "qv_h264_decoder/qv_h264_param_sets.h"
-#include "qv_h264_decoder/qv_h264_sei.h"
-#include "qv_h264_decoder/qv_h264_slice_header.h"
+#include "qv_h264_decoder/headers/qv_h264_param_sets.h"
+#include "qv_h264_decoder/headers/qv_h264_sei.h"
+#include "qv_h264_decoder/headers/qv_h264_slice_header.h"
 #include "qv_test_system/codec_fixture.h"
 
 using namespace QuovantSoftware;

@@ -7,7 +7,7 @@
 
 #include "h264_intra_support.h"
 #include "qv_h264_decoder/IH264Processor.h"
-#include "qv_h264_decoder/qv_h264_param_sets.h"
+#include "qv_h264_decoder/headers/qv_h264_param_sets.h"
 #include "qv_test_system/codec_fixture.h"
 
 using namespace QuovantSoftware;

@@ -24,7 +24,7 @@
 #include "qv_h264_decoder/TH264DecompressorTemplate.h"
 #include "qv_h264_decoder/TH264MotionCompensation.h"
 #include "qv_h264_decoder/TH264ProcessorMBAFF.h"
-#include "qv_h264_decoder/qv_h264_bit_stream.h"
+#include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
 
 using namespace QuovantSoftware;
 

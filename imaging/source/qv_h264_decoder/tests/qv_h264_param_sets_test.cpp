@@ -6,8 +6,8 @@
 #include <string>
 
 #include "h264_header_writer.h"
-#include "qv_h264_decoder/qv_h264_param_sets.h"
-#include "qv_h264_decoder/qv_h264_slice_header.h"
+#include "qv_h264_decoder/headers/qv_h264_param_sets.h"
+#include "qv_h264_decoder/headers/qv_h264_slice_header.h"
 
 using namespace QuovantSoftware;
 using namespace h264test;

@@ -16,9 +16,9 @@
 #include "h264_trace_headers.h"
 #include "h264_vector_export.h"
 #include "qv_h264_decoder/qv_h264_decompressor.h"
-#include "qv_h264_decoder/qv_h264_param_sets.h"
-#include "qv_h264_decoder/qv_h264_sei.h"
-#include "qv_h264_decoder/qv_h264_slice_header.h"
+#include "qv_h264_decoder/headers/qv_h264_param_sets.h"
+#include "qv_h264_decoder/headers/qv_h264_sei.h"
+#include "qv_h264_decoder/headers/qv_h264_slice_header.h"
 #include "qv_test_system/codec_fixture.h"
 
 using namespace QuovantSoftware;

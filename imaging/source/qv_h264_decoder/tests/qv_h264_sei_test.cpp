@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "h264_bit_writer.h"
-#include "qv_h264_decoder/qv_h264_sei.h"
+#include "qv_h264_decoder/headers/qv_h264_sei.h"
 
 using namespace QuovantSoftware;
 

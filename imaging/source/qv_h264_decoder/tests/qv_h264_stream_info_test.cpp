@@ -10,7 +10,7 @@
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
 #include "qv_h264_decoder/CH264Decoder.h"
-#include "qv_h264_decoder/qv_h264_stream_info.h"
+#include "qv_h264_decoder/headers/qv_h264_stream_info.h"
 #include "qv_test_system/codec_fixture.h"
 
 using namespace QuovantSoftware;

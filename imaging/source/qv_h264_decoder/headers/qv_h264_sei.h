@@ -1,7 +1,7 @@
 // The one SEI message the decoder reads: pic_timing.
 #pragma once
 
-#include "qv_h264_decoder/qv_h264_bit_stream.h"
+#include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
 
 namespace QuovantSoftware {
 

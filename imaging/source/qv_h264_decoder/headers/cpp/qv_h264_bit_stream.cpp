@@ -1,6 +1,6 @@
 // Exp-Golomb codes, the RBSP end test, emulation-prevention removal and the NAL header
 // extensions.
-#include "qv_h264_decoder/qv_h264_bit_stream.h"
+#include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
 
 namespace QuovantSoftware {
 

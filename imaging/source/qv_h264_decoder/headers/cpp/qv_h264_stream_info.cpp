@@ -1,10 +1,10 @@
 // Stream description and display aspect ratio.
-#include "qv_h264_decoder/qv_h264_stream_info.h"
+#include "qv_h264_decoder/headers/qv_h264_stream_info.h"
 
 #include <cstring>
 #include <numeric>
 
-#include "qv_h264_decoder/qv_h264_param_sets.h"
+#include "qv_h264_decoder/headers/qv_h264_param_sets.h"
 
 namespace QuovantSoftware {
 

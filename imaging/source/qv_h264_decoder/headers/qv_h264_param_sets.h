@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "qv_h264_decoder/qv_h264_bit_stream.h"
+#include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
 
 namespace QuovantSoftware {
 

@@ -1,10 +1,10 @@
 // Slice-header decoding: ranges checked here so that nothing downstream indexes a table with a
 // value the standard does not allow.
-#include "qv_h264_decoder/qv_h264_slice_header.h"
+#include "qv_h264_decoder/headers/qv_h264_slice_header.h"
 
 #include <cstring>
 
-#include "qv_h264_decoder/qv_h264_param_sets.h"
+#include "qv_h264_decoder/headers/qv_h264_param_sets.h"
 
 namespace QuovantSoftware {
 

@@ -1,6 +1,6 @@
 // Sequence and picture parameter-set decoding, scaling lists with their fall-back rules, and the
 // crop window.
-#include "qv_h264_decoder/qv_h264_param_sets.h"
+#include "qv_h264_decoder/headers/qv_h264_param_sets.h"
 
 #include <algorithm>
 #include <cstring>

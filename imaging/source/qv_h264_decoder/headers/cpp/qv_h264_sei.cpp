@@ -1,5 +1,5 @@
 // SEI message walk and pic_timing.
-#include "qv_h264_decoder/qv_h264_sei.h"
+#include "qv_h264_decoder/headers/qv_h264_sei.h"
 
 #include <cstring>
 

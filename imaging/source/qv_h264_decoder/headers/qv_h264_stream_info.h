@@ -3,7 +3,7 @@
 #pragma once
 
 #include "qv_basic/qv_stream_types.h"
-#include "qv_h264_decoder/qv_h264_decoder_types.h"
+#include "qv_h264_decoder/headers/qv_h264_decoder_types.h"
 
 namespace QuovantSoftware {
 

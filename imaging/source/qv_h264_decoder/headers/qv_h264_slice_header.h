@@ -2,7 +2,7 @@
 // picture up, and the full header.
 #pragma once
 
-#include "qv_h264_decoder/qv_h264_bit_stream.h"
+#include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
 
 namespace QuovantSoftware {
 
