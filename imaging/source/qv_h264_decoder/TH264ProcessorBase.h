@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "qv_h264_decoder/IH264Processor.h"
-#include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
+#include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 #include "qv_h264_decoder/qv_h264_decompressor.h"
 
 namespace QuovantSoftware {

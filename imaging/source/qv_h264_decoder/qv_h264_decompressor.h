@@ -7,7 +7,7 @@
 
 #include "qv_h264_decoder/CH264Picture.h"
 #include "qv_h264_decoder/CH264Slice.h"
-#include "qv_h264_decoder/qv_h264_decode_coeffs_cavlc.h"
+#include "qv_h264_decoder/entropy/qv_h264_decode_coeffs_cavlc.h"
 
 namespace QuovantSoftware {
 

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "qv_h264_decoder/CH264Frame.h"
-#include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
+#include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 #include "qv_h264_decoder/headers/qv_h264_slice_header.h"
 
 using namespace QuovantSoftware;

@@ -1,7 +1,7 @@
 // Test-side CABAC encoder (ITU-T H.264 clause 9.3.4).
 #include "cabac_encoder.h"
 
-#include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
+#include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 
 namespace h264test {
 

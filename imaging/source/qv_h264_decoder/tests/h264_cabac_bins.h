@@ -14,7 +14,7 @@
 
 #include "cabac_encoder.h"
 #include "h264_bit_writer.h"
-#include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
+#include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 
 namespace h264test {
 

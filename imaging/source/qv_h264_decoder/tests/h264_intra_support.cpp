@@ -9,7 +9,7 @@
 
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
-#include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
+#include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 #include "qv_h264_decoder/headers/qv_h264_param_sets.h"
 
 using namespace QuovantSoftware;

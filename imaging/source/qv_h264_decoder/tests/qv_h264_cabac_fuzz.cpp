@@ -10,8 +10,8 @@
 
 #include "qv_h264_decoder/CH264Constructor.h"
 #include "qv_h264_decoder/TH264ParserCABAC.h"
-#include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
-#include "qv_h264_decoder/qv_h264_decode_cabac.h"
+#include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
+#include "qv_h264_decoder/entropy/qv_h264_decode_cabac.h"
 #include "qv_h264_decoder/qv_h264_decompressor.h"
 
 using namespace QuovantSoftware;

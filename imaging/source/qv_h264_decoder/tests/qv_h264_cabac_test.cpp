@@ -11,8 +11,8 @@
 #include "h264_bit_writer.h"
 #include "h264_test_seed.h"
 #include "libavcodec_tables.h"
-#include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
-#include "qv_h264_decoder/qv_h264_decode_cabac.h"
+#include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
+#include "qv_h264_decoder/entropy/qv_h264_decode_cabac.h"
 #include "qv_h264_decoder/qv_h264_decompressor.h"
 
 using namespace QuovantSoftware;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "qv_h264_decoder/qv_h264_decode_coeffs_cavlc.h"
+#include "qv_h264_decoder/entropy/qv_h264_decode_coeffs_cavlc.h"
 
 using namespace QuovantSoftware;
 

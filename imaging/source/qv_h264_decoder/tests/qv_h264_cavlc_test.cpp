@@ -11,7 +11,7 @@
 #include "h264_bit_writer.h"
 #include "h264_cavlc_encoder.h"
 #include "h264_test_seed.h"
-#include "qv_h264_decoder/qv_h264_decode_coeffs_cavlc.h"
+#include "qv_h264_decoder/entropy/qv_h264_decode_coeffs_cavlc.h"
 #include "qv_h264_decoder/headers/qv_h264_param_sets.h"
 
 using namespace QuovantSoftware;

@@ -20,7 +20,7 @@
 #include "qv_h264_decoder/CH264DecompressorMBAFF.h"
 #include "qv_h264_decoder/TH264ParserCABAC.h"
 #include "qv_h264_decoder/TH264ParserCAVLC.h"
-#include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
+#include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 
 using namespace QuovantSoftware;
 

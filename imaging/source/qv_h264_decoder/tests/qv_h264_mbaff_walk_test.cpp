@@ -12,7 +12,7 @@
 
 #include "h264_test_seed.h"
 #include "qv_h264_decoder/CH264DecompressorMBAFF.h"
-#include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
+#include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 
 using namespace QuovantSoftware;
 

@@ -1,7 +1,7 @@
 // CABAC residual blocks (clauses 7.3.5.3.3 and 9.3.2.3, 9.3.3.1.3).
-#include "qv_h264_decoder/qv_h264_decode_cabac.h"
+#include "qv_h264_decoder/entropy/qv_h264_decode_cabac.h"
 
-#include "qv_h264_decoder/qv_h264_decode_coeffs_cavlc.h"
+#include "qv_h264_decoder/entropy/qv_h264_decode_coeffs_cavlc.h"
 #include "qv_h264_decoder/headers/qv_h264_param_sets.h"
 
 namespace QuovantSoftware {

@@ -1,5 +1,5 @@
 // CABAC context initialisation at the start of a slice (clause 9.3.1.1).
-#include "qv_h264_decoder/qv_h264_bit_stream_cabac.h"
+#include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 
 namespace QuovantSoftware {
 

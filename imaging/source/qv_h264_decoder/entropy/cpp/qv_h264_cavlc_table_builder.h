@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "qv_h264_decoder/qv_h264_decode_coeffs_cavlc.h"
+#include "qv_h264_decoder/entropy/qv_h264_decode_coeffs_cavlc.h"
 
 namespace QuovantSoftware::cavlc_tables {
 

@@ -1,7 +1,7 @@
 // The CAVLC block decoders (ITU-T H.264 clause 9.2): coeff_token, trailing-one
 // signs, levels with the adaptive suffix length, total_zeros and run_before,
 // then placement through a scan.
-#include "qv_h264_decoder/qv_h264_decode_coeffs_cavlc.h"
+#include "qv_h264_decoder/entropy/qv_h264_decode_coeffs_cavlc.h"
 
 namespace QuovantSoftware {
 
