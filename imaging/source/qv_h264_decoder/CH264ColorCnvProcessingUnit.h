@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "qv_basic/qv_basic_types.h"
-#include "qv_h264_decoder/CH264Picture.h"
+#include "qv_h264_decoder/pictures/CH264Picture.h"
 #include "qv_h264_decoder/CH264ProcessingUnit.h"
 #include "qv_services/qv_color_conversion.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_decoder/pictures/IH264Processor.h"
 #include "qv_h264_functions/qv_h264_functions.h"
 
 namespace QuovantSoftware {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "qv_h264_decoder/CH264ProcessingUnit.h"
-#include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_decoder/pictures/IH264Processor.h"
 
 class CH264Slice;
 

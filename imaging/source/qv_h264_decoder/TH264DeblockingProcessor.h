@@ -11,9 +11,9 @@
 #include <cstring>
 #include <type_traits>
 
-#include "qv_h264_decoder/CH264Picture.h"
-#include "qv_h264_decoder/CH264Slice.h"
-#include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_decoder/pictures/CH264Picture.h"
+#include "qv_h264_decoder/pictures/CH264Slice.h"
+#include "qv_h264_decoder/pictures/IH264Processor.h"
 #include "qv_h264_functions/qv_h264_deblocking.h"
 
 namespace QuovantSoftware {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_decoder/pictures/IH264Processor.h"
 #include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
 #include "qv_h264_decoder/qv_h264_decompressor.h"
 #include "qv_h264_functions/qv_h264_functions.h"

@@ -7,10 +7,10 @@
 #include <cassert>
 #include <mutex>
 
-#include "qv_h264_decoder/CH264Frame.h"
-#include "qv_h264_decoder/CH264Picture.h"
-#include "qv_h264_decoder/CH264Slice.h"
-#include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_decoder/pictures/CH264Frame.h"
+#include "qv_h264_decoder/pictures/CH264Picture.h"
+#include "qv_h264_decoder/pictures/CH264Slice.h"
+#include "qv_h264_decoder/pictures/IH264Processor.h"
 #include "qv_h264_decoder/qv_h264_decompressor.h"
 #include "qv_h264_functions/qv_h264_functions.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_decoder/pictures/IH264Processor.h"
 #include "qv_h264_decoder/qv_h264_b_macroblock_params.h"
 #include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 #include "qv_h264_decoder/entropy/qv_h264_decode_cabac.h"

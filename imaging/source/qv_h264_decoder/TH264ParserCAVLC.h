@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_decoder/pictures/IH264Processor.h"
 #include "qv_h264_decoder/qv_h264_b_macroblock_params.h"
 #include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
 #include "qv_h264_decoder/qv_h264_decompressor.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_decoder/pictures/IH264Processor.h"
 #include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 #include "qv_h264_decoder/qv_h264_decompressor.h"
 

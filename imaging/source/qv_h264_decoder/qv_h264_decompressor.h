@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "qv_h264_decoder/CH264Picture.h"
-#include "qv_h264_decoder/CH264Slice.h"
+#include "qv_h264_decoder/pictures/CH264Picture.h"
+#include "qv_h264_decoder/pictures/CH264Slice.h"
 #include "qv_h264_decoder/entropy/qv_h264_decode_coeffs_cavlc.h"
 
 namespace QuovantSoftware {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "qv_h264_decoder/CH264Frame.h"
+#include "qv_h264_decoder/pictures/CH264Frame.h"
 #include "qv_h264_decoder/qv_h264_mv_prediction.h"
 
 namespace QuovantSoftware {

@@ -3,7 +3,7 @@
 #include "qv_h264_decoder/CH264DebProcessingUnit.h"
 #include "qv_h264_decoder/CH264DecRecProcessingUnit.h"
 #include "qv_h264_decoder/CH264FusionCore.h"
-#include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_decoder/pictures/IH264Processor.h"
 
 eQvStatus CH264FusionCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) {
     if (t == MAIN_THREAD) {

@@ -1,7 +1,7 @@
 // The break unit.
 #include "qv_h264_decoder/CH264ProcessingUnit.h"
 
-#include "qv_h264_decoder/CH264Frame.h"
+#include "qv_h264_decoder/pictures/CH264Frame.h"
 
 bool CH264BreakProcessingUnit::LoadJob(const H264FrameList& dpb) {
     if (m_condition == BREAK_AT_FREE_FRAME) {

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "qv_h264_decoder/CH264Frame.h"
+#include "qv_h264_decoder/pictures/CH264Frame.h"
 #include "qv_h264_decoder/qv_h264_decompressor.h"
 
 namespace QuovantSoftware {

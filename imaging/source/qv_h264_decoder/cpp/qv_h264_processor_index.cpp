@@ -1,8 +1,8 @@
 // Which processor decodes and which deblocks a picture, and the creation of the decoding
 // processor an index names.
-#include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_decoder/pictures/IH264Processor.h"
 
-#include "qv_h264_decoder/CH264Picture.h"
+#include "qv_h264_decoder/pictures/CH264Picture.h"
 #include "qv_h264_decoder/qv_h264_processor_chain.h"
 
 namespace QuovantSoftware {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "qv_h264_decoder/CH264DecompressorMBAFF.h"
-#include "qv_h264_decoder/CH264Frame.h"
+#include "qv_h264_decoder/pictures/CH264Frame.h"
 #include "qv_h264_decoder/qv_h264_decompressor.h"
 
 namespace h264test::direct {

@@ -14,9 +14,9 @@
 #include "../../qv_h264_functions/tests/qv_h264_deblocking_model.h"
 #include "h264_deblocking_records.h"
 #include "h264_test_seed.h"
-#include "qv_h264_decoder/CH264Picture.h"
-#include "qv_h264_decoder/CH264Slice.h"
-#include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_decoder/pictures/CH264Picture.h"
+#include "qv_h264_decoder/pictures/CH264Slice.h"
+#include "qv_h264_decoder/pictures/IH264Processor.h"
 
 using namespace QuovantSoftware;
 using namespace h264test;

@@ -6,8 +6,8 @@
 
 #include "h264_header_writer.h"
 #include "h264_trace_headers.h"
-#include "qv_h264_decoder/CH264Frame.h"
-#include "qv_h264_decoder/CH264Slice.h"
+#include "qv_h264_decoder/pictures/CH264Frame.h"
+#include "qv_h264_decoder/pictures/CH264Slice.h"
 #include "qv_h264_decoder/headers/qv_h264_param_sets.h"
 #include "qv_test_system/codec_fixture.h"
 

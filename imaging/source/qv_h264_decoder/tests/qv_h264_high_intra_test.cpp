@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "h264_intra_support.h"
-#include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_decoder/pictures/IH264Processor.h"
 #include "qv_h264_decoder/headers/qv_h264_param_sets.h"
 #include "qv_test_system/codec_fixture.h"
 

@@ -19,8 +19,8 @@
 
 #include "h264_test_seed.h"
 #include "qv_h264_decoder/CH264DecompressorMBAFF.h"
-#include "qv_h264_decoder/CH264Frame.h"
-#include "qv_h264_decoder/CH264Slice.h"
+#include "qv_h264_decoder/pictures/CH264Frame.h"
+#include "qv_h264_decoder/pictures/CH264Slice.h"
 #include "qv_h264_decoder/TH264DecompressorTemplate.h"
 #include "qv_h264_decoder/TH264MotionCompensation.h"
 #include "qv_h264_decoder/TH264ProcessorMBAFF.h"

@@ -11,7 +11,7 @@
 
 #include "qv_h264_decoder/CH264DebProcessingUnit.h"
 #include "qv_h264_decoder/CH264DecRecProcessingUnit.h"
-#include "qv_h264_decoder/CH264Frame.h"
+#include "qv_h264_decoder/pictures/CH264Frame.h"
 #include "qv_h264_decoder/CH264FusionCore.h"
 #include "qv_h264_decoder/TH264DeblockingProcessor.h"
 #include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"

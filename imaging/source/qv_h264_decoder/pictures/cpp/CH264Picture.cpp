@@ -1,11 +1,11 @@
 // Pictures: parameter copies, header summary, dequantisation scales, readiness.
-#include "qv_h264_decoder/CH264Picture.h"
+#include "qv_h264_decoder/pictures/CH264Picture.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "qv_h264_decoder/CH264Slice.h"
-#include "qv_h264_decoder/IH264Processor.h"
+#include "qv_h264_decoder/pictures/CH264Slice.h"
+#include "qv_h264_decoder/pictures/IH264Processor.h"
 
 // ITU-T H.264 equation 8-315: v(m, 0..2) laid out per position parity.
 const uint8_t normAdjust4x4[6][4] = {

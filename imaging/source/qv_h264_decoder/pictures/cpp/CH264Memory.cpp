@@ -1,5 +1,5 @@
 // Pooled slice-data buffers.
-#include "qv_h264_decoder/CH264Memory.h"
+#include "qv_h264_decoder/pictures/CH264Memory.h"
 
 #include <cstdlib>
 #include <new>

@@ -2,8 +2,8 @@
 // field views, and the slice data it holds.
 #pragma once
 
-#include "qv_h264_decoder/CH264Memory.h"
-#include "qv_h264_decoder/CH264Picture.h"
+#include "qv_h264_decoder/pictures/CH264Memory.h"
+#include "qv_h264_decoder/pictures/CH264Picture.h"
 
 class CH264Frame : public CH264Picture {
 public:

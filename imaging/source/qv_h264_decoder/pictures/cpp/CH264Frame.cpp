@@ -1,10 +1,10 @@
 // Frames: buffer layout, field views, readiness, ordinals.
-#include "qv_h264_decoder/CH264Frame.h"
+#include "qv_h264_decoder/pictures/CH264Frame.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "qv_h264_decoder/CH264Slice.h"
+#include "qv_h264_decoder/pictures/CH264Slice.h"
 
 void ResetMacroBlockRecord(H264_MB_INFO& mb) {
     std::memset(&mb, 0, sizeof(mb));

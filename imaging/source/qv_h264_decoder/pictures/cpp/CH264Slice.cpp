@@ -1,12 +1,12 @@
 // Slice set-up: header, entropy-decoder start, contexts, MBAFF field headers, plane binding and
 // reference counters.
-#include "qv_h264_decoder/CH264Slice.h"
+#include "qv_h264_decoder/pictures/CH264Slice.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
-#include "qv_h264_decoder/CH264Frame.h"
+#include "qv_h264_decoder/pictures/CH264Frame.h"
 #include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 #include "qv_h264_decoder/headers/qv_h264_slice_header.h"
 
