@@ -8,7 +8,7 @@
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_h264_decoder/CH264DebProcessingUnit.h"
 #include "qv_h264_decoder/pictures/CH264Frame.h"
-#include "qv_h264_decoder/qv_h264_decompressor.h"
+#include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 
 using namespace QuovantSoftware;
 

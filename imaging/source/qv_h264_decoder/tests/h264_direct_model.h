@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "qv_h264_decoder/CH264DecompressorMBAFF.h"
+#include "qv_h264_decoder/macroblock/CH264DecompressorMBAFF.h"
 #include "qv_h264_decoder/pictures/CH264Frame.h"
-#include "qv_h264_decoder/qv_h264_decompressor.h"
+#include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 
 namespace h264test::direct {
 

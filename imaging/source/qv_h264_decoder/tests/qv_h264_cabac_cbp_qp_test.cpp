@@ -16,7 +16,7 @@
 #include "h264_bit_writer.h"
 #include "h264_test_seed.h"
 #include "qv_h264_decoder/entropy/qv_h264_decode_cabac_cbp_qp.h"
-#include "qv_h264_decoder/qv_h264_decompressor.h"
+#include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 
 using namespace QuovantSoftware;
 using h264test::BitWriter;

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <memory>
 
-#include "qv_h264_decoder/CH264Constructor.h"
-#include "qv_h264_decoder/TH264ParserCABAC.h"
+#include "qv_h264_decoder/macroblock/CH264Constructor.h"
+#include "qv_h264_decoder/macroblock/TH264ParserCABAC.h"
 #include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 #include "qv_h264_decoder/entropy/qv_h264_decode_cabac.h"
-#include "qv_h264_decoder/qv_h264_decompressor.h"
+#include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 
 using namespace QuovantSoftware;
 

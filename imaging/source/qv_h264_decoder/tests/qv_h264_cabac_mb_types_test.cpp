@@ -12,8 +12,8 @@
 
 #include "h264_cabac_bins.h"
 #include "h264_test_seed.h"
-#include "qv_h264_decoder/CH264Constructor.h"
-#include "qv_h264_decoder/TH264ParserCABAC.h"
+#include "qv_h264_decoder/macroblock/CH264Constructor.h"
+#include "qv_h264_decoder/macroblock/TH264ParserCABAC.h"
 
 using namespace QuovantSoftware;
 using h264test::CabacBins;

@@ -13,7 +13,7 @@
 #include "libavcodec_tables.h"
 #include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 #include "qv_h264_decoder/entropy/qv_h264_decode_cabac.h"
-#include "qv_h264_decoder/qv_h264_decompressor.h"
+#include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 
 using namespace QuovantSoftware;
 using h264test::BitWriter;

@@ -14,7 +14,7 @@
 
 #include "h264_mbaff_deblocking_model.h"
 #include "h264_test_seed.h"
-#include "qv_h264_decoder/TH264DeblockingProcessor.h"
+#include "qv_h264_decoder/macroblock/TH264DeblockingProcessor.h"
 
 using namespace QuovantSoftware;
 using namespace h264test;

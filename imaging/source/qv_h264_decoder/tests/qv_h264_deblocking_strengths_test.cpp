@@ -3,7 +3,7 @@
 // (intra, coefficients per transform block, reference pictures and vectors per partition) and
 // written into H264_MB_INFO records the way the row decoders fill them; the model finds p0 and
 // q0 of every edge sample in the partitions, never in the records.
-#include "qv_h264_decoder/TH264DeblockingProcessor.h"
+#include "qv_h264_decoder/macroblock/TH264DeblockingProcessor.h"
 #include "h264_deblocking_records.h"
 #include "h264_test_seed.h"
 

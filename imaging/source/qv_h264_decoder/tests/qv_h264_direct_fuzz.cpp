@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "h264_direct_model.h"
-#include "qv_h264_decoder/CH264DecompressorMBAFF.h"
+#include "qv_h264_decoder/macroblock/CH264DecompressorMBAFF.h"
 
 using namespace QuovantSoftware;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "h264_direct_model.h"
-#include "qv_h264_decoder/CH264DecompressorMBAFF.h"
+#include "qv_h264_decoder/macroblock/CH264DecompressorMBAFF.h"
 
 using namespace QuovantSoftware;
 using h264test::direct::FirstMismatch;

@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "h264_test_seed.h"
-#include "qv_h264_decoder/CH264DecompressorMBAFF.h"
+#include "qv_h264_decoder/macroblock/CH264DecompressorMBAFF.h"
 #include "qv_h264_decoder/pictures/CH264Frame.h"
 #include "qv_h264_decoder/pictures/CH264Slice.h"
-#include "qv_h264_decoder/TH264DecompressorTemplate.h"
-#include "qv_h264_decoder/TH264MotionCompensation.h"
-#include "qv_h264_decoder/TH264ProcessorMBAFF.h"
+#include "qv_h264_decoder/macroblock/TH264DecompressorTemplate.h"
+#include "qv_h264_decoder/macroblock/TH264MotionCompensation.h"
+#include "qv_h264_decoder/macroblock/TH264ProcessorMBAFF.h"
 #include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
 
 using namespace QuovantSoftware;

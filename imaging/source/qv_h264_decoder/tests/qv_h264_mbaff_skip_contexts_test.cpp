@@ -17,9 +17,9 @@
 #include "h264_bit_writer.h"
 #include "h264_test_seed.h"
 
-#include "qv_h264_decoder/CH264DecompressorMBAFF.h"
-#include "qv_h264_decoder/TH264ParserCABAC.h"
-#include "qv_h264_decoder/TH264ParserCAVLC.h"
+#include "qv_h264_decoder/macroblock/CH264DecompressorMBAFF.h"
+#include "qv_h264_decoder/macroblock/TH264ParserCABAC.h"
+#include "qv_h264_decoder/macroblock/TH264ParserCAVLC.h"
 #include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 
 using namespace QuovantSoftware;

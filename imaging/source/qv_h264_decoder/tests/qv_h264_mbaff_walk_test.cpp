@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "h264_test_seed.h"
-#include "qv_h264_decoder/CH264DecompressorMBAFF.h"
+#include "qv_h264_decoder/macroblock/CH264DecompressorMBAFF.h"
 #include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 
 using namespace QuovantSoftware;

@@ -13,9 +13,9 @@
 #include "qv_h264_decoder/CH264DecRecProcessingUnit.h"
 #include "qv_h264_decoder/pictures/CH264Frame.h"
 #include "qv_h264_decoder/CH264FusionCore.h"
-#include "qv_h264_decoder/TH264DeblockingProcessor.h"
+#include "qv_h264_decoder/macroblock/TH264DeblockingProcessor.h"
 #include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
-#include "qv_h264_decoder/qv_h264_processor_chain.h"
+#include "qv_h264_decoder/macroblock/qv_h264_processor_chain.h"
 
 using namespace QuovantSoftware;
 

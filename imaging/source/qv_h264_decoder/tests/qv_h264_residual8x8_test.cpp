@@ -14,11 +14,11 @@
 #include "h264_cavlc_encoder.h"
 #include "h264_test_seed.h"
 #include "libavcodec_tables.h"
-#include "qv_h264_decoder/CH264ConstructorHigh.h"
-#include "qv_h264_decoder/TH264DecompressorTemplate.h"
-#include "qv_h264_decoder/TH264MotionCompensation.h"
-#include "qv_h264_decoder/TH264ParserCABAC.h"
-#include "qv_h264_decoder/TH264ParserCAVLC.h"
+#include "qv_h264_decoder/macroblock/CH264ConstructorHigh.h"
+#include "qv_h264_decoder/macroblock/TH264DecompressorTemplate.h"
+#include "qv_h264_decoder/macroblock/TH264MotionCompensation.h"
+#include "qv_h264_decoder/macroblock/TH264ParserCABAC.h"
+#include "qv_h264_decoder/macroblock/TH264ParserCAVLC.h"
 
 using namespace QuovantSoftware;
 using h264test::BitWriter;

@@ -15,7 +15,7 @@
 #include "h264_intra_support.h"
 #include "h264_trace_headers.h"
 #include "h264_vector_export.h"
-#include "qv_h264_decoder/qv_h264_decompressor.h"
+#include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 #include "qv_h264_decoder/headers/qv_h264_param_sets.h"
 #include "qv_h264_decoder/headers/qv_h264_sei.h"
 #include "qv_h264_decoder/headers/qv_h264_slice_header.h"

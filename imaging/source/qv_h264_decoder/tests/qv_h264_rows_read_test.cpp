@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "qv_h264_decoder/qv_h264_decompressor.h"
+#include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 #include "qv_h264_functions/qv_h264_functions.h"
 
 namespace {

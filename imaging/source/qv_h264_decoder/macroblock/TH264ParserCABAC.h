@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "qv_h264_decoder/pictures/IH264Processor.h"
-#include "qv_h264_decoder/qv_h264_b_macroblock_params.h"
+#include "qv_h264_decoder/macroblock/qv_h264_b_macroblock_params.h"
 #include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 #include "qv_h264_decoder/entropy/qv_h264_decode_cabac.h"
 #include "qv_h264_decoder/entropy/qv_h264_decode_cabac_cbp_qp.h"
-#include "qv_h264_decoder/qv_h264_decompressor.h"
+#include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 #include "qv_h264_functions/qv_h264_functions.h"
 
 namespace QuovantSoftware {

@@ -1,11 +1,11 @@
 // The MBAFF pair walk: neighbour tables of the top and bottom macroblock of a pair, pair
 // structure inference and the predictors over neighbours scaled between frame and field units.
-#include "qv_h264_decoder/CH264DecompressorMBAFF.h"
+#include "qv_h264_decoder/macroblock/CH264DecompressorMBAFF.h"
 
 #include <algorithm>
 
 #include "qv_h264_decoder/pictures/CH264Frame.h"
-#include "qv_h264_decoder/qv_h264_mv_prediction.h"
+#include "qv_h264_decoder/macroblock/qv_h264_mv_prediction.h"
 
 namespace QuovantSoftware {
 

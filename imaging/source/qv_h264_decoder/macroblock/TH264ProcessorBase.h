@@ -7,7 +7,7 @@
 
 #include "qv_h264_decoder/pictures/IH264Processor.h"
 #include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
-#include "qv_h264_decoder/qv_h264_decompressor.h"
+#include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 
 namespace QuovantSoftware {
 

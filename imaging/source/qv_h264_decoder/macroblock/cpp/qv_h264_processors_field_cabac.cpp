@@ -2,7 +2,7 @@
 // structure and coder keeps each unit's build small.
 #include <new>
 
-#include "qv_h264_decoder/qv_h264_processor_chain.h"
+#include "qv_h264_decoder/macroblock/qv_h264_processor_chain.h"
 
 namespace QuovantSoftware {
 

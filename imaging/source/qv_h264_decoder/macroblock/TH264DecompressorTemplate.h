@@ -6,7 +6,7 @@
 
 #include "qv_h264_decoder/pictures/IH264Processor.h"
 #include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
-#include "qv_h264_decoder/qv_h264_decompressor.h"
+#include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 #include "qv_h264_functions/qv_h264_functions.h"
 #include "qv_vm/automatic_memory.h"
 

@@ -3,7 +3,7 @@
 #include "qv_h264_decoder/pictures/IH264Processor.h"
 
 #include "qv_h264_decoder/pictures/CH264Picture.h"
-#include "qv_h264_decoder/qv_h264_processor_chain.h"
+#include "qv_h264_decoder/macroblock/qv_h264_processor_chain.h"
 
 namespace QuovantSoftware {
 

@@ -5,7 +5,7 @@
 // colocated pairs of either kind.
 #pragma once
 
-#include "qv_h264_decoder/CH264DecompressorField.h"
+#include "qv_h264_decoder/macroblock/CH264DecompressorField.h"
 
 namespace QuovantSoftware {
 

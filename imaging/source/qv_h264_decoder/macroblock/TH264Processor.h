@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "qv_h264_decoder/TH264ProcessorBase.h"
+#include "qv_h264_decoder/macroblock/TH264ProcessorBase.h"
 
 namespace QuovantSoftware {
 

@@ -11,7 +11,7 @@
 #include "qv_h264_decoder/pictures/CH264Picture.h"
 #include "qv_h264_decoder/pictures/CH264Slice.h"
 #include "qv_h264_decoder/pictures/IH264Processor.h"
-#include "qv_h264_decoder/qv_h264_decompressor.h"
+#include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 #include "qv_h264_functions/qv_h264_functions.h"
 
 namespace QuovantSoftware {

@@ -1,11 +1,11 @@
 // The field walk's own operations: the colocated macroblock of field pictures (ITU-T H.264
 // clause 8.4.1.2.1, Table 8-6) and temporal direct between frame and field colocated data
 // (8.4.1.2.3).
-#include "qv_h264_decoder/CH264DecompressorField.h"
+#include "qv_h264_decoder/macroblock/CH264DecompressorField.h"
 
 #include <algorithm>
 
-#include "qv_h264_decoder/CH264DecompressorMBAFF.h"
+#include "qv_h264_decoder/macroblock/CH264DecompressorMBAFF.h"
 
 namespace QuovantSoftware {
 

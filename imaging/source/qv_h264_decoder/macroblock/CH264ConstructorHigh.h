@@ -2,7 +2,7 @@
 // 8x8 intra transform, deeper samples and, in the Yes instances, the scaling matrices.
 #pragma once
 
-#include "qv_h264_decoder/CH264Constructor.h"
+#include "qv_h264_decoder/macroblock/CH264Constructor.h"
 
 namespace QuovantSoftware {
 

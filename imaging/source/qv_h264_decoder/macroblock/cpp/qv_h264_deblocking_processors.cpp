@@ -2,7 +2,7 @@
 #include <new>
 #include <type_traits>
 
-#include "qv_h264_decoder/TH264DeblockingProcessor.h"
+#include "qv_h264_decoder/macroblock/TH264DeblockingProcessor.h"
 
 namespace QuovantSoftware {
 

@@ -1,5 +1,5 @@
 // The frame macroblock walk.
-#include "qv_h264_decoder/qv_h264_decompressor.h"
+#include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 
 #include <algorithm>
 #include <cstring>

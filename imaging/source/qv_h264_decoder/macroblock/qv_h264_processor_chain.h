@@ -5,14 +5,14 @@
 
 #include <type_traits>
 
-#include "qv_h264_decoder/CH264ConstructorHigh.h"
-#include "qv_h264_decoder/CH264DecompressorMBAFF.h"
-#include "qv_h264_decoder/TH264DecompressorTemplate.h"
-#include "qv_h264_decoder/TH264MotionCompensation.h"
-#include "qv_h264_decoder/TH264ParserCABAC.h"
-#include "qv_h264_decoder/TH264ParserCAVLC.h"
-#include "qv_h264_decoder/TH264Processor.h"
-#include "qv_h264_decoder/TH264ProcessorMBAFF.h"
+#include "qv_h264_decoder/macroblock/CH264ConstructorHigh.h"
+#include "qv_h264_decoder/macroblock/CH264DecompressorMBAFF.h"
+#include "qv_h264_decoder/macroblock/TH264DecompressorTemplate.h"
+#include "qv_h264_decoder/macroblock/TH264MotionCompensation.h"
+#include "qv_h264_decoder/macroblock/TH264ParserCABAC.h"
+#include "qv_h264_decoder/macroblock/TH264ParserCAVLC.h"
+#include "qv_h264_decoder/macroblock/TH264Processor.h"
+#include "qv_h264_decoder/macroblock/TH264ProcessorMBAFF.h"
 
 namespace QuovantSoftware {
 

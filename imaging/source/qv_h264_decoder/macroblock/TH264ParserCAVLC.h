@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "qv_h264_decoder/pictures/IH264Processor.h"
-#include "qv_h264_decoder/qv_h264_b_macroblock_params.h"
+#include "qv_h264_decoder/macroblock/qv_h264_b_macroblock_params.h"
 #include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
-#include "qv_h264_decoder/qv_h264_decompressor.h"
+#include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 #include "qv_h264_functions/qv_h264_functions.h"
 #include "qv_memory/qv_memory.h"
 

@@ -2,7 +2,7 @@
 // colocated and temporal-direct rules of fields.
 #pragma once
 
-#include "qv_h264_decoder/qv_h264_decompressor.h"
+#include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 
 namespace QuovantSoftware {
 

@@ -2,8 +2,8 @@
 // 8.4.1.3) and the list-0 vectors of P macroblocks.
 #include <algorithm>
 
-#include "qv_h264_decoder/qv_h264_decompressor.h"
-#include "qv_h264_decoder/qv_h264_mv_prediction.h"
+#include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
+#include "qv_h264_decoder/macroblock/qv_h264_mv_prediction.h"
 
 namespace QuovantSoftware {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "qv_h264_decoder/pictures/CH264Frame.h"
-#include "qv_h264_decoder/qv_h264_decompressor.h"
+#include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 
 namespace QuovantSoftware {
 
