@@ -56,7 +56,7 @@ extern "C" {
 #include "qv_basic/qv_basic_image.h"
 #include "qv_basic/qv_format_ids.h"
 #include "qv_cpu_features/qv_cpu_type.h"
-#include "qv_h264_decoder/CH264Decoder.h"
+#include "qv_h264_decoder/core/CH264Decoder.h"
 #include "qv_test_system/codec_fixture.h"
 
 namespace {

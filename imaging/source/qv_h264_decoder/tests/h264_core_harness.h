@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "h264_header_writer.h"
-#include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_h264_decoder/core/CH264FusionCore.h"
 
 namespace h264test {
 

@@ -2,7 +2,7 @@
 // processors (the core fuzz target, whose harness brings its own units and accepts every
 // picture).
 #include "qv_cpu_features/qv_cpu_type.h"
-#include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_h264_decoder/core/CH264FusionCore.h"
 
 eQvStatus CH264FusionCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) {
     if (t == MAIN_THREAD)

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "h264_bit_writer.h"
-#include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_h264_decoder/core/CH264FusionCore.h"
 #include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
 
 namespace h264test {

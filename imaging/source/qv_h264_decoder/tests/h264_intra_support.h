@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "qv_h264_decoder/pictures/CH264Frame.h"
-#include "qv_h264_decoder/CH264FusionCore.h"
-#include "qv_h264_decoder/CH264ProcessingUnit.h"
+#include "qv_h264_decoder/core/CH264FusionCore.h"
+#include "qv_h264_decoder/core/CH264ProcessingUnit.h"
 #include "qv_test_system/codec_fixture.h"
 
 namespace h264test {

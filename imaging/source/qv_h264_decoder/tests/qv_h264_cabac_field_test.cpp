@@ -15,7 +15,7 @@
 #include "h264_cabac_slice_writer.h"
 #include "h264_crafted_writer.h"
 #include "h264_intra_support.h"
-#include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_h264_decoder/core/CH264FusionCore.h"
 #include "qv_test_system/codec_fixture.h"
 
 using namespace QuovantSoftware;

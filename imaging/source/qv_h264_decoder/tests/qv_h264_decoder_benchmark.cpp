@@ -34,7 +34,7 @@ extern "C" {
 
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
-#include "qv_h264_decoder/CH264Decoder.h"
+#include "qv_h264_decoder/core/CH264Decoder.h"
 #include "qv_test_system/codec_fixture.h"
 #include "h264_header_rewriter.h"
 

@@ -21,7 +21,7 @@
 #include "h264_header_mutator.h"
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
-#include "qv_h264_decoder/CH264Decoder.h"
+#include "qv_h264_decoder/core/CH264Decoder.h"
 #include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
 #include "qv_h264_decoder/headers/qv_h264_param_sets.h"
 #include "qv_test_system/fuzz_guarded_bytes.h"

@@ -7,7 +7,7 @@
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
 #include "h264_core_harness.h"
-#include "qv_h264_decoder/CH264Decoder.h"
+#include "qv_h264_decoder/core/CH264Decoder.h"
 #include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
 #include "qv_test_system/codec_fixture.h"
 

@@ -26,7 +26,7 @@
 #include "h264_trace_headers.h"
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
-#include "qv_h264_decoder/CH264Decoder.h"
+#include "qv_h264_decoder/core/CH264Decoder.h"
 #include "qv_test_system/codec_fixture.h"
 
 using namespace QuovantSoftware;

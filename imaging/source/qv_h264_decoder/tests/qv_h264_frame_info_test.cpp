@@ -16,9 +16,9 @@
 #include "h264_intra_support.h"
 
 #include "qv_basic/CMediaSample.h"
-#include "qv_h264_decoder/CH264Decoder.h"
-#include "qv_h264_decoder/CH264VideoSample2.h"
-#include "qv_h264_decoder/qv_h264_frame_info.h"
+#include "qv_h264_decoder/core/CH264Decoder.h"
+#include "qv_h264_decoder/core/CH264VideoSample2.h"
+#include "qv_h264_decoder/core/qv_h264_frame_info.h"
 #include "qv_services/qv_h264_decoder.h"
 #include "qv_test_system/codec_fixture.h"
 

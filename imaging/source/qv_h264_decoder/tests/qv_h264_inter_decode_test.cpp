@@ -13,7 +13,7 @@
 
 #include "h264_intra_support.h"
 #include "h264_trace_headers.h"
-#include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_h264_decoder/core/CH264FusionCore.h"
 #include "qv_test_system/codec_fixture.h"
 
 using namespace QuovantSoftware;

@@ -16,7 +16,7 @@
 #include "h264_intra_support.h"
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
-#include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_h264_decoder/core/CH264FusionCore.h"
 #include "qv_h264_decoder/headers/qv_h264_param_sets.h"
 #include "qv_test_system/codec_fixture.h"
 

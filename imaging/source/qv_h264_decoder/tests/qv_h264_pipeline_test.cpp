@@ -13,7 +13,7 @@
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
 #include "qv_cpu_features/qv_cpu_type.h"
-#include "qv_h264_decoder/CH264Decoder.h"
+#include "qv_h264_decoder/core/CH264Decoder.h"
 #include "qv_test_system/affinity_scope.h"
 #include "qv_test_system/codec_fixture.h"
 #include "qv_test_system/process_threads.h"

@@ -9,10 +9,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "qv_h264_decoder/CH264DebProcessingUnit.h"
-#include "qv_h264_decoder/CH264DecRecProcessingUnit.h"
+#include "qv_h264_decoder/core/CH264DebProcessingUnit.h"
+#include "qv_h264_decoder/core/CH264DecRecProcessingUnit.h"
 #include "qv_h264_decoder/pictures/CH264Frame.h"
-#include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_h264_decoder/core/CH264FusionCore.h"
 #include "qv_h264_decoder/macroblock/TH264DeblockingProcessor.h"
 #include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 #include "qv_h264_decoder/macroblock/qv_h264_processor_chain.h"

@@ -22,7 +22,7 @@
 #include "h264_header_writer.h"
 #include "qv_basic/CMediaSample.h"
 #include "qv_basic/CVideoSample.h"
-#include "qv_h264_decoder/CH264Decoder.h"
+#include "qv_h264_decoder/core/CH264Decoder.h"
 #include "qv_test_system/fuzz_guarded_bytes.h"
 
 using namespace QuovantSoftware;

@@ -1,12 +1,12 @@
 // The decoding-and-reconstruction unit and the deblocking unit.
-#include "qv_h264_decoder/CH264DecRecProcessingUnit.h"
+#include "qv_h264_decoder/core/CH264DecRecProcessingUnit.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "qv_cpu_features/qv_cpu_type.h"
-#include "qv_h264_decoder/CH264DebProcessingUnit.h"
+#include "qv_h264_decoder/core/CH264DebProcessingUnit.h"
 #include "qv_h264_decoder/pictures/CH264Frame.h"
 #include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 

@@ -1,5 +1,5 @@
 // The loader, the parameter-set tables, the pools and the decoded picture buffer.
-#include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_h264_decoder/core/CH264FusionCore.h"
 
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The H.264 video sample's interface lookup.
-#include "qv_h264_decoder/CH264VideoSample.h"
+#include "qv_h264_decoder/core/CH264VideoSample.h"
 
 namespace QuovantSoftware {
 

@@ -15,9 +15,9 @@
 #include "qv_basic/IVideoSample.h"
 #include "qv_basic/qv_stream_types.h"
 #include "qv_h264_decoder/pictures/CH264Frame.h"
-#include "qv_h264_decoder/CH264ProcessingUnit.h"
+#include "qv_h264_decoder/core/CH264ProcessingUnit.h"
 #include "qv_h264_decoder/pictures/CH264Slice.h"
-#include "qv_h264_decoder/CH264Thread.h"
+#include "qv_h264_decoder/core/CH264Thread.h"
 
 // A long-term frame index never exceeds the largest number of reference frames less one; the
 // indices of a damaged stream are held to the 32 list entries.

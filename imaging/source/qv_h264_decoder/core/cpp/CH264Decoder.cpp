@@ -1,5 +1,5 @@
 // The decoder object.
-#include "qv_h264_decoder/CH264Decoder.h"
+#include "qv_h264_decoder/core/CH264Decoder.h"
 
 #include <new>
 

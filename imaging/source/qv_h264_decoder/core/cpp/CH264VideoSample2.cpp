@@ -1,5 +1,5 @@
 // The frame-information sample's interface lookup.
-#include "qv_h264_decoder/CH264VideoSample2.h"
+#include "qv_h264_decoder/core/CH264VideoSample2.h"
 
 namespace QuovantSoftware {
 

@@ -1,5 +1,5 @@
 // The break unit.
-#include "qv_h264_decoder/CH264ProcessingUnit.h"
+#include "qv_h264_decoder/core/CH264ProcessingUnit.h"
 
 #include "qv_h264_decoder/pictures/CH264Frame.h"
 

@@ -6,7 +6,7 @@
 
 #include "qv_basic/IVideoDecoder.h"
 #include "qv_basic/TBasicObject.h"
-#include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_h264_decoder/core/CH264FusionCore.h"
 
 class CH264Decoder : public QuovantSoftware::TBasicObject<QuovantSoftware::IVideoDecoder> {
 public:

@@ -1,5 +1,5 @@
 // The frame-information export: one record per macroblock of the cropping window.
-#include "qv_h264_decoder/qv_h264_frame_info.h"
+#include "qv_h264_decoder/core/qv_h264_frame_info.h"
 
 #include <bit>
 #include <cstring>

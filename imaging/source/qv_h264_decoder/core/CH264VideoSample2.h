@@ -2,8 +2,8 @@
 // of the picture decoded into it.
 #pragma once
 
-#include "qv_h264_decoder/CH264VideoSample.h"
-#include "qv_h264_decoder/IH264VideoSample2.h"
+#include "qv_h264_decoder/core/CH264VideoSample.h"
+#include "qv_h264_decoder/core/IH264VideoSample2.h"
 
 namespace QuovantSoftware {
 

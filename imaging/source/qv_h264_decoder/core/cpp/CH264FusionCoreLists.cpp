@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_h264_decoder/core/CH264FusionCore.h"
 #include "qv_h264_decoder/headers/qv_h264_slice_header.h"
 
 using namespace QuovantSoftware;

@@ -1,8 +1,8 @@
 // The core's unit lists and the processors its pictures need.
-#include "qv_h264_decoder/CH264ColorCnvProcessingUnit.h"
-#include "qv_h264_decoder/CH264DebProcessingUnit.h"
-#include "qv_h264_decoder/CH264DecRecProcessingUnit.h"
-#include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_h264_decoder/core/CH264ColorCnvProcessingUnit.h"
+#include "qv_h264_decoder/core/CH264DebProcessingUnit.h"
+#include "qv_h264_decoder/core/CH264DecRecProcessingUnit.h"
+#include "qv_h264_decoder/core/CH264FusionCore.h"
 #include "qv_h264_decoder/pictures/IH264Processor.h"
 
 eQvStatus CH264FusionCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) {

@@ -1,14 +1,14 @@
 // The output conversion unit.
-#include "qv_h264_decoder/CH264ColorCnvProcessingUnit.h"
+#include "qv_h264_decoder/core/CH264ColorCnvProcessingUnit.h"
 
 #include "qv_basic/IVideoSample.h"
 #include "qv_basic/qv_basic_image.h"
 #include "qv_color_conversion/qv_color_conversion.h"
 #include "qv_h264_decoder/pictures/CH264Frame.h"
 #include "qv_h264_decoder/pictures/CH264Slice.h"
-#include "qv_h264_decoder/IH264VideoSample.h"
-#include "qv_h264_decoder/IH264VideoSample2.h"
-#include "qv_h264_decoder/qv_h264_frame_info.h"
+#include "qv_h264_decoder/core/IH264VideoSample.h"
+#include "qv_h264_decoder/core/IH264VideoSample2.h"
+#include "qv_h264_decoder/core/qv_h264_frame_info.h"
 #include "qv_h264_decoder/headers/qv_h264_param_sets.h"
 #include "qv_h264_decoder/headers/qv_h264_stream_info.h"
 

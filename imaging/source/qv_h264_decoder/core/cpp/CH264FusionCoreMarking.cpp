@@ -2,7 +2,7 @@
 // memory management control operations 1 to 6 (ITU-T H.264 clause 8.2.5).
 #include <algorithm>
 
-#include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_h264_decoder/core/CH264FusionCore.h"
 #include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
 
 using namespace QuovantSoftware;

@@ -1,11 +1,11 @@
 // The worker loop.
-#include "qv_h264_decoder/CH264Thread.h"
+#include "qv_h264_decoder/core/CH264Thread.h"
 
 #include <chrono>
 #include <system_error>
 
 #include "qv_basic/qv_basic_types.h"
-#include "qv_h264_decoder/CH264FusionCore.h"
+#include "qv_h264_decoder/core/CH264FusionCore.h"
 
 eQvStatus CH264Thread::Initialize() {
     Close();

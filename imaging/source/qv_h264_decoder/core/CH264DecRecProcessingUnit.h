@@ -6,7 +6,7 @@
 #include <array>
 #include <memory>
 
-#include "qv_h264_decoder/CH264ProcessingUnit.h"
+#include "qv_h264_decoder/core/CH264ProcessingUnit.h"
 #include "qv_h264_decoder/pictures/IH264Processor.h"
 
 class CH264Slice;

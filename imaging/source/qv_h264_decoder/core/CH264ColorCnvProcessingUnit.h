@@ -9,7 +9,7 @@
 
 #include "qv_basic/qv_basic_types.h"
 #include "qv_h264_decoder/pictures/CH264Picture.h"
-#include "qv_h264_decoder/CH264ProcessingUnit.h"
+#include "qv_h264_decoder/core/CH264ProcessingUnit.h"
 #include "qv_services/qv_color_conversion.h"
 
 // The converter's function: by the source's format, IMC4, S420, Y422 or S422 into the

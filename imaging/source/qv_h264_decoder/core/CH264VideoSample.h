@@ -3,7 +3,7 @@
 #pragma once
 
 #include "qv_basic/CVideoSample.h"
-#include "qv_h264_decoder/IH264VideoSample.h"
+#include "qv_h264_decoder/core/IH264VideoSample.h"
 
 namespace QuovantSoftware {
 
