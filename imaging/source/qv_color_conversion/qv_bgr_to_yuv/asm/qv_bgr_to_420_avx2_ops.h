@@ -80,7 +80,7 @@ struct bgr_to_420_avx2 {
     __m256i shuffle, lastShuffle; // vectors 0-2, vector 3 (the same for BGRX)
     __m256i bY, gY, rY, lumaOffset;
     __m256i bU, gU, rU, bV, gV, chromaOffset; // r_for_v is b_for_u
-    __m256i sixtyFour, dwordOrder, chromaOrder;
+    __m256i sixtyFour, dwordOrder;
 
     // block: an AVX2-laid coefficient block; its rows' first words.
     explicit bgr_to_420_avx2(const uint8_t* block)
@@ -103,10 +103,6 @@ struct bgr_to_420_avx2 {
         // BGRX: dword 2d + l of a row's result is dword 4l + d of what the
         // lanes give.
         dwordOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-        // BGRX I420: with the lanes' U (then V) side by side, block 4d + 2l
-        // + h sits at byte 8l + 2d + h.
-        chromaOrder = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, //
-                                       0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
     }
 
     // One row's step as one byte vector per component: dword d of lane l
@@ -179,11 +175,19 @@ struct bgr_to_420_avx2 {
                 pairs = _mm256_permutevar8x32_epi32(pairs, dwordOrder);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(u), pairs);
         } else {
-            __m256i planes = _mm256_permute4x64_epi64(uw, _MM_SHUFFLE(3, 1, 2, 0));
-            if constexpr (Bytes == 4)
-                planes = _mm256_shuffle_epi8(planes, chromaOrder);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(u), _mm256_castsi256_si128(planes));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm256_extracti128_si256(planes, 1));
+            // Lane l holds 8 U bytes, then 8 V bytes: blocks 8l + m (BGR),
+            // or, as byte pairs, blocks 4d + 2l + h at bytes 2d + h (BGRX).
+            // Interleaving the two lanes' halves in 128-bit registers puts
+            // each plane's 16 in order: a 256-bit lane-crossing permute
+            // would cost the step more than the extract does.
+            const __m128i low = _mm256_castsi256_si128(uw), high = _mm256_extracti128_si256(uw, 1);
+            if constexpr (Bytes == 4) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(u), _mm_unpacklo_epi16(low, high));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_unpackhi_epi16(low, high));
+            } else {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(u), _mm_unpacklo_epi64(low, high));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_unpackhi_epi64(low, high));
+            }
         }
     }
 
