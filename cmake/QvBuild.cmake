@@ -22,6 +22,54 @@ endif()
 if(QV_TSAN)
   add_compile_options($<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 endif()
+# qv_sanitizer_optimised_libraries()
+#
+# Called once every target exists. Under AddressSanitizer the image
+# library's own units (its libraries' sources, not those under a tests/
+# folder) are compiled at -O1: at -O0 the suite spent most of its time in
+# the rows and decoders those units hold, a vector row's every intrinsic
+# going through memory, and -O1 about halves the ASan tests' time while
+# every check and report stays. The test units stay at -O0, where they cost
+# compile time rather than run time. asm/ units also get -fno-inline, so
+# that an inline helper that is neither internal nor always_inline is still
+# emitted out of line, as at -O0, and the ISA-unit check still sees it.
+function(qv_sanitizer_optimised_libraries)
+  if(NOT QV_SANITIZE)
+    return()
+  endif()
+  set(dirs ${CMAKE_SOURCE_DIR}/imaging)
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(sub DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${sub})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+        continue()
+      endif()
+      get_target_property(sources ${target} SOURCES)
+      get_target_property(source_dir ${target} SOURCE_DIR)
+      foreach(src ${sources})
+        if(src MATCHES "^\\$<")
+          continue()
+        endif()
+        get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${source_dir})
+        # Generated units (the header checks') lie in the build tree.
+        string(FIND "${abs}" "${CMAKE_SOURCE_DIR}/" at)
+        if(NOT abs MATCHES "\\.(cpp|cc|c)$" OR abs MATCHES "/tests/" OR NOT at EQUAL 0)
+          continue()
+        endif()
+        set(options -O1)
+        if(abs MATCHES "/asm/[^/]*$")
+          list(APPEND options -fno-inline)
+        endif()
+        set_property(SOURCE ${abs} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS ${options})
+      endforeach()
+    endforeach()
+  endwhile()
+endfunction()
+
 # Their check sites leave millions of relative relocations in each large
 # binary (a third of its size): packed, the binaries shrink by that third,
 # and dpkg-shlibdeps, which reads every relocation objdump lists, takes
