@@ -271,7 +271,9 @@ public:
         m_range -= rLps;
         const cabac_t scaled = cabac_t(m_range) << CABAC_EXTRA_BITS;
         const uint32_t v = s & 1u;
-        if (m_offset < scaled) {
+        // Compared on the offset's integer part, whose shift needs the offset alone: the branch
+        // waits for codIRange only, so that a mispredicted symbol is found two steps sooner.
+        if (uint32_t(m_offset >> CABAC_EXTRA_BITS) < m_range) {
             s = h264_cabac_detail::NextStateMps(s);
             // A most probable symbol leaves codIRange at 128 or more: one bit at most, shifted
             // without a branch on whether it is needed.
