@@ -208,23 +208,27 @@ inline void LoadCABACBits(cabac_t& offset, const uint8_t*& pbCur, uint32_t& numB
 
 inline const uint8_t* CabacLimit(const H264_BIT_STREAM_CABAC& bs) { return bs.pbSrcEnd + SOURCE_SAFE_GUARD; }
 
+// The steps of CabacLocalEngine::BinOnState on the record: the compare on the offset's integer
+// part, and a most probable symbol's renormalisation without the table.
 inline uint32_t DecodeCABACBin(H264_BIT_STREAM_CABAC& bs, size_t ctxIdx) {
-    const uint8_t s = bs.context[ctxIdx];
-    const cabac_t rangeLPS = h264_cabac_detail::RangeLps(s, uint32_t(bs.codIRange));
-    bs.codIRange -= rangeLPS;
-    uint32_t bin;
-    if (bs.codIOffset < (bs.codIRange << CABAC_EXTRA_BITS)) {
-        bin = s & 1u;
-        bs.context[ctxIdx] = transIdxMPS[s];
+    const uint32_t s = bs.context[ctxIdx];
+    const uint32_t rLps = h264_cabac_detail::RangeLps(s, uint32_t(bs.codIRange));
+    const uint32_t range = uint32_t(bs.codIRange) - rLps;
+    cabac_t offset = bs.codIOffset;
+    uint32_t bin = s & 1u;
+    uint32_t k;
+    if (uint32_t(offset >> CABAC_EXTRA_BITS) < range) {
+        bs.context[ctxIdx] = uint8_t(h264_cabac_detail::NextStateMps(s));
+        k = 1u - (range >> 8);
+        bs.codIRange = range << k;
     } else {
-        bin = 1u - (s & 1u);
-        bs.codIOffset -= bs.codIRange << CABAC_EXTRA_BITS;
-        bs.codIRange = rangeLPS;
+        bin ^= 1u;
+        offset -= cabac_t(range) << CABAC_EXTRA_BITS;
         bs.context[ctxIdx] = transIdxLPS[s];
+        k = BitsToUpdateTab[rLps >> 2];
+        bs.codIRange = rLps << k;
     }
-    const uint32_t k = GetNumBitsToLoad(bs.codIRange);
-    bs.codIRange <<= k;
-    bs.codIOffset <<= k;
+    bs.codIOffset = offset << k;
     LoadCABACBits(bs.codIOffset, bs.pbCur, bs.numBits, k, CabacLimit(bs));
     return bin;
 }
