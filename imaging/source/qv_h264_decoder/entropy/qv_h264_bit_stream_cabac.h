@@ -180,8 +180,6 @@ constexpr uint8_t InitializeContext(int32_t m, int32_t n, int32_t sliceQPy) {
 void InitializeCABACContextIntra(H264_BIT_STREAM_CABAC& bitStream, int32_t sliceQPy);
 void InitializeCABACContextInter(H264_BIT_STREAM_CABAC& bitStream, int32_t sliceQPy, uint32_t cabac_init_idc);
 
-inline uint32_t GetNumBitsToLoad(cabac_t codIRange) { return BitsToUpdateTab[codIRange >> 2]; }
-
 // The refill after a renormalisation by k bits. Past the end of the padding the stream reads as
 // 1 bits and pbCur stays at that end, so a damaged slice can never make the engine leave its
 // buffer; the callers' end tests see it as past the data.
