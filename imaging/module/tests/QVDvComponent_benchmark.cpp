@@ -736,6 +736,7 @@ int main(int argc, char** argv)
     std::string only; // streams whose name holds it, e.g. under a profiler
     std::string tables = "both";
     std::vector<int> workers; // encoder counts to sweep
+    std::string profile;      // a destination: only the component at all workers, for a profiler
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (qvcvitest::CommonOption(a, runs)) {
@@ -756,6 +757,8 @@ int main(int argc, char** argv)
                 workers.push_back(int(n));
                 p = *end ? end + 1 : end;
             }
+        } else if (a == "--profile=UYVY" || a == "--profile=BGRA") {
+            profile = a.substr(10);
         } else if (a.rfind("--dump=", 0) == 0) {
             g_dump = std::fopen(a.c_str() + 7, "wb");
             if (g_dump == nullptr) {
@@ -765,7 +768,7 @@ int main(int argc, char** argv)
         } else {
             std::fprintf(stderr,
                          "usage: %s [--cpu-type=<hex>] [--runs=<n>] [--frames=<n>] [--streams=<part of a name>] "
-                         "[--tables=decode|encode|both] [--workers=<n,n,...>] [--dump=<file>]\n",
+                         "[--tables=decode|encode|both] [--workers=<n,n,...>] [--profile=UYVY|BGRA] [--dump=<file>]\n",
                          argv[0]);
             return 2;
         }
@@ -797,6 +800,14 @@ int main(int argc, char** argv)
             continue;
         if (!Make(s, frames))
             return 1;
+        if (!profile.empty()) {
+            // Nothing but the component's decode at all workers, `runs` times
+            // ten passes, so that a profile of the process is a profile of it.
+            Component ours(s, profile == "BGRA" ? Destination::Bgra : Destination::Uyvy);
+            const Timing t = Time(ours, s, runs * 10);
+            std::printf("%-20s %s: %.0f f/s, %.2f CPU ms a frame\n", s.name, profile.c_str(), t.fps, t.cpuMsPerPicture);
+            continue;
+        }
         const Checked c = Check(s);
         std::printf("%-20s %dx%d, %zu frames: luma %s; UYVY %s against libavcodec; BGRA %s against libswscale%s\n",
                     s.name, s.width, s.height, s.frames.size(), c.luma.Text().c_str(), c.uyvy.Text().c_str(),
@@ -822,6 +833,8 @@ int main(int argc, char** argv)
         }
     }
 
+    if (!profile.empty())
+        return 0;
     if (g_dump)
         std::fclose(g_dump);
     auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; };
