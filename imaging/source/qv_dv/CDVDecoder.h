@@ -1,9 +1,11 @@
 // The DV, DVCPRO and DVCPRO50 decoders: one frame per call, decoded in
 // video segments on up to 16 threads, the macroblocks written straight into
 // the caller's picture or into an internal picture in the stream's own
-// format that is then converted: in bands on every worker where each output
-// row comes from its own source row, else field by field (the second field
-// on the colour-conversion worker when more than one thread runs).
+// format that is then converted: in bands on every worker, in the same
+// hand-over as the decode, where each output row comes from its own source
+// row or (4:2:0) from the chroma rows next to it, else field by field (the
+// second field on the colour-conversion worker when more than one thread
+// runs).
 #pragma once
 
 #include "qv_basic/CVideoCodecBase.h"
@@ -51,12 +53,15 @@ protected:
     static eQvStatus ConvertField(IMAGE& destination, const IMAGE& source, IImageConverter& converter);
     static eQvStatus ConvertSameSize(IMAGE& destination, const IMAGE& source);
     bool ConvertsInBands() const;
-    eQvStatus OutputBands();
+    eQvStatus OutputBands(uint32_t t);
+    eQvStatus OutputBand(const IMAGE& source, const IMAGE& destination, int32_t y0, int32_t y1, uint32_t t);
+    eQvStatus DecodeThenOutput(uint32_t t);
     void Close();
     // OK with the frame to decode; QV_STATUS_DATA_ISNT_ENOUGH with the short
     // sample consumed; or a failure.
     eQvStatus ParseSource(IMediaSample* pSource);
-    eQvStatus DecodeShare(uint32_t t);
+    // taken counts the jobs this thread took, finished or not.
+    eQvStatus DecodeShare(uint32_t t, uint32_t& taken);
     eQvStatus SetUpInternalPicture(eColorFormat format, ptrdiff_t pitch, size_t bytes);
     int16_t* Scratch(uint32_t threadIdx) const { return m_threadCtx.Worker(threadIdx)->MCU(); }
 
@@ -75,10 +80,15 @@ protected:
     uint32_t m_numDIFSeq = 0;
     CDVImageWriter m_imageWriter;
     uint32_t m_numActiveThreads = 0;
-    // The next job of segments of the picture being decoded.
+    // The next job of segments of the picture being decoded, the jobs whose
+    // thread is done with them, and the next band of the conversion.
     std::atomic<uint32_t> m_nextJob{0};
-    // The workers convert bands of the picture rather than decode segments.
-    bool m_outputPhase = false;
+    std::atomic<uint32_t> m_jobsDone{0};
+    std::atomic<uint32_t> m_nextBand{0};
+    // The workers go on from the segments to bands of the conversion.
+    bool m_bandsAfterDecode = false;
+    // Four output rows a thread, where the edge rows of a 4:2:0 band are made.
+    automatic_memory<uint8_t> m_bandScratch;
     workers_t m_threadCtx;
     std::shared_ptr<IImageConverter> m_pImageConverter[2];
     int32_t m_lastPriority = 0;

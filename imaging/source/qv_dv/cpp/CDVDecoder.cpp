@@ -18,6 +18,10 @@ namespace {
 
 constexpr uint32_t kSegmentsPerSequence = DV_NUM_VIDEO_SEQ_IN_DIF_SEQ;
 constexpr uint32_t kSegmentsPerJob = kSegmentsPerSequence;
+// A row of the widest destination a 4:2:0 band is converted into (BGRA),
+// and a thread's share of the scratch: four rows.
+constexpr size_t kBandRowBytes = 720 * 4;
+constexpr size_t kBandScratchBytes = 4 * kBandRowBytes;
 
 const DIF_VIDEO_BLOCK (&segment_of(const DIF_SEQUENCE* frame, uint32_t s, uint32_t k))[5]
 {
@@ -52,6 +56,7 @@ eQvStatus make_converter(std::shared_ptr<IImageConverter>& slot)
 CDVDecoder::CDVDecoder(eVideoFormat compression, size_t mcuSize) : m_compression(compression), m_mcuSize(mcuSize)
 {
     m_pBuffer.SetAlignment(64);
+    m_bandScratch.SetAlignment(64);
 }
 
 CDVDecoder::~CDVDecoder()
@@ -112,6 +117,8 @@ eQvStatus CDVDecoder::Initialize(const QV_VIDEO_STREAM_INFO& source, const VIDEO
     if (threads > 1) {
         if (const eQvStatus s = make_converter(m_pImageConverter[1]); s != QV_STATUS_OK)
             return fail(s);
+        if (m_bandScratch.Allocate(threads * kBandScratchBytes) != QV_STATUS_OK)
+            return fail(QV_ERROR_ALLOCATION);
     } else {
         m_pImageConverter[1].reset();
     }
@@ -245,7 +252,7 @@ void CDVCPRO50Decoder::DecodeMCU(uint32_t s, uint32_t k, const DIF_VIDEO_BLOCK (
 // lines of the picture, and jobs of a third of one put those lines on
 // different processors (the 4:2:0 save took twice its one-thread share
 // of the time on all workers).
-eQvStatus CDVDecoder::DecodeShare(uint32_t t)
+eQvStatus CDVDecoder::DecodeShare(uint32_t t, uint32_t& taken)
 {
     const uint32_t n = kSegmentsPerSequence * m_numDIFSeq;
     for (;;) {
@@ -253,6 +260,7 @@ eQvStatus CDVDecoder::DecodeShare(uint32_t t)
         const uint32_t begin = job * kSegmentsPerJob;
         if (begin >= n)
             break;
+        ++taken;
         const uint32_t end = begin + kSegmentsPerJob < n ? begin + kSegmentsPerJob : n;
         for (uint32_t g = begin; g < end; ++g) {
             const uint32_t s = g / kSegmentsPerSequence, k = g % kSegmentsPerSequence;
@@ -262,61 +270,137 @@ eQvStatus CDVDecoder::DecodeShare(uint32_t t)
     return QV_STATUS_OK;
 }
 
+// The conversion in bands follows the decode in the same hand-over, so that
+// a picture wakes its workers once: each thread, done with the segments it
+// took, waits until every job is done (the last one to finish wakes the
+// others), then takes bands. A thread's jobs count as done when it leaves
+// them, by an exception too, so that nobody waits for a job that will never
+// end; the jobs it did not take are taken by the others.
+eQvStatus CDVDecoder::DecodeThenOutput(uint32_t t)
+{
+    const uint32_t jobs = (kSegmentsPerSequence * m_numDIFSeq + kSegmentsPerJob - 1) / kSegmentsPerJob;
+    eQvStatus status;
+    {
+        struct Done {
+            std::atomic<uint32_t>& done;
+            uint32_t jobs;
+            uint32_t taken = 0;
+            ~Done()
+            {
+                if (done.fetch_add(taken, std::memory_order_acq_rel) + taken == jobs)
+                    done.notify_all();
+            }
+        } mine{m_jobsDone, jobs};
+        status = DecodeShare(t, mine.taken);
+    }
+    if (!m_bandsAfterDecode)
+        return status;
+    for (uint32_t seen = m_jobsDone.load(std::memory_order_acquire); seen < jobs;
+         seen = m_jobsDone.load(std::memory_order_acquire))
+        m_jobsDone.wait(seen, std::memory_order_acquire);
+    return qvFirstFailure(status, OutputBands(t));
+}
+
 void* CDVDecoder::DVDecodingThreadRoutine(void* pContext)
 {
-    qvRunCodecWorker(static_cast<workers_t::context_t*>(pContext), [](workers_t::context_t& c) {
-        CDVDecoder& d = c.Owner();
-        return d.m_outputPhase ? d.OutputBands() : d.DecodeShare(c.Idx());
-    });
+    qvRunCodecWorker(static_cast<workers_t::context_t*>(pContext),
+                     [](workers_t::context_t& c) { return c.Owner().DecodeThenOutput(c.Idx()); });
     return nullptr;
 }
 
 // A conversion whose every output row is made from its own source row
 // alone (4:2:2 and 4:1:1 sources, at the coded size, fields in place) gives
 // the same bytes however the rows are split, so it goes out in bands to
-// every worker rather than a field to each of two threads. 4:2:0 is not
-// split: its chroma rows are shared between output rows.
+// every worker rather than a field to each of two threads. So does 4:2:0
+// into a one-plane destination, whose rows read the chroma rows next to
+// their own: the two rows at each inner band edge are made apart (see
+// OutputBand).
 bool CDVDecoder::ConvertsInBands() const
 {
     const eColorFormat f = m_tmpImage.format.colorFormat;
-    return (f == QV_FORMAT_UYVY || f == QV_FORMAT_Y41P) &&
-           (m_decParams.flags & QV_VIDEO_DECODE_CHANGE_FIELDS_ORDER) == 0 &&
+    const bool rowByRow = f == QV_FORMAT_UYVY || f == QV_FORMAT_Y41P;
+    const bool withEdges = f == QV_FORMAT_DV12 && qvGetImageNumberOfPlanes(&m_dstImage) == 1 &&
+                           qvGetImagePlaneWidth(&m_dstImage, 0) <= kBandRowBytes;
+    return (rowByRow || withEdges) && (m_decParams.flags & QV_VIDEO_DECODE_CHANGE_FIELDS_ORDER) == 0 &&
            m_dstImage.format.dimension.width == m_tmpImage.format.dimension.width &&
            m_dstImage.format.dimension.height == m_tmpImage.format.dimension.height;
 }
 
 // Bands of the two fields, taken by whichever worker asks next; band
-// edges on even rows.
-eQvStatus CDVDecoder::OutputBands()
+// edges on even rows. 4:2:0 bands are fewer: each inner edge costs eight
+// rows more.
+eQvStatus CDVDecoder::OutputBands(uint32_t t)
 {
-    constexpr uint32_t kBandsPerField = 12;
+    const uint32_t bandsPerField = m_tmpImage.format.colorFormat == QV_FORMAT_DV12 ? 6 : 12;
     eQvStatus status = QV_STATUS_OK;
     for (;;) {
-        const uint32_t job = m_nextJob.fetch_add(1, std::memory_order_relaxed);
-        if (job >= 2 * kBandsPerField)
+        const uint32_t job = m_nextBand.fetch_add(1, std::memory_order_relaxed);
+        if (job >= 2 * bandsPerField)
             break;
-        const eFieldPosition field = job < kBandsPerField ? QV_TOP_FIELD : QV_BOTTOM_FIELD;
-        const uint32_t band = job % kBandsPerField;
+        const eFieldPosition field = job < bandsPerField ? QV_TOP_FIELD : QV_BOTTOM_FIELD;
+        const uint32_t band = job % bandsPerField;
         IMAGE src{}, dst{};
         eQvStatus s = qvGetImageField(&src, &m_tmpImage, field);
         if (s == QV_STATUS_OK)
             s = qvGetImageField(&dst, &m_dstImage, field);
         if (s == QV_STATUS_OK) {
             const uint32_t h = src.format.dimension.height;
-            const auto y0 = static_cast<int32_t>((band * h / kBandsPerField) & ~1u);
-            const auto y1 = static_cast<int32_t>(band + 1 == kBandsPerField ? h : ((band + 1) * h / kBandsPerField) & ~1u);
-            const auto w = static_cast<int32_t>(src.format.dimension.width);
-            if (y1 > y0) {
-                s = qvSetImageRegion(&src, qvRegion{0, y0, w, y1 - y0});
-                if (s == QV_STATUS_OK)
-                    s = qvSetImageRegion(&dst, qvRegion{0, y0, w, y1 - y0});
-                if (s == QV_STATUS_OK)
-                    s = ConvertSameSize(dst, src);
-            }
+            const auto y0 = static_cast<int32_t>((band * h / bandsPerField) & ~1u);
+            const auto y1 =
+                static_cast<int32_t>(band + 1 == bandsPerField ? h : ((band + 1) * h / bandsPerField) & ~1u);
+            if (y1 > y0)
+                s = OutputBand(src, dst, y0, y1, t);
         }
         status = qvFirstFailure(status, s);
     }
     return status;
+}
+
+// Rows [y0, y1) of a field. A 4:2:0 row between two chroma rows takes
+// their mean, and the conversion takes the first and last rows it is given
+// for the field's edges: converted alone, the band's first row would miss
+// the chroma row above and its last the one below. Those two rows come from
+// four-row windows around each edge converted into the thread's scratch,
+// in which they are inner rows, and are copied over the band's.
+eQvStatus CDVDecoder::OutputBand(const IMAGE& source, const IMAGE& destination, int32_t y0, int32_t y1, uint32_t t)
+{
+    const auto w = static_cast<int32_t>(source.format.dimension.width);
+    const auto h = static_cast<int32_t>(source.format.dimension.height);
+    auto region = [](const IMAGE& im, int32_t y, int32_t rows, IMAGE& out) {
+        out = im;
+        return qvSetImageRegion(&out, qvRegion{0, y, static_cast<int32_t>(im.format.dimension.width), rows});
+    };
+    IMAGE src{}, dst{};
+    eQvStatus s = region(source, y0, y1 - y0, src);
+    if (s == QV_STATUS_OK)
+        s = region(destination, y0, y1 - y0, dst);
+    if (s == QV_STATUS_OK)
+        s = ConvertSameSize(dst, src);
+    if (s != QV_STATUS_OK || source.format.colorFormat != QV_FORMAT_DV12)
+        return s;
+    uint8_t* scratch = m_bandScratch.get() + size_t{t} * kBandScratchBytes;
+    // The window of rows [top, top + 4), of which row `row` is wanted.
+    auto edge = [&](int32_t top, int32_t row) {
+        IMAGE window{};
+        window.format = destination.format;
+        window.format.dimension = {static_cast<uint32_t>(w), 4};
+        IMAGE from{}, into{}, got{};
+        eQvStatus e = qvSetUpImageByPitch(&window, scratch, static_cast<ptrdiff_t>(kBandRowBytes));
+        if (e == QV_STATUS_OK)
+            e = region(source, top, 4, from);
+        if (e == QV_STATUS_OK)
+            e = ConvertSameSize(window, from);
+        if (e == QV_STATUS_OK)
+            e = region(window, row - top, 1, got);
+        if (e == QV_STATUS_OK)
+            e = region(destination, row, 1, into);
+        return e == QV_STATUS_OK ? qvCopyImage(&into, &got) : e;
+    };
+    if (y0 > 0)
+        s = edge(y0 - 2, y0);
+    if (s == QV_STATUS_OK && y1 < h)
+        s = edge(y1 - 2, y1 - 1);
+    return s;
 }
 
 void* CDVDecoder::DVColorConversionThreadRoutine(void* pContext)
@@ -428,22 +512,23 @@ eQvStatus CDVDecoder::Decode(IVideoSample* pDestination, IMediaSample* pSource)
     eQvStatus status;
     if (m_numActiveThreads <= 1) {
         m_numActiveThreads = 1;
-        status = qvRunCodecShare([this] { return DecodeShare(0); });
+        status = qvRunCodecShare([this] {
+            uint32_t taken = 0;
+            return DecodeShare(0, taken);
+        });
         if (status == QV_STATUS_OK && convert) {
             const eQvStatus top = OutputField(QV_TOP_FIELD, 0);
             const eQvStatus bottom = OutputField(QV_BOTTOM_FIELD, 0);
             status = qvFirstFailure(bottom, top);
         }
     } else {
-        status = m_threadCtx.Run(m_numActiveThreads, [this](workers_t::context_t&) { return DecodeShare(0); });
-        if (status == QV_STATUS_OK && convert && ConvertsInBands()) {
-            // The phase and the job count reach the workers through their
-            // start events, and are put back after the last one stopped.
-            m_nextJob.store(0, std::memory_order_relaxed);
-            m_outputPhase = true;
-            status = m_threadCtx.Run(m_numActiveThreads, [this](workers_t::context_t&) { return OutputBands(); });
-            m_outputPhase = false;
-        } else if (status == QV_STATUS_OK && convert) {
+        // The hand-over's inputs reach the workers through their start
+        // events.
+        m_bandsAfterDecode = convert && ConvertsInBands();
+        m_jobsDone.store(0, std::memory_order_relaxed);
+        m_nextBand.store(0, std::memory_order_relaxed);
+        status = m_threadCtx.Run(m_numActiveThreads, [this](workers_t::context_t&) { return DecodeThenOutput(0); });
+        if (status == QV_STATUS_OK && convert && !m_bandsAfterDecode) {
             m_threadCtx.StartColourWorker();
             const eQvStatus top = OutputField(QV_TOP_FIELD, 0);
             const eQvStatus bottom = m_threadCtx.WaitColourWorker();

@@ -282,4 +282,45 @@ TEST(DvDecoderThreads, EveryThreadCountGivesTheSamePicture)
     }
 }
 
+// The conversions that go out in bands on several threads give the bytes of
+// the whole field converted at once on one thread, into every destination
+// at the coded size: 4:2:0 (whose rows at the band edges read the chroma
+// rows of the next band), 4:1:1 and 4:2:2, at thread counts that split the
+// fields at different rows.
+TEST(DvDecoderThreads, BandsGiveTheBytesOfTheWholeField)
+{
+    const eColorFormat formats[] = {QV_FORMAT_BGR,  QV_FORMAT_BGRA, QV_FORMAT_UYVY,
+                                    QV_FORMAT_YUY2, QV_FORMAT_YVYU, QV_FORMAT_Y16};
+    for (int i : {1, 3, 5}) {
+        const Variant& v = kVariants[i];
+        const std::vector<uint8_t> frame = make_frame(v, "mandelbrot", true);
+        QV_VIDEO_STREAM_INFO info{};
+        ASSERT_EQ(qvDVGetInternalVideoFormat(&info, reinterpret_cast<const DIF_SEQUENCE*>(frame.data()), frame.size()),
+                  QV_STATUS_OK);
+        for (eColorFormat f : formats) {
+            SCOPED_TRACE(std::string(v.name) + " into format " + std::to_string(int(f)));
+            std::vector<std::vector<uint8_t>> pictures;
+            for (uint32_t threads : {1u, 3u, 7u, 13u}) {
+                std::unique_ptr<CDVDecoder> dec(static_cast<CDVDecoder*>(create(v.compression)));
+                const VIDEO_DECODER_PARAMETERS p{threads, 0, QV_VIDEO_DECODE_NO_FLAGS};
+                ASSERT_EQ(dec->Initialize(info, &p), QV_STATUS_OK);
+                CVideoSample dst;
+                dst.GetImage().format.colorFormat = f;
+                dst.GetImage().format.dimension = info.nativeFormat.dimension;
+                std::vector<uint8_t> out(
+                    size_t{info.nativeFormat.dimension.width} * info.nativeFormat.dimension.height * 4, 0xA5);
+                dst.SetBufferPointer(out.data(), out.size());
+                CMediaSample src;
+                std::vector<uint8_t> copy = frame;
+                src.SetBufferPointer(copy.data(), copy.size());
+                src.IncreaseDataSize(copy.size());
+                ASSERT_EQ(dec->Decode(&dst, &src), QV_STATUS_OK);
+                pictures.push_back(out);
+            }
+            for (size_t k = 1; k < pictures.size(); ++k)
+                EXPECT_TRUE(pictures[k] == pictures[0]) << "thread count #" << k;
+        }
+    }
+}
+
 } // namespace
