@@ -841,14 +841,17 @@ int main(int argc, char** argv)
     std::printf("\nCPU ms a frame (getrusage, the whole process) and frames/s, each the best of %d runs over %d "
                 "frames; x = libavcodec's figure over ours (above 1: ours is faster)\n",
                 runs, frames);
-    std::printf("%-20s %-4s | %8s %8s %8s %9s %7s %7s | %8s %8s %8s %8s %7s %7s\n", "stream", "dst", "ours 1w", "lav1",
-                "lav1+sws", "ours all", "x lav1", "x +sws", "ours f/s", "1w f/s", "auto f/s", "+sws f/s", "x auto",
-                "x +sws");
+    // "auto cpu": libavcodec's processor time at its automatic threading,
+    // beside ours at all workers: whether either side's grows with threads.
+    std::printf("%-20s %-4s | %8s %8s %8s %9s %8s %7s %7s | %8s %8s %8s %8s %7s %7s\n", "stream", "dst", "ours 1w",
+                "lav1", "lav1+sws", "ours all", "auto cpu", "x lav1", "x +sws", "ours f/s", "1w f/s", "auto f/s",
+                "+sws f/s", "x auto", "x +sws");
     for (const Line& l : lines) {
         std::printf(
-            "%-20s %-4s | %8.2f %8.2f %8.2f %9.2f %7.2f %7.2f | %8.0f %8.0f %8.0f %8.0f %7.2f %7.2f\n", l.stream->name,
-            NameOf(l.destination), l.ours1.cpuMsPerPicture, l.lav1.cpuMsPerPicture, l.lav1Dst.cpuMsPerPicture,
-            l.oursAll.cpuMsPerPicture, ratio(l.lav1.cpuMsPerPicture, l.ours1.cpuMsPerPicture),
+            "%-20s %-4s | %8.2f %8.2f %8.2f %9.2f %8.2f %7.2f %7.2f | %8.0f %8.0f %8.0f %8.0f %7.2f %7.2f\n",
+            l.stream->name, NameOf(l.destination), l.ours1.cpuMsPerPicture, l.lav1.cpuMsPerPicture,
+            l.lav1Dst.cpuMsPerPicture, l.oursAll.cpuMsPerPicture, l.lavAuto.cpuMsPerPicture,
+            ratio(l.lav1.cpuMsPerPicture, l.ours1.cpuMsPerPicture),
             ratio(l.lav1Dst.cpuMsPerPicture, l.ours1.cpuMsPerPicture), l.oursAll.fps, l.ours1.fps, l.lavAuto.fps,
             l.lavAutoDst.fps, ratio(l.oursAll.fps, l.lavAuto.fps), ratio(l.oursAll.fps, l.lavAutoDst.fps));
     }
