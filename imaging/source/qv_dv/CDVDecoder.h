@@ -81,14 +81,16 @@ protected:
     CDVImageWriter m_imageWriter;
     uint32_t m_numActiveThreads = 0;
     // The next job of segments of the picture being decoded, the jobs whose
-    // thread is done with them, and the next band of the conversion.
-    std::atomic<uint32_t> m_nextJob{0};
-    std::atomic<uint32_t> m_jobsDone{0};
-    std::atomic<uint32_t> m_nextBand{0};
+    // thread is done with them, and the next band of the conversion. Each
+    // on a cache line of its own: every worker writes them, and the writer
+    // and picture descriptions beside them are read for every macroblock.
+    alignas(64) std::atomic<uint32_t> m_nextJob{0};
+    alignas(64) std::atomic<uint32_t> m_jobsDone{0};
+    alignas(64) std::atomic<uint32_t> m_nextBand{0};
     // The workers go on from the segments to bands of the conversion.
     bool m_bandsAfterDecode = false;
     // Four output rows a thread, where the edge rows of a 4:2:0 band are made.
-    automatic_memory<uint8_t> m_bandScratch;
+    alignas(64) automatic_memory<uint8_t> m_bandScratch;
     workers_t m_threadCtx;
     std::shared_ptr<IImageConverter> m_pImageConverter[2];
     int32_t m_lastPriority = 0;

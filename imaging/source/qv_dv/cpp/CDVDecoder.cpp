@@ -19,9 +19,13 @@ namespace {
 constexpr uint32_t kSegmentsPerSequence = DV_NUM_VIDEO_SEQ_IN_DIF_SEQ;
 constexpr uint32_t kSegmentsPerJob = kSegmentsPerSequence;
 // A row of the widest destination a 4:2:0 band is converted into (BGRA),
-// and a thread's share of the scratch: four rows.
+// and a thread's share of the scratch: four rows, their pitch off 16 bytes
+// so that the conversion writes them through the cache rather than
+// streaming them to memory just before they are read back; on lines of
+// their own.
 constexpr size_t kBandRowBytes = 720 * 4;
-constexpr size_t kBandScratchBytes = 4 * kBandRowBytes;
+constexpr size_t kBandPitch = kBandRowBytes + 8;
+constexpr size_t kBandScratchBytes = (4 * kBandPitch + 63) / 64 * 64;
 
 const DIF_VIDEO_BLOCK (&segment_of(const DIF_SEQUENCE* frame, uint32_t s, uint32_t k))[5]
 {
@@ -385,7 +389,7 @@ eQvStatus CDVDecoder::OutputBand(const IMAGE& source, const IMAGE& destination, 
         window.format = destination.format;
         window.format.dimension = {static_cast<uint32_t>(w), 4};
         IMAGE from{}, into{}, got{};
-        eQvStatus e = qvSetUpImageByPitch(&window, scratch, static_cast<ptrdiff_t>(kBandRowBytes));
+        eQvStatus e = qvSetUpImageByPitch(&window, scratch, static_cast<ptrdiff_t>(kBandPitch));
         if (e == QV_STATUS_OK)
             e = region(source, top, 4, from);
         if (e == QV_STATUS_OK)
