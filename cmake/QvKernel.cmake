@@ -163,6 +163,12 @@ function(qv_kernel_check_program)
   qv_kernel_check_parts(sources "${sources}")
   add_executable(qv_kernel_check ${QV_TEST_SYSTEM_DIR}/src/kernel_check_main.cpp ${sources})
   target_link_libraries(qv_kernel_check PRIVATE ${deps} qvtestsystem)
+  # Under AddressSanitizer at -O0 the check spent nine tenths of its time in
+  # its own case drawing and models (the random engine alone over a quarter),
+  # not in the rows; the rows' units are optimised there too.
+  if(QV_SANITIZE)
+    target_compile_options(qv_kernel_check PRIVATE -O1)
+  endif()
   foreach(folder ${folders})
     get_property(selection GLOBAL PROPERTY QV_KERNEL_CHECK_SELECTION_${folder})
     get_property(parts GLOBAL PROPERTY QV_KERNEL_CHECK_PARTS_${folder})
