@@ -1,6 +1,6 @@
 // The MCU loads on 128-bit vectors, written once for every source and block
-// shape; each row unit instantiates one pair with its instruction set. A
-// 16-pixel segment of an image row becomes 16-bit lanes: luma of pixels
+// shape; each instruction set's unit instantiates its rows. A 16-pixel
+// segment of an image row becomes 16-bit lanes: luma of pixels
 // 0..7 and 8..15, and per pixel pair the chroma (packed sources) or the
 // colour sums (RGB). Products keep their high 16 bits, which equals the
 // per-term floors of the references. Loads are aligned only when the image
@@ -133,8 +133,11 @@ __m128i channel(__m128i l0, __m128i l1)
     }
 }
 
+// Always inline: a unit holds every row of its instruction set, so a
+// segment read has several callers there, and out of line its Segment goes
+// through memory, which cost the RGB rows up to a tenth of their time.
 template <Isa I, Src S, bool Aligned>
-Segment read_segment(const uint8_t* p)
+[[gnu::always_inline]] inline Segment read_segment(const uint8_t* p)
 {
     Segment s;
     if constexpr (rgb(S)) {

@@ -12,4 +12,4 @@
 #define _mm512_shuffle_i64x2(a, b, imm) simde_mm512_shuffle_i64x2(a, b, imm)
 
 #define qv_load_422_mcu_from_uyvy_mpeg2_8u_avx512bwvl_asm qv_load_422_mcu_from_uyvy_mpeg2_8u_avx512bwvl_emulated
-#include "qv_codec/load_mcu/asm/qv_load_422_mcu_from_uyvy_mpeg2_8u_avx512bwvl.cpp"
+#include "qv_codec/load_mcu/asm/qv_codec_load_mcu_avx512bwvl.cpp"
