@@ -9,6 +9,7 @@
 #include "qv_h264_decoder/core/CH264ProcessingUnit.h"
 #include "qv_h264_decoder/pictures/IH264Processor.h"
 
+class CH264Frame;
 class CH264Slice;
 namespace QuovantSoftware { struct H264ReferenceRowsPending; }
 
@@ -48,6 +49,9 @@ private:
     QuovantSoftware::IH264Processor* m_pProcessor = nullptr;
     std::array<std::unique_ptr<QuovantSoftware::IH264Processor>, 256> m_processors;
     CH264Slice* m_pSlice = nullptr;
+    // A job of a frame's mid-grey in place of a row: the frame and its band.
+    CH264Frame* m_pGreyFrame = nullptr;
+    uint32_t m_greyBand = 0;
     const uint32_t m_mbRowDecodeAhead;
     uint64_t m_deferredRows = 0;  // under m_guard
 };

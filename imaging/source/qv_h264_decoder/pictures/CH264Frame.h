@@ -18,7 +18,10 @@ public:
     // Buffers and bindings of a complete frame.
     virtual eQvStatus Initialize();
 
+    // Whether every slice is done and the mid-grey in place: only then is the frame final.
     bool IsReady() const;
+    // The mid-grey of one of kGreyBands equal parts of the samples (Initialize's layout).
+    void FillGreyBand(uint32_t band) const;
     // A lone field's frame: the missing field's lines become copies of the neighbouring lines of
     // the present field, so that the frame shows no stale or grey lines. The samples change, not
     // the frame's state.
@@ -43,6 +46,22 @@ public:
     QuovantSoftware::automatic_memory<H264_MB_INFO> m_pMbInfoAllocated;
     int32_t FrameNum = 0;
     size_t m_bufferBytes = 0;  // bytes of the current layout
+
+    // Set before Initialize: the mid-grey is left to the workers, a band a job, so that the thread
+    // loading the samples goes on at once (the picture due decodes meanwhile). Until every band
+    // is filled no slice of the frame is handed out and none of its rows is final. The counts
+    // change under the core's lock once the frame is in the DPB.
+    static constexpr uint32_t kGreyBands = 16;
+    bool m_greyLater = false;
+    uint32_t m_greyBandsUnclaimed = 0;
+    uint32_t m_greyBandsUnfilled = 0;
+
+private:
+    size_t m_greySamples = 0;       // samples of the layout, luma first
+    size_t m_greyLumaSamples = 0;
+    uint16_t m_greyLuma = 128;
+    uint16_t m_greyChroma = 128;
+    bool m_greyWide = false;         // 16-bit samples
 };
 
 // Luma rows of a picture as a slice that names it reads them (a frame's, or a field view's own

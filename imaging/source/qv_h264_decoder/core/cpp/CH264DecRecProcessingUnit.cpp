@@ -164,7 +164,17 @@ bool CH264DecRecProcessingUnit::Eligible(const CH264Slice& s, uint32_t& granted)
 }
 
 bool CH264DecRecProcessingUnit::LoadJob(const H264FrameList& dpb) {
-    return ForEachPicture(dpb, [&](const CH264Frame&, CH264Picture& p, bool) {
+    // The mid-grey first: no row of its frame is handed out before it is filled.
+    for (const auto& f : dpb) {
+        if (f->m_greyBandsUnclaimed == 0)
+            continue;
+        m_pGreyFrame = f.get();
+        m_greyBand = CH264Frame::kGreyBands - f->m_greyBandsUnclaimed--;
+        return true;
+    }
+    return ForEachPicture(dpb, [&](const CH264Frame& f, CH264Picture& p, bool) {
+        if (f.m_greyBandsUnfilled != 0)
+            return false;
         for (auto it = p.m_slices.begin(); it != p.m_slices.end();) {
             CH264Slice& s = **it++;  // an abandoned slice may leave the list
             uint32_t granted;
@@ -198,6 +208,13 @@ bool CH264DecRecProcessingUnit::LoadJob(const H264FrameList& dpb) {
 }
 
 int CH264DecRecProcessingUnit::DoJob() {
+    if (m_pGreyFrame != nullptr) {
+        m_pGreyFrame->FillGreyBand(m_greyBand);
+        std::lock_guard<std::mutex> lock(m_guard);
+        --m_pGreyFrame->m_greyBandsUnfilled;
+        m_pGreyFrame = nullptr;
+        return 1;  // the frame's rows may be open now
+    }
     const CH264Slice& s = *m_pProcessor->GetDecodingContext().pSlice;
     const bool cabac = s.m_pPic->m_picParamSet.entropy_coding_mode_flag != 0;
     try {

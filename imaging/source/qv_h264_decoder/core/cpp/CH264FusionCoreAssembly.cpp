@@ -282,6 +282,9 @@ eQvStatus CH264FusionCore::FinalizePicture() {
     CH264Frame* f = GetFreeFrame();
     if (f == nullptr || f->m_picStructure == H264_UNKNOWN_STRUCTURE)
         return QV_STATUS_DATA_ISNT_ENOUGH;
+    // With helpers the mid-grey is theirs to fill, and the loading thread goes on to the picture
+    // due. A frame without slices (a frame_num gap) is final as it stands: it is filled here.
+    f->m_greyLater = m_numThreads > 1 && !f->IsReady();
     if (f->Initialize() != QV_STATUS_OK) {
         PurgeFrame(f, false);
         return QV_STATUS_DATA_ISNT_ENOUGH;

@@ -37,6 +37,8 @@ void CH264Frame::Reset() {
     m_isShown = 0;
     m_isIDR = 0;
     m_isLoneField = 0;
+    m_greyLater = false;
+    m_greyBandsUnclaimed = m_greyBandsUnfilled = 0;
 }
 
 void CH264Frame::SetOrdinalNumber(uint32_t n) {
@@ -91,6 +93,8 @@ uint32_t CH264Frame::GetReadiness() const {
 
 uint32_t H264ReferenceReadiness(const CH264Picture& picture) {
     const CH264Frame* frame = picture.GetOwningFrame();
+    if (frame != nullptr && frame->m_greyBandsUnfilled != 0)
+        return 0;
     if (frame == nullptr || frame == &picture)
         return picture.GetReadiness();
     // A field of a frame picture: its rows are final where both fields' are, every other frame
@@ -100,7 +104,22 @@ uint32_t H264ReferenceReadiness(const CH264Picture& picture) {
     return picture.GetReadiness();
 }
 
+void CH264Frame::FillGreyBand(uint32_t band) const {
+    const size_t from = m_greySamples * band / kGreyBands;
+    const size_t to = m_greySamples * (band + 1) / kGreyBands;
+    const size_t split = std::clamp(m_greyLumaSamples, from, to);
+    if (m_greyWide) {
+        uint16_t* p = reinterpret_cast<uint16_t*>(m_pBuffer.get());
+        std::fill(p + from, p + split, m_greyLuma);
+        std::fill(p + split, p + to, m_greyChroma);
+    } else {
+        std::memset(m_pBuffer.get() + from, 128, to - from);
+    }
+}
+
 bool CH264Frame::IsReady() const {
+    if (m_greyBandsUnfilled != 0)
+        return false;
     if (m_picStructure == H264_PIC_FRAME)
         return m_slices.empty();
     return m_fields[0].m_slices.empty() && m_fields[1].m_slices.empty();
@@ -149,15 +168,16 @@ eQvStatus CH264Frame::Initialize() {
         return QV_ERROR_ALLOCATION;
     m_bufferBytes = size_t(bytes);
     // Mid-grey, so that areas no slice reaches show no stale picture.
-    if (wide) {
-        uint16_t* p = reinterpret_cast<uint16_t*>(m_pBuffer.get());
-        const uint16_t luma = uint16_t(128u << sps.bit_depth_luma_minus8);
-        const uint16_t chromaGrey = uint16_t(128u << sps.bit_depth_chroma_minus8);
-        const size_t lumaSamples = size_t(stride) * height;
-        std::fill(p, p + lumaSamples, luma);
-        std::fill(p + lumaSamples, p + samples, chromaGrey);
+    m_greyWide = wide;
+    m_greySamples = size_t(samples);
+    m_greyLumaSamples = size_t(stride) * height;
+    m_greyLuma = uint16_t(128u << (wide ? sps.bit_depth_luma_minus8 : 0));
+    m_greyChroma = uint16_t(128u << (wide ? sps.bit_depth_chroma_minus8 : 0));
+    if (m_greyLater) {
+        m_greyBandsUnclaimed = m_greyBandsUnfilled = kGreyBands;
     } else {
-        std::memset(m_pBuffer.get(), 128, size_t(bytes));
+        for (uint32_t b = 0; b < kGreyBands; ++b)
+            FillGreyBand(b);
     }
 
     const qvSize lumaDim{width, height};
