@@ -2,7 +2,10 @@
 // 8.5.9 written here in its own form, ordinals, readiness, and slice set-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <string>
 
 #include "h264_header_writer.h"
 #include "h264_trace_headers.h"
@@ -152,6 +155,66 @@ TEST(H264Picture, LevelScaleMatchesTheClause) {
     ASSERT_EQ(highPic.SetPictureParameters(sps, Pps(sps), hdr), QV_STATUS_OK);
     EXPECT_NE(highPic.m_pScaleMatrices4x4.get(), nullptr);
     EXPECT_EQ(highPic.GetLumaScaleMatrix8x8(0, 0), nullptr);
+}
+
+// The mid-grey is half the range of each plane's depth, luma and chroma apart, over every sample
+// of the layout, whether the frame fills it at once or leaves it to the workers a band at a time
+// (in any order); until the last band is in the frame is neither ready nor final in any row.
+TEST(H264Frame, MidGreyAtOnceOrBandByBand) {
+    struct Case {
+        const char* name;
+        uint32_t widthMbs, mapUnits;
+        bool frameMbsOnly;
+        eH264ChromaFormatIdc chroma;
+        uint8_t lumaMinus8, chromaMinus8;
+    };
+    const Case cases[] = {
+        {"1080i 4:2:2 10-bit", 120, 34, false, H264_CHROMA_FORMAT_IDC_422, 2, 2},
+        {"4:2:0 luma 8-bit, chroma 10-bit", 5, 3, true, H264_CHROMA_FORMAT_IDC_420, 0, 2},
+        {"4:2:2 luma 10-bit, chroma 8-bit", 7, 5, true, H264_CHROMA_FORMAT_IDC_422, 2, 0},
+        {"576i 8-bit", 45, 18, false, H264_CHROMA_FORMAT_IDC_420, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (bool later : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (later ? ", by bands" : ", at once"));
+            CH264Frame f;
+            auto sps = Sps(c.widthMbs, c.mapUnits, c.frameMbsOnly, c.chroma, c.lumaMinus8);
+            sps.bit_depth_chroma_minus8 = c.chromaMinus8;
+            H264_PARTIAL_SLICE_HEADER hdr{};
+            hdr.mbaff_pic_flag = !c.frameMbsOnly;
+            ASSERT_EQ(f.SetPictureParameters(sps, Pps(sps), hdr), QV_STATUS_OK);
+            ASSERT_EQ(f.Initialize(), QV_STATUS_OK);
+            // A picture decoded before: nothing of it may show through.
+            std::memset(f.m_pBuffer.get(), 0xA5, f.m_bufferBytes);
+            f.m_greyLater = later;
+            ASSERT_EQ(f.Initialize(), QV_STATUS_OK);
+            if (later) {
+                for (uint32_t b = CH264Frame::kGreyBands; b-- > 0;) {
+                    EXPECT_FALSE(f.IsReady()) << "band " << b;
+                    EXPECT_EQ(H264ReferenceReadiness(f), 0u) << "band " << b;
+                    EXPECT_EQ(H264ReferenceReadiness(f.m_fields[1]), 0u) << "band " << b;
+                    f.FillGreyBand(b);
+                    --f.m_greyBandsUnfilled;
+                }
+            }
+            EXPECT_TRUE(f.IsReady());
+            EXPECT_NE(H264ReferenceReadiness(f), 0u);
+            const bool wide = c.lumaMinus8 || c.chromaMinus8;
+            const size_t sample = wide ? 2 : 1;
+            const size_t lumaSamples = size_t(static_cast<uint8_t*>(f.GetPlane(1)) - f.m_pBuffer.get()) / sample;
+            const size_t samples = f.m_bufferBytes / sample;
+            const uint32_t luma = 1u << (7 + c.lumaMinus8), chroma = 1u << (7 + c.chromaMinus8);
+            size_t wrong = 0, first = samples;
+            for (size_t i = 0; i < samples; ++i) {
+                const uint32_t v = wide ? reinterpret_cast<const uint16_t*>(f.m_pBuffer.get())[i] : f.m_pBuffer.get()[i];
+                if (v != (i < lumaSamples ? luma : chroma)) {
+                    first = std::min(first, i);
+                    ++wrong;
+                }
+            }
+            EXPECT_EQ(wrong, 0u) << "first at sample " << first << " of " << samples;
+        }
+    }
 }
 
 TEST(H264Frame, OrdinalsAndReadiness) {
