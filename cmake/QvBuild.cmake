@@ -55,9 +55,11 @@ function(qv_sanitizer_optimised_libraries)
           continue()
         endif()
         get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${source_dir})
-        # Generated units (the header checks') lie in the build tree.
-        string(FIND "${abs}" "${CMAKE_SOURCE_DIR}/" at)
-        if(NOT abs MATCHES "\\.(cpp|cc|c)$" OR abs MATCHES "/tests/" OR NOT at EQUAL 0)
+        # Generated units (the header checks') lie in the build tree, which
+        # may lie inside the source tree.
+        string(FIND "${abs}" "${CMAKE_SOURCE_DIR}/" in_sources)
+        string(FIND "${abs}" "${CMAKE_BINARY_DIR}/" in_build)
+        if(NOT abs MATCHES "\\.(cpp|cc|c)$" OR abs MATCHES "/tests/" OR NOT in_sources EQUAL 0 OR in_build EQUAL 0)
           continue()
         endif()
         set(options -O1)
