@@ -154,6 +154,10 @@ bool Caster::Run() {
     std::string link;
     if (Option("-link=", link) && !m_server.Open(link)) return false;
 
+    // Every option has been read by now: one left over is refused by the
+    // shell, and no section may go out before that.
+    if (!options.empty()) return true;
+
     m_running = true;
     // A break that came during the start-up found nothing running to stop.
     if (Broken()) m_running = false;

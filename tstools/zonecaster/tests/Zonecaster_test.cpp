@@ -102,6 +102,7 @@ TEST(ZonecasterCommandLine, AcceptsTheLimits) {
 TEST(ZonecasterCommandLine, UnknownOptionIsReportedAndFails) {
     const auto r = qvtest::Run({kZonecaster, "-out=sink:", "-r1", "-bogus"}, {.timeout = 20s});
     EXPECT_NE(r.out.find("unrecognized option <-bogus>\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(" section "), std::string::npos) << r.out;
     EXPECT_EQ(r.exitCode, 2);
 }
 
