@@ -73,3 +73,7 @@ QV_KERNEL_FAMILY(deblocking_chroma422_mbaff_vert_edge_h264_8u, qv_deblocking_fil
 QV_KERNEL_FAMILY(deblocking_chroma422_mbaff_vert_edge_h264_16u, qv_deblocking_filter_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(deblocking_chroma422_mbaff_vert_edge_h264_16u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(deblocking_chroma422_mbaff_vert_edge_h264_16u_sse2_asm, eCpu_sse2));
+
+QV_KERNEL_FAMILY(deblocking_chroma422_horz_edge_h264_16u, qv_deblocking_filter_h264_16u_kind::function_t,
+    QV_KERNEL_VARIANT(deblocking_chroma422_horz_edge_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(deblocking_chroma422_horz_edge_h264_16u_sse2_asm, eCpu_sse2));

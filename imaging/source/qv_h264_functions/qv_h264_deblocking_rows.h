@@ -1,7 +1,8 @@
 // Signatures and rows of the deblocking kernel families: the horizontal luma edges of both sample
 // types, the vertical luma edges of both, the left luma edge of an MBAFF half of both, the 8-bit
-// 4:2:0 horizontal chroma edges, the vertical chroma edges of 4:2:0 and 4:2:2 of both, and the
-// left chroma edge of a 4:2:2 MBAFF half of both. Rows beyond the reference sit in asm/.
+// 4:2:0 horizontal chroma edges, the 16-bit 4:2:2 horizontal chroma edges, the vertical chroma
+// edges of 4:2:0 and 4:2:2 of both, and the left chroma edge of a 4:2:2 MBAFF half of both. Rows
+// beyond the reference sit in asm/.
 #pragma once
 
 #include "qv_h264_functions/qv_h264_deblocking_records.h"
@@ -72,3 +73,6 @@ void deblocking_chroma422_mbaff_vert_edge_h264_8u_sse2_asm(const QV_DEBLOCKING_F
 
 void deblocking_chroma422_mbaff_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
 void deblocking_chroma422_mbaff_vert_edge_h264_16u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
+
+void deblocking_chroma422_horz_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);
+void deblocking_chroma422_horz_edge_h264_16u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams);

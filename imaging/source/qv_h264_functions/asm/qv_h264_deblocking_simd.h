@@ -1140,5 +1140,43 @@ inline void chroma422_mbaff(const Rec* r)
         store_four_samples(base + i * pitch, out[i]);
 }
 
+// ---- horizontal 4:2:2 chroma edges of 16-bit samples ----------------------
+
+// The four horizontal chroma edges of a 16-bit 4:2:2 macroblock (rows 0, 4, 8
+// and 12, eight samples wide; edge e takes luma edge e's strengths and tC0,
+// two columns a segment). An edge whose first strength is 4 is strong over
+// all eight columns whatever its other strengths say; any other edge filters
+// each column of nonzero strength with the normal filter, a 4 included, so
+// the lanes' strengths become 4 everywhere or 0 and 1. The edges read rows
+// 4 e - 2 to 4 e + 1 and write 4 e - 1 and 4 e only, so each is loaded after
+// the one above it is stored without reading anything it changed.
+inline void chroma422_horizontal_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* r)
+{
+    const uint8_t* bs = strengths_of(r);
+    const ptrdiff_t pitch = static_cast<ptrdiff_t>(r->planePitch);
+    const __m128i top = _mm_set1_epi16(static_cast<short>((1 << r->bitDepth) - 1));
+    const __m128i zero = _mm_setzero_si128();
+    for (int e = 0; e < 4; ++e) {
+        const uint32_t word = edge_word(bs, 4 * e);
+        if (word == 0)
+            continue;
+        __m128i b8 = (word & 0xFFu) == 4 ? _mm_set1_epi8(4) : _mm_min_epu8(_mm_cvtsi32_si128(static_cast<int>(word)), _mm_set1_epi8(1));
+        b8 = _mm_unpacklo_epi8(b8, b8);
+        const __m128i strengths = _mm_unpacklo_epi8(b8, zero);
+        __m128i clips = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r->clipValues + 4 * e));
+        clips = _mm_unpacklo_epi16(clips, clips);
+        uint16_t* q0row = r->pPlane + 4 * e * pitch;
+        const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q0row - 2 * pitch));
+        __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q0row - pitch));
+        __m128i q0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q0row));
+        const __m128i q1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q0row + pitch));
+        const int k = e ? 1 : 0;
+        chroma_lines_16u(p1, p0, q0, q1, _mm_set1_epi16(static_cast<short>(r->alpha[k])), _mm_set1_epi16(static_cast<short>(r->beta[k])),
+                         clips, strengths, top);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q0row - pitch), p0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q0row), q0);
+    }
+}
+
 } // namespace dbk
 } // namespace

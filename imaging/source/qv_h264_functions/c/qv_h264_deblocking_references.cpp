@@ -128,3 +128,14 @@ void deblocking_chroma422_mbaff_vert_edge_h264_8u_reference(const QV_DEBLOCKING_
 void deblocking_chroma422_mbaff_vert_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams) {
     mbaff_reference<true>(pParams);
 }
+
+void deblocking_chroma422_horz_edge_h264_16u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams) {
+    const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r = *pParams;
+    const uint16_t alpha[2] = {r.alpha[0], r.alpha[1]};
+    const uint16_t beta[2] = {r.beta[0], r.beta[1]};
+    uint16_t thresholds[16];
+    for (int i = 0; i < 16; ++i)
+        thresholds[i] = r.clipValues[i];
+    chroma_horizontal_422(r.pPlane, ptrdiff_t(r.planePitch), alpha, beta, thresholds, qvDeblockingStrengths(r),
+                          clip_depth{(1 << r.bitDepth) - 1});
+}

@@ -84,6 +84,10 @@ void deblocking_chroma422_vert_edge_h264_16u(const QV_DEBLOCKING_FILTER_PARAMETE
     deblocking_chroma422_vert_edge_h264_16u_namespace::impl::p(pParams);
 }
 
+void deblocking_chroma422_horz_edge_h264_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams) {
+    deblocking_chroma422_horz_edge_h264_16u_namespace::impl::p(pParams);
+}
+
 void qvDoDeblockingLumaVertEdge_H264_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U& r) {
     qv_deblocking_filter_luma_vert_edge_h264_8u(&r);
 }
@@ -160,6 +164,5 @@ void qvDoDeblockingChroma422VertEdge_H264_MBAFF_16u(const QV_DEBLOCKING_FILTER_P
 }
 
 void qvDoDeblockingChroma422HorzEdge_H264_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U& r) {
-    Unpacked16 u(r);
-    ippiFilterDeblockingChroma422HorEdge_H264_16u_C1IR(u.WithAllEdges());
+    deblocking_chroma422_horz_edge_h264_16u(&r);
 }

@@ -71,5 +71,6 @@ QVTS_REGISTER_FAMILY(deblocking_chroma420_vert_edge_h264_8u_namespace::impl, deb
 QVTS_REGISTER_FAMILY(deblocking_chroma422_vert_edge_h264_8u_namespace::impl, deblocking_checker{Kind::C422V});
 QVTS_REGISTER_FAMILY(deblocking_chroma420_vert_edge_h264_16u_namespace::impl, deblocking_checker{Kind::C420V});
 QVTS_REGISTER_FAMILY(deblocking_chroma422_vert_edge_h264_16u_namespace::impl, deblocking_checker{Kind::C422V});
+QVTS_REGISTER_FAMILY(deblocking_chroma422_horz_edge_h264_16u_namespace::impl, deblocking_checker{Kind::C422H});
 QVTS_REGISTER_FAMILY(deblocking_chroma422_mbaff_vert_edge_h264_8u_namespace::impl, deblocking_checker{Kind::C422Mbaff});
 QVTS_REGISTER_FAMILY(deblocking_chroma422_mbaff_vert_edge_h264_16u_namespace::impl, deblocking_checker{Kind::C422Mbaff});

@@ -129,6 +129,7 @@ const Expected kExpected[] = {
     PICKS(deblocking_chroma422_vert_edge_h264_8u, 3, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "avx2"),
     PICKS(deblocking_chroma420_vert_edge_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
     PICKS(deblocking_chroma422_vert_edge_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
+    PICKS(deblocking_chroma422_horz_edge_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
     PICKS(deblocking_chroma422_mbaff_vert_edge_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
     PICKS(deblocking_chroma422_mbaff_vert_edge_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
 };
