@@ -382,7 +382,8 @@ inline constinit slot_t table[INTRA_PRED_CHROMA_NUM] = {
 }
 
 QV_KERNEL_FAMILY(qv_predict_intra_chroma_422_dc_h264_16u, qv_predict_intra_chroma_h264_16u_kind::function_t,
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_dc_h264_16u_reference, eCpu_plain));
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_dc_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_dc_h264_16u_sse2_asm, eCpu_sse2));
 
 QV_KERNEL_FAMILY(qv_predict_intra_chroma_422_horizontal_h264_16u, qv_predict_intra_chroma_h264_16u_kind::function_t,
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_horizontal_h264_16u_reference, eCpu_plain),

@@ -169,6 +169,7 @@ void qv_predict_intra_chroma_422_plane_h264_8u_sse2_asm(const QV_PREDICT_INTRA_C
 
 // chroma 422, 16u
 void qv_predict_intra_chroma_422_dc_h264_16u_reference(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
+void qv_predict_intra_chroma_422_dc_h264_16u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 void qv_predict_intra_chroma_422_horizontal_h264_16u_reference(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 void qv_predict_intra_chroma_422_horizontal_h264_16u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 void qv_predict_intra_chroma_422_horizontal_h264_16u_sse3s_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);

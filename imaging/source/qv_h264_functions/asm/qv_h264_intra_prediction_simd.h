@@ -721,17 +721,26 @@ inline void chroma_dc(const Rec* r)
             if (left)
                 for (int i = 0; i < 4; ++i)
                     sumLeft += p(-1, yO + i);
+            int dcs[2];
             for (int xO = 0; xO < 8; xO += 4) {
                 const int sa = sumAbove[xO / 4];
-                int dc;
+                int& dc = dcs[xO / 4];
                 if ((xO == 0 && yO == 0) || (xO == 4 && yO > 0))
                     dc = above && left ? (sa + sumLeft + 4) >> 3 : left ? (sumLeft + 2) >> 2 : above ? (sa + 2) >> 2 : none;
                 else if (yO == 0)
                     dc = above ? (sa + 2) >> 2 : left ? (sumLeft + 2) >> 2 : none;
                 else
                     dc = left ? (sumLeft + 2) >> 2 : above ? (sa + 2) >> 2 : none;
+            }
+            if constexpr (sizeof(T) == 2) {
+                // Both blocks of the band in one row of eight 16-bit samples, stored once a row.
+                const __m128i band = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(dcs[0])), _mm_set1_epi16(static_cast<short>(dcs[1])));
                 for (int y = 0; y < 4; ++y)
-                    fill_row(p.row(yO + y) + xO, dc, 4);
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(p.row(yO + y)), band);
+            } else {
+                for (int xO = 0; xO < 8; xO += 4)
+                    for (int y = 0; y < 4; ++y)
+                        fill_row(p.row(yO + y) + xO, dcs[xO / 4], 4);
             }
         }
     });

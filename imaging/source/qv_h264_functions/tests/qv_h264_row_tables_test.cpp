@@ -90,6 +90,7 @@ const Expected kExpected[] = {
     PICKS(qv_predict_intra_chroma_420_vertical_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
     PICKS(qv_predict_intra_chroma_420_plane_h264_8u, 3, "reference", "reference", "sse2", "sse2", "sse2", "avx", "avx"),
     PICKS(qv_predict_intra_chroma_422_dc_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
+    PICKS(qv_predict_intra_chroma_422_dc_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
     PICKS(qv_predict_intra_chroma_422_horizontal_h264_8u, 3, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "sse3s"),
     PICKS(qv_predict_intra_chroma_422_horizontal_h264_16u, 4, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "avx2"),
     PICKS(qv_predict_intra_chroma_422_vertical_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
