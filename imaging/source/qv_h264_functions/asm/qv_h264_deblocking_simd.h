@@ -284,12 +284,35 @@ inline void luma_group(T* s, ptrdiff_t pitch, bool strong, int alpha, int beta, 
         S::store(s + (i - 3) * pitch, out[i]);
 }
 
+// Columns c to c + kLanes - 1 of a value held per segment of four columns
+// (column k takes v[k / 4]), built in registers: lanes written to memory one
+// by one and read back as a vector would wait for the stores to drain.
+template <class L>
+[[gnu::always_inline]] inline typename L::V segment_lanes(const int (&v)[4], int c)
+{
+    if constexpr (std::is_same_v<L, Lanes16>) {
+        const int a = c ? v[2] : v[0], b = c ? v[3] : v[1];
+        return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(a)), _mm_set1_epi16(static_cast<short>(b)));
+    } else if constexpr (std::is_same_v<L, Lanes32>) {
+        return _mm_set1_epi32(v[c / 4]);
+    }
+#if defined(__AVX2__)
+    else if constexpr (std::is_same_v<L, Lanes16x16>) {
+        const __m128i lo = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(v[0])), _mm_set1_epi16(static_cast<short>(v[1])));
+        const __m128i hi = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(v[2])), _mm_set1_epi16(static_cast<short>(v[3])));
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+    } else {
+        const int a = c ? v[2] : v[0], b = c ? v[3] : v[1];
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(a)), _mm_set1_epi32(b), 1);
+    }
+#endif
+}
+
 // The four horizontal luma edges of a macroblock, 16 columns each.
 template <class L, class Rec>
 inline void luma_horizontal(const Rec* r)
 {
     using T = std::remove_pointer_t<decltype(r->pPlane)>;
-    using lane_t = typename L::lane_t;
     const uint8_t* bs = strengths_of(r);
     const ptrdiff_t pitch = static_cast<ptrdiff_t>(r->planePitch);
     const typename L::V top = L::set1(sizeof(T) == 1 ? 255 : (1 << r->bitDepth) - 1);
@@ -298,15 +321,12 @@ inline void luma_horizontal(const Rec* r)
         if (word == 0)
             continue;
         const int alpha = r->alpha[e ? 1 : 0], beta = r->beta[e ? 1 : 0];
-        lane_t tc0[16], on[16];
-        for (int c = 0; c < 16; ++c) {
-            tc0[c] = static_cast<lane_t>(r->clipValues[4 * e + c / 4]);
-            on[c] = bs[4 * e + c / 4] ? lane_t(-1) : lane_t(0);
-        }
+        const int tc0[4] = {r->clipValues[4 * e], r->clipValues[4 * e + 1], r->clipValues[4 * e + 2], r->clipValues[4 * e + 3]};
+        const int on[4] = {bs[4 * e] ? -1 : 0, bs[4 * e + 1] ? -1 : 0, bs[4 * e + 2] ? -1 : 0, bs[4 * e + 3] ? -1 : 0};
         T* row = r->pPlane + 4 * e * pitch;
         const bool strong = word == kAllStrong;
         for (int c = 0; c < 16; c += L::kLanes)
-            luma_group<L, T>(row + c, pitch, strong, alpha, beta, L::load_lanes(tc0 + c), L::load_lanes(on + c), top);
+            luma_group<L, T>(row + c, pitch, strong, alpha, beta, segment_lanes<L>(tc0, c), segment_lanes<L>(on, c), top);
     }
 }
 
