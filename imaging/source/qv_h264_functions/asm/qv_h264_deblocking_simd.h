@@ -785,14 +785,15 @@ inline void chroma_edge_8u(uint8_t* s, ptrdiff_t pitch, bool strong, int alpha, 
 {
     using L = Lanes16;
     using S = Samples<L, uint8_t>;
-    int16_t tc0[8], on[8];
-    for (int c = 0; c < 8; ++c) {
-        tc0[c] = thresholds[c / 2];
-        on[c] = (strong || bs[c / 2]) ? int16_t(-1) : int16_t(0);
-    }
+    // Each segment's tC0 and strength over its two columns, built in registers (a vector read back
+    // from lanes stored one by one waits for the stores to drain).
+    const __m128i t = _mm_setr_epi16(thresholds[0], thresholds[1], thresholds[2], thresholds[3], 0, 0, 0, 0);
+    const __m128i tc0 = _mm_unpacklo_epi16(t, t);
+    const __m128i segments = _mm_setr_epi16(bs[0], bs[1], bs[2], bs[3], 0, 0, 0, 0);
+    const __m128i on = strong ? L::set1(-1) : _mm_cmpgt_epi16(_mm_unpacklo_epi16(segments, segments), L::zero());
     const __m128i p0 = S::load(s - pitch), p1 = S::load(s - 2 * pitch), q0 = S::load(s), q1 = S::load(s + pitch);
     const __m128i a = L::set1(alpha), b = L::set1(beta);
-    const __m128i mask = L::and_(L::load_lanes(on), L::and_(L::lt(absdiff<L>(p0, q0), a),
+    const __m128i mask = L::and_(on, L::and_(L::lt(absdiff<L>(p0, q0), a),
                                                             L::and_(L::lt(absdiff<L>(p1, p0), b), L::lt(absdiff<L>(q1, q0), b))));
     __m128i p0n, q0n;
     const __m128i two = L::set1(2);
@@ -800,7 +801,7 @@ inline void chroma_edge_8u(uint8_t* s, ptrdiff_t pitch, bool strong, int alpha, 
         p0n = L::sra<2>(L::add(L::add(L::add(L::sll<1>(p1), p0), q1), two));
         q0n = L::sra<2>(L::add(L::add(L::add(L::sll<1>(q1), q0), p1), two));
     } else {
-        const __m128i tc = L::add(L::load_lanes(tc0), L::set1(1));
+        const __m128i tc = L::add(tc0, L::set1(1));
         const __m128i delta = clip3<L>(L::sub(L::zero(), tc), tc, L::sra<3>(L::add(L::add(L::sll<2>(L::sub(q0, p0)), L::sub(p1, q1)), L::set1(4))));
         p0n = clip3<L>(L::zero(), L::set1(255), L::add(p0, delta));
         q0n = clip3<L>(L::zero(), L::set1(255), L::sub(q0, delta));
