@@ -8,8 +8,6 @@
 
 namespace {
 
-enum class Isa { sse2, ssse3, sse41, avx2 };
-
 // The rows of the 96-byte block: the alpha byte mask, words 1, the spread
 // of raw alpha bytes 3 and 7, the spread of words 0 and 1, words 0,0,0,255,
 // the spread of the widened alpha words.

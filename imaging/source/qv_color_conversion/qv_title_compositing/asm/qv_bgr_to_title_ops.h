@@ -8,8 +8,6 @@
 
 namespace {
 
-enum class Isa { sse2, ssse3 };
-
 // Two shuffles into the high bytes of lanes 0-2 and 4-6 (lanes 3 and 7
 // zero): source bytes 0-5, and bytes 2-7.
 alignas(16) constexpr uint8_t qv_convert_bgr_to_title_const_table[32] = {

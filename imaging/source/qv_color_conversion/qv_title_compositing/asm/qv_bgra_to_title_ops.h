@@ -7,8 +7,6 @@
 
 namespace {
 
-enum class Isa { sse2, ssse3, sse41, avx2 };
-
 // Words 0, 0, 0, 256 twice; then the shuffle that spreads the widened
 // alpha words (bytes 6-7 and 14-15) over their pixel's four lanes.
 alignas(16) constexpr uint8_t qv_convert_bgra_to_title_const_table[32] = {

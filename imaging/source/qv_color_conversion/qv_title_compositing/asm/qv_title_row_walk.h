@@ -21,6 +21,10 @@ namespace {
 
 enum class Stores { temporal, streaming };
 
+// The instruction-set levels of the ops, one list for all the families,
+// since a unit holds the rows of several.
+enum class Isa { sse2, ssse3, sse41, avx2 };
+
 // A source alignment known when the loops are built.
 template <bool Aligned>
 struct source_alignment {

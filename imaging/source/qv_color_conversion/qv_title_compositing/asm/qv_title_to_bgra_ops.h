@@ -8,8 +8,6 @@
 
 namespace {
 
-enum class Isa { sse2, sse41 };
-
 // 65280.0f four times; words 0x7FFF; the alpha byte mask; two shuffles that
 // copy each pixel's low multiplier word into its colour lanes and its high
 // word (always 0) into its alpha lane, for pixels 0-1 and 2-3.

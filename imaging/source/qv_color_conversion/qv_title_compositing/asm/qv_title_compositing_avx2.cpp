@@ -1,9 +1,29 @@
-// Row qv_add_bgra_to_title_8u_avx2_asm: the SSE4.1 arithmetic on 256-bit
-// registers in the 16-pixel step, as two aligned 32-byte halves.
+// The AVX2 rows of the title compositing, each its family's 256-bit ops on
+// qv_title_row_walk.h, with the stores its name gives. One unit holds an
+// instruction set's rows: its name gives them their compiler options.
+
 #include "qv_color_conversion/qv_title_compositing/qv_title_compositing_rows.h"
 
+#include "qv_bgra_to_title_avx2_ops.h"
 #include "qv_add_bgra_to_title_ops.h"
+#include "qv_title_to_bgra_avx2_ops.h"
 
+namespace qv_convert_bgra_to_title_temporal_8u_namespace {
+void qv_convert_bgra_to_title_temporal_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
+{
+    walk_title_rows<Stores::temporal>(pDestination, pSource, bgra_to_title_avx2_ops(regionAlpha));
+}
+}
+
+namespace qv_convert_bgra_to_title_non_temporal_8u_namespace {
+void qv_convert_bgra_to_title_non_temporal_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
+{
+    walk_title_rows<Stores::streaming>(pDestination, pSource, bgra_to_title_avx2_ops(regionAlpha));
+}
+}
+
+// qv_add_bgra_to_title_8u_avx2_asm: the SSE4.1 arithmetic on 256-bit
+// registers in the 16-pixel step, as two aligned 32-byte halves.
 namespace {
 
 struct add_bgra_to_title_avx2_ops : add_bgra_to_title_ops<Isa::sse41> {
@@ -55,5 +75,19 @@ namespace qv_add_bgra_to_title_8u_namespace {
 void qv_add_bgra_to_title_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
 {
     walk_title_rows<Stores::temporal>(pDestination, pSource, add_bgra_to_title_avx2_ops(regionAlpha));
+}
+}
+
+namespace qv_convert_title_to_bgra_temporal_8u_namespace {
+void qv_convert_title_to_bgra_temporal_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    walk_title_rows<Stores::temporal>(pDestination, pSource, title_to_bgra_avx2_ops());
+}
+}
+
+namespace qv_convert_title_to_bgra_non_temporal_8u_namespace {
+void qv_convert_title_to_bgra_non_temporal_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    walk_title_rows<Stores::streaming>(pDestination, pSource, title_to_bgra_avx2_ops());
 }
 }
