@@ -243,9 +243,9 @@ TEST(UsableProcessors, FollowTheNarrowedMask)
         // The machine's counts are not the process's.
         EXPECT_EQ(qvGetNumberOfProcessors(), uint32_t(sysconf(_SC_NPROCESSORS_CONF)));
     }
-    if (allowed < 3)
-        GTEST_SKIP() << "fewer than three processors: only one was tried";
-    {
+    // Two is a narrowing only where more are allowed; with two or fewer the
+    // way back from one is the other direction.
+    if (allowed >= 3) {
         qvts::AffinityScope two(2);
         ASSERT_TRUE(two.ok());
         EXPECT_EQ(QuovantSoftware::cpu::affinity_processor_count(), 2u);
