@@ -36,6 +36,29 @@ inline void EnsureCachedBits(H264_BIT_STREAM& bs, uint32_t n) {
     }
 }
 
+// The reader a block decoder works on: a copy of the caller's, written back
+// once when the block ends, by return or by the bitstream error. Kept local
+// (with the helpers below inlined) it stays in registers: through the caller's
+// reference every store of a run or level byte could alias it, and each would
+// reload the cache and its count.
+class LocalReader {
+public:
+    explicit LocalReader(H264_BIT_STREAM& caller) : m_caller(caller), bs(caller) {}
+    LocalReader(const LocalReader&) = delete;
+    LocalReader& operator=(const LocalReader&) = delete;
+    ~LocalReader() {
+        m_caller.pbCur = bs.pbCur;
+        m_caller.bits = bs.bits;
+        m_caller.numBits = bs.numBits;
+    }
+
+private:
+    H264_BIT_STREAM& m_caller;
+
+public:
+    H264_BIT_STREAM bs;
+};
+
 template <typename coeff_t>
 inline coeff_t LevelOf(int64_t L) {
     const int64_t half = L / 2;
@@ -46,7 +69,8 @@ inline coeff_t LevelOf(int64_t L) {
 // Trailing-one signs and the remaining levels into level[0 .. totalCoeff-1],
 // highest frequency first.
 template <typename coeff_t>
-void DecodeLevels(H264_BIT_STREAM& bs, coeff_t* level, uint32_t totalCoeff, uint32_t trailingOnes) {
+[[gnu::always_inline]] inline void DecodeLevels(H264_BIT_STREAM& bs, coeff_t* level, uint32_t totalCoeff,
+                                                uint32_t trailingOnes) {
     if (trailingOnes) {
         const uint32_t signs = GetCachedBits(bs, trailingOnes);
         for (uint32_t j = 0; j < trailingOnes; ++j)
@@ -105,7 +129,7 @@ void DecodeLevels(H264_BIT_STREAM& bs, coeff_t* level, uint32_t totalCoeff, uint
 }
 
 // run_before of zerosLeft 7 or more: 3 bits, and a run of zeros after "000".
-inline uint32_t DecodeLongRunBefore(H264_BIT_STREAM& bs) {
+[[gnu::always_inline]] inline uint32_t DecodeLongRunBefore(H264_BIT_STREAM& bs) {
     const uint32_t b = GetCachedBits(bs, 3);
     if (b)
         return 7 - b;
@@ -114,7 +138,8 @@ inline uint32_t DecodeLongRunBefore(H264_BIT_STREAM& bs) {
 }
 
 // run[0 .. totalCoeff-1] from zerosLeft, clamping each run to what is left.
-inline void DecodeRuns(H264_BIT_STREAM& bs, uint8_t* run, uint32_t totalCoeff, uint32_t zerosLeft) {
+[[gnu::always_inline]] inline void DecodeRuns(H264_BIT_STREAM& bs, uint8_t* run, uint32_t totalCoeff,
+                                              uint32_t zerosLeft) {
     uint32_t i = 0;
     for (; i + 1 < totalCoeff && zerosLeft > 0; ++i) {
         CacheBits(bs);
@@ -134,8 +159,10 @@ inline void DecodeRuns(H264_BIT_STREAM& bs, uint8_t* run, uint32_t totalCoeff, u
 }
 
 template <typename coeff_t>
-uint32_t qv_decode_block_4x4_coefficients_cavlc(coeff_t* pDestination, H264_BIT_STREAM& bs, uint32_t maxNumCoeff,
+uint32_t qv_decode_block_4x4_coefficients_cavlc(coeff_t* pDestination, H264_BIT_STREAM& caller, uint32_t maxNumCoeff,
                                                 uint32_t nC, const uint8_t* pScanMatrix, uint32_t eraseDestination) {
+    LocalReader reader(caller);
+    H264_BIT_STREAM& bs = reader.bs;
     CacheBits(bs);
     uint32_t totalCoeff;
     uint32_t trailingOnes;
@@ -183,7 +210,9 @@ uint32_t qv_decode_block_4x4_coefficients_cavlc(coeff_t* pDestination, H264_BIT_
 
 // Chroma DC of ChromaArrayType 1 (maxNumCoeff 4) or 2 (maxNumCoeff 8).
 template <typename coeff_t, uint32_t kMaxNumCoeff>
-uint32_t qv_decode_chroma_dc_coefficients_cavlc(coeff_t* pDestination, H264_BIT_STREAM& bs) {
+uint32_t qv_decode_chroma_dc_coefficients_cavlc(coeff_t* pDestination, H264_BIT_STREAM& caller) {
+    LocalReader reader(caller);
+    H264_BIT_STREAM& bs = reader.bs;
     constexpr bool k420 = kMaxNumCoeff == 4;
     auto place = [pDestination](uint32_t position, coeff_t value) {
         pDestination[k420 ? position : Block2x4ScanMatrix[position]] = value;
