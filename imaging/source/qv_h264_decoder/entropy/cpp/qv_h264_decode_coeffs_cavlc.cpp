@@ -137,9 +137,14 @@ template <typename coeff_t>
     return 7 + GetLeadingZerosSafe(bs);
 }
 
-// run[0 .. totalCoeff-1] from zerosLeft, clamping each run to what is left.
-[[gnu::always_inline]] inline void DecodeRuns(H264_BIT_STREAM& bs, uint8_t* run, uint32_t totalCoeff,
-                                              uint32_t zerosLeft) {
+// The scan position of each level, position[0 .. totalCoeff-1], highest
+// frequency first: the first sits zerosLeft places above the lowest the levels
+// could fill (lowest + totalCoeff - 1), and each run_before (clamped to what is
+// left) moves the next further down. Positions rather than runs leave the
+// placement with independent stores instead of a running sum.
+[[gnu::always_inline]] inline void DecodePositions(H264_BIT_STREAM& bs, uint8_t* position, uint32_t totalCoeff,
+                                                   int32_t lowest, uint32_t zerosLeft) {
+    int32_t current = lowest + int32_t(totalCoeff - 1 + zerosLeft);
     uint32_t i = 0;
     for (; i + 1 < totalCoeff && zerosLeft > 0; ++i) {
         CacheBits(bs);
@@ -151,11 +156,14 @@ template <typename coeff_t>
         } else {
             runBefore = DecodeLongRunBefore(bs);
         }
-        run[i] = uint8_t(runBefore < zerosLeft ? runBefore : zerosLeft);
-        zerosLeft -= run[i];
+        runBefore = runBefore < zerosLeft ? runBefore : zerosLeft;
+        position[i] = uint8_t(current);
+        current -= int32_t(runBefore) + 1;
+        zerosLeft -= runBefore;
     }
-    if (i + 1 == totalCoeff)
-        run[i] = uint8_t(zerosLeft);
+    // The rest follow one another: no zeros are left, or only the lowest level is.
+    for (; i < totalCoeff; ++i)
+        position[i] = uint8_t(current--);
 }
 
 template <typename coeff_t>
@@ -189,22 +197,23 @@ uint32_t qv_decode_block_4x4_coefficients_cavlc(coeff_t* pDestination, H264_BIT_
     coeff_t level[16];
     DecodeLevels(bs, level, totalCoeff, trailingOnes);
 
-    uint8_t run[16] = {};
+    const int32_t lowest = 16 - int32_t(maxNumCoeff);
+    uint8_t position[16];
     if (totalCoeff < maxNumCoeff) {
         CacheBits(bs);
         const uint32_t totalZeros = qvH264DecodeTableValue(bs, qvH264LumaTotalZerosDecodeTables[totalCoeff - 1]);
         const uint32_t room = maxNumCoeff - totalCoeff;
-        DecodeRuns(bs, run, totalCoeff, totalZeros < room ? totalZeros : room);
+        DecodePositions(bs, position, totalCoeff, lowest, totalZeros < room ? totalZeros : room);
+    } else {
+        for (uint32_t i = 0; i < totalCoeff; ++i)
+            position[i] = uint8_t(15 - i);
     }
 
     if (eraseDestination)
         for (int k = 0; k < 16; ++k)
             pDestination[k] = 0;
-    int32_t coeffNum = 15 - int32_t(maxNumCoeff);
-    for (int32_t i = int32_t(totalCoeff) - 1; i >= 0; --i) {
-        coeffNum += run[i] + 1;
-        pDestination[pScanMatrix[coeffNum]] = level[i];
-    }
+    for (uint32_t i = 0; i < totalCoeff; ++i)
+        pDestination[pScanMatrix[position[i]]] = level[i];
     return totalCoeff;
 }
 
@@ -249,22 +258,22 @@ uint32_t qv_decode_chroma_dc_coefficients_cavlc(coeff_t* pDestination, H264_BIT_
     coeff_t level[kMaxNumCoeff];
     DecodeLevels(bs, level, totalCoeff, trailingOnes);
 
-    uint8_t run[kMaxNumCoeff] = {};
+    uint8_t position[kMaxNumCoeff];
     if (totalCoeff < kMaxNumCoeff) {
         CacheBits(bs);
         const H264_CAVLC_TABLE_ELEMENT row = totalZerosRow(totalCoeff);
         SkipCachedBits(bs, row.length);
         const uint32_t room = kMaxNumCoeff - totalCoeff;
-        DecodeRuns(bs, run, totalCoeff, row.value < room ? row.value : room);
+        DecodePositions(bs, position, totalCoeff, 0, row.value < room ? row.value : room);
+    } else {
+        for (uint32_t i = 0; i < totalCoeff; ++i)
+            position[i] = uint8_t(kMaxNumCoeff - 1 - i);
     }
 
     for (uint32_t k = 0; k < kMaxNumCoeff; ++k)
         pDestination[k] = 0;
-    int32_t coeffNum = -1;
-    for (int32_t i = int32_t(totalCoeff) - 1; i >= 0; --i) {
-        coeffNum += run[i] + 1;
-        place(uint32_t(coeffNum), level[i]);
-    }
+    for (uint32_t i = 0; i < totalCoeff; ++i)
+        place(position[i], level[i]);
     return totalCoeff;
 }
 
