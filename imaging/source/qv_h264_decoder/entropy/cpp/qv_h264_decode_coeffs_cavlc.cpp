@@ -36,6 +36,14 @@ inline void EnsureCachedBits(H264_BIT_STREAM& bs, uint32_t n) {
     }
 }
 
+// The first levels of the luma coeff_token chains (8 bits each), by nC / 2.
+const H264_CAVLC_TABLE_ELEMENT* const kLumaTrOnesFirstLevel[4] = {
+    qvH264LumaTrOnesDecodeTable0.data(),
+    qvH264LumaTrOnesDecodeTable3.data(),
+    qvH264LumaTrOnesDecodeTable5.data(),
+    qvH264LumaTrOnesDecodeTable5.data(),
+};
+
 // The reader a block decoder works on: a copy of the caller's, written back
 // once when the block ends, by return or by the bitstream error. Kept local
 // (with the helpers below inlined) it stays in registers: through the caller's
@@ -179,7 +187,19 @@ uint32_t qv_decode_block_4x4_coefficients_cavlc(coeff_t* pDestination, H264_BIT_
             SkipCachedBits(bs, 1);
             return 0;
         }
-        const uint32_t v = qvH264DecodeTableValue(bs, qvH264LumaTrOnesDecodeTables[nC / 2]);
+        // The first level of every chain peeks 8 bits and holds most tokens: a
+        // direct lookup, the chain's walk only for the longer codes.
+        const uint32_t next8 = uint32_t(bs.bits >> (bs.numBits - 8)) & 0xFF;
+        const H264_CAVLC_TABLE_ELEMENT row = kLumaTrOnesFirstLevel[nC / 2][next8];
+        uint32_t v;
+        if (row.length != 0) [[likely]] {
+            SkipCachedBits(bs, row.length);
+            v = row.value;
+        } else {
+            const H264_CAVLC_TABLE_HEADER* chain = qvH264LumaTrOnesDecodeTables[nC / 2];
+            SkipCachedBits(bs, chain->extraBits);
+            v = qvH264DecodeTableValue(bs, chain + 1);
+        }
         totalCoeff = v >> 2;
         trailingOnes = v & 3;
         if (totalCoeff == 0)
