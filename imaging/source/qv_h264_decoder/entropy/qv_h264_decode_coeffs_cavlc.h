@@ -108,10 +108,14 @@ inline uint32_t GetLeadingZerosSafe(H264_BIT_STREAM& bs) {
 
 // The value of the code at the reader's position in the chain starting at
 // pTable; consumes the code. Needs as many bits cached as the chain's longest
-// code (16 for coeff_token, 9 for total_zeros) and never refills.
+// code (16 for coeff_token, 9 for total_zeros) and never refills. Every level
+// peeks at least one bit and the cache holds at least the longest code, so the
+// peek shifts the cached bits to the top and back down instead of masking
+// them: one load fewer on the way to the row.
 inline uint32_t qvH264DecodeTableValue(H264_BIT_STREAM& bs, const H264_CAVLC_TABLE_HEADER* pTable) {
     for (;;) {
-        const H264_CAVLC_TABLE_ELEMENT row = pTable->pTable[PeekCachedBits(bs, pTable->addrLength)];
+        const uint64_t top = bs.bits << (64 - bs.numBits);
+        const H264_CAVLC_TABLE_ELEMENT row = pTable->pTable[uint32_t(top >> (64 - pTable->addrLength))];
         if (row.length != 0) {
             bs.numBits -= row.length;
             return row.value;
