@@ -8,9 +8,9 @@
 #                 every -j of the build and the tests, says N
 #     --cpus LIST the processors to run on instead (taskset's list form,
 #                 e.g. 4-11); --cores is then their count
-#     --cold      start from an empty compiler cache of its own (the
-#                 machine's cache is neither read nor written); without it
-#                 the cache is used as it is, warm from earlier builds
+#     --cold      start from an empty compiler cache and fixture cache of
+#                 its own (the machine's are neither read nor written);
+#                 without it both are used as they are, warm from earlier runs
 #     --keep      leave the temporary folder behind, with the full log
 # After the stage table it names every failed test and prints the 20
 # costliest tests of each test stage (seconds a test held its slot). The log
@@ -68,6 +68,7 @@ commit=$(git -C "$work/src" rev-parse --short HEAD)
 
 if [ "$cold" = 1 ]; then
   export CCACHE_DIR=$work/ccache
+  export QV_FIXTURE_CACHE_DIR=$work/fixture-cache
 fi
 # The run's own compiles, apart from whatever else this machine compiles
 # meanwhile in the same cache.

@@ -57,8 +57,30 @@ fi
 status=0
 echo "== configure"
 # One fixture cache for both trees: the peer tools' outputs do not depend on
-# the sanitizer, so the threaded run reads what the first one made.
-fixtures=(-DQV_FIXTURE_CACHE_DIR="$PWD/build/fixture-cache")
+# the sanitizer, so the threaded run reads what the first one made. Like the
+# compiler cache it outlives the clone: making the 3,000 or so entries again
+# cost a fifth of the ASan tests' processor time. An entry is named by what
+# made it (arguments, tool version, input contents) and checked against the
+# record beside it, so what a run finds there changes its speed, never its
+# verdict. A folder a week keeps stale entries from piling up: a run takes
+# this week's, and only folders older than last week are removed, so no run
+# loses the folder it is reading.
+if [ -n "${QV_FIXTURE_CACHE_DIR:-}" ]; then
+  fixture_dir=$QV_FIXTURE_CACHE_DIR
+else
+  fixture_root=${XDG_CACHE_HOME:-$HOME/.cache}/quovant-fixtures
+  this_week=$(date -u +%G-%V)
+  last_week=$(date -u -d '7 days ago' +%G-%V)
+  mkdir -p "$fixture_root/$this_week"
+  for old in "$fixture_root"/*; do
+    case ${old##*/} in
+      "$this_week" | "$last_week") ;;
+      *) rm -rf "$old" ;;
+    esac
+  done
+  fixture_dir=$fixture_root/$this_week
+fi
+fixtures=(-DQV_FIXTURE_CACHE_DIR="$fixture_dir")
 cmake --preset asan "${fixtures[@]}" >/dev/null
 cmake --preset tsan "${fixtures[@]}" >/dev/null
 echo "== asan build"
