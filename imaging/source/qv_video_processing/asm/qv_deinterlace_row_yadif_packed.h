@@ -117,9 +117,11 @@ struct rows {
 
 // One component's samples of a block, each lane the YADIF value of its
 // sample; r sits where the component's load starts, Step bytes lie between
-// two samples of the component.
-template <class V, ptrdiff_t Step, bool Check>
-typename V::reg yadif_lanes(const rows& r)
+// two samples of the component. The layout takes no part in the sums: with
+// no identical-code folding it keeps each row's instances its own, so the
+// UYVY and YUY2 rows of one unit are inlined as each would be alone.
+template <class V, ptrdiff_t Step, bool Check, bool Uyvy>
+[[gnu::no_icf]] typename V::reg yadif_lanes(const rows& r)
 {
     using reg = typename V::reg;
     const auto ld = [](const uint8_t* p) { return V::high_bytes(V::load(p)); };
@@ -201,8 +203,8 @@ template <class V, bool Check, bool Uyvy>
 void yadif_block(uint8_t* dst, const rows& r)
 {
     using L = layout<Uyvy>;
-    const typename V::reg chroma = yadif_lanes<V, 4, Check>(r.at(L::chroma));
-    const typename V::reg luma = yadif_lanes<V, 2, Check>(r.at(L::luma));
+    const typename V::reg chroma = yadif_lanes<V, 4, Check, Uyvy>(r.at(L::chroma));
+    const typename V::reg luma = yadif_lanes<V, 2, Check, Uyvy>(r.at(L::luma));
     V::store(dst, L::template join<V>(chroma, luma));
 }
 
@@ -215,7 +217,7 @@ void edge_block(uint8_t* dst, const rows& r)
     const auto ld = [](const uint8_t* p) { return Q::high_bytes(Q::load(p)); };
     const uint8_t* const c = r.cur + L::chroma;
     const typename Q::reg chroma = Q::mean(ld(c - r.stride), ld(c + r.stride));
-    const typename Q::reg luma = yadif_lanes<Q, 2, Check>(r.at(L::luma));
+    const typename Q::reg luma = yadif_lanes<Q, 2, Check, Uyvy>(r.at(L::luma));
     Q::store(dst, L::template join<Q>(chroma, luma));
 }
 
