@@ -86,7 +86,9 @@ inline void copy_blocks(unsigned char*& d, const unsigned char*& s, size_t& n, L
 // Policy gives: nonTemporal; unalignedScheme and alignedScheme (the block
 // loop of either source path); unaligned(p), the row's unaligned load;
 // aligned64(p), the load of the aligned path's 64-byte steps; stream(p), the
-// streaming load, needed only by StreamThrough4K.
+// streaming load, needed only by StreamThrough4K. The loads are passed by
+// address: mark them no_icf, or the equal loads of two policies in one unit
+// are folded into one, and the rows that call it are inlined otherwise.
 template <class Policy>
 inline void copy_skeleton(void* pDst, const void* pSrc, size_t n)
 {

@@ -1,9 +1,12 @@
-// Row qv_zero_64byte_memory_sse_asm: SSE stores only, so any processor
-// with SSE can take it.
+// The SSE rows of the memory kernels. One unit holds an instruction set's
+// rows: its name gives them their compiler options.
+
 #include "qv_memory/qv_memory_rows.h"
 
 #include <xmmintrin.h>
 
+// qv_zero_64byte_memory_sse: SSE stores only, so any processor
+// with SSE can take it.
 namespace qv_zero_64byte_memory_namespace {
 void qv_zero_64byte_memory_sse_asm(void* pDst, uint32_t numChunks)
 {

@@ -1,8 +1,11 @@
-// Row qv_zero_64byte_memory_avx512f_asm: one 64-byte store a chunk.
+// The AVX-512F rows of the memory kernels. One unit holds an instruction set's
+// rows: its name gives them their compiler options.
+
 #include "qv_memory/qv_memory_rows.h"
 
 #include <immintrin.h>
 
+// qv_zero_64byte_memory_avx512f: one 64-byte store a chunk.
 namespace qv_zero_64byte_memory_namespace {
 void qv_zero_64byte_memory_avx512f_asm(void* pDst, uint32_t numChunks)
 {
