@@ -135,8 +135,11 @@ struct title_row {
         put2(d, _mm_unpacklo_epi32(x, x));
     }
 
+    // The last pixels of a row, fewer than 18. Out of line: a unit of many
+    // rows leaves GCC room to copy it into each of the row's two calls,
+    // twice the tail's code for no gain.
     template <bool AlignedStore>
-    void run_rest(uint8_t* d, const uint8_t* s, uint32_t n) const
+    [[gnu::noinline]] void run_rest(uint8_t* d, const uint8_t* s, uint32_t n) const
     {
         for (; n > 4; n -= 4, d += 16, s += 8)
             step4<AlignedStore>(d, s);
