@@ -208,19 +208,30 @@ inline QuovantSoftware::eDVDecodeStatus decode_ac(QuovantSoftware::DV_BLOCK_CONT
     const uint8_t* scan = kScan.v[pBlock->mo & 1];
     int16_t* block = pBlock->psBlock;
     uint32_t pos = pBlock->lastIndex;
-    uint32_t consumed = 0, before = 0;
+    // The bits consumed are counted down in avail alone: one counter less
+    // on the loop, whose registers are all taken.
+    const uint32_t avail0 = avail;
+    uint32_t availBefore = avail;
     eDVDecodeStatus status;
+    // The next look-up's index is cut from the high word's shift alone,
+    // before the low word's bits are merged in: a shift of at most 53
+    // leaves the window's first kWideBits bits all from the high word,
+    // and the merge is one step less on the loop's dependent chain.
+    uint64_t idx = hi >> (64 - kWideBits);
     for (;;) {
-        before = consumed;
-        const WideEntry w = kWide.e[hi >> (64 - kWideBits)];
+        availBefore = avail;
+        // Read where used, not copied whole: a copy takes a register a
+        // field, and the side path's fields were spilled on the fast one.
+        const WideEntry& w = kWide.e[idx];
         if (avail >= w.pairSize && pos + w.pairRun <= 63) [[likely]] {
             block[scan[pos + w.run]] = static_cast<int16_t>(w.amp);
             pos += w.pairRun;
             block[scan[pos]] = static_cast<int16_t>(w.amp2);
-            // 1 <= size <= 16: both shifts are defined.
-            hi = (hi << w.pairSize) | (lo >> w.pairLowShift);
+            // 1 <= size <= kWideBits: both shifts are defined.
+            const uint64_t top = hi << w.pairSize;
+            idx = top >> (64 - kWideBits);
+            hi = top | (lo >> w.pairLowShift);
             lo <<= w.pairSize;
-            consumed += w.pairSize;
             avail -= w.pairSize;
             continue;
         }
@@ -259,9 +270,10 @@ inline QuovantSoftware::eDVDecodeStatus decode_ac(QuovantSoftware::DV_BLOCK_CONT
             pStream->readyBits = 0;
             return DV_DECODE_BLOCK_NOT_FULL;
         }
-        hi = (hi << size) | (lo >> lowShift);
+        const uint64_t top = hi << size;
+        idx = top >> (64 - kWideBits);
+        hi = top | (lo >> lowShift);
         lo <<= size;
-        consumed += size;
         avail -= size;
         if (pos + run > 63) {
             status = avail != 0 ? DV_DECODE_BLOCK_FULL : DV_DECODE_BLOCK_FULL_STREAM_EMPTY;
@@ -272,6 +284,7 @@ inline QuovantSoftware::eDVDecodeStatus decode_ac(QuovantSoftware::DV_BLOCK_CONT
     }
     // The fewest fetches that left 16 bits ready at the last look-up, as
     // many as there were units at most.
+    const uint32_t before = avail0 - availBefore, consumed = avail0 - avail;
     const int32_t need = 16 + static_cast<int32_t>(before) - static_cast<int32_t>(n0);
     uint32_t fetched = need <= 0 ? 0 : (static_cast<uint32_t>(need) + 15) / 16;
     if (fetched > units)
