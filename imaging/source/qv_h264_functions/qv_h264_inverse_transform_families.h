@@ -48,7 +48,9 @@ QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_block_4x4_h264_16s, qv_inverse_t
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_4x4_h264_16s_sse2_asm, eCpu_sse2));
 
 QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_block_4x4_h264_32s, qv_inverse_transform_add_h264_32s_kind::function_t,
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_4x4_h264_32s_reference, eCpu_plain));
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_4x4_h264_32s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_4x4_h264_32s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_4x4_h264_32s_sse41_asm, eCpu_sse41));
 
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s,
     qv_inverse_transform_add_dc_h264_16s_kind::function_t,
@@ -80,7 +82,10 @@ QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s,
 
 QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s,
     qv_inverse_transform_add_dc_h264_32s_kind::function_t,
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_reference, eCpu_plain));
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_avx_asm, eCpu_avx));
 
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s,
     qv_inverse_transform_add_dc_h264_16s_kind::function_t,
@@ -102,7 +107,10 @@ QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s,
 
 QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s,
     qv_inverse_transform_add_dc_h264_32s_kind::function_t,
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_reference, eCpu_plain));
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_avx_asm, eCpu_avx));
 
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s,
     qv_inverse_transform_add_dc_h264_16s_kind::function_t,
@@ -124,7 +132,10 @@ QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s,
 
 QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s,
     qv_inverse_transform_add_dc_h264_32s_kind::function_t,
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s_reference, eCpu_plain));
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s_avx2_asm, eCpu_avx2));
 
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s,
     qv_inverse_transform_add_h264_16s_kind::function_t,
@@ -147,7 +158,10 @@ QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s,
 
 QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s,
     qv_inverse_transform_add_h264_32s_kind::function_t,
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_reference, eCpu_plain));
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_sse41_asm, eCpu_sse41),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_avx2_asm, eCpu_avx2));
 
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_block_8x8_h264_16s, qv_inverse_transform_add_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_16s_reference, eCpu_plain),
@@ -159,7 +173,8 @@ QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_block_8x8_h264_32s, qv_inverse_t
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_32s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_32s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_32s_sse41_asm, eCpu_sse41),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_32s_avx_asm, eCpu_avx));
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_32s_avx_asm, eCpu_avx),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_8x8_h264_32s_avx2_asm, eCpu_avx2));
 
 QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_block_8x8_h264_16s, qv_inverse_transform_add_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_16s_reference, eCpu_plain),
@@ -171,7 +186,8 @@ QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_block_8x8_h264_32s, qv_inverse_t
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_32s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_32s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_32s_sse41_asm, eCpu_sse41),
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_32s_avx_asm, eCpu_avx));
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_32s_avx_asm, eCpu_avx),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_block_8x8_h264_32s_avx2_asm, eCpu_avx2));
 
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_chroma_420_dc_no_block_h264_16s,
     qv_inverse_transform_h264_16s_kind::function_t,

@@ -324,6 +324,7 @@ inline void residual4_32(const QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p, 
 {
     const int a = static_cast<int>(p->Qp / 6);
     const uint16_t* m = K == kQuant4x4 ? kFlat.s4[p->Qp % 6] : p->pScaleMatrix;
+#pragma GCC unroll 8
     for (int i = 0; i < 4; ++i)
         x[i] = c ? dequant32<K>(load128(c + 4 * i), widen_u16_lo(load64(m + 4 * i)), a) : _mm_setzero_si128();
     if (dc) {
@@ -337,6 +338,7 @@ inline void residual4_32(const QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p, 
     butterfly4_32(x);
     transpose4_32(x[0], x[1], x[2], x[3]);
     butterfly4_32(x);
+#pragma GCC unroll 8
     for (int i = 0; i < 4; ++i)
         x[i] = round6_32(x[i]);
 }
@@ -348,6 +350,7 @@ inline void block4x4_32s(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p)
     residual4_32<K>(p, p->pCoeffs, nullptr, x);
     const __m128i top = top_of(p->bitDepth);
     uint16_t* s = p->pPlane;
+#pragma GCC unroll 8
     for (int i = 0; i < 4; ++i, s += p->planeStride)
         store64(s, add_clip_16u(load64(s), _mm_packs_epi32(x[i], x[i]), top));
     p->pCoeffs += 16;
@@ -362,6 +365,7 @@ inline void pair_32s(const QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p, cons
     residual4_32<K>(p, right, dcs ? dcs + 1 : nullptr, r);
     const __m128i top = top_of(p->bitDepth);
     uint16_t* s = p->pPlane;
+#pragma GCC unroll 8
     for (int i = 0; i < 4; ++i, s += p->planeStride)
         store128(s, add_clip_16u(load128(s), _mm_packs_epi32(l[i], r[i]), top));
 }
@@ -373,6 +377,7 @@ inline void block8x8_32s(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p)
     const uint16_t* m = K == kQuant8x8 ? kFlat.s8[p->Qp % 6] : p->pScaleMatrix;
     // lo[i], hi[i]: columns 0-3 and 4-7 of row i.
     __m128i lo[8], hi[8];
+#pragma GCC unroll 8
     for (int i = 0; i < 8; ++i) {
         const __m128i mm = load128(m + 8 * i);
         lo[i] = dequant32<K>(load128(p->pCoeffs + 8 * i), widen_u16_lo(mm), a);
@@ -381,6 +386,7 @@ inline void block8x8_32s(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p)
     // Columns k in lanes of rows 0-3 (top) and 4-7 (bottom).
     auto transpose = [](__m128i* l, __m128i* h) {
         __m128i top[8], bottom[8];
+#pragma GCC unroll 8
         for (int half = 0; half < 2; ++half) {
             __m128i* dst = half ? bottom : top;
             const int r0 = 4 * half;
@@ -390,6 +396,7 @@ inline void block8x8_32s(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p)
             transpose4_32(b0, b1, b2, b3);
             dst[0] = a0, dst[1] = a1, dst[2] = a2, dst[3] = a3, dst[4] = b0, dst[5] = b1, dst[6] = b2, dst[7] = b3;
         }
+#pragma GCC unroll 8
         for (int k = 0; k < 8; ++k)
             l[k] = top[k], h[k] = bottom[k];
     };
@@ -401,6 +408,7 @@ inline void block8x8_32s(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p)
     butterfly8<Wrap32>(hi);
     const __m128i top = top_of(p->bitDepth);
     uint16_t* s = p->pPlane;
+#pragma GCC unroll 8
     for (int i = 0; i < 8; ++i, s += p->planeStride)
         store128(s, add_clip_16u(load128(s), _mm_packs_epi32(round6_32(lo[i]), round6_32(hi[i])), top));
     p->pCoeffs += 64;
@@ -437,6 +445,7 @@ inline void pair_32s_x2(const QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p, c
     const int a = static_cast<int>(p->Qp / 6);
     const uint16_t* m = K == kQuant4x4 ? kFlat.s4[p->Qp % 6] : p->pScaleMatrix;
     __m256i x[4];
+#pragma GCC unroll 8
     for (int i = 0; i < 4; ++i) {
         const __m128i l = left ? load128(left + 4 * i) : _mm_setzero_si128();
         const __m128i r = right ? load128(right + 4 * i) : _mm_setzero_si128();
@@ -455,12 +464,79 @@ inline void pair_32s_x2(const QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p, c
     butterfly4_32x2(x);
     const __m128i top = top_of(p->bitDepth);
     uint16_t* s = p->pPlane;
+#pragma GCC unroll 8
     for (int i = 0; i < 4; ++i, s += p->planeStride) {
         const __m256i h = _mm256_srai_epi32(_mm256_add_epi32(x[i], _mm256_set1_epi32(32)), 6);
         // Packing works per lane: keep the low half of each, left block first.
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(h, h), _MM_SHUFFLE(3, 1, 2, 0));
         store128(s, add_clip_16u(load128(s), _mm256_castsi256_si128(packed), top));
     }
+}
+
+// ---- 8x8 blocks, one row a register -----------------------------------
+
+struct Wrap32x8 {
+    static __m256i add(__m256i a, __m256i b) { return _mm256_add_epi32(a, b); }
+    static __m256i sub(__m256i a, __m256i b) { return _mm256_sub_epi32(a, b); }
+    static __m256i sra(__m256i a, int s) { return _mm256_sra_epi32(a, count(s)); }
+};
+
+// Rows to columns: 32-bit and 64-bit unpacks within the 128-bit lanes,
+// then the lanes exchanged.
+inline void transpose8_32(__m256i* x)
+{
+    __m256i u[8];
+#pragma GCC unroll 8
+    for (int h = 0; h < 8; h += 4) {
+        const __m256i t0 = _mm256_unpacklo_epi32(x[h], x[h + 1]), t1 = _mm256_unpackhi_epi32(x[h], x[h + 1]);
+        const __m256i t2 = _mm256_unpacklo_epi32(x[h + 2], x[h + 3]), t3 = _mm256_unpackhi_epi32(x[h + 2], x[h + 3]);
+        u[h + 0] = _mm256_unpacklo_epi64(t0, t2);
+        u[h + 1] = _mm256_unpackhi_epi64(t0, t2);
+        u[h + 2] = _mm256_unpacklo_epi64(t1, t3);
+        u[h + 3] = _mm256_unpackhi_epi64(t1, t3);
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < 4; ++j) {
+        x[j] = _mm256_permute2x128_si256(u[j], u[j + 4], 0x20);
+        x[j + 4] = _mm256_permute2x128_si256(u[j], u[j + 4], 0x31);
+    }
+}
+
+template <int K>
+inline void block8x8_32s_x8(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p)
+{
+    const int a = static_cast<int>(p->Qp / 6);
+    const uint16_t* m = K == kQuant8x8 ? kFlat.s8[p->Qp % 6] : p->pScaleMatrix;
+    const bool rounded = a < K;
+    const __m128i shift = count(rounded ? K - a : a - K);
+    const __m256i bias = _mm256_set1_epi32(rounded ? 1 << ((K - 1 - a) & 31) : 0);
+    __m256i x[8];
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p->pCoeffs + 8 * i));
+        const __m256i product = _mm256_mullo_epi32(c, _mm256_cvtepu16_epi32(load128(m + 8 * i)));
+        x[i] = rounded ? _mm256_sra_epi32(_mm256_add_epi32(product, bias), shift) : _mm256_sll_epi32(product, shift);
+    }
+    transpose8_32(x);
+    butterfly8<Wrap32x8>(x);
+    transpose8_32(x);
+    butterfly8<Wrap32x8>(x);
+    const __m256i top = _mm256_set1_epi16(static_cast<short>((1 << p->bitDepth) - 1));
+    const __m256i r = _mm256_set1_epi32(32);
+    uint16_t* s = p->pPlane;
+    const ptrdiff_t stride = p->planeStride;
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; i += 2, s += 2 * stride) {
+        const __m256i h0 = _mm256_srai_epi32(_mm256_add_epi32(x[i], r), 6);
+        const __m256i h1 = _mm256_srai_epi32(_mm256_add_epi32(x[i + 1], r), 6);
+        // Packing works per lane: row i to the low half, row i + 1 to the high.
+        const __m256i res = _mm256_permute4x64_epi64(_mm256_packs_epi32(h0, h1), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m256i samples = _mm256_inserti128_si256(_mm256_castsi128_si256(load128(s)), load128(s + stride), 1);
+        const __m256i v = _mm256_min_epi16(_mm256_max_epi16(_mm256_adds_epi16(samples, res), _mm256_setzero_si256()), top);
+        store128(s, _mm256_castsi256_si128(v));
+        store128(s + stride, _mm256_extracti128_si256(v, 1));
+    }
+    p->pCoeffs += 64;
 }
 #endif
 
