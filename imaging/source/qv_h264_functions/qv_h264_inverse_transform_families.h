@@ -6,8 +6,8 @@
 // a template argument, and clang accepts the address of an array's first
 // element there but not one inside a std::array.
 //
-// Most families here have row 0 alone, which qv_kernel_check runs only for
-// its canaries and determinism. Their values are judged by
+// A family with row 0 alone is run by qv_kernel_check only for its
+// canaries and determinism. The values of row 0 are judged by
 // qv_h264_functions_test: InverseTransformGolden.EveryFamily holds every row
 // of every family against tests/qv_h264_golden_model.h over every qP and
 // depth, and InverseTransformCases.* checks worked cases by value.
@@ -72,7 +72,8 @@ QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_sse41_asm, eCpu_sse41),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_avx_asm, eCpu_avx));
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_avx_asm, eCpu_avx),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_avx2_asm, eCpu_avx2));
 
 QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s,
     qv_inverse_transform_add_dc_h264_16s_kind::function_t,
@@ -85,7 +86,8 @@ QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s,
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_sse41_asm, eCpu_sse41),
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_avx_asm, eCpu_avx));
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_avx_asm, eCpu_avx),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_avx2_asm, eCpu_avx2));
 
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s,
     qv_inverse_transform_add_dc_h264_16s_kind::function_t,
@@ -97,7 +99,8 @@ QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_sse41_asm, eCpu_sse41),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_avx_asm, eCpu_avx));
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_avx_asm, eCpu_avx),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_avx2_asm, eCpu_avx2));
 
 QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s,
     qv_inverse_transform_add_dc_h264_16s_kind::function_t,
@@ -110,7 +113,8 @@ QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s,
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_sse2_asm, eCpu_sse2),
     QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_sse41_asm, eCpu_sse41),
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_avx_asm, eCpu_avx));
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_avx_asm, eCpu_avx),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_avx2_asm, eCpu_avx2));
 
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s,
     qv_inverse_transform_add_dc_h264_16s_kind::function_t,
@@ -243,7 +247,9 @@ QV_KERNEL_FAMILY(qv_inverse_quant_transform_chroma_422_dc_block_h264_16s,
 
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_chroma_422_dc_block_h264_32s,
     qv_inverse_transform_h264_32s_kind::function_t,
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_422_dc_block_h264_32s_reference, eCpu_plain));
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_422_dc_block_h264_32s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_422_dc_block_h264_32s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_chroma_422_dc_block_h264_32s_sse41_asm, eCpu_sse41));
 
 QV_KERNEL_FAMILY(qv_inverse_scale_transform_chroma_422_dc_block_h264_16s,
     qv_inverse_transform_h264_16s_kind::function_t,
@@ -251,7 +257,9 @@ QV_KERNEL_FAMILY(qv_inverse_scale_transform_chroma_422_dc_block_h264_16s,
 
 QV_KERNEL_FAMILY(qv_inverse_scale_transform_chroma_422_dc_block_h264_32s,
     qv_inverse_transform_h264_32s_kind::function_t,
-    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_422_dc_block_h264_32s_reference, eCpu_plain));
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_422_dc_block_h264_32s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_422_dc_block_h264_32s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_scale_transform_chroma_422_dc_block_h264_32s_sse41_asm, eCpu_sse41));
 
 namespace qv_inverse_quant_transform_chroma_420_dc_h264_16s_namespace {
 using function_t = void (*)(QV_INVERSE_TRANSFORM_PARAMETERS_H264_16S* pParams);

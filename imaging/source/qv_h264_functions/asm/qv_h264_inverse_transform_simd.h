@@ -602,5 +602,38 @@ inline void luma_dc_32s(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* p)
     }
 }
 
+// ---- chroma 4:2:2 DC ----------------------------------------------------
+
+// The 2x4 block in raster order, rows of two; ls is the LevelScale for
+// qP + 3. Wrapped sums may be regrouped: the low 32 bits of a sum do not
+// depend on its order.
+inline void chroma422_dc_32s(QV_INVERSE_TRANSFORM_PARAMETERS_H264_32S* p, uint32_t ls)
+{
+    const __m128i top = load128(p->pCoeffs), bottom = load128(p->pCoeffs + 4); // rows 0, 1 and rows 2, 3
+    const __m128i s = _mm_add_epi32(top, bottom), d = _mm_sub_epi32(top, bottom);
+    // The column transform: rows (r0 + r2) +- (r1 + r3) and (r0 - r2) +- (r1 - r3).
+    const __m128i sHi = _mm_unpackhi_epi64(s, s), dHi = _mm_unpackhi_epi64(d, d);
+    const __m128i t12 = _mm_unpacklo_epi64(_mm_add_epi32(d, dHi), _mm_sub_epi32(d, dHi)); // rows 1, 2
+    const __m128i t03 = _mm_unpacklo_epi64(_mm_add_epi32(s, sHi), _mm_sub_epi32(s, sHi)); // rows 0, 3
+    const __m128i t0 = _mm_unpacklo_epi64(t03, t12), t1 = _mm_unpackhi_epi64(t12, t03); // rows 0, 1 and 2, 3
+    // The row transform: (a, b) to (a + b, a - b), the difference as a + ~b + 1.
+    const __m128i odd = _mm_set_epi32(-1, 0, -1, 0);
+    const uint32_t qpDc = p->Qp + 3;
+    const int b = static_cast<int>(qpDc / 6);
+    const __m128i scale = _mm_set1_epi32(static_cast<int>(ls));
+    __m128i t[2] = {t0, t1};
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+        const __m128i first = _mm_shuffle_epi32(t[h], _MM_SHUFFLE(2, 2, 0, 0));
+        const __m128i second = _mm_shuffle_epi32(t[h], _MM_SHUFFLE(3, 3, 1, 1));
+        const __m128i f = _mm_add_epi32(first, _mm_sub_epi32(_mm_xor_si128(second, odd), odd));
+        const __m128i product = mullo32(f, scale);
+        const __m128i v = qpDc >= 36 ? _mm_sll_epi32(product, count(b - 6))
+                                     : _mm_sra_epi32(_mm_add_epi32(product, _mm_set1_epi32(1 << ((5 - b) & 31))), count(6 - b));
+        store128(p->pValues + 4 * h, v);
+    }
+    p->pCoeffs += 16;
+}
+
 } // namespace itx
 } // namespace
