@@ -340,7 +340,8 @@ QV_KERNEL_FAMILY(qv_predict_intra_chroma_420_vertical_h264_16u, qv_predict_intra
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_vertical_h264_16u_sse2_asm, eCpu_sse2));
 
 QV_KERNEL_FAMILY(qv_predict_intra_chroma_420_plane_h264_16u, qv_predict_intra_chroma_h264_16u_kind::function_t,
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_plane_h264_16u_reference, eCpu_plain));
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_plane_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_420_plane_h264_16u_sse2_asm, eCpu_sse2));
 
 namespace qv_predict_intra_chroma_420_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
@@ -396,7 +397,8 @@ QV_KERNEL_FAMILY(qv_predict_intra_chroma_422_vertical_h264_16u, qv_predict_intra
     QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_vertical_h264_16u_sse2_asm, eCpu_sse2));
 
 QV_KERNEL_FAMILY(qv_predict_intra_chroma_422_plane_h264_16u, qv_predict_intra_chroma_h264_16u_kind::function_t,
-    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_plane_h264_16u_reference, eCpu_plain));
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_plane_h264_16u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_predict_intra_chroma_422_plane_h264_16u_sse2_asm, eCpu_sse2));
 
 namespace qv_predict_intra_chroma_422_h264_16u_namespace {
 using function_t = void (*)(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);

@@ -155,6 +155,7 @@ void qv_predict_intra_chroma_420_horizontal_h264_16u_avx2_asm(const QV_PREDICT_I
 void qv_predict_intra_chroma_420_vertical_h264_16u_reference(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 void qv_predict_intra_chroma_420_vertical_h264_16u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 void qv_predict_intra_chroma_420_plane_h264_16u_reference(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
+void qv_predict_intra_chroma_420_plane_h264_16u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 
 // chroma 422, 8u
 void qv_predict_intra_chroma_422_dc_h264_8u_reference(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams);
@@ -177,3 +178,4 @@ void qv_predict_intra_chroma_422_horizontal_h264_16u_avx2_asm(const QV_PREDICT_I
 void qv_predict_intra_chroma_422_vertical_h264_16u_reference(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 void qv_predict_intra_chroma_422_vertical_h264_16u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
 void qv_predict_intra_chroma_422_plane_h264_16u_reference(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);
+void qv_predict_intra_chroma_422_plane_h264_16u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams);

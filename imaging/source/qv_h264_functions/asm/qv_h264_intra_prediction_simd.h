@@ -761,5 +761,36 @@ inline void chroma_plane_8u(const QV_PREDICT_INTRA_CHROMA_H264_8U* r)
     });
 }
 
+// 16-bit samples: the sums need 32-bit lanes, a row is two registers of
+// four. Every value stays far inside 32 bits, so the next row is the last
+// one plus c; the signed pack saturates where the clip would, the samples
+// staying below 2^15.
+template <int Height>
+inline void chroma_plane_16u(const QV_PREDICT_INTRA_CHROMA_H264_16U* r)
+{
+    const __m128i top = _mm_set1_epi16(static_cast<short>((1 << r->bitDepth) - 1));
+    on_both_planes(r, [&](Block<uint16_t> p) {
+        constexpr int yCF = Height == 16 ? 4 : 0;
+        int H = 0, V = 0;
+        for (int i = 0; i < 4; ++i)
+            H += (i + 1) * (p(4 + i, -1) - p(2 - i, -1));
+        for (int i = 0; i < 4 + yCF; ++i)
+            V += (i + 1) * (p(-1, 4 + yCF + i) - p(-1, 2 + yCF - i));
+        const int a = 16 * (p(-1, Height - 1) + p(7, -1));
+        const int b = (34 * H + 32) >> 6;
+        const int c = ((Height == 16 ? 5 : 34) * V + 32) >> 6;
+        const __m128i rampLo = _mm_set_epi32(0, -b, -2 * b, -3 * b), rampHi = _mm_set_epi32(4 * b, 3 * b, 2 * b, b);
+        __m128i base = _mm_set1_epi32(a + c * (-3 - yCF) + 16);
+        const __m128i step = _mm_set1_epi32(c);
+        for (int y = 0; y < Height; ++y) {
+            const __m128i lo = _mm_srai_epi32(_mm_add_epi32(base, rampLo), 5);
+            const __m128i hi = _mm_srai_epi32(_mm_add_epi32(base, rampHi), 5);
+            const __m128i v = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(lo, hi), _mm_setzero_si128()), top);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p.row(y)), v);
+            base = _mm_add_epi32(base, step);
+        }
+    });
+}
+
 } // namespace ipx
 } // namespace
