@@ -10,7 +10,8 @@
 #include "qv_color_conversion/qv_to_8bit/qv_to_8bit_rows.h"
 
 QV_KERNEL_FAMILY(qv_convert_s420_to_i420_16u8u, qv_image_pair_kind::function_t,
-    QV_KERNEL_VARIANT(qv_convert_s420_to_i420_16u8u_reference, eCpu_plain));
+    QV_KERNEL_VARIANT(qv_convert_s420_to_i420_16u8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_s420_to_i420_16u8u_avx2_asm,  eCpu_avx2));
 
 QV_KERNEL_FAMILY(qv_convert_s420_to_yxyz_16u8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_s420_to_yxyz_16u8u_reference, eCpu_plain),

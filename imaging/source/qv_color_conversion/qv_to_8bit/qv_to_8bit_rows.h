@@ -5,6 +5,7 @@
 #include "qv_cpu_features/qv_kernel_kinds.h"
 
 QV_IMAGE_PAIR_ROW(qv_convert_s420_to_i420_16u8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_s420_to_i420_16u8u_avx2_asm);
 
 QV_IMAGE_PAIR_ROW(qv_convert_s420_to_yxyz_16u8u_reference);
 QV_IMAGE_PAIR_ROW(qv_convert_s420_to_yxyz_16u8u_sse3s_asm);

@@ -760,6 +760,67 @@ TEST(SixteenBitKernels, WorkedValues)
     }
 }
 
+// S420 into I420 over a row long enough for the wide steps, their aligning
+// samples and the tail: each column holds one worked value of the rounding
+// rule, so a lost rounding constant, a sum that wraps past 65535 or a clamp
+// missed before the byte pack shows in the column that holds it. Luma at
+// s = 2, chroma at s = 0 and s = 8 in turn.
+TEST(SixteenBitKernels, S420IntoI420WorkedValuesAcrossTheWideSteps)
+{
+    struct Worked {
+        uint32_t in, out;
+    };
+    // s = 2: (v + 2) >> 2, clamped; 65535 must not wrap to 0.
+    const Worked kTwo[] = {{1023, 255}, {1021, 255}, {1022, 255}, {514, 129}, {513, 128}, {2, 1}, {1, 0},
+                           {0, 0},      {65535, 255}, {65534, 255}, {1024, 255}, {6, 2}};
+    // s = 0: the word itself, clamped to 255.
+    const Worked kZero[] = {{300, 255}, {255, 255}, {254, 254}, {37, 37}, {65535, 255}, {0, 0}, {32768, 255}};
+    // s = 8: (v + 128) >> 8, clamped.
+    const Worked kEight[] = {{65535, 255}, {65407, 255}, {65152, 255}, {65151, 254}, {32768, 128}, {127, 0}, {128, 1}, {383, 1}, {384, 2}};
+    constexpr uint32_t kW = 390, kH = 4;
+    for (const uint8_t chromaDepth : {uint8_t{0}, uint8_t{8}}) {
+        const auto chroma = [&](uint32_t x) {
+            return chromaDepth == 0 ? kZero[x % std::size(kZero)] : kEight[x % std::size(kEight)];
+        };
+        // Offsets that leave the destination off 32 bytes, and one on them.
+        for (const size_t offset : {size_t{0}, size_t{3}, size_t{17}}) {
+            GuardedImage s(Format(QV_FORMAT_S420, kW, kH, 2, chromaDepth), qvts::PlaneLayout{1, false, offset});
+            GuardedImage d(Format(QV_FORMAT_I420, kW, kH), qvts::PlaneLayout{1, false, offset + 5});
+            for (uint32_t y = 0; y < kH; ++y)
+                for (uint32_t x = 0; x < kW; ++x)
+                    SetWord(s, 0, y, x, kTwo[(x + y) % std::size(kTwo)].in);
+            for (size_t p = 1; p <= 2; ++p)
+                for (uint32_t y = 0; y < kH / 2; ++y)
+                    for (uint32_t x = 0; x < kW / 2; ++x)
+                        SetWord(s, p, y, x, chroma(x + y + p).in);
+            RunEveryRow<qv_convert_s420_to_i420_16u8u_namespace::impl>(d, s);
+            for (uint32_t y = 0; y < kH; ++y)
+                for (uint32_t x = 0; x < kW; ++x)
+                    ASSERT_EQ(d.plane(0).row(y)[x], kTwo[(x + y) % std::size(kTwo)].out) << x << "," << y;
+            for (size_t p = 1; p <= 2; ++p)
+                for (uint32_t y = 0; y < kH / 2; ++y)
+                    for (uint32_t x = 0; x < kW / 2; ++x)
+                        ASSERT_EQ(d.plane(p).row(y)[x], chroma(x + y + p).out) << p << ":" << x << "," << y;
+        }
+    }
+}
+
+// The S420 to I420 row beyond the reference needs AVX2: older processors
+// (AVX without AVX2 among them) keep the reference.
+TEST(SixteenBitKernels, S420IntoI420RowBeyondTheReferenceNeedsAvx2)
+{
+    using Impl = qv_convert_s420_to_i420_16u8u_namespace::impl;
+    const auto pick = [](uint32_t mask) {
+        return std::string(Impl::names[QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, mask)]);
+    };
+    for (const uint32_t mask : {uint32_t{0}, uint32_t{eCpu_sse2}, uint32_t{eCpu_sse3s}, uint32_t{eCpu_sse42},
+                                uint32_t{eCpu_avx}})
+        EXPECT_EQ(pick(mask), "qv_convert_s420_to_i420_16u8u_reference") << mask;
+    for (const uint32_t mask : {uint32_t{eCpu_avx2}, uint32_t{eCpu_avx512bw}, 0xFFFFFFFFu})
+        EXPECT_EQ(pick(mask), "qv_convert_s420_to_i420_16u8u_avx2_asm") << mask;
+    EXPECT_EQ(Impl::names[0], "qv_convert_s420_to_i420_16u8u_reference");
+}
+
 // I420 to S422 honours the destination's chroma depth (unlike S420): each
 // chroma row fills two destination rows, widened by bitDepthChromaMinus8.
 TEST(SixteenBitKernels, I420ToS422WidensChromaByTheChromaDepth)
