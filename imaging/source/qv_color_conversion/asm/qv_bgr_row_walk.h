@@ -1,5 +1,6 @@
 // The row walk the 4:2:2 sources with one chroma row per luma row (Y422,
-// P210, QV10) share on their way to BGR and BGRX, written once over a source
+// P210, QV10), and the 4:2:0 P010 row by row, share on their way to BGR and
+// BGRX, written once over a source
 // that turns its samples into lanes. Per row: main steps of 16 pixels (32
 // with AVX2) while the pair after the step is still in the row, then
 // 4-pixel and 2-pixel steps that each read the pair after them, then the

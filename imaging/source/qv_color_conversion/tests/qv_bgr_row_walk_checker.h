@@ -1,5 +1,6 @@
 // The check of the BGR and BGRX rows that convert one chroma row per luma
-// row (Y422, P210, QV10) with each source plane laid out on its own, exactly
+// row (Y422, P210, QV10), or one for two luma rows with the rows between two
+// chroma rows taking their means (P010), with each source plane laid out on its own, exactly
 // as wide as its row's bytes. The rows pick their store path from the
 // destination's offset mod 64 (8, 16 and 64 bytes), read the chroma pair
 // after each step but the last, and QV10 rows read exactly 5·w/2 bytes:
@@ -55,13 +56,18 @@ struct bgr_row_walk_checker {
         int fill; // 0 noise, 1 bytes 0/255, 2 legal-range samples
     };
 
-    int planes() const { return source == QV_FORMAT_Y422 ? 3 : source == QV_FORMAT_P210 ? 2 : 1; }
+    bool words() const { return source == QV_FORMAT_P210 || source == QV_FORMAT_P010; }
+    int planes() const { return source == QV_FORMAT_Y422 ? 3 : words() ? 2 : 1; }
+    // P010's chroma plane: a row for every two luma rows, the last of an odd
+    // height alone.
+    size_t plane_rows(int p, uint32_t h) const { return source == QV_FORMAT_P010 && p ? (size_t{h} + 1) / 2 : h; }
 
     size_t plane_bytes(int p, uint32_t w) const
     {
         switch (source) {
         case QV_FORMAT_Y422: return p ? w / 2 : w;
-        case QV_FORMAT_P210: return 2 * size_t{w};
+        case QV_FORMAT_P210:
+        case QV_FORMAT_P010: return 2 * size_t{w};
         default: return 5 * size_t{w} / 2; // QV10
         }
     }
@@ -101,7 +107,7 @@ struct bgr_row_walk_checker {
                 return;
     }
 
-    // Legal-range samples: 8-bit Y 16/235, chroma 16/240/128; P210 words of
+    // Legal-range samples: 8-bit Y 16/235, chroma 16/240/128; P210 and P010 words of
     // 10-bit 64/940 and 64/960/512, half of them with their low six bits set.
     void fill_legal(qvts::GuardedPlane& plane, int p, std::mt19937_64& rng) const
     {
@@ -113,7 +119,7 @@ struct bgr_row_walk_checker {
             if (source == QV_FORMAT_Y422) {
                 for (size_t x = 0; x < plane.width(); ++x)
                     row[x] = p ? kChroma[rng() % 3] : kLuma[rng() % 2];
-            } else if (source == QV_FORMAT_P210) {
+            } else if (words()) {
                 for (size_t x = 0; x + 1 < plane.width(); x += 2) {
                     const uint16_t v = p ? kChromaWords[rng() % 4] : kLumaWords[rng() % 4];
                     row[x] = static_cast<uint8_t>(v);
@@ -147,8 +153,9 @@ struct bgr_row_walk_checker {
         std::unique_ptr<qvts::GuardedPlane> src[3];
         std::mt19937_64& rng = check.rng();
         for (int p = 0; p < planes(); ++p) {
-            src[p] = std::make_unique<qvts::GuardedPlane>(std::max<size_t>(plane_bytes(p, c.w), 1), rows, c.pad[p],
-                                                          c.neg[p], c.off[p]);
+            src[p] = std::make_unique<qvts::GuardedPlane>(std::max<size_t>(plane_bytes(p, c.w), 1),
+                                                          std::max<size_t>(plane_rows(p, c.h), 1), c.pad[p], c.neg[p],
+                                                          c.off[p]);
             src[p]->fill_random(rng);
             if (c.fill == 2) {
                 fill_legal(*src[p], p, rng);

@@ -1,4 +1,4 @@
-// The P210 and QV10 sources of the shared BGR row walk. Both bring their
+// The P210, P010 and QV10 sources of the shared BGR row walk. All bring their
 // samples to 16-bit lanes without ever narrowing them to eight bits: P210
 // words enter as they are (a 10-bit value v as v·64, low bits included),
 // QV10 fields move to the top ten bits of their lanes. An odd pixel's
@@ -10,6 +10,9 @@
 // and run the wide lane code on it, so no step reads past its row: a P210
 // step its pixels' luma words and chroma pairs, a QV10 step its groups and
 // the four chroma bytes of the next one, the last pair exactly its group.
+// P010 rows read as P210 rows whose chroma row is shared by two luma rows;
+// the rows between two chroma rows have a source of their own, whose
+// narrow steps read the same bytes from both chroma rows.
 #pragma once
 
 #include "qv_color_conversion/asm/qv_bgr_row_walk.h"
@@ -100,6 +103,152 @@ struct p210_source {
     }
 #endif
 };
+
+// P010's rows that lie between chroma rows a and b (k and k + 1): an even
+// pixel's chroma word is the vertical mean m = (a + b + 1) >> 1, an odd
+// pixel's the mean of four, (a + b + a' + b' + 2) >> 2 with a', b' the next
+// pair's. The rounding average of m and m' is that mean, or one above it
+// exactly when m + m' is odd and a + b or a' + b' was odd (a rounded-up half
+// the four-word sum never had), so the lanes carry a ^ b beside m and that
+// one comes off again. No lane is ever wider than 16 bits.
+struct p010_between_source {
+    const uint8_t* k;
+
+    struct cursor {
+        const uint8_t* y;
+        const uint8_t* a;
+        const uint8_t* b;
+    };
+    static void advance(cursor& c, uint32_t pixels)
+    {
+        c.y += 2 * size_t{pixels};
+        c.a += 2 * size_t{pixels};
+        c.b += 2 * size_t{pixels};
+    }
+    void prefetch(const cursor& c) const
+    {
+        qv_yuv_to_bgr_ops::prefetch(c.y + 512);
+        qv_yuv_to_bgr_ops::prefetch(c.a + 512);
+        qv_yuv_to_bgr_ops::prefetch(c.b + 512);
+    }
+
+    // The four-word mean from the vertical means m, after and their parities.
+    static __m128i four(__m128i m, __m128i after, __m128i x, __m128i xAfter)
+    {
+        const __m128i odd =
+            _mm_and_si128(_mm_and_si128(_mm_xor_si128(m, after), _mm_or_si128(x, xAfter)), _mm_set1_epi16(1));
+        return _mm_sub_epi16(_mm_avg_epu16(m, after), odd);
+    }
+
+    static __m128i spread_narrow(__m128i m, __m128i x)
+    {
+        return _mm_unpacklo_epi16(m, four(m, _mm_srli_si128(m, 2), x, _mm_srli_si128(x, 2)));
+    }
+
+    void narrow(const cursor& c, uint32_t m, bool last, lanes8& out) const
+    {
+        alignas(16) uint8_t luma[16] = {}, a[16] = {}, b[16] = {};
+        __builtin_memcpy(luma, c.y, 2 * size_t{m});
+        if (last) {
+            // The last pair's odd pixel keeps the pair's own mean.
+            __builtin_memcpy(a, c.a, 4);
+            __builtin_memcpy(a + 4, c.a, 4);
+            __builtin_memcpy(b, c.b, 4);
+            __builtin_memcpy(b + 4, c.b, 4);
+        } else {
+            __builtin_memcpy(a, c.a, 4 * size_t{m / 2 + 1});
+            __builtin_memcpy(b, c.b, 4 * size_t{m / 2 + 1});
+        }
+        out.y = load<true>(luma);
+        const __m128i va = load<true>(a), vb = load<true>(b);
+        __m128i mu, mv, xu, xv;
+        p210_source::split(_mm_avg_epu16(va, vb), _mm_setzero_si128(), mu, mv);
+        p210_source::split(_mm_xor_si128(va, vb), _mm_setzero_si128(), xu, xv);
+        out.u = spread_narrow(mu, xu);
+        out.v = spread_narrow(mv, xv);
+    }
+
+#if defined(__AVX2__)
+    static __m256i four256(__m256i m, __m256i after, __m256i x, __m256i xAfter)
+    {
+        const __m256i odd = _mm256_and_si256(_mm256_and_si256(_mm256_xor_si256(m, after), _mm256_or_si256(x, xAfter)),
+                                             _mm256_set1_epi16(1));
+        return _mm256_sub_epi16(_mm256_avg_epu16(m, after), odd);
+    }
+
+    // Columns c0..c7 | c8..c15 moved on by one, c16 last.
+    static __m256i following(__m256i columns, uint16_t next)
+    {
+        const __m256i after = _mm256_permute2x128_si256(columns, _mm256_castsi128_si256(_mm_cvtsi32_si128(next)), 0x21);
+        return _mm256_alignr_epi8(after, columns, 2);
+    }
+
+    static void spread256(__m256i m, __m256i x, uint16_t mNext, uint16_t xNext, __m256i& lo, __m256i& hi)
+    {
+        const __m256i mean = four256(m, following(m, mNext), x, following(x, xNext));
+        lo = _mm256_unpacklo_epi16(m, mean);
+        hi = _mm256_unpackhi_epi16(m, mean);
+    }
+
+    static void split256(__m256i p, __m256i q, __m256i& u, __m256i& v)
+    {
+        u = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_slli_epi32(p, 16), 16),
+                               _mm256_srai_epi32(_mm256_slli_epi32(q, 16), 16));
+        v = _mm256_packs_epi32(_mm256_srai_epi32(p, 16), _mm256_srai_epi32(q, 16));
+    }
+
+    [[gnu::always_inline]] void main32(const cursor& c, lanes16& a, lanes16& b) const
+    {
+        a.y = pair128(c.y, c.y + 32);
+        b.y = pair128(c.y + 16, c.y + 48);
+        const __m256i pa = pair128(c.a, c.a + 32), pb = pair128(c.b, c.b + 32);
+        const __m256i qa = pair128(c.a + 16, c.a + 48), qb = pair128(c.b + 16, c.b + 48);
+        __m256i mu, mv, xu, xv;
+        split256(_mm256_avg_epu16(pa, pb), _mm256_avg_epu16(qa, qb), mu, mv);
+        split256(_mm256_xor_si256(pa, pb), _mm256_xor_si256(qa, qb), xu, xv);
+        const uint32_t na = read32(c.a + 64), nb = read32(c.b + 64);
+        const uint32_t ua = na & 0xFFFF, ub = nb & 0xFFFF, va = na >> 16, vb = nb >> 16;
+        spread256(mu, xu, static_cast<uint16_t>((ua + ub + 1) >> 1), static_cast<uint16_t>(ua ^ ub), a.u, b.u);
+        spread256(mv, xv, static_cast<uint16_t>((va + vb + 1) >> 1), static_cast<uint16_t>(va ^ vb), a.v, b.v);
+    }
+#endif
+};
+
+// P010 through the shared walk: source row r takes chroma row r / 2 as it
+// is (as P210 takes its own row), or lies between rows r / 2 and r / 2 + 1
+// when r is odd and not the last; destination row h - 1 - r as the other
+// walks, then the store fence.
+template <size_t Bytes, method M>
+void convert_p010(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    const uint8_t* k = M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
+                                         : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format);
+    const bool stream = qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
+    const bgr_row<p210_source, Bytes, M> own{k, p210_source{k}, stream};
+    const bgr_row<p010_between_source, Bytes, M> between{k, p010_between_source{k}, stream};
+    const uint32_t width = pDestination->format.dimension.width;
+    const uint32_t height = pDestination->format.dimension.height;
+    const ptrdiff_t dStride = pDestination->planeStride[0];
+    uint8_t* d = static_cast<uint8_t*>(pDestination->pvPlane[0]);
+    if (height != 0)
+        d += static_cast<ptrdiff_t>(height - 1) * dStride;
+    for (uint32_t i = 0; i < height; ++i, d -= dStride) {
+        const uint8_t* y = plane_row(pSource, 0, i);
+        const uint8_t* c = plane_row(pSource, 1, i / 2);
+        if (i % 2 == 1 && i + 1 < height)
+            between.row(d, {y, c, plane_row(pSource, 1, i / 2 + 1)}, width);
+        else
+            own.row(d, {y, c}, width);
+    }
+    if constexpr (M == method::avx2) {
+#if defined(__AVX2__)
+        _mm256_zeroupper();
+#endif
+    } else {
+        _mm_empty();
+    }
+    _mm_sfence();
+}
 
 // QV10: one plane of 5-byte groups, U, Y0, V, Y1 ten bits each from the
 // least significant bit.

@@ -1,9 +1,9 @@
 // The deep-colour to BGR families in the kernel check: every later row is
 // held against the reference over even widths, odd offsets, padded and
 // negative strides, guard pages, words past their depth and the
-// colour-space rows; S420 at the depths its callers pass. The P210 and QV10
-// rows also with each plane laid out on its own, rows exactly as wide as
-// their bytes.
+// colour-space rows; S420 at the depths its callers pass. The P210, QV10
+// and P010 BGRX rows also with each plane laid out on its own, rows exactly
+// as wide as their bytes.
 #include "qv_color_conversion/qv_deep_to_bgr/qv_deep_to_bgr_families.h"
 
 #include "qv_color_conversion/tests/qv_bgr_row_walk_checker.h"
@@ -29,8 +29,10 @@ QVTS_REGISTER_FAMILY(qv_convert_p010_to_bgr_16u8u_namespace::impl,
                      image_pair_checker{.destination = QV_FORMAT_BGR, .source = QV_FORMAT_P010, .widthStep = 2,
                                         .heightStep = 2, .vectorStep = 32, .colorSpaces = kSpaces});
 QVTS_REGISTER_FAMILY(qv_convert_p010_to_bgrx_16u8u_namespace::impl,
-                     image_pair_checker{.destination = QV_FORMAT_BGRA, .source = QV_FORMAT_P010, .widthStep = 2,
-                                        .heightStep = 2, .vectorStep = 32, .colorSpaces = kSpaces});
+                     both_checkers{image_pair_checker{.destination = QV_FORMAT_BGRA, .source = QV_FORMAT_P010,
+                                                      .widthStep = 2, .heightStep = 2, .vectorStep = 32,
+                                                      .colorSpaces = kSpaces},
+                                   bgr_row_walk_checker{QV_FORMAT_P010, QV_FORMAT_BGRA}});
 QVTS_REGISTER_FAMILY(qv_convert_p210_to_bgr_16u8u_namespace::impl,
                      both_checkers{image_pair_checker{.destination = QV_FORMAT_BGR, .source = QV_FORMAT_P210,
                                                       .widthStep = 2, .heightStep = 1, .vectorStep = 48,

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <string>
 
 using namespace yuv_rgb_test;
 
@@ -458,6 +459,48 @@ TEST(DeepColourToBgr, P210WhiteAndBlackInEveryRow)
     };
     for_each_row<qv_convert_p210_to_bgr_16u8u_namespace::impl>(QV_FORMAT_P210, false, check);
     for_each_row<qv_convert_p210_to_bgrx_16u8u_namespace::impl>(QV_FORMAT_P210, true, check);
+}
+
+// P010 rows between two chroma rows round the mean of four words once:
+// m, m + 1 above m, m gives m (two rounded means in turn would give m + 1),
+// m, m + 1 above m, m + 1 gives m + 1. The pairs sit at the start of a row,
+// inside and across the wide steps and in the narrow steps before the last
+// pair, in every row this processor runs.
+TEST(DeepColourToBgr, P010FourWordMeansInEveryRow)
+{
+    auto check = [&](const DeepKernel& k) {
+        const Uniform uniform{k, 8};
+        uint32_t m = 32768;
+        while (uniform.at(m) == uniform.at(m + 1))
+            ++m;
+        constexpr uint32_t kW = 98, kH = 4;
+        for (const uint32_t q : {0u, 7u, 15u, 16u, 31u, 32u, 45u, 47u}) {
+            auto src = deep_image(QV_FORMAT_P010, kW, kH);
+            fill_uniform(*src->image(), 30000, m, 32768);
+            const PixelAccess a(*src->image());
+            a.set(Sample::U, 2 * q + 2, 0, m + 1);
+            EXPECT_EQ(bgr_at(*convert(k, *src), 2 * q + 1, kH - 2), uniform.at(m)) << k.name << " pair " << q;
+            a.set(Sample::U, 2 * q + 2, 2, m + 1);
+            EXPECT_EQ(bgr_at(*convert(k, *src), 2 * q + 1, kH - 2), uniform.at(m + 1)) << k.name << " pair " << q;
+        }
+    };
+    for_each_row<qv_convert_p010_to_bgrx_16u8u_namespace::impl>(QV_FORMAT_P010, true, check);
+}
+
+// The P010 to BGRX row beyond the reference needs AVX2: older processors
+// (AVX without AVX2 among them) keep the reference.
+TEST(DeepColourToBgr, P010RowBeyondTheReferenceNeedsAvx2)
+{
+    using Impl = qv_convert_p010_to_bgrx_16u8u_namespace::impl;
+    const auto pick = [](uint32_t mask) {
+        return std::string(Impl::names[QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, mask)]);
+    };
+    for (const uint32_t mask : {uint32_t{0}, uint32_t{eCpu_sse2}, uint32_t{eCpu_sse3s}, uint32_t{eCpu_sse42},
+                                uint32_t{eCpu_avx}})
+        EXPECT_EQ(pick(mask), "qv_convert_p010_to_bgrx_16u8u_reference") << mask;
+    for (const uint32_t mask : {uint32_t{eCpu_avx2}, uint32_t{eCpu_avx512bw}, 0xFFFFFFFFu})
+        EXPECT_EQ(pick(mask), "qv_convert_p010_to_bgrx_16u8u_avx2_asm") << mask;
+    EXPECT_EQ(Impl::names[0], "qv_convert_p010_to_bgrx_16u8u_reference");
 }
 
 } // namespace
