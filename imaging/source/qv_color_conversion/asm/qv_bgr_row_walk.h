@@ -161,8 +161,10 @@ struct bgr_row {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
     }
 
+    // Kept inside run_main's loop: as a call of its own the step reloads
+    // every constant block slot and passes its lanes through the stack.
     template <bool Stream>
-    void main32(uint8_t* d, const cursor& c) const
+    [[gnu::always_inline]] void main32(uint8_t* d, const cursor& c) const
     {
         lanes16 a, bb;
         source.main32(c, a, bb);
@@ -184,7 +186,7 @@ struct bgr_row {
 #endif
 
     template <bool Stream>
-    void main(uint8_t* d, const cursor& c) const
+    [[gnu::always_inline]] void main(uint8_t* d, const cursor& c) const
     {
         if constexpr (M == method::avx2) {
 #if defined(__AVX2__)

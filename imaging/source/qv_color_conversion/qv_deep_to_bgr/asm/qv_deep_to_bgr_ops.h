@@ -89,7 +89,7 @@ struct p210_source {
     }
 
 #if defined(__AVX2__)
-    void main32(const cursor& c, lanes16& a, lanes16& b) const
+    [[gnu::always_inline]] void main32(const cursor& c, lanes16& a, lanes16& b) const
     {
         a.y = pair128(c.y, c.y + 32);
         b.y = pair128(c.y + 16, c.y + 48);
@@ -329,7 +329,7 @@ struct qv10_source {
 
     // Sixteen consecutive pixels per half: bytes 0-39 in the low halves,
     // 40-79 in the high ones.
-    void main32(const cursor& c, lanes16& a, lanes16& b) const
+    [[gnu::always_inline]] void main32(const cursor& c, lanes16& a, lanes16& b) const
     {
         __m256i ca, cb;
         four256(pair128(c.s, c.s + 40), pair128(c.s + 4, c.s + 44), a.y, ca);
