@@ -17,7 +17,10 @@
 //   main16(cursor, lo, hi): lanes of pixels 0-7 and 8-15;
 //   narrow(cursor, m, last, out): lanes of m = 4 or 2 pixels, the last pair
 //     of the row with its own chroma when last is set;
-//   with AVX2 main32(cursor, a, b): lanes of pixels 0-7 | 16-23 and 8-15 | 24-31.
+//   with AVX2 main32(cursor, a, b): lanes of pixels 0-7 | 16-23 and 8-15 | 24-31;
+//     a source whose main32 is a template on bool Last also ends a row of
+//     whole 32-pixel steps on one: main32<true> reads nothing past the
+//     step and gives the row's last pair its own chroma.
 //
 // The templates sit in an unnamed namespace: every unit compiles its own copy
 // for its own instruction set.
@@ -161,13 +164,20 @@ struct bgr_row {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
     }
 
+    // Sources whose main32 takes <true> for the step that ends its row.
+    static constexpr bool kWideLast =
+        requires(const S& s, const cursor& c, lanes16& l) { s.template main32<true>(c, l, l); };
+
     // Kept inside run_main's loop: as a call of its own the step reloads
     // every constant block slot and passes its lanes through the stack.
-    template <bool Stream>
+    template <bool Stream, bool Last = false>
     [[gnu::always_inline]] void main32(uint8_t* d, const cursor& c) const
     {
         lanes16 a, bb;
-        source.main32(c, a, bb);
+        if constexpr (Last)
+            source.template main32<true>(c, a, bb);
+        else
+            source.main32(c, a, bb);
         __m256i ba, ga, ra, b2, g2, r2;
         eval256(a, ba, ga, ra);
         eval256(bb, b2, g2, r2);
@@ -233,6 +243,18 @@ struct bgr_row {
             S::advance(c, kMain);
             n -= kMain;
         }
+#if defined(__AVX2__)
+        // A row of whole wide steps ends on one rather than on eight
+        // narrow ones.
+        if constexpr (M == method::avx2 && kWideLast) {
+            if (n == kMain) {
+                main32<Stream, true>(d, c);
+                d += kMain * Bytes;
+                S::advance(c, kMain);
+                n = 0;
+            }
+        }
+#endif
     }
 
     template <bool AlignedStore>

@@ -89,6 +89,9 @@ struct p210_source {
     }
 
 #if defined(__AVX2__)
+    // The pair after the step at byte 64, or for the step that ends its
+    // row (Last) the step's own last pair at 60.
+    template <bool Last = false>
     [[gnu::always_inline]] void main32(const cursor& c, lanes16& a, lanes16& b) const
     {
         a.y = pair128(c.y, c.y + 32);
@@ -97,7 +100,7 @@ struct p210_source {
         const __m256i u = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_slli_epi32(p, 16), 16),
                                              _mm256_srai_epi32(_mm256_slli_epi32(q, 16), 16));
         const __m256i v = _mm256_packs_epi32(_mm256_srai_epi32(p, 16), _mm256_srai_epi32(q, 16));
-        const uint32_t next = read32(c.c + 64);
+        const uint32_t next = read32(c.c + (Last ? 60 : 64));
         spread_columns256(u, static_cast<uint16_t>(next), a.u, b.u);
         spread_columns256(v, static_cast<uint16_t>(next >> 16), a.v, b.v);
     }
@@ -197,6 +200,7 @@ struct p010_between_source {
         v = _mm256_packs_epi32(_mm256_srai_epi32(p, 16), _mm256_srai_epi32(q, 16));
     }
 
+    template <bool Last = false>
     [[gnu::always_inline]] void main32(const cursor& c, lanes16& a, lanes16& b) const
     {
         a.y = pair128(c.y, c.y + 32);
@@ -206,7 +210,7 @@ struct p010_between_source {
         __m256i mu, mv, xu, xv;
         split256(_mm256_avg_epu16(pa, pb), _mm256_avg_epu16(qa, qb), mu, mv);
         split256(_mm256_xor_si256(pa, pb), _mm256_xor_si256(qa, qb), xu, xv);
-        const uint32_t na = read32(c.a + 64), nb = read32(c.b + 64);
+        const uint32_t na = read32(c.a + (Last ? 60 : 64)), nb = read32(c.b + (Last ? 60 : 64));
         const uint32_t ua = na & 0xFFFF, ub = nb & 0xFFFF, va = na >> 16, vb = nb >> 16;
         spread256(mu, xu, static_cast<uint16_t>((ua + ub + 1) >> 1), static_cast<uint16_t>(ua ^ ub), a.u, b.u);
         spread256(mv, xv, static_cast<uint16_t>((va + vb + 1) >> 1), static_cast<uint16_t>(va ^ vb), a.v, b.v);
@@ -328,13 +332,15 @@ struct qv10_source {
     }
 
     // Sixteen consecutive pixels per half: bytes 0-39 in the low halves,
-    // 40-79 in the high ones.
+    // 40-79 in the high ones; the next group's chroma at 80, or for the step
+    // that ends its row (Last) its own last group's at 75.
+    template <bool Last = false>
     [[gnu::always_inline]] void main32(const cursor& c, lanes16& a, lanes16& b) const
     {
         __m256i ca, cb;
         four256(pair128(c.s, c.s + 40), pair128(c.s + 4, c.s + 44), a.y, ca);
         four256(pair128(c.s + 20, c.s + 60), pair128(c.s + 24, c.s + 64), b.y, cb);
-        const uint32_t next = read32(c.s + 80);
+        const uint32_t next = read32(c.s + (Last ? 75 : 80));
         spread_columns256(_mm256_unpacklo_epi64(ca, cb), u_of(next), a.u, b.u);
         spread_columns256(_mm256_unpackhi_epi64(ca, cb), v_of(next), a.v, b.v);
     }

@@ -6,7 +6,8 @@
 // bytes and 9 samples of each chroma plane; the narrow steps read their
 // pixels' luma and the samples up to the next pair's, the last pair its own
 // sample only. The AVX2 main step reads 32 luma bytes and 17 samples of each
-// chroma plane, and forms the odd lanes as SSE2 does.
+// chroma plane (16 when it ends its row), and forms the odd lanes as SSE2
+// does.
 #pragma once
 
 #include "qv_color_conversion/asm/qv_bgr_row_walk.h"
@@ -86,16 +87,20 @@ struct y422_source {
 #if defined(__AVX2__)
     // Luma bytes 0-31 and chroma columns 0-16 of each plane: the unpacks
     // give pixels 0-7 | 16-23 (a) and 8-15 | 24-31 (b) per 128-bit half.
-    void main32(const cursor& c, lanes16& a, lanes16& b) const
+    // The step that ends its row (Last) reads columns 0-15 only, its last
+    // pixel on column 15 alone.
+    template <bool Last = false>
+    [[gnu::always_inline]] void main32(const cursor& c, lanes16& a, lanes16& b) const
     {
+        constexpr size_t kNext = Last ? 15 : 16;
         const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.y));
         a.y = _mm256_unpacklo_epi8(_mm256_setzero_si256(), l);
         b.y = _mm256_unpackhi_epi8(_mm256_setzero_si256(), l);
         const auto columns = [](const uint8_t* p) {
             return _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))), 8);
         };
-        spread_columns256(columns(c.u), static_cast<uint16_t>(c.u[16] << 8), a.u, b.u);
-        spread_columns256(columns(c.v), static_cast<uint16_t>(c.v[16] << 8), a.v, b.v);
+        spread_columns256(columns(c.u), static_cast<uint16_t>(c.u[kNext] << 8), a.u, b.u);
+        spread_columns256(columns(c.v), static_cast<uint16_t>(c.v[kNext] << 8), a.v, b.v);
     }
 #endif
 
