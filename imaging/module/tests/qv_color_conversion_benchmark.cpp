@@ -723,6 +723,11 @@ std::vector<Pair> pairs()
                         sws(d, s);
                     },
                     byte_difference});
+    out_.push_back({"P010_to_BGR", "libswscale p010le to bgr24", QV_FORMAT_P010, QV_FORMAT_BGR, 4,
+                    [sws = swscale_planar_to_bgr24(AV_PIX_FMT_P010LE)](GuardedImage& d, const GuardedImage& s) {
+                        sws(d, s);
+                    },
+                    byte_difference});
     // The peers' own layouts for the top-down runs, and the goals of the
     // pairs held to them: 1.2 hot, 1.0 cold, in both orders.
     const auto yuy = [](bool uyvy) {
