@@ -11,7 +11,8 @@
 #include "qv_color_conversion/qv_deep_to_bgr/qv_deep_to_bgr_rows.h"
 
 QV_KERNEL_FAMILY(qv_convert_p010_to_bgr_16u8u, qv_image_pair_kind::function_t,
-    QV_KERNEL_VARIANT(qv_convert_p010_to_bgr_16u8u_reference, eCpu_plain));
+    QV_KERNEL_VARIANT(qv_convert_p010_to_bgr_16u8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_p010_to_bgr_16u8u_avx2_asm,  eCpu_avx2));
 
 QV_KERNEL_FAMILY(qv_convert_p010_to_bgrx_16u8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_p010_to_bgrx_16u8u_reference, eCpu_plain),

@@ -6,6 +6,7 @@
 #include "qv_cpu_features/qv_kernel_kinds.h"
 
 QV_IMAGE_PAIR_ROW(qv_convert_p010_to_bgr_16u8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_p010_to_bgr_16u8u_avx2_asm);
 
 QV_IMAGE_PAIR_ROW(qv_convert_p010_to_bgrx_16u8u_reference);
 QV_IMAGE_PAIR_ROW(qv_convert_p010_to_bgrx_16u8u_avx2_asm);

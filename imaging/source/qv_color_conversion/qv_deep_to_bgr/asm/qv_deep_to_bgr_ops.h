@@ -148,6 +148,37 @@ struct p010_between_source {
         return _mm_unpacklo_epi16(m, four(m, _mm_srli_si128(m, 2), x, _mm_srli_si128(x, 2)));
     }
 
+    // Vertical means and parities of chroma words 0-15 of rows a and b
+    // (bytes 0-31), split into U and V columns.
+    static void columns16(const uint8_t* a, const uint8_t* b, __m128i& mu, __m128i& mv, __m128i& xu, __m128i& xv)
+    {
+        const __m128i a0 = load<false>(a), a1 = load<false>(a + 16), b0 = load<false>(b), b1 = load<false>(b + 16);
+        p210_source::split(_mm_avg_epu16(a0, b0), _mm_avg_epu16(a1, b1), mu, mv);
+        p210_source::split(_mm_xor_si128(a0, b0), _mm_xor_si128(a1, b1), xu, xv);
+    }
+
+    // Columns c0..c7 of m and x and the column after them: lanes of pixels
+    // 0-7 (lo) and 8-15 (hi).
+    static void spread16(__m128i m, __m128i x, uint16_t mNext, uint16_t xNext, __m128i& lo, __m128i& hi)
+    {
+        const __m128i mean = four(m, _mm_insert_epi16(_mm_srli_si128(m, 2), mNext, 7), x,
+                                  _mm_insert_epi16(_mm_srli_si128(x, 2), xNext, 7));
+        lo = _mm_unpacklo_epi16(m, mean);
+        hi = _mm_unpackhi_epi16(m, mean);
+    }
+
+    void main16(const cursor& c, lanes8& lo, lanes8& hi) const
+    {
+        lo.y = load<false>(c.y);
+        hi.y = load<false>(c.y + 16);
+        __m128i mu, mv, xu, xv;
+        columns16(c.a, c.b, mu, mv, xu, xv);
+        const uint32_t na = read32(c.a + 32), nb = read32(c.b + 32);
+        const uint32_t ua = na & 0xFFFF, ub = nb & 0xFFFF, va = na >> 16, vb = nb >> 16;
+        spread16(mu, xu, static_cast<uint16_t>((ua + ub + 1) >> 1), static_cast<uint16_t>(ua ^ ub), lo.u, hi.u);
+        spread16(mv, xv, static_cast<uint16_t>((va + vb + 1) >> 1), static_cast<uint16_t>(va ^ vb), lo.v, hi.v);
+    }
+
     void narrow(const cursor& c, uint32_t m, bool last, lanes8& out) const
     {
         alignas(16) uint8_t luma[16] = {}, a[16] = {}, b[16] = {};

@@ -2,8 +2,8 @@
 // held against the reference over even widths, odd offsets, padded and
 // negative strides, guard pages, words past their depth and the
 // colour-space rows; S420 at the depths its callers pass. The P210, QV10
-// and P010 BGRX rows also with each plane laid out on its own, rows exactly
-// as wide as their bytes.
+// and P010 rows also with each plane laid out on its own, rows exactly as
+// wide as their bytes.
 #include "qv_color_conversion/qv_deep_to_bgr/qv_deep_to_bgr_families.h"
 
 #include "qv_color_conversion/tests/qv_bgr_row_walk_checker.h"
@@ -26,8 +26,10 @@ const std::vector<qvts::ImageDepth> kS420Depths = {{0, 0}, {2, 0}, {8, 0}};
 } // namespace
 
 QVTS_REGISTER_FAMILY(qv_convert_p010_to_bgr_16u8u_namespace::impl,
-                     image_pair_checker{.destination = QV_FORMAT_BGR, .source = QV_FORMAT_P010, .widthStep = 2,
-                                        .heightStep = 2, .vectorStep = 32, .colorSpaces = kSpaces});
+                     both_checkers{image_pair_checker{.destination = QV_FORMAT_BGR, .source = QV_FORMAT_P010,
+                                                      .widthStep = 2, .heightStep = 2, .vectorStep = 32,
+                                                      .colorSpaces = kSpaces},
+                                   bgr_row_walk_checker{QV_FORMAT_P010, QV_FORMAT_BGR}});
 QVTS_REGISTER_FAMILY(qv_convert_p010_to_bgrx_16u8u_namespace::impl,
                      both_checkers{image_pair_checker{.destination = QV_FORMAT_BGRA, .source = QV_FORMAT_P010,
                                                       .widthStep = 2, .heightStep = 2, .vectorStep = 32,
