@@ -1,10 +1,10 @@
-// The P210, P010 and QV10 sources of the shared BGR row walk. All bring their
-// samples to 16-bit lanes without ever narrowing them to eight bits: P210
-// words enter as they are (a 10-bit value v as v·64, low bits included),
-// QV10 fields move to the top ten bits of their lanes. An odd pixel's
-// chroma is the rounding mean of its pair's and the next pair's lanes: for
-// P210 the reference's (a + b + 1) >> 1 of the words, for QV10 the exact
-// mean (both lanes are multiples of 64).
+// The P210, P010, S420 and QV10 sources of the shared BGR row walk. All
+// bring their samples to 16-bit lanes without ever narrowing them to eight
+// bits: P210 words enter as they are (a 10-bit value v as v·64, low bits
+// included), QV10 fields move to the top ten bits of their lanes. An odd
+// pixel's chroma is the rounding mean of its pair's and the next pair's
+// lanes: for P210 the reference's (a + b + 1) >> 1 of the words, for QV10
+// the exact mean (both lanes are multiples of 64).
 //
 // Narrow steps copy exactly the bytes they may read into a zeroed scratch
 // and run the wide lane code on it, so no step reads past its row: a P210
@@ -284,6 +284,157 @@ void convert_p010(const IMAGE* pDestination, const IMAGE* pSource)
     }
     _mm_sfence();
 }
+
+// S420: samples low in 16-bit words at the call's depths, U and V in planes
+// of their own. Every word, and every mean of words, comes to 16-bit scale
+// by a left shift that saturates at 65535 (as the reference brings them), so
+// the means are taken of the stored words first, exactly as P010's, and
+// the lanes shifted after. Rows between two chroma rows (Between) take the
+// vertical and four-word means of p010_between_source.
+#if defined(__AVX2__)
+template <bool Between>
+struct s420_source {
+    const uint8_t* k;
+    __m128i shiftY, shiftC;
+    uint16_t limitY, limitC; // the largest words whose shift keeps within 16 bits
+
+    struct cursor {
+        const uint8_t* y;
+        const uint8_t* u;
+        const uint8_t* v;
+        ptrdiff_t uNext, vNext; // to the chroma rows below (Between only)
+    };
+    static void advance(cursor& c, uint32_t pixels)
+    {
+        c.y += 2 * size_t{pixels};
+        c.u += size_t{pixels};
+        c.v += size_t{pixels};
+    }
+    void prefetch(const cursor& c) const
+    {
+        qv_yuv_to_bgr_ops::prefetch(c.y + 512);
+        qv_yuv_to_bgr_ops::prefetch(c.u + 256);
+        qv_yuv_to_bgr_ops::prefetch(c.v + 256);
+        if constexpr (Between) {
+            qv_yuv_to_bgr_ops::prefetch(c.u + c.uNext + 256);
+            qv_yuv_to_bgr_ops::prefetch(c.v + c.vNext + 256);
+        }
+    }
+
+    static __m128i scale(__m128i x, __m128i shift, uint16_t limit)
+    {
+        const __m128i within = _mm_cmpeq_epi16(_mm_min_epu16(x, _mm_set1_epi16(static_cast<short>(limit))), x);
+        return _mm_or_si128(_mm_sll_epi16(x, shift), _mm_xor_si128(within, _mm_set1_epi16(-1)));
+    }
+    static __m256i scale(__m256i x, __m128i shift, uint16_t limit)
+    {
+        const __m256i within = _mm256_cmpeq_epi16(_mm256_min_epu16(x, _mm256_set1_epi16(static_cast<short>(limit))), x);
+        return _mm256_or_si256(_mm256_sll_epi16(x, shift), _mm256_xor_si256(within, _mm256_set1_epi16(-1)));
+    }
+
+    static uint16_t word(const uint8_t* p, size_t i)
+    {
+        uint16_t w;
+        __builtin_memcpy(&w, p + 2 * i, 2);
+        return w;
+    }
+
+    // Chroma lanes of one plane for the 32-pixel step: columns 0-15 and the
+    // one after them (for Last the step's own column 15 again).
+    template <bool Last>
+    void chroma32(const uint8_t* p, ptrdiff_t next, __m256i& a, __m256i& b) const
+    {
+        const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const uint16_t after = word(p, Last ? 15 : 16);
+        if constexpr (Between) {
+            const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + next));
+            const uint16_t afterBelow = word(p + next, Last ? 15 : 16);
+            p010_between_source::spread256(_mm256_avg_epu16(own, below), _mm256_xor_si256(own, below),
+                                           static_cast<uint16_t>((after + afterBelow + 1) >> 1),
+                                           static_cast<uint16_t>(after ^ afterBelow), a, b);
+        } else {
+            spread_columns256(own, after, a, b);
+        }
+        a = scale(a, shiftC, limitC);
+        b = scale(b, shiftC, limitC);
+    }
+
+    template <bool Last = false>
+    [[gnu::always_inline]] void main32(const cursor& c, lanes16& a, lanes16& b) const
+    {
+        a.y = scale(pair128(c.y, c.y + 32), shiftY, limitY);
+        b.y = scale(pair128(c.y + 16, c.y + 48), shiftY, limitY);
+        chroma32<Last>(c.u, c.uNext, a.u, b.u);
+        chroma32<Last>(c.v, c.vNext, a.v, b.v);
+    }
+
+    // Columns 0 .. m/2 of one plane (column 0 twice for the last pair).
+    __m128i narrow_chroma(const uint8_t* p, ptrdiff_t next, uint32_t m, bool last) const
+    {
+        alignas(16) uint8_t own[16] = {}, below[16] = {};
+        const size_t bytes = last ? 2 : 2 * size_t{m / 2 + 1};
+        __builtin_memcpy(own, p, bytes);
+        if (last)
+            __builtin_memcpy(own + 2, p, 2);
+        if constexpr (Between) {
+            __builtin_memcpy(below, p + next, bytes);
+            if (last)
+                __builtin_memcpy(below + 2, p + next, 2);
+        }
+        const __m128i o = load<true>(own);
+        __m128i lanes;
+        if constexpr (Between) {
+            const __m128i bl = load<true>(below);
+            lanes = p010_between_source::spread_narrow(_mm_avg_epu16(o, bl), _mm_xor_si128(o, bl));
+        } else {
+            lanes = _mm_unpacklo_epi16(o, _mm_avg_epu16(o, _mm_srli_si128(o, 2)));
+        }
+        return scale(lanes, shiftC, limitC);
+    }
+
+    void narrow(const cursor& c, uint32_t m, bool last, lanes8& out) const
+    {
+        alignas(16) uint8_t luma[16] = {};
+        __builtin_memcpy(luma, c.y, 2 * size_t{m});
+        out.y = scale(load<true>(luma), shiftY, limitY);
+        out.u = narrow_chroma(c.u, c.uNext, m, last);
+        out.v = narrow_chroma(c.v, c.vNext, m, last);
+    }
+};
+
+// S420 through the shared walk, rows as P010's; depth fields past 16 bits
+// read as 16 bits.
+template <size_t Bytes, method M>
+void convert_s420(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    static_assert(M == method::avx2);
+    const uint8_t* k = qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format);
+    const bool stream = qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
+    auto depth = [](uint8_t minus8) { return minus8 > 8 ? 8u : uint32_t{minus8}; };
+    const uint32_t sY = 8 - depth(pSource->format.bitDepthMinus8), sC = 8 - depth(pSource->format.bitDepthChromaMinus8);
+    const __m128i shiftY = _mm_cvtsi32_si128(static_cast<int>(sY)), shiftC = _mm_cvtsi32_si128(static_cast<int>(sC));
+    const uint16_t limitY = static_cast<uint16_t>(65535u >> sY), limitC = static_cast<uint16_t>(65535u >> sC);
+    const bgr_row<s420_source<false>, Bytes, M> own{k, {k, shiftY, shiftC, limitY, limitC}, stream};
+    const bgr_row<s420_source<true>, Bytes, M> between{k, {k, shiftY, shiftC, limitY, limitC}, stream};
+    const uint32_t width = pDestination->format.dimension.width;
+    const uint32_t height = pDestination->format.dimension.height;
+    const ptrdiff_t dStride = pDestination->planeStride[0];
+    uint8_t* d = static_cast<uint8_t*>(pDestination->pvPlane[0]);
+    if (height != 0)
+        d += static_cast<ptrdiff_t>(height - 1) * dStride;
+    for (uint32_t i = 0; i < height; ++i, d -= dStride) {
+        const typename s420_source<false>::cursor c{plane_row(pSource, 0, i), plane_row(pSource, 1, i / 2),
+                                                    plane_row(pSource, 2, i / 2), pSource->planeStride[1],
+                                                    pSource->planeStride[2]};
+        if (i % 2 == 1 && i + 1 < height)
+            between.row(d, {c.y, c.u, c.v, c.uNext, c.vNext}, width);
+        else
+            own.row(d, c, width);
+    }
+    _mm256_zeroupper();
+    _mm_sfence();
+}
+#endif
 
 // QV10: one plane of 5-byte groups, U, Y0, V, Y1 ten bits each from the
 // least significant bit.

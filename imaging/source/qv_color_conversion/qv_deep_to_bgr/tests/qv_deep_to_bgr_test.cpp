@@ -298,36 +298,48 @@ TEST(DeepColourToBgr, OddHeight420)
     }
 }
 
+// Every row of a family this processor runs, as a kernel of the table above.
+template <class Impl, class F>
+void for_each_row(eColorFormat source, bool fourBytes, F f)
+{
+    const uint32_t cpu = qvGetCpuType();
+    for (size_t i = 0; i < Impl::tableSize; ++i)
+        if ((Impl::table[i].requiredCpu & ~cpu) == 0)
+            f(DeepKernel{Impl::names[i].data(), Impl::table[i].pFunction, source, fourBytes});
+}
+
 // S420 words with bits above the declared depth saturate at 16-bit scale;
-// a depth field past 16 bits reads as 16 bits.
+// a depth field past 16 bits reads as 16 bits. Every row this processor
+// runs, at a width that takes the wide steps and the narrow ones.
 TEST(DeepColourToBgr, S420WordsPastTheirDepth)
 {
     std::mt19937_64 rng(qvts::test_seed() + 52);
-    for (const DeepKernel& k : kKernels) {
-        if (k.source != QV_FORMAT_S420)
-            continue;
-        auto full = deep_image(QV_FORMAT_S420, 6, 4, ITUR_BT709_5, 8);
+    constexpr uint32_t kW = 70, kH = 4;
+    auto check = [&](const DeepKernel& k) {
+        auto full = deep_image(QV_FORMAT_S420, kW, kH, ITUR_BT709_5, 8);
         fill_uniform(*full->image(), 65535, 65535, 65535);
         const auto expected = bgr_at(*convert(k, *full), 0, 0);
         for (uint8_t depth : {0, 2, 4}) {
-            auto over = deep_image(QV_FORMAT_S420, 6, 4, ITUR_BT709_5, depth);
+            auto over = deep_image(QV_FORMAT_S420, kW, kH, ITUR_BT709_5, depth);
             over->fill(0xFF);
             auto out = convert(k, *over);
-            for (uint32_t y = 0; y < 4; ++y)
-                for (uint32_t x = 0; x < 6; ++x)
+            for (uint32_t y = 0; y < kH; ++y)
+                for (uint32_t x = 0; x < kW; ++x)
                     ASSERT_EQ(bgr_at(*out, x, y), expected) << k.name << " depth " << 8 + depth;
         }
-        auto wide = deep_image(QV_FORMAT_S420, 6, 4, DEFAULT, 8);
+        auto wide = deep_image(QV_FORMAT_S420, kW, kH, DEFAULT, 8);
         wide->fill_random(rng);
         auto a = convert(k, *wide);
         IMAGE past = *wide->image();
         past.format.bitDepthMinus8 = past.format.bitDepthChromaMinus8 = 12;
-        auto b = make_image(k.fourBytes ? QV_FORMAT_BGRA : QV_FORMAT_BGR, 6, 4);
+        auto b = make_image(k.fourBytes ? QV_FORMAT_BGRA : QV_FORMAT_BGR, kW, kH);
         k.call(b->image(), &past);
-        for (uint32_t y = 0; y < 4; ++y)
-            for (uint32_t x = 0; x < 6; ++x)
+        for (uint32_t y = 0; y < kH; ++y)
+            for (uint32_t x = 0; x < kW; ++x)
                 ASSERT_EQ(bgr_at(*a, x, y), bgr_at(*b, x, y)) << k.name;
-    }
+    };
+    for_each_row<qv_convert_s420_to_bgr_16u8u_namespace::impl>(QV_FORMAT_S420, false, check);
+    for_each_row<qv_convert_s420_to_bgrx_16u8u_namespace::impl>(QV_FORMAT_S420, true, check);
 }
 
 // P210 with 10-bit samples (words v << 6), chroma equal in neighbouring
@@ -396,15 +408,6 @@ TEST(DeepColourToBgr, EmptyImages)
         }
 }
 
-// Every row of a family this processor runs, as a kernel of the table above.
-template <class Impl, class F>
-void for_each_row(eColorFormat source, bool fourBytes, F f)
-{
-    const uint32_t cpu = qvGetCpuType();
-    for (size_t i = 0; i < Impl::tableSize; ++i)
-        if ((Impl::table[i].requiredCpu & ~cpu) == 0)
-            f(DeepKernel{Impl::names[i].data(), Impl::table[i].pFunction, source, fourBytes});
-}
 
 // The worked QV10 group 00 02 F1 3F EB (U 0x200, Y 0x040, V 0x3FF, Y
 // 0x3AC) in every row: alone in its row (the last pair's own chroma) and
