@@ -1118,6 +1118,8 @@ void register_all()
     register_rows("rows", "qv_convert_y422_to_bgr_8u", QV_FORMAT_Y422, QV_FORMAT_BGR);
     register_rows("rows", "qv_convert_p010_to_bgrx_16u8u", QV_FORMAT_P010, QV_FORMAT_BGRA);
     register_rows("rows", "qv_convert_s420_to_bgrx_16u8u", QV_FORMAT_S420, QV_FORMAT_BGRA);
+    register_rows("rows", "qv_convert_s420_to_bgr_16u8u", QV_FORMAT_S420, QV_FORMAT_BGR);
+    register_rows("rows", "qv_convert_p010_to_bgr_16u8u", QV_FORMAT_P010, QV_FORMAT_BGR);
     register_rows("rows", "qv_convert_p210_to_bgrx_16u8u", QV_FORMAT_P210, QV_FORMAT_BGRA);
     register_rows("rows", "qv_convert_p210_to_bgr_16u8u", QV_FORMAT_P210, QV_FORMAT_BGR);
     register_rows("rows", "qv_convert_qv10_to_bgrx_16u8u", QV_FORMAT_QV10, QV_FORMAT_BGRA);

@@ -28,7 +28,8 @@ QV_KERNEL_FAMILY(qv_convert_p210_to_bgrx_16u8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_p210_to_bgrx_16u8u_avx2_asm,  eCpu_avx2));
 
 QV_KERNEL_FAMILY(qv_convert_s420_to_bgr_16u8u, qv_image_pair_kind::function_t,
-    QV_KERNEL_VARIANT(qv_convert_s420_to_bgr_16u8u_reference, eCpu_plain));
+    QV_KERNEL_VARIANT(qv_convert_s420_to_bgr_16u8u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_convert_s420_to_bgr_16u8u_avx2_asm,  eCpu_avx2));
 
 QV_KERNEL_FAMILY(qv_convert_s420_to_bgrx_16u8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_s420_to_bgrx_16u8u_reference, eCpu_plain),

@@ -19,6 +19,7 @@ QV_IMAGE_PAIR_ROW(qv_convert_p210_to_bgrx_16u8u_sse3s_asm);
 QV_IMAGE_PAIR_ROW(qv_convert_p210_to_bgrx_16u8u_avx2_asm);
 
 QV_IMAGE_PAIR_ROW(qv_convert_s420_to_bgr_16u8u_reference);
+QV_IMAGE_PAIR_ROW(qv_convert_s420_to_bgr_16u8u_avx2_asm);
 
 QV_IMAGE_PAIR_ROW(qv_convert_s420_to_bgrx_16u8u_reference);
 QV_IMAGE_PAIR_ROW(qv_convert_s420_to_bgrx_16u8u_avx2_asm);

@@ -359,6 +359,32 @@ struct s420_source {
         b = scale(b, shiftC, limitC);
     }
 
+    // The 16-pixel step of the 3-byte rows: columns 0-7 and the one after.
+    void chroma16(const uint8_t* p, ptrdiff_t next, __m128i& lo, __m128i& hi) const
+    {
+        const __m128i own = load<false>(p);
+        const uint16_t after = word(p, 8);
+        if constexpr (Between) {
+            const __m128i below = load<false>(p + next);
+            const uint16_t afterBelow = word(p + next, 8);
+            p010_between_source::spread16(_mm_avg_epu16(own, below), _mm_xor_si128(own, below),
+                                          static_cast<uint16_t>((after + afterBelow + 1) >> 1),
+                                          static_cast<uint16_t>(after ^ afterBelow), lo, hi);
+        } else {
+            spread_columns(own, after, lo, hi);
+        }
+        lo = scale(lo, shiftC, limitC);
+        hi = scale(hi, shiftC, limitC);
+    }
+
+    void main16(const cursor& c, lanes8& lo, lanes8& hi) const
+    {
+        lo.y = scale(load<false>(c.y), shiftY, limitY);
+        hi.y = scale(load<false>(c.y + 16), shiftY, limitY);
+        chroma16(c.u, c.uNext, lo.u, hi.u);
+        chroma16(c.v, c.vNext, lo.v, hi.v);
+    }
+
     template <bool Last = false>
     [[gnu::always_inline]] void main32(const cursor& c, lanes16& a, lanes16& b) const
     {
@@ -403,12 +429,13 @@ struct s420_source {
 };
 
 // S420 through the shared walk, rows as P010's; depth fields past 16 bits
-// read as 16 bits.
+// read as 16 bits. Built only for AVX2 units (the 3-byte rows take the
+// 16-pixel steps there).
 template <size_t Bytes, method M>
 void convert_s420(const IMAGE* pDestination, const IMAGE* pSource)
 {
-    static_assert(M == method::avx2);
-    const uint8_t* k = qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format);
+    const uint8_t* k = M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
+                                         : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format);
     const bool stream = qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
     auto depth = [](uint8_t minus8) { return minus8 > 8 ? 8u : uint32_t{minus8}; };
     const uint32_t sY = 8 - depth(pSource->format.bitDepthMinus8), sC = 8 - depth(pSource->format.bitDepthChromaMinus8);

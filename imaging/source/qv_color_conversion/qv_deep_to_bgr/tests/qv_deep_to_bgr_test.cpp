@@ -491,10 +491,10 @@ TEST(DeepColourToBgr, P010FourWordMeansInEveryRow)
     for_each_row<qv_convert_p010_to_bgrx_16u8u_namespace::impl>(QV_FORMAT_P010, true, check);
 }
 
-// The P010 rows beyond the reference need AVX2: older processors (AVX
-// without AVX2 among them) keep the reference.
+// The P010 and S420 rows beyond the reference need AVX2: older processors
+// (AVX without AVX2 among them) keep the reference.
 template <class Impl>
-void p010_rows_need_avx2(const std::string& family)
+void rows_need_avx2(const std::string& family)
 {
     const auto pick = [](uint32_t mask) {
         return std::string(Impl::names[QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, mask)]);
@@ -507,10 +507,12 @@ void p010_rows_need_avx2(const std::string& family)
     EXPECT_EQ(Impl::names[0], family + "_reference");
 }
 
-TEST(DeepColourToBgr, P010RowsBeyondTheReferenceNeedAvx2)
+TEST(DeepColourToBgr, FourTwoZeroRowsBeyondTheReferenceNeedAvx2)
 {
-    p010_rows_need_avx2<qv_convert_p010_to_bgr_16u8u_namespace::impl>("qv_convert_p010_to_bgr_16u8u");
-    p010_rows_need_avx2<qv_convert_p010_to_bgrx_16u8u_namespace::impl>("qv_convert_p010_to_bgrx_16u8u");
+    rows_need_avx2<qv_convert_p010_to_bgr_16u8u_namespace::impl>("qv_convert_p010_to_bgr_16u8u");
+    rows_need_avx2<qv_convert_p010_to_bgrx_16u8u_namespace::impl>("qv_convert_p010_to_bgrx_16u8u");
+    rows_need_avx2<qv_convert_s420_to_bgr_16u8u_namespace::impl>("qv_convert_s420_to_bgr_16u8u");
+    rows_need_avx2<qv_convert_s420_to_bgrx_16u8u_namespace::impl>("qv_convert_s420_to_bgrx_16u8u");
 }
 
 } // namespace

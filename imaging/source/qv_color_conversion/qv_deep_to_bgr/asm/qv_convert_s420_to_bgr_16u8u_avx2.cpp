@@ -1,0 +1,11 @@
+// S420 to BGR, AVX2 row: the 16-pixel steps of the shared walk with their
+// SSSE3 byte placement, built for the AVX2 level it is registered at.
+#include "qv_color_conversion/qv_deep_to_bgr/qv_deep_to_bgr_rows.h"
+
+#include "qv_color_conversion/qv_deep_to_bgr/asm/qv_deep_to_bgr_ops.h"
+
+void qv_convert_s420_to_bgr_16u8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    using namespace qv_deep_to_bgr_rows;
+    convert_s420<3, method::ssse3>(pDestination, pSource);
+}
