@@ -13,6 +13,7 @@
 #include "libavcodec_tables.h"
 #include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
 #include "qv_h264_decoder/entropy/qv_h264_decode_cabac.h"
+#include "qv_h264_decoder/macroblock/TH264ParserCABAC.h"
 #include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 
 using namespace QuovantSoftware;
@@ -622,5 +623,254 @@ TEST(H264CabacResidual, RandomBlocks8x8RoundTrip) {
             }
             EXPECT_EQ(DecodeCABACBin(sb.bs, 0), 1u) << "trial " << trial;
         }
+    }
+}
+
+namespace {
+
+// What the parser's residual methods read of the macroblock walk.
+struct ResidualWalk {
+    H264_MB_INFO* m_pMbInfo = nullptr;
+    H264_MB_INFO* m_pLeftMb[4] = {};
+    uint32_t m_leftLumaBlock[4] = {3, 7, 11, 15};
+    uint32_t m_leftChromaBlock[4] = {1, 3, 5, 7};
+    H264_MB_INFO* m_pAboveMb = nullptr;
+    uint32_t coded_block_pattern = 0;
+    int32_t* m_pWriteCoeffsLuma = nullptr;
+    int32_t* m_pWriteCoeffsChroma = nullptr;
+};
+
+// One macroblock's 4x4-transform residual as clauses 7.3.5.3 and 9.3.3.1.1.9 order and model it,
+// over random neighbour records: every coded_block_flag's ctxIdxInc from the neighbouring blocks'
+// flags in raster terms (left and upper block, inside the macroblock or in the neighbour's
+// record, a missing macroblock as 1 for intra and 0 for inter), the blocks' bins by the test
+// block writer. Returns the expected coefficient slots and pattern bits.
+struct MacroblockCase {
+    bool k422;
+    bool intra;
+    int field;
+    uint32_t maxNumCoeff;
+    uint32_t cbp;
+    H264_MB_INFO records[3]{};  // two left candidates, the above one
+    H264_MB_INFO* left[4] = {};
+    uint32_t leftLuma[4] = {};
+    uint32_t leftChroma[4] = {};
+    H264_MB_INFO* above = nullptr;
+    uint32_t lumaBitsIn = 0;
+};
+
+struct Written {
+    std::vector<uint8_t> bytes;
+    std::vector<int64_t> luma;    // 16 values per coded block, in decoding order
+    std::vector<int64_t> chroma;  // 16-value slots; DC slots hold 4 or 8 values then zeros
+    uint32_t lumaCBP = 0;
+    uint32_t chromaCBP[2] = {};
+};
+
+Written WriteMacroblock(std::mt19937& rng, const MacroblockCase& mc, const std::vector<uint8_t>& initial) {
+    static constexpr uint8_t kScans[2][16] = {{0, 1, 4, 8, 5, 2, 3, 6, 9, 12, 13, 10, 7, 11, 14, 15},
+                                              {0, 4, 1, 8, 12, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15}};
+    // luma4x4BlkIdx of each raster block (clause 6.4.3), and the inverse.
+    static constexpr uint8_t kBlkOfRaster[16] = {0, 1, 4, 5, 2, 3, 6, 7, 8, 9, 12, 13, 10, 11, 14, 15};
+    uint8_t rasterOfBlk[16];
+    for (uint32_t r = 0; r < 16; ++r)
+        rasterOfBlk[kBlkOfRaster[r]] = uint8_t(r);
+    const uint32_t missing = mc.intra ? 1 : 0;
+    // ctxIdxOffset of coded_block_flag 85, significant 105 / 277 (field), last 166 / 338,
+    // levels 227; the ctxBlockCat offsets of Table 9-40.
+    const uint32_t sigBase = mc.field ? 277 : 105;
+    const uint32_t lastBase = mc.field ? 338 : 166;
+    static constexpr uint32_t kCbfCat[5] = {0, 4, 8, 12, 16};
+    static constexpr uint32_t kSigCat[5] = {0, 15, 29, 44, 47};
+    static constexpr uint32_t kLevelCat[5] = {0, 10, 20, 30, 39};
+
+    BitWriter w;
+    CabacEncoder enc(w);
+    std::vector<uint8_t> ctx = initial;
+    BlockEncoder be{enc, ctx};
+    Written out;
+    auto same = [](uint32_t i) { return i; };
+
+    const uint32_t lumaCat = mc.maxNumCoeff == 15 ? 1 : 2;
+    bool coded[16] = {};  // raster
+    for (uint32_t r = 0; r < 16; ++r)
+        coded[r] = (mc.lumaBitsIn >> (1 + kBlkOfRaster[r])) & 1;
+    for (uint32_t blk = 0; blk < 16; ++blk) {
+        if (!(mc.cbp & (1u << (blk / 4))))
+            continue;
+        const uint32_t r = rasterOfBlk[blk];
+        const uint32_t x = r % 4, y = r / 4;
+        uint32_t a, b;
+        if (x > 0)
+            a = coded[r - 1];
+        else if (const H264_MB_INFO* l = mc.left[y])
+            a = (l->lumaCBP >> (1 + kBlkOfRaster[mc.leftLuma[y]])) & 1;
+        else
+            a = missing;
+        if (y > 0)
+            b = coded[r - 4];
+        else if (mc.above)
+            b = (mc.above->lumaCBP >> (1 + kBlkOfRaster[12 + x])) & 1;
+        else
+            b = missing;
+        const bool present = rng() % 3 != 0;
+        enc.EncodeDecision(ctx[85 + kCbfCat[lumaCat] + a + 2 * b], present);
+        if (!present)
+            continue;
+        std::vector<int64_t> c = RandomBlock(rng, mc.maxNumCoeff, 40);
+        be.Block(c, sigBase + kSigCat[lumaCat], lastBase + kSigCat[lumaCat], 227 + kLevelCat[lumaCat], false, same);
+        std::vector<int64_t> slot(16, 0);
+        for (size_t i = 0; i < c.size(); ++i)
+            slot[kScans[mc.field][i + 16 - mc.maxNumCoeff]] = c[i];
+        out.luma.insert(out.luma.end(), slot.begin(), slot.end());
+        coded[r] = true;
+        out.lumaCBP |= 1u << (1 + blk);
+    }
+    out.lumaCBP |= mc.lumaBitsIn;
+
+    if (mc.cbp & 0x30) {
+        const uint32_t blocks = mc.k422 ? 8 : 4;
+        bool acCoded[2][8] = {};
+        for (int c = 0; c < 2; ++c) {
+            const H264_MB_INFO* l0 = mc.left[0];
+            const uint32_t a = l0 ? l0->chromaCBP[c] & 1 : missing;
+            const uint32_t b = mc.above ? mc.above->chromaCBP[c] & 1 : missing;
+            const bool present = rng() % 4 != 0;
+            enc.EncodeDecision(ctx[85 + kCbfCat[3] + a + 2 * b], present);
+            if (!present)
+                continue;
+            std::vector<int64_t> dc = RandomBlock(rng, blocks, 40);
+            if (mc.k422)
+                be.Block(dc, sigBase + kSigCat[3], lastBase + kSigCat[3], 227 + kLevelCat[3], true,
+                         [](uint32_t i) { return std::min<uint32_t>(i / 2, 2); });
+            else
+                be.Block(dc, sigBase + kSigCat[3], lastBase + kSigCat[3], 227 + kLevelCat[3], true, same);
+            // 4:2:2 DC in raster order from its scan (clause 8.5.11.1).
+            static constexpr uint8_t k422[8] = {0, 2, 1, 4, 6, 3, 5, 7};
+            std::vector<int64_t> slot(16, 0x5A5A);
+            for (uint32_t i = 0; i < blocks; ++i)
+                slot[mc.k422 ? k422[i] : i] = dc[i];
+            out.chroma.insert(out.chroma.end(), slot.begin(), slot.end());
+            out.chromaCBP[c] |= 1;
+        }
+        if (mc.cbp & 0x20) {
+            for (int c = 0; c < 2; ++c) {
+                for (uint32_t k = 0; k < blocks; ++k) {
+                    const uint32_t x = k % 2, y = k / 2;
+                    uint32_t a, b;
+                    if (x > 0)
+                        a = acCoded[c][k - 1];
+                    else if (const H264_MB_INFO* l = mc.left[mc.k422 ? y : 2 * y])
+                        a = (l->chromaCBP[c] >> (1 + mc.leftChroma[y])) & 1;
+                    else
+                        a = missing;
+                    if (y > 0)
+                        b = acCoded[c][k - 2];
+                    else if (mc.above)
+                        b = (mc.above->chromaCBP[c] >> (1 + blocks - 2 + x)) & 1;
+                    else
+                        b = missing;
+                    const bool present = rng() % 3 != 0;
+                    enc.EncodeDecision(ctx[85 + kCbfCat[4] + a + 2 * b], present);
+                    if (!present)
+                        continue;
+                    std::vector<int64_t> ac = RandomBlock(rng, 15, 40);
+                    be.Block(ac, sigBase + kSigCat[4], lastBase + kSigCat[4], 227 + kLevelCat[4], false, same);
+                    std::vector<int64_t> slot(16, 0);
+                    for (size_t i = 0; i < ac.size(); ++i)
+                        slot[kScans[mc.field][i + 1]] = ac[i];
+                    out.chroma.insert(out.chroma.end(), slot.begin(), slot.end());
+                    acCoded[c][k] = true;
+                    out.chromaCBP[c] |= 1u << (1 + k);
+                }
+            }
+        }
+    }
+    enc.EncodeDecision(ctx[0], 1);  // the marker
+    enc.EncodeTerminate(1);
+    w.AlignZero();
+    out.bytes = w.Bytes();
+    return out;
+}
+
+template <eChromaFormat chroma>
+void DecodeMacroblock(const MacroblockCase& mc, const Written& want, const std::vector<uint8_t>& initial) {
+    using parser_t = TH264ParserCABAC<High, Frame, chroma, data_types_16bit, ResidualWalk>;
+    auto p = std::make_unique<parser_t>();
+    MacroblockCase local = mc;  // the records the parser may read, as written
+    H264_MB_INFO cur{};
+    cur.mb_type = mc.intra ? I_4x4 : P_8x8;
+    cur.isField = uint8_t(mc.field);
+    cur.lumaCBP = mc.lumaBitsIn;
+    p->m_pMbInfo = &cur;
+    for (int y = 0; y < 4; ++y) {
+        p->m_pLeftMb[y] = mc.left[y] ? &local.records[mc.left[y] - mc.records] : nullptr;
+        p->m_leftLumaBlock[y] = mc.leftLuma[y];
+        p->m_leftChromaBlock[y] = mc.leftChroma[y];
+    }
+    p->m_pAboveMb = mc.above ? &local.records[2] : nullptr;
+    p->coded_block_pattern = mc.cbp;
+    std::vector<int32_t> luma(16 * 16 + 1, 0x5A5A);
+    std::vector<int32_t> chromaBuf(18 * 16 + 1, 0x5A5A);
+    p->m_pWriteCoeffsLuma = luma.data();
+    p->m_pWriteCoeffsChroma = chromaBuf.data();
+    SliceBuffer sb(want.bytes);
+    std::memcpy(&p->bitStream, &sb.bs, sizeof(sb.bs));
+    std::memcpy(p->bitStream.context, initial.data(), CABAC_CONTEXT_NUMBER);
+    InitializeCABACDecoding(p->bitStream);
+    p->Decode4x4ACResidual(mc.maxNumCoeff);
+
+    ASSERT_EQ(p->m_pWriteCoeffsLuma - luma.data(), ptrdiff_t(want.luma.size()));
+    ASSERT_EQ(p->m_pWriteCoeffsChroma - chromaBuf.data(), ptrdiff_t(want.chroma.size()));
+    EXPECT_EQ(std::vector<int64_t>(luma.begin(), luma.begin() + ptrdiff_t(want.luma.size())), want.luma);
+    EXPECT_EQ(std::vector<int64_t>(chromaBuf.begin(), chromaBuf.begin() + ptrdiff_t(want.chroma.size())), want.chroma);
+    EXPECT_EQ(luma[want.luma.size()], 0x5A5A);
+    EXPECT_EQ(cur.lumaCBP, want.lumaCBP);
+    EXPECT_EQ(uint32_t(cur.chromaCBP[0]), want.chromaCBP[0]);
+    EXPECT_EQ(uint32_t(cur.chromaCBP[1]), want.chromaCBP[1]);
+    EXPECT_EQ(DecodeCABACBin(p->bitStream, 0), 1u);
+}
+
+}  // namespace
+
+// Whole macroblocks of 4x4-transform residual through the parser, 4:2:0 and 4:2:2, intra and
+// inter, frame and field, maxNumCoeff 15 and 16, random patterns and neighbour records (missing,
+// shared by rows or not, any neighbour block): every coded_block_flag must be read on the context
+// its neighbours give, or the decoder leaves step with the writer; the coefficient slots and the
+// pattern bits come out as written.
+TEST(H264CabacResidual, MacroblockCodedBlockFlagContexts) {
+    std::mt19937 rng(TestSeed());
+    for (int trial = 0; trial < 1500; ++trial) {
+        MacroblockCase mc;
+        mc.k422 = trial % 2;
+        mc.intra = (trial / 2) % 2;
+        mc.field = (trial / 4) % 2;
+        mc.maxNumCoeff = (trial / 8) % 2 ? 15 : 16;
+        mc.cbp = uint32_t(rng() % 48);
+        for (H264_MB_INFO& r : mc.records) {
+            r.lumaCBP = uint32_t(rng()) & 0x1FFFF;
+            r.chromaCBP[0] = uint16_t(rng() & 0x1FF);
+            r.chromaCBP[1] = uint16_t(rng() & 0x1FF);
+        }
+        const uint32_t leftShape = rng() % 4;  // none, one record, two (MBAFF-like), mixed with none
+        for (int y = 0; y < 4; ++y) {
+            mc.left[y] = leftShape == 0   ? nullptr
+                         : leftShape == 1 ? &mc.records[0]
+                         : leftShape == 2 ? &mc.records[y / 2]
+                                          : (rng() % 2 ? &mc.records[rng() % 2] : nullptr);
+            mc.leftLuma[y] = rng() % 16;
+            mc.leftChroma[y] = rng() % 8;
+        }
+        mc.above = rng() % 4 ? &mc.records[2] : nullptr;
+        mc.lumaBitsIn = rng() % 2;  // an Intra 16x16 DC block's bit
+        std::vector<uint8_t> initial(CABAC_CONTEXT_NUMBER);
+        for (uint8_t& c : initial)
+            c = uint8_t(rng() % 126);
+        const Written want = WriteMacroblock(rng, mc, initial);
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        if (mc.k422)
+            DecodeMacroblock<Chroma422>(mc, want, initial);
+        else
+            DecodeMacroblock<Chroma420>(mc, want, initial);
     }
 }
