@@ -532,6 +532,203 @@ inline void luma_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(plane + row * pitch), block[row]);
 }
 
+#if defined(__AVX2__)
+// ---- vertical 8-bit luma edges in 256-bit lanes ---------------------------
+//
+// A vector holds row i in its lower half and row i + 8 in its upper one, so
+// that every shuffle below works on both halves of the macroblock at once and
+// a column of sixteen rows comes out widened to 16-bit lanes in row order.
+
+// Rows i and i + 8 of the sixteen bytes at p.
+[[gnu::always_inline]] inline __m256i row_pair(const uint8_t* p, ptrdiff_t pitch, int i)
+{
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * pitch));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + (i + 8) * pitch));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+[[gnu::always_inline]] inline void store_row_pair(uint8_t* p, ptrdiff_t pitch, int i, __m256i v)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * pitch), _mm256_castsi256_si128(v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + (i + 8) * pitch), _mm256_extracti128_si256(v, 1));
+}
+
+// Row pairs 0 to 7 of a 16 x 16 block into column pairs: v[j] becomes
+// columns 2j and 2j + 1, a quadword of eight rows each in both halves.
+[[gnu::always_inline]] inline void rows_to_column_pairs(__m256i (&v)[8])
+{
+    __m256i a[8], b[8];
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) { // rows 2k, 2k + 1 a word: columns 0-7, then 8-15
+        a[k] = _mm256_unpacklo_epi8(v[2 * k], v[2 * k + 1]);
+        a[k + 4] = _mm256_unpackhi_epi8(v[2 * k], v[2 * k + 1]);
+    }
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) { // four rows a doubleword: columns 8h to 8h + 3 and 8h + 4 to 8h + 7
+        b[4 * h] = _mm256_unpacklo_epi16(a[4 * h], a[4 * h + 1]);
+        b[4 * h + 1] = _mm256_unpackhi_epi16(a[4 * h], a[4 * h + 1]);
+        b[4 * h + 2] = _mm256_unpacklo_epi16(a[4 * h + 2], a[4 * h + 3]);
+        b[4 * h + 3] = _mm256_unpackhi_epi16(a[4 * h + 2], a[4 * h + 3]);
+    }
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+        v[4 * h] = _mm256_unpacklo_epi32(b[4 * h], b[4 * h + 2]);
+        v[4 * h + 1] = _mm256_unpackhi_epi32(b[4 * h], b[4 * h + 2]);
+        v[4 * h + 2] = _mm256_unpacklo_epi32(b[4 * h + 1], b[4 * h + 3]);
+        v[4 * h + 3] = _mm256_unpackhi_epi32(b[4 * h + 1], b[4 * h + 3]);
+    }
+}
+
+// The inverse: column pairs back to row pairs, v[i] rows i and i + 8.
+[[gnu::always_inline]] inline void column_pairs_to_rows(__m256i (&v)[8])
+{
+    __m256i y[4][2];
+#pragma GCC unroll 4
+    for (int m = 0; m < 4; ++m) { // columns 4m to 4m + 3 a doubleword: rows 0-3, then 4-7
+        const __m256i x0 = _mm256_unpacklo_epi8(v[2 * m], v[2 * m + 1]); // columns 4m, 4m + 2 a word
+        const __m256i x1 = _mm256_unpackhi_epi8(v[2 * m], v[2 * m + 1]); // columns 4m + 1, 4m + 3
+        y[m][0] = _mm256_unpacklo_epi8(x0, x1);
+        y[m][1] = _mm256_unpackhi_epi8(x0, x1);
+    }
+#pragma GCC unroll 2
+    for (int g = 0; g < 2; ++g) { // rows 4g to 4g + 3
+        const __m256i z0 = _mm256_unpacklo_epi32(y[0][g], y[1][g]), z1 = _mm256_unpackhi_epi32(y[0][g], y[1][g]); // columns 0-7
+        const __m256i z2 = _mm256_unpacklo_epi32(y[2][g], y[3][g]), z3 = _mm256_unpackhi_epi32(y[2][g], y[3][g]); // columns 8-15
+        v[4 * g] = _mm256_unpacklo_epi64(z0, z2);
+        v[4 * g + 1] = _mm256_unpackhi_epi64(z0, z2);
+        v[4 * g + 2] = _mm256_unpacklo_epi64(z1, z3);
+        v[4 * g + 3] = _mm256_unpackhi_epi64(z1, z3);
+    }
+}
+
+// Columns -4 to -1 of the sixteen rows at p, as two column pairs (-4, -3
+// and -2, -1). Each row is read whole from column -16: the macroblock to the
+// left was just filtered and stored in rows of sixteen, and a read that
+// straddles one of those stores waits for it to reach the cache instead of
+// taking its bytes from the store.
+[[gnu::always_inline]] inline void left_column_pairs(const uint8_t* p, ptrdiff_t pitch, __m256i (&g)[2])
+{
+    __m256i e[2];
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) { // rows 4h to 4h + 3, four bytes a row
+        const __m256i d0 = _mm256_unpackhi_epi32(row_pair(p - 16, pitch, 4 * h), row_pair(p - 16, pitch, 4 * h + 1));
+        const __m256i d1 = _mm256_unpackhi_epi32(row_pair(p - 16, pitch, 4 * h + 2), row_pair(p - 16, pitch, 4 * h + 3));
+        e[h] = _mm256_unpackhi_epi64(d0, d1);
+    }
+    // 4 x 4 bytes transposed in each half: a column of four rows a doubleword.
+    const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3,
+                                           7, 11, 15);
+    const __m256i f0 = _mm256_shuffle_epi8(e[0], order), f1 = _mm256_shuffle_epi8(e[1], order);
+    g[0] = _mm256_unpacklo_epi32(f0, f1);
+    g[1] = _mm256_unpackhi_epi32(f0, f1);
+}
+
+// The inverse: four bytes written to each row from column -4.
+[[gnu::always_inline]] inline void store_left_column_pairs(uint8_t* p, ptrdiff_t pitch, const __m256i (&g)[2])
+{
+    const __m256i h0 = _mm256_unpacklo_epi8(g[0], g[1]), h1 = _mm256_unpackhi_epi8(g[0], g[1]);
+    const __m256i rows[2] = {_mm256_unpacklo_epi8(h0, h1), _mm256_unpackhi_epi8(h0, h1)}; // rows 0-3, 4-7 a doubleword
+    const auto put = [&](int row, int v) { std::memcpy(p - 4 + row * pitch, &v, 4); };
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+        const __m128i lo = _mm256_castsi256_si128(rows[h]), hi = _mm256_extracti128_si256(rows[h], 1);
+        put(4 * h, _mm_cvtsi128_si32(lo));
+        put(4 * h + 1, _mm_extract_epi32(lo, 1));
+        put(4 * h + 2, _mm_extract_epi32(lo, 2));
+        put(4 * h + 3, _mm_extract_epi32(lo, 3));
+        put(4 * h + 8, _mm_cvtsi128_si32(hi));
+        put(4 * h + 9, _mm_extract_epi32(hi, 1));
+        put(4 * h + 10, _mm_extract_epi32(hi, 2));
+        put(4 * h + 11, _mm_extract_epi32(hi, 3));
+    }
+}
+
+// One vertical luma edge on its eight columns p3 to q3 (c[0] to c[7]), each
+// sixteen rows in 16-bit lanes; the strengths and tC0 of its four segments
+// in a word each.
+[[gnu::always_inline]] inline void luma_vertical_edge_lanes(__m256i* c, uint32_t word, uint32_t clips, int alpha, int beta)
+{
+    using L = Lanes16x16;
+    const __m256i bsLanes = _mm256_cvtepu8_epi16(per_row(word));
+    int strongSegments = 0;
+    for (int s = 0; s < 4; ++s)
+        strongSegments += ((word >> (8 * s)) & 0xFFu) == 4;
+    const __m256i x[8] = {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]};
+    const LumaLines<L> lines(x, alpha, beta, L::lt(L::zero(), bsLanes));
+    __m256i out[6];
+    if (strongSegments == 4) {
+        luma_strong<L>(lines, alpha, out);
+    } else {
+        luma_normal<L>(lines, _mm256_cvtepu8_epi16(per_row(clips)), L::set1(255), out);
+        if (strongSegments != 0) {
+            __m256i strong[6];
+            luma_strong<L>(lines, alpha, strong);
+            const __m256i pick = _mm256_cmpeq_epi16(bsLanes, L::set1(4));
+            for (int i = 0; i < 6; ++i)
+                out[i] = L::select(pick, strong[i], out[i]);
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        c[i + 1] = out[i];
+}
+
+// The four vertical luma edges of an 8-bit macroblock in 256-bit lanes:
+// the macroblock read once as eight row pairs and written once, the four
+// columns left of it read and written only when edge 0 is filtered.
+inline void luma_vertical_8u_avx2(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
+{
+    const uint8_t* bs = strengths_of(r);
+    uint32_t words[4], clips[4];
+    for (int e = 0; e < 4; ++e) {
+        words[e] = edge_word(bs, 4 * e);
+        std::memcpy(&clips[e], r->clipValues + 4 * e, 4);
+    }
+    uint8_t* plane = r->pPlane;
+    const ptrdiff_t pitch = static_cast<ptrdiff_t>(r->planePitch);
+    if ((words[0] | words[1] | words[2] | words[3]) == 0)
+        return;
+    const bool left = words[0] != 0;
+    __m256i block[8];
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i)
+        block[i] = row_pair(plane, pitch, i);
+    rows_to_column_pairs(block);
+    __m256i leftPairs[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
+    if (left)
+        left_column_pairs(plane, pitch, leftPairs);
+    // col[k]: column k - 4, sixteen rows in 16-bit lanes.
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i col[20];
+#pragma GCC unroll 2
+    for (int j = 0; j < 2; ++j) {
+        col[2 * j] = _mm256_unpacklo_epi8(leftPairs[j], zero);
+        col[2 * j + 1] = _mm256_unpackhi_epi8(leftPairs[j], zero);
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) {
+        col[4 + 2 * j] = _mm256_unpacklo_epi8(block[j], zero);
+        col[5 + 2 * j] = _mm256_unpackhi_epi8(block[j], zero);
+    }
+#pragma GCC unroll 4
+    for (int e = 0; e < 4; ++e)
+        if (words[e] != 0)
+            luma_vertical_edge_lanes(col + 4 * e, words[e], clips[e], r->alpha[e ? 1 : 0], r->beta[e ? 1 : 0]);
+    if (left) {
+#pragma GCC unroll 2
+        for (int j = 0; j < 2; ++j)
+            leftPairs[j] = _mm256_packus_epi16(col[2 * j], col[2 * j + 1]);
+        store_left_column_pairs(plane, pitch, leftPairs);
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j)
+        block[j] = _mm256_packus_epi16(col[4 + 2 * j], col[5 + 2 * j]);
+    column_pairs_to_rows(block);
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i)
+        store_row_pair(plane, pitch, i, block[i]);
+}
+#endif
+
 // An 8 x 8 block of 16-bit samples transposed in place.
 [[gnu::always_inline]] inline void transpose_8x8_16(__m128i (&v)[8])
 {
