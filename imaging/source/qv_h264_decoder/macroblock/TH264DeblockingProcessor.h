@@ -256,6 +256,7 @@ private:
     template <bool bRule>
     void BlockEdge(bool vertical, uint32_t e, const H264_MB_INFO& nb) {
         const H264_MB_INFO& cur = *m_pMbInfo;
+        uint32_t word = 0;
         for (uint32_t s = 0; s < 4; ++s) {
             const uint32_t b = vertical ? e + 4 * s : 4 * e + s;
             const uint32_t n = vertical ? b ^ 3u : b ^ 12u;
@@ -266,8 +267,10 @@ private:
                 bS = BRule(cur, b, nb, n);
             else
                 bS = cur.refNum[0][b] != nb.refNum[0][n] || Differ(cur.mv[0][b], nb.mv[0][n]) ? 1 : 0;
-            strengths[4 * e + s] = bS;
+            word |= uint32_t(bS) << (8 * s);
         }
+        // One store an edge: the filters read an edge's strengths as one word.
+        edge_strengths[e] = word;
     }
 
     uint8_t BRule(const H264_MB_INFO& cur, uint32_t b, const H264_MB_INFO& nb, uint32_t n) const {
@@ -298,6 +301,7 @@ private:
     template <bool bRule>
     void BlockInner(bool vertical, uint32_t e) {
         const H264_MB_INFO& cur = *m_pMbInfo;
+        uint32_t word = 0;
         for (uint32_t s = 0; s < 4; ++s) {
             const uint32_t b = vertical ? e + 4 * s : 4 * e + s;
             const uint32_t b2 = vertical ? b - 1 : b - 4;
@@ -311,8 +315,9 @@ private:
             } else {
                 bS = Differ(cur.mv[0][b], cur.mv[0][b2]) || (bRule && Differ(cur.mv[1][b], cur.mv[1][b2])) ? 1 : 0;
             }
-            strengths[4 * e + s] = bS;
+            word |= uint32_t(bS) << (8 * s);
         }
+        edge_strengths[e] = word;
     }
 };
 
@@ -638,12 +643,13 @@ protected:
 
     void ProcessLumaEdge(const H264_MB_INFO* pMbInfoNeighbour, proc_t pDeblockingProc) {
         const H264_MB_INFO& cur = *this->m_pMbInfo;
+        // Copied an edge at a time: the strengths were stored an edge at a time, and one wide read
+        // of several such stores waits for them to reach the cache.
+        uint32_t words[4] = {this->edge_strengths[0], this->edge_strengths[1], this->edge_strengths[2], this->edge_strengths[3]};
+        if (profile == High && cur.transform_size_8x8_flag)
+            words[1] = words[3] = 0;
         uint8_t local[16];
-        std::memcpy(local, this->strengths, 16);
-        if (profile == High && cur.transform_size_8x8_flag) {
-            std::memset(local + 4, 0, 4);
-            std::memset(local + 12, 0, 4);
-        }
+        std::memcpy(local, words, 16);
         const uint32_t shift = kWide ? this->bit_depth_luma_minus8 : 0;
         record_t r;
         std::memset(&r, 0, sizeof(r));
@@ -726,22 +732,35 @@ protected:
     // inner edges firstInner..lastInner that have a strength.
     void FillThresholds(record_t& r, int32_t qp, int32_t qpNeighbour, bool neighbour, const uint8_t* bs,
                         uint32_t shift, uint32_t firstInner, uint32_t lastInner) const {
-        auto fill = [&](int slot, int32_t q, uint32_t e0, uint32_t e1) {
-            const int32_t indexA = std::clamp(q + this->slice_alpha_c0_offset, 0, 51);
-            const int32_t indexB = std::clamp(q + this->slice_beta_offset, 0, 51);
-            r.alpha[slot] = data_t(CH264Deblocker::H264AlphaTable[indexA] << shift);
-            r.beta[slot] = data_t(CH264Deblocker::H264BetaTable[indexB] << shift);
-            for (uint32_t e = e0; e <= e1; ++e) {
-                const uint8_t* s = bs + 4 * e;
-                if (e != 0 && (s[0] | s[1] | s[2] | s[3]) == 0)
-                    continue;
-                for (uint32_t k = 0; k < 4; ++k)
-                    r.clipValues[4 * e + k] = data_t(CH264Deblocker::H264ClipTable[indexA][s[k] > 4 ? 4 : s[k]] << shift);
-            }
-        };
+        // 8-bit thresholds are the tables' own values.
+        const uint32_t depthShift = kWide ? shift : 0;
         if (neighbour)
-            fill(0, (qpNeighbour + qp + 1) >> 1, 0, 0);
-        fill(1, qp, firstInner, lastInner);
+            FillEdges(r, 0, (qpNeighbour + qp + 1) >> 1, bs, depthShift, 0, 0);
+        FillEdges(r, 1, qp, bs, depthShift, firstInner, lastInner);
+    }
+
+    // An edge's four tC0 are written as one word, which the rows read as one: four narrow stores
+    // read back as a word would wait for them to reach the cache.
+    [[gnu::always_inline]] inline void FillEdges(record_t& r, int slot, int32_t q, const uint8_t* bs, uint32_t shift,
+                                                 uint32_t e0, uint32_t e1) const {
+        using edge_word_t = std::conditional_t<sizeof(data_t) == 1, uint32_t, uint64_t>;
+        const int32_t indexA = std::clamp(q + this->slice_alpha_c0_offset, 0, 51);
+        const int32_t indexB = std::clamp(q + this->slice_beta_offset, 0, 51);
+        r.alpha[slot] = data_t(CH264Deblocker::H264AlphaTable[indexA] << shift);
+        r.beta[slot] = data_t(CH264Deblocker::H264BetaTable[indexB] << shift);
+        const uint8_t* clip = CH264Deblocker::H264ClipTable[indexA];
+        for (uint32_t e = e0; e <= e1; ++e) {
+            uint32_t word;
+            std::memcpy(&word, bs + 4 * e, 4);
+            if (e != 0 && word == 0)
+                continue;
+            edge_word_t values = 0;
+            for (uint32_t k = 0; k < 4; ++k) {
+                const uint32_t b = (word >> (8 * k)) & 0xFFu;
+                values |= edge_word_t(data_t(clip[b > 4 ? 4 : b] << shift)) << (8 * sizeof(data_t) * k);
+            }
+            std::memcpy(r.clipValues + 4 * e, &values, sizeof(values));
+        }
     }
 };
 
