@@ -643,13 +643,16 @@ protected:
 
     void ProcessLumaEdge(const H264_MB_INFO* pMbInfoNeighbour, proc_t pDeblockingProc) {
         const H264_MB_INFO& cur = *this->m_pMbInfo;
-        // Copied an edge at a time: the strengths were stored an edge at a time, and one wide read
-        // of several such stores waits for them to reach the cache.
-        uint32_t words[4] = {this->edge_strengths[0], this->edge_strengths[1], this->edge_strengths[2], this->edge_strengths[3]};
-        if (profile == High && cur.transform_size_8x8_flag)
-            words[1] = words[3] = 0;
-        uint8_t local[16];
-        std::memcpy(local, words, 16);
+        // The rows read the strengths in place, an edge a word as they were stored: a copy read
+        // as one wide load of several such stores would wait for them to reach the cache.
+        const uint8_t* local = this->strengths;
+        uint32_t words8x8[4];
+        if (profile == High && cur.transform_size_8x8_flag) {
+            words8x8[0] = this->edge_strengths[0];
+            words8x8[1] = words8x8[3] = 0;
+            words8x8[2] = this->edge_strengths[2];
+            local = reinterpret_cast<const uint8_t*>(words8x8);
+        }
         const uint32_t shift = kWide ? this->bit_depth_luma_minus8 : 0;
         record_t r;
         std::memset(&r, 0, sizeof(r));
