@@ -335,14 +335,20 @@ inline void luma_horizontal(const Rec* r)
 // Sixteen rows of eight 8-bit samples from p, pitch apart, as eight vectors
 // of one column each (column k's sixteen rows in col[k]). Written out in
 // full: the compiler keeps unrolled vectors in registers.
+// With High, the eight samples are the upper half of the sixteen at p.
+template <bool High = false>
 [[gnu::always_inline]] inline void transpose_rows_16x8(const uint8_t* p, ptrdiff_t pitch, __m128i (&col)[8])
 {
-    const auto row = [&](int r) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + r * pitch)); };
+    const auto row = [&](int r) {
+        return High ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + r * pitch))
+                    : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + r * pitch));
+    };
+    const auto interleave = [](__m128i a, __m128i b) { return High ? _mm_unpackhi_epi8(a, b) : _mm_unpacklo_epi8(a, b); };
     // Rows 2i and 2i + 1 interleaved.
-    const __m128i a0 = _mm_unpacklo_epi8(row(0), row(1)), a1 = _mm_unpacklo_epi8(row(2), row(3));
-    const __m128i a2 = _mm_unpacklo_epi8(row(4), row(5)), a3 = _mm_unpacklo_epi8(row(6), row(7));
-    const __m128i a4 = _mm_unpacklo_epi8(row(8), row(9)), a5 = _mm_unpacklo_epi8(row(10), row(11));
-    const __m128i a6 = _mm_unpacklo_epi8(row(12), row(13)), a7 = _mm_unpacklo_epi8(row(14), row(15));
+    const __m128i a0 = interleave(row(0), row(1)), a1 = interleave(row(2), row(3));
+    const __m128i a2 = interleave(row(4), row(5)), a3 = interleave(row(6), row(7));
+    const __m128i a4 = interleave(row(8), row(9)), a5 = interleave(row(10), row(11));
+    const __m128i a6 = interleave(row(12), row(13)), a7 = interleave(row(14), row(15));
     // Four rows a vector, a column a dword: columns 0-3, then 4-7.
     const __m128i b0 = _mm_unpacklo_epi16(a0, a1), b1 = _mm_unpackhi_epi16(a0, a1);
     const __m128i b2 = _mm_unpacklo_epi16(a2, a3), b3 = _mm_unpackhi_epi16(a2, a3);
@@ -424,21 +430,27 @@ inline __m128i per_row(uint32_t fourSegments)
 [[gnu::always_inline]] inline void transpose_16x16(__m128i (&v)[16])
 {
     __m128i t[16];
+#pragma GCC unroll 8
     for (int i = 0; i < 8; ++i) {
         t[i] = _mm_unpacklo_epi8(v[2 * i], v[2 * i + 1]);
         t[i + 8] = _mm_unpackhi_epi8(v[2 * i], v[2 * i + 1]);
     }
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i)
+#pragma GCC unroll 2
         for (int h = 0; h < 2; ++h) {
             v[8 * h + i] = _mm_unpacklo_epi16(t[8 * h + 2 * i], t[8 * h + 2 * i + 1]);
             v[8 * h + i + 4] = _mm_unpackhi_epi16(t[8 * h + 2 * i], t[8 * h + 2 * i + 1]);
         }
+#pragma GCC unroll 4
     for (int q = 0; q < 4; ++q)
+#pragma GCC unroll 2
         for (int i = 0; i < 2; ++i) {
             t[4 * q + i] = _mm_unpacklo_epi32(v[4 * q + 2 * i], v[4 * q + 2 * i + 1]);
             t[4 * q + i + 2] = _mm_unpackhi_epi32(v[4 * q + 2 * i], v[4 * q + 2 * i + 1]);
         }
     // t[2k]: columns 2k and 2k + 1 of rows 0-7, t[2k + 1] of rows 8-15.
+#pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) {
         v[2 * k] = _mm_unpacklo_epi64(t[2 * k], t[2 * k + 1]);
         v[2 * k + 1] = _mm_unpackhi_epi64(t[2 * k], t[2 * k + 1]);
@@ -494,6 +506,7 @@ inline void luma_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
 {
     const uint8_t* bs = strengths_of(r);
     uint32_t words[4], clips[4];
+#pragma GCC unroll 4
     for (int e = 0; e < 4; ++e) {
         words[e] = edge_word(bs, 4 * e);
         std::memcpy(&clips[e], r->clipValues + 4 * e, 4);
@@ -505,29 +518,38 @@ inline void luma_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
     // cols[0] to cols[3]: the four columns left of the macroblock; then its sixteen.
     __m128i cols[20];
     __m128i block[16];
+#pragma GCC unroll 16
     for (int row = 0; row < 16; ++row)
         block[row] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + row * pitch));
     transpose_16x16(block);
     if (words[0] != 0) {
+        // Read whole from column -16, as the rows of the macroblock to the left were just stored:
+        // a read across the end of such a store waits for it to reach the cache.
         __m128i left[8];
-        transpose_rows_16x8(plane - 4, pitch, left);
+        transpose_rows_16x8<true>(plane - 16, pitch, left);
+#pragma GCC unroll 4
         for (int i = 0; i < 4; ++i)
-            cols[i] = left[i];
+            cols[i] = left[4 + i];
     }
+#pragma GCC unroll 16
     for (int i = 0; i < 16; ++i)
         cols[4 + i] = block[i];
+#pragma GCC unroll 4
     for (int e = 0; e < 4; ++e)
         if (words[e] != 0)
             luma_vertical_edge_8u<L>(cols + 4 * e, words[e], clips[e], r->alpha[e ? 1 : 0], r->beta[e ? 1 : 0]);
     if (words[0] != 0) {
         __m128i left[8];
+#pragma GCC unroll 8
         for (int i = 0; i < 8; ++i)
             left[i] = cols[i];
         store_columns_16x8(plane - 4, pitch, left);
     }
+#pragma GCC unroll 16
     for (int i = 0; i < 16; ++i)
         block[i] = cols[4 + i];
     transpose_16x16(block);
+#pragma GCC unroll 16
     for (int row = 0; row < 16; ++row)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(plane + row * pitch), block[row]);
 }
