@@ -335,15 +335,20 @@ inline void luma_horizontal(const Rec* r)
 // Sixteen rows of eight 8-bit samples from p, pitch apart, as eight vectors
 // of one column each (column k's sixteen rows in col[k]). Written out in
 // full: the compiler keeps unrolled vectors in registers.
-// With High, the eight samples are the upper half of the sixteen at p.
-template <bool High = false>
+// With Four, only four samples a row are read and columns 4-7 come out zero.
+template <bool Four = false>
 [[gnu::always_inline]] inline void transpose_rows_16x8(const uint8_t* p, ptrdiff_t pitch, __m128i (&col)[8])
 {
     const auto row = [&](int r) {
-        return High ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + r * pitch))
-                    : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + r * pitch));
+        if constexpr (Four) {
+            int32_t v;
+            std::memcpy(&v, p + r * pitch, 4);
+            return _mm_cvtsi32_si128(v);
+        } else {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + r * pitch));
+        }
     };
-    const auto interleave = [](__m128i a, __m128i b) { return High ? _mm_unpackhi_epi8(a, b) : _mm_unpacklo_epi8(a, b); };
+    const auto interleave = [](__m128i a, __m128i b) { return _mm_unpacklo_epi8(a, b); };
     // Rows 2i and 2i + 1 interleaved.
     const __m128i a0 = interleave(row(0), row(1)), a1 = interleave(row(2), row(3));
     const __m128i a2 = interleave(row(4), row(5)), a3 = interleave(row(6), row(7));
@@ -523,13 +528,13 @@ inline void luma_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
         block[row] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + row * pitch));
     transpose_16x16(block);
     if (words[0] != 0) {
-        // Read whole from column -16, as the rows of the macroblock to the left were just stored:
-        // a read across the end of such a store waits for it to reach the cache.
+        // Four bytes a row, inside the sixteen the macroblock to the left was just stored in: a
+        // read across the end of such a store waits for it to reach the cache.
         __m128i left[8];
-        transpose_rows_16x8<true>(plane - 16, pitch, left);
+        transpose_rows_16x8<true>(plane - 4, pitch, left);
 #pragma GCC unroll 4
         for (int i = 0; i < 4; ++i)
-            cols[i] = left[4 + i];
+            cols[i] = left[i];
     }
 #pragma GCC unroll 16
     for (int i = 0; i < 16; ++i)
@@ -624,19 +629,23 @@ inline void luma_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
 }
 
 // Columns -4 to -1 of the sixteen rows at p, as two column pairs (-4, -3
-// and -2, -1). Each row is read whole from column -16: the macroblock to the
+// and -2, -1). Each row's four bytes are read alone: the macroblock to the
 // left was just filtered and stored in rows of sixteen, and a read that
 // straddles one of those stores waits for it to reach the cache instead of
-// taking its bytes from the store.
+// taking its bytes from the store, while one inside it takes them at once.
+// Nothing further left than the filter's own four columns is read.
 [[gnu::always_inline]] inline void left_column_pairs(const uint8_t* p, ptrdiff_t pitch, __m256i (&g)[2])
 {
+    const auto four = [&](int row) {
+        int32_t v;
+        std::memcpy(&v, p - 4 + row * pitch, 4);
+        return v;
+    };
     __m256i e[2];
 #pragma GCC unroll 2
-    for (int h = 0; h < 2; ++h) { // rows 4h to 4h + 3, four bytes a row
-        const __m256i d0 = _mm256_unpackhi_epi32(row_pair(p - 16, pitch, 4 * h), row_pair(p - 16, pitch, 4 * h + 1));
-        const __m256i d1 = _mm256_unpackhi_epi32(row_pair(p - 16, pitch, 4 * h + 2), row_pair(p - 16, pitch, 4 * h + 3));
-        e[h] = _mm256_unpackhi_epi64(d0, d1);
-    }
+    for (int h = 0; h < 2; ++h) // rows 4h to 4h + 3, then 4h + 8 to 4h + 11, a doubleword each
+        e[h] = _mm256_setr_epi32(four(4 * h), four(4 * h + 1), four(4 * h + 2), four(4 * h + 3), four(4 * h + 8),
+                                 four(4 * h + 9), four(4 * h + 10), four(4 * h + 11));
     // 4 x 4 bytes transposed in each half: a column of four rows a doubleword.
     const __m256i order = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3,
                                            7, 11, 15);
