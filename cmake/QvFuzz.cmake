@@ -21,12 +21,16 @@
 # the instruction-set options its name gives (as qv_simd_sources does), and
 # the objects go into one archive, so the link keeps only what the entry
 # point reaches. UNITS, a regular expression over the units' paths, keeps
-# only the units it matches. UNTRACED, a regular expression over the same
-# paths, names units whose comparisons are sample arithmetic (clips, filter
-# thresholds): they keep their edge counters but lose comparison tracing,
-# which there costs time in every sample and guides nothing. A unit, whether
-# from SOURCES or TARGETS, is compiled once for every fuzz target that needs
-# it with the same flags.
+# only the units it matches. UNTRACED, a regular expression over the paths
+# of the units from SOURCES and TARGETS alike, names units whose comparisons
+# are sample arithmetic (clips, filter thresholds) or values decoded from
+# bit-packed fields: they keep their edge counters but lose comparison
+# tracing, which there costs time in every sample and guides nothing. Units
+# under a tests/ folder (entry points, harnesses, models) always keep it. A
+# unit, whether from SOURCES or TARGETS, is compiled once for every fuzz
+# target that needs it with the same flags, so targets that share units
+# give them the same UNTRACED: a unit traced for one and not for another is
+# compiled twice.
 find_program(QV_FUZZ_CXX NAMES clang++ clang++-16 clang++-15 clang++-14)
 
 # A clang++ without its fuzzer and sanitizer runtimes would break the build
@@ -70,6 +74,15 @@ function(qv_fuzz_object abs flags out_var)
   string(SUBSTRING ${key} 0 12 key)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${abs})
   set(obj ${CMAKE_BINARY_DIR}/fuzz-objects/${key}/${rel}.o)
+  # The unit's own options come from its path, so a second set of flags for
+  # it can only be another target's UNTRACED: a compile that no coverage
+  # needs, paid on every cold build.
+  string(SHA1 unit_id "${rel}")
+  get_property(unit_keys GLOBAL PROPERTY QV_FUZZ_UNIT_KEYS_${unit_id})
+  if(unit_keys AND NOT key IN_LIST unit_keys)
+    set_property(GLOBAL APPEND PROPERTY QV_FUZZ_TWICE ${rel})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY QV_FUZZ_UNIT_KEYS_${unit_id} ${key})
   string(SHA1 id "${obj}")
   string(SUBSTRING ${id} 0 16 id)
   set_property(TARGET qv_fuzz_includes APPEND PROPERTY QV_FUZZ_INCLUDES_${id} ${includes})
@@ -87,6 +100,14 @@ function(qv_fuzz_object abs flags out_var)
     set_property(GLOBAL APPEND PROPERTY QV_FUZZ_OBJECTS ${obj})
   endif()
   set(${out_var} ${obj} PARENT_SCOPE)
+endfunction()
+
+# Appends to <flags_var> the option that drops comparison tracing when the
+# unit <abs> matches <untraced_regex> and lies under no tests/ folder.
+function(qv_fuzz_untraced abs untraced_regex flags_var)
+  if(untraced_regex AND abs MATCHES "${untraced_regex}" AND NOT abs MATCHES "/tests/")
+    set(${flags_var} ${${flags_var}} -fno-sanitize-coverage=trace-cmp PARENT_SCOPE)
+  endif()
 endfunction()
 
 # The units of the libraries <targets> (those matching <units_regex>, if
@@ -115,9 +136,7 @@ function(qv_fuzz_archive target out_var targets units_regex untraced_regex flags
     if(abs MATCHES "/asm/[^/]*\\.(cpp|c)$")
       qv_isa_flags(${abs} isa_flags)
     endif()
-    if(untraced_regex AND abs MATCHES "${untraced_regex}")
-      list(APPEND isa_flags -fno-sanitize-coverage=trace-cmp)
-    endif()
+    qv_fuzz_untraced(${abs} "${untraced_regex}" isa_flags)
     qv_fuzz_object(${abs} "${flags};${isa_flags}" obj)
     list(APPEND objects ${obj})
   endforeach()
@@ -165,13 +184,24 @@ function(qv_add_fuzzer target)
   string(REPLACE "-fsanitize=fuzzer," "-fsanitize=fuzzer-no-link," compile_flags "${flags}")
   set(objects "")
   foreach(abs ${sources})
-    qv_fuzz_object(${abs} "${compile_flags}" obj)
+    set(unit_flags "")
+    qv_fuzz_untraced(${abs} "${ARG_UNTRACED}" unit_flags)
+    qv_fuzz_object(${abs} "${compile_flags};${unit_flags}" obj)
     list(APPEND objects ${obj})
   endforeach()
   set(output ${CMAKE_BINARY_DIR}/bin/${target})
   set(archive "")
   if(ARG_TARGETS)
     qv_fuzz_archive(${target} archive "${ARG_TARGETS}" "${ARG_UNITS}" "${ARG_UNTRACED}" "${compile_flags}")
+  endif()
+  get_property(twice GLOBAL PROPERTY QV_FUZZ_TWICE)
+  if(twice)
+    list(LENGTH twice count)
+    list(GET twice 0 first)
+    message(WARNING "${target}: ${count} units (${first} first) are compiled once more for it, "
+                    "traced here and untraced for another fuzz target or the other way round: "
+                    "give every target that takes them the same UNTRACED")
+    set_property(GLOBAL PROPERTY QV_FUZZ_TWICE "")
   endif()
   add_custom_command(OUTPUT ${output}
     COMMAND ${QV_FUZZ_CXX} ${flags} ${objects} ${archive} ${ARG_LINK} -o ${output}
