@@ -3,6 +3,7 @@
 // linkage for the reason given in qv_memory_string_ops.h.
 #pragma once
 
+#include "qv_basic/qv_compiler.h"
 #include "qv_memory_string_ops.h"
 
 #include <emmintrin.h>
@@ -87,7 +88,7 @@ inline void copy_blocks(unsigned char*& d, const unsigned char*& s, size_t& n, L
 // loop of either source path); unaligned(p), the row's unaligned load;
 // aligned64(p), the load of the aligned path's 64-byte steps; stream(p), the
 // streaming load, needed only by StreamThrough4K. The loads are passed by
-// address: mark them no_icf, or the equal loads of two policies in one unit
+// address: mark them QV_NO_ICF, or the equal loads of two policies in one unit
 // are folded into one, and the rows that call it are inlined otherwise.
 template <class Policy>
 inline void copy_skeleton(void* pDst, const void* pSrc, size_t n)

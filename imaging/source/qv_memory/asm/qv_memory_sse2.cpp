@@ -34,8 +34,8 @@ struct WillametteTemporal {
     static constexpr bool nonTemporal = false;
     static constexpr BlockScheme unalignedScheme = BlockScheme::None;
     static constexpr BlockScheme alignedScheme = BlockScheme::None;
-    [[gnu::no_icf]] static __m128i unaligned(const unsigned char* s) { return load_unaligned(s); }
-    [[gnu::no_icf]] static __m128i aligned64(const unsigned char* s) { return load_aligned(s); }
+    QV_NO_ICF static __m128i unaligned(const unsigned char* s) { return load_unaligned(s); }
+    QV_NO_ICF static __m128i aligned64(const unsigned char* s) { return load_aligned(s); }
 };
 
 // Intel with SSE2: 4 KiB blocks touched from
@@ -44,8 +44,8 @@ struct WillametteNonTemporal {
     static constexpr bool nonTemporal = true;
     static constexpr BlockScheme unalignedScheme = BlockScheme::TouchForward4K;
     static constexpr BlockScheme alignedScheme = BlockScheme::TouchForward4K;
-    [[gnu::no_icf]] static __m128i unaligned(const unsigned char* s) { return load_unaligned(s); }
-    [[gnu::no_icf]] static __m128i aligned64(const unsigned char* s) { return load_aligned(s); }
+    QV_NO_ICF static __m128i unaligned(const unsigned char* s) { return load_unaligned(s); }
+    QV_NO_ICF static __m128i aligned64(const unsigned char* s) { return load_aligned(s); }
 };
 
 // AMD with SSE2: plain unaligned loads.
@@ -53,8 +53,8 @@ struct ClawhammerTemporal {
     static constexpr bool nonTemporal = false;
     static constexpr BlockScheme unalignedScheme = BlockScheme::None;
     static constexpr BlockScheme alignedScheme = BlockScheme::None;
-    [[gnu::no_icf]] static __m128i unaligned(const unsigned char* s) { return load_unaligned(s); }
-    [[gnu::no_icf]] static __m128i aligned64(const unsigned char* s) { return load_aligned(s); }
+    QV_NO_ICF static __m128i unaligned(const unsigned char* s) { return load_unaligned(s); }
+    QV_NO_ICF static __m128i aligned64(const unsigned char* s) { return load_aligned(s); }
 };
 
 // AMD with SSE2: 8 KiB blocks touched from their
@@ -63,8 +63,8 @@ struct ClawhammerNonTemporal {
     static constexpr bool nonTemporal = true;
     static constexpr BlockScheme unalignedScheme = BlockScheme::TouchBackward8K;
     static constexpr BlockScheme alignedScheme = BlockScheme::TouchBackward8K;
-    [[gnu::no_icf]] static __m128i unaligned(const unsigned char* s) { return load_unaligned(s); }
-    [[gnu::no_icf]] static __m128i aligned64(const unsigned char* s) { return load_aligned(s); }
+    QV_NO_ICF static __m128i unaligned(const unsigned char* s) { return load_unaligned(s); }
+    QV_NO_ICF static __m128i aligned64(const unsigned char* s) { return load_aligned(s); }
 };
 } // namespace
 

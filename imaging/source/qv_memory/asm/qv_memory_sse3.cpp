@@ -13,8 +13,8 @@ struct PrescottTemporal {
     static constexpr bool nonTemporal = false;
     static constexpr BlockScheme unalignedScheme = BlockScheme::None;
     static constexpr BlockScheme alignedScheme = BlockScheme::None;
-    [[gnu::no_icf]] static __m128i unaligned(const unsigned char* s) { return _mm_lddqu_si128(reinterpret_cast<const __m128i*>(s)); }
-    [[gnu::no_icf]] static __m128i aligned64(const unsigned char* s) { return load_aligned(s); }
+    QV_NO_ICF static __m128i unaligned(const unsigned char* s) { return _mm_lddqu_si128(reinterpret_cast<const __m128i*>(s)); }
+    QV_NO_ICF static __m128i aligned64(const unsigned char* s) { return load_aligned(s); }
 };
 
 // Intel with SSE3: 4 KiB blocks touched from
@@ -23,8 +23,8 @@ struct PrescottNonTemporal {
     static constexpr bool nonTemporal = true;
     static constexpr BlockScheme unalignedScheme = BlockScheme::TouchForward4K;
     static constexpr BlockScheme alignedScheme = BlockScheme::TouchForward4K;
-    [[gnu::no_icf]] static __m128i unaligned(const unsigned char* s) { return _mm_lddqu_si128(reinterpret_cast<const __m128i*>(s)); }
-    [[gnu::no_icf]] static __m128i aligned64(const unsigned char* s) { return load_aligned(s); }
+    QV_NO_ICF static __m128i unaligned(const unsigned char* s) { return _mm_lddqu_si128(reinterpret_cast<const __m128i*>(s)); }
+    QV_NO_ICF static __m128i aligned64(const unsigned char* s) { return load_aligned(s); }
 };
 
 // AMD with SSE3: LDDQU for unaligned sources.
@@ -32,8 +32,8 @@ struct VeniceTemporal {
     static constexpr bool nonTemporal = false;
     static constexpr BlockScheme unalignedScheme = BlockScheme::None;
     static constexpr BlockScheme alignedScheme = BlockScheme::None;
-    [[gnu::no_icf]] static __m128i unaligned(const unsigned char* s) { return _mm_lddqu_si128(reinterpret_cast<const __m128i*>(s)); }
-    [[gnu::no_icf]] static __m128i aligned64(const unsigned char* s) { return load_aligned(s); }
+    QV_NO_ICF static __m128i unaligned(const unsigned char* s) { return _mm_lddqu_si128(reinterpret_cast<const __m128i*>(s)); }
+    QV_NO_ICF static __m128i aligned64(const unsigned char* s) { return load_aligned(s); }
 };
 
 // AMD with SSE3: 8 KiB blocks touched from their end,
@@ -42,8 +42,8 @@ struct VeniceNonTemporal {
     static constexpr bool nonTemporal = true;
     static constexpr BlockScheme unalignedScheme = BlockScheme::TouchBackward8K;
     static constexpr BlockScheme alignedScheme = BlockScheme::TouchBackward8K;
-    [[gnu::no_icf]] static __m128i unaligned(const unsigned char* s) { return _mm_lddqu_si128(reinterpret_cast<const __m128i*>(s)); }
-    [[gnu::no_icf]] static __m128i aligned64(const unsigned char* s) { return load_aligned(s); }
+    QV_NO_ICF static __m128i unaligned(const unsigned char* s) { return _mm_lddqu_si128(reinterpret_cast<const __m128i*>(s)); }
+    QV_NO_ICF static __m128i aligned64(const unsigned char* s) { return load_aligned(s); }
 };
 } // namespace
 

@@ -14,8 +14,8 @@ struct PenrynTemporal {
     static constexpr bool nonTemporal = false;
     static constexpr BlockScheme unalignedScheme = BlockScheme::None;
     static constexpr BlockScheme alignedScheme = BlockScheme::None;
-    [[gnu::no_icf]] static __m128i unaligned(const unsigned char* s) { return _mm_lddqu_si128(reinterpret_cast<const __m128i*>(s)); }
-    [[gnu::no_icf]] static __m128i aligned64(const unsigned char* s) { return _mm_stream_load_si128(const_cast<__m128i*>(reinterpret_cast<const __m128i*>(s))); }
+    QV_NO_ICF static __m128i unaligned(const unsigned char* s) { return _mm_lddqu_si128(reinterpret_cast<const __m128i*>(s)); }
+    QV_NO_ICF static __m128i aligned64(const unsigned char* s) { return _mm_stream_load_si128(const_cast<__m128i*>(reinterpret_cast<const __m128i*>(s))); }
 };
 
 // Intel with SSE4.1. An aligned source streams
@@ -25,9 +25,9 @@ struct PenrynNonTemporal {
     static constexpr bool nonTemporal = true;
     static constexpr BlockScheme unalignedScheme = BlockScheme::TouchForward4K;
     static constexpr BlockScheme alignedScheme = BlockScheme::StreamThrough4K;
-    [[gnu::no_icf]] static __m128i unaligned(const unsigned char* s) { return _mm_lddqu_si128(reinterpret_cast<const __m128i*>(s)); }
-    [[gnu::no_icf]] static __m128i aligned64(const unsigned char* s) { return _mm_stream_load_si128(const_cast<__m128i*>(reinterpret_cast<const __m128i*>(s))); }
-    [[gnu::no_icf]] static __m128i stream(const unsigned char* s) { return _mm_stream_load_si128(const_cast<__m128i*>(reinterpret_cast<const __m128i*>(s))); }
+    QV_NO_ICF static __m128i unaligned(const unsigned char* s) { return _mm_lddqu_si128(reinterpret_cast<const __m128i*>(s)); }
+    QV_NO_ICF static __m128i aligned64(const unsigned char* s) { return _mm_stream_load_si128(const_cast<__m128i*>(reinterpret_cast<const __m128i*>(s))); }
+    QV_NO_ICF static __m128i stream(const unsigned char* s) { return _mm_stream_load_si128(const_cast<__m128i*>(reinterpret_cast<const __m128i*>(s))); }
 };
 } // namespace
 

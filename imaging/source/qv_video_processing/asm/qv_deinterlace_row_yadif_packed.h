@@ -7,6 +7,7 @@
 // compiled for, so no instance is shared between units.
 #pragma once
 
+#include "qv_basic/qv_compiler.h"
 #include "qv_video_processing/qv_deinterlace_row_yadif_rows.h"
 
 #include <emmintrin.h>
@@ -121,7 +122,7 @@ struct rows {
 // no identical-code folding it keeps each row's instances its own, so the
 // UYVY and YUY2 rows of one unit are inlined as each would be alone.
 template <class V, ptrdiff_t Step, bool Check, bool Uyvy>
-[[gnu::no_icf]] typename V::reg yadif_lanes(const rows& r)
+QV_NO_ICF typename V::reg yadif_lanes(const rows& r)
 {
     using reg = typename V::reg;
     const auto ld = [](const uint8_t* p) { return V::high_bytes(V::load(p)); };
