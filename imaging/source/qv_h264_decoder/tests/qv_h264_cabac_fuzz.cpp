@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "h264_residual_state.h"
 #include "qv_h264_decoder/macroblock/CH264Constructor.h"
 #include "qv_h264_decoder/macroblock/TH264ParserCABAC.h"
 #include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
@@ -40,25 +41,12 @@ void DecodeResidualBlockAs(H264_BIT_STREAM_CABAC& bs, uint32_t shape, uint32_t s
     }
 }
 
-// What the parser's residual methods read of the decompressor below them.
-template <class residual_t>
-struct ResidualState {
-    H264_MB_INFO* m_pMbInfo = nullptr;
-    H264_MB_INFO* m_pLeftMb[4] = {};
-    uint32_t m_leftLumaBlock[4] = {3, 7, 11, 15};
-    uint32_t m_leftChromaBlock[4] = {1, 3, 5, 7};
-    H264_MB_INFO* m_pAboveMb = nullptr;
-    uint32_t coded_block_pattern = 0;
-    residual_t* m_pWriteCoeffsLuma = nullptr;
-    residual_t* m_pWriteCoeffsChroma = nullptr;
-};
-
 // One macroblock's Decode8x8ACResidual on the engine's state; the luma and chroma areas each in
 // an exact-size allocation.
 template <eChromaFormat chroma_format, class datatypes_t>
 void DecodeResidual8x8As(H264_BIT_STREAM_CABAC& bs, uint32_t state) {
     using residual_t = typename datatypes_t::residual_t;
-    using parser_t = TH264ParserCABAC<High, Frame, chroma_format, datatypes_t, ResidualState<residual_t>>;
+    using parser_t = TH264ParserCABAC<High, Frame, chroma_format, datatypes_t, H264ResidualState<residual_t>>;
     parser_t p;
     H264_MB_INFO cur{}, left{}, above{};
     cur.mb_type = (state & 1) ? I_8x8 : P_8x8;

@@ -9,6 +9,7 @@
 #include "cabac_block_encoder.h"
 #include "cabac_encoder.h"
 #include "h264_bit_writer.h"
+#include "h264_residual_state.h"
 #include "h264_test_seed.h"
 #include "libavcodec_tables.h"
 #include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
@@ -628,17 +629,7 @@ TEST(H264CabacResidual, RandomBlocks8x8RoundTrip) {
 
 namespace {
 
-// What the parser's residual methods read of the macroblock walk.
-struct ResidualWalk {
-    H264_MB_INFO* m_pMbInfo = nullptr;
-    H264_MB_INFO* m_pLeftMb[4] = {};
-    uint32_t m_leftLumaBlock[4] = {3, 7, 11, 15};
-    uint32_t m_leftChromaBlock[4] = {1, 3, 5, 7};
-    H264_MB_INFO* m_pAboveMb = nullptr;
-    uint32_t coded_block_pattern = 0;
-    int32_t* m_pWriteCoeffsLuma = nullptr;
-    int32_t* m_pWriteCoeffsChroma = nullptr;
-};
+using ResidualWalk = H264ResidualState<int32_t>;
 
 // One macroblock's 4x4-transform residual as clauses 7.3.5.3 and 9.3.3.1.1.9 order and model it,
 // over random neighbour records: every coded_block_flag's ctxIdxInc from the neighbouring blocks'
