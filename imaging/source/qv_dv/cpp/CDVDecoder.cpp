@@ -18,12 +18,6 @@ namespace {
 
 constexpr uint32_t kSegmentsPerSequence = DV_NUM_VIDEO_SEQ_IN_DIF_SEQ;
 constexpr uint32_t kSegmentsPerJob = kSegmentsPerSequence;
-// A picture wakes no more workers than it has pairs of jobs: a worker woken
-// for a single sequence costs, in its wake-up, the wait for the slowest job
-// before the bands and the caller's wait for it, about what it saves, and a
-// DV25 frame woke a dozen workers for its dozen sequences. Two jobs each
-// kept the frame rate of one each at a smaller share of the processors.
-constexpr uint32_t kJobsPerWorker = 2;
 // A row of the widest destination a 4:2:0 band is converted into (BGRA),
 // and a thread's share of the scratch: four rows, their pitch off 16 bytes
 // so that the conversion writes them through the cache rather than
@@ -515,9 +509,7 @@ eQvStatus CDVDecoder::Decode(IVideoSample* pDestination, IMediaSample* pSource)
         return s;
 
     const uint32_t threads = m_decParams.numThreads;
-    const uint32_t jobs = (kSegmentsPerSequence * m_numDIFSeq + kSegmentsPerJob - 1) / kSegmentsPerJob;
-    const uint32_t worthAWorker = (jobs + kJobsPerWorker - 1) / kJobsPerWorker;
-    m_numActiveThreads = worthAWorker < threads ? worthAWorker : threads;
+    m_numActiveThreads = m_numDIFSeq < threads ? m_numDIFSeq : threads;
     const bool convert = m_bUseInternalBuffer && m_dstImage.format.colorFormat != QV_FORMAT_NONE;
     // Published to the workers by their start events.
     m_nextJob.store(0, std::memory_order_relaxed);
