@@ -746,18 +746,31 @@ inline void chroma_dc(const Rec* r)
     });
 }
 
+// The plane both sample depths fit to a chroma block's edges. A 4:2:2 block
+// is twice as tall: its vertical gradient runs over eight samples and is
+// scaled as luma's is.
+struct ChromaPlane {
+    int a, b, c;
+};
+
+template <int Height, class T>
+inline ChromaPlane chroma_plane_of(Block<T> p)
+{
+    constexpr int yCF = Height == 16 ? 4 : 0;
+    int H = 0, V = 0;
+    for (int i = 0; i < 4; ++i)
+        H += (i + 1) * (p(4 + i, -1) - p(2 - i, -1));
+    for (int i = 0; i < 4 + yCF; ++i)
+        V += (i + 1) * (p(-1, 4 + yCF + i) - p(-1, 2 + yCF - i));
+    return {16 * (p(-1, Height - 1) + p(7, -1)), (34 * H + 32) >> 6, ((Height == 16 ? 5 : 34) * V + 32) >> 6};
+}
+
 template <int Height>
 inline void chroma_plane_8u(const QV_PREDICT_INTRA_CHROMA_H264_8U* r)
 {
     on_both_planes(r, [](Block<uint8_t> p) {
-        constexpr int yCF = Height == 16 ? 4 : 0;
-        int H = 0, V = 0;
-        for (int i = 0; i < 4; ++i)
-            H += (i + 1) * (p(4 + i, -1) - p(2 - i, -1));
-        for (int i = 0; i < 4 + yCF; ++i)
-            V += (i + 1) * (p(-1, 4 + yCF + i) - p(-1, 2 + yCF - i));
-        const int a = 16 * (p(-1, Height - 1) + p(7, -1));
-        plane_rows_8u(p, 8, Height, a, (34 * H + 32) >> 6, ((Height == 16 ? 5 : 34) * V + 32) >> 6, 3, 3 + yCF);
+        const ChromaPlane k = chroma_plane_of<Height>(p);
+        plane_rows_8u(p, 8, Height, k.a, k.b, k.c, 3, Height == 16 ? 7 : 3);
     });
 }
 
@@ -771,14 +784,7 @@ inline void chroma_plane_16u(const QV_PREDICT_INTRA_CHROMA_H264_16U* r)
     const __m128i top = _mm_set1_epi16(static_cast<short>((1 << r->bitDepth) - 1));
     on_both_planes(r, [&](Block<uint16_t> p) {
         constexpr int yCF = Height == 16 ? 4 : 0;
-        int H = 0, V = 0;
-        for (int i = 0; i < 4; ++i)
-            H += (i + 1) * (p(4 + i, -1) - p(2 - i, -1));
-        for (int i = 0; i < 4 + yCF; ++i)
-            V += (i + 1) * (p(-1, 4 + yCF + i) - p(-1, 2 + yCF - i));
-        const int a = 16 * (p(-1, Height - 1) + p(7, -1));
-        const int b = (34 * H + 32) >> 6;
-        const int c = ((Height == 16 ? 5 : 34) * V + 32) >> 6;
+        const auto [a, b, c] = chroma_plane_of<Height>(p);
         const __m128i rampLo = _mm_set_epi32(0, -b, -2 * b, -3 * b), rampHi = _mm_set_epi32(4 * b, 3 * b, 2 * b, b);
         __m128i base = _mm_set1_epi32(a + c * (-3 - yCF) + 16);
         const __m128i step = _mm_set1_epi32(c);
