@@ -47,7 +47,7 @@ bool CKX460ML_DEVICE::ProcessIRQ()
     m_read_int_csr_time = int64_t(qv_time_get(&m_PerfFreq) - t0);
     if (m_FirmwareLoaded) {
         WriteRegNoBAR(0, INT_STATUS_CLEAR_CSR_REG, s);
-        m_RegCache[INT_STATUS_CLEAR_CSR_REG / 4] = s;
+        __atomic_store_n(&m_RegCache[INT_STATUS_CLEAR_CSR_REG / 4], s, __ATOMIC_RELAXED);
     }
     uint32_t e = m_RegCache[INT_ENB_CSR_REG / 4];
     s = (s & kFieldBits) | (s & e & kAllEvents);

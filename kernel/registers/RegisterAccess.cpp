@@ -97,11 +97,12 @@ void CKX460ML_DEVICE::XWriteReg(uint32_t offset, uint32_t value)
     if (offset <= kFirmwareGateEnd && !m_FirmwareLoaded)
         return;
     // The interrupt path reads the cache (the enables) under the lock: the
-    // write and its cache entry change together.
+    // write and its cache entry change together. Callers of XReadRegCached
+    // read without it, so each word is stored whole.
     DeviceLockUnlessHeld lock(m_Lock, IsIRQEnabled());
     WriteRegNoBAR(0, offset, value);
     if (offset / 4 < kRegCacheWords)
-        m_RegCache[offset / 4] = value;
+        __atomic_store_n(&m_RegCache[offset / 4], value, __ATOMIC_RELAXED);
 }
 
 void CKX460ML_DEVICE::XReadReg(uint32_t offset, uint32_t* value)
@@ -127,7 +128,9 @@ uint32_t CKX460ML_DEVICE::XReadRegCached(uint32_t offset)
 {
     if (offset == kNoRegister || offset > (kRegCacheWords - 1) * 4)
         return 0;
-    return m_RegCache[offset / 4];
+    // No lock: a word written under it by another context is read whole,
+    // the old value or the new.
+    return __atomic_load_n(&m_RegCache[offset / 4], __ATOMIC_RELAXED);
 }
 
 int32_t CKX460ML_DEVICE::get_board_i2c_register_internal(uint32_t space, uint32_t device, uint32_t reg, uint32_t* value)
