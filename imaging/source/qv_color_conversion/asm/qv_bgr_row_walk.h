@@ -20,7 +20,9 @@
 //   with AVX2 main32(cursor, a, b): lanes of pixels 0-7 | 16-23 and 8-15 | 24-31;
 //     a source whose main32 is a template on bool Last also ends a row of
 //     whole 32-pixel steps on one: main32<true> reads nothing past the
-//     step and gives the row's last pair its own chroma.
+//     step and gives the row's last pair its own chroma; a source with
+//     kNaturalLanes set gives pixels 0-15 in a and 16-31 in b instead,
+//     as whole 32-byte loads of 16-bit samples lie.
 //
 // The templates sit in an unnamed namespace: every unit compiles its own copy
 // for its own instruction set.
@@ -167,6 +169,12 @@ struct bgr_row {
     // Sources whose main32 takes <true> for the step that ends its row.
     static constexpr bool kWideLast =
         requires(const S& s, const cursor& c, lanes16& l) { s.template main32<true>(c, l, l); };
+    static constexpr bool kNaturalLanes = [] {
+        if constexpr (requires { S::kNaturalLanes; })
+            return S::kNaturalLanes;
+        else
+            return false;
+    }();
 
     // Kept inside run_main's loop: as a call of its own the step reloads
     // every constant block slot and passes its lanes through the stack.
@@ -181,17 +189,27 @@ struct bgr_row {
         __m256i ba, ga, ra, b2, g2, r2;
         eval256(a, ba, ga, ra);
         eval256(bb, b2, g2, r2);
-        // Bytes of pixels 0-15 | 16-31 in order within each half.
+        // Bytes of pixels 0-15 | 16-31 in order within each half (natural
+        // lanes: 0-7, 16-23 | 8-15, 24-31).
         const __m256i b = _mm256_packus_epi16(ba, b2), g = _mm256_packus_epi16(ga, g2), r = _mm256_packus_epi16(ra, r2);
         const __m256i ff = _mm256_set1_epi8(-1);
         const __m256i bgLo = _mm256_unpacklo_epi8(b, g), bgHi = _mm256_unpackhi_epi8(b, g);
         const __m256i raLo = _mm256_unpacklo_epi8(r, ff), raHi = _mm256_unpackhi_epi8(r, ff);
         const __m256i q0 = _mm256_unpacklo_epi16(bgLo, raLo), q1 = _mm256_unpackhi_epi16(bgLo, raLo);
         const __m256i q2 = _mm256_unpacklo_epi16(bgHi, raHi), q3 = _mm256_unpackhi_epi16(bgHi, raHi);
-        store256<Stream>(d, _mm256_permute2x128_si256(q0, q1, 0x20));
-        store256<Stream>(d + 32, _mm256_permute2x128_si256(q2, q3, 0x20));
-        store256<Stream>(d + 64, _mm256_permute2x128_si256(q0, q1, 0x31));
-        store256<Stream>(d + 96, _mm256_permute2x128_si256(q2, q3, 0x31));
+        // q0..q3 hold pixels 0-3, 4-7, 8-11, 12-15 | 16-19 ... 28-31, or
+        // with natural lanes 0-3, 4-7, 16-19, 20-23 | 8-11 ... 28-31.
+        if constexpr (kNaturalLanes) {
+            store256<Stream>(d, _mm256_permute2x128_si256(q0, q1, 0x20));
+            store256<Stream>(d + 32, _mm256_permute2x128_si256(q0, q1, 0x31));
+            store256<Stream>(d + 64, _mm256_permute2x128_si256(q2, q3, 0x20));
+            store256<Stream>(d + 96, _mm256_permute2x128_si256(q2, q3, 0x31));
+        } else {
+            store256<Stream>(d, _mm256_permute2x128_si256(q0, q1, 0x20));
+            store256<Stream>(d + 32, _mm256_permute2x128_si256(q2, q3, 0x20));
+            store256<Stream>(d + 64, _mm256_permute2x128_si256(q0, q1, 0x31));
+            store256<Stream>(d + 96, _mm256_permute2x128_si256(q2, q3, 0x31));
+        }
     }
 #endif
 

@@ -32,6 +32,32 @@ inline const uint8_t* plane_row(const IMAGE* s, int p, uint32_t r)
     return static_cast<const uint8_t*>(s->pvPlane[p]) + static_cast<ptrdiff_t>(r) * s->planeStride[p];
 }
 
+#if defined(__AVX2__)
+inline __m256i load256(const uint8_t* p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// The eight U, V word pairs after the eight at p: read from p + 4, or for
+// the step that ends its row (Last) pairs 1-7 of p and pair 7 again.
+template <bool Last>
+[[gnu::always_inline]] inline __m256i pairs_after(const uint8_t* p)
+{
+    if constexpr (Last)
+        return _mm256_permutevar8x32_epi32(load256(p), _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7));
+    else
+        return load256(p + 4);
+}
+
+// U and V lanes of 16 pixels from U, V word pairs: the even pixels' words
+// (own) and the odd pixels' (odd), pixel 2j from pair j of each.
+[[gnu::always_inline]] inline void pair_lanes256(__m256i own, __m256i odd, __m256i& u, __m256i& v)
+{
+    u = _mm256_blend_epi16(own, _mm256_slli_epi32(odd, 16), 0xAA);
+    v = _mm256_blend_epi16(_mm256_srli_epi32(own, 16), odd, 0xAA);
+}
+#endif
+
 // P210: plane 0 luma words, plane 1 U, V word pairs (one per two pixels).
 struct p210_source {
     const uint8_t* k;
@@ -89,20 +115,21 @@ struct p210_source {
     }
 
 #if defined(__AVX2__)
-    // The pair after the step at byte 64, or for the step that ends its
-    // row (Last) the step's own last pair at 60.
+    // Pixels 0-15 in a, 16-31 in b (kNaturalLanes). The odd pixels' means
+    // come from the words one pair on, loaded as they lie; for the step
+    // that ends its row (Last) the pairs after the second half are its own
+    // pairs 9-15 and 15 again, so that nothing past the row is read and
+    // the last pair's odd pixel keeps its own chroma.
+    static constexpr bool kNaturalLanes = true;
+
     template <bool Last = false>
     [[gnu::always_inline]] void main32(const cursor& c, lanes16& a, lanes16& b) const
     {
-        a.y = pair128(c.y, c.y + 32);
-        b.y = pair128(c.y + 16, c.y + 48);
-        const __m256i p = pair128(c.c, c.c + 32), q = pair128(c.c + 16, c.c + 48);
-        const __m256i u = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_slli_epi32(p, 16), 16),
-                                             _mm256_srai_epi32(_mm256_slli_epi32(q, 16), 16));
-        const __m256i v = _mm256_packs_epi32(_mm256_srai_epi32(p, 16), _mm256_srai_epi32(q, 16));
-        const uint32_t next = read32(c.c + (Last ? 60 : 64));
-        spread_columns256(u, static_cast<uint16_t>(next), a.u, b.u);
-        spread_columns256(v, static_cast<uint16_t>(next >> 16), a.v, b.v);
+        a.y = load256(c.y);
+        b.y = load256(c.y + 32);
+        const __m256i p = load256(c.c), q = load256(c.c + 32);
+        pair_lanes256(p, _mm256_avg_epu16(p, load256(c.c + 4)), a.u, a.v);
+        pair_lanes256(q, _mm256_avg_epu16(q, pairs_after<Last>(c.c + 32)), b.u, b.v);
     }
 #endif
 };
@@ -203,7 +230,7 @@ struct p010_between_source {
     }
 
 #if defined(__AVX2__)
-    static __m256i four256(__m256i m, __m256i after, __m256i x, __m256i xAfter)
+    [[gnu::always_inline]] static __m256i four256(__m256i m, __m256i after, __m256i x, __m256i xAfter)
     {
         const __m256i odd = _mm256_and_si256(_mm256_and_si256(_mm256_xor_si256(m, after), _mm256_or_si256(x, xAfter)),
                                              _mm256_set1_epi16(1));
@@ -224,27 +251,26 @@ struct p010_between_source {
         hi = _mm256_unpackhi_epi16(m, mean);
     }
 
-    static void split256(__m256i p, __m256i q, __m256i& u, __m256i& v)
+    // The lanes of 16 pixels from the pairs at a and b and the pairs one
+    // on (a4, b4): even pixels the vertical means, odd ones the four-word
+    // means, taken on the interleaved words before they part into U and V.
+    [[gnu::always_inline]] static void half256(__m256i a, __m256i b, __m256i a4, __m256i b4, __m256i& u, __m256i& v)
     {
-        u = _mm256_packs_epi32(_mm256_srai_epi32(_mm256_slli_epi32(p, 16), 16),
-                               _mm256_srai_epi32(_mm256_slli_epi32(q, 16), 16));
-        v = _mm256_packs_epi32(_mm256_srai_epi32(p, 16), _mm256_srai_epi32(q, 16));
+        const __m256i m = _mm256_avg_epu16(a, b), m4 = _mm256_avg_epu16(a4, b4);
+        pair_lanes256(m, four256(m, m4, _mm256_xor_si256(a, b), _mm256_xor_si256(a4, b4)), u, v);
     }
+
+    // Pixels 0-15 in a, 16-31 in b, the pairs after the step as P210's.
+    static constexpr bool kNaturalLanes = true;
 
     template <bool Last = false>
     [[gnu::always_inline]] void main32(const cursor& c, lanes16& a, lanes16& b) const
     {
-        a.y = pair128(c.y, c.y + 32);
-        b.y = pair128(c.y + 16, c.y + 48);
-        const __m256i pa = pair128(c.a, c.a + 32), pb = pair128(c.b, c.b + 32);
-        const __m256i qa = pair128(c.a + 16, c.a + 48), qb = pair128(c.b + 16, c.b + 48);
-        __m256i mu, mv, xu, xv;
-        split256(_mm256_avg_epu16(pa, pb), _mm256_avg_epu16(qa, qb), mu, mv);
-        split256(_mm256_xor_si256(pa, pb), _mm256_xor_si256(qa, qb), xu, xv);
-        const uint32_t na = read32(c.a + (Last ? 60 : 64)), nb = read32(c.b + (Last ? 60 : 64));
-        const uint32_t ua = na & 0xFFFF, ub = nb & 0xFFFF, va = na >> 16, vb = nb >> 16;
-        spread256(mu, xu, static_cast<uint16_t>((ua + ub + 1) >> 1), static_cast<uint16_t>(ua ^ ub), a.u, b.u);
-        spread256(mv, xv, static_cast<uint16_t>((va + vb + 1) >> 1), static_cast<uint16_t>(va ^ vb), a.v, b.v);
+        a.y = load256(c.y);
+        b.y = load256(c.y + 32);
+        half256(load256(c.a), load256(c.b), load256(c.a + 4), load256(c.b + 4), a.u, a.v);
+        half256(load256(c.a + 32), load256(c.b + 32), pairs_after<Last>(c.a + 32), pairs_after<Last>(c.b + 32), b.u,
+                b.v);
     }
 #endif
 };
