@@ -145,16 +145,31 @@ struct bgr_row {
 #if defined(__AVX2__)
     __m256i slot256(uint32_t i) const { return _mm256_load_si256(reinterpret_cast<const __m256i*>(k + 32 * size_t{i})); }
 
-    void eval256(const lanes16& l, __m256i& b, __m256i& g, __m256i& r) const
+    // The slots the wide steps take, read once a row into registers: read
+    // through k, each step's stores (which may alias the block) would have
+    // them read again. By 2048 a high-half product is the arithmetic shift
+    // by 5, on the multiply pipes rather than the shift and shuffle pipes
+    // the packing keeps busy.
+    struct weights256 {
+        __m256i y, uForB, vForR, uForG, vForG, blue, red, green, by2048;
+    };
+
+    weights256 weights() const
     {
-        const __m256i t = _mm256_mulhi_epu16(l.y, slot256(kY));
-        b = _mm256_srai_epi16(_mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(l.u, slot256(kUForB))), slot256(kBlue)), 5);
-        r = _mm256_srai_epi16(_mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(l.v, slot256(kVForR))), slot256(kRed)), 5);
-        g = _mm256_srai_epi16(
-            _mm256_adds_epi16(_mm256_subs_epi16(_mm256_subs_epi16(t, _mm256_mulhi_epu16(l.u, slot256(kUForG))),
-                                                _mm256_mulhi_epu16(l.v, slot256(kVForG))),
-                              slot256(kGreen)),
-            5);
+        return {slot256(kY),   slot256(kUForB), slot256(kVForR), slot256(kUForG),          slot256(kVForG),
+                slot256(kBlue), slot256(kRed),  slot256(kGreen), _mm256_set1_epi16(2048)};
+    }
+
+    [[gnu::always_inline]] static void eval256(const weights256& w, const lanes16& l, __m256i& b, __m256i& g,
+                                               __m256i& r)
+    {
+        const __m256i t = _mm256_mulhi_epu16(l.y, w.y);
+        const auto back = [&](__m256i x) { return _mm256_mulhi_epi16(x, w.by2048); };
+        b = back(_mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(l.u, w.uForB)), w.blue));
+        r = back(_mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(l.v, w.vForR)), w.red));
+        g = back(_mm256_adds_epi16(
+            _mm256_subs_epi16(_mm256_subs_epi16(t, _mm256_mulhi_epu16(l.u, w.uForG)), _mm256_mulhi_epu16(l.v, w.vForG)),
+            w.green));
     }
 
     template <bool Stream>
@@ -179,7 +194,7 @@ struct bgr_row {
     // Kept inside run_main's loop: as a call of its own the step reloads
     // every constant block slot and passes its lanes through the stack.
     template <bool Stream, bool Last = false>
-    [[gnu::always_inline]] void main32(uint8_t* d, const cursor& c) const
+    [[gnu::always_inline]] void main32(const weights256& w, uint8_t* d, const cursor& c) const
     {
         lanes16 a, bb;
         if constexpr (Last)
@@ -187,8 +202,8 @@ struct bgr_row {
         else
             source.main32(c, a, bb);
         __m256i ba, ga, ra, b2, g2, r2;
-        eval256(a, ba, ga, ra);
-        eval256(bb, b2, g2, r2);
+        eval256(w, a, ba, ga, ra);
+        eval256(w, bb, b2, g2, r2);
         // Bytes of pixels 0-15 | 16-31 in order within each half (natural
         // lanes: 0-7, 16-23 | 8-15, 24-31).
         const __m256i b = _mm256_packus_epi16(ba, b2), g = _mm256_packus_epi16(ga, g2), r = _mm256_packus_epi16(ra, r2);
@@ -214,17 +229,11 @@ struct bgr_row {
 #endif
 
     template <bool Stream>
-    [[gnu::always_inline]] void main(uint8_t* d, const cursor& c) const
+    [[gnu::always_inline]] void main16(uint8_t* d, const cursor& c) const
     {
-        if constexpr (M == method::avx2) {
-#if defined(__AVX2__)
-            main32<Stream>(d, c);
-#endif
-        } else {
-            lanes8 lo, hi;
-            source.main16(c, lo, hi);
-            put16<Stream>(d, bytes(evaluate(k, lo.y, lo.u, lo.v, kStride), evaluate(k, hi.y, hi.u, hi.v, kStride)));
-        }
+        lanes8 lo, hi;
+        source.main16(c, lo, hi);
+        put16<Stream>(d, bytes(evaluate(k, lo.y, lo.u, lo.v, kStride), evaluate(k, hi.y, hi.u, hi.v, kStride)));
     }
 
     template <bool AlignedStore>
@@ -251,28 +260,47 @@ struct bgr_row {
         }
     }
 
+    // The steps run on copies of the row's place: through the references
+    // every store of a step might have changed them.
     template <bool Stream>
-    void run_main(uint8_t*& d, cursor& c, uint32_t& n) const
+    void run_main(uint8_t*& dRow, cursor& cRow, uint32_t& nRow) const
     {
-        while (n >= kMain + 2) {
-            source.prefetch(c);
-            main<Stream>(d, c);
-            d += kMain * Bytes;
-            S::advance(c, kMain);
-            n -= kMain;
-        }
+        uint8_t* d = dRow;
+        cursor c = cRow;
+        uint32_t n = nRow;
+        if constexpr (M == method::avx2) {
 #if defined(__AVX2__)
-        // A row of whole wide steps ends on one rather than on eight
-        // narrow ones.
-        if constexpr (M == method::avx2 && kWideLast) {
-            if (n == kMain) {
-                main32<Stream, true>(d, c);
+            const weights256 w = weights();
+            while (n >= kMain + 2) {
+                source.prefetch(c);
+                main32<Stream>(w, d, c);
                 d += kMain * Bytes;
                 S::advance(c, kMain);
-                n = 0;
+                n -= kMain;
+            }
+            // A row of whole wide steps ends on one rather than on eight
+            // narrow ones.
+            if constexpr (kWideLast) {
+                if (n == kMain) {
+                    main32<Stream, true>(w, d, c);
+                    d += kMain * Bytes;
+                    S::advance(c, kMain);
+                    n = 0;
+                }
+            }
+#endif
+        } else {
+            while (n >= kMain + 2) {
+                source.prefetch(c);
+                main16<Stream>(d, c);
+                d += kMain * Bytes;
+                S::advance(c, kMain);
+                n -= kMain;
             }
         }
-#endif
+        dRow = d;
+        cRow = c;
+        nRow = n;
     }
 
     template <bool AlignedStore>
