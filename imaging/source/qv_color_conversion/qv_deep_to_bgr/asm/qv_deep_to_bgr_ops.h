@@ -50,11 +50,16 @@ template <bool Last>
 }
 
 // U and V lanes of 16 pixels from U, V word pairs: the even pixels' words
-// (own) and the odd pixels' (odd), pixel 2j from pair j of each.
-[[gnu::always_inline]] inline void pair_lanes256(__m256i own, __m256i odd, __m256i& u, __m256i& v)
+// (own) and the odd pixels' (odd), pixel 2j from pair j of each; ownV, when
+// given, holds own's V words at the even places already (read one word on).
+[[gnu::always_inline]] inline void pair_lanes256(__m256i own, __m256i ownV, __m256i odd, __m256i& u, __m256i& v)
 {
     u = _mm256_blend_epi16(own, _mm256_slli_epi32(odd, 16), 0xAA);
-    v = _mm256_blend_epi16(_mm256_srli_epi32(own, 16), odd, 0xAA);
+    v = _mm256_blend_epi16(odd, ownV, 0x55);
+}
+[[gnu::always_inline]] inline void pair_lanes256(__m256i own, __m256i odd, __m256i& u, __m256i& v)
+{
+    pair_lanes256(own, _mm256_srli_epi32(own, 16), odd, u, v);
 }
 #endif
 
@@ -116,10 +121,11 @@ struct p210_source {
 
 #if defined(__AVX2__)
     // Pixels 0-15 in a, 16-31 in b (kNaturalLanes). The odd pixels' means
-    // come from the words one pair on, loaded as they lie; for the step
-    // that ends its row (Last) the pairs after the second half are its own
-    // pairs 9-15 and 15 again, so that nothing past the row is read and
-    // the last pair's odd pixel keeps its own chroma.
+    // come from the words one pair on and the V words from one word on,
+    // loaded as they lie; for the step that ends its row (Last) the pairs
+    // after the second half are its own pairs 9-15 and 15 again and its V
+    // words are shifted down, so that nothing past the row is read and the
+    // last pair's odd pixel keeps its own chroma.
     static constexpr bool kNaturalLanes = true;
 
     template <bool Last = false>
@@ -128,8 +134,9 @@ struct p210_source {
         a.y = load256(c.y);
         b.y = load256(c.y + 32);
         const __m256i p = load256(c.c), q = load256(c.c + 32);
-        pair_lanes256(p, _mm256_avg_epu16(p, load256(c.c + 4)), a.u, a.v);
-        pair_lanes256(q, _mm256_avg_epu16(q, pairs_after<Last>(c.c + 32)), b.u, b.v);
+        pair_lanes256(p, load256(c.c + 2), _mm256_avg_epu16(p, load256(c.c + 4)), a.u, a.v);
+        const __m256i qV = Last ? _mm256_srli_epi32(q, 16) : load256(c.c + 34);
+        pair_lanes256(q, qV, _mm256_avg_epu16(q, pairs_after<Last>(c.c + 32)), b.u, b.v);
     }
 #endif
 };
