@@ -38,6 +38,11 @@ fi
 # dozen states, so CI still finds main's objects after a day of branches.
 if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR=$PWD
+  # The sanitizer builds' test units take a precompiled header
+  # (testing/CMakeLists.txt), which ccache caches only when told that the
+  # header's macros and __TIME__ may be taken as they were made: the tree
+  # uses neither __DATE__ nor __TIME__.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
   # Kept in the cache's own settings too, so that a build started by hand
   # does not trim the cache back to ccache's default 5 GB.
