@@ -26,9 +26,6 @@
 // first line printed says whether the module's was reached. --streams=<part of
 // a name> and --sides=<ours,ours1,lav1,auto> keep a profile to the stream and
 // the sides it is about; the last lines say which goal each stream meets.
-#include <dlfcn.h>
-#include <elf.h>
-#include <link.h>
 #include <sys/resource.h>
 
 extern "C" {
@@ -44,11 +41,10 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "QVModuleCpuType.h"
 #include "QVModuleTestSupport.h"
 #include "QVPeerDecoderSession.h"
 #include "qv_basic/CMediaSample.h"
@@ -337,50 +333,6 @@ size_t StreamBytes(const Stream& s)
     return n;
 }
 
-// The module keeps its own copy of the library's processor type, out of reach of the
-// program's qvSetCpuType: the copy's address from the module file's symbol table and the
-// address the module was loaded at. False when the module has no such symbol (stripped).
-bool SetModuleCpuType(eCpuType type)
-{
-    void* handle = dlopen(QV_CONVERT_IMAGE_MODULE, RTLD_NOW | RTLD_NOLOAD);
-    link_map* map = nullptr;
-    if (handle == nullptr || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
-        return false;
-    std::ifstream in(QV_CONVERT_IMAGE_MODULE, std::ios::binary);
-    const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (file.size() < sizeof(Elf64_Ehdr))
-        return false;
-    Elf64_Ehdr eh;
-    std::memcpy(&eh, file.data(), sizeof eh);
-    if (eh.e_shoff == 0 || eh.e_shoff + size_t(eh.e_shnum) * sizeof(Elf64_Shdr) > file.size())
-        return false;
-    auto section = [&](size_t i) {
-        Elf64_Shdr sh;
-        std::memcpy(&sh, file.data() + eh.e_shoff + i * sizeof(Elf64_Shdr), sizeof sh);
-        return sh;
-    };
-    const char* wanted = "_ZN15QuovantSoftware3cpu7cpuTypeE";
-    for (size_t i = 0; i < eh.e_shnum; ++i) {
-        const Elf64_Shdr symtab = section(i);
-        if (symtab.sh_type != SHT_SYMTAB || symtab.sh_link >= eh.e_shnum)
-            continue;
-        const Elf64_Shdr strtab = section(symtab.sh_link);
-        if (symtab.sh_offset + symtab.sh_size > file.size() || strtab.sh_offset + strtab.sh_size > file.size())
-            return false;
-        for (size_t k = 0; k < symtab.sh_size / sizeof(Elf64_Sym); ++k) {
-            Elf64_Sym sym;
-            std::memcpy(&sym, file.data() + symtab.sh_offset + k * sizeof(Elf64_Sym), sizeof sym);
-            if (sym.st_name >= strtab.sh_size || sym.st_size != sizeof(uint32_t) ||
-                std::strcmp(file.data() + strtab.sh_offset + sym.st_name, wanted) != 0)
-                continue;
-            auto* copy = reinterpret_cast<std::atomic<uint32_t>*>(map->l_addr + sym.st_value);
-            copy->store(uint32_t(type), std::memory_order_relaxed);
-            return true;
-        }
-    }
-    return false;
-}
-
 double Ratio(double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; }
 
 // Processors kept busy on average: CPU time a picture times pictures a second. Far below the
@@ -416,10 +368,10 @@ int main(int argc, char** argv)
     if (qvcvitest::CodecRow("AVC1") < 0)
         return 1;
     const eCpuType type = qvGetCpuType();
-    const bool reached = SetModuleCpuType(type);
+    const char* reached = qvcvitest::FollowCpuType(QV_CONVERT_IMAGE_MODULE);
     std::printf("rows at processor type 0x%X (%s); %d processors in the process's mask; \"1w\" runs held to one of "
                 "them\n",
-                unsigned(type), reached ? "the module's own copy set to it" : "NOT SET IN THE MODULE: its native rows",
+                unsigned(type), reached,
                 qvcvitest::UsableProcessors());
     Stream streams[] = {
         {"cavlc_ip_1080", 1920, 1080, 24,

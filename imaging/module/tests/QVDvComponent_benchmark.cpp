@@ -26,7 +26,9 @@
 // (sched_setaffinity), its all-workers figure with the mask it started
 // with: run the program under `taskset -c` to see what a smaller process
 // gets. With --cpu-type=<hex> the library's rows are held to that processor
-// type (as qvSetCpuType), e.g. the AVX2 level on a machine with AVX-512.
+// type (as qvSetCpuType), e.g. the AVX2 level on a machine with AVX-512, in
+// the program and in the module's own copy of the library; the first line
+// printed says whether the module's was reached.
 //
 // After the decoders, the encoders get the same table (EncoderTable below;
 // --tables=decode or =encode runs one of them).
@@ -51,6 +53,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "QVModuleCpuType.h"
 #include "QVModuleTestSupport.h"
 #include "QVPeerDecoderSession.h"
 #include "qv_cpu_features/qv_cpu_type.h"
@@ -787,6 +790,8 @@ int main(int argc, char** argv)
     // The first row of a FourCC: "QVH1" at 50 Hz reads every DVCPRO HD layout.
     for (Stream& s : streams)
         s.row = qvcvitest::CodecRow(s.fourcc);
+    std::printf("rows at processor type 0x%X (%s)\n", unsigned(qvGetCpuType()),
+                qvcvitest::FollowCpuType(QV_CONVERT_IMAGE_MODULE));
 
     bool agree = true;
     struct Line {

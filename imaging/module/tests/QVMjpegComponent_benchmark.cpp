@@ -21,7 +21,9 @@
 // full range where ours is BT.601 video range, and against TurboJPEG's
 // planes taken through BT.601 here (chroma repeated over its two samples),
 // which tells a colour conversion gone wrong from a convention.
-// With --cpu-type=<hex> the library's rows are held to that processor type.
+// With --cpu-type=<hex> the library's rows are held to that processor type,
+// in the program and in the module's own copy of the library; the line
+// "rows at processor type" says whether the module's was reached.
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -38,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "QVModuleCpuType.h"
 #include "QVModuleTestSupport.h"
 #include "QVPeerDecoderSession.h"
 #include "qv_cpu_features/qv_cpu_type.h"
@@ -341,6 +344,8 @@ int main(int argc, char** argv)
     }
     distinct = std::min(distinct, frames);
     const int row = qvcvitest::CodecRow("QVMJ");
+    std::printf("rows at processor type 0x%X (%s)\n", unsigned(qvGetCpuType()),
+                qvcvitest::FollowCpuType(QV_CONVERT_IMAGE_MODULE));
     struct Set {
         const char* name;
         Pictures made, jpegs;

@@ -20,8 +20,10 @@
 // --isa=plain|sse2|ssse3|avx2 (or --isa=0x<mask>) has qvConvertImage select
 // the rows of that processor level, as qvSetCpuType does, and libyuv its
 // code paths of the same level (MaskCpuFlags, AVX-512 and GFNI off below
-// AVX-512BW); the module behind IColorConversion keeps its own selection,
-// which a client cannot change. A level this processor lacks is refused.
+// AVX-512BW), and so does the module behind IColorConversion (its own copy
+// of the library, set by hand). A level this processor lacks is refused.
+#include "QVBenchmarkIsa.h"
+#include "QVModuleCpuType.h"
 #include "qv_color_conversion/qv_color_conversion.h"
 
 #include "qv_color_conversion/qv_deep_to_bgr/qv_deep_to_bgr_families.h"
@@ -203,6 +205,8 @@ qvcvi::IColorConversion* component()
         void* module = dlopen(QV_CONVERT_IMAGE_MODULE, RTLD_NOW);
         if (module == nullptr)
             return nullptr;
+        std::printf("IColorConversion: rows at processor type 0x%X (%s)\n", unsigned(qvGetCpuType()),
+                    qvcvitest::FollowCpuType(QV_CONVERT_IMAGE_MODULE));
         auto* getClassObject = reinterpret_cast<qv::DllGetClassObjectFn*>(dlsym(module, "DllGetClassObject"));
         qv::IQVClassFactory* factory = nullptr;
         qvcvi::IColorConversion* c = nullptr;
@@ -1197,81 +1201,11 @@ void print_table()
                 figure(g_roof[0] > 0, g_roof[0]).c_str(), figure(g_roof[1] > 0, g_roof[1]).c_str());
 }
 
-// The mask an --isa value names, if it names one.
-std::optional<uint32_t> isa_mask(std::string_view v)
-{
-    const std::pair<std::string_view, uint32_t> names[] = {
-        {"plain", eCpu_plain}, {"sse2", eCpu_sse2}, {"ssse3", eCpu_sse3s}, {"sse41", eCpu_sse41},
-        {"sse42", eCpu_sse42}, {"avx", eCpu_avx},   {"avx2", eCpu_avx2},   {"avx512bw", eCpu_avx512bw}};
-    for (const auto& [name, mask] : names)
-        if (v == name)
-            return mask;
-    if (v.starts_with("0x") && v.size() > 2)
-        return static_cast<uint32_t>(std::strtoul(std::string(v).c_str(), nullptr, 16));
-    return std::nullopt;
-}
-
-// The libyuv flags of the levels above our mask's.
-int libyuv_flags_above(uint32_t mask)
-{
-    auto has = [mask](uint32_t level) { return (mask & level) == level; };
-    int off = 0;
-    if (!has(eCpu_avx512bw))
-        off |= libyuv::kCpuHasAVX512BW | libyuv::kCpuHasAVX512VL | libyuv::kCpuHasAVX512VNNI |
-               libyuv::kCpuHasAVX512VBMI | libyuv::kCpuHasAVX512VBMI2 | libyuv::kCpuHasAVX512VBITALG |
-               libyuv::kCpuHasAVX512VPOPCNTDQ | libyuv::kCpuHasGFNI;
-    if (!has(eCpu_avx2))
-        off |= libyuv::kCpuHasAVX2 | libyuv::kCpuHasFMA3 | libyuv::kCpuHasF16C;
-    if (!has(eCpu_avx))
-        off |= libyuv::kCpuHasAVX;
-    if (!has(eCpu_sse41))
-        off |= libyuv::kCpuHasSSE41 | libyuv::kCpuHasSSE42;
-    if (!has(eCpu_sse3s))
-        off |= libyuv::kCpuHasSSSE3;
-    if (!has(eCpu_sse2))
-        off |= libyuv::kCpuHasSSE2;
-    return off;
-}
-
-// Takes --isa=... out of argv and applies it before any family is called.
-bool apply_isa(int& argc, char** argv)
-{
-    int kept = 1;
-    bool ok = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (!a.starts_with("--isa=")) {
-            argv[kept++] = argv[i];
-            continue;
-        }
-        const std::optional<uint32_t> named = isa_mask(a.substr(6));
-        const uint32_t detected = qvGetCpuType();
-        if (!named) {
-            std::fprintf(stderr, "unknown --isa value %s\n", argv[i]);
-            ok = false;
-            continue;
-        }
-        const uint32_t mask = *named;
-        if ((mask & ~detected & 0x0FFFFFFFu) != 0) {
-            std::fprintf(stderr, "--isa mask 0x%X needs features this processor (0x%X) lacks\n", mask, detected);
-            ok = false;
-            continue;
-        }
-        qvSetCpuType(static_cast<eCpuType>(mask));
-        const int peer = libyuv::MaskCpuFlags(~libyuv_flags_above(mask));
-        std::printf("qvConvertImage rows of processor mask 0x%X (detected 0x%X); libyuv flags 0x%X\n", mask, detected,
-                    static_cast<unsigned>(peer));
-    }
-    argc = kept;
-    argv[argc] = nullptr;
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!apply_isa(argc, argv))
+    if (!qvcvitest::apply_isa(argc, argv))
         return 2;
     register_all();
     benchmark::Initialize(&argc, argv);

@@ -6,7 +6,10 @@
 // before any timing, and reported as the largest distance over the bytes
 // both define. Also the NP-title rows, the temporal and streaming NP
 // families side by side at two sizes, the moves beside memcpy, and MovTitle
-// through the built module beside the bare entry.
+// through the built module beside the bare entry. --isa=<level> holds our
+// rows, the module's and libyuv's to one processor level (QVBenchmarkIsa.h).
+#include "QVBenchmarkIsa.h"
+#include "QVModuleCpuType.h"
 #include "qv_color_conversion/qv_mixing_buffer.h"
 #include "qv_color_conversion/qv_title_compositing.h"
 #include "qv_color_conversion/qv_title_compositing/qv_title_compositing_families.h"
@@ -372,6 +375,8 @@ void register_mixer()
         std::printf("MovTitle through CTitleMixer3: module not loaded (%s), skipped\n", dlerror());
         return;
     }
+    std::printf("MovTitle through CTitleMixer3: rows at processor type 0x%X (%s)\n", unsigned(qvGetCpuType()),
+                qvcvitest::FollowCpuType(QV_CONVERT_IMAGE_MODULE));
     auto* getClassObject = reinterpret_cast<qv::DllGetClassObjectFn*>(dlsym(module, "DllGetClassObject"));
     qv::IQVClassFactory* factory = nullptr;
     qvcvi::ITitleMixer3* mixer = nullptr;
@@ -405,6 +410,8 @@ void register_mixer()
 
 int main(int argc, char** argv)
 {
+    if (!qvcvitest::apply_isa(argc, argv))
+        return 2;
     register_pairs();
     register_np_rows();
     register_mixer();
