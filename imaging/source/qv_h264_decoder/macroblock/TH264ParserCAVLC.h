@@ -9,6 +9,7 @@
 #include "qv_h264_decoder/pictures/IH264Processor.h"
 #include "qv_h264_decoder/macroblock/qv_h264_b_macroblock_params.h"
 #include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
+#include "qv_h264_decoder/entropy/qv_h264_cavlc_block_decoder.h"
 #include "qv_h264_decoder/macroblock/qv_h264_decompressor.h"
 #include "qv_h264_functions/qv_h264_functions.h"
 #include "qv_memory/qv_memory.h"
@@ -127,25 +128,30 @@ public:
         const uint32_t cbp = this->coded_block_pattern;
 
         uint32_t lumaBits = 0;
-        for (uint32_t b = 0; b < 4; ++b) {
-            if (!(cbp & (1u << b)))
-                continue;
-            residual_t* block = this->m_pWriteCoeffsLuma;
-            qvZero64ByteMemory(block, uint32_t(64 * sizeof(residual_t) / 64));
-            for (uint32_t k = 0; k < 4; ++k) {
-                const uint32_t x = 2 * (b & 1) + (k & 1);
-                const uint32_t y = 2 * (b >> 1) + (k >> 1);
-                const uint32_t raster = 4 * y + x;
-                const bool inA = x > 0;
-                const bool inB = y > 0;
-                const uint32_t nC = PredictNC(inA || haveA, inA ? nc[raster - 1] : lumaA[y], inB || haveB,
-                                              inB ? nc[raster - 4] : lumaB[x]);
-                const uint32_t tc = qvDecodeBlock4x4Coefficients_CAVLC(block, bitStream, 16, nC, scan + 16 * k, 0);
-                if (tc)
-                    nc[raster] = uint8_t(tc);
+        {
+            // One window for every part of the macroblock: the cache, its count and
+            // place stay in registers from block to block.
+            H264CavlcScopedWindow window(bitStream);
+            for (uint32_t b = 0; b < 4; ++b) {
+                if (!(cbp & (1u << b)))
+                    continue;
+                residual_t* block = this->m_pWriteCoeffsLuma;
+                qvZero64ByteMemory(block, uint32_t(64 * sizeof(residual_t) / 64));
+                for (uint32_t k = 0; k < 4; ++k) {
+                    const uint32_t x = 2 * (b & 1) + (k & 1);
+                    const uint32_t y = 2 * (b >> 1) + (k >> 1);
+                    const uint32_t raster = 4 * y + x;
+                    const bool inA = x > 0;
+                    const bool inB = y > 0;
+                    const uint32_t nC = PredictNC(inA || haveA, inA ? nc[raster - 1] : lumaA[y], inB || haveB,
+                                                  inB ? nc[raster - 4] : lumaB[x]);
+                    const uint32_t tc = DecodeBlock4x4CoefficientsCAVLC(window, block, 16, nC, scan + 16 * k, false);
+                    if (tc)
+                        nc[raster] = uint8_t(tc);
+                }
+                this->m_pWriteCoeffsLuma += 64;
+                lumaBits |= 0x1Eu << (4 * b);
             }
-            this->m_pWriteCoeffsLuma += 64;
-            lumaBits |= 0x1Eu << (4 * b);
         }
         mb.lumaCBP |= lumaBits;
 
@@ -201,24 +207,28 @@ public:
         const uint32_t cbp = this->coded_block_pattern;
 
         uint32_t lumaBits = 0;
-        for (uint32_t q = 0; q < 4; ++q) {
-            if (!(cbp & (1u << q)))
-                continue;
-            for (uint32_t k = 4 * q; k < 4 * q + 4; ++k) {
-                const uint32_t raster = Luma4x4BlkIdxToRaster[k];
-                const uint32_t x = raster & 3;
-                const uint32_t y = raster >> 2;
-                // Blocks inside the macroblock are always available.
-                const bool inA = x > 0;
-                const bool inB = y > 0;
-                const uint32_t nC = PredictNC(inA || haveA, inA ? nc[raster - 1] : lumaA[y], inB || haveB,
-                                              inB ? nc[raster - 4] : lumaB[x]);
-                const uint32_t tc =
-                    qvDecodeBlock4x4Coefficients_CAVLC(this->m_pWriteCoeffsLuma, bitStream, maxNumCoeff, nC, scan, 1);
-                if (tc) {
-                    nc[raster] = uint8_t(tc);
-                    lumaBits |= 1u << (1 + k);
-                    this->m_pWriteCoeffsLuma += 16;
+        {
+            // One window for every block of the macroblock, as with the 8x8 transform.
+            H264CavlcScopedWindow window(bitStream);
+            for (uint32_t q = 0; q < 4; ++q) {
+                if (!(cbp & (1u << q)))
+                    continue;
+                for (uint32_t k = 4 * q; k < 4 * q + 4; ++k) {
+                    const uint32_t raster = Luma4x4BlkIdxToRaster[k];
+                    const uint32_t x = raster & 3;
+                    const uint32_t y = raster >> 2;
+                    // Blocks inside the macroblock are always available.
+                    const bool inA = x > 0;
+                    const bool inB = y > 0;
+                    const uint32_t nC = PredictNC(inA || haveA, inA ? nc[raster - 1] : lumaA[y], inB || haveB,
+                                                  inB ? nc[raster - 4] : lumaB[x]);
+                    const uint32_t tc =
+                        DecodeBlock4x4CoefficientsCAVLC(window, this->m_pWriteCoeffsLuma, maxNumCoeff, nC, scan, true);
+                    if (tc) {
+                        nc[raster] = uint8_t(tc);
+                        lumaBits |= 1u << (1 + k);
+                        this->m_pWriteCoeffsLuma += 16;
+                    }
                 }
             }
         }
@@ -250,6 +260,7 @@ public:
         if (cbp & 0x20) {
             // 2 x 2 blocks per plane in 4:2:0, 2 x 4 in 4:2:2, in raster order.
             constexpr uint32_t blocks = chroma_format == Chroma422 ? 8 : 4;
+            H264CavlcScopedWindow window(bitStream);
             for (uint32_t c = 0; c < 2; ++c) {
                 uint8_t* cc = nc + 16 + 16 * c;
                 for (uint32_t k = 0; k < blocks; ++k) {
@@ -260,7 +271,7 @@ public:
                     const uint32_t nC = PredictNC(inA || haveA, inA ? cc[k - 1] : chromaA[c][y], inB || haveB,
                                                   inB ? cc[k - 2] : chromaB[c][x]);
                     const uint32_t tc =
-                        qvDecodeBlock4x4Coefficients_CAVLC(this->m_pWriteCoeffsChroma, bitStream, 15, nC, scan, 1);
+                        DecodeBlock4x4CoefficientsCAVLC(window, this->m_pWriteCoeffsChroma, 15, nC, scan, true);
                     if (tc) {
                         cc[k] = uint8_t(tc);
                         chromaBits[c] |= 1u << (1 + k);

@@ -1,0 +1,311 @@
+// The 4x4 CAVLC block decoder as an inline template over a bit window that the
+// macroblock parser keeps in registers across all the blocks of a macroblock;
+// qvDecodeBlock4x4Coefficients_CAVLC wraps it for single calls.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "qv_h264_decoder/entropy/qv_h264_decode_coeffs_cavlc.h"
+
+namespace QuovantSoftware {
+
+// The unread bits of a reader held from the top of one 64-bit word: peeks are a
+// single shift and level_prefix is the word's leading zeros, without the
+// "64 - numBits" each needs when the bits sit at the bottom. Bits below the n
+// cached ones are zero, so a zero run that reaches past them is told by its
+// length alone. Loads happen exactly where the bottom-aligned reader's
+// CacheBits does them (32 bits when 31 or fewer are left), so the reader a
+// window is stored back to stands where the plain helpers would have left it.
+struct H264CavlcWindow {
+    uint64_t w;
+    uint32_t n;
+    const uint8_t* p;
+    const uint8_t* limit;
+
+    explicit H264CavlcWindow(const H264_BIT_STREAM& bs)
+        : w(bs.numBits ? bs.bits << (64 - bs.numBits) : 0), n(bs.numBits), p(bs.pbCur),
+          limit(bs.pbSrcEnd + SOURCE_SAFE_GUARD) {}
+
+    void StoreTo(H264_BIT_STREAM& bs) const {
+        bs.pbCur = p;
+        bs.bits = n ? w >> (64 - n) : 0;
+        bs.numBits = n;
+    }
+
+    // As LoadBigEndian32: beyond the guard the bytes read as 0xFF.
+    [[gnu::always_inline]] uint32_t Load32() const {
+        if (p + 4 <= limit) [[likely]] {
+            uint32_t v;
+            std::memcpy(&v, p, 4);
+            return __builtin_bswap32(v);
+        }
+        return Load32NearLimit(p, limit);
+    }
+    [[gnu::noinline, gnu::cold]] static uint32_t Load32NearLimit(const uint8_t* at, const uint8_t* end) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = (v << 8) | (at + i < end ? at[i] : 0xFFu);
+        return v;
+    }
+
+    // At least 32 bits cached afterwards.
+    [[gnu::always_inline]] void Refill() {
+        if (n <= 31) {
+            w |= uint64_t(Load32()) << (32 - n);
+            p += 4;
+            n += 32;
+        }
+    }
+    // At least k bits cached afterwards, k <= 32.
+    [[gnu::always_inline]] void Ensure(uint32_t k) {
+        if (n < k) {
+            w |= uint64_t(Load32()) << (32 - n);
+            p += 4;
+            n += 32;
+        }
+    }
+
+    // 1 <= k <= n.
+    [[gnu::always_inline]] uint32_t Peek(uint32_t k) const { return uint32_t(w >> (64 - k)); }
+    // k < 64, k <= n.
+    [[gnu::always_inline]] void Skip(uint32_t k) {
+        w <<= k;
+        n -= k;
+    }
+    [[gnu::always_inline]] uint32_t Get(uint32_t k) {
+        const uint32_t v = Peek(k);
+        Skip(k);
+        return v;
+    }
+
+    // The zeros up to the next 1, consuming them and the 1; a run with no 1 among
+    // the cached bits raises the bitstream error.
+    [[gnu::always_inline]] uint32_t LeadingZeros() {
+        const uint32_t z = uint32_t(std::countl_zero(w));
+        if (z >= n)
+            throw 0;
+        w = (w << z) << 1;
+        n -= z + 1;
+        return z;
+    }
+
+    // The code at the window's top in the chain starting at pTable, as
+    // qvH264DecodeTableValue.
+    [[gnu::always_inline]] uint32_t TableValue(const H264_CAVLC_TABLE_HEADER* pTable) {
+        for (;;) {
+            const H264_CAVLC_TABLE_ELEMENT row = pTable->pTable[uint32_t(w >> (64 - pTable->addrLength))];
+            if (row.length != 0) {
+                Skip(row.length);
+                return row.value;
+            }
+            Skip(pTable->extraBits);
+            ++pTable;
+        }
+    }
+};
+
+// A window on a caller's reader, stored back to it when the scope ends, by
+// return or by the bitstream error.
+class H264CavlcScopedWindow : public H264CavlcWindow {
+public:
+    explicit H264CavlcScopedWindow(H264_BIT_STREAM& caller) : H264CavlcWindow(caller), m_caller(caller) {}
+    H264CavlcScopedWindow(const H264CavlcScopedWindow&) = delete;
+    H264CavlcScopedWindow& operator=(const H264CavlcScopedWindow&) = delete;
+    ~H264CavlcScopedWindow() { StoreTo(m_caller); }
+
+private:
+    H264_BIT_STREAM& m_caller;
+};
+
+namespace cavlc_detail {
+
+// The first levels of the luma coeff_token chains (8 bits each), by nC / 2.
+inline const H264_CAVLC_TABLE_ELEMENT* const kLumaTrOnesFirstLevel[4] = {
+    qvH264LumaTrOnesDecodeTable0.data(),
+    qvH264LumaTrOnesDecodeTable3.data(),
+    qvH264LumaTrOnesDecodeTable5.data(),
+    qvH264LumaTrOnesDecodeTable5.data(),
+};
+
+// A conforming stream never has a longer level_prefix; beyond it the suffix
+// would not fit the cache and 1 << (level_prefix - 3) would leave 32 bits.
+inline constexpr uint32_t kMaxLevelPrefix = 28;
+
+// L is the standard's levelCode plus 2 (always positive): L / 2 and -(L / 2)
+// are the level for even and odd L.
+template <typename coeff_t>
+[[gnu::always_inline]] inline coeff_t LevelOf(int32_t L) {
+    const int32_t half = L >> 1;
+    // Stored in the coefficient type: the 16-bit decoders keep the low 16 bits.
+    return coeff_t(uint32_t((L & 1) ? -half : half));
+}
+
+// Trailing-one signs and the remaining levels into level[0 .. totalCoeff-1],
+// highest frequency first. level has room for three entries at least: the
+// trailing ones are written as three whatever their number, the entries past
+// them overwritten or never read.
+template <typename coeff_t>
+[[gnu::always_inline]] inline void DecodeLevels(H264CavlcWindow& r, coeff_t* level, uint32_t totalCoeff,
+                                                uint32_t trailingOnes) {
+    {
+        const uint32_t top = uint32_t(r.w >> 61);
+        level[0] = coeff_t(1 - int32_t((top >> 1) & 2));
+        level[1] = coeff_t(1 - int32_t(top & 2));
+        level[2] = coeff_t(1 - int32_t((top << 1) & 2));
+        r.Skip(trailingOnes);
+    }
+    if (totalCoeff <= trailingOnes)
+        return;
+
+    uint32_t suffixLength = (totalCoeff > 10 && trailingOnes < 3) ? 1 : 0;
+
+    // The first level after the trailing ones.
+    r.Refill();
+    uint32_t prefix = r.LeadingZeros();
+    int32_t L;
+    if (prefix <= 13) {
+        const uint32_t suffix = suffixLength ? r.Get(suffixLength) : 0;
+        L = int32_t(suffix + (prefix << suffixLength) + 2);
+    } else {
+        if (prefix > kMaxLevelPrefix)
+            throw 0;
+        const uint32_t suffixSize = prefix == 14 ? (suffixLength == 0 ? 4 : suffixLength) : prefix - 3;
+        r.Ensure(suffixSize);
+        const uint32_t suffix = suffixSize ? r.Get(suffixSize) : 0;
+        L = int32_t(suffix) + (int32_t(prefix < 15 ? prefix : 15) << suffixLength);
+        L += (prefix >= 15 && suffixLength == 0) ? 17 : 2;
+        if (prefix >= 16)
+            L += (int32_t(1) << (prefix - 3)) - 4096;
+    }
+    if (trailingOnes < 3)
+        L += 2;
+    level[trailingOnes] = LevelOf<coeff_t>(L);
+    int32_t previous = L >> 1;  // the magnitude, whatever the sign
+
+    suffixLength = suffixLength ? suffixLength : 1;
+    for (uint32_t i = trailingOnes + 1; i < totalCoeff; ++i) {
+        // Up one once a magnitude passes 3 << (suffixLength - 1), to 6 at most.
+        suffixLength += uint32_t(previous > (3 << (suffixLength - 1))) & uint32_t(suffixLength < 6);
+        r.Refill();
+        const uint32_t z = uint32_t(std::countl_zero(r.w));
+        if (z >= r.n)
+            throw 0;
+        if (z <= 14) {
+            // At least 17 bits are left after a prefix of 14: enough for any suffix
+            // length. Prefix, its 1 and the suffix go in one step.
+            const uint64_t afterPrefix = (r.w << z) << 1;
+            const uint32_t suffix = uint32_t(afterPrefix >> (64 - suffixLength));
+            r.w = afterPrefix << suffixLength;
+            r.n -= z + 1 + suffixLength;
+            L = int32_t(suffix + (z << suffixLength) + 2);
+        } else {
+            r.w = (r.w << z) << 1;
+            r.n -= z + 1;
+            if (z > kMaxLevelPrefix)
+                throw 0;
+            const uint32_t suffixSize = z - 3;
+            r.Ensure(suffixSize);
+            L = int32_t(r.Get(suffixSize)) + (int32_t(15) << suffixLength) + 2;
+            if (z >= 16)
+                L += (int32_t(1) << suffixSize) - 4096;
+        }
+        level[i] = LevelOf<coeff_t>(L);
+        previous = L >> 1;
+    }
+}
+
+}  // namespace cavlc_detail
+
+// One 4x4 block (or a 16-coefficient part of an 8x8 block), as
+// qvDecodeBlock4x4Coefficients_CAVLC. Every level is parsed before the first
+// store to pDestination; a run_before too long for the cache can still raise
+// the error once the placement has begun.
+template <typename coeff_t>
+[[gnu::always_inline]] inline uint32_t
+DecodeBlock4x4CoefficientsCAVLC(H264CavlcWindow& r, coeff_t* pDestination, uint32_t maxNumCoeff, uint32_t nC,
+                                const uint8_t* pScanMatrix, bool eraseDestination) {
+    using namespace cavlc_detail;
+    r.Refill();
+    uint32_t totalCoeff;
+    uint32_t trailingOnes;
+    if (nC < 8) {
+        if (nC < 2 && int64_t(r.w) < 0) {
+            r.Skip(1);
+            return 0;
+        }
+        // The first level of every chain peeks 8 bits and holds most tokens: a
+        // direct lookup, the chain's walk only for the longer codes.
+        const H264_CAVLC_TABLE_ELEMENT row = kLumaTrOnesFirstLevel[nC / 2][uint32_t(r.w >> 56)];
+        uint32_t v;
+        if (row.length != 0) [[likely]] {
+            r.Skip(row.length);
+            v = row.value;
+        } else {
+            const H264_CAVLC_TABLE_HEADER* chain = qvH264LumaTrOnesDecodeTables[nC / 2];
+            r.Skip(chain->extraBits);
+            v = r.TableValue(chain + 1);
+        }
+        totalCoeff = v >> 2;
+        trailingOnes = v & 3;
+        if (totalCoeff == 0)
+            return 0;
+    } else {
+        const uint32_t code = r.Get(6);
+        if (code == 3)
+            return 0;
+        totalCoeff = (code >> 2) + 1;
+        trailingOnes = code & 3;
+    }
+    if (totalCoeff > maxNumCoeff || trailingOnes > totalCoeff)
+        return 0;
+
+    coeff_t level[16];
+    DecodeLevels(r, level, totalCoeff, trailingOnes);
+
+    uint32_t zerosLeft = 0;
+    if (totalCoeff < maxNumCoeff) {
+        r.Refill();
+        const uint32_t totalZeros = r.TableValue(qvH264LumaTotalZerosDecodeTables[totalCoeff - 1]);
+        const uint32_t room = maxNumCoeff - totalCoeff;
+        zerosLeft = totalZeros < room ? totalZeros : room;
+    }
+
+    if (eraseDestination)
+        for (int k = 0; k < 16; ++k)
+            pDestination[k] = 0;
+
+    // The first level sits zerosLeft places above the lowest position the levels
+    // could fill; each run_before (clamped to what is left) moves the next further
+    // down, and once no zeros are left the rest follow one another.
+    int32_t position = int32_t(16 - maxNumCoeff + totalCoeff - 1 + zerosLeft);
+    uint32_t i = 0;
+    for (; i + 1 < totalCoeff && zerosLeft > 0; ++i) {
+        r.Refill();
+        uint32_t runBefore;
+        if (zerosLeft <= 6) {
+            const H264_CAVLC_TABLE_ELEMENT row = qvH264RunBeforeTable[zerosLeft - 1][uint32_t(r.w >> 61)];
+            r.Skip(row.length);
+            runBefore = row.value;
+        } else {
+            // 3 bits, and a run of zeros after "000".
+            const uint32_t b = r.Get(3);
+            if (b) {
+                runBefore = 7 - b;
+            } else {
+                r.Refill();
+                runBefore = 7 + r.LeadingZeros();
+            }
+        }
+        runBefore = runBefore < zerosLeft ? runBefore : zerosLeft;
+        pDestination[pScanMatrix[position]] = level[i];
+        position -= int32_t(runBefore) + 1;
+        zerosLeft -= runBefore;
+    }
+    for (; i < totalCoeff; ++i)
+        pDestination[pScanMatrix[position--]] = level[i];
+    return totalCoeff;
+}
+
+}  // namespace QuovantSoftware
