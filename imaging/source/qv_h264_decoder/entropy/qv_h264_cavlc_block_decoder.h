@@ -51,12 +51,16 @@ struct H264CavlcWindow {
     }
 
     // At least 32 bits cached afterwards.
+    //
+    // Without a branch: the load happens whatever n (the guard keeps it inside
+    // the buffer), and a mask keeps it out of the window when it is not due. A
+    // branch on n would follow the stream's code lengths and miss often.
     [[gnu::always_inline]] void Refill() {
-        if (n <= 31) {
-            w |= uint64_t(Load32()) << (32 - n);
-            p += 4;
-            n += 32;
-        }
+        const uint32_t due = n <= 31;
+        const uint64_t next = uint64_t(Load32()) << ((32 - n) & 63);
+        w |= next & (0 - uint64_t(due));
+        p += 4 * due;
+        n += 32 * due;
     }
     // At least k bits cached afterwards, k <= 32.
     [[gnu::always_inline]] void Ensure(uint32_t k) {
