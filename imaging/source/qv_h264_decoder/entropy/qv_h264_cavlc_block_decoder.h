@@ -287,20 +287,14 @@ DecodeBlock4x4CoefficientsCAVLC(H264CavlcWindow& r, coeff_t* pDestination, uint3
     uint32_t i = 0;
     for (; i + 1 < totalCoeff && zerosLeft > 0; ++i) {
         r.Refill();
-        uint32_t runBefore;
-        if (zerosLeft <= 6) {
-            const H264_CAVLC_TABLE_ELEMENT row = qvH264RunBeforeTable[zerosLeft - 1][uint32_t(r.w >> 61)];
-            r.Skip(row.length);
-            runBefore = row.value;
-        } else {
-            // 3 bits, and a run of zeros after "000".
-            const uint32_t b = r.Get(3);
-            if (b) {
-                runBefore = 7 - b;
-            } else {
-                r.Refill();
-                runBefore = 7 + r.LeadingZeros();
-            }
+        // One lookup for every zerosLeft: a test of zerosLeft against 6 would
+        // follow the block's zeros and miss often.
+        const H264_CAVLC_TABLE_ELEMENT row = qvH264RunBeforeTable[(zerosLeft < 7 ? zerosLeft : 7) - 1][r.Peek(3)];
+        r.Skip(row.length);
+        uint32_t runBefore = row.value;
+        if (runBefore == 7) {
+            r.Refill();
+            runBefore = 7 + r.LeadingZeros();
         }
         runBefore = runBefore < zerosLeft ? runBefore : zerosLeft;
         pDestination[pScanMatrix[position]] = level[i];

@@ -173,6 +173,24 @@ TEST(H264Cavlc, SingleLevelTablesEqualLibavcodec) {
               t->chroma422TotalZerosLen[tc - 1], t->chroma422TotalZerosBits[tc - 1], 8);
     for (unsigned zl = 1; zl <= 6; ++zl)
         check("run_before", qvH264RunBeforeTable[zl - 1].data(), 3, t->runLen[zl - 1], t->runBits[zl - 1], 16);
+    // zerosLeft above 6: rows 1-7 are the 3-bit codes of runs 0-6, row 0 the
+    // marker 7 of "000", with which every longer code begins.
+    const H264_CAVLC_TABLE_ELEMENT* rows = qvH264RunBeforeTable[6].data();
+    for (uint32_t r = 1; r < 8; ++r) {
+        int found = -1;
+        for (unsigned run = 0; run < 15; ++run)
+            if (t->runLen[6][run] == 3 && t->runBits[6][run] == r)
+                found = int(run);
+        ASSERT_GE(found, 0) << "run_before zerosLeft > 6 row " << r;
+        EXPECT_EQ(rows[r].value, found) << r;
+        EXPECT_EQ(rows[r].length, 3) << r;
+    }
+    EXPECT_EQ(rows[0].value, 7);
+    EXPECT_EQ(rows[0].length, 3);
+    for (unsigned run = 7; run < 15; ++run) {
+        EXPECT_EQ(t->runLen[6][run], run - 3) << run;
+        EXPECT_EQ(t->runBits[6][run], 1) << run;
+    }
 }
 
 namespace {

@@ -70,19 +70,12 @@ uint32_t qv_decode_chroma_dc_coefficients_cavlc(coeff_t* pDestination, H264_BIT_
     for (; i + 1 < totalCoeff && zerosLeft > 0; ++i) {
         r.Refill();
         // zerosLeft is at most 7 here, and 7 only in 4:2:2.
-        uint32_t runBefore;
-        if (zerosLeft <= 6) {
-            const H264_CAVLC_TABLE_ELEMENT row = qvH264RunBeforeTable[zerosLeft - 1][r.Peek(3)];
-            r.Skip(row.length);
-            runBefore = row.value;
-        } else {
-            const uint32_t b = r.Get(3);
-            if (b) {
-                runBefore = 7 - b;
-            } else {
-                r.Refill();
-                runBefore = 7 + r.LeadingZeros();
-            }
+        const H264_CAVLC_TABLE_ELEMENT row = qvH264RunBeforeTable[zerosLeft - 1][r.Peek(3)];
+        r.Skip(row.length);
+        uint32_t runBefore = row.value;
+        if (runBefore == 7) {
+            r.Refill();
+            runBefore = 7 + r.LeadingZeros();
         }
         runBefore = runBefore < zerosLeft ? runBefore : zerosLeft;
         position[i] = uint8_t(current);

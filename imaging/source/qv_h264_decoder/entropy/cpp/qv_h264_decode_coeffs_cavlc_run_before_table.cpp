@@ -1,6 +1,6 @@
-// run_before for zerosLeft 1 to 6 (ITU-T H.264 Table 9-10), indexed by
-// zerosLeft - 1 and the next 3 bits. zerosLeft above 6 is decoded without a
-// table.
+// run_before (ITU-T H.264 Table 9-10), indexed by min(zerosLeft, 7) - 1 and
+// the next 3 bits. Above 6 the codes of runs 7 to 14 all begin "000": that row
+// holds the marker 7 for it, and the zeros that follow count the rest.
 #include "qv_h264_cavlc_table_builder.h"
 
 namespace QuovantSoftware {
@@ -49,6 +49,18 @@ constexpr std::array<Code, 7> kRun6 = {{
     {5, "101"},
     {6, "100"},
 }};
+// zerosLeft above 6: runs 0 to 6 in 3 bits, and "000" as the marker 7 (the
+// first 3 bits of "0001" for 7, "00001" for 8, ... "00000000001" for 14).
+constexpr std::array<Code, 8> kRun7 = {{
+    {0, "111"},
+    {1, "110"},
+    {2, "101"},
+    {3, "100"},
+    {4, "011"},
+    {5, "010"},
+    {6, "001"},
+    {7, "000"},
+}};
 
 template <size_t N>
 constexpr std::array<H264_CAVLC_TABLE_ELEMENT, 8> Level(const std::array<Code, N>& codes) {
@@ -57,13 +69,14 @@ constexpr std::array<H264_CAVLC_TABLE_ELEMENT, 8> Level(const std::array<Code, N
 
 }  // namespace
 
-constexpr std::array<std::array<H264_CAVLC_TABLE_ELEMENT, 8>, 6> qvH264RunBeforeTable = {{
+constexpr std::array<std::array<H264_CAVLC_TABLE_ELEMENT, 8>, 7> qvH264RunBeforeTable = {{
     Level(kRun1),
     Level(kRun2),
     Level(kRun3),
     Level(kRun4),
     Level(kRun5),
     Level(kRun6),
+    Level(kRun7),
 }};
 
 }  // namespace QuovantSoftware
