@@ -81,33 +81,6 @@ inline void CacheBits(H264_BIT_STREAM& bs) {
     }
 }
 
-inline uint32_t PeekCachedBits(const H264_BIT_STREAM& bs, uint32_t n) {
-    return uint32_t(bs.bits >> (bs.numBits - n)) & BitMask[n];
-}
-inline void SkipCachedBits(H264_BIT_STREAM& bs, uint32_t n) {
-    bs.numBits -= n;
-}
-inline uint32_t GetCachedBits(H264_BIT_STREAM& bs, uint32_t n) {
-    const uint32_t v = PeekCachedBits(bs, n);
-    bs.numBits -= n;
-    return v;
-}
-
-// Counts and consumes the zeros up to the next 1 and the 1 itself, looking only
-// at the cached bits. A run that reaches the end of the cache cannot come from
-// a conforming stream (every caller has refilled to 32 bits or more before): it
-// raises the bitstream error.
-inline uint32_t GetLeadingZerosSafe(H264_BIT_STREAM& bs) {
-    if (bs.numBits == 0)
-        throw 0;
-    const uint64_t window = bs.bits << (64 - bs.numBits);
-    if (window == 0)
-        throw 0;
-    const uint32_t zeros = uint32_t(__builtin_clzll(window));
-    bs.numBits -= zeros + 1;
-    return zeros;
-}
-
 // The value of the code at the reader's position in the chain starting at
 // pTable; consumes the code. Needs as many bits cached as the chain's longest
 // code (16 for coeff_token, 9 for total_zeros) and never refills. Every level
