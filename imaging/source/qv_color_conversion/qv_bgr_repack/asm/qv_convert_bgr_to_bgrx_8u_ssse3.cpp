@@ -122,8 +122,15 @@ void qv_convert_bgr_to_bgrx_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE*
                        _mm_set1_epi32(static_cast<int>(0xFF000000u))};
         auto* d = static_cast<unsigned char*>(pDestination->pvPlane[0]);
         auto* s = static_cast<const unsigned char*>(pSource->pvPlane[0]);
-        for (uint32_t y = 0; y < size.height; ++y)
-            row(d + ptrdiff_t{y} * pDestination->planeStride[0], s + ptrdiff_t{y} * pSource->planeStride[0], size.width, k);
+        // Rows are independent: walked the way the source's memory ascends,
+        // since a cold source read row by row downwards leaves the hardware
+        // prefetcher behind at the start of every row.
+        const bool upwards = pSource->planeStride[0] < 0;
+        for (uint32_t i = 0; i < size.height; ++i) {
+            const uint32_t y = upwards ? size.height - 1 - i : i;
+            row(d + ptrdiff_t{y} * pDestination->planeStride[0], s + ptrdiff_t{y} * pSource->planeStride[0], size.width,
+                k);
+        }
     }
     _mm_sfence();
 }

@@ -80,9 +80,15 @@ void qv_convert_bgrx_to_bgr_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE*
         const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
         auto* d = static_cast<unsigned char*>(pDestination->pvPlane[0]);
         auto* s = static_cast<const unsigned char*>(pSource->pvPlane[0]);
-        for (uint32_t y = 0; y < size.height; ++y)
+        // Rows are independent: walked the way the source's memory ascends,
+        // since a cold source read row by row downwards leaves the hardware
+        // prefetcher behind at the start of every row.
+        const bool upwards = pSource->planeStride[0] < 0;
+        for (uint32_t i = 0; i < size.height; ++i) {
+            const uint32_t y = upwards ? size.height - 1 - i : i;
             row(d + ptrdiff_t{y} * pDestination->planeStride[0], s + ptrdiff_t{y} * pSource->planeStride[0], size.width,
                 pack);
+        }
     }
     _mm_sfence();
 }
