@@ -351,7 +351,9 @@ void convert(const IMAGE* pDestination, const IMAGE* pSource)
 {
     const uint8_t* k = M == method::avx2 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
                                          : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format);
-    const bool stream = qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
+    const bool stream = Bytes == 4
+                            ? qv_bgrx_rows_stream(pDestination, pSource)
+                            : qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
     const bgr_row<S, Bytes, M> r{k, S{k}, stream};
     const uint32_t width = pDestination->format.dimension.width;
     const uint32_t height = pDestination->format.dimension.height;

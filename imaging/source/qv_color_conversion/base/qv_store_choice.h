@@ -32,3 +32,15 @@ static inline bool qv_last_row_first_descends(const IMAGE* pDestination)
 {
     return pDestination->planeStride[0] > 0;
 }
+
+// The walks that write 8-bit BGRX rows stream them in either order through
+// memory, at any size. Going up (a top-down picture), ordinary stores into
+// a 1080p BGRX frame measured slower than streaming ones hot as well as
+// cold, beside both a peer writing its own frame between calls and a
+// reader taking the frame back at once (down to 720x480, equal below):
+// a flushed destination is read before it is written, and one the size of
+// the frame does not stay in the cache for its reader anyway.
+static inline bool qv_bgrx_rows_stream(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    return qv_conversion_streams(pDestination, pSource, true);
+}

@@ -669,7 +669,7 @@ void convert(const IMAGE* pDestination, const IMAGE* pSource, Even even, Odd odd
     // their ordinary stores measured faster than streaming ones, hot and
     // cold.
     const bool stream =
-        qv_conversion_streams(pDestination, pSource, Bytes == 4 && qv_last_row_first_descends(pDestination));
+        Bytes == 4 ? qv_bgrx_rows_stream(pDestination, pSource) : qv_conversion_streams(pDestination, pSource, false);
     const row_setup k{M != method::ssse3 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
                                         : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
                       stream, Bytes == 3 ? qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format) : nullptr};
@@ -716,7 +716,7 @@ void convert(const IMAGE* pDestination, const IMAGE* pSource, Even even, Odd odd
 template <method M, class Even, class Odd>
 void convert_interleaved(const IMAGE* pDestination, const IMAGE* pSource, Even even, Odd odd)
 {
-    const bool stream = qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
+    const bool stream = qv_bgrx_rows_stream(pDestination, pSource);
     const row_setup k{M != method::ssse3 ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
                                         : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
                       stream};

@@ -13,7 +13,7 @@
 void qv_convert_y422_to_bgrx_8u_avx512vbmi_asm(const IMAGE* pDestination, const IMAGE* pSource)
 {
     using namespace qv_i420_to_bgrx_rows;
-    const bool stream = qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
+    const bool stream = qv_bgrx_rows_stream(pDestination, pSource);
     const i420_row<method::avx512vbmi> r{qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format), stream};
     // Whole pairs only: a last odd pixel has no chroma column of its own.
     const uint32_t width = pDestination->format.dimension.width & ~1u;

@@ -460,7 +460,9 @@ struct packed_row {
 
     static void convert(const IMAGE* pDestination, const IMAGE* pSource, uint32_t alpha)
     {
-        const bool stream = qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
+        const bool stream =
+            Bytes == 4 ? qv_bgrx_rows_stream(pDestination, pSource)
+                       : qv_conversion_streams(pDestination, pSource, qv_last_row_first_descends(pDestination));
         const packed_row r{kWideBlock ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
                                              : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format),
                            fourth_byte(alpha), stream};
