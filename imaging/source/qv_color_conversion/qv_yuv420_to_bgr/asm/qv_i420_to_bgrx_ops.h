@@ -110,6 +110,29 @@ struct i420_row {
         ptrdiff_t uNext, vNext; // to the chroma row below (odd rows only)
     };
 
+    // The lines a step needs 256 source bytes on. An odd row is the first to
+    // read the chroma rows below it, and the next even row reads them again,
+    // so they are fetched into every level (a non-temporal hint has them
+    // leave before then); the row it shares with the even row above is in
+    // the cache already. An even row's own chroma is new only where every
+    // row has its own (Y422).
+    template <bool Odd>
+    [[gnu::always_inline]] static void prefetch_ahead(const chroma_rows<Odd>& c, const uint8_t* y, const uint8_t* u,
+                                                      const uint8_t* v)
+    {
+        prefetch(y + 256);
+        if constexpr (Odd) {
+            _mm_prefetch(reinterpret_cast<const char*>(u + c.uNext + 256), _MM_HINT_T0);
+            if constexpr (!kInterleaved)
+                _mm_prefetch(reinterpret_cast<const char*>(v + c.vNext + 256), _MM_HINT_T0);
+        } else {
+            prefetch(u + 256);
+            if constexpr (!kInterleaved)
+                prefetch(v + 256);
+            (void)c;
+        }
+    }
+
     // B, G, R (and 255) for m pixels (2 or 4) from luma y and lanes u, v.
     __m128i narrow_pixels(__m128i y, __m128i u, __m128i v) const
     {
@@ -470,8 +493,7 @@ struct i420_row {
         const uint8_t *y = yRef, *u = uRef, *v = vRef;
         uint32_t n = nRef;
         for (; n >= kWide + 2; n -= kWide, d += Bytes * kWide, y += kWide, u += Step * kWide / 2, v += Step * kWide / 2) {
-            prefetch(y + 256);
-            prefetch(u + 256);
+            prefetch_ahead(c, y, u, v);
             r.wide32<Odd, AlignedLuma, Stream>(w, d, y, c, u, v);
         }
         // A row whose width ends a step: no narrow steps for its last 32
@@ -558,8 +580,7 @@ struct i420_row {
         const uint8_t *y = yRef, *u = uRef, *v = vRef;
         uint32_t n = nRef;
         for (; n >= kWide + 2; n -= kWide, d += 4 * kWide, y += kWide, u += Step * kWide / 2, v += Step * kWide / 2) {
-            prefetch(y + 256);
-            prefetch(u + 256);
+            prefetch_ahead(c, y, u, v);
             wide64<Odd, false>(w, d, y, c, u, v, Stream);
         }
         if (n == kWide) {
@@ -584,8 +605,7 @@ struct i420_row {
 #endif
         } else {
             for (; n >= kWide + 2; n -= kWide, d += Bytes * kWide, y += kWide, u += Step * kWide / 2, v += Step * kWide / 2) {
-                prefetch(y + 256);
-                prefetch(u + 256);
+                prefetch_ahead(c, y, u, v);
                 r.wide16<Odd, AlignedLuma, Stream>(d, y, c, u, v);
             }
             if constexpr (!kInterleaved) {
