@@ -63,9 +63,18 @@ struct block_kernel {
         const uint32_t count = pDestination->format.dimension.width / 16;
         const uint32_t height = pDestination->format.dimension.height;
         if (count != 0 && height != 0) {
-            const ptrdiff_t dstStride = pDestination->planeStride[0], srcStride = pSource->planeStride[0];
-            auto* d = static_cast<uint8_t*>(pDestination->pvPlane[0]) + static_cast<ptrdiff_t>(height - 1) * dstStride;
+            // Source row y fills destination row h - 1 - y, each on its own:
+            // walked so that the source ascends in memory (see the packed
+            // walk).
+            ptrdiff_t dstStride = pDestination->planeStride[0], srcStride = pSource->planeStride[0];
+            const ptrdiff_t last = static_cast<ptrdiff_t>(height - 1);
+            auto* d = static_cast<uint8_t*>(pDestination->pvPlane[0]) + last * dstStride;
             auto* s = static_cast<const uint8_t*>(pSource->pvPlane[0]);
+            if (srcStride < 0) {
+                d = static_cast<uint8_t*>(pDestination->pvPlane[0]);
+                s += last * srcStride;
+                dstStride = -dstStride, srcStride = -srcStride;
+            }
             for (uint32_t y = 0; y < height; ++y, d -= dstStride, s += srcStride) {
                 // A block is 32 or 48 bytes: an aligned row start keeps every block aligned.
                 if (!on(d, 16))

@@ -227,12 +227,22 @@ struct qv10_kernel {
         const uint32_t width = pDestination->format.dimension.width;
         const uint32_t height = pDestination->format.dimension.height;
         if (width != 0 && height != 0) {
-            const ptrdiff_t dstStride = pDestination->planeStride[0], srcStride = pSource->planeStride[0];
-            const ptrdiff_t alphaStride = Alpha ? pDestination->planeStride[3] : 0;
+            // Source row y fills destination row h - 1 - y, each on its own:
+            // walked so that the source ascends in memory, as a cold source
+            // read row by row downwards leaves the hardware prefetcher
+            // behind at every row's start (a top-down picture).
+            ptrdiff_t dstStride = pDestination->planeStride[0], srcStride = pSource->planeStride[0];
+            ptrdiff_t alphaStride = Alpha ? pDestination->planeStride[3] : 0;
             const ptrdiff_t last = static_cast<ptrdiff_t>(height - 1);
             auto* d = static_cast<uint8_t*>(pDestination->pvPlane[0]) + last * dstStride;
             auto* s = static_cast<const uint8_t*>(pSource->pvPlane[0]);
             uint8_t* a = Alpha ? static_cast<uint8_t*>(pDestination->pvPlane[3]) + last * alphaStride : nullptr;
+            if (srcStride < 0) {
+                d = static_cast<uint8_t*>(pDestination->pvPlane[0]);
+                s += last * srcStride;
+                a = Alpha ? static_cast<uint8_t*>(pDestination->pvPlane[3]) : nullptr;
+                dstStride = -dstStride, srcStride = -srcStride, alphaStride = -alphaStride;
+            }
             for (uint32_t y = 0; y < height; ++y, d -= dstStride, s += srcStride, a = Alpha ? a - alphaStride : a)
                 kernel.row(d, s, a, width);
         }
