@@ -51,9 +51,10 @@ inline bool on64(const uint8_t* p)
 // Every row of the image through row(d, s, width, stream), then the fence
 // for the streaming stores. Rows are independent: they are walked the way
 // the source's memory ascends, which the hardware prefetchers follow best;
-// the store kind is the call's (qv_store_choice.h).
+// the store kind is the call's (qv_store_choice.h), BGRX rows streaming in
+// either order.
 template <class Row>
-void repack_rows(const IMAGE* pDestination, const IMAGE* pSource, Row row)
+void repack_rows(const IMAGE* pDestination, const IMAGE* pSource, Row row, bool bgrxRows)
 {
     const qvSize size = pDestination->format.Dimension(0);
     if (size.width != 0 && size.height != 0) {
@@ -62,7 +63,8 @@ void repack_rows(const IMAGE* pDestination, const IMAGE* pSource, Row row)
         const bool upwards = pSource->planeStride[0] < 0;
         const ptrdiff_t dStride = pDestination->planeStride[0];
         const bool descending = upwards ? dStride > 0 : dStride < 0;
-        const bool stream = qv_conversion_streams(pDestination, pSource, descending);
+        const bool stream = bgrxRows ? qv_bgrx_rows_stream(pDestination, pSource)
+                                     : qv_conversion_streams(pDestination, pSource, descending);
         for (uint32_t i = 0; i < size.height; ++i) {
             const uint32_t y = upwards ? size.height - 1 - i : i;
             row(d + ptrdiff_t{y} * dStride, s + ptrdiff_t{y} * pSource->planeStride[0], size.width, stream);

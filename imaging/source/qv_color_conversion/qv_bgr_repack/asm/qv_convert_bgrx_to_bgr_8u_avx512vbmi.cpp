@@ -65,6 +65,7 @@ void row(uint8_t* d, const uint8_t* s, uint32_t n, const indices& x, bool stream
 void qv_convert_bgrx_to_bgr_8u_avx512vbmi_asm(const IMAGE* pDestination, const IMAGE* pSource)
 {
     const indices x = make_indices();
-    repack_rows(pDestination, pSource,
-                [&x](uint8_t* d, const uint8_t* s, uint32_t n, bool stream) { row(d, s, n, x, stream); });
+    repack_rows(
+        pDestination, pSource, [&x](uint8_t* d, const uint8_t* s, uint32_t n, bool stream) { row(d, s, n, x, stream); },
+        false);
 }
