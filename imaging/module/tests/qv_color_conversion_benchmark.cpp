@@ -135,6 +135,9 @@ std::map<std::string, Measured>& results()
 }
 double g_roof[2] = {};
 
+// Flushed before each side's timed run: its own buffers and the other
+// side's destination too, whose dirty lines would otherwise be written back
+// inside this side's run and charge it for the other's stores.
 void flush(const GuardedImage& image)
 {
     for (size_t p = 0; p < image.planes(); ++p) {
@@ -321,6 +324,7 @@ void run_pair(benchmark::State& state, const Pair& pair, bool cold, Mode mode = 
         if (cold) {
             flush(*source);
             flush(*ours);
+            flush(*theirs);
         }
         auto start = clock_type::now();
         convert();
@@ -329,6 +333,7 @@ void run_pair(benchmark::State& state, const Pair& pair, bool cold, Mode mode = 
         if (cold) {
             flush(*source);
             flush(*theirs);
+            flush(*ours);
         }
         start = clock_type::now();
         peer(*theirs, *source);
@@ -869,6 +874,7 @@ void s420_to_i420(benchmark::State& state, bool cold)
         if (cold) {
             flush(*source);
             flush(*ours);
+            flush(*theirs);
         }
         auto start = clock_type::now();
         convert();
@@ -877,6 +883,7 @@ void s420_to_i420(benchmark::State& state, bool cold)
         if (cold) {
             flush(*source);
             flush(*theirs);
+            flush(*ours);
         }
         start = clock_type::now();
         peer();
@@ -954,6 +961,8 @@ void converter_i420_to_uyvy(benchmark::State& state, bool cold)
         if (cold) {
             flush(*source);
             flush(ours);
+            flush(scaled);
+            flush(theirs);
         }
         auto start = clock_type::now();
         convert();
@@ -963,6 +972,7 @@ void converter_i420_to_uyvy(benchmark::State& state, bool cold)
             flush(*source);
             flush(scaled);
             flush(theirs);
+            flush(ours);
         }
         start = clock_type::now();
         peer();
@@ -1004,6 +1014,7 @@ void qv10_to_v210(benchmark::State& state, bool cold)
         if (cold) {
             flush(*source);
             flush(*ours);
+            flush(*roof);
         }
         auto start = clock_type::now();
         qvConvertImage(ours->image(), source->image());
