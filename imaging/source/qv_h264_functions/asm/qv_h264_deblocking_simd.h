@@ -186,16 +186,17 @@ inline typename L::V clip3(typename L::V lo, typename L::V hi, typename L::V v)
 // The lines of a group across one luma edge, p3 at [0] to q3 at [7], and
 // the terms every filter of the edge starts from. mask: the line is
 // filtered (its strength is not zero and the sample steps are small).
+// The lines stay where the caller holds them: a copy of the array is made
+// in 16-byte pieces, and 32-byte reads of those pieces wait for them to
+// reach the cache.
 template <class L>
 struct LumaLines {
     using V = typename L::V;
-    V x[8];
+    const V* x;
     V mask, ap, aq, d0;
 
-    LumaLines(const V (&samples)[8], int alpha, int beta, V on) : x{}
+    LumaLines(const V* samples, int alpha, int beta, V on) : x(samples)
     {
-        for (int i = 0; i < 8; ++i)
-            x[i] = samples[i];
         const V a = L::set1(alpha), b = L::set1(beta);
         d0 = absdiff<L>(x[3], x[4]);
         mask = L::and_(on, L::and_(L::lt(d0, a), L::and_(L::lt(absdiff<L>(x[2], x[3]), b), L::lt(absdiff<L>(x[5], x[4]), b))));
@@ -684,8 +685,7 @@ inline void luma_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
     int strongSegments = 0;
     for (int s = 0; s < 4; ++s)
         strongSegments += ((word >> (8 * s)) & 0xFFu) == 4;
-    const __m256i x[8] = {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]};
-    const LumaLines<L> lines(x, alpha, beta, L::lt(L::zero(), bsLanes));
+    const LumaLines<L> lines(c, alpha, beta, L::lt(L::zero(), bsLanes));
     __m256i out[6];
     if (strongSegments == 4) {
         luma_strong<L>(lines, alpha, out);
@@ -699,6 +699,8 @@ inline void luma_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
                 out[i] = L::select(pick, strong[i], out[i]);
         }
     }
+    // Unrolled, so that no block copy of 16-byte pieces is made of it.
+#pragma GCC unroll 6
     for (int i = 0; i < 6; ++i)
         c[i + 1] = out[i];
 }
@@ -930,6 +932,7 @@ template <class L>
                 out[i] = L::select(strong, s[i], out[i]);
         }
     }
+#pragma GCC unroll 6
     for (int i = 0; i < 6; ++i)
         x[i + 1] = out[i];
 }
