@@ -669,8 +669,14 @@ protected:
         const H264_MB_INFO& cur = *this->m_pMbInfo;
         const uint32_t shift = kWide ? this->bit_depth_chroma_minus8 : 0;
         const int32_t lowest = kWide ? -6 * int32_t(this->bit_depth_chroma_minus8) : 0;
+        record_t r;
         for (int c = 0; c < 2; ++c) {
-            record_t r;
+            // Cr under Cb's offset takes Cb's thresholds: only the plane differs.
+            if (c == 1 && this->chroma_qp_index_offset[1] == this->chroma_qp_index_offset[0]) {
+                r.pPlane = m_pPlanes[2];
+                pDeblockingProc(r);
+                break;
+            }
             std::memset(&r, 0, sizeof(r));
             r.pPlane = m_pPlanes[1 + c];
             r.planePitch = m_planeStride;
@@ -732,37 +738,93 @@ protected:
     }
 
     // alpha, beta and tC0 of edge 0 (from both quantisers, when there is a neighbour) and of the
-    // inner edges firstInner..lastInner that have a strength.
+    // inner edges firstInner..lastInner. tC0 of the other inner edges is left 0 (every record
+    // starts cleared and takes its inner edges once); edge 0's is left as it was without a
+    // neighbour, where a mixed MBAFF edge's last half put it.
     void FillThresholds(record_t& r, int32_t qp, int32_t qpNeighbour, bool neighbour, const uint8_t* bs,
                         uint32_t shift, uint32_t firstInner, uint32_t lastInner) const {
         // 8-bit thresholds are the tables' own values.
         const uint32_t depthShift = kWide ? shift : 0;
-        if (neighbour)
-            FillEdges(r, 0, (qpNeighbour + qp + 1) >> 1, bs, depthShift, 0, 0);
-        FillEdges(r, 1, qp, bs, depthShift, firstInner, lastInner);
+        const int32_t qpOuter = (qpNeighbour + qp + 1) >> 1;
+        const int32_t indexA0 = std::clamp(qpOuter + this->slice_alpha_c0_offset, 0, 51);
+        const int32_t indexA1 = std::clamp(qp + this->slice_alpha_c0_offset, 0, 51);
+        if (neighbour) {
+            r.alpha[0] = data_t(CH264Deblocker::H264AlphaTable[indexA0] << depthShift);
+            r.beta[0] = data_t(CH264Deblocker::H264BetaTable[std::clamp(qpOuter + this->slice_beta_offset, 0, 51)] << depthShift);
+        }
+        r.alpha[1] = data_t(CH264Deblocker::H264AlphaTable[indexA1] << depthShift);
+        r.beta[1] = data_t(CH264Deblocker::H264BetaTable[std::clamp(qp + this->slice_beta_offset, 0, 51)] << depthShift);
+
+        // All sixteen tC0 at once, byte lanes 4e + s: bS 0 to 3 select a column of the edge's
+        // row (bS 4 shares column 3). The strengths are read a word an edge, as they were stored.
+        typedef uint8_t bytes_t __attribute__((vector_size(16)));
+        typedef uint32_t words_t __attribute__((vector_size(16)));
+        // (The empty asm keeps the compiler from merging the four reads into one, which would
+        // wait for the four stores to reach the cache.)
+        const auto word = [bs](int e) {
+            uint32_t w;
+            std::memcpy(&w, bs + 4 * e, 4);
+            asm("" : "+r"(w));
+            return w;
+        };
+        bytes_t b = bytes_t(words_t{word(0), word(1), word(2), word(3)});
+        const bytes_t three = bytes_t(words_t{0x03030303u, 0x03030303u, 0x03030303u, 0x03030303u});
+        b = b < three ? b : three;
+        const uint32_t* outer = kClipColumns[size_t(indexA0)].data();
+        const uint32_t* inner = kClipColumns[size_t(indexA1)].data();
+        const auto in = [&](uint32_t e) { return e >= firstInner && e <= lastInner ? ~0u : 0u; };
+        const bytes_t keep = bytes_t(words_t{neighbour ? ~0u : 0u, in(1), in(2), in(3)});
+        bytes_t values = bytes_t(words_t{});
+#pragma GCC unroll 3
+        for (int k = 1; k < 4; ++k) {
+            const bytes_t column = bytes_t(words_t{outer[k - 1], inner[k - 1], inner[k - 1], inner[k - 1]});
+            const bytes_t one = bytes_t(words_t{0x01010101u, 0x01010101u, 0x01010101u, 0x01010101u}) * uint8_t(k);
+            values |= bytes_t(b == one) & column;
+        }
+        values &= keep;
+        StoreClipValues(r, values, depthShift, neighbour);
     }
 
-    // An edge's four tC0 are written as one word, which the rows read as one: four narrow stores
-    // read back as a word would wait for them to reach the cache.
-    [[gnu::always_inline]] inline void FillEdges(record_t& r, int slot, int32_t q, const uint8_t* bs, uint32_t shift,
-                                                 uint32_t e0, uint32_t e1) const {
-        using edge_word_t = std::conditional_t<sizeof(data_t) == 1, uint32_t, uint64_t>;
-        const int32_t indexA = std::clamp(q + this->slice_alpha_c0_offset, 0, 51);
-        const int32_t indexB = std::clamp(q + this->slice_beta_offset, 0, 51);
-        r.alpha[slot] = data_t(CH264Deblocker::H264AlphaTable[indexA] << shift);
-        r.beta[slot] = data_t(CH264Deblocker::H264BetaTable[indexB] << shift);
-        const uint8_t* clip = CH264Deblocker::H264ClipTable[indexA];
-        for (uint32_t e = e0; e <= e1; ++e) {
-            uint32_t word;
-            std::memcpy(&word, bs + 4 * e, 4);
-            if (e != 0 && word == 0)
-                continue;
-            edge_word_t values = 0;
-            for (uint32_t k = 0; k < 4; ++k) {
-                const uint32_t b = (word >> (8 * k)) & 0xFFu;
-                values |= edge_word_t(data_t(clip[b > 4 ? 4 : b] << shift)) << (8 * sizeof(data_t) * k);
+private:
+    // Column k + 1 of each row of the clip table, four times in a word.
+    static constexpr std::array<std::array<uint32_t, 3>, 52> kClipColumns = [] {
+        std::array<std::array<uint32_t, 3>, 52> t{};
+        for (size_t i = 0; i < 52; ++i)
+            for (size_t k = 0; k < 3; ++k)
+                t[i][k] = uint32_t(CH264Deblocker::H264ClipTable[i][k + 1]) * 0x01010101u;
+        return t;
+    }();
+    static constexpr bool ClipColumnsFit() {
+        for (const auto& row : CH264Deblocker::H264ClipTable)
+            if (row[0] != 0 || row[4] != row[3])
+                return false;
+        return true;
+    }
+    static_assert(ClipColumnsFit(), "bS 0 must give tC0 0 and bS 4 the tC0 of bS 3");
+
+    // Edges 1 to 3 always, edge 0 with a neighbour. Wide samples take the depth's shift.
+    template <class bytes_t>
+    static void StoreClipValues(record_t& r, bytes_t values, uint32_t shift, bool withEdge0) {
+        char* dst = reinterpret_cast<char*>(&r) + offsetof(record_t, clipValues);
+        if constexpr (!kWide) {
+            if (withEdge0) {
+                std::memcpy(dst, &values, 16);
+            } else {
+                std::memcpy(dst + 4, reinterpret_cast<const char*>(&values) + 4, 12);
             }
-            std::memcpy(r.clipValues + 4 * e, &values, sizeof(values));
+        } else {
+            typedef uint16_t halves_t __attribute__((vector_size(16)));
+            typedef uint8_t half_bytes_t __attribute__((vector_size(8)));
+            half_bytes_t lo8, hi8;
+            std::memcpy(&lo8, &values, 8);
+            std::memcpy(&hi8, reinterpret_cast<const char*>(&values) + 8, 8);
+            const halves_t lo = __builtin_convertvector(lo8, halves_t) << shift;
+            const halves_t hi = __builtin_convertvector(hi8, halves_t) << shift;
+            if (withEdge0)
+                std::memcpy(dst, &lo, 16);
+            else
+                std::memcpy(dst + 8, reinterpret_cast<const char*>(&lo) + 8, 8);
+            std::memcpy(dst + 16, &hi, 16);
         }
     }
 };
