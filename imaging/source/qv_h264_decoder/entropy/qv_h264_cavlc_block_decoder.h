@@ -220,6 +220,21 @@ template <typename coeff_t>
     }
 }
 
+// The next run_before, clamped to the zeros left. One lookup for every
+// zerosLeft (row 7 for all above 6): a test of zerosLeft against 6 would
+// follow the block's zeros and miss often.
+[[gnu::always_inline]] inline uint32_t RunBefore(H264CavlcWindow& r, uint32_t zerosLeft) {
+    r.Refill();
+    const H264_CAVLC_TABLE_ELEMENT row = qvH264RunBeforeTable[(zerosLeft < 7 ? zerosLeft : 7) - 1][r.Peek(3)];
+    r.Skip(row.length);
+    uint32_t runBefore = row.value;
+    if (runBefore == 7) {
+        r.Refill();
+        runBefore = 7 + r.LeadingZeros();
+    }
+    return runBefore < zerosLeft ? runBefore : zerosLeft;
+}
+
 }  // namespace cavlc_detail
 
 // One 4x4 block (or a 16-coefficient part of an 8x8 block), as
@@ -286,17 +301,7 @@ DecodeBlock4x4CoefficientsCAVLC(H264CavlcWindow& r, coeff_t* pDestination, uint3
     int32_t position = int32_t(16 - maxNumCoeff + totalCoeff - 1 + zerosLeft);
     uint32_t i = 0;
     for (; i + 1 < totalCoeff && zerosLeft > 0; ++i) {
-        r.Refill();
-        // One lookup for every zerosLeft: a test of zerosLeft against 6 would
-        // follow the block's zeros and miss often.
-        const H264_CAVLC_TABLE_ELEMENT row = qvH264RunBeforeTable[(zerosLeft < 7 ? zerosLeft : 7) - 1][r.Peek(3)];
-        r.Skip(row.length);
-        uint32_t runBefore = row.value;
-        if (runBefore == 7) {
-            r.Refill();
-            runBefore = 7 + r.LeadingZeros();
-        }
-        runBefore = runBefore < zerosLeft ? runBefore : zerosLeft;
+        const uint32_t runBefore = RunBefore(r, zerosLeft);
         pDestination[pScanMatrix[position]] = level[i];
         position -= int32_t(runBefore) + 1;
         zerosLeft -= runBefore;

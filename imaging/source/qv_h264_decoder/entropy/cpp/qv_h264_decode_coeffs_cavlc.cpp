@@ -68,16 +68,7 @@ uint32_t qv_decode_chroma_dc_coefficients_cavlc(coeff_t* pDestination, H264_BIT_
     int32_t current = int32_t(totalCoeff - 1 + zerosLeft);
     uint32_t i = 0;
     for (; i + 1 < totalCoeff && zerosLeft > 0; ++i) {
-        r.Refill();
-        // zerosLeft is at most 7 here, and 7 only in 4:2:2.
-        const H264_CAVLC_TABLE_ELEMENT row = qvH264RunBeforeTable[zerosLeft - 1][r.Peek(3)];
-        r.Skip(row.length);
-        uint32_t runBefore = row.value;
-        if (runBefore == 7) {
-            r.Refill();
-            runBefore = 7 + r.LeadingZeros();
-        }
-        runBefore = runBefore < zerosLeft ? runBefore : zerosLeft;
+        const uint32_t runBefore = cavlc_detail::RunBefore(r, zerosLeft);
         position[i] = uint8_t(current);
         current -= int32_t(runBefore) + 1;
         zerosLeft -= runBefore;
