@@ -21,8 +21,9 @@
 // workers' waiting share come from the same decoder made directly, left to
 // choose its count as the component leaves it, on the same packets and
 // transport. With --cpu-type=<hex> the library's rows are held to that
-// processor type (as qvSetCpuType), e.g. the AVX2 level on a machine with
-// AVX-512: in the program and in the module, which keeps its own copy; the
+// processor type (as qvSetCpuType), with --isa=<level> to the type of a
+// processor of that level, e.g. --isa=avx2 on a machine with AVX-512: in
+// the program and in the module, which keeps its own copy; the
 // first line printed says whether the module's was reached. --streams=<part of
 // a name> and --sides=<ours,ours1,lav1,auto> keep a profile to the stream and
 // the sides it is about; the last lines say which goal each stream meets.
@@ -357,7 +358,7 @@ int main(int argc, char** argv)
             sides = "," + a.substr(8) + ",";
         } else if (!qvcvitest::CommonOption(a, runs)) {
             std::fprintf(stderr,
-                         "usage: %s [--cpu-type=<hex>] [--runs=<n>] [--streams=<part of a name>] "
+                         "usage: %s [--cpu-type=<hex> | --isa=<level>] [--runs=<n>] [--streams=<part of a name>] "
                          "[--sides=<ours,ours1,lav1,auto by commas>]\n",
                          argv[0]);
             return 2;

@@ -10,29 +10,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
-#include <string>
 #include <string_view>
-#include <utility>
 
+#include "QVModuleCpuType.h"
 #include "qv_cpu_features/qv_cpu_type.h"
 
 namespace qvcvitest {
-
-// The mask an --isa value names, if it names one.
-inline std::optional<uint32_t> isa_mask(std::string_view v)
-{
-    const std::pair<std::string_view, uint32_t> names[] = {
-        {"plain", eCpu_plain}, {"sse2", eCpu_sse2}, {"ssse3", eCpu_sse3s}, {"sse41", eCpu_sse41},
-        {"sse42", eCpu_sse42}, {"avx", eCpu_avx},   {"avx2", eCpu_avx2},   {"avx512bw", eCpu_avx512bw}};
-    for (const auto& [name, mask] : names)
-        if (v == name)
-            return mask;
-    if (v.starts_with("0x") && v.size() > 2)
-        return static_cast<uint32_t>(std::strtoul(std::string(v).c_str(), nullptr, 16));
-    return std::nullopt;
-}
 
 // The libyuv flags of the levels above our mask's.
 inline int libyuv_flags_above(uint32_t mask)
@@ -67,20 +50,12 @@ inline bool apply_isa(int& argc, char** argv)
             argv[kept++] = argv[i];
             continue;
         }
-        const std::optional<uint32_t> named = isa_mask(a.substr(6));
         const uint32_t detected = qvGetCpuType();
-        if (!named) {
-            std::fprintf(stderr, "unknown --isa value %s\n", argv[i]);
+        if (!set_isa(a.substr(6))) {
             ok = false;
             continue;
         }
-        const uint32_t mask = *named;
-        if ((mask & ~detected & 0x0FFFFFFFu) != 0) {
-            std::fprintf(stderr, "--isa mask 0x%X needs features this processor (0x%X) lacks\n", mask, detected);
-            ok = false;
-            continue;
-        }
-        qvSetCpuType(static_cast<eCpuType>(mask));
+        const uint32_t mask = qvGetCpuType();
         const int peer = libyuv::MaskCpuFlags(~libyuv_flags_above(mask));
         std::printf("rows of processor mask 0x%X (detected 0x%X); libyuv flags 0x%X\n", mask, detected,
                     static_cast<unsigned>(peer));

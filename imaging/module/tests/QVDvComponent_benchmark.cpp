@@ -26,9 +26,10 @@
 // (sched_setaffinity), its all-workers figure with the mask it started
 // with: run the program under `taskset -c` to see what a smaller process
 // gets. With --cpu-type=<hex> the library's rows are held to that processor
-// type (as qvSetCpuType), e.g. the AVX2 level on a machine with AVX-512, in
-// the program and in the module's own copy of the library; the first line
-// printed says whether the module's was reached.
+// type (as qvSetCpuType), with --isa=<level> to the type of a processor of
+// that level, e.g. --isa=avx2 on a machine with AVX-512, in the program
+// and in the module's own copy of the library; the first line printed says
+// whether the module's was reached.
 //
 // After the decoders, the encoders get the same table (EncoderTable below;
 // --tables=decode or =encode runs one of them).
@@ -770,8 +771,9 @@ int main(int argc, char** argv)
             }
         } else {
             std::fprintf(stderr,
-                         "usage: %s [--cpu-type=<hex>] [--runs=<n>] [--frames=<n>] [--streams=<part of a name>] "
-                         "[--tables=decode|encode|both] [--workers=<n,n,...>] [--profile=UYVY|BGRA] [--dump=<file>]\n",
+                         "usage: %s [--cpu-type=<hex> | --isa=<level>] [--runs=<n>] [--frames=<n>] "
+                         "[--streams=<part of a name>] [--tables=decode|encode|both] [--workers=<n,n,...>] "
+                         "[--profile=UYVY|BGRA] [--dump=<file>]\n",
                          argv[0]);
             return 2;
         }

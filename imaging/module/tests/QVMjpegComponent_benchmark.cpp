@@ -22,6 +22,7 @@
 // planes taken through BT.601 here (chroma repeated over its two samples),
 // which tells a colour conversion gone wrong from a convention.
 // With --cpu-type=<hex> the library's rows are held to that processor type,
+// with --isa=<level> (e.g. avx2) to the type of a processor of that level,
 // in the program and in the module's own copy of the library; the line
 // "rows at processor type" says whether the module's was reached.
 #include <turbojpeg.h>
@@ -338,7 +339,7 @@ int main(int argc, char** argv)
         } else if (a.rfind("--frames=", 0) == 0) {
             frames = std::max(1, std::atoi(a.c_str() + 9));
         } else {
-            std::fprintf(stderr, "usage: %s [--cpu-type=<hex>] [--runs=<n>] [--frames=<n>]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--cpu-type=<hex> | --isa=<level>] [--runs=<n>] [--frames=<n>]\n", argv[0]);
             return 2;
         }
     }

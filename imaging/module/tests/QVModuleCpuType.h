@@ -9,14 +9,58 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "qv_cpu_features/qv_cpu_type.h"
 
 namespace qvcvitest {
+
+// The processor type an --isa value names: plain, sse2, ssse3, sse41, sse42,
+// avx, avx2, avx512bw, or a mask 0x...; nothing for any other value. The
+// levels from AVX2 up keep the scalar extensions `detected` has (FMA, LZCNT,
+// BMI1 and BMI2, ERMS, AES, RDRAND), as every AVX2 processor has its FMA,
+// LZCNT and BMI: eCpu_avx2 alone is a processor nobody makes, whose entropy
+// decoders lose their BMI2 rows.
+inline std::optional<uint32_t> isa_mask(std::string_view v, uint32_t detected)
+{
+    const std::pair<std::string_view, uint32_t> names[] = {
+        {"plain", eCpu_plain}, {"sse2", eCpu_sse2}, {"ssse3", eCpu_sse3s}, {"sse41", eCpu_sse41},
+        {"sse42", eCpu_sse42}, {"avx", eCpu_avx},   {"avx2", eCpu_avx2},   {"avx512bw", eCpu_avx512bw}};
+    constexpr uint32_t scalar = eCpu_fma | eCpu_abm | eCpu_aes | eCpu_rdrand | eCpu_bmi | eCpu_bmi2 | eCpu_erms;
+    for (const auto& [name, mask] : names)
+        if (v == name)
+            return (mask & eCpu_avx2) == eCpu_avx2 ? mask | (detected & scalar) : mask;
+    if (v.starts_with("0x") && v.size() > 2)
+        return static_cast<uint32_t>(std::strtoul(std::string(v).c_str(), nullptr, 16));
+    return std::nullopt;
+}
+
+// Holds the program's rows to the type an --isa value names, which the
+// processor must have; false, with the reason printed, otherwise.
+inline bool set_isa(std::string_view v)
+{
+    const uint32_t detected = qvGetCpuType();
+    const std::optional<uint32_t> mask = isa_mask(v, detected);
+    if (!mask) {
+        std::fprintf(stderr, "unknown --isa value %.*s\n", int(v.size()), v.data());
+        return false;
+    }
+    if ((*mask & ~detected & 0x0FFFFFFFu) != 0) {
+        std::fprintf(stderr, "--isa mask 0x%X needs features this processor (0x%X) lacks\n", *mask, detected);
+        return false;
+    }
+    qvSetCpuType(static_cast<eCpuType>(*mask));
+    return true;
+}
 
 // Sets the copy of the module at `path`, which must be loaded already: its
 // address from the module file's symbol table and the address the module

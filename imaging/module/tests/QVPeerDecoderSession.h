@@ -22,8 +22,10 @@ extern "C" {
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "QVModuleCpuType.h"
 #include "QVModuleTestSupport.h"
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_test_system/affinity_scope.h"
@@ -169,12 +171,17 @@ private:
 };
 
 // --cpu-type=<hex> (the library's rows held to that processor type, as
-// qvSetCpuType) and --runs=<n>; false for any other argument.
+// qvSetCpuType), --isa=<level> (the type of a processor of that level, see
+// isa_mask) and --runs=<n>; false for any other argument, and for a level
+// this processor lacks.
 inline bool CommonOption(const std::string& a, int& runs)
 {
     if (a.rfind("--cpu-type=", 0) == 0) {
         qvSetCpuType(static_cast<eCpuType>(std::strtoul(a.c_str() + 11, nullptr, 16)));
         return true;
+    }
+    if (a.rfind("--isa=", 0) == 0) {
+        return set_isa(std::string_view(a).substr(6));
     }
     if (a.rfind("--runs=", 0) == 0) {
         runs = std::max(1, std::atoi(a.c_str() + 7));
