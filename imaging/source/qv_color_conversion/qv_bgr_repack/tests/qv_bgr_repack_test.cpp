@@ -4,6 +4,8 @@
 // trip the identity, and empty images left alone.
 #include "qv_color_conversion/qv_bgr_repack/qv_bgr_repack_families.h"
 
+#include "qv_color_conversion/base/qv_store_choice.h"
+
 #include "qv_test_system/guarded_buffer.h"
 #include "qv_test_system/kernel_harness.h"
 #include "qv_cpu_features/qv_cpu_type.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <libyuv.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,13 +30,14 @@ IMAGE image_of(eColorFormat f, uint32_t w, uint32_t h, const GuardedPlane& p)
     return i;
 }
 
-constexpr uint32_t kWidths[] = {1, 2, 3, 15, 16, 17, 31, 64, 67};
+constexpr uint32_t kWidths[] = {1, 2, 3, 15, 16, 17, 31, 64, 67, 75};
 // Destination rows at an odd address and at 2-, 4-, 16- and 64-byte lines.
 constexpr size_t kOffsets[] = {1, 2, 4, 16, 0, 12, 60};
 
-// The AVX-512 VBMI rows join past the SSSE3 row the level names: every
-// processor without VBMI, AVX-512BW ones included, keeps the SSSE3 row.
-TEST(BgrRepack, TheVbmiRowsNeedVbmi)
+// BGRX to BGR has an AVX2 row, BGR to BGRX none (its stores bound it: an
+// AVX2 row measured no faster than the SSSE3 one); only VBMI takes the
+// byte-permute rows, AVX-512BW processors without it included.
+TEST(BgrRepack, EachLevelTakesItsRow)
 {
     const auto pick = [](auto impl, uint32_t mask) {
         using Impl = decltype(impl);
@@ -41,10 +45,12 @@ TEST(BgrRepack, TheVbmiRowsNeedVbmi)
     };
     using toBgrx = qv_convert_bgr_to_bgrx_8u_namespace::impl;
     using toBgr = qv_convert_bgrx_to_bgr_8u_namespace::impl;
-    for (const uint32_t mask : {uint32_t{eCpu_sse3s}, uint32_t{eCpu_avx2}, uint32_t{eCpu_avx512bwvl}}) {
+    for (const uint32_t mask : {uint32_t{eCpu_sse3s}, uint32_t{eCpu_avx2}, uint32_t{eCpu_avx512bwvl}})
         EXPECT_EQ(pick(toBgrx{}, mask), "qv_convert_bgr_to_bgrx_8u_sse3s_asm") << mask;
+    for (const uint32_t mask : {uint32_t{eCpu_sse3s}, uint32_t{eCpu_avx}})
         EXPECT_EQ(pick(toBgr{}, mask), "qv_convert_bgrx_to_bgr_8u_sse3s_asm") << mask;
-    }
+    for (const uint32_t mask : {uint32_t{eCpu_avx2}, uint32_t{eCpu_avx512bwvl}})
+        EXPECT_EQ(pick(toBgr{}, mask), "qv_convert_bgrx_to_bgr_8u_avx2_asm") << mask;
     EXPECT_EQ(pick(toBgrx{}, eCpu_avx512vbmi), "qv_convert_bgr_to_bgrx_8u_avx512vbmi_asm");
     EXPECT_EQ(pick(toBgr{}, eCpu_avx512vbmi), "qv_convert_bgrx_to_bgr_8u_avx512vbmi_asm");
     EXPECT_EQ(pick(toBgrx{}, 0), "qv_convert_bgr_to_bgrx_8u_reference");
@@ -75,37 +81,50 @@ TEST(BgrRepack, BgrToBgrxAgainstLibyuv)
     EXPECT_FALSE(summary.ran.empty());
 }
 
+// The store kind for the rest of a scope: 0 streams every call, SIZE_MAX
+// none (BGR rows follow the call's size; BGRX rows always stream).
+class StoreLimit {
+public:
+    explicit StoreLimit(size_t bytes) : m_kept(qv_set_conversion_stream_limit(bytes)) {}
+    ~StoreLimit() { qv_set_conversion_stream_limit(m_kept); }
+
+private:
+    size_t m_kept;
+};
+
 TEST(BgrRepack, BgrxToBgrAgainstLibyuvWhateverTheFourthByte)
 {
     std::mt19937_64& rng = qvts::test_rng();
     using impl = qv_convert_bgrx_to_bgr_8u_namespace::impl;
     qvts::for_each_runnable_row<impl>([&](const qvts::KernelRow<impl>& row) {
-        for (uint32_t w : kWidths)
-            for (size_t off : kOffsets) {
-                const uint32_t h = 3;
-                GuardedPlane src(4 * w, h, 0, off == 2, off % 3), dst(3 * w, h, 9, false, off);
-                src.fill_random(rng);
-                dst.fill_random(rng);
-                const IMAGE s = image_of(QV_FORMAT_BGRA, w, h, src), d = image_of(QV_FORMAT_BGR, w, h, dst);
-                row.function(&d, &s);
-                ASSERT_TRUE(dst.canaries_intact()) << row.label << " w" << w << " off" << off;
-                std::vector<uint8_t> first(3 * size_t{w} * h);
-                for (uint32_t y = 0; y < h; ++y) {
-                    std::vector<uint8_t> peer(3 * size_t{w});
-                    ASSERT_EQ(libyuv::ARGBToRGB24(src.row(y), int(4 * w), peer.data(), int(3 * w), int(w), 1), 0);
-                    ASSERT_TRUE(std::equal(peer.begin(), peer.end(), dst.row(y)))
-                        << row.label << " w" << w << " off" << off << " row " << y;
-                    std::copy(dst.row(y), dst.row(y) + 3 * w, first.begin() + 3 * size_t{w} * y);
+        for (const size_t limit : {size_t{0}, SIZE_MAX})
+            for (uint32_t w : kWidths)
+                for (size_t off : kOffsets) {
+                    const StoreLimit kind(limit);
+                    const uint32_t h = 3;
+                    GuardedPlane src(4 * w, h, 0, off == 2, off % 3), dst(3 * w, h, 9, false, off);
+                    src.fill_random(rng);
+                    dst.fill_random(rng);
+                    const IMAGE s = image_of(QV_FORMAT_BGRA, w, h, src), d = image_of(QV_FORMAT_BGR, w, h, dst);
+                    row.function(&d, &s);
+                    ASSERT_TRUE(dst.canaries_intact()) << row.label << " w" << w << " off" << off;
+                    std::vector<uint8_t> first(3 * size_t{w} * h);
+                    for (uint32_t y = 0; y < h; ++y) {
+                        std::vector<uint8_t> peer(3 * size_t{w});
+                        ASSERT_EQ(libyuv::ARGBToRGB24(src.row(y), int(4 * w), peer.data(), int(3 * w), int(w), 1), 0);
+                        ASSERT_TRUE(std::equal(peer.begin(), peer.end(), dst.row(y)))
+                            << row.label << " w" << w << " off" << off << " row " << y;
+                        std::copy(dst.row(y), dst.row(y) + 3 * w, first.begin() + 3 * size_t{w} * y);
+                    }
+                    // New fourth bytes, the same output.
+                    for (uint32_t y = 0; y < h; ++y)
+                        for (uint32_t x = 0; x < w; ++x)
+                            src.row(y)[4 * x + 3] = static_cast<uint8_t>(rng());
+                    row.function(&d, &s);
+                    for (uint32_t y = 0; y < h; ++y)
+                        ASSERT_TRUE(std::equal(dst.row(y), dst.row(y) + 3 * w, first.begin() + 3 * size_t{w} * y))
+                            << row.label << " fourth byte read, w" << w;
                 }
-                // New fourth bytes, the same output.
-                for (uint32_t y = 0; y < h; ++y)
-                    for (uint32_t x = 0; x < w; ++x)
-                        src.row(y)[4 * x + 3] = static_cast<uint8_t>(rng());
-                row.function(&d, &s);
-                for (uint32_t y = 0; y < h; ++y)
-                    ASSERT_TRUE(std::equal(dst.row(y), dst.row(y) + 3 * w, first.begin() + 3 * size_t{w} * y))
-                        << row.label << " fourth byte read, w" << w;
-            }
     });
 }
 
