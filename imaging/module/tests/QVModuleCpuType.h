@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,9 +71,15 @@ inline bool SetModuleCpuType(const char* path, eCpuType type)
     link_map* map = nullptr;
     if (handle == nullptr || dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
         return false;
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (file.size() < sizeof(Elf64_Ehdr))
+    // One read of the whole file: byte by byte through a stream iterator the
+    // module (debug info included) took 1.1 G instructions of every
+    // benchmark's start-up, a large share of any profile of it.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (size < std::streamoff(sizeof(Elf64_Ehdr)))
+        return false;
+    std::vector<char> file(static_cast<size_t>(size));
+    if (!in.seekg(0).read(file.data(), size))
         return false;
     Elf64_Ehdr eh;
     std::memcpy(&eh, file.data(), sizeof eh);
