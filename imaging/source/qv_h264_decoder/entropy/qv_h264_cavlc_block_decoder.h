@@ -13,62 +13,81 @@ namespace QuovantSoftware {
 
 // The unread bits of a reader held from the top of one 64-bit word: peeks are a
 // single shift and level_prefix is the word's leading zeros, without the
-// "64 - numBits" each needs when the bits sit at the bottom. Bits below the n
-// cached ones are zero, so a zero run that reaches past them is told by its
-// length alone. Loads happen exactly where the bottom-aligned reader's
-// CacheBits does them (32 bits when 31 or fewer are left), so the reader a
-// window is stored back to stands where the plain helpers would have left it.
+// "64 - numBits" each needs when the bits sit at the bottom. The n counted bits
+// always end on a byte boundary, at p; stored back, the reader stands at the
+// same bit of the stream as the plain helpers would, with more or fewer bits
+// in its cache.
+//
+// The window is handed back to the reader it was taken from by Release, where
+// its scope ends, and by Fail, which raises the bitstream error (throw int 0)
+// from where the window stands. Nothing is stored back on unwinding: a
+// destructor would keep the window in memory for its landing pad, and every
+// peek and refill would then go through the stack.
 struct H264CavlcWindow {
     uint64_t w;
     uint32_t n;
     const uint8_t* p;
     const uint8_t* limit;
+    H264_BIT_STREAM* home;
 
-    explicit H264CavlcWindow(const H264_BIT_STREAM& bs)
-        : w(bs.numBits ? bs.bits << (64 - bs.numBits) : 0), n(bs.numBits), p(bs.pbCur),
-          limit(bs.pbSrcEnd + SOURCE_SAFE_GUARD) {}
+    // A full plain cache (64 bits) counts its last byte as not yet read: the
+    // refill's shift by n needs n below 64.
+    explicit H264CavlcWindow(H264_BIT_STREAM& bs)
+        : w(bs.numBits ? bs.bits << (64 - bs.numBits) : 0), n(bs.numBits < 64 ? bs.numBits : 56),
+          p(bs.numBits < 64 ? bs.pbCur : bs.pbCur - 1), limit(bs.pbSrcEnd + SOURCE_SAFE_GUARD), home(&bs) {}
+    H264CavlcWindow(const H264CavlcWindow&) = delete;
+    H264CavlcWindow& operator=(const H264CavlcWindow&) = delete;
 
-    void StoreTo(H264_BIT_STREAM& bs) const {
+    // Inlined wherever they stand, cold paths included: one out-of-line call
+    // taking the window's address keeps the whole window in memory.
+    [[gnu::always_inline]] void Release() const { StoreTo(*home, w, n, p); }
+    [[noreturn, gnu::always_inline]] void Fail() const { FailAt(home, w, n, p); }
+
+    static void StoreTo(H264_BIT_STREAM& bs, uint64_t w, uint32_t n, const uint8_t* p) {
         bs.pbCur = p;
         bs.bits = n ? w >> (64 - n) : 0;
         bs.numBits = n;
     }
-
-    // As LoadBigEndian32: beyond the guard the bytes read as 0xFF.
-    [[gnu::always_inline]] uint32_t Load32() const {
-        if (p + 4 <= limit) [[likely]] {
-            uint32_t v;
-            std::memcpy(&v, p, 4);
-            return __builtin_bswap32(v);
-        }
-        return Load32NearLimit(p, limit);
+    // Out of line and by value, so that the hot path keeps the window in
+    // registers and only this call sees it spelt out.
+    [[noreturn, gnu::noinline, gnu::cold]] static void FailAt(H264_BIT_STREAM* home, uint64_t w, uint32_t n,
+                                                              const uint8_t* p) {
+        StoreTo(*home, w, n, p);
+        throw 0;
     }
-    [[gnu::noinline, gnu::cold]] static uint32_t Load32NearLimit(const uint8_t* at, const uint8_t* end) {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
+
+    // The eight bytes at p, big-endian; as LoadBigEndian32, the bytes beyond
+    // the guard read as 0xFF.
+    [[gnu::always_inline]] uint64_t Load64() const {
+        if (p + 8 <= limit) [[likely]] {
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            return __builtin_bswap64(v);
+        }
+        return Load64NearLimit(p, limit);
+    }
+    [[gnu::noinline, gnu::cold]] static uint64_t Load64NearLimit(const uint8_t* at, const uint8_t* end) noexcept {
+        uint64_t v = 0;
+        for (int i = 0; i < 8; ++i)
             v = (v << 8) | (at + i < end ? at[i] : 0xFFu);
         return v;
     }
 
-    // At least 32 bits cached afterwards.
-    //
-    // Without a branch: the load happens whatever n (the guard keeps it inside
-    // the buffer), and a mask keeps it out of the window when it is not due. A
-    // branch on n would follow the stream's code lengths and miss often.
+    // At least 56 bits cached afterwards: the next eight bytes go under the
+    // cached bits and the whole ones that fit are counted, so n ends at 56-63.
+    // Without a branch, and one refill lasts several codes: a test of n before
+    // each code would follow the stream's code lengths and miss often. The bits
+    // below the n counted ones are the stream's next bits (or zeros), which a
+    // later refill writes again unchanged.
     [[gnu::always_inline]] void Refill() {
-        const uint32_t due = n <= 31;
-        const uint64_t next = uint64_t(Load32()) << ((32 - n) & 63);
-        w |= next & (0 - uint64_t(due));
-        p += 4 * due;
-        n += 32 * due;
+        w |= Load64() >> n;
+        p += (63 - n) >> 3;
+        n |= 56;
     }
-    // At least k bits cached afterwards, k <= 32.
+    // At least k bits cached afterwards, k <= 56.
     [[gnu::always_inline]] void Ensure(uint32_t k) {
-        if (n < k) {
-            w |= uint64_t(Load32()) << (32 - n);
-            p += 4;
-            n += 32;
-        }
+        if (n < k)
+            Refill();
     }
 
     // 1 <= k <= n.
@@ -84,12 +103,13 @@ struct H264CavlcWindow {
         return v;
     }
 
-    // The zeros up to the next 1, consuming them and the 1; a run with no 1 among
-    // the cached bits raises the bitstream error.
+    // The zeros up to the next 1, consuming them and the 1, with at least 32 bits
+    // cached; a run of 32 zeros or more raises the bitstream error (no code the
+    // decoder reads this way is that long), whatever else the cache held.
     [[gnu::always_inline]] uint32_t LeadingZeros() {
         const uint32_t z = uint32_t(std::countl_zero(w));
-        if (z >= n)
-            throw 0;
+        if (z >= 32)
+            Fail();
         w = (w << z) << 1;
         n -= z + 1;
         return z;
@@ -108,19 +128,6 @@ struct H264CavlcWindow {
             ++pTable;
         }
     }
-};
-
-// A window on a caller's reader, stored back to it when the scope ends, by
-// return or by the bitstream error.
-class H264CavlcScopedWindow : public H264CavlcWindow {
-public:
-    explicit H264CavlcScopedWindow(H264_BIT_STREAM& caller) : H264CavlcWindow(caller), m_caller(caller) {}
-    H264CavlcScopedWindow(const H264CavlcScopedWindow&) = delete;
-    H264CavlcScopedWindow& operator=(const H264CavlcScopedWindow&) = delete;
-    ~H264CavlcScopedWindow() { StoreTo(m_caller); }
-
-private:
-    H264_BIT_STREAM& m_caller;
 };
 
 namespace cavlc_detail {
@@ -165,8 +172,10 @@ template <typename coeff_t>
 
     uint32_t suffixLength = (totalCoeff > 10 && trailingOnes < 3) ? 1 : 0;
 
-    // The first level after the trailing ones.
-    r.Refill();
+    // The first level after the trailing ones, from the refill before
+    // coeff_token: that code and the signs take 19 bits at most, so at least 37
+    // are left, enough for any prefix LeadingZeros accepts and a suffix of up to
+    // 6; an escape's longer suffix is made sure of on its own.
     uint32_t prefix = r.LeadingZeros();
     int32_t L;
     if (prefix <= 13) {
@@ -174,7 +183,7 @@ template <typename coeff_t>
         L = int32_t(suffix + (prefix << suffixLength) + 2);
     } else {
         if (prefix > kMaxLevelPrefix)
-            throw 0;
+            r.Fail();
         const uint32_t suffixSize = prefix == 14 ? (suffixLength == 0 ? 4 : suffixLength) : prefix - 3;
         r.Ensure(suffixSize);
         const uint32_t suffix = suffixSize ? r.Get(suffixSize) : 0;
@@ -195,7 +204,7 @@ template <typename coeff_t>
         r.Refill();
         const uint32_t z = uint32_t(std::countl_zero(r.w));
         if (z >= r.n)
-            throw 0;
+            r.Fail();
         if (z <= 14) {
             // At least 17 bits are left after a prefix of 14: enough for any suffix
             // length. Prefix, its 1 and the suffix go in one step.
@@ -208,7 +217,7 @@ template <typename coeff_t>
             r.w = (r.w << z) << 1;
             r.n -= z + 1;
             if (z > kMaxLevelPrefix)
-                throw 0;
+                r.Fail();
             const uint32_t suffixSize = z - 3;
             r.Ensure(suffixSize);
             L = int32_t(r.Get(suffixSize)) + (int32_t(15) << suffixLength) + 2;
@@ -223,8 +232,13 @@ template <typename coeff_t>
 // The next run_before, clamped to the zeros left. One lookup for every
 // zerosLeft (row 7 for all above 6): a test of zerosLeft against 6 would
 // follow the block's zeros and miss often.
+//
+// The caller refills before total_zeros and not again: total_zeros takes 9
+// bits at most and a looked-up run_before 3, so the 56 bits of that refill
+// last for the 15 run_befores a block can have. The escape (7 and up) refills
+// for itself; a run it leaves unclamped is 14 at most, its code 11 bits, so at
+// least 45 bits are left after it, enough for the 14 lookups that can follow.
 [[gnu::always_inline]] inline uint32_t RunBefore(H264CavlcWindow& r, uint32_t zerosLeft) {
-    r.Refill();
     const H264_CAVLC_TABLE_ELEMENT row = qvH264RunBeforeTable[(zerosLeft < 7 ? zerosLeft : 7) - 1][r.Peek(3)];
     r.Skip(row.length);
     uint32_t runBefore = row.value;

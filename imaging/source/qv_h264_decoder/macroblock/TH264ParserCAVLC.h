@@ -130,8 +130,8 @@ public:
         uint32_t lumaBits = 0;
         {
             // One window for every part of the macroblock: the cache, its count and
-            // place stay in registers from block to block.
-            H264CavlcScopedWindow window(bitStream);
+            // place stay in registers from block to block, handed back at the end.
+            H264CavlcWindow window(bitStream);
             for (uint32_t b = 0; b < 4; ++b) {
                 if (!(cbp & (1u << b)))
                     continue;
@@ -152,6 +152,7 @@ public:
                 this->m_pWriteCoeffsLuma += 64;
                 lumaBits |= 0x1Eu << (4 * b);
             }
+            window.Release();
         }
         mb.lumaCBP |= lumaBits;
 
@@ -209,7 +210,7 @@ public:
         uint32_t lumaBits = 0;
         {
             // One window for every block of the macroblock, as with the 8x8 transform.
-            H264CavlcScopedWindow window(bitStream);
+            H264CavlcWindow window(bitStream);
             for (uint32_t q = 0; q < 4; ++q) {
                 if (!(cbp & (1u << q)))
                     continue;
@@ -231,6 +232,7 @@ public:
                     }
                 }
             }
+            window.Release();
         }
         mb.lumaCBP |= lumaBits;
 
@@ -260,7 +262,7 @@ public:
         if (cbp & 0x20) {
             // 2 x 2 blocks per plane in 4:2:0, 2 x 4 in 4:2:2, in raster order.
             constexpr uint32_t blocks = chroma_format == Chroma422 ? 8 : 4;
-            H264CavlcScopedWindow window(bitStream);
+            H264CavlcWindow window(bitStream);
             for (uint32_t c = 0; c < 2; ++c) {
                 uint8_t* cc = nc + 16 + 16 * c;
                 for (uint32_t k = 0; k < blocks; ++k) {
@@ -279,6 +281,7 @@ public:
                     }
                 }
             }
+            window.Release();
         }
         mb.chromaCBP[0] |= chromaBits[0];
         mb.chromaCBP[1] |= chromaBits[1];

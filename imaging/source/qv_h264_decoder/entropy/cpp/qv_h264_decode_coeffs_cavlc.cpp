@@ -10,14 +10,16 @@ namespace {
 template <typename coeff_t>
 uint32_t qv_decode_block_4x4_coefficients_cavlc(coeff_t* pDestination, H264_BIT_STREAM& caller, uint32_t maxNumCoeff,
                                                 uint32_t nC, const uint8_t* pScanMatrix, uint32_t eraseDestination) {
-    H264CavlcScopedWindow r(caller);
-    return DecodeBlock4x4CoefficientsCAVLC(r, pDestination, maxNumCoeff, nC, pScanMatrix, eraseDestination != 0);
+    H264CavlcWindow r(caller);
+    const uint32_t totalCoeff =
+        DecodeBlock4x4CoefficientsCAVLC(r, pDestination, maxNumCoeff, nC, pScanMatrix, eraseDestination != 0);
+    r.Release();
+    return totalCoeff;
 }
 
 // Chroma DC of ChromaArrayType 1 (maxNumCoeff 4) or 2 (maxNumCoeff 8).
 template <typename coeff_t, uint32_t kMaxNumCoeff>
-uint32_t qv_decode_chroma_dc_coefficients_cavlc(coeff_t* pDestination, H264_BIT_STREAM& caller) {
-    H264CavlcScopedWindow r(caller);
+[[gnu::always_inline]] inline uint32_t decode_chroma_dc(H264CavlcWindow& r, coeff_t* pDestination) {
     constexpr bool k420 = kMaxNumCoeff == 4;
     auto place = [pDestination](uint32_t position, coeff_t value) {
         pDestination[k420 ? position : Block2x4ScanMatrix[position]] = value;
@@ -80,6 +82,14 @@ uint32_t qv_decode_chroma_dc_coefficients_cavlc(coeff_t* pDestination, H264_BIT_
         pDestination[k] = 0;
     for (uint32_t i = 0; i < totalCoeff; ++i)
         place(position[i], level[i]);
+    return totalCoeff;
+}
+
+template <typename coeff_t, uint32_t kMaxNumCoeff>
+uint32_t qv_decode_chroma_dc_coefficients_cavlc(coeff_t* pDestination, H264_BIT_STREAM& caller) {
+    H264CavlcWindow r(caller);
+    const uint32_t totalCoeff = decode_chroma_dc<coeff_t, kMaxNumCoeff>(r, pDestination);
+    r.Release();
     return totalCoeff;
 }
 
