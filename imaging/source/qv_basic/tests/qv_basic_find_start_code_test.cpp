@@ -69,6 +69,35 @@ TEST(FindStartCode, AgreesWithAPlainScan)
     }
 }
 
+// Long runs without a zero byte, ended by start codes, near misses and lone
+// zeros at every offset, so that runs are passed a word at a time and stop at
+// each place a word can end.
+TEST(FindStartCode, AgreesWithAPlainScanOverLongRuns)
+{
+    const uint32_t seed = std::random_device{}();
+    std::mt19937 random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::vector<uint8_t> tails[] = {{0, 0, 1, 0x65}, {0, 0, 1}, {0, 0, 2, 7}, {0, 1, 7}, {0, 7}, {0, 0, 0, 1, 9}};
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::vector<uint8_t> bytes;
+        const int pieces = 1 + random() % 4;
+        for (int k = 0; k < pieces; ++k) {
+            const size_t run = random() % 40;
+            for (size_t j = 0; j < run; ++j)
+                bytes.push_back(uint8_t(1 + random() % 255));
+            const std::vector<uint8_t>& tail = tails[random() % std::size(tails)];
+            bytes.insert(bytes.end(), tail.begin(), tail.begin() + random() % (tail.size() + 1));
+        }
+        const uint8_t* p = bytes.data();
+        size_t size = bytes.size();
+        const size_t expected = NaiveSearch(bytes);
+        const eQvStatus status = qvFindStartCode(&p, &size);
+        ASSERT_EQ(status, expected < bytes.size() ? QV_STATUS_OK : QV_STATUS_DATA_ISNT_ENOUGH);
+        ASSERT_EQ(p, bytes.data() + expected);
+        ASSERT_EQ(size, bytes.size() - expected);
+    }
+}
+
 TEST(FindStartCode, RefusesNullArguments)
 {
     uint8_t byte = 0;

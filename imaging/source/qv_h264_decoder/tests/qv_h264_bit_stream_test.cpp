@@ -51,6 +51,46 @@ TEST(H264EmulationPrevention, Cases) {
         EXPECT_EQ(RemoveEpb(c.in), c.out) << ::testing::PrintToString(c.in);
 }
 
+// The rule read byte by byte: a 03 after two zeros is dropped and the zero
+// count starts again; the unit's trailing zeros go.
+std::vector<uint8_t> PlainRemoveEpb(const std::vector<uint8_t>& in) {
+    std::vector<uint8_t> out;
+    int zeros = 0;
+    for (uint8_t b : in) {
+        if (zeros >= 2 && b == 3) {
+            zeros = 0;
+            continue;
+        }
+        out.push_back(b);
+        zeros = b == 0 ? zeros + 1 : 0;
+    }
+    while (!out.empty() && out.back() == 0)
+        out.pop_back();
+    return out;
+}
+
+// Long runs without a zero byte between prevention bytes, near misses and
+// zero runs at every offset: the runs are copied a word at a time and stop
+// at each place a word can end.
+TEST(H264EmulationPrevention, AgreesWithThePlainRuleOverLongRuns) {
+    std::mt19937 rng(4321);
+    const std::vector<uint8_t> pieces[] = {{0, 0, 3}, {0, 0, 3, 1}, {0, 0, 0, 3}, {0, 3}, {0}, {0, 0}, {3}, {0, 0, 3, 0, 0, 3}};
+    for (int iter = 0; iter < 20000; ++iter) {
+        std::vector<uint8_t> in;
+        const int count = 1 + rng() % 4;
+        for (int k = 0; k < count; ++k) {
+            const size_t run = rng() % 40;
+            for (size_t j = 0; j < run; ++j)
+                in.push_back(uint8_t(1 + rng() % 255));
+            const std::vector<uint8_t>& piece = pieces[rng() % std::size(pieces)];
+            in.insert(in.end(), piece.begin(), piece.end());
+        }
+        if (rng() % 2)
+            in.push_back(0x80);
+        ASSERT_EQ(RemoveEpb(in), PlainRemoveEpb(in)) << ::testing::PrintToString(in);
+    }
+}
+
 TEST(H264EmulationPrevention, UndoesTheWriter) {
     std::mt19937 rng(1234);
     for (int iter = 0; iter < 2000; ++iter) {

@@ -60,6 +60,21 @@ void qvRemovePreventionBytes(uint8_t* pbDst, size_t& dstSize, const uint8_t* pbS
     size_t r = 0;
     size_t w = 0;
     while (srcSize - r >= 3) {
+        // Eight bytes without a zero start no 00 00 03 and lose no byte: they are
+        // copied a word at a time, as slice data mostly is.
+        for (;;) {
+            if (srcSize - r < 8)
+                break;
+            uint64_t v;
+            std::memcpy(&v, pbSrc + r, 8);
+            if (((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0)
+                break;
+            std::memcpy(pbDst + w, &v, 8);
+            r += 8;
+            w += 8;
+        }
+        if (srcSize - r < 3)
+            break;
         const uint8_t* p = pbSrc + r;
         if (p[2] > 3) {
             pbDst[w++] = p[0];
