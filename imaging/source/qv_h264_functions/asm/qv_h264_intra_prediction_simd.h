@@ -712,9 +712,19 @@ inline void chroma_dc(const Rec* r)
     const int none = no_neighbour_dc<T>(r->bitDepth);
     on_both_planes(r, [&](Block<T> p) {
         int sumAbove[2] = {0, 0};
-        if (above)
-            for (int i = 0; i < 8; ++i)
-                sumAbove[i / 4] += p(i, -1);
+        if (above) {
+            if constexpr (sizeof(T) == 1) {
+                // Both halves of the row above in one sum of absolute differences
+                // against zero: each half alone in its 64-bit lane.
+                const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p.row(-1)));
+                const __m128i s = _mm_sad_epu8(_mm_unpacklo_epi32(t, _mm_setzero_si128()), _mm_setzero_si128());
+                sumAbove[0] = _mm_cvtsi128_si32(s);
+                sumAbove[1] = _mm_extract_epi16(s, 4);
+            } else {
+                for (int i = 0; i < 8; ++i)
+                    sumAbove[i / 4] += p(i, -1);
+            }
+        }
         for (int yO = 0; yO < Height; yO += 4) {
             const bool left = n & (yO < Height / 2 ? H264_LEFT_TOP : H264_LEFT_BOTTOM);
             int sumLeft = 0;
@@ -738,9 +748,10 @@ inline void chroma_dc(const Rec* r)
                 for (int y = 0; y < 4; ++y)
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(p.row(yO + y)), band);
             } else {
-                for (int xO = 0; xO < 8; xO += 4)
-                    for (int y = 0; y < 4; ++y)
-                        fill_row(p.row(yO + y) + xO, dcs[xO / 4], 4);
+                // Both blocks of the band in one row of eight samples, as above.
+                const __m128i band = _mm_unpacklo_epi32(_mm_set1_epi8(static_cast<char>(dcs[0])), _mm_set1_epi8(static_cast<char>(dcs[1])));
+                for (int y = 0; y < 4; ++y)
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(p.row(yO + y)), band);
             }
         }
     });
