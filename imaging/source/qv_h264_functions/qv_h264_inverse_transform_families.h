@@ -36,7 +36,8 @@ QV_KERNEL_FAMILY(qv_inverse_scale_transform_luma_dc_block_h264_32s, qv_inverse_t
 
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_block_4x4_h264_16s, qv_inverse_transform_add_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_4x4_h264_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_4x4_h264_16s_sse2_asm, eCpu_sse2));
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_4x4_h264_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_4x4_h264_16s_avx_asm, eCpu_avx));
 
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_block_4x4_h264_32s, qv_inverse_transform_add_h264_32s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_block_4x4_h264_32s_reference, eCpu_plain),
@@ -55,7 +56,8 @@ QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_block_4x4_h264_32s, qv_inverse_t
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s,
     qv_inverse_transform_add_dc_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_sse2_asm, eCpu_sse2));
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_avx_asm, eCpu_avx));
 
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s,
     qv_inverse_transform_add_dc_h264_32s_kind::function_t,
@@ -65,7 +67,8 @@ QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s,
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s,
     qv_inverse_transform_add_dc_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_sse2_asm, eCpu_sse2));
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_avx_asm, eCpu_avx));
 
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s,
     qv_inverse_transform_add_dc_h264_32s_kind::function_t,
@@ -92,7 +95,8 @@ QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s,
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s,
     qv_inverse_transform_add_dc_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_sse2_asm, eCpu_sse2));
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_avx_asm, eCpu_avx));
 
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s,
     qv_inverse_transform_add_dc_h264_32s_kind::function_t,
@@ -119,7 +123,8 @@ QV_KERNEL_FAMILY(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s,
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s,
     qv_inverse_transform_add_dc_h264_16s_kind::function_t,
     QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_sse2_asm, eCpu_sse2));
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_sse2_asm, eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_avx_asm, eCpu_avx));
 
 QV_KERNEL_FAMILY(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s,
     qv_inverse_transform_add_dc_h264_32s_kind::function_t,

@@ -165,6 +165,8 @@ inline void pair_16s(const QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* p, cons
 {
     const int a = static_cast<int>(p->Qp / 6);
     __m128i x[4];
+    // Unrolled, so that the rows stay in registers instead of a stack array.
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         const __m128i l = left ? load64(left + 4 * i) : _mm_setzero_si128();
         const __m128i r = right ? load64(right + 4 * i) : _mm_setzero_si128();
@@ -185,6 +187,8 @@ inline void block4x4_16s(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* p)
 {
     const int a = static_cast<int>(p->Qp / 6);
     __m128i x[4];
+    // Unrolled, as in pair_16s.
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i)
         x[i] = dequant16<K>(load64(p->pCoeffs + 4 * i), row_scale_4x4<K>(p, i), a);
     transform4_16(x);
