@@ -12,6 +12,8 @@
 
 #include "qv_mixing_buffer_row_walk.h"
 
+#include "qv_cpu_features/qv_cpu_type.h"
+
 // Register types as template arguments lose their alignment attribute in
 // the mangled name only; these templates never leave the unit.
 #pragma GCC diagnostic ignored "-Wignored-attributes"
@@ -62,10 +64,12 @@ R fade(R d, R s, R w)
     return adds16(d, mulhrs(times128(sub16(s, d)), w));
 }
 
-template <class V, bool Move>
+// Streamed: the move's main steps store past the caches (see move_rows);
+// a buffer about to be streamed over is not fetched ahead.
+template <class V, bool Move, bool Streamed = Move>
 struct xyzy_to_xyzy {
     static constexpr uint32_t kBufferPixelBytes = 2, kSourcePixelBytes = 2, kPrologueMinimum = 6;
-    static constexpr bool kStream = Move, kPrefetchBuffer = true;
+    static constexpr bool kStream = Streamed, kPrefetchBuffer = !Streamed;
     consts<V> wide;
     consts<__m128i> narrow;
 
@@ -120,6 +124,31 @@ struct xyzy_to_xyzy {
         });
     }
 };
+
+// A move streams its buffer only when the buffer is larger than the
+// largest cache. Below that, ordinary stores leave the buffer where the
+// mixer's next pass reads it, and they measured faster even from cold
+// caches: on Zen 3 a 1080p UYVY move took half the time of the streamed
+// one, a UHD move 0.6 of it.
+inline bool stream_buffer(const IMAGE* pDestination, uint32_t bufferPixelBytes)
+{
+    const uint64_t bytes = uint64_t{pDestination->format.dimension.width} * bufferPixelBytes *
+                           pDestination->format.dimension.height;
+    return bytes > qvGetCpuCacheSize();
+}
+
+// The 8-bit moves into an 8-bit buffer, streamed or not.
+template <class V>
+void move_rows(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
+{
+    if (stream_buffer(pDestination, 2)) {
+        const xyzy_to_xyzy<V, true, true> kernel(pDestination, pSource, regionAlpha);
+        walker<decltype(kernel)>::rows(kernel, pDestination, pSource, false);
+    } else {
+        const xyzy_to_xyzy<V, true, false> kernel(pDestination, pSource, regionAlpha);
+        walker<decltype(kernel)>::rows(kernel, pDestination, pSource, false);
+    }
+}
 
 // ---- 8-bit image blended by its alpha plane into an 8-bit buffer ----------
 

@@ -8,9 +8,9 @@
 // Otherwise a position off a line with enough pixels left is brought to 16
 // bytes by pairs and then to 64 by 16-byte steps with aligned stores; the
 // main loop takes 32 pixels with aligned stores (streaming ones for the
-// moves, and their 16-byte steps after it too), then 16-byte steps, then
-// pairs with ordinary stores. A pair goes through a small stack copy, so no
-// step reads or writes a byte outside the row.
+// moves that stream, and their 16-byte steps after it too), then 16-byte
+// steps, then pairs with ordinary stores. A pair goes through a small
+// stack copy, so no step reads or writes a byte outside the row.
 #pragma once
 
 #include "qv_basic/qv_image_types.h"

@@ -6,10 +6,8 @@
 namespace qv_move_xyzy_to_xyzy_buffer_8u_namespace {
 void qv_move_xyzy_to_xyzy_buffer_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
 {
-    using V = __m128i;
-    const auto kernel = qv_mixing::xyzy_to_xyzy<V, true>(pDestination, pSource, regionAlpha);
-    qv_mixing::walker<decltype(kernel)>::rows(kernel, pDestination, pSource, false);
-    // Streaming stores (and the Y216 rows' ordinary ones) are visible on return.
+    qv_mixing::move_rows<__m128i>(pDestination, pSource, regionAlpha);
+    // Streaming stores, where the buffer took them, are visible on return.
     _mm_sfence();
 }
 }

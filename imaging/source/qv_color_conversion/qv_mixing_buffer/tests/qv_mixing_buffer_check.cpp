@@ -5,8 +5,10 @@
 // off it, padded and bottom-up planes, last rows against the guard page.
 // Region alphas stay in each family's range (the 8-bit-into-8-bit ones also
 // at 32766 or 32767, where their rows still agree); moves run their two
-// rows over different garbage, so a move that reads its buffer shows.
+// rows over different garbage, so a move that reads its buffer shows. The
+// 8-bit moves run everything twice: their buffers stored and streamed.
 #include "qv_color_conversion/qv_mixing_buffer/qv_mixing_buffer_families.h"
+#include "qv_cpu_features/qv_cpu_type.h"
 
 #include "qv_test_system/kernel_checkers.h"
 #include "qv_test_system/kernel_registry.h"
@@ -92,10 +94,25 @@ std::string name(const placement& p, const format_pair& f, int64_t alpha, size_t
     return g;
 }
 
+// The largest cache as the rows see it, for one scope.
+class cache_size_scope {
+public:
+    explicit cache_size_scope(uint32_t bytes) : saved_(QuovantSoftware::cpu::cacheSize.exchange(bytes)) {}
+    ~cache_size_scope() { QuovantSoftware::cpu::cacheSize.store(saved_); }
+    cache_size_scope(const cache_size_scope&) = delete;
+    cache_size_scope& operator=(const cache_size_scope&) = delete;
+
+private:
+    uint32_t saved_;
+};
+
 struct mixing_checker {
     Kind kind;
     std::vector<format_pair> formats;
     std::vector<int64_t> alphas; // region alphas of the family's range
+    // Rows that stream only a buffer larger than the largest cache: every
+    // case again with a cache of one byte, so the streamed steps run too.
+    bool byCacheSize = false;
 
     qvts::image_pair_checker sweep(const format_pair& f) const
     {
@@ -116,9 +133,10 @@ struct mixing_checker {
     }
 
     template <class Check>
-    bool run(Check& check, const placement& p, const format_pair& f, int64_t alpha, size_t pattern) const
+    bool run(Check& check, const placement& p, const format_pair& f, int64_t alpha, size_t pattern,
+             const char* suffix) const
     {
-        const std::string g = name(p, f, alpha, pattern, kind);
+        const std::string g = name(p, f, alpha, pattern, kind) + suffix;
         const IMAGE_FORMAT sf{f.source, {p.width, p.height}, 0, 0, DEFAULT};
         const IMAGE_FORMAT df{f.destination, {p.width, p.height}, 0, 0, DEFAULT};
         const bool plane = kind == Kind::blend;
@@ -156,21 +174,31 @@ struct mixing_checker {
     }
 
     template <class Check>
-    void operator()(Check& check) const
+    bool all_cases(Check& check, const char* suffix) const
     {
         for (const format_pair& f : formats) {
             sweep(f)(check);
             if (check.failed())
-                return;
+                return false;
         }
         size_t k = 0;
         for (const placement& p : placements())
             for (const format_pair& f : formats) {
                 ++k;
                 const int64_t alpha = kind == Kind::blend ? 0 : alphas[k % alphas.size()];
-                if (!run(check, p, f, alpha, k % 4))
-                    return;
+                if (!run(check, p, f, alpha, k % 4, suffix))
+                    return false;
             }
+        return true;
+    }
+
+    template <class Check>
+    void operator()(Check& check) const
+    {
+        if (!all_cases(check, "") || !byCacheSize)
+            return;
+        const cache_size_scope oneByte(1);
+        all_cases(check, "_streamed");
     }
 };
 
@@ -203,7 +231,8 @@ QVTS_REGISTER_FAMILY(qv_add_xyzy_to_xyzy_buffer_8u_namespace::impl, mixing_check
 QVTS_REGISTER_FAMILY(qv_add_xyzy_to_y216_buffer_8u16u_namespace::impl, mixing_checker{Kind::add, kPackedIntoY216, kFull});
 QVTS_REGISTER_FAMILY(qv_add_y21x_to_y216_buffer_16u_namespace::impl, mixing_checker{Kind::add, kWordsIntoY216, kTo254});
 QVTS_REGISTER_FAMILY(qv_add_qv10_to_y216_buffer_16u_namespace::impl, mixing_checker{Kind::add, kQV10IntoY216, kTo254});
-QVTS_REGISTER_FAMILY(qv_move_xyzy_to_xyzy_buffer_8u_namespace::impl, mixing_checker{Kind::move, kPackedInto8, kMoveWide});
+QVTS_REGISTER_FAMILY(qv_move_xyzy_to_xyzy_buffer_8u_namespace::impl,
+                     mixing_checker{Kind::move, kPackedInto8, kMoveWide, true});
 QVTS_REGISTER_FAMILY(qv_move_xyzy_to_y216_buffer_8u16u_namespace::impl, mixing_checker{Kind::move, kPackedIntoY216, kFull});
 QVTS_REGISTER_FAMILY(qv_move_y21x_to_y216_buffer_16u_namespace::impl, mixing_checker{Kind::move, kWordsIntoY216, kTo254});
 QVTS_REGISTER_FAMILY(qv_move_qv10_to_y216_buffer_16u_namespace::impl, mixing_checker{Kind::move, kQV10IntoY216, kTo254});
