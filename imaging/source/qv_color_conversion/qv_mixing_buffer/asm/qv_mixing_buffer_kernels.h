@@ -125,6 +125,65 @@ struct xyzy_to_xyzy {
     }
 };
 
+// The move of a UYVY or YUY2 source at region alpha 0..255, where the
+// cross-fade is (s * w + B * (256 - w) + 128) >> 8 with w = alpha + 1 and
+// the sum fits 16 unsigned bits: each byte is weighed in its own 16-bit
+// lane as it lies, the even bytes masked and the odd ones shifted down,
+// and each result is the high byte of its lane, so neither the widening
+// shuffles nor the pack are needed. Swap: the source has the other of the
+// two orders, which only exchanges the two bytes of every lane.
+template <class V, bool Swap, bool Streamed>
+struct xyzy_move_in_lanes {
+    static constexpr uint32_t kBufferPixelBytes = 2, kSourcePixelBytes = 2, kPrologueMinimum = 6;
+    static constexpr bool kStream = Streamed, kPrefetchBuffer = !Streamed;
+    // w in every lane; black's share plus the rounding half for the
+    // buffer's even and odd bytes.
+    __m128i w, evenTerm, oddTerm;
+
+    xyzy_move_in_lanes(const IMAGE* pDestination, uint32_t regionAlpha)
+    {
+        const int weight = static_cast<int>(regionAlpha) + 1;
+        const bool uyvy = pDestination->format.colorFormat == QV_FORMAT_UYVY;
+        const int evenBlack = uyvy ? 128 : 16, oddBlack = uyvy ? 16 : 128;
+        w = _mm_set1_epi16(static_cast<short>(weight));
+        evenTerm = _mm_set1_epi16(static_cast<short>(evenBlack * (256 - weight) + 128));
+        oddTerm = _mm_set1_epi16(static_cast<short>(oddBlack * (256 - weight) + 128));
+    }
+
+    template <class R>
+    R block(R s) const
+    {
+        const R lowBytes = broadcast<R>(_mm_set1_epi16(0x00FF)), wr = broadcast<R>(w);
+        const R even = bits_and(s, lowBytes), odd = high_bytes_down(s);
+        // Source even bytes land on the buffer's odd ones when swapped.
+        const R fromEven = add16(mullo(even, wr), broadcast<R>(Swap ? oddTerm : evenTerm));
+        const R fromOdd = add16(mullo(odd, wr), broadcast<R>(Swap ? evenTerm : oddTerm));
+        if constexpr (Swap)
+            return bits_or(and_not(lowBytes, fromEven), high_bytes_down(fromOdd));
+        else
+            return bits_or(high_bytes_down(fromEven), and_not(lowBytes, fromOdd));
+    }
+
+    template <bool Aligned, bool Stream>
+    void main(const cursor& c) const
+    {
+#pragma GCC unroll 4
+        for (size_t i = 0; i < 64; i += sizeof(V))
+            store<Aligned, Stream>(c.d + i, block(tag_load<V>(c.s + i)));
+    }
+    template <bool Aligned, bool Stream>
+    void mid(const cursor& c) const
+    {
+        store<Aligned, Stream>(c.d, block(tag_load<__m128i>(c.s)));
+    }
+    void pair(const cursor& c) const
+    {
+        pair_through_copies<4, 4>(c, false, [this](__m128i, const uint8_t* s, const uint8_t*) {
+            return block(tag_load<__m128i>(s));
+        });
+    }
+};
+
 // A move streams its buffer only when the buffer is larger than the
 // largest cache. Below that, ordinary stores leave the buffer where the
 // mixer's next pass reads it, and they measured faster even from cold
@@ -137,17 +196,34 @@ inline bool stream_buffer(const IMAGE* pDestination, uint32_t bufferPixelBytes)
     return bytes > qvGetCpuCacheSize();
 }
 
-// The 8-bit moves into an 8-bit buffer, streamed or not.
+template <class Kernel>
+void move_with(const Kernel& kernel, const IMAGE* pDestination, const IMAGE* pSource)
+{
+    walker<Kernel>::rows(kernel, pDestination, pSource, false);
+}
+
+// The 8-bit moves into an 8-bit buffer, streamed or not: in lanes where
+// they can be, else through the widening rule (YVYU sources, and region
+// alphas past 255, whose saturating lanes the rows keep).
+template <class V, bool Streamed>
+void move_rows(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
+{
+    const uint32_t source = pSource->format.colorFormat;
+    if (regionAlpha > 255 || source == QV_FORMAT_YVYU)
+        return move_with(xyzy_to_xyzy<V, true, Streamed>(pDestination, pSource, regionAlpha), pDestination, pSource);
+    if ((source == QV_FORMAT_UYVY) == (pDestination->format.colorFormat == QV_FORMAT_UYVY))
+        move_with(xyzy_move_in_lanes<V, false, Streamed>(pDestination, regionAlpha), pDestination, pSource);
+    else
+        move_with(xyzy_move_in_lanes<V, true, Streamed>(pDestination, regionAlpha), pDestination, pSource);
+}
+
 template <class V>
 void move_rows(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
 {
-    if (stream_buffer(pDestination, 2)) {
-        const xyzy_to_xyzy<V, true, true> kernel(pDestination, pSource, regionAlpha);
-        walker<decltype(kernel)>::rows(kernel, pDestination, pSource, false);
-    } else {
-        const xyzy_to_xyzy<V, true, false> kernel(pDestination, pSource, regionAlpha);
-        walker<decltype(kernel)>::rows(kernel, pDestination, pSource, false);
-    }
+    if (stream_buffer(pDestination, 2))
+        move_rows<V, true>(pDestination, pSource, regionAlpha);
+    else
+        move_rows<V, false>(pDestination, pSource, regionAlpha);
 }
 
 // ---- 8-bit image blended by its alpha plane into an 8-bit buffer ----------

@@ -60,6 +60,9 @@ inline __m128i mullo(__m128i a, __m128i b) { return _mm_mullo_epi16(a, b); }
 inline __m128i mulhiu(__m128i a, __m128i b) { return _mm_mulhi_epu16(a, b); }
 inline __m128i is_zero16(__m128i a) { return _mm_cmpeq_epi16(a, _mm_setzero_si128()); }
 inline __m128i and_not(__m128i mask, __m128i v) { return _mm_andnot_si128(mask, v); }
+inline __m128i bits_and(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
+inline __m128i bits_or(__m128i a, __m128i b) { return _mm_or_si128(a, b); }
+inline __m128i high_bytes_down(__m128i a) { return _mm_srli_epi16(a, 8); }
 // 8 source bytes (4 pixels of an 8-bit order) where the widening pattern
 // reads them: the low 8 bytes of the 128-bit register.
 inline __m128i bytes8(const uint8_t* p, __m128i*) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
@@ -92,6 +95,9 @@ inline __m256i mullo(__m256i a, __m256i b) { return _mm256_mullo_epi16(a, b); }
 inline __m256i mulhiu(__m256i a, __m256i b) { return _mm256_mulhi_epu16(a, b); }
 inline __m256i is_zero16(__m256i a) { return _mm256_cmpeq_epi16(a, _mm256_setzero_si256()); }
 inline __m256i and_not(__m256i mask, __m256i v) { return _mm256_andnot_si256(mask, v); }
+inline __m256i bits_and(__m256i a, __m256i b) { return _mm256_and_si256(a, b); }
+inline __m256i bits_or(__m256i a, __m256i b) { return _mm256_or_si256(a, b); }
+inline __m256i high_bytes_down(__m256i a) { return _mm256_srli_epi16(a, 8); }
 // 16 source bytes (8 pixels) split so each 128-bit lane holds its 8 bytes
 // low, where the lane-wise widening pattern reads them.
 inline __m256i bytes8(const uint8_t* p, __m256i*)
