@@ -33,6 +33,7 @@ struct title_row {
 
     core_t core;
     __m128i weight; // r + 1 in every 16-bit lane
+    uint32_t scalarWeight; // r + 1 as the lanes hold it
 
     static __m128i source(__m128i x)
     {
@@ -150,21 +151,47 @@ struct title_row {
     }
 
 #if defined(__AVX2__)
-    // 32 pixels through the core's AVX2 step, each colour lane saturated to
-    // a byte as bytes() does and weighed as weigh() does. The walk knows
-    // the source on 16 bytes at most: 32-byte loads go unaligned.
-    void main32(uint8_t* d, const uint8_t* s) const
+    // 32 pixels a step through the core's AVX2 step, each colour lane
+    // saturated to a byte as bytes() does and weighed as weigh() does. The
+    // walk knows the source on 16 bytes at most: 32-byte loads go unaligned.
+    template <class Weigh>
+    void run_main32(uint8_t*& dRef, const uint8_t*& sRef, uint32_t& nRef, Weigh weigh) const
     {
-        const __m256i w = _mm256_broadcastsi128_si256(weight);
-        const auto weigh8 = [w](__m256i& c) {
-            const __m256i byte = _mm256_min_epi16(_mm256_max_epi16(c, _mm256_setzero_si256()), _mm256_set1_epi16(255));
-            c = _mm256_mulhi_epu16(_mm256_slli_epi16(byte, 8), w);
+        const auto colour = [weigh](__m256i& b, __m256i& g, __m256i& r) {
+            weigh(b);
+            weigh(g);
+            weigh(r);
         };
-        core.template main32<false, Stream>(d, s, [&](__m256i& b, __m256i& g, __m256i& r) {
-            weigh8(b);
-            weigh8(g);
-            weigh8(r);
-        });
+        // Locals: the stores through d could otherwise alias the references.
+        uint8_t* d = dRef;
+        const uint8_t* s = sRef;
+        uint32_t n = nRef;
+        for (; n >= 34; n -= 32, d += 128, s += 64) {
+            prefetch(s + 256);
+            core.template main32<false, Stream>(d, s, colour);
+        }
+        dRef = d, sRef = s, nRef = n;
+    }
+
+    // The weighing, chosen once a row by w = r + 1. At 256 the weighed byte
+    // is the byte itself and the core's pack saturates as the clamp would,
+    // so the lanes go as they are. Below 256, (byte << 8) * w, high half,
+    // is byte * (w << 8), high half: one shift less a lane. Above 256
+    // (region alphas past the contract) the lanes' own rule.
+    void run_main32(uint8_t*& d, const uint8_t*& s, uint32_t& n) const
+    {
+        const auto byte = [](__m256i c) {
+            return _mm256_min_epi16(_mm256_max_epi16(c, _mm256_setzero_si256()), _mm256_set1_epi16(255));
+        };
+        const __m256i w = _mm256_broadcastsi128_si256(weight);
+        if (scalarWeight == 256)
+            run_main32(d, s, n, [](__m256i&) {});
+        else if (scalarWeight < 256)
+            run_main32(d, s, n, [byte, wide = _mm256_slli_epi16(w, 8)](__m256i& c) {
+                c = _mm256_mulhi_epu16(byte(c), wide);
+            });
+        else
+            run_main32(d, s, n, [byte, w](__m256i& c) { c = _mm256_mulhi_epu16(_mm256_slli_epi16(byte(c), 8), w); });
     }
 #endif
 
@@ -211,10 +238,7 @@ struct title_row {
 #endif
         if constexpr (M == method::avx2 && !Add) {
 #if defined(__AVX2__)
-            for (; n >= 34; n -= 32, d += 128, s += 64) {
-                prefetch(s + 256);
-                main32(d, s);
-            }
+            run_main32(d, s, n);
 #endif
         }
         for (; n >= 18; n -= 16, d += 64, s += 32) {
@@ -257,7 +281,7 @@ struct title_row {
         const uint8_t* k = core_t::kWideBlock ? qv_get_yuv_to_bgr_constants_avx2_asm(&pSource->format)
                                              : qv_get_yuv_to_bgr_constants_sse2_asm(&pSource->format);
         const title_row r{{k, _mm_set1_epi8(static_cast<char>(low > 255 ? 255 : low))},
-                          _mm_set1_epi16(static_cast<short>(low + 1))};
+                          _mm_set1_epi16(static_cast<short>(low + 1)), (low + 1) & 0xFFFF};
         qv_packed_to_bgr_rows::walk_rows<M>(pDestination, pSource, r);
     }
 };
