@@ -241,11 +241,12 @@ template <typename coeff_t>
 [[gnu::always_inline]] inline uint32_t RunBefore(H264CavlcWindow& r, uint32_t zerosLeft) {
     const H264_CAVLC_TABLE_ELEMENT row = qvH264RunBeforeTable[(zerosLeft < 7 ? zerosLeft : 7) - 1][r.Peek(3)];
     r.Skip(row.length);
-    uint32_t runBefore = row.value;
-    if (runBefore == 7) {
-        r.Refill();
-        runBefore = 7 + r.LeadingZeros();
-    }
+    // A looked-up run never exceeds zerosLeft (the table's own check); the
+    // escape's count of zeros can, in a damaged block.
+    if (row.value != 7)
+        return row.value;
+    r.Refill();
+    const uint32_t runBefore = 7 + r.LeadingZeros();
     return runBefore < zerosLeft ? runBefore : zerosLeft;
 }
 

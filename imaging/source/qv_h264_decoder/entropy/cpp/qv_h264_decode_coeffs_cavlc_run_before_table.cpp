@@ -79,4 +79,15 @@ constexpr std::array<std::array<H264_CAVLC_TABLE_ELEMENT, 8>, 7> qvH264RunBefore
     Level(kRun7),
 }};
 
+// The block decoder clamps only the escape to the zeros left: every run looked
+// up for zerosLeft up to 6 is one of 0 to zerosLeft, as the codes above give.
+constexpr bool RunsFitTheirZeros() {
+    for (size_t row = 0; row < 6; ++row)
+        for (const H264_CAVLC_TABLE_ELEMENT& e : qvH264RunBeforeTable[row])
+            if (e.value > row + 1)
+                return false;
+    return true;
+}
+static_assert(RunsFitTheirZeros());
+
 }  // namespace QuovantSoftware
