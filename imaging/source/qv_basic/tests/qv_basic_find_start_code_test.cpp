@@ -17,6 +17,18 @@ size_t NaiveSearch(const std::vector<uint8_t>& bytes)
     return bytes.size();
 }
 
+// The search over all of bytes finds what the plain scan finds.
+void ExpectNaiveResult(const std::vector<uint8_t>& bytes)
+{
+    const uint8_t* p = bytes.data();
+    size_t size = bytes.size();
+    const size_t expected = NaiveSearch(bytes);
+    const eQvStatus status = qvFindStartCode(&p, &size);
+    ASSERT_EQ(status, expected < bytes.size() ? QV_STATUS_OK : QV_STATUS_DATA_ISNT_ENOUGH);
+    ASSERT_EQ(p, bytes.data() + expected);
+    ASSERT_EQ(size, bytes.size() - expected);
+}
+
 TEST(FindStartCode, HandMadeCases)
 {
     struct Case {
@@ -59,13 +71,7 @@ TEST(FindStartCode, AgreesWithAPlainScan)
             const uint32_t r = random() % 8;
             b = r < 4 ? 0 : r < 6 ? 1 : r == 6 ? 2 : uint8_t(random());
         }
-        const uint8_t* p = bytes.data();
-        size_t size = bytes.size();
-        const size_t expected = NaiveSearch(bytes);
-        const eQvStatus status = qvFindStartCode(&p, &size);
-        ASSERT_EQ(status, expected < bytes.size() ? QV_STATUS_OK : QV_STATUS_DATA_ISNT_ENOUGH);
-        ASSERT_EQ(p, bytes.data() + expected);
-        ASSERT_EQ(size, bytes.size() - expected);
+        ASSERT_NO_FATAL_FAILURE(ExpectNaiveResult(bytes));
     }
 }
 
@@ -88,13 +94,7 @@ TEST(FindStartCode, AgreesWithAPlainScanOverLongRuns)
             const std::vector<uint8_t>& tail = tails[random() % std::size(tails)];
             bytes.insert(bytes.end(), tail.begin(), tail.begin() + random() % (tail.size() + 1));
         }
-        const uint8_t* p = bytes.data();
-        size_t size = bytes.size();
-        const size_t expected = NaiveSearch(bytes);
-        const eQvStatus status = qvFindStartCode(&p, &size);
-        ASSERT_EQ(status, expected < bytes.size() ? QV_STATUS_OK : QV_STATUS_DATA_ISNT_ENOUGH);
-        ASSERT_EQ(p, bytes.data() + expected);
-        ASSERT_EQ(size, bytes.size() - expected);
+        ASSERT_NO_FATAL_FAILURE(ExpectNaiveResult(bytes));
     }
 }
 
