@@ -61,6 +61,24 @@ constexpr uint8_t chroma_pair_byte(unsigned i, unsigned offset)
     return static_cast<uint8_t>(from == 16 ? 64 + offset : 4 * from + offset);
 }
 
+// Byte i of the AVX2 step's per-lane chroma gather (Offset: 0 for U, 2 for
+// V): a lane's eight pixels' byte pairs from its four pairs' bytes at
+// 4p + Offset and the next pair's at 13 + Offset, (C, C) for an even
+// pixel and its pair's with the next pair's for an odd one.
+constexpr uint8_t lane_pair_byte(unsigned i, unsigned offset)
+{
+    const unsigned pixel = i % 16 / 2, pair = pixel / 2;
+    const unsigned from = i % 2 == 0 || pixel % 2 == 0 ? pair : pair + 1;
+    return static_cast<uint8_t>(from == 4 ? 13 + offset : 4 * from + offset);
+}
+
+template <unsigned Offset>
+inline constexpr byte_table kLanePairs = make_byte_table([](unsigned i) { return lane_pair_byte(i, Offset); });
+
+// The blend that lays the next pair's chroma over bytes 13 and 15 of a lane.
+inline constexpr byte_table kNextPairOver =
+    make_byte_table([](unsigned i) { return static_cast<uint8_t>(i % 16 == 13 || i % 16 == 15 ? 0x80 : 0); });
+
 template <unsigned Offset>
 inline constexpr byte_table kChromaPairs = make_byte_table([](unsigned i) { return chroma_pair_byte(i, Offset); });
 
@@ -170,25 +188,64 @@ struct packed_row {
 #if defined(__AVX2__)
     __m256i slot256(uint32_t i) const { return _mm256_load_si256(reinterpret_cast<const __m256i*>(k + 32 * size_t{i})); }
 
-    // Sixteen pixels: x holds pairs 0-3 | 4-7 of them, y pairs 2-5 | 6-9
-    // (each half's four pairs and the ones after); lanes in pixel order
-    // 0-7 | 8-15.
-    [[gnu::always_inline]] void eval16(__m256i x, __m256i y, __m256i& b, __m256i& g, __m256i& r) const
+    // The AVX2 step's constants, loaded once a row where the row's loop
+    // runs the step itself. The chroma gains are doubled: the byte
+    // multiply-add yields lanes of (Ca + Cb)·64, and their products with
+    // twice the gain are those of (Ca + Cb)·128 with the gain, bit for bit.
+    struct wide_consts {
+        __m256i lumaMask, y, uForB, vForR, uForG, vForG, blue, red, green;
+        __m256i uPairs, vPairs, next, halves, fourth;
+    };
+
+    static __m256i table256(const byte_table& t) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(t.b)); }
+
+    wide_consts wide_avx2() const
     {
-        const __m256i mask = slot256(kHighByteMask), ones = slot256(kOnes), gather = slot256(kGather);
-        const __m256i l = Yuy2 ? _mm256_slli_epi16(x, 8) : _mm256_and_si256(x, mask);
-        const __m256i ca = _mm256_slli_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(x, gather), ones), 7);
-        const __m256i cb = _mm256_slli_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(y, gather), ones), 7);
-        const __m256i u = _mm256_unpacklo_epi64(ca, cb), v = _mm256_unpackhi_epi64(ca, cb);
-        const __m256i t = _mm256_mulhi_epu16(l, slot256(kY));
-        b = _mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(u, slot256(kUForB))), slot256(kBlue));
-        r = _mm256_subs_epi16(_mm256_adds_epi16(t, _mm256_mulhi_epu16(v, slot256(kVForR))), slot256(kRed));
-        g = _mm256_adds_epi16(_mm256_subs_epi16(_mm256_subs_epi16(t, _mm256_mulhi_epu16(u, slot256(kUForG))),
-                                                _mm256_mulhi_epu16(v, slot256(kVForG))),
-                              slot256(kGreen));
-        b = _mm256_srai_epi16(b, 5);
-        g = _mm256_srai_epi16(g, 5);
-        r = _mm256_srai_epi16(r, 5);
+        auto twice = [&](uint32_t i) {
+            const __m256i g = slot256(i);
+            return _mm256_add_epi16(g, g);
+        };
+        return {slot256(kHighByteMask),
+                slot256(kY),
+                twice(kUForB),
+                twice(kVForR),
+                twice(kUForG),
+                twice(kVForG),
+                slot256(kBlue),
+                slot256(kRed),
+                slot256(kGreen),
+                table256(kLanePairs<Yvyu ? 2 : 0>),
+                table256(kLanePairs<Yvyu ? 0 : 2>),
+                table256(kNextPairOver),
+                _mm256_set1_epi8(64),
+                _mm256_unpacklo_epi8(_mm256_broadcastsi128_si256(fourth), _mm256_setzero_si256())};
+    }
+
+    static __m256i load256u(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+    // Sixteen pixels from the eight pairs at s and the pair after them;
+    // lanes in pixel order 0-7 | 8-15. Every lane gathers its chroma from
+    // one vector: its four pairs' U and V in the even bytes and the next
+    // pair's over bytes 13 and 15, luma there. YUY2 and YVYU read their
+    // chroma one byte on so that it too sits in the even bytes; every read
+    // ends within the next pair.
+    [[gnu::always_inline]] static void eval16(const wide_consts& c, const uint8_t* s, __m256i& b, __m256i& g,
+                                              __m256i& r)
+    {
+        const __m256i x = load256u(s);
+        const __m256i own = Yuy2 ? load256u(s + 1) : x;
+        const __m256i z = _mm256_blendv_epi8(own, load256u(s + (Yuy2 ? 4 : 3)), c.next);
+        const __m256i u = _mm256_maddubs_epi16(_mm256_shuffle_epi8(z, c.uPairs), c.halves);
+        const __m256i v = _mm256_maddubs_epi16(_mm256_shuffle_epi8(z, c.vPairs), c.halves);
+        const __m256i l = Yuy2 ? _mm256_slli_epi16(x, 8) : _mm256_and_si256(x, c.lumaMask);
+        const __m256i t = _mm256_mulhi_epu16(l, c.y);
+        // The sums stay within 16 bits (see qv_yuv_to_bgr_ops.h), so plain
+        // adds give the saturating ones' words.
+        b = _mm256_srai_epi16(_mm256_add_epi16(_mm256_sub_epi16(t, c.blue), _mm256_mulhi_epu16(u, c.uForB)), 5);
+        r = _mm256_srai_epi16(_mm256_add_epi16(_mm256_sub_epi16(t, c.red), _mm256_mulhi_epu16(v, c.vForR)), 5);
+        g = _mm256_srai_epi16(_mm256_sub_epi16(_mm256_sub_epi16(_mm256_add_epi16(t, c.green), _mm256_mulhi_epu16(u, c.uForG)),
+                                               _mm256_mulhi_epu16(v, c.vForG)),
+                              5);
     }
 
     template <bool Stream>
@@ -201,13 +258,11 @@ struct packed_row {
     }
 
     template <bool Stream>
-    [[gnu::always_inline]] void put16_avx2(uint8_t* d, __m256i b, __m256i g, __m256i r) const
+    [[gnu::always_inline]] static void put16_avx2(const wide_consts& c, uint8_t* d, __m256i b, __m256i g, __m256i r)
     {
-        const __m256i bg = _mm256_packus_epi16(b, g);
-        const __m256i ra = _mm256_packus_epi16(r, _mm256_unpacklo_epi8(_mm256_set_m128i(fourth, fourth), _mm256_setzero_si256()));
-        const __m256i bgi = _mm256_unpacklo_epi8(bg, _mm256_bsrli_epi128(bg, 8));
-        const __m256i rai = _mm256_unpacklo_epi8(ra, _mm256_bsrli_epi128(ra, 8));
-        const __m256i lo = _mm256_unpacklo_epi16(bgi, rai), hi = _mm256_unpackhi_epi16(bgi, rai);
+        const __m256i br = _mm256_packus_epi16(b, r), ga = _mm256_packus_epi16(g, c.fourth);
+        const __m256i bg = _mm256_unpacklo_epi8(br, ga), ra = _mm256_unpackhi_epi8(br, ga);
+        const __m256i lo = _mm256_unpacklo_epi16(bg, ra), hi = _mm256_unpackhi_epi16(bg, ra);
         store256<Stream>(d, _mm256_permute2x128_si256(lo, hi, 0x20));
         store256<Stream>(d + 32, _mm256_permute2x128_si256(lo, hi, 0x31));
     }
@@ -221,24 +276,24 @@ struct packed_row {
 #endif
     };
 
+    template <bool Stream, class Colour = same_colour>
+    [[gnu::always_inline]] static void step32(const wide_consts& c, uint8_t* d, const uint8_t* s,
+                                              const Colour& colour = {})
+    {
+        __m256i b, g, r;
+        eval16(c, s, b, g, r);
+        colour(b, g, r);
+        put16_avx2<Stream>(c, d, b, g, r);
+        eval16(c, s + 32, b, g, r);
+        colour(b, g, r);
+        put16_avx2<Stream>(c, d + 64, b, g, r);
+    }
+
+    // Thirty-two pixels and the pair after them; the loads go unaligned.
     template <bool AlignedLoads, bool Stream, class Colour = same_colour>
     void main32(uint8_t* d, const uint8_t* s, Colour colour = {}) const
     {
-        auto load256 = [](const uint8_t* p) {
-            return AlignedLoads ? _mm256_load_si256(reinterpret_cast<const __m256i*>(p))
-                                : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        };
-        const __m256i x0 = load256(s), x1 = load256(s + 32);
-        const __m256i n = _mm256_castsi128_si256(load32(s + 64));
-        const __m256i y0 = _mm256_alignr_epi8(_mm256_permute2x128_si256(x0, x1, 0x21), x0, 8);
-        const __m256i y1 = _mm256_alignr_epi8(_mm256_permute2x128_si256(x1, n, 0x21), x1, 8);
-        __m256i b, g, r;
-        eval16(x0, y0, b, g, r);
-        colour(b, g, r);
-        put16_avx2<Stream>(d, b, g, r);
-        eval16(x1, y1, b, g, r);
-        colour(b, g, r);
-        put16_avx2<Stream>(d + 64, b, g, r);
+        step32<Stream>(wide_avx2(), d, s, colour);
     }
 #endif
 
@@ -388,6 +443,21 @@ struct packed_row {
 #if defined(__AVX512BW__)
         if constexpr ((M == method::avx512bw || M == method::avx512vbmi) && Bytes == 4) {
             run_main512<Stream>(wide(), d, s, n);
+            return;
+        }
+#endif
+#if defined(__AVX2__)
+        if constexpr (M == method::avx2) {
+            // Locals: the stores through d could otherwise alias the references.
+            const wide_consts c = wide_avx2();
+            uint8_t* dl = d;
+            const uint8_t* sl = s;
+            uint32_t nl = n;
+            for (; nl >= 34; nl -= 32, dl += 128, sl += 64) {
+                prefetch(sl + 256);
+                step32<Stream>(c, dl, sl);
+            }
+            d = dl, s = sl, n = nl;
             return;
         }
 #endif
