@@ -1,6 +1,7 @@
 // The packed 4:2:2 (UYVY, YUY2, YVYU) to BGR and BGRA rows, written once. Per
 // row: main steps of 16 pixels (32 with AVX2 and AVX-512; the AVX-512 BGRA
-// step also ends a row that it fills exactly) while the next pair after the
+// step also ends a row that it fills exactly, the AVX2 BGRA walk ends with
+// 16-pixel steps, the row's last 16 among them) while the next pair after the
 // step is still in the row, then 4-pixel and 2-pixel steps that each read
 // the pair after them, then the last pair alone with its own chroma, so that
 // nothing past the row is read. When the call streams (qv_store_choice.h),
@@ -225,16 +226,32 @@ struct packed_row {
 
     // Sixteen pixels from the eight pairs at s and the pair after them;
     // lanes in pixel order 0-7 | 8-15. Every lane gathers its chroma from
-    // one vector: its four pairs' U and V in the even bytes and the next
-    // pair's over bytes 13 and 15, luma there. YUY2 and YVYU read their
-    // chroma one byte on so that it too sits in the even bytes; every read
-    // ends within the next pair.
+    // one vector: its four pairs' U and V in the even bytes (own) and the
+    // next pair's over bytes 13 and 15 (next), luma there. YUY2 and YVYU
+    // read their chroma one byte on so that it too sits in the even bytes;
+    // every read ends within the next pair.
     [[gnu::always_inline]] static void eval16(const wide_consts& c, const uint8_t* s, __m256i& b, __m256i& g,
                                               __m256i& r)
     {
         const __m256i x = load256u(s);
-        const __m256i own = Yuy2 ? load256u(s + 1) : x;
-        const __m256i z = _mm256_blendv_epi8(own, load256u(s + (Yuy2 ? 4 : 3)), c.next);
+        eval16(c, x, Yuy2 ? load256u(s + 1) : x, load256u(s + (Yuy2 ? 4 : 3)), b, g, r);
+    }
+
+    // The same for the row's last sixteen pixels: the last pair's odd
+    // pixel keeps its own chroma, and nothing past the pair is read.
+    [[gnu::always_inline]] static void eval16_last(const wide_consts& c, const uint8_t* s, __m256i& b, __m256i& g,
+                                                   __m256i& r)
+    {
+        const __m256i x = load256u(s);
+        const __m256i next = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(s + (Yuy2 ? 16 : 15)),
+                                                 reinterpret_cast<const __m128i*>(s + (Yuy2 ? 4 : 3)));
+        eval16(c, x, Yuy2 ? _mm256_bsrli_epi128(x, 1) : x, next, b, g, r);
+    }
+
+    [[gnu::always_inline]] static void eval16(const wide_consts& c, __m256i x, __m256i own, __m256i next, __m256i& b,
+                                              __m256i& g, __m256i& r)
+    {
+        const __m256i z = _mm256_blendv_epi8(own, next, c.next);
         const __m256i u = _mm256_maddubs_epi16(_mm256_shuffle_epi8(z, c.uPairs), c.halves);
         const __m256i v = _mm256_maddubs_epi16(_mm256_shuffle_epi8(z, c.vPairs), c.halves);
         const __m256i l = Yuy2 ? _mm256_slli_epi16(x, 8) : _mm256_and_si256(x, c.lumaMask);
@@ -456,6 +473,19 @@ struct packed_row {
             for (; nl >= 34; nl -= 32, dl += 128, sl += 64) {
                 prefetch(sl + 256);
                 step32<Stream>(c, dl, sl);
+            }
+            // Sixteen more while a pair follows them, or the row's last
+            // sixteen: the narrow steps would take four times the work.
+            __m256i b, g, r;
+            if (nl >= 18) {
+                eval16(c, sl, b, g, r);
+                put16_avx2<Stream>(c, dl, b, g, r);
+                nl -= 16, dl += 64, sl += 32;
+            }
+            if (nl == 16) {
+                eval16_last(c, sl, b, g, r);
+                put16_avx2<Stream>(c, dl, b, g, r);
+                nl = 0, dl += 64, sl += 32;
             }
             d = dl, s = sl, n = nl;
             return;
