@@ -151,4 +151,39 @@ TEST(YuvToBgrBlocks, WorkedPixels)
     }
 }
 
+// Every channel's sum, over every luma and every chroma lane the packed
+// rows form (C·256 for an even pixel, (Ca + Cb)·128 for an odd one), stays
+// within 16 bits for every record: the AVX2 rows add with wrapping words
+// and the others with saturating ones, and both equal the portable
+// kernels' int32 sums only while no sum (nor, saturating, a partial sum)
+// leaves the range.
+TEST(YuvToBgrBlocks, ChannelSumsStayWithinSixteenBits)
+{
+    for (uint32_t code = 0; code < 6; ++code) {
+        const CONSTS c = GetConstants(format_of(code));
+        auto range = [](int count, auto term) {
+            std::array<int, 2> r{term(0), term(0)};
+            for (int i = 1; i < count; ++i)
+                r = {std::min(r[0], term(i)), std::max(r[1], term(i))};
+            return r;
+        };
+        const auto t = range(256, [&](int y) { return (y * 256 * c.y) >> 16; });
+        auto chroma = [&](int32_t gain) { return range(511, [&](int sum) { return (sum * 128 * gain) >> 16; }); };
+        const auto ub = chroma(c.u_for_b), vr = chroma(c.v_for_r), ug = chroma(c.u_for_g), vg = chroma(c.v_for_g);
+        // The sums and the partial sums of the saturating rows' order.
+        const std::array<int, 2> sums[] = {
+            {t[0] + ub[0], t[1] + ub[1]},
+            {t[0] + ub[0] - c.blue, t[1] + ub[1] - c.blue},
+            {t[0] + vr[0], t[1] + vr[1]},
+            {t[0] + vr[0] - c.red, t[1] + vr[1] - c.red},
+            {t[0] - ug[1] - vg[1], t[1] - ug[0] - vg[0]},
+            {t[0] - ug[1] - vg[1] + c.green, t[1] - ug[0] - vg[0] + c.green},
+        };
+        for (const auto& r : sums) {
+            EXPECT_GE(r[0], INT16_MIN) << "code " << code;
+            EXPECT_LE(r[1], INT16_MAX) << "code " << code;
+        }
+    }
+}
+
 } // namespace
