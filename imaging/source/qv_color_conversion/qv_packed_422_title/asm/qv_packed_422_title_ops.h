@@ -163,12 +163,14 @@ struct title_row {
             weigh(r);
         };
         // Locals: the stores through d could otherwise alias the references.
+        // The core's constants are loaded once a row, not once a step.
         uint8_t* d = dRef;
         const uint8_t* s = sRef;
         uint32_t n = nRef;
+        const auto c = core.wide_avx2();
         for (; n >= 34; n -= 32, d += 128, s += 64) {
             prefetch(s + 256);
-            core.template main32<false, Stream>(d, s, colour);
+            core_t::template step32<Stream>(c, d, s, colour);
         }
         dRef = d, sRef = s, nRef = n;
     }
