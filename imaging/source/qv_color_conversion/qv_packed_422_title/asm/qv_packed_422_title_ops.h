@@ -199,7 +199,7 @@ struct title_row {
 
 #if defined(__AVX512BW__)
     // 32 pixels a step through the core's AVX-512 step, weighed as
-    // main32 weighs them; the block's slots are loaded once a row.
+    // run_main32 weighs them; the block's slots are loaded once a row.
     void run_main512(uint8_t*& dRef, const uint8_t*& sRef, uint32_t& nRef) const
     {
         const auto w = core.wide();

@@ -88,6 +88,8 @@ template <bool Yuy2, size_t Bytes, method M, bool Yvyu = false>
 struct packed_row {
     // The 32-byte form keeps slots 0-12 under their numbers.
     static constexpr bool kWideBlock = M == method::avx2 || M == method::avx512bw || M == method::avx512vbmi;
+    // The wide methods' own loops write BGRA only.
+    static_assert(!kWideBlock || Bytes == 4);
     static constexpr size_t kStride = kWideBlock ? 32 : 16;
     static constexpr uint32_t kGather = Yvyu ? kYVYUPairGather : Yuy2 ? kYUY2PairGather : kUYVYPairGather;
     static constexpr uint32_t kMainPixels = kWideBlock ? 32 : 16;
@@ -306,12 +308,6 @@ struct packed_row {
         put16_avx2<Stream>(c, d + 64, b, g, r);
     }
 
-    // Thirty-two pixels and the pair after them; the loads go unaligned.
-    template <bool AlignedLoads, bool Stream, class Colour = same_colour>
-    void main32(uint8_t* d, const uint8_t* s, Colour colour = {}) const
-    {
-        step32<Stream>(wide_avx2(), d, s, colour);
-    }
 #endif
 
 #if defined(__AVX512BW__)
@@ -347,7 +343,7 @@ struct packed_row {
 
     // Thirty-two pixels: x the sixteen pairs, nx the pair after them in
     // its low dword; lanes in pixel order 0-7 | 8-15 | 16-23 | 24-31.
-    // Colour: the hook of main32, on the 512-bit B, G, R lanes.
+    // Colour: the hook of step32, on the 512-bit B, G, R lanes.
     template <class Colour = same_colour>
     [[gnu::always_inline]] static void main64(const wide_block& w, uint8_t* d, const uint8_t* s, __m512i nx,
                                               bool streamed, const Colour& colour = {})
@@ -405,18 +401,6 @@ struct packed_row {
         dRef = d, sRef = s, nRef = n;
     }
 #endif
-
-    template <bool AlignedLoads, bool Stream>
-    void main(uint8_t* d, const uint8_t* s) const
-    {
-        if constexpr (kWideBlock) {
-#if defined(__AVX2__)
-            main32<AlignedLoads, Stream>(d, s);
-#endif
-        } else {
-            main16<AlignedLoads, Stream>(d, s);
-        }
-    }
 
     // Two pairs and the one after them.
     template <bool AlignedStore>
@@ -491,12 +475,15 @@ struct packed_row {
             return;
         }
 #endif
-        while (n >= kMainPixels + 2) {
-            prefetch(s + 256);
-            main<AlignedLoads, Stream>(d, s);
-            d += kMainPixels * Bytes;
-            s += 2 * kMainPixels;
-            n -= kMainPixels;
+        // The wide methods ran their own loops above.
+        if constexpr (!kWideBlock) {
+            while (n >= kMainPixels + 2) {
+                prefetch(s + 256);
+                main16<AlignedLoads, Stream>(d, s);
+                d += kMainPixels * Bytes;
+                s += 2 * kMainPixels;
+                n -= kMainPixels;
+            }
         }
     }
 
