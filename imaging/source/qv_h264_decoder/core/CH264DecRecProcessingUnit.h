@@ -40,6 +40,8 @@ private:
     // Whether the slice's next row may be handed out; granted: the rows every picture its lists
     // name has final, in the slice's rows.
     bool Eligible(const CH264Slice& s, uint32_t& granted) const;
+    // One pass over the slices: those another worker ran last, or the others.
+    bool LoadSliceJob(const H264FrameList& dpb, bool ranElsewhere);
     // A row that found a reference short of rows goes back to its slice, awaiting them.
     void DeferJob(const QuovantSoftware::H264ReferenceRowsPending& pending);
     // A slice whose processor cannot be made: its remaining macroblocks get placeholder records

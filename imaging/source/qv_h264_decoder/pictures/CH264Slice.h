@@ -71,6 +71,10 @@ public:
     // them. Under the core's lock.
     const CH264Picture* m_pAwaitedReference = nullptr;
     uint32_t m_awaitedReferenceRows = 0;
+    // The worker that took the slice's last row to decode, kNoWorker before its first. Under the
+    // core's lock.
+    static constexpr size_t kNoWorker = ~size_t(0);
+    size_t m_lastWorker = kNoWorker;
 
 private:
     void ChangeRefCounters(int delta);

@@ -64,6 +64,14 @@ void CompleteSliceIfDone(CH264Slice& s) {
     }
 }
 
+// A worker goes on with the slices whose last row it decoded, whose row above, records and
+// processor state its own caches still hold, before it takes up a slice another worker ran: given
+// to whichever worker asked first, the rows of the pictures in flight moved between the workers
+// from row to row.
+bool RanElsewhere(const CH264Slice& s, size_t worker) {
+    return s.m_lastWorker != worker && s.m_lastWorker != CH264Slice::kNoWorker;
+}
+
 // A processor that names no instance never will; one that failed to be made twice is taken as
 // impossible too, so that its slice cannot hold up the picture for ever.
 bool ProcessorFailureIsFinal(eQvStatus r, uint32_t& failures) {
@@ -172,13 +180,17 @@ bool CH264DecRecProcessingUnit::LoadJob(const H264FrameList& dpb) {
         m_greyBand = CH264Frame::kGreyBands - f->m_greyBandsUnclaimed--;
         return true;
     }
+    return LoadSliceJob(dpb, false) || LoadSliceJob(dpb, true);
+}
+
+bool CH264DecRecProcessingUnit::LoadSliceJob(const H264FrameList& dpb, bool ranElsewhere) {
     return ForEachPicture(dpb, [&](const CH264Frame& f, CH264Picture& p, bool) {
         if (f.m_greyBandsUnfilled != 0)
             return false;
         for (auto it = p.m_slices.begin(); it != p.m_slices.end();) {
             CH264Slice& s = **it++;  // an abandoned slice may leave the list
             uint32_t granted;
-            if (!Eligible(s, granted))
+            if (RanElsewhere(s, m_threadIndex) != ranElsewhere || !Eligible(s, granted))
                 continue;
             if (s.m_slcHeader.slice_type != I_SLICE && !ReferencesFit(s)) {
                 AbandonSlice(s);
@@ -200,6 +212,7 @@ bool CH264DecRecProcessingUnit::LoadJob(const H264FrameList& dpb) {
             m_pProcessor->SetDecodingContext(s.m_decCtx);
             m_pProcessor->SetReconstructingContext(s.m_recCtx);
             s.m_bDecVacant = false;
+            s.m_lastWorker = m_threadIndex;
             m_pSlice = &s;
             return true;
         }

@@ -31,6 +31,7 @@ eQvStatus CH264Slice::Initialize(const uint8_t* pbSrc, size_t srcSize, const H26
                                  const H264_PIC_PARAM_SET& pps) {
     m_bDecVacant = true;
     m_bDebVacant = true;
+    m_lastWorker = kNoWorker;
     m_decProcessorFailures = 0;
     m_failedRowStart = 0xFFFFFFFFu;
     m_debProcessorFailures = 0;
