@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "qv_h264_decoder/pictures/CH264Slice.h"
 
@@ -104,14 +105,29 @@ uint32_t H264ReferenceReadiness(const CH264Picture& picture) {
     return picture.GetReadiness();
 }
 
+namespace {
+
+// Sixteen bytes a store: std::fill stored one sample at a time, and a tenth of a 10-bit 4:2:2
+// intra picture's decoding went to it.
+void FillSamples(uint16_t* p, uint16_t value, size_t count) {
+    uint16_t run[8];
+    std::fill(std::begin(run), std::end(run), value);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        std::memcpy(p + i, run, sizeof(run));
+    std::fill(p + i, p + count, value);
+}
+
+}  // namespace
+
 void CH264Frame::FillGreyBand(uint32_t band) const {
     const size_t from = m_greySamples * band / kGreyBands;
     const size_t to = m_greySamples * (band + 1) / kGreyBands;
     const size_t split = std::clamp(m_greyLumaSamples, from, to);
     if (m_greyWide) {
         uint16_t* p = reinterpret_cast<uint16_t*>(m_pBuffer.get());
-        std::fill(p + from, p + split, m_greyLuma);
-        std::fill(p + split, p + to, m_greyChroma);
+        FillSamples(p + from, m_greyLuma, split - from);
+        FillSamples(p + split, m_greyChroma, to - split);
     } else {
         std::memset(m_pBuffer.get() + from, 128, to - from);
     }
