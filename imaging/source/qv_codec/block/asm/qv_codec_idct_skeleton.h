@@ -2,6 +2,10 @@
 // 256-bit vectors, two blocks at a time, and on 512-bit vectors, four: the
 // same paths and the same fixed-point steps, in the same order, as the
 // reference's core, so every row gives its bits.
+//
+// The loops over a block's rows are unrolled by pragma: at -O2 GCC keeps
+// them as loops, and the eight row vectors then live on the stack, each
+// step a load and a store, rather than in registers.
 #pragma once
 
 #include "qv_codec/block/asm/qv_codec_simd_vectors.h"
@@ -113,6 +117,7 @@ struct IdctSteps {
 
     static void store_all(int16_t* p, const T* x)
     {
+#pragma GCC unroll 8
         for (int r = 0; r < 8; ++r)
             V::store_row(p, r, x[r]);
     }
@@ -120,6 +125,7 @@ struct IdctSteps {
     static void fill_block(int16_t* p, int32_t v)
     {
         const T s = V::set16(static_cast<int16_t>(v));
+#pragma GCC unroll 8
         for (int r = 0; r < 8; ++r)
             V::store_row(p, r, s);
     }
@@ -142,6 +148,7 @@ struct IdctSteps {
         T x[8];
         if (numLevels <= 10) {
             const T corner = lanes_upto(3);
+#pragma GCC unroll 8
             for (int r = 0; r < 4; ++r) {
                 const T v = V::and_(V::load_row(p, r), corner);
                 if (log2Scale != 0) {
@@ -151,6 +158,7 @@ struct IdctSteps {
                     x[r] = v;
                 }
             }
+#pragma GCC unroll 8
             for (int r = 4; r < 8; ++r)
                 x[r] = V::zero();
             transpose<V>(x); // x[c]: column c of rows 0..3 in lanes 0..3, prescale j = lane
@@ -158,23 +166,28 @@ struct IdctSteps {
                             krow(ik::K_a6), krow(ik::K_1),  krow(ik::K_a2)};
             T y[8];
             idct_first_sparse(x, k, y);
+#pragma GCC unroll 8
             for (int c = 0; c < 8; ++c)
                 y[c] = dbl(y[c]);
             transpose<V>(y); // y[r]: row r, rows 4..7 zero
             idct_second(y);
+#pragma GCC unroll 8
             for (int r = 0; r < 8; ++r)
                 y[r] = descale5(y[r]);
             store_all(p, y);
             return;
         }
+#pragma GCC unroll 8
         for (int r = 0; r < 8; ++r)
             x[r] = V::sll16(V::load_row(p, r), log2Scale);
         idct_first_full(x);
+#pragma GCC unroll 8
         for (int r = 0; r < 8; ++r)
             x[r] = dbl(x[r]);
         transpose<V>(x);
         idct_second(x);
         transpose<V>(x);
+#pragma GCC unroll 8
         for (int r = 0; r < 8; ++r)
             x[r] = descale5(x[r]);
         store_all(p, x);
@@ -192,11 +205,13 @@ struct IdctSteps {
         if (numLevels <= 10) {
             const T all4 = lanes_upto(3), first3 = lanes_upto(2);
             const int rows[4] = {0, 1, 4, 5};
+#pragma GCC unroll 8
             for (int k = 0; k < 4; ++k) {
                 const T v = V::and_(V::load_row(p, rows[k]), all4);
                 const T m = (rows[k] & 3) == 0 ? all4 : first3;
                 x[k] = V::or_(V::and_(V::template slli16<4>(v), m), V::andnot(m, v));
             }
+#pragma GCC unroll 8
             for (int k = 4; k < 8; ++k)
                 x[k] = V::zero();
             transpose<V>(x); // lanes 0..3: rows 0, 1, 4, 5; a 4-line frequency h carries A(2h)
@@ -208,6 +223,7 @@ struct IdctSteps {
                             lanes(ik::K_a6), lanes(ik::K_1),  lanes(ik::K_a2)};
             T y[8];
             idct_first_sparse(x, k, y);
+#pragma GCC unroll 8
             for (int c = 0; c < 8; ++c)
                 y[c] = dbl(y[c]);
             transpose<V>(y); // y[0], y[1], y[2], y[3]: rows 0, 1, 4, 5
@@ -217,11 +233,13 @@ struct IdctSteps {
             const T ms = V::mulhi(s1, tan2), md = V::mulhi(d1, tan2);
             T lines[8] = {V::adds(s0, s1), V::adds(d0, d1), V::adds(s0, ms), V::adds(d0, md),
                           V::subs(s0, ms), V::subs(d0, md), V::subs(s0, s1), V::subs(d0, d1)};
+#pragma GCC unroll 8
             for (int r = 0; r < 8; ++r)
                 lines[r] = V::template srai16<5>(V::adds(lines[r], sixteen));
             store_all(p, lines);
             return;
         }
+#pragma GCC unroll 8
         for (int r = 0; r < 8; ++r)
             x[r] = V::template slli16<4>(V::load_row(p, r));
         const T k1 = krow(ik::K_1), ka2 = krow(ik::K_a2), ka2m = krow(ik::K_a2ma6), ka2p = krow(ik::K_a2pa6);
@@ -237,12 +255,14 @@ struct IdctSteps {
             out[3] = V::subs(U0, g0);
         };
         T pq[4], mq[4], ev[4], od[4];
+#pragma GCC unroll 8
         for (int h = 0; h < 4; ++h) {
             pq[h] = V::adds(x[h], x[h + 4]);
             mq[h] = V::subs(x[h], x[h + 4]);
         }
         four(pq, ev);
         four(mq, od);
+#pragma GCC unroll 8
         for (int h = 0; h < 4; ++h) {
             x[2 * h] = dbl(ev[h]);
             x[2 * h + 1] = dbl(od[h]);
@@ -250,6 +270,7 @@ struct IdctSteps {
         transpose<V>(x);
         idct_second(x);
         transpose<V>(x);
+#pragma GCC unroll 8
         for (int r = 0; r < 8; ++r)
             x[r] = V::template srai16<5>(V::adds(x[r], sixteen));
         store_all(p, x);

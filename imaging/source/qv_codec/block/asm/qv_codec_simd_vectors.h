@@ -219,9 +219,10 @@ Wide<V> wbias(Wide<V> x, int32_t c) { return {V::add32(x.lo, V::set32(c)), V::ad
 template <class V>
 typename V::T narrow(Wide<V> x) { return V::packs32(V::template srai32<16>(x.lo), V::template srai32<16>(x.hi)); }
 
-// 8x8 transpose of 16-bit values within every 128-bit lane.
+// 8x8 transpose of 16-bit values within every 128-bit lane; always inlined,
+// so that the rows it takes stay in the caller's registers.
 template <class V>
-void transpose(typename V::T* r)
+[[gnu::always_inline]] inline void transpose(typename V::T* r)
 {
     using T = typename V::T;
     const T a0 = V::lo16(r[0], r[1]), a1 = V::hi16(r[0], r[1]), a2 = V::lo16(r[2], r[3]), a3 = V::hi16(r[2], r[3]);
