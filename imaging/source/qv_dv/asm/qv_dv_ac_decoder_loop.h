@@ -152,8 +152,12 @@ inline void load_area(const uint8_t* p, uint32_t bytes, uint64_t& hi, uint64_t& 
 {
     if (bytes >= 8) {
         hi = load_be64(p);
-        const uint32_t shift = 8 * (16 - bytes); // 0 ... 64
-        lo = shift >= 64 ? 0 : load_be64(p + bytes - 8) << shift;
+        // The last eight bytes brought up to their place, or nothing when
+        // they are the high word's: masked rather than branched on, as the
+        // count changes from one call to the next.
+        const uint32_t shift = (8 * (16 - bytes)) & 63;
+        const uint64_t keep = uint64_t{0} - uint64_t{bytes > 8};
+        lo = (load_be64(p + bytes - 8) << shift) & keep;
     } else if (bytes >= 4) {
         const uint64_t tail = (load_be32(p + bytes - 4) << (8 * (8 - bytes))) & 0xFFFFFFFFu;
         hi = (load_be32(p) << 32) | tail;
@@ -194,7 +198,7 @@ inline QuovantSoftware::eDVDecodeStatus decode_ac(QuovantSoftware::DV_BLOCK_CONT
     // those units. A context that breaks its own rules (fewer bits left
     // than ready, more than the window holds) still reads nothing past the
     // 16 bytes the window can take.
-    uint32_t units = avail > n ? (avail - n) / 16 : 0;
+    uint32_t units = ((avail - n) & (0u - uint32_t{avail > n})) / 16;
     if (units > 8)
         units = 8;
     uint64_t hi, lo;
@@ -262,7 +266,9 @@ inline QuovantSoftware::eDVDecodeStatus decode_ac(QuovantSoftware::DV_BLOCK_CONT
             // Fewer than 16 bits left, the rest of the area: every unit has
             // been fetched and the stream is emptied into the block.
             pBlock->numRemainBits = static_cast<uint8_t>(avail);
-            pBlock->remainBits = static_cast<uint16_t>(avail == 0 ? 0 : hi >> (64 - avail));
+            // Shifted in two steps, which gives 0 for 0 bits without a
+            // branch on the count.
+            pBlock->remainBits = static_cast<uint16_t>((hi >> 1) >> (63 - avail));
             pBlock->lastIndex = static_cast<uint8_t>(pos);
             pStream->pbSource = src + 2 * units;
             pStream->numReadyBits = 0;
@@ -286,7 +292,7 @@ inline QuovantSoftware::eDVDecodeStatus decode_ac(QuovantSoftware::DV_BLOCK_CONT
     // many as there were units at most.
     const uint32_t before = avail0 - availBefore, consumed = avail0 - avail;
     const int32_t need = 16 + static_cast<int32_t>(before) - static_cast<int32_t>(n0);
-    uint32_t fetched = need <= 0 ? 0 : (static_cast<uint32_t>(need) + 15) / 16;
+    uint32_t fetched = (static_cast<uint32_t>(need > 0 ? need : 0) + 15) / 16;
     if (fetched > units)
         fetched = units;
     const uint32_t left = n0 + 16 * fetched - consumed;
@@ -294,7 +300,7 @@ inline QuovantSoftware::eDVDecodeStatus decode_ac(QuovantSoftware::DV_BLOCK_CONT
     pStream->pbSource = src + 2 * fetched;
     pStream->numReadyBits = static_cast<uint8_t>(left);
     pStream->numAvailableBits = static_cast<uint8_t>(avail);
-    pStream->readyBits = left == 0 ? 0 : static_cast<uint32_t>(hi >> (64 - left));
+    pStream->readyBits = static_cast<uint32_t>((hi >> 1) >> (63 - left));
     return status;
 }
 
