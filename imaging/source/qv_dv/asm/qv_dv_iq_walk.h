@@ -3,6 +3,8 @@
 // and kept aside, nothing else touched below two levels, and blocks of at
 // most 10 levels only the rows their scan can reach there. Each unit
 // includes it under its own flags; everything sits in an unnamed namespace.
+// The row loops are unrolled by pragma: at -O2 GCC keeps them as loops,
+// whose counting and exit cost more than the rows' own few steps.
 #pragma once
 
 #include "qv_dv/qv_dv_block_rows.h"
@@ -30,9 +32,11 @@ void dv_block(int16_t* psBlock, uint32_t numLevels, uint32_t qno, uint32_t class
     const int16_t dc = static_cast<int16_t>(psBlock[0] * 4);
     if (numLevels >= 2) {
         if (numLevels <= 10) {
+#pragma GCC unroll 4
             for (int r : kShortRows[mo])
                 Row(psBlock + 8 * r, m + 8 * r, w + 8 * r);
         } else {
+#pragma GCC unroll 8
             for (int r = 0; r < 8; ++r)
                 Row(psBlock + 8 * r, m + 8 * r, w + 8 * r);
         }
@@ -49,9 +53,15 @@ void dv100_block(int16_t* psBlock, uint32_t numLevels, QuovantSoftware::eDV100We
     const int16_t dc = static_cast<int16_t>(psBlock[0] * 4);
     if (numLevels >= 2) {
         const auto q = Rows::step(qStep);
-        const int rows = numLevels <= 10 ? 4 : 8;
-        for (int r = 0; r < rows; ++r)
-            Rows::row(psBlock + 8 * r, w + 8 * r, q);
+        if (numLevels <= 10) {
+#pragma GCC unroll 4
+            for (int r = 0; r < 4; ++r)
+                Rows::row(psBlock + 8 * r, w + 8 * r, q);
+        } else {
+#pragma GCC unroll 8
+            for (int r = 0; r < 8; ++r)
+                Rows::row(psBlock + 8 * r, w + 8 * r, q);
+        }
     }
     psBlock[0] = dc;
 }
