@@ -78,6 +78,9 @@ protected:
     IMAGE m_tmpImage{};
     const DIF_SEQUENCE* m_pSource = nullptr;
     uint32_t m_numDIFSeq = 0;
+    // A job is a sequence or, where that balances the threads better, half
+    // of one; set with the picture's thread count, before the workers start.
+    uint32_t m_partsPerSequence = 1;
     CDVImageWriter m_imageWriter;
     uint32_t m_numActiveThreads = 0;
     // The next job of segments of the picture being decoded, the jobs whose

@@ -17,7 +17,6 @@ namespace QuovantSoftware {
 namespace {
 
 constexpr uint32_t kSegmentsPerSequence = DV_NUM_VIDEO_SEQ_IN_DIF_SEQ;
-constexpr uint32_t kSegmentsPerJob = kSegmentsPerSequence;
 // A row of the widest destination a 4:2:0 band is converted into (BGRA),
 // and a thread's share of the scratch: four rows, their pitch off 16 bytes
 // so that the conversion writes them through the cache rather than
@@ -37,6 +36,18 @@ const DIF_VIDEO_BLOCK (&segment_of(const DIF_SEQUENCE* frame, uint32_t s, uint32
 uint8_t byte_of(const DIF_VIDEO_BLOCK& vb, uint32_t i)
 {
     return reinterpret_cast<const uint8_t*>(&vb)[i];
+}
+
+// Whether jobs of half a sequence end a picture sooner than whole ones on
+// this many threads: the rounds of jobs the busiest thread takes, in halves.
+// Twelve sequences on five threads take three rounds of whole ones but five
+// of halves, two and a half sequences' time; counts that share out evenly
+// keep whole sequences.
+bool jobs_in_halves(uint32_t sequences, uint32_t threads)
+{
+    const uint32_t whole = (sequences + threads - 1) / threads;
+    const uint32_t halves = (2 * sequences + threads - 1) / threads;
+    return halves < 2 * whole;
 }
 
 bool is_one_of(eColorFormat f, std::initializer_list<eColorFormat> list)
@@ -252,24 +263,26 @@ void CDVCPRO50Decoder::DecodeMCU(uint32_t s, uint32_t k, const DIF_VIDEO_BLOCK (
 // thread asks next: a thread that lost its processor for a while holds up
 // only its current job, not a fixed share of the picture. Every segment
 // writes its own macroblocks, so the order is free. Smaller jobs balance
-// better but cost more than they win: a sequence's macroblocks share cache
-// lines of the picture, and jobs of a third of one put those lines on
+// better but mostly cost more than they win: a sequence's macroblocks share
+// cache lines of the picture, and jobs of a third of one put those lines on
 // different processors (the 4:2:0 save took twice its one-thread share
-// of the time on all workers).
+// of the time on all workers). Halves are taken only where whole sequences
+// leave threads idle for a round (jobs_in_halves): twelve DV sequences on
+// five threads, on a loaded machine, gave 2 to 9 per cent more pictures a
+// second in halves (the mean of four series).
 eQvStatus CDVDecoder::DecodeShare(uint32_t t, uint32_t& taken)
 {
-    const uint32_t n = kSegmentsPerSequence * m_numDIFSeq;
+    const uint32_t parts = m_partsPerSequence;
     for (;;) {
         const uint32_t job = m_nextJob.fetch_add(1, std::memory_order_relaxed);
-        const uint32_t begin = job * kSegmentsPerJob;
-        if (begin >= n)
+        const uint32_t s = job / parts;
+        if (s >= m_numDIFSeq)
             break;
         ++taken;
-        const uint32_t end = begin + kSegmentsPerJob < n ? begin + kSegmentsPerJob : n;
-        for (uint32_t g = begin; g < end; ++g) {
-            const uint32_t s = g / kSegmentsPerSequence, k = g % kSegmentsPerSequence;
+        const uint32_t part = job % parts;
+        const uint32_t end = (part + 1) * kSegmentsPerSequence / parts;
+        for (uint32_t k = part * kSegmentsPerSequence / parts; k < end; ++k)
             DecodeMCU(s, k, segment_of(m_pSource, s, k), t);
-        }
     }
     return QV_STATUS_OK;
 }
@@ -282,7 +295,7 @@ eQvStatus CDVDecoder::DecodeShare(uint32_t t, uint32_t& taken)
 // end; the jobs it did not take are taken by the others.
 eQvStatus CDVDecoder::DecodeThenOutput(uint32_t t)
 {
-    const uint32_t jobs = (kSegmentsPerSequence * m_numDIFSeq + kSegmentsPerJob - 1) / kSegmentsPerJob;
+    const uint32_t jobs = m_numDIFSeq * m_partsPerSequence;
     eQvStatus status;
     {
         struct Done {
@@ -516,6 +529,7 @@ eQvStatus CDVDecoder::Decode(IVideoSample* pDestination, IMediaSample* pSource)
     eQvStatus status;
     if (m_numActiveThreads <= 1) {
         m_numActiveThreads = 1;
+        m_partsPerSequence = 1;
         status = qvRunCodecShare([this] {
             uint32_t taken = 0;
             return DecodeShare(0, taken);
@@ -530,6 +544,7 @@ eQvStatus CDVDecoder::Decode(IVideoSample* pDestination, IMediaSample* pSource)
         // events.
         m_bandsAfterDecode = convert && ConvertsInBands();
         m_jobsDone.store(0, std::memory_order_relaxed);
+        m_partsPerSequence = jobs_in_halves(m_numDIFSeq, m_numActiveThreads) ? 2 : 1;
         m_nextBand.store(0, std::memory_order_relaxed);
         status = m_threadCtx.Run(m_numActiveThreads, [this](workers_t::context_t&) { return DecodeThenOutput(0); });
         if (status == QV_STATUS_OK && convert && !m_bandsAfterDecode) {
