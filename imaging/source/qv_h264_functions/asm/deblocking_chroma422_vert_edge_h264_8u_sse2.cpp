@@ -3,5 +3,5 @@
 
 void deblocking_chroma422_vert_edge_h264_8u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams)
 {
-    dbk::chroma422_vertical_8u<dbk::Lanes16>(pParams);
+    dbk::chroma422_vertical_8u(pParams);
 }

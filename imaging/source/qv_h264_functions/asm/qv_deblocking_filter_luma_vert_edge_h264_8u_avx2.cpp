@@ -3,5 +3,5 @@
 
 void qv_deblocking_filter_luma_vert_edge_h264_8u_avx2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams)
 {
-    dbk::luma_vertical_8u_avx2(pParams);
+    dbk::luma_vertical_8u_bytes(pParams);
 }

@@ -1,10 +1,11 @@
 // The loop filters in vector lanes, one copy per instruction-set unit
 // (internal linkage). Lanes are columns, or rows for the vertical edges, whose
-// blocks are transposed into registers once; 8-bit samples
-// are filtered in 16-bit lanes and deeper luma samples in 32-bit lanes, wide
-// enough for every sum at depth 14 (the chroma filters' sums of deeper
-// samples are arranged to fit 16-bit lanes), so each row gives exactly the
-// scalar filters' samples. A horizontal edge takes the strong filter when
+// blocks are transposed into registers once. The AVX2 8-bit luma rows and
+// the 8-bit chroma rows filter in byte lanes with exact byte arithmetic (the
+// luma strong filter's sums in 16-bit lanes); the other 8-bit rows filter in
+// 16-bit lanes and deeper luma samples in 32-bit lanes, wide enough for every
+// sum at depth 14 (the chroma filters' sums of deeper samples are arranged to
+// fit 16-bit lanes), so each row gives exactly the scalar filters' samples. A horizontal edge takes the strong filter when
 // its four strengths are 4, as the scalar walk does, and the normal one
 // otherwise; a vertical one per segment.
 #pragma once
@@ -561,11 +562,10 @@ inline void luma_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
 }
 
 #if defined(__AVX2__)
-// ---- vertical 8-bit luma edges in 256-bit lanes ---------------------------
+// ---- 16 x 16 byte transposes in 256-bit lanes ------------------------------
 //
 // A vector holds row i in its lower half and row i + 8 in its upper one, so
-// that every shuffle below works on both halves of the macroblock at once and
-// a column of sixteen rows comes out widened to 16-bit lanes in row order.
+// that every shuffle below works on both halves of the macroblock at once.
 
 // Rows i and i + 8 of the sixteen bytes at p.
 [[gnu::always_inline]] inline __m256i row_pair(const uint8_t* p, ptrdiff_t pitch, int i)
@@ -675,40 +675,181 @@ inline void luma_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
     }
 }
 
-// One vertical luma edge on its eight columns p3 to q3 (c[0] to c[7]), each
-// sixteen rows in 16-bit lanes; the strengths and tC0 of its four segments
-// in a word each.
-[[gnu::always_inline]] inline void luma_vertical_edge_lanes(__m256i* c, uint32_t word, uint32_t clips, int alpha, int beta)
+// ---- 8-bit luma edges in byte lanes, both sides at once -------------------
+//
+// m[k] holds the lines' samples k away from the edge on both sides: p_k of
+// sixteen lines in its lower half and q_k of the same lines in its upper
+// half. The filters are the same on either side with p and q exchanged, so
+// one instruction filters both; only the normal filter's delta is not odd
+// in (p, q), and is taken from the lower half and mirrored. The arithmetic
+// stays in bytes and is exact: averages with their rounding taken back where
+// a floor is wanted, and saturating steps where a clip is.
+
+[[gnu::always_inline]] inline __m256i swap_sides(__m256i v)
 {
-    using L = Lanes16x16;
-    const __m256i bsLanes = _mm256_cvtepu8_epi16(per_row(word));
-    int strongSegments = 0;
-    for (int s = 0; s < 4; ++s)
-        strongSegments += ((word >> (8 * s)) & 0xFFu) == 4;
-    const LumaLines<L> lines(c, alpha, beta, L::lt(L::zero(), bsLanes));
-    __m256i out[6];
-    if (strongSegments == 4) {
-        luma_strong<L>(lines, alpha, out);
-    } else {
-        luma_normal<L>(lines, _mm256_cvtepu8_epi16(per_row(clips)), L::set1(255), out);
-        if (strongSegments != 0) {
-            __m256i strong[6];
-            luma_strong<L>(lines, alpha, strong);
-            const __m256i pick = _mm256_cmpeq_epi16(bsLanes, L::set1(4));
-            for (int i = 0; i < 6; ++i)
-                out[i] = L::select(pick, strong[i], out[i]);
-        }
-    }
-    // Unrolled, so that no block copy of 16-byte pieces is made of it.
-#pragma GCC unroll 6
-    for (int i = 0; i < 6; ++i)
-        c[i + 1] = out[i];
+    return _mm256_permute2x128_si256(v, v, 1);
 }
 
-// The four vertical luma edges of an 8-bit macroblock in 256-bit lanes:
-// the macroblock read once as eight row pairs and written once, the four
-// columns left of it read and written only when edge 0 is filtered.
-inline void luma_vertical_8u_avx2(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
+[[gnu::always_inline]] inline __m256i absdiff_u8(__m256i a, __m256i b)
+{
+    return _mm256_or_si256(_mm256_subs_epu8(a, b), _mm256_subs_epu8(b, a));
+}
+
+// All ones where d >= t, unsigned: t - d saturates to zero exactly there.
+[[gnu::always_inline]] inline __m256i not_below(__m256i d, __m256i t)
+{
+    return _mm256_cmpeq_epi8(_mm256_subs_epu8(t, d), _mm256_setzero_si256());
+}
+
+// (a + b) >> 1: the average rounds up where a + b is odd.
+[[gnu::always_inline]] inline __m256i half_sum(__m256i a, __m256i b)
+{
+    return _mm256_subs_epu8(_mm256_avg_epu8(a, b), _mm256_and_si256(_mm256_xor_si256(a, b), _mm256_set1_epi8(1)));
+}
+
+// Sixteen bytes, lane i the byte of segment i / 4 of a word of four, on both
+// sides.
+[[gnu::always_inline]] inline __m256i segments_both_sides(uint32_t four)
+{
+    return _mm256_broadcastsi128_si256(per_row(four));
+}
+
+// The thresholds every filter of an edge starts from. skip: the line is not
+// filtered (bS 0, or a step not below alpha or beta); rough: p2 (q2 in the
+// upper half) is not within beta of p0, so that side takes no third tap.
+struct ByteLumaEdge {
+    __m256i skip, rough;
+
+    [[gnu::always_inline]] ByteLumaEdge(const __m256i (&m)[4], __m256i bs, int alpha, int beta)
+    {
+        const __m256i a = _mm256_set1_epi8(static_cast<char>(alpha)), b = _mm256_set1_epi8(static_cast<char>(beta));
+        const __m256i side = not_below(absdiff_u8(m[1], m[0]), b);
+        skip = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bs, _mm256_setzero_si256()), not_below(absdiff_u8(m[0], swap_sides(m[0])), a)),
+                               _mm256_or_si256(side, swap_sides(side)));
+        rough = not_below(absdiff_u8(m[2], m[0]), b);
+    }
+};
+
+// The normal filter (bS 1 to 3) on m[0] and m[1]; p2 and q2 stay.
+[[gnu::always_inline]] inline void luma_normal_bytes(__m256i (&m)[4], const ByteLumaEdge& e, __m256i tc0)
+{
+    const __m256i one = _mm256_set1_epi8(1), ones = _mm256_set1_epi8(-1);
+    const __m256i s0 = swap_sides(m[0]), s1 = swap_sides(m[1]);
+    // tC = tC0 + ap + aq; rough is -1 where a side's term is 0.
+    const __m256i tc = _mm256_add_epi8(_mm256_add_epi8(tc0, _mm256_set1_epi8(2)), _mm256_add_epi8(e.rough, swap_sides(e.rough)));
+    // delta = (4 (q0 - p0) + (p1 - q1) + 4) >> 3 = (d + (f >> 2) + 1) >> 1 with d = q0 - p0 and
+    // f = p1 - q1; with M = 128 + (d >> 1) and H = 64 + (f >> 2) that is M + ((H + (d & 1) + 1) >> 1)
+    // - 160, held as 160 + delta. Above 255 it saturates where delta exceeds any tC.
+    const __m256i halfStep = _mm256_avg_epu8(s0, _mm256_xor_si256(m[0], ones));
+    const __m256i h = _mm256_and_si256(_mm256_srli_epi16(_mm256_avg_epu8(m[1], _mm256_xor_si256(s1, ones)), 1), _mm256_set1_epi8(0x7F));
+    const __m256i odd = _mm256_and_si256(_mm256_xor_si256(m[0], s0), one);
+    const __m256i biased = _mm256_adds_epu8(halfStep, _mm256_avg_epu8(h, odd));
+    const __m256i bias = _mm256_set1_epi8(static_cast<char>(160));
+    const __m256i up = _mm256_subs_epu8(biased, bias), down = _mm256_subs_epu8(bias, biased);
+    // The lower half's delta is added to p0 and taken from q0.
+    const __m256i add = _mm256_andnot_si256(e.skip, _mm256_min_epu8(_mm256_permute2x128_si256(up, down, 0x20), tc));
+    const __m256i take = _mm256_andnot_si256(e.skip, _mm256_min_epu8(_mm256_permute2x128_si256(down, up, 0x20), tc));
+    // p1 + Clip3(-tC0, tC0, (p2 + ((p0 + q0 + 1) >> 1) - 2 p1) >> 1) = Clip3(p1 - tC0, p1 + tC0,
+    // (p2 + ((p0 + q0 + 1) >> 1)) >> 1), whose bounds saturate harmlessly.
+    const __m256i t = half_sum(m[2], _mm256_avg_epu8(m[0], s0));
+    const __m256i p1 = _mm256_min_epu8(_mm256_max_epu8(t, _mm256_subs_epu8(m[1], tc0)), _mm256_adds_epu8(m[1], tc0));
+    m[1] = _mm256_blendv_epi8(p1, m[1], _mm256_or_si256(e.skip, e.rough));
+    m[0] = _mm256_adds_epu8(_mm256_subs_epu8(m[0], take), add);
+}
+
+// The strong filter (bS 4) on m[0] to m[2]. Its sums are taken in 16-bit
+// lanes, the sixteen lines of each side in a vector: as the sides mirror,
+// the lower halves of m[0] and m[1] widened are q0 and q1 of the upper
+// side's sums and the other way round.
+[[gnu::always_inline]] inline void luma_strong_bytes(__m256i (&m)[4], const ByteLumaEdge& e, int alpha)
+{
+    const auto widen = [](__m256i v, int h) {
+        return _mm256_cvtepu8_epi16(h ? _mm256_extracti128_si256(v, 1) : _mm256_castsi256_si128(v));
+    };
+    __m256i p0s[2], p1s[2], p2s[2], p0w[2];
+    const __m256i two = _mm256_set1_epi16(2), four = _mm256_set1_epi16(4);
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+        const __m256i p3 = widen(m[3], h), p2 = widen(m[2], h), p1 = widen(m[1], h), p0 = widen(m[0], h);
+        const __m256i q0 = widen(m[0], 1 - h), q1 = widen(m[1], 1 - h);
+        const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(p1, p0), q0);
+        p0s[h] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_add_epi16(p2, q1), _mm256_slli_epi16(sum, 1)), four), 3);
+        p1s[h] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(p2, sum), two), 2);
+        p2s[h] = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_slli_epi16(_mm256_add_epi16(p3, p2), 1), p2), _mm256_add_epi16(sum, four)), 3);
+        p0w[h] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(_mm256_slli_epi16(p1, 1), p0), _mm256_add_epi16(q1, two)), 2);
+    }
+    // The pack interleaves eight lines of each side a half; the permute puts the sides in halves.
+    const auto narrow = [](const __m256i (&v)[2]) { return _mm256_permute4x64_epi64(_mm256_packus_epi16(v[0], v[1]), 0xD8); };
+    // A side takes the three taps where its p2 is within beta and |p0 - q0| < (alpha >> 2) + 2.
+    const __m256i far = not_below(absdiff_u8(m[0], swap_sides(m[0])), _mm256_set1_epi8(static_cast<char>((alpha >> 2) + 2)));
+    const __m256i weak = _mm256_or_si256(_mm256_or_si256(e.skip, e.rough), far);
+    m[0] = _mm256_blendv_epi8(_mm256_blendv_epi8(narrow(p0s), narrow(p0w), weak), m[0], e.skip);
+    m[1] = _mm256_blendv_epi8(narrow(p1s), m[1], weak);
+    m[2] = _mm256_blendv_epi8(narrow(p2s), m[2], weak);
+}
+
+// One luma edge of sixteen lines: the strong filter on the lines of bS 4
+// when perSegment, or on all when all four strengths are 4; the normal
+// filter elsewhere.
+[[gnu::always_inline]] inline void luma_edge_bytes(__m256i (&m)[4], uint32_t word, uint32_t clips, int alpha, int beta, bool perSegment)
+{
+    const __m256i bs = segments_both_sides(word);
+    const ByteLumaEdge e(m, bs, alpha, beta);
+    if (word == kAllStrong) {
+        luma_strong_bytes(m, e, alpha);
+        return;
+    }
+    __m256i strong[4] = {m[0], m[1], m[2], m[3]};
+    luma_normal_bytes(m, e, segments_both_sides(clips));
+    if (perSegment && ((word & 0x04040404u) != 0)) {
+        // bS 4 beside lower strengths: each segment by its own.
+        luma_strong_bytes(strong, e, alpha);
+        const __m256i pick = _mm256_cmpeq_epi8(bs, _mm256_set1_epi8(4));
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k)
+            m[k] = _mm256_blendv_epi8(m[k], strong[k], pick);
+    }
+}
+
+// The four horizontal luma edges of an 8-bit macroblock: each edge's rows
+// p_k and q_k read as one vector, and only the rows a filter changes stored.
+inline void luma_horizontal_8u_avx2(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
+{
+    const uint8_t* bs = strengths_of(r);
+    const ptrdiff_t pitch = static_cast<ptrdiff_t>(r->planePitch);
+    const auto rows = [pitch](uint8_t* q0, int k) {
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q0 - (k + 1) * pitch))),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(q0 + k * pitch)), 1);
+    };
+    const auto store = [pitch](uint8_t* q0, int k, __m256i v) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q0 - (k + 1) * pitch), _mm256_castsi256_si128(v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q0 + k * pitch), _mm256_extracti128_si256(v, 1));
+    };
+    for (int e = 0; e < 4; ++e) {
+        const uint32_t word = edge_word(bs, 4 * e);
+        if (word == 0)
+            continue;
+        uint32_t clips;
+        std::memcpy(&clips, r->clipValues + 4 * e, 4);
+        uint8_t* q0 = r->pPlane + 4 * e * pitch;
+        const bool strong = word == kAllStrong;
+        __m256i m[4] = {rows(q0, 0), rows(q0, 1), rows(q0, 2), strong ? rows(q0, 3) : _mm256_setzero_si256()};
+        luma_edge_bytes(m, word, clips, r->alpha[e ? 1 : 0], r->beta[e ? 1 : 0], false);
+        store(q0, 0, m[0]);
+        store(q0, 1, m[1]);
+        if (strong)
+            store(q0, 2, m[2]);
+    }
+}
+
+// The four vertical luma edges of an 8-bit macroblock in byte lanes: the
+// macroblock read once as eight row pairs, transposed into column pairs
+// (c[j + 2]: columns 2j and 2j + 1, sixteen rows each, in the halves), the
+// four columns left of it read only when edge 0 is filtered; each edge
+// gathers its mirrored columns from the pairs and puts them back; written
+// once.
+inline void luma_vertical_8u_bytes(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
 {
     const uint8_t* bs = strengths_of(r);
     uint32_t words[4], clips[4];
@@ -716,45 +857,50 @@ inline void luma_vertical_8u_avx2(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U*
         words[e] = edge_word(bs, 4 * e);
         std::memcpy(&clips[e], r->clipValues + 4 * e, 4);
     }
-    uint8_t* plane = r->pPlane;
-    const ptrdiff_t pitch = static_cast<ptrdiff_t>(r->planePitch);
     if ((words[0] | words[1] | words[2] | words[3]) == 0)
         return;
+    uint8_t* plane = r->pPlane;
+    const ptrdiff_t pitch = static_cast<ptrdiff_t>(r->planePitch);
     const bool left = words[0] != 0;
     __m256i block[8];
 #pragma GCC unroll 8
     for (int i = 0; i < 8; ++i)
         block[i] = row_pair(plane, pitch, i);
     rows_to_column_pairs(block);
-    __m256i leftPairs[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
-    if (left)
-        left_column_pairs(plane, pitch, leftPairs);
-    // col[k]: column k - 4, sixteen rows in 16-bit lanes.
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i col[20];
-#pragma GCC unroll 2
-    for (int j = 0; j < 2; ++j) {
-        col[2 * j] = _mm256_unpacklo_epi8(leftPairs[j], zero);
-        col[2 * j + 1] = _mm256_unpackhi_epi8(leftPairs[j], zero);
-    }
-#pragma GCC unroll 8
-    for (int j = 0; j < 8; ++j) {
-        col[4 + 2 * j] = _mm256_unpacklo_epi8(block[j], zero);
-        col[5 + 2 * j] = _mm256_unpackhi_epi8(block[j], zero);
-    }
-#pragma GCC unroll 4
-    for (int e = 0; e < 4; ++e)
-        if (words[e] != 0)
-            luma_vertical_edge_lanes(col + 4 * e, words[e], clips[e], r->alpha[e ? 1 : 0], r->beta[e ? 1 : 0]);
+    __m256i c[10];
+    c[0] = c[1] = _mm256_setzero_si256();
     if (left) {
-#pragma GCC unroll 2
-        for (int j = 0; j < 2; ++j)
-            leftPairs[j] = _mm256_packus_epi16(col[2 * j], col[2 * j + 1]);
-        store_left_column_pairs(plane, pitch, leftPairs);
+        __m256i g[2];
+        left_column_pairs(plane, pitch, g);
+        c[0] = _mm256_permute4x64_epi64(g[0], 0xD8);
+        c[1] = _mm256_permute4x64_epi64(g[1], 0xD8);
     }
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j)
-        block[j] = _mm256_packus_epi16(col[4 + 2 * j], col[5 + 2 * j]);
+        c[j + 2] = _mm256_permute4x64_epi64(block[j], 0xD8);
+#pragma GCC unroll 4
+    for (int e = 0; e < 4; ++e) {
+        if (words[e] == 0)
+            continue;
+        __m256i& a = c[2 * e];     // columns 4e - 4, 4e - 3
+        __m256i& b = c[2 * e + 1]; // 4e - 2, 4e - 1
+        __m256i& d = c[2 * e + 2]; // 4e, 4e + 1
+        __m256i& f = c[2 * e + 3]; // 4e + 2, 4e + 3
+        __m256i m[4] = {_mm256_permute2x128_si256(b, d, 0x21), _mm256_blend_epi32(b, d, 0xF0), _mm256_permute2x128_si256(a, f, 0x21),
+                        _mm256_blend_epi32(a, f, 0xF0)};
+        luma_edge_bytes(m, words[e], clips[e], r->alpha[e ? 1 : 0], r->beta[e ? 1 : 0], true);
+        b = _mm256_blend_epi32(_mm256_permute2x128_si256(b, m[0], 0x20), m[1], 0x0F);
+        d = _mm256_blend_epi32(_mm256_permute2x128_si256(m[0], d, 0x31), m[1], 0xF0);
+        a = _mm256_permute2x128_si256(a, m[2], 0x20);
+        f = _mm256_permute2x128_si256(m[2], f, 0x31);
+    }
+    if (left) {
+        __m256i g[2] = {_mm256_permute4x64_epi64(c[0], 0xD8), _mm256_permute4x64_epi64(c[1], 0xD8)};
+        store_left_column_pairs(plane, pitch, g);
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j)
+        block[j] = _mm256_permute4x64_epi64(c[j + 2], 0xD8);
     column_pairs_to_rows(block);
 #pragma GCC unroll 8
     for (int i = 0; i < 8; ++i)
@@ -1011,47 +1157,6 @@ inline void luma_mbaff_16u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* r)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(base + i * pitch), v[i]);
 }
 
-// One horizontal 4:2:0 chroma edge of eight 8-bit columns, p0 and q0 only.
-inline void chroma_edge_8u(uint8_t* s, ptrdiff_t pitch, bool strong, int alpha, int beta, const uint8_t* thresholds, const uint8_t* bs)
-{
-    using L = Lanes16;
-    using S = Samples<L, uint8_t>;
-    // Each segment's tC0 and strength over its two columns, built in registers (a vector read back
-    // from lanes stored one by one waits for the stores to drain).
-    const __m128i t = _mm_setr_epi16(thresholds[0], thresholds[1], thresholds[2], thresholds[3], 0, 0, 0, 0);
-    const __m128i tc0 = _mm_unpacklo_epi16(t, t);
-    const __m128i segments = _mm_setr_epi16(bs[0], bs[1], bs[2], bs[3], 0, 0, 0, 0);
-    const __m128i on = strong ? L::set1(-1) : _mm_cmpgt_epi16(_mm_unpacklo_epi16(segments, segments), L::zero());
-    const __m128i p0 = S::load(s - pitch), p1 = S::load(s - 2 * pitch), q0 = S::load(s), q1 = S::load(s + pitch);
-    const __m128i a = L::set1(alpha), b = L::set1(beta);
-    const __m128i mask = L::and_(on, L::and_(L::lt(absdiff<L>(p0, q0), a),
-                                                            L::and_(L::lt(absdiff<L>(p1, p0), b), L::lt(absdiff<L>(q1, q0), b))));
-    __m128i p0n, q0n;
-    const __m128i two = L::set1(2);
-    if (strong) {
-        p0n = L::sra<2>(L::add(L::add(L::add(L::sll<1>(p1), p0), q1), two));
-        q0n = L::sra<2>(L::add(L::add(L::add(L::sll<1>(q1), q0), p1), two));
-    } else {
-        const __m128i tc = L::add(tc0, L::set1(1));
-        const __m128i delta = clip3<L>(L::sub(L::zero(), tc), tc, L::sra<3>(L::add(L::add(L::sll<2>(L::sub(q0, p0)), L::sub(p1, q1)), L::set1(4))));
-        p0n = clip3<L>(L::zero(), L::set1(255), L::add(p0, delta));
-        q0n = clip3<L>(L::zero(), L::set1(255), L::sub(q0, delta));
-    }
-    S::store(s - pitch, L::select(mask, p0n, p0));
-    S::store(s, L::select(mask, q0n, q0));
-}
-
-// Rows 0 and 4; only edge 0 may be strong, when its first strength is 4.
-inline void chroma_horizontal_420_8u(uint8_t* pSrcDst, int64_t step, const uint8_t* pAlpha, const uint8_t* pBeta, const uint8_t* pThresholds,
-                                     const uint8_t* pBs)
-{
-    const ptrdiff_t pitch = static_cast<ptrdiff_t>(step);
-    if (edge_word(pBs, 0) != 0)
-        chroma_edge_8u(pSrcDst, pitch, pBs[0] == 4, pAlpha[0], pBeta[0], pThresholds, pBs);
-    if (edge_word(pBs, 8) != 0)
-        chroma_edge_8u(pSrcDst + 4 * pitch, pitch, false, pAlpha[1], pBeta[1], pThresholds + 4, pBs + 8);
-}
-
 // ---- vertical chroma edges: rows transposed into lanes -------------------
 
 // An 8 x 8 block of bytes held two rows a vector (v[k]: row 2k in bytes 0-7,
@@ -1096,36 +1201,89 @@ inline __m128i select_bytes(__m128i m, __m128i a, __m128i b)
 
 // Sixteen chroma lines, a byte each: p1, p0, q0 and q1 across their edges,
 // and each line's alpha, beta, tC0 and strength. p0 and q0 come back
-// filtered. The threshold tests are taken on the bytes; the filters in
-// 16-bit lanes, where the pack back to bytes is Clip1.
-template <class L>
-[[gnu::always_inline]] inline void chroma_lines_8u(__m128i p1, __m128i& p0, __m128i& q0, __m128i q1, __m128i alpha,
-                                                   __m128i beta, __m128i tc0, __m128i bs)
+// filtered. Everything stays in bytes and is exact: the threshold tests on
+// unsigned bytes, the strong filter's (2 p1 + p0 + q1 + 2) >> 2 as an
+// average of p1 and the average of p0 and q1 with its rounding taken back
+// where both round up, and the normal filter's delta held as 160 + delta
+// (below).
+[[gnu::always_inline]] inline void chroma_lines_8u(__m128i p1, __m128i& p0, __m128i& q0, __m128i q1, __m128i alpha, __m128i beta,
+                                                   __m128i tc0, __m128i bs)
 {
-    using V = typename L::V;
-    using C = ByteColumn<L>;
-    const __m128i zero = _mm_setzero_si128();
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1), ones = _mm_set1_epi8(-1);
     const auto absdiff8 = [](__m128i a, __m128i b) { return _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a)); };
     // d < t on unsigned bytes fails exactly where t - d saturates to zero.
     const auto fails = [&](__m128i d, __m128i t) { return _mm_cmpeq_epi8(_mm_subs_epu8(t, d), zero); };
     const __m128i skip = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bs, zero), fails(absdiff8(p0, q0), alpha)),
                                       _mm_or_si128(fails(absdiff8(p1, p0), beta), fails(absdiff8(q1, q0), beta)));
     const __m128i strong = _mm_cmpeq_epi8(bs, _mm_set1_epi8(4));
-    V ps[C::kGroups], qs[C::kGroups], pn[C::kGroups], qn[C::kGroups];
-    const V two = L::set1(2), four = L::set1(4), one = L::set1(1);
-    for (int g = 0; g < C::kGroups; ++g) {
-        const V P1 = C::widen(p1, g), P0 = C::widen(p0, g), Q0 = C::widen(q0, g), Q1 = C::widen(q1, g);
-        ps[g] = L::template sra<2>(L::add(L::add(L::add(L::template sll<1>(P1), P0), Q1), two));
-        qs[g] = L::template sra<2>(L::add(L::add(L::add(L::template sll<1>(Q1), Q0), P1), two));
-        const V tc = L::add(C::widen(tc0, g), one);
-        const V delta =
-            clip3<L>(L::sub(L::zero(), tc), tc,
-                     L::template sra<3>(L::add(L::add(L::template sll<2>(L::sub(Q0, P0)), L::sub(P1, Q1)), four)));
-        pn[g] = L::add(P0, delta);
-        qn[g] = L::sub(Q0, delta);
+    // (2 a + b + c + 2) >> 2 from t = (b + c + 1) >> 1: the average of a and t, less one where
+    // both b + c and a + t are odd.
+    const auto weighted = [&](__m128i a, __m128i b, __m128i c) {
+        const __m128i t = _mm_avg_epu8(b, c);
+        return _mm_subs_epu8(_mm_avg_epu8(a, t), _mm_and_si128(_mm_and_si128(_mm_xor_si128(a, t), _mm_xor_si128(b, c)), one));
+    };
+    const __m128i ps = weighted(p1, p0, q1), qs = weighted(q1, q0, p1);
+    // delta = (4 (q0 - p0) + (p1 - q1) + 4) >> 3 = (d + (f >> 2) + 1) >> 1 with d = q0 - p0 and
+    // f = p1 - q1; with M = 128 + (d >> 1) and H = 64 + (f >> 2) that is M + ((H + (d & 1) + 1) >> 1)
+    // - 160, held as 160 + delta. Above 255 it saturates where delta exceeds any tC.
+    const __m128i halfStep = _mm_avg_epu8(q0, _mm_xor_si128(p0, ones));
+    const __m128i h = _mm_and_si128(_mm_srli_epi16(_mm_avg_epu8(p1, _mm_xor_si128(q1, ones)), 1), _mm_set1_epi8(0x7F));
+    const __m128i biased = _mm_adds_epu8(halfStep, _mm_avg_epu8(h, _mm_and_si128(_mm_xor_si128(p0, q0), one)));
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(160));
+    const __m128i tc = _mm_add_epi8(tc0, one);
+    const __m128i up = _mm_min_epu8(_mm_subs_epu8(biased, bias), tc), down = _mm_min_epu8(_mm_subs_epu8(bias, biased), tc);
+    const __m128i pn = _mm_adds_epu8(_mm_subs_epu8(p0, down), up), qn = _mm_adds_epu8(_mm_subs_epu8(q0, up), down);
+    p0 = select_bytes(skip, p0, select_bytes(strong, ps, pn));
+    q0 = select_bytes(skip, q0, select_bytes(strong, qs, qn));
+}
+
+// The two horizontal 4:2:0 chroma edges of an 8-bit macroblock (rows 0 and
+// 4, eight columns, two a segment): only edge 0 may be strong, over all its
+// columns when its first strength is 4; otherwise each column of nonzero
+// strength takes the normal filter, a 4 included. The edges share no sample
+// (edge 0 changes rows -1 and 0, edge 2 reads rows 2 to 5), so both are
+// filtered in one vector, edge 0 in bytes 0-7 and edge 2 in 8-15; rows above
+// the macroblock are read only when edge 0 is filtered.
+inline void chroma_horizontal_420_8u(uint8_t* pSrcDst, int64_t step, const uint8_t* pAlpha, const uint8_t* pBeta, const uint8_t* pThresholds,
+                                     const uint8_t* pBs)
+{
+    const ptrdiff_t pitch = static_cast<ptrdiff_t>(step);
+    const uint32_t word0 = edge_word(pBs, 0), word2 = edge_word(pBs, 8);
+    if ((word0 | word2) == 0)
+        return;
+    uint32_t clip0, clip2;
+    std::memcpy(&clip0, pThresholds, 4);
+    std::memcpy(&clip2, pThresholds + 4, 4);
+    // A segment's byte over its two columns, edge 0's then edge 2's; strengths as 1 (normal) or 4.
+    const __m128i both = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(word0)), _mm_cvtsi32_si128(static_cast<int>(word2)));
+    __m128i bs = _mm_min_epu8(both, _mm_set1_epi8(1));
+    if ((word0 & 0xFFu) == 4)
+        bs = _mm_max_epu8(bs, _mm_cvtsi32_si128(static_cast<int>(kAllStrong)));
+    bs = _mm_unpacklo_epi8(bs, bs);
+    const __m128i clips = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(clip0)), _mm_cvtsi32_si128(static_cast<int>(clip2)));
+    const __m128i tc0 = _mm_unpacklo_epi8(clips, clips);
+    const auto halves = [](int a, int b) { return _mm_unpacklo_epi64(_mm_set1_epi8(static_cast<char>(a)), _mm_set1_epi8(static_cast<char>(b))); };
+    const __m128i alpha = halves(pAlpha[0], pAlpha[1]), beta = halves(pBeta[0], pBeta[1]);
+    const auto row = [&](int i) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pSrcDst + i * pitch)); };
+    const auto put = [&](int i, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(pSrcDst + i * pitch), v); };
+    if (word0 != 0) {
+        const __m128i p1 = _mm_unpacklo_epi64(row(-2), row(2)), q1 = _mm_unpacklo_epi64(row(1), row(5));
+        __m128i p0 = _mm_unpacklo_epi64(row(-1), row(3)), q0 = _mm_unpacklo_epi64(row(0), row(4));
+        chroma_lines_8u(p1, p0, q0, q1, alpha, beta, tc0, bs);
+        put(-1, p0);
+        put(0, q0);
+        if (word2 != 0) {
+            put(3, _mm_unpackhi_epi64(p0, p0));
+            put(4, _mm_unpackhi_epi64(q0, q0));
+        }
+    } else {
+        // Edge 2 alone, in the upper half.
+        const __m128i p1 = _mm_unpacklo_epi64(row(2), row(2)), q1 = _mm_unpacklo_epi64(row(5), row(5));
+        __m128i p0 = _mm_unpacklo_epi64(row(3), row(3)), q0 = _mm_unpacklo_epi64(row(4), row(4));
+        chroma_lines_8u(p1, p0, q0, q1, alpha, beta, tc0, bs);
+        put(3, _mm_unpackhi_epi64(p0, p0));
+        put(4, _mm_unpackhi_epi64(q0, q0));
     }
-    p0 = select_bytes(skip, p0, select_bytes(strong, C::narrow(ps), C::narrow(pn)));
-    q0 = select_bytes(skip, q0, select_bytes(strong, C::narrow(qs), C::narrow(qn)));
 }
 
 // The two vertical 4:2:0 chroma edges of an 8-bit macroblock (columns 0 and
@@ -1134,7 +1292,6 @@ template <class L>
 // rows of edge 0 in bytes 0-7, of edge 2 in 8-15. The rows are read once
 // from column -2, or from column 0 when edge 0 is not filtered and nothing
 // left of the macroblock may be read, and written once.
-template <class L>
 inline void chroma420_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
 {
     const uint8_t* bs = strengths_of(r);
@@ -1165,7 +1322,7 @@ inline void chroma420_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U*
         // Window columns -2 to 5: edge 0 on 0 to 3, edge 2 on 4 to 7.
         const __m128i p1 = _mm_unpacklo_epi64(v[0], v[2]), q1 = _mm_unpackhi_epi64(v[1], v[3]);
         __m128i p0 = _mm_unpackhi_epi64(v[0], v[2]), q0 = _mm_unpacklo_epi64(v[1], v[3]);
-        chroma_lines_8u<L>(p1, p0, q0, q1, alpha, beta, thresholds, strengths);
+        chroma_lines_8u(p1, p0, q0, q1, alpha, beta, thresholds, strengths);
         v[0] = _mm_unpacklo_epi64(p1, p0);
         v[2] = _mm_unpackhi_epi64(p1, p0);
         v[1] = _mm_unpacklo_epi64(q0, q1);
@@ -1175,7 +1332,7 @@ inline void chroma420_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U*
         // strengths, in the lower half, are all zero.
         const __m128i p1 = _mm_unpacklo_epi64(v[1], v[1]), q1 = _mm_unpackhi_epi64(v[2], v[2]);
         __m128i p0 = _mm_unpackhi_epi64(v[1], v[1]), q0 = _mm_unpacklo_epi64(v[2], v[2]);
-        chroma_lines_8u<L>(p1, p0, q0, q1, alpha, beta, thresholds, strengths);
+        chroma_lines_8u(p1, p0, q0, q1, alpha, beta, thresholds, strengths);
         v[1] = _mm_unpackhi_epi64(p1, p0);
         v[2] = _mm_unpackhi_epi64(q0, q1);
     }
@@ -1186,7 +1343,6 @@ inline void chroma420_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U*
 
 // The two vertical 4:2:2 chroma edges of an 8-bit macroblock: sixteen rows,
 // a segment every four, so each edge's lines fill a vector of their own.
-template <class L>
 inline void chroma422_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* r)
 {
     const uint8_t* bs = strengths_of(r);
@@ -1202,7 +1358,7 @@ inline void chroma422_vertical_8u(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U*
     __m128i col[8];
     transpose_rows_16x8(base, pitch, col);
     const auto edge = [&](__m128i* c, uint32_t word, uint32_t clips, int alpha, int beta) {
-        chroma_lines_8u<L>(c[0], c[1], c[2], c[3], _mm_set1_epi8(static_cast<char>(alpha)),
+        chroma_lines_8u(c[0], c[1], c[2], c[3], _mm_set1_epi8(static_cast<char>(alpha)),
                            _mm_set1_epi8(static_cast<char>(beta)), per_row(clips), per_row(word));
     };
     if (left)
