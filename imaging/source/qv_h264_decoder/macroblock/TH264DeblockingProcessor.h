@@ -497,6 +497,9 @@ public:
     using record_t = QV_DEBLOCKING_FILTER_PARAMETERS_H264<data_t>;
     using proc_t = deblocking_proc_t<data_t>;
     static constexpr bool kWide = sizeof(data_t) == 2;
+    // The inner chroma edges: one in 4:2:0 blocks, on luma edge 2; three in 4:2:2.
+    static constexpr uint32_t kChromaFirstInner = chroma_format == Chroma422 ? 1 : 2;
+    static constexpr uint32_t kChromaLastInner = chroma_format == Chroma422 ? 3 : 2;
 
     TH264DeblockingTemplate() {
         // Field rows are twice as far apart in the frame: a smaller vertical step and the
@@ -658,8 +661,8 @@ protected:
         std::memset(&r, 0, sizeof(r));
         r.pPlane = m_pPlanes[0];
         r.planePitch = m_planeStride;
-        FillThresholds(r, cur.QPy, pMbInfoNeighbour != nullptr ? pMbInfoNeighbour->QPy : 0, pMbInfoNeighbour != nullptr,
-                       local, shift, 1, 3);
+        FillThresholds<1, 3>(r, cur.QPy, pMbInfoNeighbour != nullptr ? pMbInfoNeighbour->QPy : 0, pMbInfoNeighbour != nullptr,
+                             local, shift);
         SetStrengths(r, local);
         r.bitDepth = kWide ? this->bit_depth_luma_minus8 + 8 : 8;
         pDeblockingProc(r);
@@ -683,10 +686,7 @@ protected:
             const int32_t offset = this->chroma_qp_index_offset[c];
             const int32_t qpc = ChromaQP(cur.QPy + offset, lowest);
             const int32_t qpcN = pMbInfoNeighbour != nullptr ? ChromaQP(pMbInfoNeighbour->QPy + offset, lowest) : 0;
-            // 4:2:0 blocks have one inner edge, on luma edge 2.
-            const uint32_t firstInner = chroma_format == Chroma422 ? 1 : 2;
-            const uint32_t lastInner = chroma_format == Chroma422 ? 3 : 2;
-            FillThresholds(r, qpc, qpcN, pMbInfoNeighbour != nullptr, this->strengths, shift, firstInner, lastInner);
+            FillThresholds<kChromaFirstInner, kChromaLastInner>(r, qpc, qpcN, pMbInfoNeighbour != nullptr, this->strengths, shift);
             SetStrengths(r, this->strengths);
             r.bitDepth = kWide ? this->bit_depth_chroma_minus8 + 8 : 8;
             pDeblockingProc(r);
@@ -741,8 +741,9 @@ protected:
     // inner edges firstInner..lastInner. tC0 of the other inner edges is left 0 (every record
     // starts cleared and takes its inner edges once); edge 0's is left as it was without a
     // neighbour, where a mixed MBAFF edge's last half put it.
+    template <uint32_t firstInner, uint32_t lastInner>
     void FillThresholds(record_t& r, int32_t qp, int32_t qpNeighbour, bool neighbour, const uint8_t* bs,
-                        uint32_t shift, uint32_t firstInner, uint32_t lastInner) const {
+                        uint32_t shift) const {
         // 8-bit thresholds are the tables' own values.
         const uint32_t depthShift = kWide ? shift : 0;
         const int32_t qpOuter = (qpNeighbour + qp + 1) >> 1;
@@ -772,7 +773,7 @@ protected:
         b = b < three ? b : three;
         const uint32_t* outer = kClipColumns[size_t(indexA0)].data();
         const uint32_t* inner = kClipColumns[size_t(indexA1)].data();
-        const auto in = [&](uint32_t e) { return e >= firstInner && e <= lastInner ? ~0u : 0u; };
+        constexpr auto in = [](uint32_t e) { return e >= firstInner && e <= lastInner ? ~0u : 0u; };
         const bytes_t keep = bytes_t(words_t{neighbour ? ~0u : 0u, in(1), in(2), in(3)});
         bytes_t values = bytes_t(words_t{});
 #pragma GCC unroll 3
@@ -1071,9 +1072,10 @@ private:
     // One plane of a mixed edge: edge 0 in two calls of edgeProc, the second `second` samples
     // further, each against its own neighbour's QP with its own four strengths; then the inner
     // edges through innerProc at the macroblock's pitch.
+    template <uint32_t firstInner, uint32_t lastInner>
     void FilterMixedEdge(data_t* plane, int64_t pitch, int64_t second, int32_t qp, const int32_t qpN[2],
-                         const Halves& halves, proc_t edgeProc, const uint8_t* inner, uint32_t firstInner,
-                         uint32_t lastInner, proc_t innerProc, uint32_t depthMinus8) {
+                         const Halves& halves, proc_t edgeProc, const uint8_t* inner, proc_t innerProc,
+                         uint32_t depthMinus8) {
         const uint32_t shift = Base::kWide ? depthMinus8 : 0;
         record_t r;
         std::memset(&r, 0, sizeof(r));
@@ -1081,13 +1083,13 @@ private:
         r.bitDepth = Base::kWide ? depthMinus8 + 8 : 8;
         for (int h = 0; h < 2; ++h) {
             r.pPlane = plane + h * second;
-            this->FillThresholds(r, qp, qpN[h], true, halves[h], shift, 1, 0);
+            this->template FillThresholds<1, 0>(r, qp, qpN[h], true, halves[h], shift);
             this->SetStrengths(r, halves[h]);
             edgeProc(r);
         }
         r.pPlane = plane;
         r.planePitch = this->m_planeStride;
-        this->FillThresholds(r, qp, 0, false, inner, shift, firstInner, lastInner);
+        this->template FillThresholds<firstInner, lastInner>(r, qp, 0, false, inner, shift);
         this->SetStrengths(r, inner);
         innerProc(r);
     }
@@ -1099,8 +1101,8 @@ private:
         uint8_t local[16];
         LumaInnerStrengths(local);
         const int32_t qpN[2] = {nb->QPy, nb[this->m_mbInfoStride].QPy};
-        FilterMixedEdge(this->m_pPlanes[0], pitch, second, this->m_pMbInfo->QPy, qpN, halves, edgeProc, local, 1, 3,
-                        innerProc, this->bit_depth_luma_minus8);
+        FilterMixedEdge<1, 3>(this->m_pPlanes[0], pitch, second, this->m_pMbInfo->QPy, qpN, halves, edgeProc, local,
+                              innerProc, this->bit_depth_luma_minus8);
     }
 
     // Chroma QPs of both sides per plane; the inner edges take the deblocker's strengths (edge 0
@@ -1108,15 +1110,13 @@ private:
     void FilterMixedChroma(const H264_MB_INFO* nb, Halves halves, int64_t pitch, int64_t second, proc_t edgeProc,
                            proc_t innerProc) {
         const int32_t lowest = Base::kWide ? -6 * int32_t(this->bit_depth_chroma_minus8) : 0;
-        const uint32_t firstInner = chroma_format == Chroma422 ? 1 : 2;
-        const uint32_t lastInner = chroma_format == Chroma422 ? 3 : 2;
         for (int c = 0; c < 2; ++c) {
             const int32_t offset = this->chroma_qp_index_offset[c];
             const int32_t qpN[2] = {Base::ChromaQP(nb->QPy + offset, lowest),
                                     Base::ChromaQP(nb[this->m_mbInfoStride].QPy + offset, lowest)};
-            FilterMixedEdge(this->m_pPlanes[1 + c], pitch, second, Base::ChromaQP(this->m_pMbInfo->QPy + offset, lowest),
-                            qpN, halves, edgeProc, this->strengths, firstInner, lastInner, innerProc,
-                            this->bit_depth_chroma_minus8);
+            FilterMixedEdge<Base::kChromaFirstInner, Base::kChromaLastInner>(
+                this->m_pPlanes[1 + c], pitch, second, Base::ChromaQP(this->m_pMbInfo->QPy + offset, lowest), qpN, halves,
+                edgeProc, this->strengths, innerProc, this->bit_depth_chroma_minus8);
         }
     }
 
