@@ -644,7 +644,8 @@ protected:
         c.mbX = 0;
     }
 
-    void ProcessLumaEdge(const H264_MB_INFO* pMbInfoNeighbour, proc_t pDeblockingProc) {
+    // Inlined where the edge function is known, so that it is called directly.
+    [[gnu::always_inline]] void ProcessLumaEdge(const H264_MB_INFO* pMbInfoNeighbour, proc_t pDeblockingProc) {
         const H264_MB_INFO& cur = *this->m_pMbInfo;
         // The rows read the strengths in place, an edge a word as they were stored: a copy read
         // as one wide load of several such stores would wait for them to reach the cache.
@@ -668,7 +669,7 @@ protected:
         pDeblockingProc(r);
     }
 
-    void ProcessChromaEdge(const H264_MB_INFO* pMbInfoNeighbour, proc_t pDeblockingProc) {
+    [[gnu::always_inline]] void ProcessChromaEdge(const H264_MB_INFO* pMbInfoNeighbour, proc_t pDeblockingProc) {
         const H264_MB_INFO& cur = *this->m_pMbInfo;
         const uint32_t shift = kWide ? this->bit_depth_chroma_minus8 : 0;
         const int32_t lowest = kWide ? -6 * int32_t(this->bit_depth_chroma_minus8) : 0;
@@ -719,13 +720,22 @@ protected:
         return q < 0 ? q : CH264Deblocker::H264ChromaQPTable[q];
     }
 
+    // The chroma edge functions of the processor's format (the pointers above for the same
+    // format), called directly rather than through a pointer each edge.
+    static constexpr proc_t kChromaVertEdge = chroma_format == Chroma422
+                                                  ? static_cast<proc_t>(&qvDoDeblockingChroma422VertEdge_H264)
+                                                  : static_cast<proc_t>(&qvDoDeblockingChroma420VertEdge_H264);
+    static constexpr proc_t kChromaHorzEdge = chroma_format == Chroma422
+                                                  ? static_cast<proc_t>(&qvDoDeblockingChroma422HorzEdge_H264)
+                                                  : static_cast<proc_t>(&qvDoDeblockingChroma420HorzEdge_H264);
+
     void FilterDirection(bool vertical) {
         if (vertical) {
-            ProcessLumaEdge(this->m_pLeftMb, &qvDoDeblockingLumaVertEdge_H264);
-            ProcessChromaEdge(this->m_pLeftMb, m_pDeblockingFunctionChromaVertEdge);
+            ProcessLumaEdge(this->m_pLeftMb, static_cast<proc_t>(&qvDoDeblockingLumaVertEdge_H264));
+            ProcessChromaEdge(this->m_pLeftMb, kChromaVertEdge);
         } else {
-            ProcessLumaEdge(this->m_pAboveMb, &qvDoDeblockingLumaHorzEdge_H264);
-            ProcessChromaEdge(this->m_pAboveMb, m_pDeblockingFunctionChromaHorzEdge);
+            ProcessLumaEdge(this->m_pAboveMb, static_cast<proc_t>(&qvDoDeblockingLumaHorzEdge_H264));
+            ProcessChromaEdge(this->m_pAboveMb, kChromaHorzEdge);
         }
     }
     void FilterIfAny(bool vertical) {
