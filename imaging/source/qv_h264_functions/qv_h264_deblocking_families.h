@@ -38,7 +38,8 @@ QV_KERNEL_FAMILY(qv_deblocking_filter_luma_vert_edge_h264_16u, qv_deblocking_fil
 
 QV_KERNEL_FAMILY(deblocking_chroma_horz_edge_h264_8u, function_t,
     QV_KERNEL_VARIANT(deblocking_chroma_horz_edge_h264_8u_reference, eCpu_plain),
-    QV_KERNEL_VARIANT(deblocking_chroma_horz_edge_h264_8u_sse3s_asm, eCpu_sse3s));
+    QV_KERNEL_VARIANT(deblocking_chroma_horz_edge_h264_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(deblocking_chroma_horz_edge_h264_8u_avx2_asm, eCpu_avx2));
 
 QV_KERNEL_FAMILY(deblocking_chroma420_vert_edge_h264_8u, qv_deblocking_filter_h264_8u_kind::function_t,
     QV_KERNEL_VARIANT(deblocking_chroma420_vert_edge_h264_8u_reference, eCpu_plain),

@@ -47,6 +47,8 @@ void deblocking_chroma_horz_edge_h264_8u_reference(uint8_t* pSrcDst, int64_t src
                                                    const uint8_t* pBeta, const uint8_t* pThresholds, const uint8_t* pBs);
 void deblocking_chroma_horz_edge_h264_8u_sse3s_asm(uint8_t* pSrcDst, int64_t srcdstStep, const uint8_t* pAlpha,
                                                    const uint8_t* pBeta, const uint8_t* pThresholds, const uint8_t* pBs);
+void deblocking_chroma_horz_edge_h264_8u_avx2_asm(uint8_t* pSrcDst, int64_t srcdstStep, const uint8_t* pAlpha,
+                                                  const uint8_t* pBeta, const uint8_t* pThresholds, const uint8_t* pBs);
 
 void deblocking_chroma420_vert_edge_h264_8u_reference(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);
 void deblocking_chroma420_vert_edge_h264_8u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams);

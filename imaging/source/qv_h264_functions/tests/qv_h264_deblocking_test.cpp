@@ -162,7 +162,7 @@ TEST(H264Deblocking, ClampTableAndDispatchedRows) {
     // The first call selects the row the processor type picks.
     EXPECT_EQ(qv_deblocking_filter_luma_horz_edge_h264_8u_namespace::impl::tableSize, 6u);
     EXPECT_EQ(qv_deblocking_filter_luma_horz_edge_h264_16u_namespace::impl::tableSize, 6u);
-    EXPECT_EQ(deblocking_chroma_horz_edge_h264_8u_namespace::impl::tableSize, 2u);
+    EXPECT_EQ(deblocking_chroma_horz_edge_h264_8u_namespace::impl::tableSize, 3u);
     auto picked = [](const auto& table, size_t size) { return table[QuovantSoftware::select_row(table.data(), size, qvGetCpuType())].pFunction; };
     uint8_t strengths[16] = {};
     QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U r{};
@@ -176,7 +176,7 @@ TEST(H264Deblocking, ClampTableAndDispatchedRows) {
     EXPECT_EQ(ippiFilterDeblockingChroma_HorEdge_H264_8u_C1IR(&sample, 16, strengths, strengths, strengths, strengths),
               ippStsNoErr);
     EXPECT_EQ(deblocking_chroma_horz_edge_h264_8u_namespace::impl::p.load(),
-              picked(deblocking_chroma_horz_edge_h264_8u_namespace::impl::table, 2));
+              picked(deblocking_chroma_horz_edge_h264_8u_namespace::impl::table, 3));
 }
 
 }  // namespace

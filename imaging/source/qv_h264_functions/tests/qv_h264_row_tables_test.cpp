@@ -134,7 +134,7 @@ const Expected kExpected[] = {
     PICKS(qv_deblocking_filter_luma_vert_edge_h264_16u, 4, "reference", "reference", "sse2", "sse2", "sse41", "sse41", "avx2"),
     PICKS(qv_deblocking_filter_luma_mbaff_vert_edge_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
     PICKS(qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(deblocking_chroma_horz_edge_h264_8u, 2, "reference", "reference", "reference", "sse3s", "sse3s", "sse3s", "sse3s"),
+    PICKS(deblocking_chroma_horz_edge_h264_8u, 3, "reference", "reference", "reference", "sse3s", "sse3s", "sse3s", "avx2"),
     PICKS(deblocking_chroma420_vert_edge_h264_8u, 3, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "avx2"),
     PICKS(deblocking_chroma422_vert_edge_h264_8u, 3, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "avx2"),
     PICKS(deblocking_chroma420_vert_edge_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
