@@ -116,8 +116,12 @@ endfunction()
 # families). Each part parses the unit's headers again, so only units whose
 # checkers outweigh that are split. The parts include their unit by a path
 # relative to the build tree, so their objects do not depend on where the
-# tree was cloned.
-set(QV_KERNEL_CHECK_FAMILIES_PER_PART 40 CACHE STRING "families a check unit is compiled with at most in one part")
+# tree was cloned. Checkers are compiled once per signature, not per family
+# (kernel_registry.h), and the families of one signature fall to every part
+# alike, so a part costs nearly what its whole unit does: the largest unit
+# (186 families) compiles whole in about 30 s under the sanitizers, where
+# its five parts of 40 took 195 s; no unit of the tree is split now.
+set(QV_KERNEL_CHECK_FAMILIES_PER_PART 250 CACHE STRING "families a check unit is compiled with at most in one part")
 function(qv_kernel_check_parts out_var units)
   set(result "")
   foreach(unit ${units})

@@ -51,15 +51,20 @@ private:
     bool m_failed = false;
 };
 
-template <class Impl>
-class RowCheck : public RowCheckBase {
+// A row's check as its checker sees it: by the rows' function type, not by
+// family, so that every family of one signature registered with one kind of
+// checker runs one instance of that checker's code. A unit registering a
+// hundred families of a few signatures then compiles its checkers a few
+// times, not a hundred: those instances were most of a large check unit's
+// build under the sanitizers.
+template <class Function>
+class RowCheckOf : public RowCheckBase {
 public:
-    using impl = Impl;
-    using function_t = typename Impl::function_t;
+    using function_t = Function;
 
-    RowCheck(size_t index, uint64_t seed, std::vector<CheckFailure>& failures)
-        : RowCheckBase(Impl::family, row_short_name(Impl::family, Impl::names[index]), seed, failures),
-          reference(Impl::table[0].pFunction), row(Impl::table[index].pFunction), rowIndex(index)
+    RowCheckOf(std::string_view family, std::string_view rowName, function_t referenceRow, function_t rowUnderTest,
+               size_t index, uint64_t seed, std::vector<CheckFailure>& failures)
+        : RowCheckBase(family, rowName, seed, failures), reference(referenceRow), row(rowUnderTest), rowIndex(index)
     {
     }
 
@@ -67,6 +72,9 @@ public:
     const function_t row;       // the row under test (row 0 itself when index is 0)
     const size_t rowIndex;
 };
+
+template <class Impl>
+using RowCheck = RowCheckOf<typename Impl::function_t>;
 
 struct RegisteredRow {
     std::string_view name;      // full name, "<family>_<isa>_asm"
@@ -105,26 +113,57 @@ bool add_family(RegisteredFamily family);
 // function", "row 3 is not named <family>_<isa>_asm"); empty when it can.
 std::vector<std::string> refusals(const RegisteredFamily& family, const std::vector<RegisteredFamily>& all);
 
+// What a registered family runs: its checker over its rows. Held by the
+// rows' function type and the checker's type only (not by family, as a
+// lambda in register_family would be), so that families sharing both share
+// this code too.
+template <class Function, class Checker>
+struct FamilyRows {
+    Checker checker;
+    std::string_view family;
+    std::vector<std::string_view> shortNames;
+    std::vector<Function> functions;
+
+    RowCheckOf<Function> row_check(size_t row, uint64_t seed, std::vector<CheckFailure>& failures) const
+    {
+        return RowCheckOf<Function>(family, shortNames[row], functions[0], functions[row], row, seed, failures);
+    }
+    void operator()(size_t row, uint64_t seed, std::vector<CheckFailure>& failures)
+    {
+        RowCheckOf<Function> check = row_check(row, seed, failures);
+        checker(check);
+    }
+};
+
+template <class Function, class Checker>
+struct FamilyWorkloads {
+    FamilyRows<Function, Checker> rows;
+
+    std::vector<Workload> operator()(size_t row) const
+    {
+        std::vector<CheckFailure> unused;
+        RowCheckOf<Function> check = rows.row_check(row, 1, unused);
+        return rows.checker.workloads(check);
+    }
+};
+
 template <class Impl, class Checker>
 bool register_family(Checker checker, std::string_view source)
 {
+    using Function = typename Impl::function_t;
     RegisteredFamily f;
     f.family = Impl::family;
     f.source = source;
-    for (size_t i = 0; i < Impl::tableSize; ++i)
+    FamilyRows<Function, Checker> rows{std::move(checker), Impl::family, {}, {}};
+    for (size_t i = 0; i < Impl::tableSize; ++i) {
         f.rows.push_back({Impl::names[i], row_short_name(Impl::family, Impl::names[i]), Impl::table[i].requiredCpu,
                           reinterpret_cast<const void*>(Impl::table[i].pFunction)});
-    f.check = [checker](size_t row, uint64_t seed, std::vector<CheckFailure>& failures) mutable {
-        RowCheck<Impl> check(row, seed, failures);
-        checker(check);
-    };
-    if constexpr (requires(RowCheck<Impl>& c) { checker.workloads(c); }) {
-        f.workloads = [checker](size_t row) {
-            std::vector<CheckFailure> unused;
-            RowCheck<Impl> check(row, 1, unused);
-            return checker.workloads(check);
-        };
+        rows.shortNames.push_back(f.rows.back().shortName);
+        rows.functions.push_back(Impl::table[i].pFunction);
     }
+    if constexpr (requires(RowCheckOf<Function>& c) { rows.checker.workloads(c); })
+        f.workloads = FamilyWorkloads<Function, Checker>{rows};
+    f.check = std::move(rows);
     return add_family(std::move(f));
 }
 
