@@ -173,7 +173,18 @@ function(qv_add_fuzzer target)
     get_filename_component(abs ${s} ABSOLUTE)
     list(APPEND sources ${abs})
   endforeach()
-  set(flags -std=c++20 -gline-tables-only -O1 -fno-omit-frame-pointer ${QV_PREFIX_MAP}
+  # In the sanitizer trees, which CI compiles cold on two cores, the units
+  # are compiled at -O0: at -O1 they took a sixth of the ASan tree's compile
+  # (the H.264 processors 30 s each, a third of that at -O0), to run each
+  # target for 5 s. The edge counters and comparison tracing are the
+  # same at -O0, so the replayed seeds reach what they reached; the targets
+  # only run fewer new inputs in the time. The default tree, whose targets
+  # scripts/fuzz.sh runs for hours, keeps -O1.
+  set(opt -O1)
+  if(QV_SANITIZE OR QV_TSAN)
+    set(opt -O0)
+  endif()
+  set(flags -std=c++20 -gline-tables-only ${opt} -fno-omit-frame-pointer ${QV_PREFIX_MAP}
             -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
   foreach(dir ${ARG_INCLUDES})
     get_filename_component(abs ${dir} ABSOLUTE)
