@@ -233,6 +233,9 @@ private:
     std::vector<uint8_t> m_woken;
     size_t m_mainIdlePending = 0;
     bool m_holdForWorkers = false;  // the caller named more than one worker
+    // A P or B slice was kept since Initialize or Reset: with the count left to choose, pictures
+    // are held for the workers from then on.
+    bool m_interSeen = false;
     // The count is the core's to choose (numThreads 0), and m_chooseWorkers while the picture size
     // it depends on is not known yet.
     bool m_leftToChoose = false;

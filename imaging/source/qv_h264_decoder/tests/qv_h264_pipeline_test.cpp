@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,6 +183,46 @@ TEST(H264Pipeline, IntraPicturesLeaveOneCallLateOrTheDelayLater) {
         for (size_t i = 0; i < c.outputs.size(); ++i)
             EXPECT_EQ(c.outputs[i], int(i + 1 + c.delay)) << "picture " << i;
     }
+}
+
+// Left to choose its count, the decoder holds pictures for its workers once the stream predicts
+// between pictures (an intra stream keeps one worker's timing, above): under three processors a
+// 352x288 stream of P pictures runs three workers, holds two pictures for them as a count of
+// three asked for does, and gives every picture as ffmpeg's.
+TEST(H264Pipeline, LeftToChooseAPredictedStreamIsHeldForTheWorkers) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    if (qvts::AffinityScope::Allowed() < 3)
+        GTEST_SKIP() << "three processors are needed";
+    qvts::TempDir dir;
+    qvts::FixtureSource src;
+    src.width = 352;
+    src.height = 288;
+    src.frames = 12;
+    const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, "held_ip", src, "--bframes 0 --ref 2 --no-scenecut");
+    ASSERT_TRUE(fx.ok()) << fx.error;
+    const std::vector<h264test::Picture> peer =
+        h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", size_t(src.width) * src.height * 3 / 2);
+    ASSERT_EQ(peer.size(), size_t(src.frames));
+    qvts::AffinityScope scope(3);
+    ASSERT_TRUE(scope.ok());
+    const Calls c = OutputCalls(fx.stream, fx.packetSizes, 0, uint32_t(src.width), uint32_t(src.height));
+    ASSERT_EQ(c.outputs.size(), size_t(src.frames));
+    // The first picture leaves at the call a count of three asked for lets it out, the others
+    // one a call after it (a sample the full DPB cannot take yet is offered again at the next
+    // call, which may come between them).
+    const Calls asked = OutputCalls(fx.stream, fx.packetSizes, 3, uint32_t(src.width), uint32_t(src.height));
+    EXPECT_EQ(c.delay, 2u);
+    EXPECT_EQ(asked.delay, 2u);
+    EXPECT_EQ(c.outputs[0], 1 + 2);
+    EXPECT_EQ(asked.outputs[0], 1 + 2);
+    EXPECT_TRUE(std::adjacent_find(c.outputs.begin(), c.outputs.end(), std::greater_equal<int>()) == c.outputs.end());
+    EXPECT_GE(c.counters.maxPicturesInFlight, 2u);
+    const h264test::Decoded ours = h264test::DecodeAll(fx.stream, fx.packetSizes, 0);
+    EXPECT_EQ(ours.firstError, QV_STATUS_OK);
+    ASSERT_EQ(ours.pictures.size(), peer.size());
+    for (size_t i = 0; i < peer.size(); ++i)
+        EXPECT_TRUE(ours.pictures[i] == peer[i]) << "frame " << i;
 }
 
 // Left to choose, the decoder starts no more workers than the processors its caller's thread may

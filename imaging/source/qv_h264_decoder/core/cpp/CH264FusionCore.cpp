@@ -167,9 +167,11 @@ eQvStatus CH264FusionCore::Initialize(const VIDEO_DECODER_PARAMETERS& params) {
     // know better than the mask it runs under.
     m_numThreads = m_leftToChoose ? std::max(1u, qvGetNumberOfUsableProcessors())
                                   : std::min(params.numThreads, std::max(1u, std::thread::hardware_concurrency()));
-    // A caller that leaves the count to the decoder keeps the output of one worker: call k + 1
-    // gives picture k of an intra stream whatever the machine.
+    // A caller that leaves the count to the decoder keeps the output of one worker while the
+    // stream is intra: call k + 1 gives picture k whatever the machine. Its pictures' rows wait
+    // on nothing but their own, and more pictures in flight gained nothing.
     m_holdForWorkers = params.numThreads > 1;
+    m_interSeen = false;
     return BuildPerformers();
 }
 
@@ -257,8 +259,9 @@ eQvStatus CH264FusionCore::Reset(bool deleteHeaders) {
     m_activeSeqParamSetId = MAX_NUM_SEQ_PARAM_SETS;
     m_ordinalFrameNum = 0;
     ResetPictureOrderState();
-    // The next stream's pictures may be of another size.
+    // The next stream's pictures may be of another size, and may be intra.
     m_chooseWorkers = m_leftToChoose;
+    m_interSeen = false;
     return QV_STATUS_OK;
 }
 
@@ -712,9 +715,12 @@ uint32_t CH264FusionCore::OutputDelay() const {
     // As many further pictures as there are workers besides the first, so that that many decode
     // at once, within the frames that may exist: one stays free for the next sample and one is
     // the picture due. The output window (SetDestination) bounds what is really held when
-    // references fill the DPB.
+    // references fill the DPB. Left to choose its count, the decoder holds pictures once the
+    // stream predicts between them: a P or B row waits for its references' rows, so that a
+    // picture or two in flight left a third of the workers idle.
     const uint32_t frames = m_dpbSize + m_dpbExtra;
-    if (!m_holdForWorkers || m_numThreads < 2 || frames < 3)
+    const bool hold = m_holdForWorkers || (m_leftToChoose && m_interSeen);
+    if (!hold || m_numThreads < 2 || frames < 3)
         return 0;
     return std::min(m_numThreads - 1, frames - 2);
 }

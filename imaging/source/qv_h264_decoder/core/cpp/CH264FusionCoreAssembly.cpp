@@ -272,6 +272,7 @@ eQvStatus CH264FusionCore::AddSliceToPicture(const uint8_t* pbSrc, size_t srcSiz
         last.m_decCtx.mbLast = last.m_recCtx.mbLast = last.m_debCtx.mbLast = slice->m_decCtx.mbFirst;
     }
     target.m_slices.splice(target.m_slices.end(), m_freeSlices, m_freeSlices.begin());
+    m_interSeen = m_interSeen || lists != 0;
     auto pos = std::find_if(f->m_memPieces.begin(), f->m_memPieces.end(),
                             [&](const auto& m) { return m->m_bufSize >= mem.m_bufSize; });
     f->m_memPieces.splice(pos, m_freeMemory, piece);
