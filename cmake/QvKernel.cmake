@@ -200,6 +200,10 @@ function(qv_kernel_check_program)
                    $<TARGET_FILE:qv_kernel_check> ${QV_TEST_SYSTEM_DIR}/tests/fixtures/family_without_checker)
   set_tests_properties(qv_kernel_check.a_family_without_a_checker_is_named PROPERTIES LABELS imaging TIMEOUT 60
     PASS_REGULAR_EXPRESSION "qv_fixture_unchecked: declared in [^\n]* but registered with no checker")
+  # Every family's table against the selection rule: each row reachable, the
+  # row each known processor type gets one it runs and the widest it runs.
+  add_test(NAME qv_kernel_check.ladders COMMAND qv_kernel_check --ladders)
+  set_tests_properties(qv_kernel_check.ladders PROPERTIES LABELS "imaging;kernel_check" TIMEOUT 60)
   # scripts/kernel-sweep.sh, too long for the suite itself, reports what a
   # stand-in for the program fails, faults and hangs on, and drives the real
   # one over two seeds of one small family.

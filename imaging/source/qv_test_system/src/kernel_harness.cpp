@@ -183,6 +183,31 @@ std::string missing_features(uint32_t required, uint32_t available)
     return bit_names(executable_features(required) & ~available);
 }
 
+std::optional<uint32_t> cpu_mask_named(std::string_view name)
+{
+    for (const Named& n : kNamedMasks)
+        if (name == n.name)
+            return n.mask;
+    return std::nullopt;
+}
+
+std::vector<NamedCpuMask> known_cpu_masks()
+{
+    std::vector<NamedCpuMask> out;
+    for (const Named& n : kNamedMasks)
+        out.push_back({n.mask, n.name});
+    for (const Named& b : kBits)
+        out.push_back({b.mask, std::string(b.name) + " alone"});
+    // The qemu models of the emulated checks whose masks have no name of
+    // their own: an Intel core with ERMS but no AVX, and an AMD one with
+    // AVX2, BMI2 and ERMS.
+    out.push_back({0x1002037Fu, "qemu Nehalem,+erms"});
+    out.push_back({0x2003F7FFu, "qemu max"});
+    out.push_back({0xFFFFFFFFu, "every bit"});
+    out.push_back({detected_cpu_type(), "this processor (" + cpu_mask_name(detected_cpu_type()) + ")"});
+    return out;
+}
+
 std::string_view family_name_of(std::string_view referenceName)
 {
     constexpr std::string_view suffix = "_reference";

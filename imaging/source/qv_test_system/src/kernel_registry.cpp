@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <set>
 #include <ostream>
 
 namespace qvts {
@@ -42,6 +45,7 @@ struct Options {
     std::vector<std::string> families;
     std::vector<std::string> folders;
     bool list = false;
+    bool ladders = false;
     bool maskGiven = false;
     uint32_t mask = 0;
     bool seedGiven = false;
@@ -62,13 +66,14 @@ bool parse_u64(const char* value, uint64_t max, uint64_t& out)
 }
 
 const char kUsage[] =
-    "usage: qv_kernel_check [--family=<glob>]... [--folder=<kernel folder>]... [--part=<k>/<n>] [--list] [--seed=<n>]\n"
-    "                       [--cpu-mask=<m>]\n"
+    "usage: qv_kernel_check [--family=<glob>]... [--folder=<kernel folder>]... [--part=<k>/<n>] [--list] [--ladders]\n"
+    "                       [--seed=<n>] [--cpu-mask=<m>]\n"
     "  runs every registered family's rows this processor can run against row 0\n"
     "  --family=<glob>  only families whose name matches (* and ?), repeatable\n"
     "  --folder=<name>  only families registered by check units of <name>/tests, repeatable\n"
     "  --part=<k>/<n>   of those, only the k-th of every n, so that n processes share them\n"
     "  --list           name the families and their rows, run nothing\n"
+    "  --ladders        hold the families' tables against the selection rule, run no row\n"
     "  --seed=<n>       the random seed (also QV_TEST_SEED)\n"
     "  --cpu-mask=<m>   only the rows processor type m could run\n";
 
@@ -94,6 +99,8 @@ int parse(int argc, char** argv, Options& o, std::ostream& out)
             }
         } else if (a == "--list") {
             o.list = true;
+        } else if (a == "--ladders") {
+            o.ladders = true;
         } else if (const char* v = value("--seed=")) {
             if (!parse_u64(v, ~uint64_t{0}, o.seed)) {
                 out << "bad --seed value '" << v << "'\n";
@@ -215,6 +222,85 @@ std::vector<std::string> refusals(const RegisteredFamily& f, const std::vector<R
     return out;
 }
 
+namespace {
+
+// The rows that win by their place, not by what they require: Intel and AMD
+// copy rows by vendor with the ERMS row last, fills whose ERMS row beats
+// SSE2 whatever the vendor, and decoders whose BMI rows need no SSE bit.
+constexpr std::string_view kTableOrdered[] = {
+    "qv_copy_memory_temporal",         "qv_copy_memory_non_temporal",     "qv_set_memory_byte_non_temporal",
+    "qv_set_memory_word_non_temporal", "qv_set_memory_dword_non_temporal", "qv_decode_ac_dv_16s",
+    "qv_decode_luma_block_jpeg_16s",   "qv_decode_chroma_block_jpeg_16s",
+};
+
+// The level a row's name ends with: "avx2" of "avx2", "sse2" of a borrowed
+// row's "qv_other_family_8u_sse2".
+std::string_view named_level(std::string_view shortName)
+{
+    const size_t underscore = shortName.rfind('_');
+    return underscore == std::string_view::npos ? shortName : shortName.substr(underscore + 1);
+}
+
+} // namespace
+
+bool ladder_rises(std::string_view family)
+{
+    return std::find(std::begin(kTableOrdered), std::end(kTableOrdered), family) == std::end(kTableOrdered);
+}
+
+std::vector<std::string> ladder_faults(const RegisteredFamily& f, const std::vector<NamedCpuMask>& masks, bool nested)
+{
+    std::vector<QuovantSoftware::impl_table_row<const void*>> table;
+    for (const RegisteredRow& r : f.rows)
+        table.push_back({r.function, r.requiredCpu, 0});
+    const auto select = [&](uint32_t mask) { return QuovantSoftware::select_row(table.data(), table.size(), mask); };
+    const auto row = [&](size_t i) {
+        return "row " + std::to_string(i) + " (" + std::string(f.rows[i].shortName) + ", " +
+               hex(f.rows[i].requiredCpu) + ")";
+    };
+    const auto needs = [&](size_t i) { return f.rows[i].requiredCpu; };
+    const std::string family(f.family);
+    std::vector<std::string> out;
+
+    for (size_t i = 0; i < f.rows.size(); ++i) {
+        const std::string_view level = named_level(f.rows[i].shortName);
+        const std::optional<uint32_t> named = cpu_mask_named(level);
+        if (!named)
+            out.push_back(family + ": " + row(i) + " ends with " + std::string(level) + ", no level or generation");
+        else if (*named != needs(i))
+            out.push_back(family + ": " + row(i) + " requires " + cpu_mask_name(needs(i)) + " where its name says " +
+                          std::string(level) + " (" + hex(*named) + ")");
+    }
+    for (size_t i = 1; i < f.rows.size(); ++i)
+        if (const size_t chosen = select(needs(i)); chosen != i)
+            out.push_back(family + ": " + row(i) + " is never selected: under its own mask " + row(chosen) +
+                          " is, requiring nothing more");
+    if (nested)
+        for (size_t i = 1; i < f.rows.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (const uint32_t lacked = needs(j) & ~needs(i)) {
+                    out.push_back(family + ": " + row(i) + " lacks " + cpu_mask_name(lacked) + ", which earlier " +
+                                  row(j) + " requires: the ladder does not rise");
+                    break;
+                }
+    // One report per pair of rows: a ladder out of order shows under many masks.
+    std::set<std::pair<size_t, size_t>> reported;
+    for (const NamedCpuMask& m : masks) {
+        const size_t chosen = select(m.mask);
+        const std::string under = family + ": under " + m.name + " (" + hex(m.mask) + ") " + row(chosen);
+        if (const uint32_t missing = needs(chosen) & ~m.mask)
+            out.push_back(under + " is selected, which needs " + cpu_mask_name(missing) + " besides");
+        if (!nested)
+            continue;
+        for (size_t k = 0; k < f.rows.size(); ++k)
+            if (k != chosen && (needs(k) & ~m.mask) == 0 && (needs(k) & ~needs(chosen)) != 0 &&
+                reported.emplace(chosen, k).second)
+                out.push_back(under + " is selected, though " + row(k) + " runs there and requires " +
+                              cpu_mask_name(needs(k) & ~needs(chosen)) + " more");
+    }
+    return out;
+}
+
 bool glob_match(std::string_view p, std::string_view t)
 {
     size_t pi = 0, ti = 0, star = std::string_view::npos, mark = 0;
@@ -264,6 +350,20 @@ int kernel_check_main(int argc, char** argv, std::ostream& out)
             out << "\n";
         }
         return 0;
+    }
+
+    if (o.ladders) {
+        const std::vector<NamedCpuMask> masks = known_cpu_masks();
+        size_t faulty = 0;
+        for (const RegisteredFamily* f : chosen) {
+            const std::vector<std::string> faults = ladder_faults(*f, masks, ladder_rises(f->family));
+            for (const std::string& x : faults)
+                out << "[ ladder   ] " << x << "\n";
+            faulty += !faults.empty();
+        }
+        out << "[ ladders  ] " << chosen.size() - faulty << " families select by the rule under " << masks.size()
+            << " processor types, " << faulty << " do not\n";
+        return faulty ? 1 : 0;
     }
 
     const uint32_t detected = detected_cpu_type();

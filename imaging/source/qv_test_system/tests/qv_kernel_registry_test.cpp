@@ -581,6 +581,114 @@ TEST(KernelCheck, CorrectRowsOfEverySignatureKindPass)
     EXPECT_NE(r.output.find("[ families ] 5 passed, 0 failed"), std::string::npos) << r.output;
 }
 
+// A ladder of the given rows, short names and masks, for the selection rule
+// alone: no row runs, so the functions only need to be distinct.
+qvts::RegisteredFamily ladder(std::vector<std::pair<std::string_view, uint32_t>> rows)
+{
+    static const char distinct[16] = {};
+    qvts::RegisteredFamily f;
+    f.family = "qvts_ladder";
+    for (size_t i = 0; i < rows.size(); ++i)
+        f.rows.push_back({rows[i].first, rows[i].first, rows[i].second, distinct + i});
+    return f;
+}
+
+std::vector<std::string> faults(const qvts::RegisteredFamily& f, bool nested = true)
+{
+    return qvts::ladder_faults(f, qvts::known_cpu_masks(), nested);
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\n";
+    return out;
+}
+
+bool has(const std::vector<std::string>& lines, std::string_view text)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+}
+
+TEST(Ladders, ARisingLadderAndTheVendorRowsTheRuleOrdersPass)
+{
+    EXPECT_EQ(joined(faults(ladder({{"reference", eCpu_plain}, {"sse2", eCpu_sse2}, {"sse3s", eCpu_sse3s},
+                                    {"avx2", eCpu_avx2}, {"avx512vbmi", eCpu_avx512vbmi}}))),
+              "");
+    // Vendor rows: neither contains the other, so only their place decides.
+    EXPECT_EQ(joined(faults(ladder({{"reference", eCpu_plain}, {"willamette", eCpu_willamette},
+                                    {"clawhammer", eCpu_clawhammer}, {"erms", eCpu_erms}}),
+                            false)),
+              "");
+    // ...which a ladder meant to rise may not do.
+    const auto unordered = faults(ladder({{"reference", eCpu_plain}, {"sse2", eCpu_sse2}, {"bmi", eCpu_bmi}}));
+    EXPECT_TRUE(has(unordered, "qvts_ladder: row 2 (bmi, 0x4400) lacks sse2, which earlier row 1 (sse2, 0x1f) "
+                               "requires"))
+        << joined(unordered);
+    EXPECT_TRUE(has(unordered, "qvts_ladder: under haswell (0x1003f7ff) row 2 (bmi, 0x4400) is selected, though "
+                               "row 1 (sse2, 0x1f) runs there"))
+        << joined(unordered);
+}
+
+TEST(Ladders, SwappedRowsAreNamedWithTheRowTheyShadowAndTheMask)
+{
+    const auto swapped = faults(ladder({{"reference", eCpu_plain}, {"sse2", eCpu_sse2}, {"avx2", eCpu_avx2},
+                                        {"sse41", eCpu_sse41}}));
+    EXPECT_TRUE(has(swapped, "qvts_ladder: row 2 (avx2, 0x937f) is never selected: under its own mask row 3 "
+                             "(sse41, 0x17f) is"))
+        << joined(swapped);
+    EXPECT_TRUE(has(swapped, "qvts_ladder: under avx2 (0x937f) row 3 (sse41, 0x17f) is selected, though row 2 "
+                             "(avx2, 0x937f) runs there"))
+        << joined(swapped);
+    // A vendor row before the plain row it refines is never reached, even
+    // where the table order decides.
+    const auto shadowed = faults(ladder({{"reference", eCpu_plain}, {"willamette", eCpu_willamette},
+                                         {"sse2", eCpu_sse2}, {"erms", eCpu_erms}}),
+                                 false);
+    EXPECT_TRUE(has(shadowed, "qvts_ladder: row 1 (willamette, 0x1000001f) is never selected: under its own mask "
+                              "row 2 (sse2, 0x1f) is"))
+        << joined(shadowed);
+}
+
+TEST(Ladders, ARowWhoseMaskIsNotItsNamesLevelIsNamed)
+{
+    const auto wrong = faults(ladder({{"reference", eCpu_plain}, {"sse2", eCpu_sse2}, {"avx2", eCpu_avx512bw}}));
+    EXPECT_EQ(joined(wrong), "qvts_ladder: row 2 (avx2, 0x14937f) requires avx512bw where its name says avx2 "
+                             "(0x937f)\n");
+    const auto unknown = faults(ladder({{"reference", eCpu_plain}, {"sse5", eCpu_sse42}}));
+    EXPECT_EQ(joined(unknown), "qvts_ladder: row 1 (sse5, 0x37f) ends with sse5, no level or generation\n");
+    // A row borrowed from another family ends with that family's level.
+    EXPECT_EQ(joined(faults(ladder({{"reference", eCpu_plain}, {"qv_other_w4_8u_sse2", eCpu_sse2}}))), "");
+}
+
+TEST(Ladders, TheMasksCoverEveryLevelGenerationEmulatedModelAndSingleBit)
+{
+    const std::vector<qvts::NamedCpuMask> masks = qvts::known_cpu_masks();
+    const auto holds = [&](uint32_t mask) {
+        return std::any_of(masks.begin(), masks.end(), [&](const qvts::NamedCpuMask& m) { return m.mask == mask; });
+    };
+    for (const uint32_t m : {uint32_t{eCpu_barcelona}, uint32_t{eCpu_penryn}, uint32_t{eCpu_haswell},
+                             uint32_t{eCpu_zen}, uint32_t{eCpu_avx2}, uint32_t{eCpu_avx512bwdqvl},
+                             uint32_t{eCpu_avx512vbmi2}, 0x1002037Fu, 0x2003F7FFu, 0xFFFFFFFFu,
+                             qvts::detected_cpu_type()})
+        EXPECT_TRUE(holds(m)) << std::hex << m;
+    for (uint32_t bit = 1; bit <= QuovantSoftware::cpu_bit::avx512vbmi2; bit <<= 1)
+        EXPECT_TRUE(holds(bit)) << std::hex << bit;
+    EXPECT_TRUE(holds(eCpu_Intel));
+    EXPECT_TRUE(holds(eCpu_AMD));
+}
+
+TEST(Ladders, TheProgramHoldsTheChosenFamiliesAgainstTheRule)
+{
+    const CheckRun r = check({"--ladders", "--family=qvts_planted_width_8u"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("[ ladders  ] 1 families select by the rule under "), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("[ rows     ]"), std::string::npos) << "no row runs: " << r.output;
+    EXPECT_FALSE(qvts::ladder_rises("qv_copy_memory_non_temporal"));
+    EXPECT_TRUE(qvts::ladder_rises("qvts_planted_width_8u"));
+}
+
 TEST(KernelCheck, GlobMatch)
 {
     EXPECT_TRUE(qvts::glob_match("qv_*", "qv_copy"));

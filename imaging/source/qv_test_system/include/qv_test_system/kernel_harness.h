@@ -6,6 +6,7 @@
 #include "qv_cpu_features/qv_kernel_dispatch.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,18 @@ void set_forced_cpu_mask(uint32_t mask);
 std::string cpu_mask_name(uint32_t mask);
 // Names of the features in required that available lacks ("avx2 bmi2").
 std::string missing_features(uint32_t required, uint32_t available);
+// The mask a level or generation name stands for ("sse41", "penryn";
+// "reference" for none), or nothing when no mask has that name.
+std::optional<uint32_t> cpu_mask_named(std::string_view name);
+
+struct NamedCpuMask {
+    uint32_t mask;
+    std::string name;
+};
+// Every named level and generation, each single feature bit, the models the
+// emulated checks pose as where no name covers them, every bit at once and
+// this processor: the types a family's selection is held against.
+std::vector<NamedCpuMask> known_cpu_masks();
 
 // Family and row names from the table: row 0 is "<family>_reference", and a
 // row "<family>_<variant>_asm" is shown as "<variant>".

@@ -113,6 +113,23 @@ bool add_family(RegisteredFamily family);
 // function", "row 3 is not named <family>_<isa>_asm"); empty when it can.
 std::vector<std::string> refusals(const RegisteredFamily& family, const std::vector<RegisteredFamily>& all);
 
+// What breaks the selection rule in a family's ladder, each fault naming the
+// family, the row and, where one decides it, the mask:
+// - a row's mask is not the level or generation its name ends with;
+// - a row past row 0 that its own mask does not select (a later row
+//   requiring no more shadows it, so no processor ever gets it);
+// - with nested (every family but those the rule orders by table place),
+//   a row that lacks a feature an earlier row requires;
+// - under one of masks, the selected row requires a feature the mask lacks,
+//   or (nested) another row the mask runs requires features it does not:
+//   the processor does not get the widest row it can run.
+std::vector<std::string> ladder_faults(const RegisteredFamily& family, const std::vector<NamedCpuMask>& masks,
+                                       bool nested);
+// Whether the selection rule orders the family's rows by what they require
+// (true for all but the vendor- and ERMS-steered memory rows and the BMI
+// decoders, where the later row wins whatever else the processor has).
+bool ladder_rises(std::string_view family);
+
 // What a registered family runs: its checker over its rows. Held by the
 // rows' function type and the checker's type only (not by family, as a
 // lambda in register_family would be), so that families sharing both share
@@ -168,6 +185,7 @@ bool register_family(Checker checker, std::string_view source)
 }
 
 // The check program: options --family=<glob> (repeatable), --list,
+// --ladders (only the selection rule over the chosen families' tables),
 // --seed=<n>, --cpu-mask=<m> (only the rows processor m could run),
 // --folder=<kernel folder> (the families its check units registered).
 // Output goes to out; the result is the exit status.
