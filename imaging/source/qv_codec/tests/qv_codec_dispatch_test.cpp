@@ -1,5 +1,5 @@
-// The entry points against the registered families, the registered rows,
-// row selection, the first-call latch and the routing of the record-testing
+// The entry points against the registered families, the rows named
+// processors get, the first-call latch and the routing of the record-testing
 // MCU entry points.
 #include "qv_codec/qv_codec.h"
 #include "qv_codec/qv_codec_dispatch.h"
@@ -42,23 +42,6 @@ const qvts::RegisteredFamily* find_family(std::string_view name)
     return nullptr;
 }
 
-// The mask each row name's instruction set stands for.
-uint32_t tag_mask(std::string_view tag)
-{
-    if (tag == "mmp") return eCpu_mmp;
-    if (tag == "sse2") return eCpu_sse2;
-    if (tag == "sse3s") return eCpu_sse3s;
-    if (tag == "sse41") return eCpu_sse41;
-    if (tag == "avx") return eCpu_avx;
-    if (tag == "avx2") return eCpu_avx2;
-    if (tag == "avx512bw") return eCpu_avx512bw;
-    if (tag == "avx512bwvl") return eCpu_avx512bwvl;
-    if (tag == "avx512vbmi2") return eCpu_avx512vbmi2;
-    if (tag == "bmi") return eCpu_bmi;
-    if (tag == "bmi2") return eCpu_bmi2;
-    return 0xFFFFFFFF;
-}
-
 // Every entry point calls registered families: one, or two where pbAlpha
 // picks the family.
 TEST(FamilyList, EveryEntryPointCallsRegisteredFamilies)
@@ -93,72 +76,24 @@ TEST(FamilyList, EveryRegisteredFamilyHasOneEntryPoint)
     }
 }
 
-// Every registered ladder: row 0 the reference requiring nothing, each other
-// row <family>_<isa>_asm requiring its instruction set's mask, no function
-// serving two rows.
-TEST(FamilyList, RegisteredRowsFollowTheirNames)
+// The rows named processors get; every other row of every ladder is held
+// against the selection rule by qv_kernel_check --ladders.
+TEST(Selection, NamedRowsUnderNamedMasks)
 {
-    const auto& all = qvts::registered_families();
-    for (const auto* f : codec_families()) {
-        SCOPED_TRACE(std::string(f->family));
-        ASSERT_FALSE(f->rows.empty());
-        EXPECT_EQ(f->rows[0].name, std::string(f->family) + "_reference");
-        EXPECT_EQ(f->rows[0].requiredCpu, 0u);
-        for (size_t i = 1; i < f->rows.size(); ++i) {
-            EXPECT_EQ(f->rows[i].name, std::string(f->family) + "_" + std::string(f->rows[i].shortName) + "_asm");
-            EXPECT_EQ(f->rows[i].requiredCpu, tag_mask(f->rows[i].shortName)) << f->rows[i].name;
-        }
-        for (const auto& refusal : qvts::refusals(*f, all))
-            ADD_FAILURE() << refusal;
-    }
-}
-
-TEST(Selection, LastFittingRowWins)
-{
-    struct Table {
-        std::vector<std::string_view> names;
-        std::vector<uint32_t> masks;
+    auto select = [](const qvts::RegisteredFamily& f, uint32_t mask) {
         std::vector<QuovantSoftware::impl_table_row<const void*>> rows;
-        size_t select(uint32_t mask) const { return QuovantSoftware::select_row(rows.data(), rows.size(), mask); }
+        for (const auto& r : f.rows)
+            rows.push_back({r.function, r.requiredCpu, 0});
+        return f.rows[QuovantSoftware::select_row(rows.data(), rows.size(), mask)].name;
     };
-    auto table = [](const qvts::RegisteredFamily& f) {
-        Table t;
-        for (const auto& r : f.rows) {
-            t.names.push_back(r.name);
-            t.masks.push_back(r.requiredCpu);
-            t.rows.push_back({r.function, r.requiredCpu, 0});
-        }
-        return t;
-    };
-    const Table scale = table(*find_family("qv_do_8x8_dct_scale_16s")), plain = table(*find_family("qv_do_8x8_dct_16s"));
-    EXPECT_EQ(scale.names[scale.select(eCpu_avx2)], "qv_do_8x8_dct_scale_16s_avx2_asm");
-    EXPECT_EQ(plain.names[plain.select(eCpu_avx2)], "qv_do_8x8_dct_16s_avx_asm");
-    EXPECT_EQ(scale.names[scale.select(eCpu_avx512bwvl)], "qv_do_8x8_dct_scale_16s_avx512bwvl_asm");
-    EXPECT_EQ(scale.select(eCpu_sse3s), 1u);
-    // The AVX-512BW rows win on such processors; an AVX2 mask keeps the AVX2 rows.
-    for (std::string_view name : {"qv_do_8x8_idct_16s", "qv_inverse_quantize_blocks_16s",
-                                  "qv_save_422_mcu_to_bgr_mjpg_8u", "qv_save_422_mcu_to_bgra_mjpg_8u",
-                                  "qv_save_422_mcu_to_bgr0_mjpg_8u", "qv_save_422_mcu_to_bgra_non_temporal_mjpg_8u",
-                                  "qv_save_422_mcu_to_bgr0_non_temporal_mjpg_8u"}) {
-        const Table f = table(*find_family(name));
-        EXPECT_EQ(f.names[f.select(eCpu_avx512bw)], std::string(name) + "_avx512bw_asm");
-        EXPECT_EQ(f.names[f.select(eCpu_avx2)], std::string(name) + "_avx2_asm");
-    }
-    for (const auto* family : codec_families()) {
-        SCOPED_TRACE(std::string(family->family));
-        const Table f = table(*family);
-        EXPECT_EQ(f.select(eCpu_plain), 0u);
-        // A mask lacking any one bit a row needs selects an earlier row.
-        for (size_t i = 1; i < f.masks.size(); ++i)
-            for (uint32_t bit = 1; bit != 0; bit <<= 1) {
-                if (f.masks[i] & bit) {
-                    EXPECT_LT(f.select(f.masks[i] & ~bit), i) << "row " << i << " without bit " << bit;
-                }
-            }
-        if (f.masks.size() == 1)
-            EXPECT_EQ(f.select(0xFFFFFFFFu), 0u);
-        else
-            EXPECT_EQ(f.select(0xFFFFFFFFu), f.masks.size() - 1);
+    EXPECT_EQ(select(*find_family("qv_do_8x8_dct_scale_16s"), eCpu_avx2), "qv_do_8x8_dct_scale_16s_avx2_asm");
+    EXPECT_EQ(select(*find_family("qv_do_8x8_dct_16s"), eCpu_avx2), "qv_do_8x8_dct_16s_avx_asm");
+    // Tables of one row take their reference whatever the processor has.
+    for (std::string_view name : {"qv_quantize_on_value_16s", "qv_do_8x8_idct_scaled15_16s",
+                                  "qv_save_420_mcu_to_xyzy_mpeg2_8u"}) {
+        const qvts::RegisteredFamily* f = find_family(name);
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_EQ(select(*f, 0xFFFFFFFFu), std::string(name) + "_reference");
     }
 }
 

@@ -675,29 +675,6 @@ TEST(FourTwoZeroKernels, ChromaPlaneRowsAtEveryWidth)
         }
 }
 
-// The chroma rows beyond the reference need their whole level: older
-// processors keep the reference, AVX2 ones (AVX-512 without BW+VL too) the
-// AVX2 row, AVX-512 BW+VL ones the AVX-512 row.
-TEST(FourTwoZeroKernels, ChromaPlaneRowsNeedTheirLevel)
-{
-    const auto pick = [](auto impl, uint32_t mask) {
-        using Impl = decltype(impl);
-        return std::string(Impl::names[QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, mask)]);
-    };
-    using split = qv_convert_nv12_to_i420_chroma_8u_namespace::impl;
-    using join = qv_convert_i420_to_nv12_chroma_8u_namespace::impl;
-    for (const uint32_t mask : {uint32_t{0}, uint32_t{eCpu_sse2}, uint32_t{eCpu_sse3s}, uint32_t{eCpu_avx}}) {
-        EXPECT_EQ(pick(split{}, mask), "qv_convert_nv12_to_i420_chroma_8u_reference") << mask;
-        EXPECT_EQ(pick(join{}, mask), "qv_convert_i420_to_nv12_chroma_8u_reference") << mask;
-    }
-    for (const uint32_t mask : {uint32_t{eCpu_avx2}, uint32_t{eCpu_avx512f}, uint32_t{eCpu_avx512bw}}) {
-        EXPECT_EQ(pick(split{}, mask), "qv_convert_nv12_to_i420_chroma_8u_avx2_asm") << mask;
-        EXPECT_EQ(pick(join{}, mask), "qv_convert_i420_to_nv12_chroma_8u_avx2_asm") << mask;
-    }
-    EXPECT_EQ(pick(split{}, eCpu_avx512bwvl), "qv_convert_nv12_to_i420_chroma_8u_avx512bwvl_asm");
-    EXPECT_EQ(pick(join{}, eCpu_avx512bwvl), "qv_convert_i420_to_nv12_chroma_8u_avx512bwvl_asm");
-}
-
 // ---- 16-bit to 8-bit ------------------------------------------------------
 
 void SetWord(GuardedImage& image, size_t plane, uint32_t y, uint32_t x, uint32_t v)
@@ -803,22 +780,6 @@ TEST(SixteenBitKernels, S420IntoI420WorkedValuesAcrossTheWideSteps)
                         ASSERT_EQ(d.plane(p).row(y)[x], chroma(x + y + p).out) << p << ":" << x << "," << y;
         }
     }
-}
-
-// The S420 to I420 row beyond the reference needs AVX2: older processors
-// (AVX without AVX2 among them) keep the reference.
-TEST(SixteenBitKernels, S420IntoI420RowBeyondTheReferenceNeedsAvx2)
-{
-    using Impl = qv_convert_s420_to_i420_16u8u_namespace::impl;
-    const auto pick = [](uint32_t mask) {
-        return std::string(Impl::names[QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, mask)]);
-    };
-    for (const uint32_t mask : {uint32_t{0}, uint32_t{eCpu_sse2}, uint32_t{eCpu_sse3s}, uint32_t{eCpu_sse42},
-                                uint32_t{eCpu_avx}})
-        EXPECT_EQ(pick(mask), "qv_convert_s420_to_i420_16u8u_reference") << mask;
-    for (const uint32_t mask : {uint32_t{eCpu_avx2}, uint32_t{eCpu_avx512bw}, 0xFFFFFFFFu})
-        EXPECT_EQ(pick(mask), "qv_convert_s420_to_i420_16u8u_avx2_asm") << mask;
-    EXPECT_EQ(Impl::names[0], "qv_convert_s420_to_i420_16u8u_reference");
 }
 
 // I420 to S422 honours the destination's chroma depth (unlike S420): each

@@ -25,36 +25,37 @@ struct SelectionCase {
     std::string_view copyNonTemporal;
     std::string_view copyTemporal;
     std::string_view setNonTemporal;
-    std::string_view copy128;
 };
 
-// Nothing is executed: masks no processor has are fine here.
+// The vendor and ERMS rows, which win by their place in the table rather
+// than by what they require; the rising ladders are qv_kernel_check
+// --ladders. Nothing is executed: masks no processor has are fine here.
 const SelectionCase kSelections[] = {
     {eCpu_plain, "qv_copy_memory_non_temporal_reference", "qv_copy_memory_temporal_reference",
-     "qv_set_memory_byte_non_temporal_reference", "qv_copy_128bytes_memory_reference"},
+     "qv_set_memory_byte_non_temporal_reference"},
     {0xFFFFFFFF, "qv_copy_memory_non_temporal_erms_asm", "qv_copy_memory_temporal_penryn_asm",
-     "qv_set_memory_byte_non_temporal_erms_asm", "qv_copy_128bytes_memory_avx_asm"},
+     "qv_set_memory_byte_non_temporal_erms_asm"},
     // ERMS with Intel SSE4.1 takes the ERMS row; without ERMS the SSE4.1 row.
     {eCpu_penryn | eCpu_erms, "qv_copy_memory_non_temporal_erms_asm", "qv_copy_memory_temporal_penryn_asm",
-     "qv_set_memory_byte_non_temporal_erms_asm", "qv_copy_128bytes_memory_sse2_asm"},
+     "qv_set_memory_byte_non_temporal_erms_asm"},
     {eCpu_penryn, "qv_copy_memory_non_temporal_penryn_asm", "qv_copy_memory_temporal_penryn_asm",
-     "qv_set_memory_byte_non_temporal_sse2_asm", "qv_copy_128bytes_memory_sse2_asm"},
+     "qv_set_memory_byte_non_temporal_sse2_asm"},
     // AMD with SSE4.1 but no ERMS: the AMD SSE3 row, the SSE4.1 one wants Intel.
     {eCpu_sse41 | eCpu_AMD, "qv_copy_memory_non_temporal_venice_asm", "qv_copy_memory_temporal_venice_asm",
-     "qv_set_memory_byte_non_temporal_sse2_asm", "qv_copy_128bytes_memory_sse2_asm"},
+     "qv_set_memory_byte_non_temporal_sse2_asm"},
     {eCpu_sse2 | eCpu_AMD, "qv_copy_memory_non_temporal_clawhammer_asm", "qv_copy_memory_temporal_clawhammer_asm",
-     "qv_set_memory_byte_non_temporal_sse2_asm", "qv_copy_128bytes_memory_sse2_asm"},
+     "qv_set_memory_byte_non_temporal_sse2_asm"},
     {eCpu_sse3 | eCpu_Intel, "qv_copy_memory_non_temporal_prescott_asm", "qv_copy_memory_temporal_prescott_asm",
-     "qv_set_memory_byte_non_temporal_sse2_asm", "qv_copy_128bytes_memory_sse2_asm"},
+     "qv_set_memory_byte_non_temporal_sse2_asm"},
     // Neither vendor: the copies fall back to the reference.
     {eCpu_avx2, "qv_copy_memory_non_temporal_reference", "qv_copy_memory_temporal_reference",
-     "qv_set_memory_byte_non_temporal_sse2_asm", "qv_copy_128bytes_memory_avx_asm"},
+     "qv_set_memory_byte_non_temporal_sse2_asm"},
     // ERMS alone, without any SSE bit, still takes the ERMS rows.
     {eCpu_erms, "qv_copy_memory_non_temporal_erms_asm", "qv_copy_memory_temporal_reference",
-     "qv_set_memory_byte_non_temporal_erms_asm", "qv_copy_128bytes_memory_reference"},
+     "qv_set_memory_byte_non_temporal_erms_asm"},
     // The AMD generation mask of a processor without AVX state.
     {eCpu_barcelona, "qv_copy_memory_non_temporal_venice_asm", "qv_copy_memory_temporal_venice_asm",
-     "qv_set_memory_byte_non_temporal_sse2_asm", "qv_copy_128bytes_memory_sse2_asm"},
+     "qv_set_memory_byte_non_temporal_sse2_asm"},
 };
 
 TEST(SelectRow, MemoryFamiliesUnderAnyMask)
@@ -64,7 +65,6 @@ TEST(SelectRow, MemoryFamiliesUnderAnyMask)
         EXPECT_EQ(selected_name<qv_copy_memory_non_temporal_namespace::impl>(c.mask), c.copyNonTemporal);
         EXPECT_EQ(selected_name<qv_copy_memory_temporal_namespace::impl>(c.mask), c.copyTemporal);
         EXPECT_EQ(selected_name<qv_set_memory_byte_non_temporal_namespace::impl>(c.mask), c.setNonTemporal);
-        EXPECT_EQ(selected_name<qv_copy_128bytes_memory_namespace::impl>(c.mask), c.copy128);
     }
 }
 

@@ -1,9 +1,6 @@
-// The rows every SIMD family resolves to under the processor types the
-// decoder is tested with: 0 and 15 (below SSE2), 31 (SSE2), 127 (SSSE3),
-// 383 (SSE4.1), 4991 (AVX) and 37759 (AVX2). The expected rows are the
-// published ladders of the intra prediction, inverse transform and
-// deblocking kernels, read at each type; each family's table must give the
-// same row and have exactly as many rows.
+// The rows named processor types get from the intra prediction, inverse
+// transform and deblocking families. Which row every other processor type
+// gets is the selection rule's (qv_kernel_check --ladders).
 #include "qv_h264_functions/qv_h264_deblocking_families.h"
 #include "qv_h264_functions/qv_h264_intra_prediction_families.h"
 #include "qv_h264_functions/qv_h264_inverse_transform_families.h"
@@ -12,150 +9,68 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
-constexpr uint32_t kTypes[7] = {0, 15, 31, 127, 383, 4991, 37759};
-
-struct Expected {
+struct Named {
     std::string_view family;
-    size_t rows;
-    const char* picks[7];
-    std::vector<std::string_view> (*resolve)();
-    size_t (*tableSize)();
+    uint32_t mask;
+    std::string_view row; // short name
+    std::string_view (*select)(uint32_t mask);
 };
 
 template <class Impl>
-std::vector<std::string_view> resolve()
+std::string_view selected(uint32_t mask)
 {
-    std::vector<std::string_view> names;
-    for (const uint32_t type : kTypes)
-        names.push_back(Impl::names[QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, type)]);
-    return names;
+    return Impl::names[QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, mask)];
 }
 
-template <class Impl>
-size_t table_size()
-{
-    return Impl::tableSize;
-}
+#define NAMED(family, mask, row) Named{#family, mask, row, &selected<family##_namespace::impl>}
 
-#define PICKS(family, rows, ...) \
-    Expected{#family, rows, {__VA_ARGS__}, &resolve<family##_namespace::impl>, &table_size<family##_namespace::impl>}
-
-const Expected kExpected[] = {
-    PICKS(qv_predict_intra_luma_4x4_vertical_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_4x4_vertical_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_4x4_horizontal_h264_8u, 3, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "sse3s"),
-    PICKS(qv_predict_intra_luma_4x4_horizontal_h264_16u, 3, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "sse3s"),
-    PICKS(qv_predict_intra_luma_4x4_dc_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_4x4_dc_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_4x4_vertical_right_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_4x4_vertical_right_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_4x4_vertical_left_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_4x4_vertical_left_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_8x8_vertical_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_8x8_vertical_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_8x8_horizontal_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_8x8_horizontal_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u, 3, "reference", "reference", "sse2", "sse2", "sse2", "avx", "avx"),
-    PICKS(qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u, 4, "reference", "reference", "sse2", "sse3s", "sse3s", "avx", "avx"),
-    PICKS(qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u, 4, "reference", "reference", "sse2", "sse3s", "sse3s", "avx", "avx"),
-    PICKS(qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u, 4, "reference", "reference", "sse2", "sse3s", "sse3s", "avx", "avx"),
-    PICKS(qv_predict_intra_luma_8x8_dc_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_8x8_dc_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_8x8_vertical_right_h264_8u, 3, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "sse3s"),
-    PICKS(qv_predict_intra_luma_8x8_vertical_right_h264_16u, 3, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "sse3s"),
-    PICKS(qv_predict_intra_luma_8x8_horizontal_down_h264_8u, 3, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "sse3s"),
-    PICKS(qv_predict_intra_luma_8x8_horizontal_down_h264_16u, 3, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "sse3s"),
-    PICKS(qv_predict_intra_luma_8x8_vertical_left_h264_8u, 3, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "sse3s"),
-    PICKS(qv_predict_intra_luma_8x8_vertical_left_h264_16u, 3, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "sse3s"),
-    PICKS(qv_predict_intra_luma_8x8_horizontal_up_h264_8u, 3, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "sse3s"),
-    PICKS(qv_predict_intra_luma_8x8_horizontal_up_h264_16u, 3, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "sse3s"),
-    PICKS(qv_predict_intra_luma_16x16_vertical_h264_8u, 2, "reference", "sse", "sse", "sse", "sse", "sse", "sse"),
-    PICKS(qv_predict_intra_luma_16x16_vertical_h264_16u, 3, "reference", "sse", "sse", "sse", "sse", "avx", "avx"),
-    PICKS(qv_predict_intra_luma_16x16_horizontal_h264_8u, 4, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "avx2"),
-    PICKS(qv_predict_intra_luma_16x16_horizontal_h264_16u, 4, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "avx2"),
-    PICKS(qv_predict_intra_luma_16x16_dc_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_luma_16x16_plane_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_chroma_420_dc_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_chroma_420_horizontal_h264_8u, 3, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "sse3s"),
-    PICKS(qv_predict_intra_chroma_420_horizontal_h264_16u, 4, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "avx2"),
-    PICKS(qv_predict_intra_chroma_420_vertical_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_chroma_420_vertical_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_chroma_420_plane_h264_8u, 3, "reference", "reference", "sse2", "sse2", "sse2", "avx", "avx"),
-    PICKS(qv_predict_intra_chroma_420_plane_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_chroma_422_dc_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_chroma_422_dc_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_chroma_422_horizontal_h264_8u, 3, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "sse3s"),
-    PICKS(qv_predict_intra_chroma_422_horizontal_h264_16u, 4, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "avx2"),
-    PICKS(qv_predict_intra_chroma_422_vertical_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_chroma_422_vertical_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_chroma_422_plane_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_predict_intra_chroma_422_plane_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_inverse_quant_transform_add_block_4x4_h264_16s, 3, "reference", "reference", "sse2", "sse2", "sse2", "avx", "avx"),
-    PICKS(qv_inverse_quant_transform_add_block_4x4_h264_32s, 3, "reference", "reference", "sse2", "sse2", "sse41", "sse41", "sse41"),
-    PICKS(qv_inverse_quant_transform_add_block_8x8_h264_16s, 4, "reference", "reference", "sse2", "sse2", "sse41", "avx", "avx"),
-    PICKS(qv_inverse_quant_transform_add_block_8x8_h264_32s, 5, "reference", "reference", "sse2", "sse2", "sse41", "avx", "avx2"),
-    PICKS(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s, 3, "reference", "reference", "sse2", "sse2", "sse2", "avx", "avx"),
-    PICKS(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s, 4, "reference", "reference", "sse2", "sse2", "sse41", "sse41", "avx2"),
-    PICKS(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s, 3, "reference", "reference", "sse2", "sse2", "sse2", "avx", "avx"),
-    PICKS(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s, 4, "reference", "reference", "sse2", "sse2", "sse41", "sse41", "avx2"),
-    PICKS(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s, 3, "reference", "reference", "sse2", "sse2", "sse2", "avx", "avx"),
-    PICKS(qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s, 5, "reference", "reference", "sse2", "sse2", "sse41", "avx", "avx2"),
-    PICKS(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s, 3, "reference", "reference", "sse2", "sse2", "sse2", "avx", "avx"),
-    PICKS(qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s, 5, "reference", "reference", "sse2", "sse2", "sse41", "avx", "avx2"),
-    PICKS(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s, 3, "reference", "reference", "sse2", "sse2", "sse2", "avx", "avx"),
-    PICKS(qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_inverse_quant_transform_luma_dc_block_h264_16s, 3, "reference", "reference", "sse2", "sse3s", "sse3s", "sse3s", "sse3s"),
-    PICKS(qv_inverse_quant_transform_luma_dc_block_h264_32s, 3, "reference", "reference", "sse2", "sse2", "sse41", "sse41", "sse41"),
-    PICKS(qv_inverse_quant_transform_chroma_422_dc_block_h264_32s, 3, "reference", "reference", "sse2", "sse2", "sse41", "sse41", "sse41"),
-    PICKS(qv_inverse_scale_transform_add_block_4x4_h264_16s, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_inverse_scale_transform_add_block_8x8_h264_16s, 4, "reference", "reference", "sse2", "sse2", "sse41", "avx", "avx"),
-    PICKS(qv_inverse_scale_transform_add_block_8x8_h264_32s, 5, "reference", "reference", "sse2", "sse2", "sse41", "avx", "avx2"),
-    PICKS(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s, 3, "reference", "reference", "sse2", "sse2", "sse2", "avx", "avx"),
-    PICKS(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s, 3, "reference", "reference", "sse2", "sse2", "sse2", "avx", "avx"),
-    PICKS(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s, 3, "reference", "reference", "sse2", "sse2", "sse2", "avx", "avx"),
-    PICKS(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s, 3, "reference", "reference", "sse2", "sse2", "sse2", "avx", "avx"),
-    PICKS(qv_inverse_scale_transform_chroma_422_dc_block_h264_32s, 3, "reference", "reference", "sse2", "sse2", "sse41", "sse41", "sse41"),
-    PICKS(qv_inverse_scale_transform_add_block_4x4_h264_32s, 3, "reference", "reference", "sse2", "sse2", "sse41", "sse41", "sse41"),
-    PICKS(qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s, 4, "reference", "reference", "sse2", "sse2", "sse41", "sse41", "avx2"),
-    PICKS(qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s, 4, "reference", "reference", "sse2", "sse2", "sse41", "sse41", "avx2"),
-    PICKS(qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s, 5, "reference", "reference", "sse2", "sse2", "sse41", "avx", "avx2"),
-    PICKS(qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s, 5, "reference", "reference", "sse2", "sse2", "sse41", "avx", "avx2"),
-    PICKS(qv_deblocking_filter_luma_horz_edge_h264_8u, 6, "reference", "reference", "sse2", "sse3s", "sse41", "avx", "avx2"),
-    PICKS(qv_deblocking_filter_luma_horz_edge_h264_16u, 6, "reference", "reference", "sse2", "sse3s", "sse41", "avx", "avx2"),
-    PICKS(qv_deblocking_filter_luma_vert_edge_h264_8u, 3, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "avx2"),
-    PICKS(qv_deblocking_filter_luma_vert_edge_h264_16u, 4, "reference", "reference", "sse2", "sse2", "sse41", "sse41", "avx2"),
-    PICKS(qv_deblocking_filter_luma_mbaff_vert_edge_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(qv_deblocking_filter_luma_mbaff_vert_edge_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(deblocking_chroma_horz_edge_h264_8u, 3, "reference", "reference", "reference", "sse3s", "sse3s", "sse3s", "avx2"),
-    PICKS(deblocking_chroma420_vert_edge_h264_8u, 3, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "avx2"),
-    PICKS(deblocking_chroma422_vert_edge_h264_8u, 3, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "avx2"),
-    PICKS(deblocking_chroma420_vert_edge_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(deblocking_chroma422_vert_edge_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(deblocking_chroma422_horz_edge_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(deblocking_chroma422_mbaff_vert_edge_h264_8u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
-    PICKS(deblocking_chroma422_mbaff_vert_edge_h264_16u, 2, "reference", "reference", "sse2", "sse2", "sse2", "sse2", "sse2"),
+const Named kNamed[] = {
+    // Intra: with SSE but not SSE2 only the luma 16x16 vertical families
+    // take a vector row; with AVX2 the luma 16x16 horizontal ones take AVX2.
+    NAMED(qv_predict_intra_luma_16x16_vertical_h264_8u, eCpu_sse, "sse"),
+    NAMED(qv_predict_intra_luma_16x16_vertical_h264_16u, eCpu_sse, "sse"),
+    NAMED(qv_predict_intra_luma_16x16_horizontal_h264_8u, eCpu_sse, "reference"),
+    NAMED(qv_predict_intra_luma_4x4_dc_h264_8u, eCpu_sse, "reference"),
+    NAMED(qv_predict_intra_chroma_420_dc_h264_8u, eCpu_sse, "reference"),
+    NAMED(qv_predict_intra_luma_16x16_horizontal_h264_8u, eCpu_avx2, "avx2"),
+    NAMED(qv_predict_intra_luma_16x16_horizontal_h264_16u, eCpu_avx2, "avx2"),
+    // Inverse transform with AVX2: the 32-bit intra-both and inter-both
+    // quantising families their AVX2 rows, the 16-bit 8x8 families their
+    // AVX rows, the 16-bit luma DC family its SSSE3 row.
+    NAMED(qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s, eCpu_avx2, "avx2"),
+    NAMED(qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s, eCpu_avx2, "avx2"),
+    NAMED(qv_inverse_quant_transform_add_block_8x8_h264_16s, eCpu_avx2, "avx"),
+    NAMED(qv_inverse_scale_transform_add_block_8x8_h264_16s, eCpu_avx2, "avx"),
+    NAMED(qv_inverse_quant_transform_luma_dc_block_h264_16s, eCpu_avx2, "sse3s"),
+    // Deblocking: SSE4.2 without AVX gets row 3 of the horizontal luma
+    // families and row 1 of the chroma one, AVX2 row 5; SSSE3 without SSE4.1
+    // rows 2 and 1; SSE2 alone row 1 and the chroma reference.
+    NAMED(qv_deblocking_filter_luma_horz_edge_h264_8u, eCpu_sse42, "sse41"),
+    NAMED(qv_deblocking_filter_luma_horz_edge_h264_16u, eCpu_sse42, "sse41"),
+    NAMED(deblocking_chroma_horz_edge_h264_8u, eCpu_sse42, "sse3s"),
+    NAMED(qv_deblocking_filter_luma_horz_edge_h264_8u, eCpu_avx2, "avx2"),
+    NAMED(qv_deblocking_filter_luma_horz_edge_h264_16u, eCpu_avx2, "avx2"),
+    NAMED(qv_deblocking_filter_luma_horz_edge_h264_8u, eCpu_sse3s, "sse3s"),
+    NAMED(deblocking_chroma_horz_edge_h264_8u, eCpu_sse3s, "sse3s"),
+    NAMED(qv_deblocking_filter_luma_horz_edge_h264_8u, eCpu_sse2, "sse2"),
+    NAMED(deblocking_chroma_horz_edge_h264_8u, eCpu_sse2, "reference"),
 };
 
-#undef PICKS
+#undef NAMED
 
-TEST(H264RowTables, EachTypeResolvesToThePublishedRow)
+TEST(H264RowTables, NamedProcessorTypesGetTheirRows)
 {
-    for (const Expected& e : kExpected) {
-        EXPECT_EQ(e.tableSize(), e.rows) << e.family;
-        const auto got = e.resolve();
-        for (size_t i = 0; i < 7; ++i) {
-            const std::string want = std::string(e.family) + (std::string_view(e.picks[i]) == "reference" ? "_reference" : "_" + std::string(e.picks[i]) + "_asm");
-            EXPECT_EQ(got[i], want) << "processor type " << kTypes[i];
-        }
+    for (const Named& n : kNamed) {
+        const std::string want =
+            std::string(n.family) + (n.row == "reference" ? "_reference" : "_" + std::string(n.row) + "_asm");
+        EXPECT_EQ(n.select(n.mask), want) << "processor type 0x" << std::hex << n.mask;
     }
+    // The deblocking rows are counted by their place above.
+    static_assert(qv_deblocking_filter_luma_horz_edge_h264_8u_namespace::impl::tableSize == 6);
+    static_assert(deblocking_chroma_horz_edge_h264_8u_namespace::impl::tableSize == 3);
 }
 
 } // namespace

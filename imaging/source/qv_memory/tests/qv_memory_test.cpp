@@ -176,22 +176,6 @@ void expect_resolved_for_cpu_type(const Pointer& p)
                                             << qvts::cpu_mask_name(qvGetCpuType());
 }
 
-// The wider zeroing rows win only where their stores run; older masks keep
-// the SSE row (and no SSE, the reference).
-TEST(FrontEnd, ZeroingRowsByProcessorType)
-{
-    using Impl = qv_zero_64byte_memory_namespace::impl;
-    auto picked = [](uint32_t mask) {
-        return Impl::table[QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, mask)].pFunction;
-    };
-    EXPECT_EQ(picked(eCpu_plain), &qv_zero_64byte_memory_namespace::qv_zero_64byte_memory_reference);
-    EXPECT_EQ(picked(eCpu_sse42), &qv_zero_64byte_memory_namespace::qv_zero_64byte_memory_sse_asm);
-    EXPECT_EQ(picked(eCpu_avx), &qv_zero_64byte_memory_namespace::qv_zero_64byte_memory_avx_asm);
-    EXPECT_EQ(picked(eCpu_avx2), &qv_zero_64byte_memory_namespace::qv_zero_64byte_memory_avx_asm);
-    EXPECT_EQ(picked(eCpu_avx512f), &qv_zero_64byte_memory_namespace::qv_zero_64byte_memory_avx512f_asm);
-    EXPECT_EQ(picked(eCpu_avx512bw), &qv_zero_64byte_memory_namespace::qv_zero_64byte_memory_avx512f_asm);
-}
-
 TEST(FrontEnd, PointersHoldTheRowOfTheProcessorType)
 {
     alignas(32) unsigned char a[128] = {}, b[128];

@@ -34,28 +34,6 @@ constexpr uint32_t kWidths[] = {1, 2, 3, 15, 16, 17, 31, 64, 67, 75};
 // Destination rows at an odd address and at 2-, 4-, 16- and 64-byte lines.
 constexpr size_t kOffsets[] = {1, 2, 4, 16, 0, 12, 60};
 
-// BGRX to BGR has an AVX2 row, BGR to BGRX none (its stores bound it: an
-// AVX2 row measured no faster than the SSSE3 one); only VBMI takes the
-// byte-permute rows, AVX-512BW processors without it included.
-TEST(BgrRepack, EachLevelTakesItsRow)
-{
-    const auto pick = [](auto impl, uint32_t mask) {
-        using Impl = decltype(impl);
-        return std::string(Impl::names[QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, mask)]);
-    };
-    using toBgrx = qv_convert_bgr_to_bgrx_8u_namespace::impl;
-    using toBgr = qv_convert_bgrx_to_bgr_8u_namespace::impl;
-    for (const uint32_t mask : {uint32_t{eCpu_sse3s}, uint32_t{eCpu_avx2}, uint32_t{eCpu_avx512bwvl}})
-        EXPECT_EQ(pick(toBgrx{}, mask), "qv_convert_bgr_to_bgrx_8u_sse3s_asm") << mask;
-    for (const uint32_t mask : {uint32_t{eCpu_sse3s}, uint32_t{eCpu_avx}})
-        EXPECT_EQ(pick(toBgr{}, mask), "qv_convert_bgrx_to_bgr_8u_sse3s_asm") << mask;
-    for (const uint32_t mask : {uint32_t{eCpu_avx2}, uint32_t{eCpu_avx512bwvl}})
-        EXPECT_EQ(pick(toBgr{}, mask), "qv_convert_bgrx_to_bgr_8u_avx2_asm") << mask;
-    EXPECT_EQ(pick(toBgrx{}, eCpu_avx512vbmi), "qv_convert_bgr_to_bgrx_8u_avx512vbmi_asm");
-    EXPECT_EQ(pick(toBgr{}, eCpu_avx512vbmi), "qv_convert_bgrx_to_bgr_8u_avx512vbmi_asm");
-    EXPECT_EQ(pick(toBgrx{}, 0), "qv_convert_bgr_to_bgrx_8u_reference");
-}
-
 TEST(BgrRepack, BgrToBgrxAgainstLibyuv)
 {
     std::mt19937_64& rng = qvts::test_rng();

@@ -1,6 +1,6 @@
-// The instruction-set rows of the RGB-to-YUV families: which row each
-// processor level selects, alpha bytes in pixel order and independent of
-// everything else, and the QV10 packing table's field multipliers.
+// The rows of the RGB-to-YUV families that named processors get, alpha
+// bytes in pixel order and independent of everything else, and the QV10
+// packing table's field multipliers.
 #include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_blocks.h"
 #include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_families.h"
 
@@ -29,80 +29,28 @@ std::string short_name(uint32_t mask)
     return std::string(tail);
 }
 
-// Masks 0, SSE2, SSSE3, AVX2 and every bit: the rows each family's table
-// gives them (nothing runs; masks no processor has are fine).
-struct Ladder {
-    std::vector<std::string> (*rows)();
-    std::vector<std::string> expected;
-};
-
-template <class Impl>
-std::vector<std::string> picks()
+// The rows named processors get: the BGRX to packed 4:2:2 families take the
+// AVX2 row with AVX2, the SSSE3 row with SSSE3 but not AVX2, the SSE2 row
+// with SSE2 but not SSSE3; the families without an SSE2 row leave an SSE2
+// processor the reference. Every other row is the selection rule's
+// (qv_kernel_check --ladders).
+TEST(BgrToYuvRows, NamedProcessorsGetTheirRows)
 {
-    std::vector<std::string> out;
-    for (uint32_t m : {0u, 0x1fu, 0x7fu, 0x937fu, 0xFFFFFFFFu})
-        out.push_back(short_name<Impl>(m));
-    return out;
-}
-
-const std::vector<std::string> kPlainSseSsse3 = {"reference", "sse2", "sse3s", "sse3s", "sse3s"};
-const std::vector<std::string> kFull = {"reference", "sse2", "sse3s", "avx2", "avx2"};
-const std::vector<std::string> kSsse3Avx2 = {"reference", "reference", "sse3s", "avx2", "avx2"};
-
-TEST(BgrToYuvRows, EachMaskSelectsTheRowItsLevelNames)
-{
-    const Ladder kLadders[] = {
-        {picks<qv_convert_bgr_to_uyvy_8u_namespace::impl>, kPlainSseSsse3},
-        {picks<qv_convert_bgr_to_yuy2_8u_namespace::impl>, kPlainSseSsse3},
-        {picks<qv_convert_bgr_to_yvyu_8u_namespace::impl>, kPlainSseSsse3},
-        {picks<qv_convert_bgrx_to_uyvy_8u_namespace::impl>, kFull},
-        {picks<qv_convert_bgrx_to_yuy2_8u_namespace::impl>, kFull},
-        {picks<qv_convert_bgrx_to_yvyu_8u_namespace::impl>, kFull},
-        {picks<qv_convert_bgr_to_y16_8u_namespace::impl>, kPlainSseSsse3},
-        {picks<qv_convert_bgr_to_y16x_8u_namespace::impl>, kPlainSseSsse3},
-        {picks<qv_convert_bgrx_to_y16_8u_namespace::impl>, kPlainSseSsse3},
-        {picks<qv_convert_bgra_to_y16a_8u_namespace::impl>, kPlainSseSsse3},
-        {picks<qv_convert_bgra_to_xyzy_8u_namespace::impl>, kSsse3Avx2},
-        {picks<qv_convert_bgra_to_qv10_8u16u_namespace::impl>, kSsse3Avx2},
-        {picks<qv_convert_bgrx_to_qv10_8u16u_namespace::impl>, kSsse3Avx2},
-    };
-    for (const Ladder& l : kLadders)
-        EXPECT_EQ(l.rows(), l.expected);
-    static_assert(qv_convert_bgr_to_uyvy_8u_namespace::impl::tableSize == 3);
-    static_assert(qv_convert_bgrx_to_uyvy_8u_namespace::impl::tableSize == 4);
-    static_assert(qv_convert_bgr_to_y16x_8u_namespace::impl::tableSize == 3);
-    static_assert(qv_convert_bgra_to_xyzy_8u_namespace::impl::tableSize == 3);
-    static_assert(qv_convert_bgrx_to_qv10_8u16u_namespace::impl::tableSize == 3);
-}
-
-// The 4:2:0 families list only their reference; the AVX2, AVX-512BW and
-// AVX-512 VBMI rows (the BGR sources: AVX2 alone) join past it. A processor older than AVX2 still gets
-// the reference, AVX-512F without BW the AVX2 row, BW without VBMI the BW
-// row.
-TEST(BgrToYuvRows, The420RowsBeyondTheReferenceNeedTheirFullLevel)
-{
-    const auto picks420 = [](auto impl) {
-        using Impl = decltype(impl);
+    const std::vector<std::string> kFull = {"reference", "sse2", "sse2", "sse3s", "sse3s", "avx2", "avx2"};
+    const uint32_t kMasks[] = {eCpu_plain, eCpu_sse2, eCpu_sse3, eCpu_sse3s, eCpu_avx, eCpu_avx2, eCpu_haswell};
+    const auto picks = [&](auto impl) {
         std::vector<std::string> out;
-        for (uint32_t m : {uint32_t{eCpu_plain}, uint32_t{eCpu_sse42}, uint32_t{eCpu_avx}, uint32_t{eCpu_avx2},
-                           uint32_t{eCpu_avx512f}, uint32_t{eCpu_avx512bw}, uint32_t{eCpu_avx512bwdqvl},
-                           uint32_t{eCpu_avx512vbmi}, 0xFFFFFFFFu})
-            out.push_back(short_name<Impl>(m));
+        for (const uint32_t m : kMasks)
+            out.push_back(short_name<decltype(impl)>(m));
         return out;
     };
-    const std::vector<std::string> expected = {"reference", "reference", "reference",  "avx2",      "avx2",
-                                               "avx512bw",  "avx512bw",  "avx512vbmi", "avx512vbmi"};
-    EXPECT_EQ(picks420(qv_convert_bgrx_to_i420_8u_namespace::impl{}), expected);
-    EXPECT_EQ(picks420(qv_convert_bgrx_to_nv12_8u_namespace::impl{}), expected);
-    EXPECT_EQ(qv_convert_bgrx_to_i420_8u_namespace::impl::names[0], "qv_convert_bgrx_to_i420_8u_reference");
-    EXPECT_EQ(qv_convert_bgrx_to_nv12_8u_namespace::impl::names[0], "qv_convert_bgrx_to_nv12_8u_reference");
-    // The 3-byte sources have an AVX2 row alone: every level from AVX2 up takes it.
-    const std::vector<std::string> bgr = {"reference", "reference", "reference", "avx2", "avx2",
-                                          "avx2",      "avx2",      "avx2",      "avx2"};
-    EXPECT_EQ(picks420(qv_convert_bgr_to_i420_8u_namespace::impl{}), bgr);
-    EXPECT_EQ(picks420(qv_convert_bgr_to_nv12_8u_namespace::impl{}), bgr);
-    EXPECT_EQ(qv_convert_bgr_to_i420_8u_namespace::impl::names[0], "qv_convert_bgr_to_i420_8u_reference");
-    EXPECT_EQ(qv_convert_bgr_to_nv12_8u_namespace::impl::names[0], "qv_convert_bgr_to_nv12_8u_reference");
+    EXPECT_EQ(picks(qv_convert_bgrx_to_uyvy_8u_namespace::impl{}), kFull);
+    EXPECT_EQ(picks(qv_convert_bgrx_to_yuy2_8u_namespace::impl{}), kFull);
+    EXPECT_EQ(picks(qv_convert_bgrx_to_yvyu_8u_namespace::impl{}), kFull);
+    static_assert(qv_convert_bgrx_to_uyvy_8u_namespace::impl::tableSize == 4);
+    EXPECT_EQ(short_name<qv_convert_bgra_to_xyzy_8u_namespace::impl>(eCpu_sse2), "reference");
+    EXPECT_EQ(short_name<qv_convert_bgra_to_qv10_8u16u_namespace::impl>(eCpu_sse2), "reference");
+    EXPECT_EQ(short_name<qv_convert_bgrx_to_qv10_8u16u_namespace::impl>(eCpu_sse2), "reference");
 }
 
 // One 64-pixel row whose pixel x has alpha x, through every row this

@@ -491,28 +491,4 @@ TEST(DeepColourToBgr, P010FourWordMeansInEveryRow)
     for_each_row<qv_convert_p010_to_bgrx_16u8u_namespace::impl>(QV_FORMAT_P010, true, check);
 }
 
-// The P010 and S420 rows beyond the reference need AVX2: older processors
-// (AVX without AVX2 among them) keep the reference.
-template <class Impl>
-void rows_need_avx2(const std::string& family)
-{
-    const auto pick = [](uint32_t mask) {
-        return std::string(Impl::names[QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, mask)]);
-    };
-    for (const uint32_t mask : {uint32_t{0}, uint32_t{eCpu_sse2}, uint32_t{eCpu_sse3s}, uint32_t{eCpu_sse42},
-                                uint32_t{eCpu_avx}})
-        EXPECT_EQ(pick(mask), family + "_reference") << mask;
-    for (const uint32_t mask : {uint32_t{eCpu_avx2}, uint32_t{eCpu_avx512bw}, 0xFFFFFFFFu})
-        EXPECT_EQ(pick(mask), family + "_avx2_asm") << mask;
-    EXPECT_EQ(Impl::names[0], family + "_reference");
-}
-
-TEST(DeepColourToBgr, FourTwoZeroRowsBeyondTheReferenceNeedAvx2)
-{
-    rows_need_avx2<qv_convert_p010_to_bgr_16u8u_namespace::impl>("qv_convert_p010_to_bgr_16u8u");
-    rows_need_avx2<qv_convert_p010_to_bgrx_16u8u_namespace::impl>("qv_convert_p010_to_bgrx_16u8u");
-    rows_need_avx2<qv_convert_s420_to_bgr_16u8u_namespace::impl>("qv_convert_s420_to_bgr_16u8u");
-    rows_need_avx2<qv_convert_s420_to_bgrx_16u8u_namespace::impl>("qv_convert_s420_to_bgrx_16u8u");
-}
-
 } // namespace

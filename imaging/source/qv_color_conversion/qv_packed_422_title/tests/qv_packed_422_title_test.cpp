@@ -238,39 +238,8 @@ TEST(PackedTitleModel, ColourSpaceRowsAgreeWithTheMatricesWithinOne)
 
 using Entry = eQvStatus (*)(const IMAGE*, const IMAGE*, uint32_t);
 
-// The UYVY and YUY2 title conversions' AVX2 rows join past the SSSE3 row
-// their level names: an older processor keeps the SSSE3 row; YVYU and the
-// adds have none.
-TEST(PackedTitleRows, TheAvx2RowsNeedAvx2)
-{
-    auto pick = [](auto impl, uint32_t mask) {
-        using Impl = decltype(impl);
-        return std::string(Impl::names[QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, mask)]);
-    };
-    using UyvyT = qv_convert_uyvy_to_title_temporal_8u_namespace::impl;
-    using UyvyNt = qv_convert_uyvy_to_title_non_temporal_8u_namespace::impl;
-    using Yuy2T = qv_convert_yuy2_to_title_temporal_8u_namespace::impl;
-    using Yuy2Nt = qv_convert_yuy2_to_title_non_temporal_8u_namespace::impl;
-    for (const uint32_t older : {uint32_t{eCpu_sse42}, uint32_t{eCpu_avx}}) {
-        EXPECT_EQ(pick(UyvyT{}, older), "qv_convert_uyvy_to_title_temporal_8u_sse3s_asm");
-        EXPECT_EQ(pick(UyvyNt{}, older), "qv_convert_uyvy_to_title_non_temporal_8u_sse3s_asm");
-        EXPECT_EQ(pick(Yuy2T{}, older), "qv_convert_yuy2_to_title_temporal_8u_sse3s_asm");
-        EXPECT_EQ(pick(Yuy2Nt{}, older), "qv_convert_yuy2_to_title_non_temporal_8u_sse3s_asm");
-    }
-    // AVX-512 without BW keeps the AVX2 row; BW takes the AVX-512BW row.
-    for (const uint32_t mask : {uint32_t{eCpu_avx2}, uint32_t{eCpu_avx512f}, uint32_t{eCpu_avx512dq}}) {
-        EXPECT_EQ(pick(UyvyT{}, mask), "qv_convert_uyvy_to_title_temporal_8u_avx2_asm") << mask;
-        EXPECT_EQ(pick(UyvyNt{}, mask), "qv_convert_uyvy_to_title_non_temporal_8u_avx2_asm") << mask;
-        EXPECT_EQ(pick(Yuy2T{}, mask), "qv_convert_yuy2_to_title_temporal_8u_avx2_asm") << mask;
-        EXPECT_EQ(pick(Yuy2Nt{}, mask), "qv_convert_yuy2_to_title_non_temporal_8u_avx2_asm") << mask;
-    }
-    EXPECT_EQ(pick(UyvyT{}, eCpu_avx512bw), "qv_convert_uyvy_to_title_temporal_8u_avx512bw_asm");
-    EXPECT_EQ(pick(UyvyNt{}, eCpu_avx512bw), "qv_convert_uyvy_to_title_non_temporal_8u_avx512bw_asm");
-    EXPECT_EQ(pick(Yuy2T{}, eCpu_avx512bw), "qv_convert_yuy2_to_title_temporal_8u_avx512bw_asm");
-    EXPECT_EQ(pick(Yuy2Nt{}, eCpu_avx512bw), "qv_convert_yuy2_to_title_non_temporal_8u_avx512bw_asm");
-    EXPECT_EQ(qv_convert_yvyu_to_title_temporal_8u_namespace::impl::tableSize, 3u);
-    EXPECT_EQ(qv_add_uyvy_to_title_8u_namespace::impl::tableSize, 3u);
-}
+static_assert(qv_convert_yvyu_to_title_temporal_8u_namespace::impl::tableSize == 3);
+static_assert(qv_add_uyvy_to_title_8u_namespace::impl::tableSize == 3);
 
 TEST(PackedTitleEntries, ChecksInOrderAndNothingWritten)
 {

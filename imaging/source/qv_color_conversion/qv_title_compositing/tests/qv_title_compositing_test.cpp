@@ -472,37 +472,6 @@ TEST(TitleRows, EveryRowIsItsOwnFunction)
     EXPECT_EQ(qv_convert_title_to_bgra_non_temporal_8u_namespace::impl::tableSize, 4u);
 }
 
-// A processor below AVX2 still gets the SSE4.1 row of the BGRA and
-// title-to-BGRA families.
-TEST(TitleRows, TheAvx2RowsNeedAvx2)
-{
-    auto pick = [](auto impl, uint32_t mask) {
-        using Impl = decltype(impl);
-        return std::string(Impl::names[QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, mask)]);
-    };
-    using Temporal = qv_convert_bgra_to_title_temporal_8u_namespace::impl;
-    using Streaming = qv_convert_bgra_to_title_non_temporal_8u_namespace::impl;
-    for (const uint32_t older : {uint32_t{eCpu_sse42}, uint32_t{eCpu_avx}}) {
-        EXPECT_EQ(pick(Temporal{}, older), "qv_convert_bgra_to_title_temporal_8u_sse41_asm");
-        EXPECT_EQ(pick(Streaming{}, older), "qv_convert_bgra_to_title_non_temporal_8u_sse41_asm");
-    }
-    // AVX-512 without BW keeps the AVX2 row.
-    for (const uint32_t mask : {uint32_t{eCpu_avx2}, uint32_t{eCpu_avx512f}, uint32_t{eCpu_avx512dq}}) {
-        EXPECT_EQ(pick(Temporal{}, mask), "qv_convert_bgra_to_title_temporal_8u_avx2_asm") << mask;
-        EXPECT_EQ(pick(Streaming{}, mask), "qv_convert_bgra_to_title_non_temporal_8u_avx2_asm") << mask;
-    }
-    for (const uint32_t mask : {uint32_t{eCpu_avx512bw}, uint32_t{eCpu_avx512vbmi2}}) {
-        EXPECT_EQ(pick(Temporal{}, mask), "qv_convert_bgra_to_title_temporal_8u_avx512bw_asm") << mask;
-        EXPECT_EQ(pick(Streaming{}, mask), "qv_convert_bgra_to_title_non_temporal_8u_avx512bw_asm") << mask;
-    }
-    using ToImage = qv_convert_title_to_bgra_temporal_8u_namespace::impl;
-    using ToImageStreaming = qv_convert_title_to_bgra_non_temporal_8u_namespace::impl;
-    EXPECT_EQ(pick(ToImage{}, eCpu_avx), "qv_convert_title_to_bgra_temporal_8u_sse41_asm");
-    EXPECT_EQ(pick(ToImageStreaming{}, eCpu_avx), "qv_convert_title_to_bgra_non_temporal_8u_sse41_asm");
-    EXPECT_EQ(pick(ToImage{}, eCpu_avx2), "qv_convert_title_to_bgra_temporal_8u_avx2_asm");
-    EXPECT_EQ(pick(ToImageStreaming{}, eCpu_avx2), "qv_convert_title_to_bgra_non_temporal_8u_avx2_asm");
-}
-
 // ---- entries ---------------------------------------------------------------------
 
 struct EntryCase {

@@ -1,86 +1,29 @@
-// The instruction-set rows of the 4:2:0 to BGR families: which row each
-// processor level selects (nothing runs; masks no processor has are fine)
-// and that every row is a function of its own; two worked DV12 images
-// through the reference the rows are held to.
+// The rows of the 4:2:0 to BGR families: their counts, the reference an
+// SSE2 processor gets where a family has no SSE2 row, and two worked DV12
+// images through the reference the rows are held to. Which row every other
+// processor type gets is the selection rule's (qv_kernel_check --ladders).
 #include "qv_color_conversion/qv_yuv420_to_bgr/qv_yuv420_to_bgr_families.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <set>
-#include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 namespace {
 
-using QuovantSoftware::select_row;
+static_assert(qv_convert_i420_to_bgrx_8u_namespace::impl::tableSize == 4);
+static_assert(qv_convert_nv12_to_bgrx_8u_namespace::impl::tableSize == 4);
+static_assert(qv_convert_i420_to_bgr_8u_namespace::impl::tableSize == 3);
+static_assert(qv_convert_dv12_to_bgr_8u_namespace::impl::tableSize == 3);
+static_assert(qv_convert_dv12_to_bgrx_8u_namespace::impl::tableSize == 3);
 
-template <class Impl>
-std::vector<std::string> picks()
+// The I420 to BGRX family has no SSE2 row: SSE2 without SSSE3 runs the
+// reference.
+TEST(Yuv420ToBgrRows, I420ToBgrxWithoutSsse3TakesTheReference)
 {
-    std::vector<std::string> out;
-    for (uint32_t m : {0u, 0x1fu, 0x7fu, 0x937fu, 0xFFFFFFFFu}) {
-        std::string_view name = Impl::names[select_row(Impl::table.data(), Impl::tableSize, m)];
-        if (name.ends_with("_asm"))
-            name.remove_suffix(4);
-        out.emplace_back(name.substr(name.rfind('_') + 1));
-    }
-    return out;
-}
-
-template <class Impl>
-size_t distinct_rows()
-{
-    std::set<const void*> rows;
-    for (const auto& r : Impl::table)
-        rows.insert(reinterpret_cast<const void*>(r.pFunction));
-    return rows.size();
-}
-
-TEST(Yuv420ToBgrRows, EachMaskSelectsTheRowItsLevelNames)
-{
-    using I420ToBgrx = qv_convert_i420_to_bgrx_8u_namespace::impl;
-    static_assert(I420ToBgrx::tableSize == 4);
-    EXPECT_EQ(picks<I420ToBgrx>(), (std::vector<std::string>{"reference", "reference", "sse3s", "avx2", "avx512vbmi"}));
-    EXPECT_EQ(distinct_rows<I420ToBgrx>(), I420ToBgrx::tableSize);
-    using Nv12ToBgrx = qv_convert_nv12_to_bgrx_8u_namespace::impl;
-    static_assert(Nv12ToBgrx::tableSize == 4);
-    EXPECT_EQ(picks<Nv12ToBgrx>(), (std::vector<std::string>{"reference", "reference", "sse3s", "avx2", "avx512vbmi"}));
-    EXPECT_EQ(distinct_rows<Nv12ToBgrx>(), Nv12ToBgrx::tableSize);
-    using I420ToBgr = qv_convert_i420_to_bgr_8u_namespace::impl;
-    static_assert(I420ToBgr::tableSize == 3);
-    EXPECT_EQ(picks<I420ToBgr>(), (std::vector<std::string>{"reference", "reference", "sse3s", "avx2", "avx2"}));
-    EXPECT_EQ(distinct_rows<I420ToBgr>(), I420ToBgr::tableSize);
-    const std::vector<std::string> kPlainSseSsse3 = {"reference", "sse2", "sse3s", "sse3s", "sse3s"};
-    using Dv12ToBgr = qv_convert_dv12_to_bgr_8u_namespace::impl;
-    using Dv12ToBgrx = qv_convert_dv12_to_bgrx_8u_namespace::impl;
-    static_assert(Dv12ToBgr::tableSize == 3 && Dv12ToBgrx::tableSize == 3);
-    EXPECT_EQ(picks<Dv12ToBgr>(), kPlainSseSsse3);
-    EXPECT_EQ(picks<Dv12ToBgrx>(), kPlainSseSsse3);
-    EXPECT_EQ(distinct_rows<Dv12ToBgr>(), Dv12ToBgr::tableSize);
-    EXPECT_EQ(distinct_rows<Dv12ToBgrx>(), Dv12ToBgrx::tableSize);
-}
-
-// The I420 and NV12 BGRX families carry an AVX-512 VBMI row above their
-// AVX2 row: every older level, AVX-512 without VBMI included, keeps the
-// row it had.
-TEST(Yuv420ToBgrRows, AddedVbmiRowLeavesOlderLevelsTheirRows)
-{
-    auto check = [](auto impl, std::string_view family) {
-        using Impl = decltype(impl);
-        const std::string prefix = "qv_convert_" + std::string(family) + "_to_bgrx_8u_";
-        const std::pair<uint32_t, std::string> cases[] = {
-            {eCpu_sse2, "reference"},          {eCpu_sse42, "sse3s_asm"},        {eCpu_avx2, "avx2_asm"},
-            {eCpu_haswell, "avx2_asm"},        {eCpu_zen, "avx2_asm"},           {eCpu_avx512bw, "avx2_asm"},
-            {eCpu_avx512bwdqvl, "avx2_asm"},   {eCpu_avx512vbmi, "avx512vbmi_asm"}, {eCpu_avx512vbmi2, "avx512vbmi_asm"}};
-        for (const auto& [mask, row] : cases)
-            EXPECT_EQ(Impl::names[select_row(Impl::table.data(), Impl::tableSize, mask)], prefix + row)
-                << family << " mask 0x" << std::hex << mask;
-    };
-    check(qv_convert_i420_to_bgrx_8u_namespace::impl{}, "i420");
-    check(qv_convert_nv12_to_bgrx_8u_namespace::impl{}, "nv12");
+    using Impl = qv_convert_i420_to_bgrx_8u_namespace::impl;
+    EXPECT_EQ(QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, eCpu_sse2), 0u);
+    EXPECT_EQ(QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, eCpu_sse3), 0u);
 }
 
 // A 16-wide DV12 image of luma 128 into BGR with BT.601 limited range; the

@@ -1,8 +1,7 @@
-// The instruction-set rows of the YVYU and Y422 to BGR and BGRA families
-// and the added AVX-512 rows of the UYVY and YUY2 BGRA ones:
-// which row each processor level selects (nothing runs; masks no processor
-// has are fine) and that every row is a function of its own; the worked
-// Y422 pixels through every row this processor runs.
+// The rows of the YVYU and Y422 to BGR and BGRA families: their counts, the
+// row an AVX2 processor gets for a UYVY frame into BGRA, and the worked Y422
+// pixels through every row this processor runs. Which row every other
+// processor type gets is the selection rule's (qv_kernel_check --ladders).
 #include "qv_color_conversion/qv_yuv422_to_bgr/qv_yuv422_to_bgr_families.h"
 
 #include "qv_cpu_features/qv_cpu_type.h"
@@ -10,97 +9,27 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <set>
-#include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace {
 
 using QuovantSoftware::select_row;
 
-template <class Impl>
-std::vector<std::string> picks()
-{
-    std::vector<std::string> out;
-    for (uint32_t m : {0u, 0x1fu, 0x7fu, 0x937fu, 0xFFFFFFFFu}) {
-        std::string_view name = Impl::names[select_row(Impl::table.data(), Impl::tableSize, m)];
-        name.remove_prefix(name.rfind('_', name.size() - (name.ends_with("_asm") ? 5 : 1)) + 1);
-        if (name.ends_with("_asm"))
-            name.remove_suffix(4);
-        out.emplace_back(name);
-    }
-    return out;
-}
+static_assert(qv_convert_yvyu_to_bgr_8u_namespace::impl::tableSize == 3);
+static_assert(qv_convert_yvyu_to_bgra_8u_namespace::impl::tableSize == 4);
+static_assert(qv_convert_y422_to_bgr_8u_namespace::impl::tableSize == 3);
+static_assert(qv_convert_y422_to_bgrx_8u_namespace::impl::tableSize == 5);
 
-template <class Impl>
-size_t distinct_rows()
+// A UYVY frame into BGRA on a processor with AVX2 (and no AVX-512) takes
+// the AVX2 row, the AVX-512 rows above it notwithstanding.
+TEST(PackedToBgraRows, AnAvx2ProcessorGetsTheAvx2Row)
 {
-    std::set<const void*> rows;
-    for (const auto& r : Impl::table)
-        rows.insert(reinterpret_cast<const void*>(r.pFunction));
-    return rows.size();
-}
-
-TEST(YvyuToBgrRows, EachMaskSelectsTheRowItsLevelNames)
-{
-    using Bgr = qv_convert_yvyu_to_bgr_8u_namespace::impl;
-    using Bgra = qv_convert_yvyu_to_bgra_8u_namespace::impl;
-    static_assert(Bgr::tableSize == 3);
-    static_assert(Bgra::tableSize == 4);
-    EXPECT_EQ(picks<Bgr>(), (std::vector<std::string>{"reference", "sse2", "sse3s", "sse3s", "sse3s"}));
-    EXPECT_EQ(picks<Bgra>(), (std::vector<std::string>{"reference", "sse2", "sse3s", "avx2", "avx2"}));
-    EXPECT_EQ(distinct_rows<Bgr>(), Bgr::tableSize);
-    EXPECT_EQ(distinct_rows<Bgra>(), Bgra::tableSize);
-}
-
-TEST(Y422ToBgrRows, EachMaskSelectsTheRowItsLevelNames)
-{
-    using Bgr = qv_convert_y422_to_bgr_8u_namespace::impl;
-    using Bgrx = qv_convert_y422_to_bgrx_8u_namespace::impl;
-    static_assert(Bgr::tableSize == 3 && Bgrx::tableSize == 5);
-    const std::vector<std::string> kPlainSseSsse3 = {"reference", "sse2", "sse3s", "sse3s", "sse3s"};
-    EXPECT_EQ(picks<Bgr>(), kPlainSseSsse3);
-    // The BGRX family's AVX2 and AVX-512 VBMI rows join past the three its
-    // level names: a processor below AVX2 still gets the SSSE3 row, one
-    // with AVX-512 but no VBMI the AVX2 row.
-    EXPECT_EQ(picks<Bgrx>(), (std::vector<std::string>{"reference", "sse2", "sse3s", "avx2", "avx512vbmi"}));
-    for (const uint32_t older : {uint32_t{eCpu_sse42}, uint32_t{eCpu_avx}})
-        EXPECT_EQ(Bgrx::names[select_row(Bgrx::table.data(), Bgrx::tableSize, older)],
-                  "qv_convert_y422_to_bgrx_8u_sse3s_asm");
-    for (const uint32_t avx2 : {uint32_t{eCpu_avx2}, uint32_t{eCpu_haswell}, uint32_t{eCpu_avx512bw},
-                                uint32_t{eCpu_avx512bwdqvl}})
-        EXPECT_EQ(Bgrx::names[select_row(Bgrx::table.data(), Bgrx::tableSize, avx2)],
-                  "qv_convert_y422_to_bgrx_8u_avx2_asm");
-    EXPECT_EQ(Bgrx::names[select_row(Bgrx::table.data(), Bgrx::tableSize, eCpu_avx512vbmi)],
-              "qv_convert_y422_to_bgrx_8u_avx512vbmi_asm");
-    EXPECT_EQ(distinct_rows<Bgr>(), Bgr::tableSize);
-    EXPECT_EQ(distinct_rows<Bgrx>(), Bgrx::tableSize);
-}
-
-// The UYVY and YUY2 BGRA families carry two AVX-512 rows above their AVX2
-// row: every older level keeps the row it had, AVX-512BW alone takes the
-// BW row and VBMI the permute row.
-TEST(PackedToBgraRows, AddedAvx512RowsLeaveOlderLevelsTheirRows)
-{
-    auto check = [](auto impl, std::string_view family) {
-        using Impl = decltype(impl);
-        static_assert(Impl::tableSize == 6);
-        const std::string prefix = "qv_convert_" + std::string(family) + "_to_bgra_8u_";
-        const std::pair<uint32_t, std::string> cases[] = {
-            {eCpu_plain, "reference"},        {eCpu_sse2, "sse2_asm"},          {eCpu_sse42, "sse3s_asm"},
-            {eCpu_avx, "sse3s_asm"},          {eCpu_avx2, "avx2_asm"},          {eCpu_haswell, "avx2_asm"},
-            {eCpu_zen, "avx2_asm"},           {eCpu_avx512f, "avx2_asm"},       {eCpu_avx512bw, "avx512bw_asm"},
-            {eCpu_avx512bwdqvl, "avx512bw_asm"}, {eCpu_avx512bwvl, "avx512bw_asm"}, {eCpu_avx512vbmi, "avx512vbmi_asm"},
-            {eCpu_avx512vbmi2, "avx512vbmi_asm"}, {0xFFFFFFFFu, "avx512vbmi_asm"}};
-        for (const auto& [mask, row] : cases)
-            EXPECT_EQ(Impl::names[select_row(Impl::table.data(), Impl::tableSize, mask)], prefix + row)
-                << family << " mask 0x" << std::hex << mask;
-        EXPECT_EQ(distinct_rows<Impl>(), Impl::tableSize);
-    };
-    check(qv_convert_uyvy_to_bgra_8u_namespace::impl{}, "uyvy");
-    check(qv_convert_yuy2_to_bgra_8u_namespace::impl{}, "yuy2");
+    using Impl = qv_convert_uyvy_to_bgra_8u_namespace::impl;
+    for (const uint32_t mask : {uint32_t{eCpu_avx2}, uint32_t{eCpu_haswell}, uint32_t{eCpu_zen}})
+        EXPECT_EQ(Impl::names[select_row(Impl::table.data(), Impl::tableSize, mask)],
+                  "qv_convert_uyvy_to_bgra_8u_avx2_asm")
+            << std::hex << mask;
 }
 
 // A one-row Y422 image of w pixels, its luma, U and V samples given by
