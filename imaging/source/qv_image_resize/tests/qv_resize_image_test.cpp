@@ -1,6 +1,7 @@
-// The entry points and routes: statuses in their order of checks, and which
-// family each call reaches with which plane sizes, seen through spies
-// swapped into the families' dispatch pointers.
+// The entry points and routes: statuses in their order of checks (spies in
+// the families' dispatch pointers show that a refused call runs no kernel),
+// exceptions, and every plane of a served call against the filter of its
+// direction.
 #include "qv_image_resize/qv_image_resize.h"
 #include "qv_image_resize/qv_resize_plane/qv_resize_plane_families.h"
 #include "qv_image_resize/qv_scale_pixel/qv_scale_pixel_families.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -239,85 +242,237 @@ TEST(ResizeRoutes, NullsAnswerMinusTwo)
     EXPECT_EQ(qvResizeImageWidth(nullptr, y.s->image()), QV_ERROR_NULL_POINTER);
 }
 
-struct RoutingCase {
+// One plane of a resize as its layout gives it: samples of `channels`
+// interleaved components (2 for NV12's U/V pairs, 3 for BGR, 4 for BGRA),
+// `bytes` to a sample, and the plane's size in pixels of those components.
+struct PlaneGeometry {
+    uint32_t plane, channels, bytes;
+    uint32_t dw, dh, sw, sh;
+};
+
+struct FilterCase {
     const char* name;
     Entry entry;
     eColorFormat f;
     uint32_t dw, dh, sw, sh;
-    std::vector<Seen> calls;
+    std::vector<PlaneGeometry> planes;
 };
 
-TEST(ResizeRoutes, FamiliesAndPlaneSizesEachCallReaches)
+uint32_t sample(const qvts::GuardedPlane& p, uint32_t bytes, uint32_t x, uint32_t y)
 {
-    const std::string pair = "qv_scale_plane_image_down_horz_2to1_8u";
-    const std::string any = "qv_scale_plane_image_down_horz_8u";
-    const std::string till3 = "qv_scale_plane_image_down_horz_1till3to1_8u";
-    const std::string out = "qv_resize_plane_image_width_out_8u";
-    const std::string hin = "qv_resize_plane_image_height_in_8u";
-    const std::string hout = "qv_resize_plane_image_height_out_8u";
-    const RoutingCase cases[] = {
-        {"imc2 640 to 320", kWidth, QV_FORMAT_IMC2, 320, 64, 640, 64,
-         {{pair, 0, 320, 64, 640, 64}, {pair, 1, 160, 32, 320, 32}, {pair, 2, 160, 32, 320, 32}}},
-        {"i420 320 to 720", kWhole, QV_FORMAT_I420, 720, 64, 320, 64,
-         {{out, 0, 720, 64, 320, 64}, {out, 1, 360, 32, 160, 32}, {out, 2, 360, 32, 160, 32}}},
-        {"y422 320 to 720", kWidth, QV_FORMAT_Y422, 720, 64, 320, 64,
-         {{out, 0, 720, 64, 320, 64}, {out, 1, 360, 64, 160, 64}, {out, 2, 360, 64, 160, 64}}},
-        {"y444 320 to 720", kWidth, QV_FORMAT_Y444, 720, 4, 320, 4,
-         {{out, 0, 720, 4, 320, 4}, {out, 1, 720, 4, 320, 4}, {out, 2, 720, 4, 320, 4}}},
-        {"y400 900 to 300", kWidth, QV_FORMAT_Y400, 300, 4, 900, 4, {{till3, 0, 300, 4, 900, 4}}},
-        {"y400 900 to 299", kWidth, QV_FORMAT_Y400, 299, 4, 900, 4, {{any, 0, 299, 4, 900, 4}}},
-        {"y400 900 to 450", kWidth, QV_FORMAT_Y400, 450, 4, 900, 4, {{pair, 0, 450, 4, 900, 4}}},
-        {"y422 height 64 to 40", kHeight, QV_FORMAT_Y422, 64, 40, 64, 64,
-         {{hin, 0, 64, 40, 64, 64}, {hin, 1, 32, 40, 32, 64}, {hin, 2, 32, 40, 32, 64}}},
-        {"yv12 height 64 to 96", kWhole, QV_FORMAT_YV12, 64, 96, 64, 64,
-         {{hout, 0, 64, 96, 64, 64}, {hout, 1, 32, 48, 32, 32}, {hout, 2, 32, 48, 32, 32}}},
-        {"s420 width 64 to 40", kWidth, QV_FORMAT_S420, 40, 8, 64, 8,
-         {{"qv_scale_plane_image_down_horz_16u", 0, 40, 8, 64, 8},
-          {"qv_scale_plane_image_down_horz_16u", 1, 20, 4, 32, 4},
-          {"qv_scale_plane_image_down_horz_16u", 2, 20, 4, 32, 4}}},
-        {"p422 height 8 to 13", kHeight, QV_FORMAT_P422, 64, 13, 64, 8,
-         {{"qv_resize_plane_image_height_out_16u", 0, 64, 13, 64, 8},
-          {"qv_resize_plane_image_height_out_16u", 1, 32, 13, 32, 8},
-          {"qv_resize_plane_image_height_out_16u", 2, 32, 13, 32, 8}}},
-        {"s400 width 8 to 13", kWidth, QV_FORMAT_S400, 13, 2, 8, 2,
-         {{"qv_resize_plane_image_width_out_16u", 0, 13, 2, 8, 2}}},
-        // BGRA has no pair family: 2:1 and 3:1 take the table-driven one.
-        {"bgra 640 to 320", kWidth, QV_FORMAT_BGRA, 320, 4, 640, 4,
-         {{"qv_scale_bgra_image_down_horz_1till3to1_8u", 0, 320, 4, 640, 4}}},
-        {"bgra 1920 to 640", kWhole, QV_FORMAT_BGRA, 640, 2, 1920, 2,
-         {{"qv_scale_bgra_image_down_horz_1till3to1_8u", 0, 640, 2, 1920, 2}}},
-        {"bgra 1920 to 639", kWidth, QV_FORMAT_BGRA, 639, 2, 1920, 2,
-         {{"qv_scale_bgra_image_down_horz_8u", 0, 639, 2, 1920, 2}}},
-        {"bgra 640 to 641", kWidth, QV_FORMAT_BGRA, 641, 2, 640, 2,
-         {{"qv_resize_bgra_image_width_out_8u", 0, 641, 2, 640, 2}}},
-        {"bgra height 64 to 40", kHeight, QV_FORMAT_BGRA, 10, 40, 10, 64, {{hin, 0, 40, 40, 40, 64}}},
-        {"bgra height 40 to 64", kWhole, QV_FORMAT_BGRA, 10, 64, 10, 40, {{hout, 0, 40, 64, 40, 40}}},
-        {"bgr 1920 to 1919", kWidth, QV_FORMAT_BGR, 1919, 2, 1920, 2,
-         {{"qv_scale_bgr_image_down_horz_8u", 0, 1919, 2, 1920, 2}}},
-        {"bgr 5 to 6", kWidth, QV_FORMAT_BGR, 6, 2, 5, 2, {{"qv_resize_bgr_image_width_out_8u", 0, 6, 2, 5, 2}}},
-        {"bgr height 8 to 3", kHeight, QV_FORMAT_BGR, 10, 3, 10, 8, {{hin, 0, 30, 3, 30, 8}}},
-        // NV12: the luma family as for planes, then the matching pair family.
-        {"nv12 640 to 320", kWidth, QV_FORMAT_NV12, 320, 4, 640, 4,
-         {{pair, 0, 320, 4, 640, 4}, {"qv_scale_uv_plane_down_horz_1till3to1_8u", 1, 160, 2, 320, 2}}},
-        {"nv12 1920 to 1280", kWidth, QV_FORMAT_NV12, 1280, 2, 1920, 2,
-         {{till3, 0, 1280, 2, 1920, 2}, {"qv_scale_uv_plane_down_horz_1till3to1_8u", 1, 640, 1, 960, 1}}},
-        {"nv12 1920 to 638", kWidth, QV_FORMAT_NV12, 638, 2, 1920, 2,
-         {{any, 0, 638, 2, 1920, 2}, {"qv_scale_uv_plane_down_horz_8u", 1, 319, 1, 960, 1}}},
-        {"nv12 242 to 484", kWidth, QV_FORMAT_NV12, 484, 2, 242, 2,
-         {{out, 0, 484, 2, 242, 2}, {"qv_scale_uv_plane_up_horz_8u", 1, 242, 1, 121, 1}}},
-        {"nv12 480 to 240 rows", kHeight, QV_FORMAT_NV12, 64, 240, 64, 480,
-         {{hin, 0, 64, 240, 64, 480}, {hin, 1, 64, 120, 64, 240}}},
-        {"nv12 240 to 480 rows", kWhole, QV_FORMAT_NV12, 64, 480, 64, 240,
-         {{hout, 0, 64, 480, 64, 240}, {hout, 1, 64, 240, 64, 120}}},
+    const unsigned char* r = p.row(y) + size_t{x} * bytes;
+    return bytes == 1 ? r[0] : uint32_t(r[0] | r[1] << 8);
+}
+
+// The exact mean of the source samples destination j covers, each weighted
+// by the length of its overlap, and the end-aligned linear interpolation:
+// both over one line of S source values read by at(i), in double.
+template <class At>
+double area_mean(At at, uint32_t S, uint32_t D, uint32_t j)
+{
+    double acc = 0;
+    for (uint32_t i = uint32_t(uint64_t{j} * S / D); i < S && uint64_t{i} * D < uint64_t{j + 1} * S; ++i) {
+        const double lo = std::max<double>(double(i) * D, double(j) * S);
+        const double hi = std::min<double>(double(i + 1) * D, double(j + 1) * S);
+        acc += (hi - lo) * at(i);
+    }
+    return acc / S;
+}
+
+template <class At>
+double end_aligned_line(At at, uint32_t S, uint32_t D, uint32_t j)
+{
+    if (S == 1 || D == 1)
+        return at(0);
+    const double pos = double(j) * (S - 1) / (D - 1);
+    const uint32_t i = std::min<uint32_t>(uint32_t(pos), S - 2);
+    const double f = pos - i;
+    return at(i) * (1 - f) + at(i + 1) * f;
+}
+
+// Every plane a route writes, against the filter its direction stands for:
+// reductions the area mean, enlargements the end-aligned line, widths and
+// heights apart. The bounds are the kernels' stated precision: the mean
+// rounded to nearest (either neighbour at a tie); the line within half a
+// level plus the weights' 15-bit truncation of the largest step; a height
+// reduction at most half a level above the mean and below it by the shifts
+// of its two partial weights and the truncation of its normalising factor.
+TEST(ResizeRoutes, EachPlaneIsResampledByItsDirectionsFilter)
+{
+    const FilterCase cases[] = {
+        {"imc2 640 to 320",
+         kWidth,
+         QV_FORMAT_IMC2,
+         320,
+         64,
+         640,
+         64,
+         {{0, 1, 1, 320, 64, 640, 64}, {1, 1, 1, 160, 32, 320, 32}, {2, 1, 1, 160, 32, 320, 32}}},
+        {"i420 320 to 720",
+         kWhole,
+         QV_FORMAT_I420,
+         720,
+         64,
+         320,
+         64,
+         {{0, 1, 1, 720, 64, 320, 64}, {1, 1, 1, 360, 32, 160, 32}, {2, 1, 1, 360, 32, 160, 32}}},
+        {"y422 320 to 720",
+         kWidth,
+         QV_FORMAT_Y422,
+         720,
+         64,
+         320,
+         64,
+         {{0, 1, 1, 720, 64, 320, 64}, {1, 1, 1, 360, 64, 160, 64}, {2, 1, 1, 360, 64, 160, 64}}},
+        {"y444 320 to 720",
+         kWidth,
+         QV_FORMAT_Y444,
+         720,
+         4,
+         320,
+         4,
+         {{0, 1, 1, 720, 4, 320, 4}, {1, 1, 1, 720, 4, 320, 4}, {2, 1, 1, 720, 4, 320, 4}}},
+        {"y400 900 to 300", kWidth, QV_FORMAT_Y400, 300, 4, 900, 4, {{0, 1, 1, 300, 4, 900, 4}}},
+        {"y400 900 to 299", kWidth, QV_FORMAT_Y400, 299, 4, 900, 4, {{0, 1, 1, 299, 4, 900, 4}}},
+        {"y400 900 to 450", kWidth, QV_FORMAT_Y400, 450, 4, 900, 4, {{0, 1, 1, 450, 4, 900, 4}}},
+        {"y422 height 64 to 40",
+         kHeight,
+         QV_FORMAT_Y422,
+         64,
+         40,
+         64,
+         64,
+         {{0, 1, 1, 64, 40, 64, 64}, {1, 1, 1, 32, 40, 32, 64}, {2, 1, 1, 32, 40, 32, 64}}},
+        {"yv12 height 64 to 96",
+         kWhole,
+         QV_FORMAT_YV12,
+         64,
+         96,
+         64,
+         64,
+         {{0, 1, 1, 64, 96, 64, 64}, {1, 1, 1, 32, 48, 32, 32}, {2, 1, 1, 32, 48, 32, 32}}},
+        {"s420 width 64 to 40",
+         kWidth,
+         QV_FORMAT_S420,
+         40,
+         8,
+         64,
+         8,
+         {{0, 1, 2, 40, 8, 64, 8}, {1, 1, 2, 20, 4, 32, 4}, {2, 1, 2, 20, 4, 32, 4}}},
+        {"p422 height 8 to 13",
+         kHeight,
+         QV_FORMAT_P422,
+         64,
+         13,
+         64,
+         8,
+         {{0, 1, 2, 64, 13, 64, 8}, {1, 1, 2, 32, 13, 32, 8}, {2, 1, 2, 32, 13, 32, 8}}},
+        {"s400 width 8 to 13", kWidth, QV_FORMAT_S400, 13, 2, 8, 2, {{0, 1, 2, 13, 2, 8, 2}}},
+        {"bgra 640 to 320", kWidth, QV_FORMAT_BGRA, 320, 4, 640, 4, {{0, 4, 1, 320, 4, 640, 4}}},
+        {"bgra 1920 to 640", kWhole, QV_FORMAT_BGRA, 640, 2, 1920, 2, {{0, 4, 1, 640, 2, 1920, 2}}},
+        {"bgra 1920 to 639", kWidth, QV_FORMAT_BGRA, 639, 2, 1920, 2, {{0, 4, 1, 639, 2, 1920, 2}}},
+        {"bgra 640 to 641", kWidth, QV_FORMAT_BGRA, 641, 2, 640, 2, {{0, 4, 1, 641, 2, 640, 2}}},
+        {"bgra height 64 to 40", kHeight, QV_FORMAT_BGRA, 10, 40, 10, 64, {{0, 4, 1, 10, 40, 10, 64}}},
+        {"bgra height 40 to 64", kWhole, QV_FORMAT_BGRA, 10, 64, 10, 40, {{0, 4, 1, 10, 64, 10, 40}}},
+        {"bgr 1920 to 1919", kWidth, QV_FORMAT_BGR, 1919, 2, 1920, 2, {{0, 3, 1, 1919, 2, 1920, 2}}},
+        {"bgr 5 to 6", kWidth, QV_FORMAT_BGR, 6, 2, 5, 2, {{0, 3, 1, 6, 2, 5, 2}}},
+        {"bgr height 8 to 3", kHeight, QV_FORMAT_BGR, 10, 3, 10, 8, {{0, 3, 1, 10, 3, 10, 8}}},
+        {"nv12 640 to 320",
+         kWidth,
+         QV_FORMAT_NV12,
+         320,
+         4,
+         640,
+         4,
+         {{0, 1, 1, 320, 4, 640, 4}, {1, 2, 1, 160, 2, 320, 2}}},
+        {"nv12 1920 to 1280",
+         kWidth,
+         QV_FORMAT_NV12,
+         1280,
+         2,
+         1920,
+         2,
+         {{0, 1, 1, 1280, 2, 1920, 2}, {1, 2, 1, 640, 1, 960, 1}}},
+        {"nv12 1920 to 638",
+         kWidth,
+         QV_FORMAT_NV12,
+         638,
+         2,
+         1920,
+         2,
+         {{0, 1, 1, 638, 2, 1920, 2}, {1, 2, 1, 319, 1, 960, 1}}},
+        {"nv12 242 to 484",
+         kWidth,
+         QV_FORMAT_NV12,
+         484,
+         2,
+         242,
+         2,
+         {{0, 1, 1, 484, 2, 242, 2}, {1, 2, 1, 242, 1, 121, 1}}},
+        {"nv12 480 to 240 rows",
+         kHeight,
+         QV_FORMAT_NV12,
+         64,
+         240,
+         64,
+         480,
+         {{0, 1, 1, 64, 240, 64, 480}, {1, 2, 1, 32, 120, 32, 240}}},
+        {"nv12 240 to 480 rows",
+         kWhole,
+         QV_FORMAT_NV12,
+         64,
+         480,
+         64,
+         240,
+         {{0, 1, 1, 64, 480, 64, 240}, {1, 2, 1, 32, 240, 32, 120}}},
     };
-    Spies spies;
-    for (const RoutingCase& c : cases) {
-        g_seen.clear();
+    std::mt19937_64 rng(qvts::test_seed() + 29);
+    for (const FilterCase& c : cases) {
+        SCOPED_TRACE(c.name);
         Pair p = images(c.f, c.dw, c.dh, c.f, c.sw, c.sh);
+        p.s->fill_random(rng);
+        p.d->fill_random(rng);
         const IMAGE before = *p.d->image();
-        EXPECT_EQ(call(c.entry, p.d->image(), p.s->image()), QV_STATUS_OK) << c.name;
-        EXPECT_EQ(g_seen, c.calls) << c.name;
-        EXPECT_EQ(std::memcmp(&before, p.d->image(), sizeof(IMAGE)), 0) << c.name << ": descriptor written";
+        ASSERT_EQ(call(c.entry, p.d->image(), p.s->image()), QV_STATUS_OK);
+        EXPECT_EQ(std::memcmp(&before, p.d->image(), sizeof(IMAGE)), 0) << "descriptor written";
+        EXPECT_EQ(p.d->damage(), "");
+        for (const PlaneGeometry& g : c.planes) {
+            const qvts::GuardedPlane &src = p.s->plane(g.plane), &dst = p.d->plane(g.plane);
+            const double top = g.bytes == 1 ? 255.0 : 65535.0;
+            const bool horizontal = g.dw != g.sw;
+            ASSERT_TRUE(horizontal ? g.dh == g.sh : g.dw == g.sw);
+            const uint32_t S = horizontal ? g.sw : g.sh, D = horizontal ? g.dw : g.dh;
+            const uint32_t lines = horizontal ? g.dh : g.dw;
+            for (uint32_t line = 0; line < lines; ++line)
+                for (uint32_t k = 0; k < g.channels; ++k) {
+                    const auto at = [&](uint32_t i) {
+                        return double(horizontal ? sample(src, g.bytes, i * g.channels + k, line)
+                                                 : sample(src, g.bytes, line * g.channels + k, i));
+                    };
+                    for (uint32_t j = 0; j < D; ++j) {
+                        const double got = horizontal ? sample(dst, g.bytes, j * g.channels + k, line)
+                                                      : sample(dst, g.bytes, line * g.channels + k, j);
+                        const auto where = [&] {
+                            return testing::Message() << "plane " << g.plane << " line " << line << " component " << k
+                                                      << " sample " << j << " of " << S << " to " << D;
+                        };
+                        if (D > S) {
+                            const double e = end_aligned_line(at, S, D, j);
+                            ASSERT_LE(std::fabs(got - e), 0.5 + top / 32768) << where() << ": " << got << " for " << e;
+                        } else if (horizontal) {
+                            const double e = area_mean(at, S, D, j);
+                            ASSERT_LE(std::fabs(got - e), 0.5 + 1e-9) << where() << ": " << got << " for " << e;
+                        } else {
+                            const double e = area_mean(at, S, D, j);
+                            const double nm = double((D << 15) / S);
+                            const double loss =
+                                0.5 + 2.0 * (g.bytes == 1 ? 1.0 : 2.0) * D / S + e * (1 - nm * S / (D * 32768.0));
+                            ASSERT_LE(got - e, 0.5 + 1e-9) << where() << ": " << got << " for " << e;
+                            ASSERT_GE(got - e, -loss) << where() << ": " << got << " for " << e;
+                        }
+                    }
+                }
+        }
     }
 }
 
