@@ -236,8 +236,36 @@ struct bgr_row {
         put16<Stream>(d, bytes(evaluate(k, lo.y, lo.u, lo.v, kStride), evaluate(k, hi.y, hi.u, hi.v, kStride)));
     }
 
+    // A source may keep some of its narrow steps out of line
+    // (S::kNarrowApart<Bytes, AlignedStore>): GCC inlines by what the whole
+    // unit would grow, so a unit of many rows inlines steps that a unit of
+    // one kept apart, and the rows' code would follow the unit they sit in.
+    template <bool AlignedStore>
+    static constexpr bool narrow_apart()
+    {
+        if constexpr (requires { S::template kNarrowApart<Bytes, AlignedStore>; })
+            return S::template kNarrowApart<Bytes, AlignedStore>;
+        else
+            return false;
+    }
+
     template <bool AlignedStore>
     void narrow(uint8_t* d, const cursor& c, uint32_t m, bool last) const
+    {
+        if constexpr (narrow_apart<AlignedStore>())
+            narrow_out_of_line<AlignedStore>(d, c, m, last);
+        else
+            narrow_step<AlignedStore>(d, c, m, last);
+    }
+
+    template <bool AlignedStore>
+    [[gnu::noinline]] void narrow_out_of_line(uint8_t* d, const cursor& c, uint32_t m, bool last) const
+    {
+        narrow_step<AlignedStore>(d, c, m, last);
+    }
+
+    template <bool AlignedStore>
+    void narrow_step(uint8_t* d, const cursor& c, uint32_t m, bool last) const
     {
         lanes8 l;
         source.narrow(c, m, last, l);

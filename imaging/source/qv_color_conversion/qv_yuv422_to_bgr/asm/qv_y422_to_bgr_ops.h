@@ -26,6 +26,10 @@ template <method M>
 struct y422_source {
     const uint8_t* k;
 
+    // The narrow steps each row's own unit kept out of line (bgr_row).
+    template <size_t Bytes, bool AlignedStore>
+    static constexpr bool kNarrowApart = AlignedStore ? M == method::avx2 : !(M == method::sse2 && Bytes == 3);
+
     struct cursor {
         const uint8_t* y;
         const uint8_t* u;
