@@ -37,7 +37,7 @@ struct block_kernel {
             packed_kernel<Level, 3, Order::uyvy>::template sixteen3_of<AlignedLoads>(k, s, a, b);
         }
         __m128i y, uv;
-        compute16<Level>(k, a, b, y, uv);
+        compute16<Level, block_kernel>(k, a, b, y, uv);
         store16<S>(d, y);
         if constexpr (F == Field::none) {
             store16<S>(d + 16, uv);

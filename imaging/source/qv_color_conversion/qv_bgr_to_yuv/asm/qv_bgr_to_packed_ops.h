@@ -11,6 +11,7 @@
 // and the unsigned byte pack are the reference's clamp.
 #pragma once
 
+#include "qv_basic/qv_compiler.h"
 #include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_blocks.h"
 #include "qv_color_conversion/qv_bgr_to_yuv/qv_bgr_to_yuv_rows.h"
 
@@ -111,8 +112,8 @@ inline bgr8 widen3(const rows128& k, __m128i lo, __m128i hi)
 }
 
 // Pair sums (c0 + c1) * 128 of pixels 0-7 of a, then of b.
-template <Isa Level>
-__m128i pair_sums(const rows128& k, __m128i a, __m128i b)
+template <Isa Level, class Row>
+QV_NO_ICF __m128i pair_sums(const rows128& k, __m128i a, __m128i b)
 {
     if constexpr (Level == Isa::sse2) {
         // The rounding average of two multiples of 256 is exact.
@@ -131,8 +132,13 @@ __m128i pair_sums(const rows128& k, __m128i a, __m128i b)
 // Sixteen pixels (b: pixels 8-15): Y of pixels 0-15 as bytes, and the U of
 // pairs 0-7 then their V as bytes. Before the shift the values are the
 // reference's in 1/32 (8-bit) or 1/8 (10-bit) steps.
-template <Isa Level>
-void compute16_words(const rows128& k, const bgr8& a, const bgr8& b, __m128i& ya, __m128i& yb, __m128i& u,
+//
+// The steps of the lane arithmetic take the row's kernel (Row), unused but
+// for giving each row instances of its own, kept from folding: in a unit of
+// many rows, shared or folded instances would have many callers, and GCC
+// would inline them otherwise than each row's own unit did.
+template <Isa Level, class Row>
+QV_NO_ICF void compute16_words(const rows128& k, const bgr8& a, const bgr8& b, __m128i& ya, __m128i& yb, __m128i& u,
                      __m128i& v)
 {
     auto luma_q = [&k](const bgr8& p) {
@@ -141,31 +147,31 @@ void compute16_words(const rows128& k, const bgr8& a, const bgr8& b, __m128i& ya
     };
     ya = luma_q(a);
     yb = luma_q(b);
-    const __m128i sb = pair_sums<Level>(k, a.b, b.b);
-    const __m128i sg = pair_sums<Level>(k, a.g, b.g);
-    const __m128i sr = pair_sums<Level>(k, a.r, b.r);
+    const __m128i sb = pair_sums<Level, Row>(k, a.b, b.b);
+    const __m128i sg = pair_sums<Level, Row>(k, a.g, b.g);
+    const __m128i sr = pair_sums<Level, Row>(k, a.r, b.r);
     u = _mm_add_epi16(_mm_mulhi_epu16(sb, k.bu), k.chroma);
     u = _mm_sub_epi16(_mm_sub_epi16(u, _mm_mulhi_epu16(sg, k.gu)), _mm_mulhi_epu16(sr, k.ru));
     v = _mm_add_epi16(_mm_mulhi_epu16(sr, k.bu), k.chroma); // b_for_u is r_for_v
     v = _mm_sub_epi16(_mm_sub_epi16(v, _mm_mulhi_epu16(sg, k.gv)), _mm_mulhi_epu16(sb, k.bv));
 }
 
-template <Isa Level>
-void compute16(const rows128& k, const bgr8& a, const bgr8& b, __m128i& y, __m128i& uv)
+template <Isa Level, class Row>
+QV_NO_ICF void compute16(const rows128& k, const bgr8& a, const bgr8& b, __m128i& y, __m128i& uv)
 {
     __m128i ya, yb, u, v;
-    compute16_words<Level>(k, a, b, ya, yb, u, v);
+    compute16_words<Level, Row>(k, a, b, ya, yb, u, v);
     y = _mm_packus_epi16(_mm_srai_epi16(ya, 5), _mm_srai_epi16(yb, 5));
     uv = _mm_packus_epi16(_mm_srai_epi16(u, 5), _mm_srai_epi16(v, 5));
 }
 
 // Sixteen pixels to 32 destination bytes; with b equal to a, the first 16
 // bytes are pixels 0-7.
-template <Isa Level, Order O>
-void convert16(const rows128& k, const bgr8& a, const bgr8& b, __m128i& out0, __m128i& out1, __m128i order)
+template <Isa Level, Order O, class Row>
+QV_NO_ICF void convert16(const rows128& k, const bgr8& a, const bgr8& b, __m128i& out0, __m128i& out1, __m128i order)
 {
     __m128i y, uv;
-    compute16<Level>(k, a, b, y, uv);
+    compute16<Level, Row>(k, a, b, y, uv);
     if constexpr (O == Order::table) {
         // Staged as U0-3, V0-3, Y0-7 for the order row.
         const __m128i q = _mm_unpacklo_epi32(uv, _mm_srli_si128(uv, 8));
@@ -421,7 +427,7 @@ struct packed_kernel {
     {
         const bgr8 a = eight_in<AlignedLoads>(c.s);
         __m128i o0, o1;
-        convert16<Level, O>(k, a, a, o0, o1, order);
+        convert16<Level, O, packed_kernel>(k, a, a, o0, o1, order);
         store16<S>(c.d, o0);
         if constexpr (kAlpha)
             _mm_storel_epi64(reinterpret_cast<__m128i*>(c.a), alphas(a, a));
@@ -439,7 +445,7 @@ struct packed_kernel {
             sixteen3_in<AlignedLoads>(s, a, b);
         }
         __m128i o0, o1;
-        convert16<Level, O>(k, a, b, o0, o1, order);
+        convert16<Level, O, packed_kernel>(k, a, b, o0, o1, order);
         store16<S>(d, o0);
         store16<S>(d + 16, o1);
         if constexpr (kAlpha)

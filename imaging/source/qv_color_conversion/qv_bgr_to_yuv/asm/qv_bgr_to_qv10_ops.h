@@ -93,7 +93,7 @@ struct qv10_kernel {
                                             split4<Level>(k, load16<false>(s + 48)))
                                     : a;
         __m128i ya, yb, u, v;
-        compute16_words<Level>(k, a, b, ya, yb, u, v);
+        compute16_words<Level, qv10_kernel>(k, a, b, ya, yb, u, v);
         ya = clamp(ya, lumaMax);
         yb = clamp(yb, lumaMax);
         u = clamp(u, chromaMax);

@@ -211,7 +211,7 @@ struct rgb_buffer_kernel {
     void convert8(const bgr8& a, __m128i& t, __m128i& alpha) const
     {
         __m128i second;
-        convert16<Level, Order::uyvy>(k, a, a, t, second, order);
+        convert16<Level, Order::uyvy, rgb_buffer_kernel>(k, a, a, t, second, order);
         t = _mm_shuffle_epi8(t, order);
         alpha = _mm_srli_epi16(a.ra, 8);
     }
@@ -297,7 +297,7 @@ struct rgb_buffer_kernel {
         const bgr8 b =
             widen(k, split4<Level>(k, load16<AlignedLoads>(s + 32)), split4<Level>(k, load16<AlignedLoads>(s + 48)));
         __m128i t0, t1;
-        convert16<Level, Order::uyvy>(k, a, b, t0, t1, order);
+        convert16<Level, Order::uyvy, rgb_buffer_kernel>(k, a, b, t0, t1, order);
         put8<Aligned, Stream>(d, _mm_shuffle_epi8(t0, order), _mm_srli_epi16(a.ra, 8), 8);
         put8<Aligned, Stream>(d + 8 * kPixelBytes, _mm_shuffle_epi8(t1, order), _mm_srli_epi16(b.ra, 8), 8);
     }

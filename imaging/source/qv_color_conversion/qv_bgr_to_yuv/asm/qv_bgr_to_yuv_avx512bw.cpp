@@ -1,4 +1,5 @@
-// BGRX to I420, AVX-512BW row.
+// The AVX-512BW rows of the BGRX to 4:2:0 (I420, NV12) conversions. One unit holds an instruction
+// set's rows: its name gives them their compiler options.
 // GCC 12 takes the undefined first operand its own 512-bit intrinsics
 // start from for an uninitialised read.
 #pragma GCC diagnostic ignored "-Wuninitialized"
@@ -10,4 +11,10 @@ void qv_convert_bgrx_to_i420_8u_avx512bw_asm(const IMAGE* pDestination, const IM
 {
     const uint8_t* block = qv_get_bgr_to_yuv_constants_avx2_asm(&pDestination->format);
     to_420_kernel<avx512_vectors, false>::convert(pDestination, pSource, block);
+}
+
+void qv_convert_bgrx_to_nv12_8u_avx512bw_asm(const IMAGE* pDestination, const IMAGE* pSource)
+{
+    const uint8_t* block = qv_get_bgr_to_yuv_constants_avx2_asm(&pDestination->format);
+    to_420_kernel<avx512_vectors, true>::convert(pDestination, pSource, block);
 }

@@ -1,7 +1,0 @@
-// BGR to Y16 board blocks, SSSE3 row.
-#include "qv_bgr_to_block_ops.h"
-
-void qv_convert_bgr_to_y16_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource)
-{
-    block_kernel<Isa::ssse3, 3, Field::none>::convert(pDestination, pSource);
-}

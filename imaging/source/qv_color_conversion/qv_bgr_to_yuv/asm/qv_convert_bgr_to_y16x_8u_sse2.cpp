@@ -1,7 +1,0 @@
-// BGR to Y16X board blocks, SSE2 row.
-#include "qv_bgr_to_block_ops.h"
-
-void qv_convert_bgr_to_y16x_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource)
-{
-    block_kernel<Isa::sse2, 3, Field::opaque>::convert(pDestination, pSource);
-}

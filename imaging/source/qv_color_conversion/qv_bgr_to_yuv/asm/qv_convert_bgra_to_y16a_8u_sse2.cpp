@@ -1,7 +1,0 @@
-// BGRA to Y16A board blocks, SSE2 row.
-#include "qv_bgr_to_block_ops.h"
-
-void qv_convert_bgra_to_y16a_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource)
-{
-    block_kernel<Isa::sse2, 4, Field::source>::convert(pDestination, pSource);
-}

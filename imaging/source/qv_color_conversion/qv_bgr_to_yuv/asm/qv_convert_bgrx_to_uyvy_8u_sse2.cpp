@@ -1,7 +1,0 @@
-// BGRX to UYVY, SSE2 row.
-#include "qv_bgr_to_packed_ops.h"
-
-void qv_convert_bgrx_to_uyvy_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource)
-{
-    packed_kernel<Isa::sse2, 4, Order::uyvy>::convert(pDestination, pSource);
-}
