@@ -7,6 +7,8 @@
 
 #include <immintrin.h>
 
+#include <type_traits>
+
 namespace {
 namespace qv_from_420_rows {
 
@@ -52,7 +54,9 @@ void block_row_any(cursor c, uint32_t m)
 template <bool Alpha>
 void convert_blocks_sse2(const IMAGE* d, const IMAGE* s)
 {
-    drive_row_pairs(d, s, false, &block_row_any<Alpha, false>, &block_row_any<Alpha, true>);
+    using row = void (*)(cursor, uint32_t);
+    drive_row_pairs<row, row, std::bool_constant<Alpha>>(d, s, false, &block_row_any<Alpha, false>,
+                                                          &block_row_any<Alpha, true>);
     _mm_sfence();
 }
 

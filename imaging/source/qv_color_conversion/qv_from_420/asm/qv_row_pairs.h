@@ -7,6 +7,7 @@
 // every unit compiles its own copy with its own instruction set.
 #pragma once
 
+#include "qv_basic/qv_compiler.h"
 #include "qv_basic/qv_image_types.h"
 
 #include <cstddef>
@@ -73,9 +74,12 @@ void walk_row(Cursor c, uint32_t m, bool stream = true)
 
 // Rows 2k and 2k+1 for every pair but the last (the odd row averages
 // chroma rows k and k+1), then the even routine twice on the last pair.
-// interleaved: U and V share plane 1, V one byte after U.
-template <class EvenRow, class OddRow>
-void drive_row_pairs(const IMAGE* d, const IMAGE* s, bool interleaved, EvenRow even, OddRow odd)
+// interleaved: U and V share plane 1, V one byte after U. Rows that pass
+// their routines as pointers of one type name themselves in Row, so that
+// each has a driver of its own, kept from folding: one driver for several
+// rows of a unit would not be inlined into them, nor its pointers made calls.
+template <class EvenRow, class OddRow, class Row = void>
+QV_NO_ICF void drive_row_pairs(const IMAGE* d, const IMAGE* s, bool interleaved, EvenRow even, OddRow odd)
 {
     const uint32_t w = d->format.dimension.width, h = d->format.dimension.height;
     if (h < 2)

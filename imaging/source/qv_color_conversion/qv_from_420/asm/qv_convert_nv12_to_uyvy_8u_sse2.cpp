@@ -1,9 +1,0 @@
-// NV12 to UYVY, SSE2 row-pair driver.
-#include "qv_color_conversion/qv_from_420/qv_from_420_rows.h"
-
-#include "qv_color_conversion/qv_from_420/asm/qv_from_420_packed_sse2.h"
-
-void qv_convert_nv12_to_uyvy_8u_sse2_asm(const IMAGE* pDestination, const IMAGE* pSource)
-{
-    qv_from_420_rows::convert_packed_sse2<true, true>(pDestination, pSource);
-}
