@@ -1,9 +1,0 @@
-// Y32A set 1 to BGRA, the block alpha carried over, SSSE3 row.
-#include "qv_color_conversion/qv_block_to_bgr/qv_block_to_bgr_rows.h"
-
-#include "qv_color_conversion/qv_block_to_bgr/asm/qv_block_to_bgr_ops.h"
-
-void qv_convert_y32a_to_bgra_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource)
-{
-    qv_block_to_bgr_rows::block_row<qv_board_block::kY32A, 4, true, true>::convert(pDestination, pSource);
-}
