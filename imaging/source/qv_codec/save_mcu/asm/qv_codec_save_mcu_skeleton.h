@@ -9,6 +9,7 @@
 // follows the streaming ones. Everything here has internal linkage.
 #pragma once
 
+#include "qv_basic/qv_compiler.h"
 #include "qv_codec/save_mcu/qv_codec_save_mcu_rows.h"
 
 #include <immintrin.h>
@@ -160,8 +161,12 @@ __m128i pack3(__m128i px)
     }
 }
 
-template <Isa I, Out O, Store S>
-void put_colour16(uint8_t* p, const Colour16& c, __m128i alpha)
+// Sh, the row's shape, is unused but for giving each shape's rows instances
+// of their own, kept from folding: a unit holds an instruction set's rows,
+// and instances shared or folded across shapes would have many callers,
+// which GCC would inline otherwise than each row's own unit did.
+template <Isa I, Shape Sh, Out O, Store S>
+QV_NO_ICF void put_colour16(uint8_t* p, const Colour16& c, __m128i alpha)
 {
     const __m128i a = O == Out::bgra ? alpha : _mm_set1_epi8(-1);
     const __m128i bgLo = _mm_unpacklo_epi8(c.b, c.g), bgHi = _mm_unpackhi_epi8(c.b, c.g);
@@ -264,15 +269,16 @@ __m128i quarter_chroma(__m128i c, __m128i next)
 
 // One 4:1:1 image row of 16 pixels: luma blocks l0, l1 (row pointers), the
 // chroma segment as lanes c0.. of cr and cb with `next` lanes, pixels
-// 16 * Part onwards of the segment.
-template <Isa I, Out O, Store S, int Part>
-void dv411_16(uint8_t* p, const int16_t* l0, const int16_t* l1, __m128i cb, __m128i cbn, __m128i cr, __m128i crn)
+// 16 * Part onwards of the segment; Sh as for put_colour16.
+template <Isa I, Shape Sh, Out O, Store S, int Part>
+QV_NO_ICF void dv411_16_step(uint8_t* p, const int16_t* l0, const int16_t* l1, __m128i cb, __m128i cbn, __m128i cr,
+                             __m128i crn)
 {
     if constexpr (colour(O)) {
         const __m128i y[2] = {clamp_colour(load(l0)), clamp_colour(load(l1))};
         const __m128i b[2] = {quarter_chroma<I, 2 * Part>(cb, cbn), quarter_chroma<I, 2 * Part + 1>(cb, cbn)};
         const __m128i r[2] = {quarter_chroma<I, 2 * Part>(cr, crn), quarter_chroma<I, 2 * Part + 1>(cr, crn)};
-        put_colour16<I, O, S>(p, convert16(y, b, r), _mm_setzero_si128());
+        put_colour16<I, Sh, O, S>(p, convert16(y, b, r), _mm_setzero_si128());
     } else {
         const __m128i yb = _mm_packus_epi16(_mm_adds_epi16(load(l0), set16(128)), _mm_adds_epi16(load(l1), set16(128)));
         __m128i u, v;
@@ -293,6 +299,25 @@ void dv411_16(uint8_t* p, const int16_t* l0, const int16_t* l1, __m128i cb, __m1
     }
 }
 
+template <Isa I, Shape Sh, Out O, Store S, int Part>
+[[gnu::noinline]] QV_NO_ICF void dv411_16_apart(uint8_t* p, const int16_t* l0, const int16_t* l1, __m128i cb,
+                                                __m128i cbn, __m128i cr, __m128i crn)
+{
+    dv411_16_step<I, Sh, O, S, Part>(p, l0, l1, cb, cbn, cr, crn);
+}
+
+// The BGR edge rows keep their 16-pixel step out of line, as their own
+// units did: GCC inlines by what the whole unit would grow, so in a unit of
+// many rows it took the edge walk out of line instead.
+template <Isa I, Shape Sh, Out O, Store S, int Part>
+void dv411_16(uint8_t* p, const int16_t* l0, const int16_t* l1, __m128i cb, __m128i cbn, __m128i cr, __m128i crn)
+{
+    if constexpr (Sh == Shape::dv411edge && O == Out::bgr)
+        dv411_16_apart<I, Sh, O, S, Part>(p, l0, l1, cb, cbn, cr, crn);
+    else
+        dv411_16_step<I, Sh, O, S, Part>(p, l0, l1, cb, cbn, cr, crn);
+}
+
 template <Isa I, Out O, Store S>
 void dv411_rows(const QV_SAVE_MCU* rec)
 {
@@ -305,8 +330,8 @@ void dv411_rows(const QV_SAVE_MCU* rec)
             cb = clamp_colour(cb);
         }
         const __m128i crn = next_lane<7>(cr), cbn = next_lane<7>(cb);
-        dv411_16<I, O, S, 0>(row, mcu + 8 * r, mcu + 64 + 8 * r, cb, cbn, cr, crn);
-        dv411_16<I, O, S, 1>(row + bytes16(O), mcu + 128 + 8 * r, mcu + 192 + 8 * r, cb, cbn, cr, crn);
+        dv411_16<I, Shape::dv411, O, S, 0>(row, mcu + 8 * r, mcu + 64 + 8 * r, cb, cbn, cr, crn);
+        dv411_16<I, Shape::dv411, O, S, 1>(row + bytes16(O), mcu + 128 + 8 * r, mcu + 192 + 8 * r, cb, cbn, cr, crn);
     }
 }
 
@@ -324,8 +349,8 @@ void dv411edge_rows(const QV_SAVE_MCU* rec)
             // The band's four columns in lanes 0..3, column 3 repeated next.
             const __m128i sr = band ? _mm_srli_si128(cr, 8) : cr, sb = band ? _mm_srli_si128(cb, 8) : cb;
             uint8_t* row = rec->pbImage[0] + (r + 8 * band) * rec->imageStep;
-            dv411_16<I, O, S, 0>(row, mcu + 128 * band + 8 * r, mcu + 128 * band + 64 + 8 * r, sb, next_lane<3>(sb), sr,
-                                 next_lane<3>(sr));
+            dv411_16<I, Shape::dv411edge, O, S, 0>(row, mcu + 128 * band + 8 * r, mcu + 128 * band + 64 + 8 * r, sb,
+                                                   next_lane<3>(sb), sr, next_lane<3>(sr));
         }
     }
 }
@@ -368,7 +393,7 @@ void dv420_rows(const QV_SAVE_MCU* rec)
             __m128i cb[2], cr[2];
             scaled(mcu + 320, cb);
             scaled(mcu + 256, cr);
-            put_colour16<I, O, S>(row, convert16(y, cb, cr), _mm_setzero_si128());
+            put_colour16<I, Shape::dv420, O, S>(row, convert16(y, cb, cr), _mm_setzero_si128());
         } else {
             const __m128i yb =
                 _mm_packus_epi16(_mm_adds_epi16(load(luma), set16(128)), _mm_adds_epi16(load(luma + 64), set16(128)));
@@ -417,7 +442,7 @@ void block_rows(const QV_SAVE_MCU* rec, int first, int count, int chromaRow)
                 v = L.mpeg2 ? centre_mpeg2(v) : clamp_colour(v);
             const __m128i alpha = O == Out::bgra ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(rec->pbAlpha + y * rec->alphaStep))
                                                  : _mm_setzero_si128();
-            put_colour16<I, O, S>(rec->pbImage[0] + y * rec->imageStep, convert16(l, terms), alpha);
+            put_colour16<I, Sh, O, S>(rec->pbImage[0] + y * rec->imageStep, convert16(l, terms), alpha);
         }
     } else {
         const __m128i u = L.mpeg2 ? _mm_packus_epi16(cb, cb) : video_bytes(cb);

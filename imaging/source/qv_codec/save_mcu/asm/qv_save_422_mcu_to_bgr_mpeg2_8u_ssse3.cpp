@@ -1,7 +1,0 @@
-// Row qv_save_422_mcu_to_bgr_mpeg2_8u_sse3s_asm: 128-bit vectors, byte shuffles.
-#include "qv_codec/save_mcu/asm/qv_codec_save_mcu_skeleton.h"
-
-void qv_save_422_mcu_to_bgr_mpeg2_8u_sse3s_asm(const QV_SAVE_MCU* pSaveMCU)
-{
-    save_mcu<Isa::ssse3, Shape::mpeg2_422, Out::bgr>(pSaveMCU);
-}
