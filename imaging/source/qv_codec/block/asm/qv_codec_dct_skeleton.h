@@ -3,6 +3,7 @@
 // the reference's fixed-point steps, so every row gives its bits.
 #pragma once
 
+#include "qv_basic/qv_compiler.h"
 #include "qv_codec/block/asm/qv_codec_simd_vectors.h"
 #include "qv_codec/block/qv_codec_block_rows.h"
 
@@ -10,9 +11,15 @@ namespace {
 
 namespace dk = QuovantSoftware::codec::dct;
 
+// The steps take Row, the row's own function, unused but for giving each
+// row instances of its own, kept from folding: a unit holds an instruction
+// set's rows, and steps shared by several rows would have several callers
+// and constants, which GCC would inline and specialise otherwise than each
+// row's own unit did.
+
 // Column pass: x[r] holds row r; the outputs replace it.
-template <class V>
-void dct_first_pass(typename V::T* x)
+template <class V, auto Row = nullptr>
+QV_NO_ICF void dct_first_pass(typename V::T* x)
 {
     using T = typename V::T;
     T s[4], d[4];
@@ -42,8 +49,8 @@ void dct_first_pass(typename V::T* x)
 }
 
 // Row pass on transposed data: x[k] holds column k of every row.
-template <class V>
-void dct_second_pass(typename V::T* x)
+template <class V, auto Row = nullptr>
+QV_NO_ICF void dct_second_pass(typename V::T* x)
 {
     using T = typename V::T;
     T s[4], d[4];
@@ -82,16 +89,16 @@ void dct_second_pass(typename V::T* x)
 
 // V::kBlocks blocks at p in place, samples prescaled by 2^prescale; with
 // descale the four fraction bits are rounded away.
-template <class V>
-void dct_8x8_step(int16_t* p, int prescale, bool descale)
+template <class V, auto Row = nullptr>
+QV_NO_ICF void dct_8x8_step(int16_t* p, int prescale, bool descale)
 {
     using T = typename V::T;
     T x[8];
     for (int r = 0; r < 8; ++r)
         x[r] = V::sll16(V::load_row(p, r), prescale);
-    dct_first_pass<V>(x);
+    dct_first_pass<V, Row>(x);
     transpose<V>(x);
-    dct_second_pass<V>(x);
+    dct_second_pass<V, Row>(x);
     transpose<V>(x);
     if (descale)
         for (int r = 0; r < 8; ++r)
@@ -101,8 +108,8 @@ void dct_8x8_step(int16_t* p, int prescale, bool descale)
 }
 
 // The four-point field transform: q[0..3] in, out[0..3].
-template <class V>
-void dct_four_point(const typename V::T* q, typename V::T* out)
+template <class V, auto Row = nullptr>
+QV_NO_ICF void dct_four_point(const typename V::T* q, typename V::T* out)
 {
     using T = typename V::T;
     const T a = V::adds(q[0], q[3]), c = V::adds(q[1], q[2]);
@@ -116,8 +123,8 @@ void dct_four_point(const typename V::T* q, typename V::T* out)
 }
 
 // One 2-4-8 block; dst may be src.
-template <class V>
-void dct_2x4x8(int16_t* dst, const int16_t* src)
+template <class V, auto Row = nullptr>
+QV_NO_ICF void dct_2x4x8(int16_t* dst, const int16_t* src)
 {
     using T = typename V::T;
     T S[4], D[4], x[8];
@@ -127,10 +134,10 @@ void dct_2x4x8(int16_t* dst, const int16_t* src)
         S[z] = V::adds(even, odd);
         D[z] = V::subs(even, odd);
     }
-    dct_four_point<V>(S, x);
-    dct_four_point<V>(D, x + 4);
+    dct_four_point<V, Row>(S, x);
+    dct_four_point<V, Row>(D, x + 4);
     transpose<V>(x);
-    dct_second_pass<V>(x);
+    dct_second_pass<V, Row>(x);
     transpose<V>(x);
     for (int r = 0; r < 8; ++r)
         V::store_row(dst, r, x[r]);

@@ -8,6 +8,7 @@
 // step a load and a store, rather than in registers.
 #pragma once
 
+#include "qv_basic/qv_compiler.h"
 #include "qv_codec/block/asm/qv_codec_simd_vectors.h"
 #include "qv_codec/block/qv_codec_block_rows.h"
 
@@ -17,7 +18,13 @@ namespace ik = QuovantSoftware::codec::idct;
 
 // The steps for one vector width: V128 holds one block row per vector,
 // V256 the same row of two blocks.
-template <class V>
+//
+// Row, the row's own function, is unused but for giving each row instances
+// of its own, kept from folding: a unit holds an instruction set's rows, and
+// steps shared by several rows would have several callers and constants,
+// which GCC would inline and specialise otherwise than each row's own unit
+// did.
+template <class V, auto Row = nullptr>
 struct IdctSteps {
     using T = typename V::T;
 
@@ -138,7 +145,7 @@ struct IdctSteps {
 
     // The 8x8 core for plain or four-fraction-bit coefficients at 8 bits:
     // log2DataScaled 0 or 4, so log2Scale is 4 or 0.
-    static void idct_8x8_block(int16_t* p, uint32_t numLevels, int log2DataScaled)
+    QV_NO_ICF static void idct_8x8_block(int16_t* p, uint32_t numLevels, int log2DataScaled)
     {
         const int log2Scale = 4 - log2DataScaled;
         if (static_cast<int32_t>(numLevels) < 2) {
@@ -194,7 +201,7 @@ struct IdctSteps {
     }
 
     // The 2-4-8 inverse of one block in place.
-    static void idct_2x4x8_block(int16_t* p, uint32_t numLevels)
+    QV_NO_ICF static void idct_2x4x8_block(int16_t* p, uint32_t numLevels)
     {
         if (static_cast<int32_t>(numLevels) < 2) {
             fill_block(p, (int32_t{p[0]} + 4) >> 3);
@@ -278,20 +285,23 @@ struct IdctSteps {
 
 };
 
+template <auto Row = nullptr>
 inline void idct_8x8_block(int16_t* p, uint32_t numLevels, int log2DataScaled)
 {
-    IdctSteps<V128>::idct_8x8_block(p, numLevels, log2DataScaled);
+    IdctSteps<V128, Row>::idct_8x8_block(p, numLevels, log2DataScaled);
 }
 
+template <auto Row = nullptr>
 inline void idct_2x4x8_block(int16_t* p, uint32_t numLevels)
 {
-    IdctSteps<V128>::idct_2x4x8_block(p, numLevels);
+    IdctSteps<V128, Row>::idct_2x4x8_block(p, numLevels);
 }
 
 #ifdef __AVX2__
 // Blocks in pairs, both through one 256-bit pass when they take the same
 // path (the path is all a block's number of levels decides); one at a time
 // otherwise. Each lane does what the 128-bit steps do, so the bits agree.
+template <auto Row = nullptr>
 inline void idct_8x8_blocks_avx2(int16_t* p, const uint32_t* pNumLevels, uint32_t numBlocks, int log2DataScaled)
 {
     auto path = [](uint32_t n) { return static_cast<int32_t>(n) < 2 ? 0 : n <= 10 ? 1 : 2; };
@@ -300,14 +310,14 @@ inline void idct_8x8_blocks_avx2(int16_t* p, const uint32_t* pNumLevels, uint32_
         int16_t* pair = p + 64 * size_t{i};
         const int a = path(pNumLevels[i]), b = path(pNumLevels[i + 1]);
         if (a == b && a != 0) {
-            IdctSteps<V256>::idct_8x8_block(pair, pNumLevels[i], log2DataScaled);
+            IdctSteps<V256, Row>::idct_8x8_block(pair, pNumLevels[i], log2DataScaled);
         } else {
-            IdctSteps<V128>::idct_8x8_block(pair, pNumLevels[i], log2DataScaled);
-            IdctSteps<V128>::idct_8x8_block(pair + 64, pNumLevels[i + 1], log2DataScaled);
+            IdctSteps<V128, Row>::idct_8x8_block(pair, pNumLevels[i], log2DataScaled);
+            IdctSteps<V128, Row>::idct_8x8_block(pair + 64, pNumLevels[i + 1], log2DataScaled);
         }
     }
     if (i < numBlocks)
-        IdctSteps<V128>::idct_8x8_block(p + 64 * size_t{i}, pNumLevels[i], log2DataScaled);
+        IdctSteps<V128, Row>::idct_8x8_block(p + 64 * size_t{i}, pNumLevels[i], log2DataScaled);
 }
 #endif
 
@@ -315,6 +325,7 @@ inline void idct_8x8_blocks_avx2(int16_t* p, const uint32_t* pNumLevels, uint32_
 // Blocks in fours through one 512-bit pass when all four take the same
 // path; any other four, and the blocks past the last four, as the AVX2 row
 // does them.
+template <auto Row = nullptr>
 inline void idct_8x8_blocks_avx512(int16_t* p, const uint32_t* pNumLevels, uint32_t numBlocks, int log2DataScaled)
 {
     auto path = [](uint32_t n) { return static_cast<int32_t>(n) < 2 ? 0 : n <= 10 ? 1 : 2; };
@@ -323,12 +334,12 @@ inline void idct_8x8_blocks_avx512(int16_t* p, const uint32_t* pNumLevels, uint3
         int16_t* four = p + 64 * size_t{i};
         const int a = path(pNumLevels[i]);
         if (a != 0 && path(pNumLevels[i + 1]) == a && path(pNumLevels[i + 2]) == a && path(pNumLevels[i + 3]) == a)
-            IdctSteps<V512>::idct_8x8_block(four, pNumLevels[i], log2DataScaled);
+            IdctSteps<V512, Row>::idct_8x8_block(four, pNumLevels[i], log2DataScaled);
         else
-            idct_8x8_blocks_avx2(four, pNumLevels + i, 4, log2DataScaled);
+            idct_8x8_blocks_avx2<Row>(four, pNumLevels + i, 4, log2DataScaled);
     }
     if (i < numBlocks)
-        idct_8x8_blocks_avx2(p + 64 * size_t{i}, pNumLevels + i, numBlocks - i, log2DataScaled);
+        idct_8x8_blocks_avx2<Row>(p + 64 * size_t{i}, pNumLevels + i, numBlocks - i, log2DataScaled);
 }
 #endif
 } // namespace

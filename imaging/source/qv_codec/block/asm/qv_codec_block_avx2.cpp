@@ -1,0 +1,110 @@
+// The AVX2 rows of the block transforms, sums and quantisers, on 256-bit
+// vectors. One unit holds an instruction set's rows: its name gives them their
+// compiler options.
+
+#include "qv_codec/block/asm/qv_codec_dct_skeleton.h"
+#include "qv_codec/block/qv_codec_block_rows.h"
+#include "qv_codec/block/asm/qv_codec_idct_skeleton.h"
+#include "qv_codec/block/asm/qv_codec_simd_vectors.h"
+#include "qv_codec/block/asm/qv_codec_quant_skeleton.h"
+
+#include <immintrin.h>
+#include <cstddef>
+
+// Two blocks a step in 256-bit vectors, then a last single one.
+void qv_do_8x8_dct_scale_16s_avx2_asm(int16_t* psBlocks, uint32_t numBlocks)
+{
+    uint32_t b = 0;
+    for (; b + 2 <= numBlocks; b += 2)
+        dct_8x8_step<V256, qv_do_8x8_dct_scale_16s_avx2_asm>(psBlocks + 64 * size_t{b}, 4, false);
+    if (b < numBlocks)
+        dct_8x8_step<V128, qv_do_8x8_dct_scale_16s_avx2_asm>(psBlocks + 64 * size_t{b}, 4, false);
+}
+
+// Plain coefficients of 8-bit samples, two blocks a pass where their paths
+// agree; deeper samples go to the reference, which honours their bit depth.
+void qv_do_8x8_idct_16s_avx2_asm(const QV_IDCT_MCU* pMCU)
+{
+    if (pMCU->bitDepthMinus8 != 0) {
+        qv_do_8x8_idct_16s_reference(pMCU);
+        return;
+    }
+    idct_8x8_blocks_avx2<qv_do_8x8_idct_16s_avx2_asm>(pMCU->psMCU, pMCU->pNumLevels, pMCU->numBlocks, 0);
+}
+
+// Coefficients with four fraction bits, two blocks a pass where their paths
+// agree.
+void qv_do_8x8_idct_scaled_4_bits_16s_avx2_asm(const QV_IDCT_MCU* pMCU)
+{
+    idct_8x8_blocks_avx2<qv_do_8x8_idct_scaled_4_bits_16s_avx2_asm>(pMCU->psMCU, pMCU->pNumLevels, pMCU->numBlocks, 4);
+}
+
+// Row qv_get_sum_of_abs_8x8_16s_avx2_asm, two rows a vector; -32768 counts
+// -32768 (the absolute value stays 0x8000).
+uint32_t qv_get_sum_of_abs_8x8_16s_avx2_asm(const int16_t* psBlock)
+{
+    using V = V256;
+    using T = V::T;
+    T sum = V::zero();
+    for (int i = 0; i < 64; i += V::kLanes) {
+        const T x = V::loadu(psBlock + i);
+        sum = V::add32(sum, V::madd(V::abs16(x), V::set16(1)));
+    }
+    return V::hsum32(sum);
+}
+
+// Every block whole, four vectors of 16 products, with no test of its levels:
+// a guess at the block's shape that the processor mispredicts costs more than
+// the products saved.
+void qv_inverse_quantize_blocks_16s_avx2_asm(const QV_INVERSE_QUANTIZING_PARAMETERS* p)
+{
+    __m256i t[4];
+    for (int i = 0; i < 4; ++i)
+        t[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p->psTable + 16 * i));
+    for (uint32_t b = 0; b < p->numBlocks; ++b) {
+        __m256i* block = reinterpret_cast<__m256i*>(p->psBlocks + 64 * size_t{b});
+        for (int i = 0; i < 4; ++i)
+            _mm256_storeu_si256(block + i, _mm256_mullo_epi16(_mm256_loadu_si256(block + i), t[i]));
+    }
+}
+
+// Row qv_quantize_block_11bits_and_descale_16s_avx2_asm, two rows a vector;
+// equal to the reference for every input: the rounding multiply is exactly (x
+// t + 16384) >> 15.
+void qv_quantize_block_11bits_and_descale_16s_avx2_asm(int16_t* psDestination, uint32_t* pNumLevels,
+                                                       const int16_t* psSource, const int16_t* psTable)
+{
+    using V = V256;
+    using T = V::T;
+    *pNumLevels = quantise_block<V>(psSource, psDestination, [&](T x, int i) { return V::mulhrs(x, V::loadu(psTable + i)); });
+}
+
+// Row qv_quantize_blocks_11bits_and_descale_16s_avx2_asm, two rows a vector;
+// equal to the reference for every input: the rounding multiply is exactly (x
+// t + 16384) >> 15.
+void qv_quantize_blocks_11bits_and_descale_16s_avx2_asm(const QV_QUANTIZE_PARAMETERS* p)
+{
+    using V = V256;
+    using T = V::T;
+    quantise_run<V>(p, [&](T x, int i) { return V::mulhrs(x, V::loadu(p->psTable + i)); });
+}
+
+// Row qv_quantize_blocks_14bits_16s_avx2_asm, two rows a vector; equal to the
+// reference for sources -16384..16383: the source is doubled in 16 bits before
+// the rounding multiply.
+void qv_quantize_blocks_14bits_16s_avx2_asm(const QV_QUANTIZE_PARAMETERS* p)
+{
+    using V = V256;
+    using T = V::T;
+    quantise_run<V>(p, [&](T x, int i) { return V::mulhrs(V::template slli16<1>(x), V::loadu(p->psTable + i)); });
+}
+
+// Row qv_quantize_blocks_on_value_16s_avx2_asm, two rows a vector; equal to
+// the reference for every input: the rounding multiply is exactly the
+// reference's step.
+void qv_quantize_blocks_on_value_16s_avx2_asm(const QV_QUANTIZE_PARAMETERS* p)
+{
+    using V = V256;
+    using T = V::T;
+    quantise_on_value_run<V>(p, [](T x, T r) { return V::mulhrs(x, r); });
+}

@@ -1,9 +1,0 @@
-// Row qv_do_8x8_idct_scaled_4_bits_16s_avx_asm: coefficients with four fraction bits, in the 128-bit steps in VEX forms.
-#include "qv_codec/block/asm/qv_codec_idct_skeleton.h"
-#include "qv_codec/block/qv_codec_block_rows.h"
-
-void qv_do_8x8_idct_scaled_4_bits_16s_avx_asm(const QV_IDCT_MCU* pMCU)
-{
-    for (uint32_t i = 0; i < pMCU->numBlocks; ++i)
-        idct_8x8_block(pMCU->psMCU + 64 * size_t{i}, pMCU->pNumLevels[i], 4);
-}
