@@ -5,6 +5,7 @@
 // everything sits in an unnamed namespace.
 #pragma once
 
+#include "qv_basic/qv_compiler.h"
 #include "qv_image_resize/qv_scale_packed/qv_scale_packed_rows.h"
 
 #include <tmmintrin.h>
@@ -232,9 +233,15 @@ inline void store4x12(uint8_t* o, __m128i r0, __m128i r1, __m128i r2, __m128i r3
     store<kStream>(o + 32, _mm_or_si128(_mm_srli_si128(r2, 8), _mm_slli_si128(r3, 4)));
 }
 
+// The row steps take Row, the row's own function, unused but for giving
+// the UYVY and YUY2 rows of a ratio steps of their own, kept from folding:
+// a unit holds an instruction set's rows, and a step of two rows would have
+// two callers, which GCC would inline otherwise than each row's own unit
+// did.
+//
 // 6 -> 4: 16 destination pixels from 48 source bytes a step.
-template <bool kAligned, bool kStream>
-void row_6to4(uint8_t* o, const uint8_t* s, uint32_t w, const Madd& k)
+template <bool kAligned, bool kStream, auto Row = nullptr>
+QV_NO_ICF void row_6to4(uint8_t* o, const uint8_t* s, uint32_t w, const Madd& k)
 {
     for (; w >= 16; w -= 16, o += 32, s += 48) {
         _mm_prefetch(reinterpret_cast<const char*>(s + 256), _MM_HINT_NTA);
@@ -251,8 +258,8 @@ void row_6to4(uint8_t* o, const uint8_t* s, uint32_t w, const Madd& k)
 }
 
 // 6 -> 8: 32 destination pixels from 48 source bytes a step.
-template <bool kAligned, bool kStream>
-void row_6to8(uint8_t* o, const uint8_t* s, uint32_t w, const Madd& k)
+template <bool kAligned, bool kStream, auto Row = nullptr>
+QV_NO_ICF void row_6to8(uint8_t* o, const uint8_t* s, uint32_t w, const Madd& k)
 {
     for (; w >= 32; w -= 32, o += 64, s += 48) {
         _mm_prefetch(reinterpret_cast<const char*>(s + 256), _MM_HINT_NTA);
@@ -267,8 +274,8 @@ void row_6to8(uint8_t* o, const uint8_t* s, uint32_t w, const Madd& k)
 }
 
 // 8 -> 6: 24 destination pixels from 64 source bytes a step.
-template <bool kAligned, bool kStream>
-void row_8to6(uint8_t* o, const uint8_t* s, uint32_t w, const Madd& k)
+template <bool kAligned, bool kStream, auto Row = nullptr>
+QV_NO_ICF void row_8to6(uint8_t* o, const uint8_t* s, uint32_t w, const Madd& k)
 {
     for (; w >= 24; w -= 24, o += 48, s += 64) {
         _mm_prefetch(reinterpret_cast<const char*>(s + 256), _MM_HINT_NTA);
@@ -283,8 +290,8 @@ void row_8to6(uint8_t* o, const uint8_t* s, uint32_t w, const Madd& k)
 }
 
 // 4 -> 6: 24 destination pixels from 32 source bytes a step.
-template <bool kAligned, bool kStream>
-void row_4to6(uint8_t* o, const uint8_t* s, uint32_t w, const Average& k)
+template <bool kAligned, bool kStream, auto Row = nullptr>
+QV_NO_ICF void row_4to6(uint8_t* o, const uint8_t* s, uint32_t w, const Average& k)
 {
     for (; w >= 24; w -= 24, o += 48, s += 32) {
         _mm_prefetch(reinterpret_cast<const char*>(s + 256), _MM_HINT_NTA);
@@ -302,7 +309,7 @@ void row_4to6(uint8_t* o, const uint8_t* s, uint32_t w, const Average& k)
 template <class Kernel, void (*R0)(uint8_t*, const uint8_t*, uint32_t, const Kernel&),
           void (*R1)(uint8_t*, const uint8_t*, uint32_t, const Kernel&),
           void (*R2)(uint8_t*, const uint8_t*, uint32_t, const Kernel&)>
-void walk(const IMAGE* pDestination, const IMAGE* pSource, const Table& table)
+QV_NO_ICF void walk(const IMAGE* pDestination, const IMAGE* pSource, const Table& table)
 {
     const Kernel k(table);
     const uint32_t w = pDestination->format.dimension.width;
@@ -330,6 +337,6 @@ void walk(const IMAGE* pDestination, const IMAGE* pSource, const Table& table)
     QV_SCALE_PACKED_ROW(name)                                                                                \
     {                                                                                                        \
         using namespace qv_packed_fixed;                                                                     \
-        walk<kernel, rowfn<false, false>, rowfn<false, true>, rowfn<true, true>>(pDestination, pSource,      \
-                                                                                 name##_table);              \
+        walk<kernel, rowfn<false, false, name>, rowfn<false, true, name>, rowfn<true, true, name>>(            \
+            pDestination, pSource, name##_table);                                                            \
     }

@@ -6,6 +6,8 @@
 // a step while the windows stay inside the row; the recurrence finishes it.
 // Wider ratios and destinations past the 16-bit weight lanes take the
 // reference arithmetic.
+// It keeps a unit of its own: beside the other rows the steps it shares
+// with them are inlined otherwise, and the row's code would change.
 #include "qv_image_resize/qv_scale_packed/asm/qv_scale_yxyz_1till3to1_body.h"
 
 namespace {

@@ -2,6 +2,8 @@
 // destination pixel pair, 8 pixels a step while the windows stay inside the
 // source row, 32 pixels at a time written as 64 bytes with streaming stores
 // once the row is at a 64-byte boundary; the recurrence finishes the row.
+// It keeps a unit of its own: beside the other rows the steps it shares
+// with them are inlined otherwise, and the row's code would change.
 #include "qv_image_resize/qv_scale_packed/asm/qv_scale_yxyz_1till3to1_body.h"
 
 QV_SCALE_PACKED_ROW(qv_scale_yxyz_image_down_horz_1till3to1_8u_sse3s_asm)
