@@ -1,10 +1,15 @@
-// Row qv_copy_bit_stream_jpeg_sse3s_asm: 8 source bytes put into stream
-// order with a byte shuffle and shifted in one vector register.
+// The SSSE3 rows of the block VLC coding and the bit-stream copy. One unit
+// holds an instruction set's rows: its name gives them their compiler options.
+
 #include "qv_codec/vlc/asm/qv_codec_copy_skeleton.h"
+#include "qv_codec/vlc/asm/qv_codec_vlc_skeleton.h"
 
 #include <tmmintrin.h>
 
+// 8 source bytes put into stream order with a byte shuffle and shifted in one
+// vector register.
 namespace {
+namespace copy_bit_stream_jpeg {
 
 bool shift8_ssse3(uint64_t word, uint32_t carry, uint32_t f, uint64_t* out, uint32_t* carryOut)
 {
@@ -22,10 +27,30 @@ bool shift8_ssse3(uint64_t word, uint32_t carry, uint32_t f, uint64_t* out, uint
     return ok;
 }
 
+} // namespace copy_bit_stream_jpeg
 } // namespace
 
 void qv_copy_bit_stream_jpeg_sse3s_asm(uint8_t** ppDst, uint32_t* pFirstDstByteFreeBitsRight, const uint8_t* pSrc,
                                        size_t srcSize, uint32_t lastSrcByteValidBitsLeft)
 {
+    using namespace copy_bit_stream_jpeg;
     copy_bit_stream<shift8_ssse3>(ppDst, pFirstDstByteFreeBitsRight, pSrc, srcSize, lastSrcByteValidBitsLeft);
+}
+
+// The non-zero coefficients in zig-zag order by byte shuffles, each code
+// written with its value bits, the cache stored 8 bytes at a time when it
+// holds no 0xFF.
+void qv_encode_vlc_chroma_block_jpeg_16s_sse3s_asm(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock,
+                                             uint32_t numLevels, int32_t* pDCPrediction)
+{
+    encode_block<Stream::jpeg, false, true, nonzero_zigzag_ssse3>(pCtx, psBlock, numLevels, pDCPrediction);
+}
+
+// The non-zero coefficients in zig-zag order by byte shuffles, each code
+// written with its value bits, the cache stored 8 bytes at a time when it
+// holds no 0xFF.
+void qv_encode_vlc_luma_block_jpeg_16s_sse3s_asm(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock,
+                                             uint32_t numLevels, int32_t* pDCPrediction)
+{
+    encode_block<Stream::jpeg, true, true, nonzero_zigzag_ssse3>(pCtx, psBlock, numLevels, pDCPrediction);
 }
