@@ -1,22 +1,46 @@
-// Area reduction for ratios above 1:1 up to 3:1, SSSE3 row. Once per call
-// a record is made for each group of 4 destination samples: two byte
-// shuffles that pick, from a 16-byte window of the source row, the up to 4
-// source samples under each destination sample (as 16-bit words), and
-// their 16-bit weights (the carried boundary part, D for whole samples, the
-// rest of D for the last). A group is one window load, two shuffles, two
-// multiply-adds and a horizontal add, then the reference's single-precision
-// steps. Four destination samples span at most 13 source samples, so one
-// window holds a group; the margin keeps the window inside the row.
+// The SSSE3 rows of the plane resizers. One unit holds an instruction set's
+// rows: its name gives them their compiler options.
+
+#include "qv_image_resize/qv_resize_plane/asm/qv_resize_height_in_8u_body.h"
+#include "qv_image_resize/qv_resize_plane/asm/qv_resize_height_out_8u_body.h"
+#include "qv_image_resize/qv_resize_plane/asm/qv_resize_width_out_8u_body.h"
 #include "qv_image_resize/qv_resize_plane/qv_resize_plane_rows.h"
 
 #include <tmmintrin.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
+// The 8-bit height reducer, sse3s row.
+QV_RESIZE_HEIGHT_ROW(qv_resize_plane_image_height_in_8u_sse3s_asm)
+{
+    qv_height_in_sse::height_in(pDestination, pSource, imageWidth, planeIndex);
+}
+
+// The 8-bit height enlarger, sse3s row.
+QV_RESIZE_HEIGHT_ROW(qv_resize_plane_image_height_out_8u_sse3s_asm)
+{
+    qv_height_out_sse::height_out(pDestination, pSource, imageWidth, planeIndex);
+}
+
+// The 8-bit width enlarger, sse3s row.
+QV_RESIZE_WIDTH_ROW(qv_resize_plane_image_width_out_8u_sse3s_asm)
+{
+    qv_width_out_sse::width_out(pDestination, pSource, planeIndex);
+}
+
+// Area reduction for ratios above 1:1 up to 3:1, SSSE3 row. Once per call a
+// record is made for each group of 4 destination samples: two byte shuffles
+// that pick, from a 16-byte window of the source row, the up to 4 source
+// samples under each destination sample (as 16-bit words), and their 16-bit
+// weights (the carried boundary part, D for whole samples, the rest of D for
+// the last). A group is one window load, two shuffles, two multiply-adds and a
+// horizontal add, then the reference's single-precision steps. Four
+// destination samples span at most 13 source samples, so one window holds a
+// group; the margin keeps the window inside the row.
 namespace {
+namespace scale_plane_image_down_horz_1till3to1_8u {
 
 struct alignas(16) Record {
     uint8_t shuffle[2][16];
@@ -105,10 +129,12 @@ inline void samples(uint8_t* out, const uint8_t* window, const Record& r, uint32
     }
 }
 
+} // namespace scale_plane_image_down_horz_1till3to1_8u
 } // namespace
 
 QV_RESIZE_WIDTH_ROW(qv_scale_plane_image_down_horz_1till3to1_8u_sse3s_asm)
 {
+    using namespace scale_plane_image_down_horz_1till3to1_8u;
     const qvSize d = pDestination->format.Dimension(planeIndex);
     const qvSize s = pSource->format.Dimension(planeIndex);
     const uint32_t D = d.width;
@@ -152,4 +178,52 @@ QV_RESIZE_WIDTH_ROW(qv_scale_plane_image_down_horz_1till3to1_8u_sse3s_asm)
     }
     delete[] block;
     delete[] step;
+}
+
+// Pair average, SSSE3 row: pair sums by a byte multiply-add with weight 1,
+// then a rounding multiply by 16384, which is (a + b + 1) >> 1.
+namespace {
+namespace scale_plane_image_down_horz_2to1_8u {
+
+__m128i pairs16(const uint8_t* in)
+{
+    const __m128i ones = _mm_set1_epi8(1);
+    const __m128i half = _mm_set1_epi16(16384);
+    const __m128i a = _mm_maddubs_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), ones);
+    const __m128i b = _mm_maddubs_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16)), ones);
+    return _mm_packus_epi16(_mm_mulhrs_epi16(a, half), _mm_mulhrs_epi16(b, half));
+}
+
+} // namespace scale_plane_image_down_horz_2to1_8u
+} // namespace
+
+QV_RESIZE_WIDTH_ROW(qv_scale_plane_image_down_horz_2to1_8u_sse3s_asm)
+{
+    using namespace scale_plane_image_down_horz_2to1_8u;
+    const qvSize d = pDestination->format.Dimension(planeIndex);
+    auto* dRow = static_cast<uint8_t*>(pDestination->pvPlane[planeIndex]);
+    const auto* sRow = static_cast<const uint8_t*>(pSource->pvPlane[planeIndex]);
+    const ptrdiff_t dStride = pDestination->planeStride[planeIndex];
+    const ptrdiff_t sStride = pSource->planeStride[planeIndex];
+    for (uint32_t row = 0; row < d.height; ++row, dRow += dStride, sRow += sStride) {
+        uint8_t* out = dRow;
+        const uint8_t* in = sRow;
+        auto one = [&](uint32_t x) { out[x] = static_cast<uint8_t>((in[2 * x] + in[2 * x + 1] + 1) >> 1); };
+        uint32_t x = 0;
+        if (d.width >= 64) {
+            while ((reinterpret_cast<uintptr_t>(out + x) & 15) != 0)
+                one(x++);
+            for (; (reinterpret_cast<uintptr_t>(out + x) & 63) != 0 && x + 16 <= d.width; x += 16)
+                _mm_store_si128(reinterpret_cast<__m128i*>(out + x), pairs16(in + 2 * x));
+            for (; x + 32 <= d.width; x += 32) {
+                _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), pairs16(in + 2 * x));
+                _mm_stream_si128(reinterpret_cast<__m128i*>(out + x + 16), pairs16(in + 2 * x + 32));
+            }
+        }
+        for (; x + 16 <= d.width; x += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), pairs16(in + 2 * x));
+        for (; x < d.width; ++x)
+            one(x);
+    }
+    _mm_sfence();
 }

@@ -1,16 +1,40 @@
-// Area reduction at any ratio, SSE2 row. Two rows a pass share the walk
-// over the source (boundary parts and whole samples); the sums are 32-bit
-// and the reference's single-precision steps run four samples at a time,
-// saturating to 0..255 by packing.
+// The SSE2 rows of the plane resizers. One unit holds an instruction set's
+// rows: its name gives them their compiler options.
+
+#include "qv_image_resize/qv_resize_plane/asm/qv_resize_height_in_8u_body.h"
+#include "qv_image_resize/qv_resize_plane/asm/qv_resize_height_out_8u_body.h"
+#include "qv_image_resize/qv_resize_plane/asm/qv_resize_width_out_8u_body.h"
 #include "qv_image_resize/qv_resize_plane/qv_resize_plane_rows.h"
 
 #include <emmintrin.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+// The 8-bit height reducer, sse2 row.
+QV_RESIZE_HEIGHT_ROW(qv_resize_plane_image_height_in_8u_sse2_asm)
+{
+    qv_height_in_sse::height_in(pDestination, pSource, imageWidth, planeIndex);
+}
+
+// The 8-bit height enlarger, sse2 row.
+QV_RESIZE_HEIGHT_ROW(qv_resize_plane_image_height_out_8u_sse2_asm)
+{
+    qv_height_out_sse::height_out(pDestination, pSource, imageWidth, planeIndex);
+}
+
+// The 8-bit width enlarger, sse2 row.
+QV_RESIZE_WIDTH_ROW(qv_resize_plane_image_width_out_8u_sse2_asm)
+{
+    qv_width_out_sse::width_out(pDestination, pSource, planeIndex);
+}
+
+// Area reduction at any ratio, SSE2 row. Two rows a pass share the walk over
+// the source (boundary parts and whole samples); the sums are 32-bit and the
+// reference's single-precision steps run four samples at a time, saturating to
+// 0..255 by packing.
 namespace {
+namespace scale_plane_image_down_horz_8u {
 
 // Four sums to four bytes: times the reciprocal, plus 0.5, truncated.
 inline uint32_t finish4(const int32_t* sums, __m128 reciprocal)
@@ -22,10 +46,12 @@ inline uint32_t finish4(const int32_t* sums, __m128 reciprocal)
     return static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
 }
 
+} // namespace scale_plane_image_down_horz_8u
 } // namespace
 
 QV_RESIZE_WIDTH_ROW(qv_scale_plane_image_down_horz_8u_sse2_asm)
 {
+    using namespace scale_plane_image_down_horz_8u;
     const qvSize d = pDestination->format.Dimension(planeIndex);
     const qvSize s = pSource->format.Dimension(planeIndex);
     const uint32_t D = d.width;
