@@ -8,6 +8,7 @@
 // where the references read them, and only those.
 #pragma once
 
+#include "qv_basic/qv_compiler.h"
 #include "qv_h264_functions/qv_h264_intra_prediction_rows.h"
 
 #include <emmintrin.h>
@@ -550,8 +551,13 @@ inline void luma8x8_horizontal_up(const Rec* r)
 // F[1..8] = p'[-1,7..0], x1 F[9..16] = the corner and p'[0..6,-1], x2 F[17]
 // = p'[7,-1]. Laid out in memory sample by sample and read back as vectors,
 // the line stalled on store forwarding for a third of the predictor's time.
-template <class Rec>
-inline void corner_line(const Rec* r, __m128i& x0, __m128i& x1, __m128i& x2)
+//
+// Each of its two callers (vertical right, horizontal down) names itself in
+// Caller to have an instance of its own, kept from folding: in a unit holding
+// both rows of a depth, one shared instance would have two callers, and GCC
+// would keep it out of line where each row's own unit had inlined it.
+template <int Caller, class Rec>
+QV_NO_ICF inline void corner_line(const Rec* r, __m128i& x0, __m128i& x1, __m128i& x2)
 {
     const auto b = block_of(r);
     const int corner = b(-1, -1);
@@ -578,7 +584,7 @@ inline void luma8x8_vertical_right(const Rec* r)
 {
     const auto b = block_of(r);
     __m128i x0, x1, x2;
-    corner_line(r, x0, x1, x2);
+    corner_line<0>(r, x0, x1, x2);
     const __m128i n1 = window<1>(x1, x2);
     const __m128i g = filt3(x0, window<1>(x0, x1), window<2>(x0, x1));
     const __m128i even = avg2(x1, n1);
@@ -610,7 +616,7 @@ inline void luma8x8_horizontal_down(const Rec* r)
 {
     const auto b = block_of(r);
     __m128i x0, x1, x2;
-    corner_line(r, x0, x1, x2);
+    corner_line<1>(r, x0, x1, x2);
     const __m128i f1 = window<1>(x0, x1);
     const __m128i f2 = avg2(x0, f1), f3 = filt3(x0, f1, window<2>(x0, x1));
     const __m128i h0 = _mm_unpacklo_epi16(f2, f3), h1 = _mm_unpackhi_epi16(f2, f3);

@@ -1,0 +1,24 @@
+// The AVX2 rows of the H.264 intra predictors, both sample depths.
+// One unit holds an instruction set's rows: its name gives them their compiler options.
+
+#include "qv_h264_intra_prediction_simd.h"
+
+void qv_predict_intra_luma_16x16_horizontal_h264_8u_avx2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)
+{
+    ipx::horizontal(ipx::block_of(pParams), 16, 16);
+}
+
+void qv_predict_intra_luma_16x16_horizontal_h264_16u_avx2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)
+{
+    ipx::horizontal(ipx::block_of(pParams), 16, 16);
+}
+
+void qv_predict_intra_chroma_420_horizontal_h264_16u_avx2_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams)
+{
+    ipx::on_both_planes(pParams, [](auto b) { ipx::horizontal(b, 8, 8); });
+}
+
+void qv_predict_intra_chroma_422_horizontal_h264_16u_avx2_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams)
+{
+    ipx::on_both_planes(pParams, [](auto b) { ipx::horizontal(b, 8, 16); });
+}

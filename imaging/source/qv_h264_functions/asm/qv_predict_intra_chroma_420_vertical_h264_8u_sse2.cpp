@@ -1,7 +1,0 @@
-// Row qv_predict_intra_chroma_420_vertical_h264_8u_sse2_asm.
-#include "qv_h264_intra_prediction_simd.h"
-
-void qv_predict_intra_chroma_420_vertical_h264_8u_sse2_asm(const QV_PREDICT_INTRA_CHROMA_H264_8U* pParams)
-{
-    ipx::on_both_planes(pParams, [](auto b) { ipx::vertical(b, 8, 8); });
-}

@@ -1,7 +1,0 @@
-// Row qv_predict_intra_chroma_422_horizontal_h264_16u_sse3s_asm.
-#include "qv_h264_intra_prediction_simd.h"
-
-void qv_predict_intra_chroma_422_horizontal_h264_16u_sse3s_asm(const QV_PREDICT_INTRA_CHROMA_H264_16U* pParams)
-{
-    ipx::on_both_planes(pParams, [](auto b) { ipx::horizontal(b, 8, 16); });
-}

@@ -1,7 +1,0 @@
-// Row qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u_sse2_asm.
-#include "qv_h264_intra_prediction_simd.h"
-
-void qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)
-{
-    ipx::luma4x4_diagonal_down_left(pParams);
-}

@@ -1,7 +1,0 @@
-// Row qv_predict_intra_luma_4x4_vertical_h264_8u_sse2_asm.
-#include "qv_h264_intra_prediction_simd.h"
-
-void qv_predict_intra_luma_4x4_vertical_h264_8u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_8U* pParams)
-{
-    ipx::vertical(ipx::block_of(pParams), 4, 4);
-}

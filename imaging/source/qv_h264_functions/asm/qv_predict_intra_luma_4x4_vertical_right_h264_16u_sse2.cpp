@@ -1,7 +1,0 @@
-// Row qv_predict_intra_luma_4x4_vertical_right_h264_16u_sse2_asm.
-#include "qv_h264_intra_prediction_simd.h"
-
-void qv_predict_intra_luma_4x4_vertical_right_h264_16u_sse2_asm(const QV_PREDICT_INTRA_LUMA_H264_16U* pParams)
-{
-    ipx::luma4x4_vertical_right(pParams);
-}
