@@ -6,6 +6,7 @@
 // stream keeps to. The 32-bit kernels wrap exactly as the references do.
 #pragma once
 
+#include "qv_basic/qv_compiler.h"
 #include "qv_h264_functions/qv_h264_inverse_transform_rows.h"
 
 #include <emmintrin.h>
@@ -41,6 +42,13 @@ constexpr FlatScales kFlat = [] {
 
 // Dequantisation classes: the shift the rounded branch works below.
 constexpr int kQuant4x4 = 0, kScale4x4 = 4, kQuant8x8 = 2, kScale8x8 = 6;
+
+// The kind of row a 4x4 kernel serves: which blocks of a pair carry
+// coefficients (the pointers say it again), or a single block. The kernels
+// take it, unused but for giving each row instances of its own, kept from
+// folding: in a unit of many rows, shared or folded instances would have many
+// callers, and GCC would keep out of line what each row's own unit inlined.
+enum class Row { single, inter_both, intra_both, intra_left, intra_right, intra_none };
 
 inline __m128i load32(const void* p)
 {
@@ -160,8 +168,8 @@ inline __m128i row_scale_4x4(const QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S*
 // or null) is dequantised and, with dcs, takes its DC value at position 0;
 // a block without coefficients keeps its DC value alone, which the same
 // transform turns into (DC + 32) >> 6 at every sample.
-template <int K>
-inline void pair_16s(const QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* p, const int16_t* left, const int16_t* right, const int16_t* dcs)
+template <int K, Row R>
+QV_NO_ICF inline void pair_16s(const QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* p, const int16_t* left, const int16_t* right, const int16_t* dcs)
 {
     const int a = static_cast<int>(p->Qp / 6);
     __m128i x[4];
@@ -323,8 +331,8 @@ inline __m128i top_of(uint32_t bitDepth) { return _mm_set1_epi16(static_cast<sho
 
 // One 4x4 block of residuals from 16 coefficients, dc replacing position 0
 // when given.
-template <int K>
-inline void residual4_32(const QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p, const int32_t* c, const int32_t* dc, __m128i* x)
+template <int K, Row R>
+QV_NO_ICF inline void residual4_32(const QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p, const int32_t* c, const int32_t* dc, __m128i* x)
 {
     const int a = static_cast<int>(p->Qp / 6);
     const uint16_t* m = K == kQuant4x4 ? kFlat.s4[p->Qp % 6] : p->pScaleMatrix;
@@ -351,7 +359,7 @@ template <int K>
 inline void block4x4_32s(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p)
 {
     __m128i x[4];
-    residual4_32<K>(p, p->pCoeffs, nullptr, x);
+    residual4_32<K, Row::single>(p, p->pCoeffs, nullptr, x);
     const __m128i top = top_of(p->bitDepth);
     uint16_t* s = p->pPlane;
 #pragma GCC unroll 8
@@ -360,13 +368,22 @@ inline void block4x4_32s(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p)
     p->pCoeffs += 16;
 }
 
+// The residuals of a pair's two blocks, kept out of line: the unit of one
+// pair row kept the two calls apart, and GCC, deciding by the whole unit,
+// inlined them in a unit of many rows.
+template <int K, Row R>
+[[gnu::noinline]] QV_NO_ICF void residual4_32_apart(const QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p, const int32_t* c, const int32_t* dc, __m128i* x)
+{
+    residual4_32<K, R>(p, c, dc, x);
+}
+
 // Pair of 4x4 blocks: as pair_16s, in 32-bit lanes.
-template <int K>
-inline void pair_32s(const QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p, const int32_t* left, const int32_t* right, const int32_t* dcs)
+template <int K, Row R>
+QV_NO_ICF inline void pair_32s(const QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p, const int32_t* left, const int32_t* right, const int32_t* dcs)
 {
     __m128i l[4], r[4];
-    residual4_32<K>(p, left, dcs, l);
-    residual4_32<K>(p, right, dcs ? dcs + 1 : nullptr, r);
+    residual4_32_apart<K, R>(p, left, dcs, l);
+    residual4_32_apart<K, R>(p, right, dcs ? dcs + 1 : nullptr, r);
     const __m128i top = top_of(p->bitDepth);
     uint16_t* s = p->pPlane;
 #pragma GCC unroll 8
@@ -443,8 +460,8 @@ inline void butterfly4_32x2(__m256i* x)
     x[3] = _mm256_sub_epi32(e0, e3);
 }
 
-template <int K>
-inline void pair_32s_x2(const QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p, const int32_t* left, const int32_t* right, const int32_t* dcs)
+template <int K, Row R>
+QV_NO_ICF inline void pair_32s_x2(const QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* p, const int32_t* left, const int32_t* right, const int32_t* dcs)
 {
     const int a = static_cast<int>(p->Qp / 6);
     const uint16_t* m = K == kQuant4x4 ? kFlat.s4[p->Qp % 6] : p->pScaleMatrix;

@@ -1,7 +1,0 @@
-// Row qv_inverse_quant_transform_add_block_8x8_h264_16s_avx_asm.
-#include "qv_h264_inverse_transform_simd.h"
-
-void qv_inverse_quant_transform_add_block_8x8_h264_16s_avx_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams)
-{
-    itx::block8x8_16s<itx::kQuant8x8>(pParams);
-}

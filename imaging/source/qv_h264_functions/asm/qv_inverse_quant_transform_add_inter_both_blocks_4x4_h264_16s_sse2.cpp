@@ -1,8 +1,0 @@
-// Row qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_sse2_asm.
-#include "qv_h264_inverse_transform_simd.h"
-
-void qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_16S* pParams)
-{
-    itx::pair_16s<itx::kQuant4x4>(pParams, pParams->pCoeffs, pParams->pCoeffs + 16, nullptr);
-    pParams->pCoeffs += 32;
-}

@@ -1,8 +1,0 @@
-// Row qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_sse2_asm.
-#include "qv_h264_inverse_transform_simd.h"
-
-void qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_sse2_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs)
-{
-    itx::pair_32s<itx::kQuant4x4>(pParams, pParams->pCoeffs, pParams->pCoeffs + 16, DCs);
-    pParams->pCoeffs += 32;
-}

@@ -1,8 +1,0 @@
-// Row qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_sse41_asm.
-#include "qv_h264_inverse_transform_simd.h"
-
-void qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams, const int32_t* DCs)
-{
-    itx::pair_32s<itx::kQuant4x4>(pParams, pParams->pCoeffs, nullptr, DCs);
-    pParams->pCoeffs += 16;
-}

@@ -1,8 +1,0 @@
-// Row qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_sse41_asm.
-#include "qv_h264_inverse_transform_simd.h"
-
-void qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_sse41_asm(QV_INVERSE_TRANSFORM_ADD_PARAMETERS_H264_32S* pParams)
-{
-    itx::pair_32s<itx::kScale4x4>(pParams, pParams->pCoeffs, pParams->pCoeffs + 16, nullptr);
-    pParams->pCoeffs += 32;
-}
