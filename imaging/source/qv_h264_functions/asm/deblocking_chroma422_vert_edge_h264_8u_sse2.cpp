@@ -1,7 +1,0 @@
-// Row deblocking_chroma422_vert_edge_h264_8u_sse2_asm.
-#include "qv_h264_deblocking_simd.h"
-
-void deblocking_chroma422_vert_edge_h264_8u_sse2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_8U* pParams)
-{
-    dbk::chroma422_vertical_8u(pParams);
-}

@@ -1,7 +1,0 @@
-// Row qv_deblocking_filter_luma_horz_edge_h264_16u_avx_asm.
-#include "qv_h264_deblocking_simd.h"
-
-void qv_deblocking_filter_luma_horz_edge_h264_16u_avx_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams)
-{
-    dbk::luma_horizontal<dbk::Lanes32>(pParams);
-}

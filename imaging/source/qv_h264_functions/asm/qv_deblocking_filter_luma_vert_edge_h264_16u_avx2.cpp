@@ -1,7 +1,0 @@
-// Row qv_deblocking_filter_luma_vert_edge_h264_16u_avx2_asm.
-#include "qv_h264_deblocking_simd.h"
-
-void qv_deblocking_filter_luma_vert_edge_h264_16u_avx2_asm(const QV_DEBLOCKING_FILTER_PARAMETERS_H264_16U* pParams)
-{
-    dbk::luma_vertical_16u<dbk::Lanes32x8>(pParams);
-}
