@@ -80,12 +80,18 @@ void run_rest(typename Ops::Cursor& c, uint32_t& n, steps<Pixels...>)
 template <class Ops, bool AlignedLoads, bool Stream>
 void run_main(typename Ops::Cursor& c, uint32_t& n)
 {
-    while (n >= Ops::kMainPixels) {
-        Ops::prefetch(c);
-        Ops::template main<AlignedLoads, Stream>(c);
-        c.advance(Ops::kMainPixels);
-        n -= Ops::kMainPixels;
+    // A copy in locals: walked through the references, the cursor stayed in
+    // memory and each step waited on the stores of the last one's advance.
+    typename Ops::Cursor l = c;
+    uint32_t m = n;
+    while (m >= Ops::kMainPixels) {
+        Ops::prefetch(l);
+        Ops::template main<AlignedLoads, Stream>(l);
+        l.advance(Ops::kMainPixels);
+        m -= Ops::kMainPixels;
     }
+    c = l;
+    n = m;
 }
 
 template <class Ops>
