@@ -2,10 +2,13 @@
 // each step reads the same pixels of two source rows, writes both luma rows
 // and the pair's chroma (NV12: one interleaved plane; I420: U and V). The
 // row's kernel K gives the main step, the 8-pixel step and what it needs of
-// the alignments; single pairs are done here.
+// the alignments; single pairs are done here. Aligned rows stream only when
+// the call does (qv_store_choice.h): a frame that fits the cache converts
+// faster with ordinary stores, and its planes stay there for the reader.
 #pragma once
 
 #include "qv_color_conversion/asm/qv_streaming_row_loop.h"
+#include "qv_color_conversion/base/qv_store_choice.h"
 #include "qv_color_conversion/qv_packed_422_layout.h"
 
 #include <cstring>
@@ -22,6 +25,7 @@ struct pair_cursor {
     unsigned char *y0, *y1, *u, *v; // NV12: u is the UV plane, v unused
     ptrdiff_t sourceStride, lumaStride, uStride, vStride;
     qv_packed_422::order from;
+    bool stream; // the call's store kind
 
     unsigned char* dst() const { return y0; }
     void advance(uint32_t pixels)
@@ -60,7 +64,7 @@ struct pair_ops {
     {
         return on<2>(c.y0) && (c.lumaStride & (K::kVectorBytes - 1)) == 0;
     }
-    static bool streams(const Cursor& c) { return K::streams(c); }
+    static bool streams(const Cursor& c) { return c.stream && K::streams(c); }
     static bool aligned_loads(const Cursor& c)
     {
         return on<K::kVectorBytes>(c.s0) && (c.sourceStride & (K::kVectorBytes - 1)) == 0;
@@ -118,7 +122,8 @@ void convert(const IMAGE* d, const IMAGE* s, qv_packed_422::order from)
                                    d->planeStride[0],
                                    d->planeStride[1],
                                    K::kInterleaved ? d->planeStride[1] : d->planeStride[2],
-                                   from};
+                                   from,
+                                   qv_conversion_streams(d, s, false)};
     stream_rows<pair_ops<K>>(c, d->format.dimension.width, d->format.dimension.height / 2);
 }
 
