@@ -4,7 +4,8 @@
 // 4, 2, 1), so every destination line offset meets widths across the heads,
 // two main steps and the tails, beside source offsets that end loads on odd
 // bytes, padded and negative strides, and rows ending at an inaccessible
-// page so that a load past the row faults.
+// page so that a load past the row faults; all under both store kinds.
+#include "qv_color_conversion/base/qv_store_choice.h"
 #include "qv_color_conversion/qv_bgr_repack/qv_bgr_repack_families.h"
 
 #include "qv_test_system/guarded_image.h"
@@ -99,13 +100,26 @@ std::string compare(const GuardedPlane& expected, const GuardedPlane& actual)
 
 template <size_t SrcBytes, size_t DstBytes>
 struct repack_checker {
+    // The rows store temporally or streaming by the call's size, and the
+    // cases are all small: every case again with every call streaming.
     template <class Check>
     void operator()(Check& check) const
+    {
+        run(check, "");
+        if (check.failed())
+            return;
+        const size_t kept = qv_set_conversion_stream_limit(0);
+        run(check, "_streaming");
+        qv_set_conversion_stream_limit(kept);
+    }
+
+    template <class Check>
+    void run(Check& check, const char* kind) const
     {
         const eColorFormat src = SrcBytes == 3 ? QV_FORMAT_BGR : QV_FORMAT_BGRA;
         const eColorFormat dst = DstBytes == 3 ? QV_FORMAT_BGR : QV_FORMAT_BGRA;
         for (const Case& c : cases()) {
-            const std::string g = geometry(c);
+            const std::string g = geometry(c) + kind;
             // A plane of empty rows needs a pitch: it gets one byte of padding.
             const size_t padding = c.width == 0 ? std::max<size_t>(c.padding, 1) : c.padding;
             GuardedPlane srcA(c.width * SrcBytes, c.height, padding, c.negative, c.srcOffset);
