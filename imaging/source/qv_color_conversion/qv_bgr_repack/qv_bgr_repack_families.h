@@ -7,6 +7,7 @@
 QV_KERNEL_FAMILY(qv_convert_bgr_to_bgrx_8u, qv_image_pair_kind::function_t,
     QV_KERNEL_VARIANT(qv_convert_bgr_to_bgrx_8u_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_convert_bgr_to_bgrx_8u_sse3s_asm, eCpu_sse3s),
+    QV_KERNEL_VARIANT(qv_convert_bgr_to_bgrx_8u_avx2_asm, eCpu_avx2),
     QV_KERNEL_VARIANT(qv_convert_bgr_to_bgrx_8u_avx512vbmi_asm, eCpu_avx512vbmi));
 
 QV_KERNEL_FAMILY(qv_convert_bgrx_to_bgr_8u, qv_image_pair_kind::function_t,

@@ -7,6 +7,7 @@
 
 QV_IMAGE_PAIR_ROW(qv_convert_bgr_to_bgrx_8u_reference);
 QV_IMAGE_PAIR_ROW(qv_convert_bgr_to_bgrx_8u_sse3s_asm);
+QV_IMAGE_PAIR_ROW(qv_convert_bgr_to_bgrx_8u_avx2_asm);
 QV_IMAGE_PAIR_ROW(qv_convert_bgr_to_bgrx_8u_avx512vbmi_asm);
 
 QV_IMAGE_PAIR_ROW(qv_convert_bgrx_to_bgr_8u_reference);

@@ -34,33 +34,9 @@ constexpr uint32_t kWidths[] = {1, 2, 3, 15, 16, 17, 31, 64, 67, 75};
 // Destination rows at an odd address and at 2-, 4-, 16- and 64-byte lines.
 constexpr size_t kOffsets[] = {1, 2, 4, 16, 0, 12, 60};
 
-TEST(BgrRepack, BgrToBgrxAgainstLibyuv)
-{
-    std::mt19937_64& rng = qvts::test_rng();
-    using impl = qv_convert_bgr_to_bgrx_8u_namespace::impl;
-    const auto summary = qvts::for_each_runnable_row<impl>([&](const qvts::KernelRow<impl>& row) {
-        for (uint32_t w : kWidths)
-            for (size_t off : kOffsets) {
-                const uint32_t h = 3;
-                GuardedPlane src(3 * w, h, 7, false, off % 5), dst(4 * w, h, 4, off == 12, off);
-                src.fill_random(rng);
-                dst.fill_random(rng);
-                const IMAGE s = image_of(QV_FORMAT_BGR, w, h, src), d = image_of(QV_FORMAT_BGRA, w, h, dst);
-                row.function(&d, &s);
-                ASSERT_TRUE(dst.canaries_intact()) << row.label << " w" << w << " off" << off;
-                for (uint32_t y = 0; y < h; ++y) {
-                    std::vector<uint8_t> peer(4 * size_t{w});
-                    ASSERT_EQ(libyuv::RGB24ToARGB(src.row(y), int(3 * w), peer.data(), int(4 * w), int(w), 1), 0);
-                    ASSERT_TRUE(std::equal(peer.begin(), peer.end(), dst.row(y)))
-                        << row.label << " w" << w << " off" << off << " row " << y;
-                }
-            }
-    });
-    EXPECT_FALSE(summary.ran.empty());
-}
-
 // The store kind for the rest of a scope: 0 streams every call, SIZE_MAX
-// none (BGR rows follow the call's size; BGRX rows always stream).
+// none (the AVX2 and newer rows follow the call's size, but for the
+// AVX-512 BGRX rows, which always stream).
 class StoreLimit {
 public:
     explicit StoreLimit(size_t bytes) : m_kept(qv_set_conversion_stream_limit(bytes)) {}
@@ -69,6 +45,33 @@ public:
 private:
     size_t m_kept;
 };
+
+TEST(BgrRepack, BgrToBgrxAgainstLibyuv)
+{
+    std::mt19937_64& rng = qvts::test_rng();
+    using impl = qv_convert_bgr_to_bgrx_8u_namespace::impl;
+    const auto summary = qvts::for_each_runnable_row<impl>([&](const qvts::KernelRow<impl>& row) {
+        for (const size_t limit : {size_t{0}, SIZE_MAX})
+            for (uint32_t w : kWidths)
+                for (size_t off : kOffsets) {
+                    const StoreLimit kind(limit);
+                    const uint32_t h = 3;
+                    GuardedPlane src(3 * w, h, 7, false, off % 5), dst(4 * w, h, 4, off == 12, off);
+                    src.fill_random(rng);
+                    dst.fill_random(rng);
+                    const IMAGE s = image_of(QV_FORMAT_BGR, w, h, src), d = image_of(QV_FORMAT_BGRA, w, h, dst);
+                    row.function(&d, &s);
+                    ASSERT_TRUE(dst.canaries_intact()) << row.label << " w" << w << " off" << off;
+                    for (uint32_t y = 0; y < h; ++y) {
+                        std::vector<uint8_t> peer(4 * size_t{w});
+                        ASSERT_EQ(libyuv::RGB24ToARGB(src.row(y), int(3 * w), peer.data(), int(4 * w), int(w), 1), 0);
+                        ASSERT_TRUE(std::equal(peer.begin(), peer.end(), dst.row(y)))
+                            << row.label << " w" << w << " off" << off << " row " << y;
+                    }
+                }
+    });
+    EXPECT_FALSE(summary.ran.empty());
+}
 
 TEST(BgrRepack, BgrxToBgrAgainstLibyuvWhateverTheFourthByte)
 {
