@@ -24,6 +24,9 @@
 //                              prologue goes without streaming stores
 //   aligned_loads(c)           the source position allows aligned loads
 //   main<AlignedLoads, Stream>(c), step<pixels>(c), prefetch(c), finish()
+//   first_pass<AlignedLoads, Stream>(c, n)
+//                              optional: run before the main steps over the
+//                              pixels they will cover
 #pragma once
 
 #include <cstddef>
@@ -84,6 +87,8 @@ void run_main(typename Ops::Cursor& c, uint32_t& n)
     // memory and each step waited on the stores of the last one's advance.
     typename Ops::Cursor l = c;
     uint32_t m = n;
+    if constexpr (requires { Ops::template first_pass<AlignedLoads, Stream>(l, m); })
+        Ops::template first_pass<AlignedLoads, Stream>(l, m);
     while (m >= Ops::kMainPixels) {
         Ops::prefetch(l);
         Ops::template main<AlignedLoads, Stream>(l);

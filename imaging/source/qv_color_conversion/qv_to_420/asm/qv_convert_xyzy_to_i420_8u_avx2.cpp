@@ -13,6 +13,7 @@ using namespace qv_packed_422;
 template <int Order>
 struct kernel {
     static constexpr bool kInterleaved = false;
+    static constexpr bool kLumaFirst = true;
     static constexpr uint32_t kMainPixels = 32;
     static constexpr uintptr_t kVectorBytes = 32;
     using prologue = stages<stage<2, 8>, stage<8, 64>>;
@@ -31,19 +32,33 @@ struct kernel {
         chroma = _mm256_permutevar8x32_epi32(_mm256_unpackhi_epi64(x0, x1), _mm256_setr_epi32(0, 4, 2, 6, 1, 5, 3, 7));
     }
 
+    template <bool Stream>
+    static void store(unsigned char* p, __m256i v)
+    {
+        if constexpr (Stream)
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v);
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    }
+
+    // The first row's luma, ahead of the main steps.
+    template <bool AlignedLoads, bool Stream>
+    static void luma(const unsigned char* s, unsigned char* y)
+    {
+        __m256i l, c;
+        row(s, l, c);
+        store<Stream>(y, l);
+    }
+
+    // The second row's luma and the pair's chroma; the first row is read
+    // again for its chroma.
     template <bool AlignedLoads, bool Stream>
     static void main(Cursor& c)
     {
         __m256i la, ca, lb, cb;
         row(c.s0, la, ca);
         row(c.s1, lb, cb);
-        if constexpr (Stream) {
-            _mm256_stream_si256(reinterpret_cast<__m256i*>(c.y0), la);
-            _mm256_stream_si256(reinterpret_cast<__m256i*>(c.y1), lb);
-        } else {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(c.y0), la);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(c.y1), lb);
-        }
+        store<Stream>(c.y1, lb);
         // U and V take ordinary stores: streaming half-lines into four
         // planes at once ran the whole frame at half this speed, hot or cold.
         const __m256i m = _mm256_avg_epu8(ca, cb);

@@ -52,6 +52,19 @@ struct pair_cursor {
     }
 };
 
+// A kernel with kLumaFirst writes the first row's luma for the whole of the
+// main steps before them, and its main steps the rest: cold, the row pair
+// then streams through memory one row at a time (the first row is read
+// again from the L1), which ran a 1080p frame a fifth faster.
+template <class K>
+constexpr bool luma_first()
+{
+    if constexpr (requires { K::kLumaFirst; })
+        return K::kLumaFirst;
+    else
+        return false;
+}
+
 template <class K>
 struct pair_ops {
     using Cursor = pair_cursor<K::kInterleaved>;
@@ -79,6 +92,17 @@ struct pair_ops {
     static void main(Cursor& c)
     {
         K::template main<AlignedLoads, Stream>(c);
+    }
+
+    template <bool AlignedLoads, bool Stream>
+    static void first_pass(const Cursor& c, uint32_t n)
+    {
+        if constexpr (luma_first<K>()) {
+            const unsigned char* s = c.s0;
+            unsigned char* y = c.y0;
+            for (; n >= kMainPixels; n -= kMainPixels, s += 2 * kMainPixels, y += kMainPixels)
+                K::template luma<AlignedLoads, Stream>(s, y);
+        }
     }
 
     template <uint32_t Pixels>

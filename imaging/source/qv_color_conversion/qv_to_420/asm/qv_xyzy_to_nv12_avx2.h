@@ -14,6 +14,7 @@ namespace qv_to_420_rows {
 template <const qv_packed_422::pattern& Shuffle>
 struct nv12_avx2 {
     static constexpr bool kInterleaved = true;
+    static constexpr bool kLumaFirst = true;
     static constexpr uint32_t kMainPixels = 32;
     static constexpr uintptr_t kVectorBytes = 32;
     using prologue = stages<stage<2, 8>, stage<8, 64>>;
@@ -48,13 +49,23 @@ struct nv12_avx2 {
         chroma = _mm256_permute4x64_epi64(_mm256_unpackhi_epi64(x0, x1), _MM_SHUFFLE(3, 1, 2, 0));
     }
 
+    // The first row's luma, ahead of the main steps.
+    template <bool AlignedLoads, bool Stream>
+    static void luma(const unsigned char* s, unsigned char* y)
+    {
+        __m256i l, c;
+        row<AlignedLoads>(s, l, c);
+        store<Stream>(y, l);
+    }
+
+    // The second row's luma and the pair's chroma; the first row is read
+    // again for its chroma.
     template <bool AlignedLoads, bool Stream>
     static void main(Cursor& c)
     {
         __m256i la, ca, lb, cb;
         row<AlignedLoads>(c.s0, la, ca);
         row<AlignedLoads>(c.s1, lb, cb);
-        store<Stream>(c.y0, la);
         store<Stream>(c.y1, lb);
         store<Stream>(c.u, _mm256_avg_epu8(ca, cb));
     }
