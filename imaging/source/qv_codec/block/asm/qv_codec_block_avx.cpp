@@ -19,41 +19,25 @@ void qv_do_2x4x8_idct_block_dv_16s_avx_asm(int16_t* psBlock, uint32_t numLevels)
     idct_2x4x8_block<qv_do_2x4x8_idct_block_dv_16s_avx_asm>(psBlock, numLevels);
 }
 
-// The 128-bit step in three-operand VEX forms.
+// The 8x8 transforms, one block at a time, in the 128-bit steps in VEX forms.
 void qv_do_8x8_dct_16s_avx_asm(int16_t* psBlocks, uint32_t numBlocks)
 {
-    for (uint32_t b = 0; b < numBlocks; ++b)
-        dct_8x8_step<V128, qv_do_8x8_dct_16s_avx_asm>(psBlocks + 64 * size_t{b}, 4, true);
+    dct_8x8_blocks<qv_do_8x8_dct_16s_avx_asm>(psBlocks, numBlocks, 4, true);
 }
 
-// The 128-bit step in three-operand VEX forms.
 void qv_do_8x8_dct_scale_16s_avx_asm(int16_t* psBlocks, uint32_t numBlocks)
 {
-    for (uint32_t b = 0; b < numBlocks; ++b)
-        dct_8x8_step<V128, qv_do_8x8_dct_scale_16s_avx_asm>(psBlocks + 64 * size_t{b}, 4, false);
+    dct_8x8_blocks<qv_do_8x8_dct_scale_16s_avx_asm>(psBlocks, numBlocks, 4, false);
 }
 
-// Plain coefficients of 8-bit samples in the 128-bit steps in VEX forms;
-// deeper samples go to the reference, which honours their bit depth.
-void qv_do_8x8_idct_16s_avx_asm(const QV_IDCT_MCU* pMCU)
-{
-    if (pMCU->bitDepthMinus8 != 0) {
-        qv_do_8x8_idct_16s_reference(pMCU);
-        return;
-    }
-    for (uint32_t i = 0; i < pMCU->numBlocks; ++i)
-        idct_8x8_block<qv_do_8x8_idct_16s_avx_asm>(pMCU->psMCU + 64 * size_t{i}, pMCU->pNumLevels[i], 0);
-}
+void qv_do_8x8_idct_16s_avx_asm(const QV_IDCT_MCU* pMCU) { idct_8x8_mcu_8bit<qv_do_8x8_idct_16s_avx_asm>(pMCU); }
 
-// One block of plain coefficients, in the 128-bit steps in VEX forms.
 void qv_do_8x8_idct_block_16s_avx_asm(int16_t* psBlock, uint32_t numLevels)
 {
     idct_8x8_block<qv_do_8x8_idct_block_16s_avx_asm>(psBlock, numLevels, 0);
 }
 
-// Coefficients with four fraction bits, in the 128-bit steps in VEX forms.
 void qv_do_8x8_idct_scaled_4_bits_16s_avx_asm(const QV_IDCT_MCU* pMCU)
 {
-    for (uint32_t i = 0; i < pMCU->numBlocks; ++i)
-        idct_8x8_block<qv_do_8x8_idct_scaled_4_bits_16s_avx_asm>(pMCU->psMCU + 64 * size_t{i}, pMCU->pNumLevels[i], 4);
+    idct_8x8_mcu<qv_do_8x8_idct_scaled_4_bits_16s_avx_asm>(pMCU, 4);
 }

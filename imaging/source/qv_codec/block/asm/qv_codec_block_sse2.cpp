@@ -21,66 +21,40 @@ void qv_do_2x4x8_idct_block_dv_16s_sse2_asm(int16_t* psBlock, uint32_t numLevels
     idct_2x4x8_block<qv_do_2x4x8_idct_block_dv_16s_sse2_asm>(psBlock, numLevels);
 }
 
-// One block a step in 128-bit vectors.
+// The 8x8 transforms, one block a step in 128-bit vectors.
 void qv_do_8x8_dct_16s_sse2_asm(int16_t* psBlocks, uint32_t numBlocks)
 {
-    for (uint32_t b = 0; b < numBlocks; ++b)
-        dct_8x8_step<V128, qv_do_8x8_dct_16s_sse2_asm>(psBlocks + 64 * size_t{b}, 4, true);
+    dct_8x8_blocks<qv_do_8x8_dct_16s_sse2_asm>(psBlocks, numBlocks, 4, true);
 }
 
 // Every bit depth through the prescale shift.
 void qv_do_8x8_dct_scale15_16s_sse2_asm(int16_t* psBlocks, uint32_t numBlocks, uint32_t bitDepthMinus8)
 {
     const int prescale = 4 - static_cast<int>(bitDepthMinus8);
-    for (uint32_t b = 0; b < numBlocks; ++b)
-        dct_8x8_step<V128, qv_do_8x8_dct_scale15_16s_sse2_asm>(psBlocks + 64 * size_t{b}, prescale, false);
+    dct_8x8_blocks<qv_do_8x8_dct_scale15_16s_sse2_asm>(psBlocks, numBlocks, prescale, false);
 }
 
-// One block a step in 128-bit vectors.
 void qv_do_8x8_dct_scale_16s_sse2_asm(int16_t* psBlocks, uint32_t numBlocks)
 {
-    for (uint32_t b = 0; b < numBlocks; ++b)
-        dct_8x8_step<V128, qv_do_8x8_dct_scale_16s_sse2_asm>(psBlocks + 64 * size_t{b}, 4, false);
+    dct_8x8_blocks<qv_do_8x8_dct_scale_16s_sse2_asm>(psBlocks, numBlocks, 4, false);
 }
 
-// Plain coefficients of 8-bit samples in 128-bit vectors; deeper samples go to
-// the reference, which honours their bit depth.
-void qv_do_8x8_idct_16s_sse2_asm(const QV_IDCT_MCU* pMCU)
-{
-    if (pMCU->bitDepthMinus8 != 0) {
-        qv_do_8x8_idct_16s_reference(pMCU);
-        return;
-    }
-    for (uint32_t i = 0; i < pMCU->numBlocks; ++i)
-        idct_8x8_block<qv_do_8x8_idct_16s_sse2_asm>(pMCU->psMCU + 64 * size_t{i}, pMCU->pNumLevels[i], 0);
-}
+void qv_do_8x8_idct_16s_sse2_asm(const QV_IDCT_MCU* pMCU) { idct_8x8_mcu_8bit<qv_do_8x8_idct_16s_sse2_asm>(pMCU); }
 
-// One block of plain coefficients, in 128-bit vectors.
 void qv_do_8x8_idct_block_16s_sse2_asm(int16_t* psBlock, uint32_t numLevels)
 {
     idct_8x8_block<qv_do_8x8_idct_block_16s_sse2_asm>(psBlock, numLevels, 0);
 }
 
-// Coefficients with four fraction bits, in 128-bit vectors.
 void qv_do_8x8_idct_scaled_4_bits_16s_sse2_asm(const QV_IDCT_MCU* pMCU)
 {
-    for (uint32_t i = 0; i < pMCU->numBlocks; ++i)
-        idct_8x8_block<qv_do_8x8_idct_scaled_4_bits_16s_sse2_asm>(pMCU->psMCU + 64 * size_t{i}, pMCU->pNumLevels[i], 4);
+    idct_8x8_mcu<qv_do_8x8_idct_scaled_4_bits_16s_sse2_asm>(pMCU, 4);
 }
 
-// Row qv_get_sum_of_abs_8x8_16s_sse2_asm, one row a vector; -32768 counts
-// 32767 (a saturating negation).
-uint32_t qv_get_sum_of_abs_8x8_16s_sse2_asm(const int16_t* psBlock)
-{
-    using V = V128;
-    using T = V::T;
-    T sum = V::zero();
-    for (int i = 0; i < 64; i += V::kLanes) {
-        const T x = V::loadu(psBlock + i);
-        sum = V::add32(sum, V::madd(V::max16(x, V::subs(V::zero(), x)), V::set16(1)));
-    }
-    return V::hsum32(sum);
-}
+// The block sum and the quantisers, one block row a 128-bit vector.
+using Rows = BlockRows<V128, HighHalfSteps<V128>>;
+
+uint32_t qv_get_sum_of_abs_8x8_16s_sse2_asm(const int16_t* psBlock) { return Rows::sum_of_abs_8x8(psBlock); }
 
 // A block of 10 levels or fewer has only its 4x4 corner multiplied, where the
 // first ten positions of both scans lie; the decoders clear every block first,
@@ -134,43 +108,17 @@ void qv_prepare_inverse_quantizing_matrix_mpeg2_16s_sse2_asm(int16_t* psMatrix, 
     }
 }
 
-// Row qv_quantize_block_11bits_and_descale_16s_sse2_asm, one row a vector;
-// equal to the reference for table entries -8192..8191: the table is
-// multiplied by 4 in 16 bits, then the high half rounded.
 void qv_quantize_block_11bits_and_descale_16s_sse2_asm(int16_t* psDestination, uint32_t* pNumLevels,
                                                        const int16_t* psSource, const int16_t* psTable)
 {
-    using V = V128;
-    using T = V::T;
-    *pNumLevels = quantise_block<V>(psSource, psDestination, [&](T x, int i) { return descale15_by_high_half<V>(x, V::template slli16<2>(V::loadu(psTable + i))); });
+    Rows::quantize_block_11bits(psDestination, pNumLevels, psSource, psTable);
 }
 
-// Row qv_quantize_blocks_11bits_and_descale_16s_sse2_asm, one row a vector;
-// equal to the reference for table entries -8192..8191: the table is
-// multiplied by 4 in 16 bits, then the high half rounded.
 void qv_quantize_blocks_11bits_and_descale_16s_sse2_asm(const QV_QUANTIZE_PARAMETERS* p)
 {
-    using V = V128;
-    using T = V::T;
-    quantise_run<V>(p, [&](T x, int i) { return descale15_by_high_half<V>(x, V::template slli16<2>(V::loadu(p->psTable + i))); });
+    Rows::quantize_blocks_11bits(p);
 }
 
-// Row qv_quantize_blocks_14bits_16s_sse2_asm, one row a vector; equal to the
-// reference for sources -4096..4095: the source is multiplied by 8 in 16 bits,
-// then the high half rounded.
-void qv_quantize_blocks_14bits_16s_sse2_asm(const QV_QUANTIZE_PARAMETERS* p)
-{
-    using V = V128;
-    using T = V::T;
-    quantise_run<V>(p, [&](T x, int i) { return descale15_by_high_half<V>(V::template slli16<3>(x), V::loadu(p->psTable + i)); });
-}
+void qv_quantize_blocks_14bits_16s_sse2_asm(const QV_QUANTIZE_PARAMETERS* p) { Rows::quantize_blocks_14bits(p); }
 
-// Row qv_quantize_blocks_on_value_16s_sse2_asm, one row a vector; equal to the
-// reference for AC sources -8192..8191: the source is multiplied by 4 in 16
-// bits.
-void qv_quantize_blocks_on_value_16s_sse2_asm(const QV_QUANTIZE_PARAMETERS* p)
-{
-    using V = V128;
-    using T = V::T;
-    quantise_on_value_run<V>(p, [](T x, T r) { return descale15_by_high_half<V>(V::template slli16<2>(x), r); });
-}
+void qv_quantize_blocks_on_value_16s_sse2_asm(const QV_QUANTIZE_PARAMETERS* p) { Rows::quantize_blocks_on_value(p); }

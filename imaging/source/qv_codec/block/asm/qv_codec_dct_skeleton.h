@@ -107,6 +107,16 @@ QV_NO_ICF void dct_8x8_step(int16_t* p, int prescale, bool descale)
         V::store_row(p, r, x[r]);
 }
 
+// numBlocks blocks at p one at a time in 128-bit vectors, as dct_8x8_step;
+// always inlined, so the step is inlined into the row and its constants
+// loaded once for all blocks, as when the row held the loop.
+template <auto Row>
+[[gnu::always_inline]] inline void dct_8x8_blocks(int16_t* p, uint32_t numBlocks, int prescale, bool descale)
+{
+    for (uint32_t b = 0; b < numBlocks; ++b)
+        dct_8x8_step<V128, Row>(p + 64 * size_t{b}, prescale, descale);
+}
+
 // The four-point field transform: q[0..3] in, out[0..3].
 template <class V, auto Row = nullptr>
 QV_NO_ICF void dct_four_point(const typename V::T* q, typename V::T* out)

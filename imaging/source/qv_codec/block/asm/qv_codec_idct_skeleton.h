@@ -297,6 +297,27 @@ inline void idct_2x4x8_block(int16_t* p, uint32_t numLevels)
     IdctSteps<V128, Row>::idct_2x4x8_block(p, numLevels);
 }
 
+// An MCU's blocks one at a time in 128-bit vectors, coefficients with
+// log2DataScaled fraction bits.
+template <auto Row>
+inline void idct_8x8_mcu(const QV_IDCT_MCU* pMCU, int log2DataScaled)
+{
+    for (uint32_t i = 0; i < pMCU->numBlocks; ++i)
+        idct_8x8_block<Row>(pMCU->psMCU + 64 * size_t{i}, pMCU->pNumLevels[i], log2DataScaled);
+}
+
+// Plain coefficients of 8-bit samples as idct_8x8_mcu; deeper samples go to
+// the reference, which honours their bit depth.
+template <auto Row>
+inline void idct_8x8_mcu_8bit(const QV_IDCT_MCU* pMCU)
+{
+    if (pMCU->bitDepthMinus8 != 0) {
+        qv_do_8x8_idct_16s_reference(pMCU);
+        return;
+    }
+    idct_8x8_mcu<Row>(pMCU, 0);
+}
+
 #ifdef __AVX2__
 // Blocks in pairs, both through one 256-bit pass when they take the same
 // path (the path is all a block's number of levels decides); one at a time

@@ -78,4 +78,67 @@ void quantise_on_value_run(const QV_QUANTIZE_PARAMETERS* p, Quantise&& quantise)
     });
 }
 
+// The multiplies of the rows from SSSE3 on: an absolute value and a rounding
+// multiply that is exactly (x t + 16384) >> 15, so every quantiser matches the
+// reference for every input (the 14-bit one for sources -16384..16383, whose
+// doubling fits 16 bits); -32768 counts -32768 in the sums (0x8000 stays).
+template <class V>
+struct ExactSteps {
+    using T = typename V::T;
+    static T abs(T x) { return V::abs16(x); }
+    static T by_table(T x, T t) { return V::mulhrs(x, t); }
+    static T doubled_by_table(T x, T t) { return V::mulhrs(V::template slli16<1>(x), t); }
+    static T by_value(T x, T r) { return V::mulhrs(x, r); }
+};
+
+// The SSE2 multiplies, without a rounding multiply: the high half of a product
+// scaled up in 16 bits, so the rows match the reference for table entries
+// -8192..8191, 14-bit sources -4096..4095 and AC sources by one value
+// -8192..8191; -32768 counts 32767 in the sums (a saturating negation).
+template <class V>
+struct HighHalfSteps {
+    using T = typename V::T;
+    static T abs(T x) { return V::max16(x, V::subs(V::zero(), x)); }
+    static T by_table(T x, T t) { return descale15_by_high_half<V>(x, V::template slli16<2>(t)); }
+    static T doubled_by_table(T x, T t) { return descale15_by_high_half<V>(V::template slli16<3>(x), t); }
+    static T by_value(T x, T r) { return descale15_by_high_half<V>(V::template slli16<2>(x), r); }
+};
+
+// The block sum and the quantisers of a vector width V with the multiplies S:
+// each row of the units is one of these.
+template <class V, class S>
+struct BlockRows {
+    using T = typename V::T;
+
+    static uint32_t sum_of_abs_8x8(const int16_t* block)
+    {
+        T sum = V::zero();
+        for (int i = 0; i < 64; i += V::kLanes) {
+            const T x = V::loadu(block + i);
+            sum = V::add32(sum, V::madd(S::abs(x), V::set16(1)));
+        }
+        return V::hsum32(sum);
+    }
+
+    static void quantize_block_11bits(int16_t* dst, uint32_t* numLevels, const int16_t* src, const int16_t* table)
+    {
+        *numLevels = quantise_block<V>(src, dst, [&](T x, int i) { return S::by_table(x, V::loadu(table + i)); });
+    }
+
+    static void quantize_blocks_11bits(const QV_QUANTIZE_PARAMETERS* p)
+    {
+        quantise_run<V>(p, [&](T x, int i) { return S::by_table(x, V::loadu(p->psTable + i)); });
+    }
+
+    static void quantize_blocks_14bits(const QV_QUANTIZE_PARAMETERS* p)
+    {
+        quantise_run<V>(p, [&](T x, int i) { return S::doubled_by_table(x, V::loadu(p->psTable + i)); });
+    }
+
+    static void quantize_blocks_on_value(const QV_QUANTIZE_PARAMETERS* p)
+    {
+        quantise_on_value_run<V>(p, [](T x, T r) { return S::by_value(x, r); });
+    }
+};
+
 } // namespace
