@@ -3,6 +3,7 @@
 
 #include "qv_image_resize/qv_scale_packed/asm/qv_convert_buffer_descale_avx2_body.h"
 #include "qv_image_resize/qv_scale_packed/asm/qv_scale_buffer_shuffles.h"
+#include "qv_image_resize/qv_scale_packed/asm/qv_scale_buffer_steps.h"
 #include "qv_image_resize/qv_scale_packed/qv_scale_packed_rows.h"
 #include "qv_image_resize/qv_scale_packed/asm/qv_scale_yxyz_1till3to1_wide_body.h"
 #include "qv_image_resize/qv_scale_packed/asm/qv_scale_packed_up2d_body.h"
@@ -10,27 +11,14 @@
 #include <immintrin.h>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 // The division descale of the whole-factor down-conversion, AVX2 row: the sums
 // widened, multiplied by the single-precision reciprocal, rounded by +0.5 and
 // truncated as the reference's scalar steps (no contraction), 32 destination
 // pixels a step.
-namespace {
-namespace convert_buffer_to_nv12_descale_16u8u {
-
-inline uint8_t scalar(uint32_t v, float divisor)
-{
-    const uint32_t r = static_cast<uint32_t>(static_cast<float>(v) * divisor + 0.5f);
-    return static_cast<uint8_t>(r > 255 ? 255 : r);
-}
-
-} // namespace convert_buffer_to_nv12_descale_16u8u
-} // namespace
-
 QV_SCALE_BUFFER_ROW(qv_convert_buffer_to_nv12_descale_16u8u_avx2_asm)
 {
-    using namespace convert_buffer_to_nv12_descale_16u8u;
+    using qv_scale_buffer_steps::scalar;
     const float divisorL = 1.0f / static_cast<float>(scaling);
     const float divisorC = 0.5f / static_cast<float>(scaling);
     const __m256 dl = _mm256_set1_ps(divisorL), dc = _mm256_set1_ps(divisorC), half = _mm256_set1_ps(0.5f);
@@ -58,17 +46,9 @@ QV_SCALE_BUFFER_ROW(qv_convert_buffer_to_nv12_descale_16u8u_avx2_asm)
 // The shift descale of the whole-factor down-conversion, AVX2 row: each sum
 // divided by its power-of-two total with rounding by one rounding high
 // multiply (the two rows' chroma halved first), 32 destination pixels a step.
-namespace {
-namespace convert_buffer_to_nv12_descale_log2_16u8u {
-
-inline uint8_t clamp(uint32_t v) { return static_cast<uint8_t>(v > 255 ? 255 : v); }
-
-} // namespace convert_buffer_to_nv12_descale_log2_16u8u
-} // namespace
-
 QV_SCALE_BUFFER_ROW(qv_convert_buffer_to_nv12_descale_log2_16u8u_avx2_asm)
 {
-    using namespace convert_buffer_to_nv12_descale_log2_16u8u;
+    using qv_scale_buffer_steps::clamp;
     if (scaling < 2) { // no shift to round by: the multiplier would not fit its lane
         qv_convert_buffer_to_nv12_descale_log2_16u8u_sse3s_asm(pDestination, pSource, scaling);
         return;
@@ -184,24 +164,7 @@ QV_SCALE_BUFFER_ROW(qv_scale_xyzy_to_buffer_down_horz_whole_factor_3or4to1_8u16u
 namespace {
 namespace scale_xyzy_to_buffer_down_horz_whole_factor_5till8to1_8u16u {
 
-inline __m128i load32(const uint8_t* p)
-{
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return _mm_cvtsi32_si128(v);
-}
-
-inline __m128i load64(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
-
-inline __m128i load_tail(const uint8_t* p, size_t n)
-{
-    switch (n) {
-    case 4: return load32(p);
-    case 8: return load64(p);
-    case 12: return _mm_unpacklo_epi64(load64(p), load32(p + 8));
-    default: return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    }
-}
+using qv_scale_buffer_steps::load_tail;
 
 inline __m128i load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
@@ -283,15 +246,9 @@ QV_SCALE_PACKED_ROW(qv_scale_yxyz_image_down_horz_1till3to1_8u_avx2_asm)
                                                             qv_scale_yxyz_row_down_horz_1till3to1_8u_avx2_asm);
 }
 
-// Packed 4:2:2 two-dimensional enlarger 1:2, AVX2 row: the horizontal sums of
-// each source row once per band, two 16-byte vectors a 256-bit register.
+// The packed 4:2:2 two-dimensional enlargers 1:2, 1:3 and 3:8 across by 1:2
+// down, AVX2 rows: the horizontal sums of each source row once per band, two
+// 16-byte vectors a 256-bit register.
 QV_PACKED_UP2D_ROW(qv_scale_yxyz_image_up_1to2_8u_avx2_asm, 1, 2, 2, 16)
-
-// Packed 4:2:2 two-dimensional enlarger 1:3, AVX2 row: the horizontal sums of
-// each source row once per band, two 16-byte vectors a 256-bit register.
 QV_PACKED_UP2D_ROW(qv_scale_yxyz_image_up_1to3_8u_avx2_asm, 1, 3, 3, 48)
-
-// Packed 4:2:2 two-dimensional enlarger 3:8 across and 1:2 down, AVX2 row: the
-// horizontal sums of each source row once per band, two 16-byte vectors a
-// 256-bit register.
 QV_PACKED_UP2D_ROW(qv_scale_yxyz_image_up_horz_3to8_vert_1to2_8u_avx2_asm, 3, 8, 2, 32)

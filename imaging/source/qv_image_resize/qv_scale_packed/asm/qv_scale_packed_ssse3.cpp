@@ -4,6 +4,7 @@
 // them their compiler options.
 
 #include "qv_image_resize/qv_scale_packed/asm/qv_scale_buffer_shuffles.h"
+#include "qv_image_resize/qv_scale_packed/asm/qv_scale_buffer_steps.h"
 #include "qv_image_resize/qv_scale_packed/qv_scale_packed_rows.h"
 #include "qv_image_resize/qv_scale_packed/asm/qv_scale_packed_fixed_body.h"
 #include "qv_image_resize/qv_scale_packed/asm/qv_scale_packed_up2d_body.h"
@@ -11,7 +12,6 @@
 #include <tmmintrin.h>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <new>
 
 // The division descale of the whole-factor down-conversion, SSSE3 row: two
@@ -23,11 +23,7 @@
 namespace {
 namespace convert_buffer_to_nv12_descale_16u8u {
 
-inline uint8_t scalar(uint32_t v, float divisor)
-{
-    const uint32_t r = static_cast<uint32_t>(static_cast<float>(v) * divisor + 0.5f);
-    return static_cast<uint8_t>(r > 255 ? 255 : r);
-}
+using qv_scale_buffer_steps::scalar;
 
 // Eight unsigned 16-bit sums to eight 32-bit results, in two halves.
 inline __m128i scale8(__m128i x, __m128 divisor)
@@ -132,7 +128,7 @@ inline __m128i to_bytes(__m128i x)
     return _mm_packus_epi16(clamped, clamped);
 }
 
-inline uint8_t clamp(uint32_t v) { return static_cast<uint8_t>(v > 255 ? 255 : v); }
+using qv_scale_buffer_steps::clamp;
 
 } // namespace convert_buffer_to_nv12_descale_log2_16u8u
 } // namespace
@@ -188,21 +184,17 @@ QV_SCALE_BUFFER_ROW(qv_convert_buffer_to_nv12_descale_log2_16u8u_sse3s_asm)
     pDestination->pvPlane[1] = c + pDestination->planeStride[1];
 }
 
-// UYVY 6:4 width row, SSSE3: compile-time shuffle and weight tables, whole
-// groups a step, streaming stores on aligned rows.
+// The UYVY and YUY2 6:4, 8:6, 4:6 and 6:8 width rows, SSSE3: compile-time
+// shuffle and weight tables, whole groups a step, streaming stores on aligned
+// rows.
 QV_PACKED_FIXED_ROW(qv_scale_uyvy_image_down_horz_6to4_8u_sse3s_asm, true, Group6to4, Madd, row_6to4, madd_table)
-
-// UYVY 8:6 width row, SSSE3: compile-time shuffle and weight tables, whole
-// groups a step, streaming stores on aligned rows.
 QV_PACKED_FIXED_ROW(qv_scale_uyvy_image_down_horz_8to6_8u_sse3s_asm, true, Group8to6, Madd, row_8to6, madd_table)
-
-// UYVY 4:6 width row, SSSE3: compile-time shuffle and weight tables, whole
-// groups a step, streaming stores on aligned rows.
 QV_PACKED_FIXED_ROW(qv_scale_uyvy_image_up_horz_4to6_8u_sse3s_asm, true, Group4to6, Average, row_4to6, average_table)
-
-// UYVY 6:8 width row, SSSE3: compile-time shuffle and weight tables, whole
-// groups a step, streaming stores on aligned rows.
 QV_PACKED_FIXED_ROW(qv_scale_uyvy_image_up_horz_6to8_8u_sse3s_asm, true, Group6to8, Madd, row_6to8, madd_table)
+QV_PACKED_FIXED_ROW(qv_scale_yuy2_image_down_horz_6to4_8u_sse3s_asm, false, Group6to4, Madd, row_6to4, madd_table)
+QV_PACKED_FIXED_ROW(qv_scale_yuy2_image_down_horz_8to6_8u_sse3s_asm, false, Group8to6, Madd, row_8to6, madd_table)
+QV_PACKED_FIXED_ROW(qv_scale_yuy2_image_up_horz_4to6_8u_sse3s_asm, false, Group4to6, Average, row_4to6, average_table)
+QV_PACKED_FIXED_ROW(qv_scale_yuy2_image_up_horz_6to8_8u_sse3s_asm, false, Group6to8, Madd, row_6to8, madd_table)
 
 // The 2:1 horizontal step of the whole-factor down-conversion, SSSE3 row: two
 // destination pairs from 16 source bytes a step, the four sums of each pair
@@ -271,22 +263,10 @@ QV_SCALE_BUFFER_ROW(qv_scale_xyzy_to_buffer_down_horz_whole_factor_2to1_8u16u_ss
 // pairs a step into the aligned buffer row with saturation. The step loads
 // reach past a span, so the last pair of a row is done alone with loads of
 // exactly its span.
-namespace {
-namespace scale_xyzy_to_buffer_down_horz_whole_factor_3or4to1_8u16u {
-
-inline __m128i load32(const uint8_t* p)
-{
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return _mm_cvtsi32_si128(v);
-}
-
-} // namespace scale_xyzy_to_buffer_down_horz_whole_factor_3or4to1_8u16u
-} // namespace
-
 QV_SCALE_BUFFER_ROW(qv_scale_xyzy_to_buffer_down_horz_whole_factor_3or4to1_8u16u_sse3s_asm)
 {
-    using namespace scale_xyzy_to_buffer_down_horz_whole_factor_3or4to1_8u16u;
+    using qv_scale_buffer_steps::load32;
+    using qv_scale_buffer_steps::load64;
     using QuovantSoftware::image_scaling::horz::xyzy::whole_factor_3or4::LoadSeparatingConstant;
     const __m128i shuffle = LoadSeparatingConstant(pSource->format.colorFormat, scaling);
     const __m128i ones = _mm_set1_epi8(1);
@@ -315,7 +295,7 @@ QV_SCALE_BUFFER_ROW(qv_scale_xyzy_to_buffer_down_horz_whole_factor_3or4to1_8u16u
     if (q < pairs) {
         const uint8_t* s = in + span * q;
         add_one(q, scaling == 4 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(s))
-                                : _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)), load32(s + 8)));
+                                : _mm_unpacklo_epi64(load64(s), load32(s + 8)));
     }
     pSource->pvPlane[0] = static_cast<uint8_t*>(pSource->pvPlane[0]) + pSource->planeStride[0];
     pDestination->pvPlane[0] = static_cast<uint8_t*>(pDestination->pvPlane[0]) + pDestination->planeStride[0];
@@ -329,25 +309,7 @@ QV_SCALE_BUFFER_ROW(qv_scale_xyzy_to_buffer_down_horz_whole_factor_3or4to1_8u16u
 namespace {
 namespace scale_xyzy_to_buffer_down_horz_whole_factor_5till8to1_8u16u {
 
-inline __m128i load32(const uint8_t* p)
-{
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return _mm_cvtsi32_si128(v);
-}
-
-inline __m128i load64(const uint8_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
-
-// The last 4, 8, 12 or 16 bytes of a span, and no byte past them.
-inline __m128i load_tail(const uint8_t* p, size_t n)
-{
-    switch (n) {
-    case 4: return load32(p);
-    case 8: return load64(p);
-    case 12: return _mm_unpacklo_epi64(load64(p), load32(p + 8));
-    default: return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    }
-}
+using qv_scale_buffer_steps::load_tail;
 
 struct Shuffles {
     __m128i s[4];
@@ -475,22 +437,6 @@ QV_SCALE_PACKED_ROW(qv_scale_xyzy_to_nv12_down_horz_2to1_8u_sse3s_asm)
         }
     }
 }
-
-// YUY2 6:4 width row, SSSE3: compile-time shuffle and weight tables, whole
-// groups a step, streaming stores on aligned rows.
-QV_PACKED_FIXED_ROW(qv_scale_yuy2_image_down_horz_6to4_8u_sse3s_asm, false, Group6to4, Madd, row_6to4, madd_table)
-
-// YUY2 8:6 width row, SSSE3: compile-time shuffle and weight tables, whole
-// groups a step, streaming stores on aligned rows.
-QV_PACKED_FIXED_ROW(qv_scale_yuy2_image_down_horz_8to6_8u_sse3s_asm, false, Group8to6, Madd, row_8to6, madd_table)
-
-// YUY2 4:6 width row, SSSE3: compile-time shuffle and weight tables, whole
-// groups a step, streaming stores on aligned rows.
-QV_PACKED_FIXED_ROW(qv_scale_yuy2_image_up_horz_4to6_8u_sse3s_asm, false, Group4to6, Average, row_4to6, average_table)
-
-// YUY2 6:8 width row, SSSE3: compile-time shuffle and weight tables, whole
-// groups a step, streaming stores on aligned rows.
-QV_PACKED_FIXED_ROW(qv_scale_yuy2_image_up_horz_6to8_8u_sse3s_asm, false, Group6to8, Madd, row_6to8, madd_table)
 
 // Packed 4:2:2 area reduction of any ratio, SSSE3 row. Per row the three
 // streams are split out of the pixel pairs and summed up as running totals 16
@@ -660,15 +606,9 @@ QV_SCALE_PACKED_ROW(qv_scale_yxyz_image_down_horz_8u_sse3s_asm)
     }
 }
 
-// Packed 4:2:2 two-dimensional enlarger 1to2, SSSE3 row: the horizontal sums
-// of each source row once per band, one period of destination pixels a step.
+// The packed 4:2:2 two-dimensional enlargers 1:2, 1:3 and 3:8 across by 1:2
+// down, SSSE3 rows: the horizontal sums of each source row once per band, one
+// period of destination pixels a step.
 QV_PACKED_UP2D_ROW(qv_scale_yxyz_image_up_1to2_8u_sse3s_asm, 1, 2, 2, 8)
-
-// Packed 4:2:2 two-dimensional enlarger 1to3, SSSE3 row: the horizontal sums
-// of each source row once per band, one period of destination pixels a step.
 QV_PACKED_UP2D_ROW(qv_scale_yxyz_image_up_1to3_8u_sse3s_asm, 1, 3, 3, 24)
-
-// Packed 4:2:2 two-dimensional enlarger horz_3to8_vert_1to2, SSSE3 row: the
-// horizontal sums of each source row once per band, one period of destination
-// pixels a step.
 QV_PACKED_UP2D_ROW(qv_scale_yxyz_image_up_horz_3to8_vert_1to2_8u_sse3s_asm, 3, 8, 2, 16)
