@@ -343,5 +343,43 @@ struct into_y216 {
     }
 };
 
+// The rows of the SSSE3 and AVX2 units, which differ only in the register
+// width V: each of their rows is one call of these, always inlined, as GCC
+// would keep the larger ones out of line in the AVX2 unit and the rows'
+// code would change.
+template <class V>
+struct unit_rows {
+    [[gnu::always_inline]] static void add_xyzy_to_xyzy(const IMAGE* pDestination, const IMAGE* pSource,
+                                                        uint32_t regionAlpha)
+    {
+        const auto kernel = xyzy_to_xyzy<V, false>(pDestination, pSource, regionAlpha);
+        walker<decltype(kernel)>::rows(kernel, pDestination, pSource, false);
+    }
+
+    [[gnu::always_inline]] static void move_xyzy_to_xyzy(const IMAGE* pDestination, const IMAGE* pSource,
+                                                         uint32_t regionAlpha)
+    {
+        move_rows<V>(pDestination, pSource, regionAlpha);
+        // Streaming stores, where the buffer took them, are visible on return.
+        _mm_sfence();
+    }
+
+    // Added or moved, from 8-bit (XYZY) or 16-bit (Y21X, Words) sources.
+    template <bool Move, bool Words>
+    [[gnu::always_inline]] static void to_y216(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
+    {
+        const auto kernel = into_y216<V, Move, Words>(pSource, regionAlpha);
+        walker<decltype(kernel)>::rows(kernel, pDestination, pSource, false);
+        // Streaming stores (and the Y216 rows' ordinary ones) are visible on return.
+        _mm_sfence();
+    }
+
+    [[gnu::always_inline]] static void blend_xyzy_by_plane(const IMAGE* pDestination, const IMAGE* pSource)
+    {
+        const auto kernel = xyzy_to_xyzy_by_plane<V>(pDestination, pSource);
+        walker<decltype(kernel)>::rows(kernel, pDestination, pSource, true);
+    }
+};
+
 } // namespace qv_mixing
 } // namespace

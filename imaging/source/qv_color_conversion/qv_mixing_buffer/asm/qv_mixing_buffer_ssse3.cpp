@@ -6,73 +6,53 @@
 
 #include "qv_mixing_buffer_kernels.h"
 
+using MixingRows = qv_mixing::unit_rows<__m128i>;
+
 namespace qv_add_xyzy_to_xyzy_buffer_8u_namespace {
 void qv_add_xyzy_to_xyzy_buffer_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
 {
-    using V = __m128i;
-    const auto kernel = qv_mixing::xyzy_to_xyzy<V, false>(pDestination, pSource, regionAlpha);
-    qv_mixing::walker<decltype(kernel)>::rows(kernel, pDestination, pSource, false);
+    MixingRows::add_xyzy_to_xyzy(pDestination, pSource, regionAlpha);
 }
 }
 
 namespace qv_add_xyzy_to_y216_buffer_8u16u_namespace {
 void qv_add_xyzy_to_y216_buffer_8u16u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
 {
-    using V = __m128i;
-    const auto kernel = qv_mixing::into_y216<V, false, false>(pSource, regionAlpha);
-    qv_mixing::walker<decltype(kernel)>::rows(kernel, pDestination, pSource, false);
-    // Streaming stores (and the Y216 rows' ordinary ones) are visible on return.
-    _mm_sfence();
+    MixingRows::to_y216<false, false>(pDestination, pSource, regionAlpha);
 }
 }
 
 namespace qv_add_y21x_to_y216_buffer_16u_namespace {
 void qv_add_y21x_to_y216_buffer_16u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
 {
-    using V = __m128i;
-    const auto kernel = qv_mixing::into_y216<V, false, true>(pSource, regionAlpha);
-    qv_mixing::walker<decltype(kernel)>::rows(kernel, pDestination, pSource, false);
-    // Streaming stores (and the Y216 rows' ordinary ones) are visible on return.
-    _mm_sfence();
+    MixingRows::to_y216<false, true>(pDestination, pSource, regionAlpha);
 }
 }
 
 namespace qv_move_xyzy_to_xyzy_buffer_8u_namespace {
 void qv_move_xyzy_to_xyzy_buffer_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
 {
-    qv_mixing::move_rows<__m128i>(pDestination, pSource, regionAlpha);
-    // Streaming stores, where the buffer took them, are visible on return.
-    _mm_sfence();
+    MixingRows::move_xyzy_to_xyzy(pDestination, pSource, regionAlpha);
 }
 }
 
 namespace qv_move_xyzy_to_y216_buffer_8u16u_namespace {
 void qv_move_xyzy_to_y216_buffer_8u16u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
 {
-    using V = __m128i;
-    const auto kernel = qv_mixing::into_y216<V, true, false>(pSource, regionAlpha);
-    qv_mixing::walker<decltype(kernel)>::rows(kernel, pDestination, pSource, false);
-    // Streaming stores (and the Y216 rows' ordinary ones) are visible on return.
-    _mm_sfence();
+    MixingRows::to_y216<true, false>(pDestination, pSource, regionAlpha);
 }
 }
 
 namespace qv_move_y21x_to_y216_buffer_16u_namespace {
 void qv_move_y21x_to_y216_buffer_16u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
 {
-    using V = __m128i;
-    const auto kernel = qv_mixing::into_y216<V, true, true>(pSource, regionAlpha);
-    qv_mixing::walker<decltype(kernel)>::rows(kernel, pDestination, pSource, false);
-    // Streaming stores (and the Y216 rows' ordinary ones) are visible on return.
-    _mm_sfence();
+    MixingRows::to_y216<true, true>(pDestination, pSource, regionAlpha);
 }
 }
 
 namespace qv_blend_xyzy_to_xyzy_by_plane_8u_namespace {
 void qv_blend_xyzy_to_xyzy_by_plane_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource)
 {
-    using V = __m128i;
-    const auto kernel = qv_mixing::xyzy_to_xyzy_by_plane<V>(pDestination, pSource);
-    qv_mixing::walker<decltype(kernel)>::rows(kernel, pDestination, pSource, true);
+    MixingRows::blend_xyzy_by_plane(pDestination, pSource);
 }
 }
