@@ -9,35 +9,20 @@
 // Every look at the cache is one bit-field extraction, the chroma DC count one
 // leading-zero count.
 namespace {
-namespace decode_chroma_block_jpeg_16s {
 uint32_t peek_bmi(const QV_DECODE_VLC_CONTEXT* c, uint32_t n)
 {
     return static_cast<uint32_t>(_bextr_u64(c->readyBits, c->numBits - n, n));
 }
-} // namespace decode_chroma_block_jpeg_16s
 } // namespace
 
 void qv_decode_chroma_block_jpeg_16s_bmi_asm(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDCPrediction,
-                                       QV_DECODE_VLC_CONTEXT* pCtx)
+                                             QV_DECODE_VLC_CONTEXT* pCtx)
 {
-    using namespace decode_chroma_block_jpeg_16s;
     decode_block<jpeg_refill, false, peek_bmi>(psBlock, pNumLevels, pDCPrediction, pCtx);
 }
 
-// Every look at the cache is one bit-field extraction, the chroma DC count one
-// leading-zero count.
-namespace {
-namespace decode_luma_block_jpeg_16s {
-uint32_t peek_bmi(const QV_DECODE_VLC_CONTEXT* c, uint32_t n)
-{
-    return static_cast<uint32_t>(_bextr_u64(c->readyBits, c->numBits - n, n));
-}
-} // namespace decode_luma_block_jpeg_16s
-} // namespace
-
 void qv_decode_luma_block_jpeg_16s_bmi_asm(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDCPrediction,
-                                       QV_DECODE_VLC_CONTEXT* pCtx)
+                                           QV_DECODE_VLC_CONTEXT* pCtx)
 {
-    using namespace decode_luma_block_jpeg_16s;
     decode_block<jpeg_refill, true, peek_bmi>(psBlock, pNumLevels, pDCPrediction, pCtx);
 }

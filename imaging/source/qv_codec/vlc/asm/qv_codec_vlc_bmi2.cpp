@@ -6,15 +6,13 @@
 // The cache kept above 32 bits by refills of up to seven bytes, one look-up of
 // 11 bits a code and value.
 void qv_decode_chroma_block_jpeg_16s_bmi2_asm(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDCPrediction,
-                                        QV_DECODE_VLC_CONTEXT* pCtx)
+                                              QV_DECODE_VLC_CONTEXT* pCtx)
 {
     wide::decode_block<false>(psBlock, pNumLevels, pDCPrediction, pCtx);
 }
 
-// The cache kept above 32 bits by refills of up to seven bytes, one look-up of
-// 11 bits a code and value.
 void qv_decode_luma_block_jpeg_16s_bmi2_asm(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDCPrediction,
-                                        QV_DECODE_VLC_CONTEXT* pCtx)
+                                            QV_DECODE_VLC_CONTEXT* pCtx)
 {
     wide::decode_block<true>(psBlock, pNumLevels, pDCPrediction, pCtx);
 }

@@ -7,28 +7,26 @@
 
 // Four bytes loaded at once when a vector compare finds no 0xFF among them.
 void qv_decode_chroma_block_jpeg_16s_sse2_asm(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDCPrediction,
-                                        QV_DECODE_VLC_CONTEXT* pCtx)
+                                              QV_DECODE_VLC_CONTEXT* pCtx)
 {
     decode_block<jpeg_refill, false>(psBlock, pNumLevels, pDCPrediction, pCtx);
 }
 
-// 32-bit groups loaded at once and put into stream order with one shuffle.
-void qv_decode_chroma_block_ksxd_16s_sse2_asm(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDCPrediction,
-                                        QV_DECODE_VLC_CONTEXT* pCtx)
-{
-    decode_block<ksxd_refill, false>(psBlock, pNumLevels, pDCPrediction, pCtx);
-}
-
-// Four bytes loaded at once when a vector compare finds no 0xFF among them.
 void qv_decode_luma_block_jpeg_16s_sse2_asm(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDCPrediction,
-                                        QV_DECODE_VLC_CONTEXT* pCtx)
+                                            QV_DECODE_VLC_CONTEXT* pCtx)
 {
     decode_block<jpeg_refill, true>(psBlock, pNumLevels, pDCPrediction, pCtx);
 }
 
 // 32-bit groups loaded at once and put into stream order with one shuffle.
+void qv_decode_chroma_block_ksxd_16s_sse2_asm(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDCPrediction,
+                                              QV_DECODE_VLC_CONTEXT* pCtx)
+{
+    decode_block<ksxd_refill, false>(psBlock, pNumLevels, pDCPrediction, pCtx);
+}
+
 void qv_decode_luma_block_ksxd_16s_sse2_asm(int16_t* psBlock, uint32_t* pNumLevels, int32_t* pDCPrediction,
-                                        QV_DECODE_VLC_CONTEXT* pCtx)
+                                            QV_DECODE_VLC_CONTEXT* pCtx)
 {
     decode_block<ksxd_refill, true>(psBlock, pNumLevels, pDCPrediction, pCtx);
 }
@@ -51,15 +49,13 @@ void qv_decode_vlc_block_ac_values_table1_mpeg2_16s_sse2_asm(int16_t* psBlock, u
 // The non-zero coefficients found with vector compares, each code written with
 // its value bits.
 void qv_encode_chroma_block_ksxd_16s_sse2_asm(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock, uint32_t numLevels,
-                                        int32_t* pDCPrediction)
+                                              int32_t* pDCPrediction)
 {
     encode_block<Stream::ksxd, false>(pCtx, psBlock, numLevels, pDCPrediction);
 }
 
-// The non-zero coefficients found with vector compares, each code written with
-// its value bits.
 void qv_encode_luma_block_ksxd_16s_sse2_asm(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock, uint32_t numLevels,
-                                        int32_t* pDCPrediction)
+                                            int32_t* pDCPrediction)
 {
     encode_block<Stream::ksxd, true>(pCtx, psBlock, numLevels, pDCPrediction);
 }
@@ -82,29 +78,26 @@ void qv_encode_vlc_block_ac_values_table1_mpeg2_16s_sse2_asm(QV_ENCODE_VLC_CONTE
 // The non-zero coefficients found with vector compares, each code written with
 // its value bits; 4 bytes (and their stuffing) each time the cache empties.
 void qv_encode_vlc_chroma_block_jpeg_16s_sse2_asm(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock,
-                                            uint32_t numLevels, int32_t* pDCPrediction)
+                                                  uint32_t numLevels, int32_t* pDCPrediction)
 {
     encode_block<Stream::jpeg, false>(pCtx, psBlock, numLevels, pDCPrediction);
 }
 
-// One step a differential; the cache may be left full.
-void qv_encode_vlc_chroma_dc_value_mpeg2_16s_sse2_asm(QV_ENCODE_VLC_CONTEXT* pCtx, int32_t* pDcPredictor,
-                                                const int16_t* psDcValue)
-{
-    encode_dc_mpeg2<false>(pCtx, pDcPredictor, psDcValue);
-}
-
-// The non-zero coefficients found with vector compares, each code written with
-// its value bits; 4 bytes (and their stuffing) each time the cache empties.
-void qv_encode_vlc_luma_block_jpeg_16s_sse2_asm(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock,
-                                            uint32_t numLevels, int32_t* pDCPrediction)
+void qv_encode_vlc_luma_block_jpeg_16s_sse2_asm(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock, uint32_t numLevels,
+                                                int32_t* pDCPrediction)
 {
     encode_block<Stream::jpeg, true>(pCtx, psBlock, numLevels, pDCPrediction);
 }
 
 // One step a differential; the cache may be left full.
+void qv_encode_vlc_chroma_dc_value_mpeg2_16s_sse2_asm(QV_ENCODE_VLC_CONTEXT* pCtx, int32_t* pDcPredictor,
+                                                      const int16_t* psDcValue)
+{
+    encode_dc_mpeg2<false>(pCtx, pDcPredictor, psDcValue);
+}
+
 void qv_encode_vlc_luma_dc_value_mpeg2_16s_sse2_asm(QV_ENCODE_VLC_CONTEXT* pCtx, int32_t* pDcPredictor,
-                                                const int16_t* psDcValue)
+                                                    const int16_t* psDcValue)
 {
     encode_dc_mpeg2<true>(pCtx, pDcPredictor, psDcValue);
 }

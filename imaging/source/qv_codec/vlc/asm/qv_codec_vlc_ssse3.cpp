@@ -41,16 +41,13 @@ void qv_copy_bit_stream_jpeg_sse3s_asm(uint8_t** ppDst, uint32_t* pFirstDstByteF
 // written with its value bits, the cache stored 8 bytes at a time when it
 // holds no 0xFF.
 void qv_encode_vlc_chroma_block_jpeg_16s_sse3s_asm(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock,
-                                             uint32_t numLevels, int32_t* pDCPrediction)
+                                                   uint32_t numLevels, int32_t* pDCPrediction)
 {
     encode_block<Stream::jpeg, false, true, nonzero_zigzag_ssse3>(pCtx, psBlock, numLevels, pDCPrediction);
 }
 
-// The non-zero coefficients in zig-zag order by byte shuffles, each code
-// written with its value bits, the cache stored 8 bytes at a time when it
-// holds no 0xFF.
 void qv_encode_vlc_luma_block_jpeg_16s_sse3s_asm(QV_ENCODE_VLC_CONTEXT* pCtx, const int16_t* psBlock,
-                                             uint32_t numLevels, int32_t* pDCPrediction)
+                                                 uint32_t numLevels, int32_t* pDCPrediction)
 {
     encode_block<Stream::jpeg, true, true, nonzero_zigzag_ssse3>(pCtx, psBlock, numLevels, pDCPrediction);
 }
