@@ -7,14 +7,13 @@
 
 #include "qv_bgrx_to_420_ops.h"
 
-// BGRX to I420, AVX-512 VBMI row (permuted luma).
+// BGRX to I420 and NV12, AVX-512 VBMI rows (permuted luma).
 void qv_convert_bgrx_to_i420_8u_avx512vbmi_asm(const IMAGE* pDestination, const IMAGE* pSource)
 {
     const uint8_t* block = qv_get_bgr_to_yuv_constants_avx2_asm(&pDestination->format);
     to_420_kernel<avx512vbmi_vectors, false>::convert(pDestination, pSource, block);
 }
 
-// BGRX to NV12, AVX-512 VBMI row (permuted luma).
 void qv_convert_bgrx_to_nv12_8u_avx512vbmi_asm(const IMAGE* pDestination, const IMAGE* pSource)
 {
     const uint8_t* block = qv_get_bgr_to_yuv_constants_avx2_asm(&pDestination->format);
