@@ -11,6 +11,38 @@
 #include <cstdint>
 #include <cstring>
 
+// What both rows take alike: the alignment test, and the walk of every row
+// of the image through row(d, s, width), then the fence for the streaming
+// stores. Rows are independent: walked the way the source's memory ascends,
+// since a cold source read row by row downwards leaves the hardware
+// prefetcher behind at the start of every row. The walk is always inlined:
+// as a plain inline function it left one row's code otherwise than that
+// row's own loop.
+namespace {
+
+bool on(const unsigned char* p, uintptr_t bytes)
+{
+    return (reinterpret_cast<uintptr_t>(p) & (bytes - 1)) == 0;
+}
+
+template <class Row>
+[[gnu::always_inline]] inline void ssse3_rows(const IMAGE* pDestination, const IMAGE* pSource, Row row)
+{
+    const qvSize size = pDestination->format.Dimension(0);
+    if (size.width != 0 && size.height != 0) {
+        auto* d = static_cast<unsigned char*>(pDestination->pvPlane[0]);
+        auto* s = static_cast<const unsigned char*>(pSource->pvPlane[0]);
+        const bool upwards = pSource->planeStride[0] < 0;
+        for (uint32_t i = 0; i < size.height; ++i) {
+            const uint32_t y = upwards ? size.height - 1 - i : i;
+            row(d + ptrdiff_t{y} * pDestination->planeStride[0], s + ptrdiff_t{y} * pSource->planeStride[0],
+                size.width);
+        }
+    }
+    _mm_sfence();
+}
+} // namespace
+
 // BGR to BGRX, SSSE3 row: 48 source bytes a step, one shuffle spreading
 // each four pixels over 16 bytes and an OR setting the fourth bytes.
 // Destination rows that can reach a 64-byte line stream into whole lines;
@@ -21,11 +53,6 @@ namespace convert_bgr_to_bgrx_8u {
 struct consts {
     __m128i spread, opaque;
 };
-
-bool on(const unsigned char* p, uintptr_t bytes)
-{
-    return (reinterpret_cast<uintptr_t>(p) & (bytes - 1)) == 0;
-}
 
 void one(unsigned char*& d, const unsigned char*& s)
 {
@@ -124,23 +151,9 @@ void row(unsigned char* d, const unsigned char* s, uint32_t n, const consts& k)
 void qv_convert_bgr_to_bgrx_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource)
 {
     using namespace convert_bgr_to_bgrx_8u;
-    const qvSize size = pDestination->format.Dimension(0);
-    if (size.width != 0 && size.height != 0) {
-        const consts k{_mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1),
-                       _mm_set1_epi32(static_cast<int>(0xFF000000u))};
-        auto* d = static_cast<unsigned char*>(pDestination->pvPlane[0]);
-        auto* s = static_cast<const unsigned char*>(pSource->pvPlane[0]);
-        // Rows are independent: walked the way the source's memory ascends,
-        // since a cold source read row by row downwards leaves the hardware
-        // prefetcher behind at the start of every row.
-        const bool upwards = pSource->planeStride[0] < 0;
-        for (uint32_t i = 0; i < size.height; ++i) {
-            const uint32_t y = upwards ? size.height - 1 - i : i;
-            row(d + ptrdiff_t{y} * pDestination->planeStride[0], s + ptrdiff_t{y} * pSource->planeStride[0], size.width,
-                k);
-        }
-    }
-    _mm_sfence();
+    const consts k{_mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1),
+                   _mm_set1_epi32(static_cast<int>(0xFF000000u))};
+    ssse3_rows(pDestination, pSource, [&k](unsigned char* d, const unsigned char* s, uint32_t n) { row(d, s, n, k); });
 }
 
 // BGRX to BGR, SSSE3 row: 64 source bytes a step, the fourth bytes dropped
@@ -149,11 +162,6 @@ void qv_convert_bgr_to_bgrx_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE*
 // the row's bytes.
 namespace {
 namespace convert_bgrx_to_bgr_8u {
-
-bool on(const unsigned char* p, uintptr_t bytes)
-{
-    return (reinterpret_cast<uintptr_t>(p) & (bytes - 1)) == 0;
-}
 
 void one(unsigned char*& d, const unsigned char*& s)
 {
@@ -215,20 +223,7 @@ void row(unsigned char* d, const unsigned char* s, uint32_t n, __m128i pack)
 void qv_convert_bgrx_to_bgr_8u_sse3s_asm(const IMAGE* pDestination, const IMAGE* pSource)
 {
     using namespace convert_bgrx_to_bgr_8u;
-    const qvSize size = pDestination->format.Dimension(0);
-    if (size.width != 0 && size.height != 0) {
-        const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-        auto* d = static_cast<unsigned char*>(pDestination->pvPlane[0]);
-        auto* s = static_cast<const unsigned char*>(pSource->pvPlane[0]);
-        // Rows are independent: walked the way the source's memory ascends,
-        // since a cold source read row by row downwards leaves the hardware
-        // prefetcher behind at the start of every row.
-        const bool upwards = pSource->planeStride[0] < 0;
-        for (uint32_t i = 0; i < size.height; ++i) {
-            const uint32_t y = upwards ? size.height - 1 - i : i;
-            row(d + ptrdiff_t{y} * pDestination->planeStride[0], s + ptrdiff_t{y} * pSource->planeStride[0], size.width,
-                pack);
-        }
-    }
-    _mm_sfence();
+    const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    ssse3_rows(pDestination, pSource,
+               [pack](unsigned char* d, const unsigned char* s, uint32_t n) { row(d, s, n, pack); });
 }
