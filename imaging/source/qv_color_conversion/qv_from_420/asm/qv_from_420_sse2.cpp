@@ -79,16 +79,7 @@ struct p01x_sse2 {
     template <bool Aligned>
     static void step4(qv_from_420_rows::chroma_cursor& c)
     {
-        const __m128i u = _mm_cvtsi32_si128(static_cast<int>(qv_from_420_rows::load32(c.u)));
-        const __m128i v = _mm_cvtsi32_si128(static_cast<int>(qv_from_420_rows::load32(c.v)));
-        const __m128i out = _mm_unpacklo_epi8(_mm_setzero_si128(), _mm_unpacklo_epi8(u, v));
-        if (Aligned)
-            _mm_store_si128(reinterpret_cast<__m128i*>(c.d), out);
-        else
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(c.d), out);
-        c.d += 16;
-        c.u += 4;
-        c.v += 4;
+        qv_from_420_rows::p01x_step4<Aligned>(c, [](__m128i uv) { return _mm_unpacklo_epi8(_mm_setzero_si128(), uv); });
     }
 };
 

@@ -7,6 +7,8 @@
 
 #include "qv_color_conversion/qv_from_420/asm/qv_row_pairs.h"
 
+#include <emmintrin.h>
+
 namespace {
 namespace qv_from_420_rows {
 
@@ -23,6 +25,23 @@ inline void p01x_pair(chroma_cursor& c)
     c.d[2] = 0;
     c.d[3] = *c.v++;
     c.d += 4;
+}
+
+// Four pairs: U V bytes interleaved, Widen putting each into the high byte
+// of its word, 16 bytes stored.
+template <bool Aligned, class Widen>
+void p01x_step4(chroma_cursor& c, Widen widen)
+{
+    const __m128i u = _mm_cvtsi32_si128(static_cast<int>(load32(c.u)));
+    const __m128i v = _mm_cvtsi32_si128(static_cast<int>(load32(c.v)));
+    const __m128i out = widen(_mm_unpacklo_epi8(u, v));
+    if (Aligned)
+        _mm_store_si128(reinterpret_cast<__m128i*>(c.d), out);
+    else
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(c.d), out);
+    c.d += 16;
+    c.u += 4;
+    c.v += 4;
 }
 
 // Ops: step16<bool Stream> and step4<bool Aligned>, each writing and
