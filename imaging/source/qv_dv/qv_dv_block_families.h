@@ -21,3 +21,10 @@ QV_KERNEL_FAMILY(qv_decode_ac_dv_16s, function_t,
     // BMI1 and LZCNT carry no SSE bits, so this mask is not nested in the
     // SSE2 row's: a processor with both takes it, being the last that fits.
     QV_KERNEL_VARIANT(qv_decode_ac_dv_16s_bmi_asm,   eCpu_bmi));
+
+// The AC decoder's ladder, whose loop each row runs, and a BMI2 row.
+QV_KERNEL_FAMILY(qv_decode_segment_vlc_dv_16s, function_t,
+    QV_KERNEL_VARIANT(qv_decode_segment_vlc_dv_16s_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qv_decode_segment_vlc_dv_16s_sse2_asm,  eCpu_sse2),
+    QV_KERNEL_VARIANT(qv_decode_segment_vlc_dv_16s_bmi_asm,   eCpu_bmi),
+    QV_KERNEL_VARIANT(qv_decode_segment_vlc_dv_16s_bmi2_asm,  eCpu_bmi2));

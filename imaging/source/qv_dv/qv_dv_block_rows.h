@@ -43,3 +43,19 @@ QuovantSoftware::eDVDecodeStatus qv_decode_ac_dv_16s_sse2_asm(QuovantSoftware::D
                                                               QuovantSoftware::DV_STREAM_CONTEXT* pStream);
 QuovantSoftware::eDVDecodeStatus qv_decode_ac_dv_16s_bmi_asm(QuovantSoftware::DV_BLOCK_CONTEXT* pBlock,
                                                              QuovantSoftware::DV_STREAM_CONTEXT* pStream);
+
+// The codes of one segment (five video blocks from pSegment on) into the
+// blocks of psMCU, which the caller has zeroed, and each block's last scan
+// position plus 1 into pNumLevels; kind: 0 DV and DVCPRO (30 blocks), 1
+// DVCPRO50 (20), 2 DVCPRO100 (40). Reads only the five blocks.
+namespace qv_decode_segment_vlc_dv_16s_namespace {
+using function_t = void (*)(int16_t* psMCU, uint32_t* pNumLevels, const uint8_t* pSegment, uint32_t kind);
+}
+void qv_decode_segment_vlc_dv_16s_reference(int16_t* psMCU, uint32_t* pNumLevels, const uint8_t* pSegment,
+                                            uint32_t kind);
+void qv_decode_segment_vlc_dv_16s_sse2_asm(int16_t* psMCU, uint32_t* pNumLevels, const uint8_t* pSegment,
+                                           uint32_t kind);
+void qv_decode_segment_vlc_dv_16s_bmi_asm(int16_t* psMCU, uint32_t* pNumLevels, const uint8_t* pSegment,
+                                          uint32_t kind);
+void qv_decode_segment_vlc_dv_16s_bmi2_asm(int16_t* psMCU, uint32_t* pNumLevels, const uint8_t* pSegment,
+                                           uint32_t kind);

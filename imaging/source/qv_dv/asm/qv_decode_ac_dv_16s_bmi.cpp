@@ -1,5 +1,5 @@
-// Row qv_decode_ac_dv_16s_bmi_asm: the loop of qv_dv_ac_decoder_loop.h
-// with the escape told by the leading ones (LZCNT of the inverted window)
+// Rows qv_decode_ac_dv_16s_bmi_asm and qv_decode_segment_vlc_dv_16s_bmi_asm:
+// the loop of qv_dv_ac_decoder_loop.h with the escape told by the leading ones (LZCNT of the inverted window)
 // and the window's fields cut with BEXTR.
 #include "qv_dv_ac_decoder_loop.h"
 
@@ -19,4 +19,10 @@ QuovantSoftware::eDVDecodeStatus qv_decode_ac_dv_16s_bmi_asm(QuovantSoftware::DV
                                                              QuovantSoftware::DV_STREAM_CONTEXT* pStream)
 {
     return decode_ac<BmiOps>(pBlock, pStream);
+}
+
+void qv_decode_segment_vlc_dv_16s_bmi_asm(int16_t* psMCU, uint32_t* pNumLevels, const uint8_t* pSegment,
+                                          uint32_t kind)
+{
+    decode_segment<BmiOps>(psMCU, pNumLevels, pSegment, kind);
 }

@@ -31,6 +31,13 @@ QuovantSoftware::eDVDecodeStatus qv_decode_ac_dv_16s_sse2_asm(QuovantSoftware::D
     return decode_ac<ShiftOps>(pBlock, pStream);
 }
 
+void qv_decode_segment_vlc_dv_16s_sse2_asm(int16_t* psMCU, uint32_t* pNumLevels, const uint8_t* pSegment,
+                                           uint32_t kind)
+{
+    using namespace decode_ac_dv_16s;
+    decode_segment<ShiftOps>(psMCU, pNumLevels, pSegment, kind);
+}
+
 // 32-bit products built from the unsigned 32 x 32 multiply of even and odd
 // lanes (their low halves are the signed products' low halves), rounded,
 // shifted and cut to 16 bits. Blocks of at most 10 levels touch rows 0-3 only.

@@ -248,6 +248,126 @@ void check_ac(Check& c)
     }
 }
 
+// The segment decoder on whole segments of each layout: every area random
+// bits, or runs of valid codes that end their blocks often, seldom or never
+// (so that blocks overflow into the areas of their macroblock and of the
+// segment, or find them full), behind headers whose mode, class and end of
+// block vary. The segment ends at a guard page.
+struct SegmentArea {
+    uint8_t start, bytes;
+    bool block; // starts with a block's header
+};
+
+std::vector<SegmentArea> segment_areas(uint32_t kind)
+{
+    switch (kind) {
+    case 1: return {{4, 14, true}, {20, 12, false}, {32, 14, true}, {48, 12, false}, {60, 10, true}, {70, 10, true}};
+    case 2:
+        return {{4, 10, true},  {14, 10, true}, {24, 10, true}, {34, 10, true},
+                {44, 10, true}, {54, 10, true}, {64, 8, true},  {72, 8, true}};
+    default: return {{4, 14, true}, {18, 14, true}, {32, 14, true}, {46, 14, true}, {60, 10, true}, {70, 10, true}};
+    }
+}
+
+void put_codes(std::mt19937_64& rng, uint8_t* out, size_t bytes, uint32_t eobOneIn)
+{
+    std::memset(out, 0, bytes);
+    size_t bit = 0;
+    auto put = [&](uint32_t v, uint32_t n) {
+        for (uint32_t i = n; i-- > 0 && bit < bytes * 8; ++bit)
+            if ((v >> i) & 1)
+                out[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+    };
+    std::uniform_int_distribution<size_t> pick(0, std::size(DVACCodes) + 8);
+    while (bit < bytes * 8) {
+        if (eobOneIn != 0 && rng() % eobOneIn == 0) {
+            put(0b0110, 4);
+            continue;
+        }
+        // Mostly the short codes, as in a picture.
+        const size_t i = rng() % 4 == 0 ? pick(rng) : static_cast<size_t>(rng() % 24);
+        if (i >= std::size(DVACCodes)) {
+            put(0x7F, 7);
+            put(static_cast<uint32_t>(rng() & 0x1FF), 9);
+            continue;
+        }
+        const DV_AC_CODE& c = DVACCodes[i];
+        put(c.code, c.length);
+        if (c.run >= 0 && c.amp > 0)
+            put(rng() & 1, 1);
+    }
+}
+
+template <class Check>
+void check_segment(Check& c)
+{
+    std::mt19937_64& rng = c.rng();
+    constexpr size_t kSegmentBytes = 5 * 80;
+    static constexpr uint32_t kBlocks[] = {30, 20, 40};
+    static constexpr uint32_t kEob[] = {0, 3, 12, 40, 0};
+    qvts::GuardedBuffer in{kSegmentBytes + 64}, outA{40 * 128 + 64}, outB{40 * 128 + 64};
+    for (int round = 0; round < 3000; ++round) {
+        const uint32_t kind = static_cast<uint32_t>(round % 3);
+        const uint32_t eob = kEob[(round / 3) % std::size(kEob)];
+        // Every fourth segment of random bits only; the others with
+        // code runs in most areas.
+        const bool noise = (round / 15) % 4 == 3;
+        uint8_t* seg = in.place(kSegmentBytes, qvts::kEndAtGuard);
+        for (size_t i = 0; i < kSegmentBytes; ++i)
+            seg[i] = static_cast<uint8_t>(rng());
+        if (!noise)
+            for (uint32_t j = 0; j < 5; ++j)
+                for (const SegmentArea& a : segment_areas(kind)) {
+                    if (rng() % 8 == 0)
+                        continue;
+                    uint8_t* p = seg + j * 80 + a.start;
+                    if (!a.block) {
+                        put_codes(rng, p, a.bytes, eob);
+                        continue;
+                    }
+                    // DC, mode and class random in the first 12 bits; the
+                    // codes from bit 12 on, the header's last four bits, at
+                    // times with an end of block there.
+                    uint8_t codes[16];
+                    put_codes(rng, codes, a.bytes, eob);
+                    if (rng() % 6 == 0)
+                        codes[0] = static_cast<uint8_t>((codes[0] & 0x0F) | 0x60);
+                    const auto header = static_cast<uint32_t>(rng() & 0xFFF);
+                    std::memset(p, 0, a.bytes);
+                    for (size_t bit = 0; bit < size_t{a.bytes} * 8; ++bit) {
+                        const uint32_t v = bit < 12 ? (header >> (11 - bit)) & 1
+                                                    : (codes[(bit - 12) / 8] >> (7 - (bit - 12) % 8)) & 1;
+                        p[bit / 8] |= static_cast<uint8_t>(v << (7 - bit % 8));
+                    }
+                }
+        const size_t n = kBlocks[kind] * 64;
+        auto* a = reinterpret_cast<int16_t*>(outA.place(n * 2, 0));
+        auto* b = reinterpret_cast<int16_t*>(outB.place(n * 2, 0));
+        std::memset(a, 0, n * 2);
+        std::memset(b, 0, n * 2);
+        uint32_t levelsA[40], levelsB[40];
+        std::memset(levelsA, 0xA5, sizeof levelsA);
+        std::memset(levelsB, 0xA5, sizeof levelsB);
+        c.reference(a, levelsA, seg, kind);
+        c.row(b, levelsB, seg, kind);
+        std::string e;
+        for (uint32_t k = 0; k < 40 && e.empty(); ++k)
+            if (levelsA[k] != levelsB[k])
+                e = "block " + std::to_string(k) + ": levels " + std::to_string(levelsA[k]) + " against " +
+                    std::to_string(levelsB[k]);
+        for (size_t i = 0; i < n && e.empty(); ++i)
+            if (a[i] != b[i])
+                e = "block " + std::to_string(i / 64) + " coefficient " + std::to_string(i % 64);
+        if (e.empty())
+            if (auto d = outB.damaged_canary())
+                e = "row wrote outside the blocks at byte " + std::to_string(*d);
+        if (!e.empty())
+            c.fail("round" + std::to_string(round) + "_kind" + std::to_string(kind) + "_eob" + std::to_string(eob) +
+                       (noise ? "_noise" : ""),
+                   e);
+    }
+}
+
 // ---- The block encoding families. The weightings: blocks and maxima for
 // any input, one to four blocks. The AC writer and the bit copy have their
 // reference row only. ----
@@ -399,6 +519,7 @@ void check_copy(Check& c)
 } // namespace
 
 QVTS_REGISTER_FAMILY(qv_decode_ac_dv_16s_namespace::impl, [](auto& check) { check_ac(check); });
+QVTS_REGISTER_FAMILY(qv_decode_segment_vlc_dv_16s_namespace::impl, [](auto& check) { check_segment(check); });
 QVTS_REGISTER_FAMILY(qv_inverse_quantize_block_dv_16s_namespace::impl, [](auto& check) { check_dv(check); });
 QVTS_REGISTER_FAMILY(qv_inverse_quantize_block_dv100_16s_namespace::impl, [](auto& check) { check_dv100(check); });
 QVTS_REGISTER_FAMILY(qv_encode_ac_vlc_dv_16s_namespace::impl, [](auto& check) { check_encode_ac(check); });

@@ -230,7 +230,7 @@ namespace {
 constexpr std::string_view kTableOrdered[] = {
     "qv_copy_memory_temporal",         "qv_copy_memory_non_temporal",     "qv_set_memory_byte_non_temporal",
     "qv_set_memory_word_non_temporal", "qv_set_memory_dword_non_temporal", "qv_decode_ac_dv_16s",
-    "qv_decode_luma_block_jpeg_16s",   "qv_decode_chroma_block_jpeg_16s",
+    "qv_decode_segment_vlc_dv_16s",    "qv_decode_luma_block_jpeg_16s",   "qv_decode_chroma_block_jpeg_16s",
 };
 
 // The level a row's name ends with: "avx2" of "avx2", "sse2" of a borrowed
