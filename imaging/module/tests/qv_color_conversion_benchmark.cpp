@@ -6,8 +6,10 @@
 // where the peer is exact, else within the pair's stated largest
 // difference, and a pair that disagrees is reported as an error. A memcpy
 // of the source frame gives the memory roof. The program ends with one
-// markdown table of every pair, hot and cold, beside that roof. Never run
-// by ctest.
+// markdown table of every pair, hot and cold, beside that roof, with the
+// outputs' agreement: largest byte difference, PSNR and share of bytes
+// equal (libswscale rounds its own way, so its pairs are held to a PSNR).
+// Never run by ctest.
 //
 // The pairs with an RGB side run in both row orders and through both
 // public entries: qvConvertImage, and IColorConversion::ConvertImage of the
@@ -55,6 +57,7 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
@@ -127,6 +130,11 @@ struct Measured {
     double ours[2] = {}, theirs[2] = {};
     bool have[2] = {};
     int delta = 0;
+    // Byte agreement of the two outputs (the worst of the runs): PSNR in
+    // dB (infinite when equal) and the share of bytes equal; none for
+    // outputs whose bytes are not samples.
+    bool agreement = false;
+    double psnr = HUGE_VAL, equal = 1;
 };
 std::map<std::string, Measured>& results()
 {
@@ -170,6 +178,11 @@ struct Pair {
     // The peer on top-down RGB rows (its natural layout); empty for pairs
     // without an RGB side, whose planes have one row order only.
     std::function<void(GuardedImage& peerDestination, const GuardedImage& source)> peerTopDown = {};
+    // A peer that rounds its own way: the PSNR below which the outputs are
+    // taken to disagree (0: statedMaxDelta alone decides), and what the
+    // peer chose for itself on its first call, for the label.
+    double minPsnr = 0;
+    std::shared_ptr<const std::string> peerChoice = {};
 };
 
 // The public entry a run goes through, and the RGB side's row order.
@@ -298,6 +311,39 @@ int even_rows_difference(const GuardedImage& a, const GuardedImage& b)
     return 0;
 }
 
+// Every present plane's bytes of two outputs of one format: the PSNR of
+// the bytes as 8-bit samples and the share of them that are equal.
+struct Agreement {
+    double psnr = HUGE_VAL, equal = 1;
+};
+Agreement agreement(const GuardedImage& a, const GuardedImage& b)
+{
+    double squares = 0, bytes = 0, same = 0;
+    for (size_t p = 0; p < a.planes(); ++p) {
+        if (!a.has_plane(p))
+            continue;
+        const auto& x = a.plane(p);
+        const auto& y = b.plane(p);
+        for (size_t r = 0; r < x.height(); ++r)
+            for (size_t c = 0; c < x.width(); ++c) {
+                const int d = int(x.row(r)[c]) - int(y.row(r)[c]);
+                squares += double(d) * d;
+                same += d == 0;
+            }
+        bytes += double(x.width()) * x.height();
+    }
+    Agreement g;
+    if (bytes > 0) {
+        g.equal = same / bytes;
+        g.psnr = squares == 0 ? HUGE_VAL : 10 * std::log10(255.0 * 255.0 * bytes / squares);
+    }
+    return g;
+}
+
+// V210 words pack 10-bit samples across byte boundaries: its bytes are no
+// samples to compare.
+bool bytes_are_samples(eColorFormat f) { return f != QV_FORMAT_V210; }
+
 void run_pair(benchmark::State& state, const Pair& pair, bool cold, Mode mode = {})
 {
     const auto source = smooth_any_source(pair.source);
@@ -312,10 +358,18 @@ void run_pair(benchmark::State& state, const Pair& pair, bool cold, Mode mode = 
     }
     const auto& peer = mode.topDown ? pair.peerTopDown : pair.peer;
     peer(*theirs, *source);
+    const std::string peerName =
+        pair.peerChoice && !pair.peerChoice->empty() ? pair.peerName + " (" + *pair.peerChoice + ")" : pair.peerName;
     const int delta = pair.difference(*ours, *theirs);
     state.counters["max_delta"] = delta;
-    if (delta < 0 || delta > pair.statedMaxDelta) {
-        state.SkipWithError(("outputs disagree with " + pair.peerName).c_str());
+    const bool samples = bytes_are_samples(pair.destination);
+    const Agreement agreed = samples ? agreement(*ours, *theirs) : Agreement{};
+    if (samples) {
+        state.counters["psnr_dB"] = std::min(agreed.psnr, 999.0);
+        state.counters["bytes_equal"] = agreed.equal;
+    }
+    if (delta < 0 || delta > pair.statedMaxDelta || agreed.psnr < pair.minPsnr) {
+        state.SkipWithError(("outputs disagree with " + peerName).c_str());
         return;
     }
 
@@ -347,9 +401,14 @@ void run_pair(benchmark::State& state, const Pair& pair, bool cold, Mode mode = 
     state.counters["ours_Mpix/s"] = pixels / oursSeconds / 1e6;
     state.counters["peer_Mpix/s"] = pixels / peerSeconds / 1e6;
     state.counters["ours/peer"] = peerSeconds / oursSeconds;
-    state.SetLabel("beside " + pair.peerName);
+    state.SetLabel("beside " + peerName);
     Measured& m = results()[pair.name + mode_suffix(mode, is_rgb(pair.source) || is_rgb(pair.destination))];
-    m.peer = pair.peerName;
+    m.peer = peerName;
+    if (samples) {
+        m.agreement = true;
+        m.psnr = std::min(m.psnr, agreed.psnr);
+        m.equal = std::min(m.equal, agreed.equal);
+    }
     m.goal[0] = pair.goalHot;
     m.goal[1] = pair.goalCold;
     m.delta = std::max(m.delta, delta);
@@ -555,6 +614,90 @@ std::function<void(GuardedImage&, const GuardedImage&)> swscale_planar_to_bgr24(
     };
 }
 
+// libswscale set up as a caller after speed would: no accurate rounding,
+// no full chroma interpolation, and of the usual filters the one that runs
+// this conversion fastest here, chosen on the first call (best of three
+// calls each, on the frame at hand). Both row orders of a pair share one
+// choice; an RGB side is given bottom-up as ours unless topDown.
+struct SwsFastest {
+    std::vector<std::pair<std::string, std::shared_ptr<SwsContext>>> candidates;
+    SwsContext* chosen = nullptr;
+    std::shared_ptr<std::string> name = std::make_shared<std::string>();
+};
+
+std::shared_ptr<SwsFastest> swscale_fastest(AVPixelFormat from, AVPixelFormat to)
+{
+    auto f = std::make_shared<SwsFastest>();
+    for (const auto& [flag, name] : {std::pair{SWS_FAST_BILINEAR, "fast bilinear"}, std::pair{SWS_BILINEAR, "bilinear"},
+                                     std::pair{SWS_BICUBIC, "bicubic"}, std::pair{SWS_POINT, "point"}}) {
+        SwsContext* c = sws_getContext(kWidth, kHeight, from, kWidth, kHeight, to, flag, nullptr, nullptr, nullptr);
+        if (c != nullptr)
+            f->candidates.emplace_back(name, std::shared_ptr<SwsContext>(c, sws_freeContext));
+    }
+    return f;
+}
+
+std::function<void(GuardedImage&, const GuardedImage&)> swscale_fast(const std::shared_ptr<SwsFastest>& f, bool topDown)
+{
+    return [f, topDown](GuardedImage& d, const GuardedImage& s) {
+        // RGB rows bottom-up: the last row first, upwards.
+        const auto planes = [topDown](const GuardedImage& image, uint8_t*(&data)[4], int(&stride)[4]) {
+            for (size_t p = 0; p < 4; ++p) {
+                data[p] = nullptr;
+                stride[p] = 0;
+            }
+            if (is_rgb(image.image()->format.colorFormat) && !topDown) {
+                data[0] = image.plane(0).row(kHeight - 1);
+                stride[0] = -pitch(image, 0);
+                return;
+            }
+            for (size_t p = 0; p < image.planes() && p < 4; ++p)
+                if (image.has_plane(p)) {
+                    data[p] = image.plane(p).origin();
+                    stride[p] = pitch(image, static_cast<int>(p));
+                }
+        };
+        uint8_t* src[4];
+        uint8_t* dst[4];
+        int srcStride[4], dstStride[4];
+        planes(s, src, srcStride);
+        planes(d, dst, dstStride);
+        const auto run = [&](SwsContext* c) { sws_scale(c, src, srcStride, 0, kHeight, dst, dstStride); };
+        if (f->chosen == nullptr && !f->candidates.empty()) {
+            double best = HUGE_VAL;
+            for (const auto& [name, context] : f->candidates)
+                for (int i = 0; i < 3; ++i) {
+                    const auto start = clock_type::now();
+                    run(context.get());
+                    const double t = std::chrono::duration<double>(clock_type::now() - start).count();
+                    if (t < best) {
+                        best = t;
+                        f->chosen = context.get();
+                        *f->name = name;
+                    }
+                }
+        }
+        if (f->chosen != nullptr)
+            run(f->chosen);
+    };
+}
+
+// A pair beside libswscale's fastest setup: it rounds and interpolates
+// chroma its own way, so agreement is the PSNR and share of equal bytes
+// the table gives, held to 30 dB (a layout or row-order mistake falls far
+// below), not a largest difference.
+Pair swscale_fast_pair(std::string name, std::string what, eColorFormat from, eColorFormat to, AVPixelFormat avFrom,
+                       AVPixelFormat avTo)
+{
+    const auto f = swscale_fastest(avFrom, avTo);
+    Pair p{std::move(name), "libswscale " + std::move(what), from, to, 255, swscale_fast(f, false), planes_difference};
+    if (is_rgb(from) || is_rgb(to))
+        p.peerTopDown = swscale_fast(f, true);
+    p.minPsnr = 30;
+    p.peerChoice = f->name;
+    return p;
+}
+
 std::vector<Pair> pairs()
 {
     std::vector<Pair> out_;
@@ -737,6 +880,26 @@ std::vector<Pair> pairs()
                         sws(d, s);
                     },
                     byte_difference});
+    // The pairs into BGRA and into 4:2:0 again, beside libswscale on its
+    // fastest setup.
+    out_.push_back(swscale_fast_pair("UYVY_to_BGRA_vs_libswscale", "uyvy422 to bgra", QV_FORMAT_UYVY, QV_FORMAT_BGRA,
+                                     AV_PIX_FMT_UYVY422, AV_PIX_FMT_BGRA));
+    out_.push_back(swscale_fast_pair("YUY2_to_BGRA_vs_libswscale", "yuyv422 to bgra", QV_FORMAT_YUY2, QV_FORMAT_BGRA,
+                                     AV_PIX_FMT_YUYV422, AV_PIX_FMT_BGRA));
+    out_.push_back(swscale_fast_pair("Y422_to_BGRA_vs_libswscale", "yuv422p to bgra", QV_FORMAT_Y422, QV_FORMAT_BGRA,
+                                     AV_PIX_FMT_YUV422P, AV_PIX_FMT_BGRA));
+    out_.push_back(swscale_fast_pair("I420_to_BGRA_vs_libswscale", "yuv420p to bgra", QV_FORMAT_I420, QV_FORMAT_BGRA,
+                                     AV_PIX_FMT_YUV420P, AV_PIX_FMT_BGRA));
+    out_.push_back(swscale_fast_pair("NV12_to_BGRA_vs_libswscale", "nv12 to bgra", QV_FORMAT_NV12, QV_FORMAT_BGRA,
+                                     AV_PIX_FMT_NV12, AV_PIX_FMT_BGRA));
+    out_.push_back(swscale_fast_pair("BGR_to_BGRA_vs_libswscale", "bgr24 to bgra", QV_FORMAT_BGR, QV_FORMAT_BGRA,
+                                     AV_PIX_FMT_BGR24, AV_PIX_FMT_BGRA));
+    out_.push_back(swscale_fast_pair("UYVY_to_I420_vs_libswscale", "uyvy422 to yuv420p", QV_FORMAT_UYVY, QV_FORMAT_I420,
+                                     AV_PIX_FMT_UYVY422, AV_PIX_FMT_YUV420P));
+    out_.push_back(swscale_fast_pair("UYVY_to_NV12_vs_libswscale", "uyvy422 to nv12", QV_FORMAT_UYVY, QV_FORMAT_NV12,
+                                     AV_PIX_FMT_UYVY422, AV_PIX_FMT_NV12));
+    out_.push_back(swscale_fast_pair("YUY2_to_NV12_vs_libswscale", "yuyv422 to nv12", QV_FORMAT_YUY2, QV_FORMAT_NV12,
+                                     AV_PIX_FMT_YUYV422, AV_PIX_FMT_NV12));
     // The peers' own layouts for the top-down runs, and the goals of the
     // pairs held to them: 1.2 hot, 1.0 cold, in both orders.
     const auto yuy = [](bool uyvy) {
@@ -794,7 +957,7 @@ std::vector<Pair> pairs()
     for (Pair& p : out_) {
         if (const auto it = natural.find(p.name); it != natural.end())
             p.peerTopDown = it->second;
-        else if (is_rgb(p.source) && is_rgb(p.destination))
+        else if (!p.peerTopDown && is_rgb(p.source) && is_rgb(p.destination))
             p.peerTopDown = p.peer; // one row order on both sides
         for (const char* h : held)
             if (p.name == h) {
@@ -1195,20 +1358,42 @@ std::string ratio(bool have, double ours, double theirs)
     return text;
 }
 
+std::string psnr_text(const Measured& m)
+{
+    if (!m.agreement)
+        return "-";
+    if (m.psnr == HUGE_VAL)
+        return "equal";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", m.psnr);
+    return text;
+}
+
+std::string equal_text(const Measured& m)
+{
+    if (!m.agreement)
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%%", 100 * m.equal);
+    return text;
+}
+
 // Every pair that ran, in Mpix/s of 1920x1080 frames, and the memcpy roof.
 void print_table()
 {
     if (results().empty())
         return;
-    std::printf("\n| pair | peer | largest difference | hot ours | hot peer | hot ours/peer | hot goal | cold ours | "
-                "cold peer | cold ours/peer | cold goal |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("\n| pair | peer | largest difference | PSNR dB | bytes equal | hot ours | hot peer | hot ours/peer | "
+                "hot goal | cold ours | cold peer | cold ours/peer | cold goal |\n"
+                "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const auto& [name, m] : results())
-        std::printf("| %s | %s | %d | %s | %s | %s | %s | %s | %s | %s | %s |\n", name.c_str(), m.peer.c_str(),
-                    m.delta, figure(m.have[0], m.ours[0]).c_str(), figure(m.have[0], m.theirs[0]).c_str(),
+        std::printf("| %s | %s | %d | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", name.c_str(),
+                    m.peer.c_str(), m.delta, psnr_text(m).c_str(), equal_text(m).c_str(),
+                    figure(m.have[0], m.ours[0]).c_str(), figure(m.have[0], m.theirs[0]).c_str(),
                     ratio(m.have[0], m.ours[0], m.theirs[0]).c_str(), m.goal[0].c_str(),
                     figure(m.have[1], m.ours[1]).c_str(), figure(m.have[1], m.theirs[1]).c_str(),
                     ratio(m.have[1], m.ours[1], m.theirs[1]).c_str(), m.goal[1].c_str());
-    std::printf("| memcpy of a UYVY frame (roof) | - | - | %s | - | - | - | %s | - | - | - |\n",
+    std::printf("| memcpy of a UYVY frame (roof) | - | - | - | - | %s | - | - | - | %s | - | - | - |\n",
                 figure(g_roof[0] > 0, g_roof[0]).c_str(), figure(g_roof[1] > 0, g_roof[1]).c_str());
 }
 
