@@ -198,6 +198,7 @@ struct packed_row {
     struct wide_consts {
         __m256i lumaMask, y, uForB, vForR, uForG, vForG, blue, red, green;
         __m256i uPairs, vPairs, next, halves, fourth;
+        __m256i by256, by2048;
     };
 
     static __m256i table256(const byte_table& t) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(t.b)); }
@@ -221,7 +222,9 @@ struct packed_row {
                 table256(kLanePairs<Yvyu ? 0 : 2>),
                 table256(kNextPairOver),
                 _mm256_set1_epi8(64),
-                _mm256_unpacklo_epi8(_mm256_broadcastsi128_si256(fourth), _mm256_setzero_si256())};
+                _mm256_unpacklo_epi8(_mm256_broadcastsi128_si256(fourth), _mm256_setzero_si256()),
+                _mm256_set1_epi16(256),
+                _mm256_set1_epi16(2048)};
     }
 
     static __m256i load256u(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
@@ -256,15 +259,20 @@ struct packed_row {
         const __m256i z = _mm256_blendv_epi8(own, next, c.next);
         const __m256i u = _mm256_maddubs_epi16(_mm256_shuffle_epi8(z, c.uPairs), c.halves);
         const __m256i v = _mm256_maddubs_epi16(_mm256_shuffle_epi8(z, c.vPairs), c.halves);
-        const __m256i l = Yuy2 ? _mm256_slli_epi16(x, 8) : _mm256_and_si256(x, c.lumaMask);
+        // YUY2 and YVYU move their luma up a byte by a low-half product and
+        // bring the sums down by 5 bits by high-half ones (by 2048): on the
+        // multiply pipes, which the shuffles and packing leave half idle,
+        // rather than the shift pipes they crowd. UYVY, whose luma needs no
+        // shift, measured no faster so (slower if anything) and keeps its.
+        const __m256i l = Yuy2 ? _mm256_mullo_epi16(x, c.by256) : _mm256_and_si256(x, c.lumaMask);
         const __m256i t = _mm256_mulhi_epu16(l, c.y);
+        const auto down = [&](__m256i w) { return Yuy2 ? _mm256_mulhi_epi16(w, c.by2048) : _mm256_srai_epi16(w, 5); };
         // The sums stay within 16 bits (see qv_yuv_to_bgr_ops.h), so plain
         // adds give the saturating ones' words.
-        b = _mm256_srai_epi16(_mm256_add_epi16(_mm256_sub_epi16(t, c.blue), _mm256_mulhi_epu16(u, c.uForB)), 5);
-        r = _mm256_srai_epi16(_mm256_add_epi16(_mm256_sub_epi16(t, c.red), _mm256_mulhi_epu16(v, c.vForR)), 5);
-        g = _mm256_srai_epi16(_mm256_sub_epi16(_mm256_sub_epi16(_mm256_add_epi16(t, c.green), _mm256_mulhi_epu16(u, c.uForG)),
-                                               _mm256_mulhi_epu16(v, c.vForG)),
-                              5);
+        b = down(_mm256_add_epi16(_mm256_sub_epi16(t, c.blue), _mm256_mulhi_epu16(u, c.uForB)));
+        r = down(_mm256_add_epi16(_mm256_sub_epi16(t, c.red), _mm256_mulhi_epu16(v, c.vForR)));
+        g = down(_mm256_sub_epi16(_mm256_sub_epi16(_mm256_add_epi16(t, c.green), _mm256_mulhi_epu16(u, c.uForG)),
+                                  _mm256_mulhi_epu16(v, c.vForG)));
     }
 
     template <bool Stream>
