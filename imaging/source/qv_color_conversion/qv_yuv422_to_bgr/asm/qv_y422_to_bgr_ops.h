@@ -6,8 +6,8 @@
 // bytes and 9 samples of each chroma plane; the narrow steps read their
 // pixels' luma and the samples up to the next pair's, the last pair its own
 // sample only. The AVX2 main step reads 32 luma bytes and 17 samples of each
-// chroma plane (16 when it ends its row), and forms the odd lanes as SSE2
-// does.
+// chroma plane (16 when it ends its row), and forms both lanes as the
+// byte multiply-add's pair sums, doubled.
 #pragma once
 
 #include "qv_color_conversion/asm/qv_bgr_row_walk.h"
@@ -89,6 +89,43 @@ struct y422_source {
     }
 
 #if defined(__AVX2__)
+    // Byte i of the AVX2 step's chroma gathers: the byte pair of each pixel
+    // of the half's eight (pixels First.. in the low half, First + 16.. in
+    // the high one), its own column twice for an even pixel, its own and
+    // the next for an odd one. The low half holds columns 0-15, the high
+    // one columns 1-16, or 0-15 again in the step that ends its row (Last),
+    // whose last pixel keeps column 15 alone.
+    static constexpr uint8_t column_pair_byte(unsigned i, unsigned first, bool last)
+    {
+        const unsigned half = i % 32 / 16, k = i % 16, pixel = first + 16 * half + k / 2;
+        unsigned column = pixel / 2 + (k % 2 == 1 && pixel % 2 == 1 ? 1 : 0);
+        if (last && column > 15)
+            column = 15;
+        return static_cast<uint8_t>(column - (half == 1 && !last ? 1 : 0));
+    }
+    template <unsigned First, bool Last>
+    static constexpr byte_table kColumnPairs = make_byte_table([](unsigned i) {
+        return column_pair_byte(i, First, Last);
+    });
+
+    // One plane's lanes of pixels 0-7 | 16-23 (a) and 8-15 | 24-31 (b):
+    // the byte multiply-add sums each pair as (Ca + Cb)·64, doubled into
+    // the lanes' scale. Two gathers and two multiply-adds where spreading
+    // the columns took a widening, a lane move, an alignment, a mean and
+    // two unpacks, most of them on the shuffle pipes.
+    template <bool Last>
+    [[gnu::always_inline]] static void chroma32(const uint8_t* p, __m256i& a, __m256i& b)
+    {
+        const __m256i z = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + (Last ? 0 : 1)),
+                                              reinterpret_cast<const __m128i*>(p));
+        const __m256i halves = _mm256_set1_epi8(64);
+        const auto table = [](const byte_table& t) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(t.b)); };
+        const __m256i sa = _mm256_maddubs_epi16(_mm256_shuffle_epi8(z, table(kColumnPairs<0, Last>)), halves);
+        const __m256i sb = _mm256_maddubs_epi16(_mm256_shuffle_epi8(z, table(kColumnPairs<8, Last>)), halves);
+        a = _mm256_add_epi16(sa, sa);
+        b = _mm256_add_epi16(sb, sb);
+    }
+
     // Luma bytes 0-31 and chroma columns 0-16 of each plane: the unpacks
     // give pixels 0-7 | 16-23 (a) and 8-15 | 24-31 (b) per 128-bit half.
     // The step that ends its row (Last) reads columns 0-15 only, its last
@@ -96,15 +133,11 @@ struct y422_source {
     template <bool Last = false>
     [[gnu::always_inline]] void main32(const cursor& c, lanes16& a, lanes16& b) const
     {
-        constexpr size_t kNext = Last ? 15 : 16;
         const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.y));
         a.y = _mm256_unpacklo_epi8(_mm256_setzero_si256(), l);
         b.y = _mm256_unpackhi_epi8(_mm256_setzero_si256(), l);
-        const auto columns = [](const uint8_t* p) {
-            return _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))), 8);
-        };
-        spread_columns256(columns(c.u), static_cast<uint16_t>(c.u[kNext] << 8), a.u, b.u);
-        spread_columns256(columns(c.v), static_cast<uint16_t>(c.v[kNext] << 8), a.v, b.v);
+        chroma32<Last>(c.u, a.u, b.u);
+        chroma32<Last>(c.v, a.v, b.v);
     }
 #endif
 
