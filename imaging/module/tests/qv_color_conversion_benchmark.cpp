@@ -403,7 +403,12 @@ void run_pair(benchmark::State& state, const Pair& pair, bool cold, Mode mode = 
     state.counters["ours/peer"] = peerSeconds / oursSeconds;
     state.SetLabel("beside " + peerName);
     Measured& m = results()[pair.name + mode_suffix(mode, is_rgb(pair.source) || is_rgb(pair.destination))];
-    m.peer = peerName;
+    // A peer that chooses its own setup may choose differently hot and
+    // cold: the table names every choice its agreement figures cover.
+    if (m.peer.empty())
+        m.peer = peerName;
+    else if (m.peer.find(peerName) == std::string::npos)
+        m.peer += "; " + peerName;
     if (samples) {
         m.agreement = true;
         m.psnr = std::min(m.psnr, agreed.psnr);
