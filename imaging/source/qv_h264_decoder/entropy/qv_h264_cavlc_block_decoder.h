@@ -301,7 +301,12 @@ DecodeBlock4x4CoefficientsCAVLC(H264CavlcWindow& r, coeff_t* pDestination, uint3
     uint32_t zerosLeft = 0;
     if (totalCoeff < maxNumCoeff) {
         r.Refill();
-        const uint32_t totalZeros = r.TableValue(qvH264LumaTotalZerosDecodeTables[totalCoeff - 1]);
+        // One level for every TotalCoeff: the walk of a chain would test each
+        // row's length and follow the codes' lengths.
+        const H264_CAVLC_FLAT_LEVEL zeros = qvH264LumaTotalZerosLevels[totalCoeff - 1];
+        const H264_CAVLC_TABLE_ELEMENT row = qvH264LumaTotalZerosRows[zeros.first + uint32_t(r.w >> zeros.shift)];
+        r.Skip(row.length);
+        const uint32_t totalZeros = row.value;
         const uint32_t room = maxNumCoeff - totalCoeff;
         zerosLeft = totalZeros < room ? totalZeros : room;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "qv_h264_decoder/headers/qv_h264_bit_stream.h"
@@ -52,8 +53,19 @@ extern const H264_CAVLC_TABLE_HEADER qvH264Chroma420TrOnesDecodeTableHeader[2];
 extern const H264_CAVLC_TABLE_HEADER qvH264Chroma422TrOnesDecodeTableHeader[2];
 extern const H264_CAVLC_TABLE_HEADER* const qvH264ChromaTrOnesDecodeTables[2];
 
-// total_zeros of 4x4 blocks, by TotalCoeff - 1.
-extern const H264_CAVLC_TABLE_HEADER* const qvH264LumaTotalZerosDecodeTables[15];
+// One lookup level among others in a shared array: its rows begin at first and
+// it peeks the window's top 64 - shift bits.
+struct H264_CAVLC_FLAT_LEVEL {
+    uint16_t first;
+    uint8_t shift;
+};
+
+// total_zeros of 4x4 blocks in one lookup: TotalCoeff tc reads
+// qvH264LumaTotalZerosRows[first + (window >> shift)] of level tc - 1, 9 bits
+// for TotalCoeff 1, 6 or fewer for the others.
+inline constexpr size_t kH264LumaTotalZerosRowCount = 1038;
+extern const std::array<H264_CAVLC_FLAT_LEVEL, 15> qvH264LumaTotalZerosLevels;
+extern const std::array<H264_CAVLC_TABLE_ELEMENT, kH264LumaTotalZerosRowCount> qvH264LumaTotalZerosRows;
 
 // total_zeros of chroma DC blocks by [TotalCoeff - 1][next 3 or 5 bits], and
 // run_before by [min(zerosLeft, 7) - 1][next 3 bits]: under zerosLeft above 6,

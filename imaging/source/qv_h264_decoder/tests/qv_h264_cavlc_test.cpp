@@ -141,14 +141,31 @@ TEST(H264Cavlc, TableLayoutExamples) {
     }
 }
 
-TEST(H264Cavlc, TotalZerosChainsEqualLibavcodecOnEveryPattern) {
+TEST(H264Cavlc, TotalZerosLevelsEqualLibavcodecOnEveryPattern) {
     REQUIRE_TABLES(t);
+    uint32_t rowsSeen = 0;
     for (unsigned tc = 1; tc <= 15; ++tc) {
-        const std::string name = "total_zeros TotalCoeff " + std::to_string(tc);
-        // Only TotalCoeff 1 has a code tree with a hole: 9 zeros.
-        CheckChain(name.c_str(), qvH264LumaTotalZerosDecodeTables[tc - 1], t->totalZerosLen[tc - 1],
-                   t->totalZerosBits[tc - 1], IndexValue, tc == 1 ? 9 : 0);
+        const H264_CAVLC_FLAT_LEVEL level = qvH264LumaTotalZerosLevels[tc - 1];
+        const uint32_t width = 64u - level.shift;
+        // The levels lie one after another and cover the whole array.
+        EXPECT_EQ(level.first, rowsSeen) << "TotalCoeff " << tc;
+        rowsSeen += 1u << width;
+        int failures = 0;
+        for (uint32_t p = 0; p < 65536 && failures < 5; ++p) {
+            const uint64_t window = uint64_t(p) << 48;
+            const H264_CAVLC_TABLE_ELEMENT row = qvH264LumaTotalZerosRows[level.first + uint32_t(window >> level.shift)];
+            // Only TotalCoeff 1 has a code tree with a hole: 9 zeros, read as 0.
+            const std::optional<Expected> e = Match(p, t->totalZerosLen[tc - 1], t->totalZerosBits[tc - 1], IndexValue);
+            const Expected want = e ? *e : Expected{0, tc == 1 ? 9u : 0u};
+            if (row.value != want.value || row.length != want.length) {
+                ADD_FAILURE() << "total_zeros TotalCoeff " << tc << ": pattern " << std::hex << p << std::dec
+                              << " gives value " << unsigned(row.value) << " in " << unsigned(row.length)
+                              << " bits, expected " << want.value << " in " << want.length;
+                ++failures;
+            }
+        }
     }
+    EXPECT_EQ(rowsSeen, kH264LumaTotalZerosRowCount);
 }
 
 TEST(H264Cavlc, SingleLevelTablesEqualLibavcodec) {

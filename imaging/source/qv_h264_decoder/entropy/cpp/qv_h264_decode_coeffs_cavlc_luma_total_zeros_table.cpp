@@ -1,5 +1,5 @@
 // total_zeros of 4x4 blocks (ITU-T H.264 Tables 9-7 and 9-8) by TotalCoeff: one
-// lookup level each, two for TotalCoeff 1.
+// lookup level each, all in one array.
 #include "qv_h264_cavlc_table_builder.h"
 
 namespace QuovantSoftware {
@@ -181,24 +181,23 @@ constexpr std::array<H264_CAVLC_TABLE_ELEMENT, Rows> Level(const std::array<Code
     return BuildLevel<Rows>(codes, 0, 0, true, 0);
 }
 
-// TotalCoeff 1: codes of up to 6 bits, then 5 zeros and up to 4 more; 9 zeros
-// match no code.
-constexpr auto qvH264LumaTotalZerosDecodeTable1_0 = BuildLevel<64>(kLuma1, 0, 5, false, 6);
-constexpr auto qvH264LumaTotalZerosDecodeTable1_1 = BuildLevel<16>(kLuma1, 5, 0, true, 4);
-constexpr auto qvH264LumaTotalZerosDecodeTable2 = Level<64>(kLuma2);
-constexpr auto qvH264LumaTotalZerosDecodeTable3 = Level<64>(kLuma3);
-constexpr auto qvH264LumaTotalZerosDecodeTable4 = Level<32>(kLuma4);
-constexpr auto qvH264LumaTotalZerosDecodeTable5 = Level<32>(kLuma5);
-constexpr auto qvH264LumaTotalZerosDecodeTable6 = Level<64>(kLuma6);
-constexpr auto qvH264LumaTotalZerosDecodeTable7 = Level<64>(kLuma7);
-constexpr auto qvH264LumaTotalZerosDecodeTable8 = Level<64>(kLuma8);
-constexpr auto qvH264LumaTotalZerosDecodeTable9 = Level<64>(kLuma9);
-constexpr auto qvH264LumaTotalZerosDecodeTable10 = Level<32>(kLuma10);
-constexpr auto qvH264LumaTotalZerosDecodeTable11 = Level<16>(kLuma11);
-constexpr auto qvH264LumaTotalZerosDecodeTable12 = Level<16>(kLuma12);
-constexpr auto qvH264LumaTotalZerosDecodeTable13 = Level<8>(kLuma13);
-constexpr auto qvH264LumaTotalZerosDecodeTable14 = Level<4>(kLuma14);
-constexpr auto qvH264LumaTotalZerosDecodeTable15 = Level<2>(kLuma15);
+// TotalCoeff 1 peeks 9 bits, its longest code; 9 zeros match no code and read
+// as 0 after all 9.
+constexpr auto kRows1 = BuildLevel<512>(kLuma1, 0, 0, true, 9);
+constexpr auto kRows2 = Level<64>(kLuma2);
+constexpr auto kRows3 = Level<64>(kLuma3);
+constexpr auto kRows4 = Level<32>(kLuma4);
+constexpr auto kRows5 = Level<32>(kLuma5);
+constexpr auto kRows6 = Level<64>(kLuma6);
+constexpr auto kRows7 = Level<64>(kLuma7);
+constexpr auto kRows8 = Level<64>(kLuma8);
+constexpr auto kRows9 = Level<64>(kLuma9);
+constexpr auto kRows10 = Level<32>(kLuma10);
+constexpr auto kRows11 = Level<16>(kLuma11);
+constexpr auto kRows12 = Level<16>(kLuma12);
+constexpr auto kRows13 = Level<8>(kLuma13);
+constexpr auto kRows14 = Level<4>(kLuma14);
+constexpr auto kRows15 = Level<2>(kLuma15);
 
 // A complete code tree leaves no row unreached.
 template <size_t Rows>
@@ -208,56 +207,44 @@ constexpr bool Complete(const std::array<H264_CAVLC_TABLE_ELEMENT, Rows>& t) {
             return false;
     return true;
 }
-static_assert(Complete(qvH264LumaTotalZerosDecodeTable2) && Complete(qvH264LumaTotalZerosDecodeTable3) &&
-              Complete(qvH264LumaTotalZerosDecodeTable4) && Complete(qvH264LumaTotalZerosDecodeTable5) &&
-              Complete(qvH264LumaTotalZerosDecodeTable6) && Complete(qvH264LumaTotalZerosDecodeTable7) &&
-              Complete(qvH264LumaTotalZerosDecodeTable8) && Complete(qvH264LumaTotalZerosDecodeTable9) &&
-              Complete(qvH264LumaTotalZerosDecodeTable10) && Complete(qvH264LumaTotalZerosDecodeTable11) &&
-              Complete(qvH264LumaTotalZerosDecodeTable12) && Complete(qvH264LumaTotalZerosDecodeTable13) &&
-              Complete(qvH264LumaTotalZerosDecodeTable14) && Complete(qvH264LumaTotalZerosDecodeTable15));
+static_assert(Complete(kRows1) && Complete(kRows2) && Complete(kRows3) && Complete(kRows4) && Complete(kRows5) &&
+              Complete(kRows6) && Complete(kRows7) && Complete(kRows8) && Complete(kRows9) && Complete(kRows10) &&
+              Complete(kRows11) && Complete(kRows12) && Complete(kRows13) && Complete(kRows14) &&
+              Complete(kRows15));
 
-constexpr H264_CAVLC_TABLE_HEADER qvH264LumaTotalZerosDecodeTableHeader1[2] = {
-    {6, 5, qvH264LumaTotalZerosDecodeTable1_0.data()}, {4, 0, qvH264LumaTotalZerosDecodeTable1_1.data()}};
-constexpr H264_CAVLC_TABLE_HEADER qvH264LumaTotalZerosDecodeTableHeader2[1] = {
-    {6, 0, qvH264LumaTotalZerosDecodeTable2.data()}};
-constexpr H264_CAVLC_TABLE_HEADER qvH264LumaTotalZerosDecodeTableHeader3[1] = {
-    {6, 0, qvH264LumaTotalZerosDecodeTable3.data()}};
-constexpr H264_CAVLC_TABLE_HEADER qvH264LumaTotalZerosDecodeTableHeader4[1] = {
-    {5, 0, qvH264LumaTotalZerosDecodeTable4.data()}};
-constexpr H264_CAVLC_TABLE_HEADER qvH264LumaTotalZerosDecodeTableHeader5[1] = {
-    {5, 0, qvH264LumaTotalZerosDecodeTable5.data()}};
-constexpr H264_CAVLC_TABLE_HEADER qvH264LumaTotalZerosDecodeTableHeader6[1] = {
-    {6, 0, qvH264LumaTotalZerosDecodeTable6.data()}};
-constexpr H264_CAVLC_TABLE_HEADER qvH264LumaTotalZerosDecodeTableHeader7[1] = {
-    {6, 0, qvH264LumaTotalZerosDecodeTable7.data()}};
-constexpr H264_CAVLC_TABLE_HEADER qvH264LumaTotalZerosDecodeTableHeader8[1] = {
-    {6, 0, qvH264LumaTotalZerosDecodeTable8.data()}};
-constexpr H264_CAVLC_TABLE_HEADER qvH264LumaTotalZerosDecodeTableHeader9[1] = {
-    {6, 0, qvH264LumaTotalZerosDecodeTable9.data()}};
-constexpr H264_CAVLC_TABLE_HEADER qvH264LumaTotalZerosDecodeTableHeader10[1] = {
-    {5, 0, qvH264LumaTotalZerosDecodeTable10.data()}};
-constexpr H264_CAVLC_TABLE_HEADER qvH264LumaTotalZerosDecodeTableHeader11[1] = {
-    {4, 0, qvH264LumaTotalZerosDecodeTable11.data()}};
-constexpr H264_CAVLC_TABLE_HEADER qvH264LumaTotalZerosDecodeTableHeader12[1] = {
-    {4, 0, qvH264LumaTotalZerosDecodeTable12.data()}};
-constexpr H264_CAVLC_TABLE_HEADER qvH264LumaTotalZerosDecodeTableHeader13[1] = {
-    {3, 0, qvH264LumaTotalZerosDecodeTable13.data()}};
-constexpr H264_CAVLC_TABLE_HEADER qvH264LumaTotalZerosDecodeTableHeader14[1] = {
-    {2, 0, qvH264LumaTotalZerosDecodeTable14.data()}};
-constexpr H264_CAVLC_TABLE_HEADER qvH264LumaTotalZerosDecodeTableHeader15[1] = {
-    {1, 0, qvH264LumaTotalZerosDecodeTable15.data()}};
+template <size_t Rows>
+constexpr uint8_t Width(const std::array<H264_CAVLC_TABLE_ELEMENT, Rows>&) {
+    uint8_t n = 0;
+    while ((size_t(1) << n) < Rows)
+        ++n;
+    return n;
+}
+
+// The levels one after another, and where each begins with how far it peeks.
+template <size_t... Rows>
+constexpr auto Join(const std::array<H264_CAVLC_TABLE_ELEMENT, Rows>&... levels) {
+    struct Joined {
+        std::array<H264_CAVLC_TABLE_ELEMENT, (Rows + ...)> rows{};
+        std::array<H264_CAVLC_FLAT_LEVEL, sizeof...(Rows)> levels{};
+    } out;
+    size_t next = 0;
+    size_t k = 0;
+    auto append = [&](const auto& level) {
+        out.levels[k++] = H264_CAVLC_FLAT_LEVEL{uint16_t(next), uint8_t(64 - Width(level))};
+        for (const H264_CAVLC_TABLE_ELEMENT& e : level)
+            out.rows[next++] = e;
+    };
+    (append(levels), ...);
+    return out;
+}
+
+constexpr auto kJoined = Join(kRows1, kRows2, kRows3, kRows4, kRows5, kRows6, kRows7, kRows8, kRows9, kRows10,
+                              kRows11, kRows12, kRows13, kRows14, kRows15);
+static_assert(kJoined.rows.size() == kH264LumaTotalZerosRowCount);
 
 }  // namespace
 
-constexpr const H264_CAVLC_TABLE_HEADER* qvH264LumaTotalZerosDecodeTables[15] = {
-    qvH264LumaTotalZerosDecodeTableHeader1,  qvH264LumaTotalZerosDecodeTableHeader2,
-    qvH264LumaTotalZerosDecodeTableHeader3,  qvH264LumaTotalZerosDecodeTableHeader4,
-    qvH264LumaTotalZerosDecodeTableHeader5,  qvH264LumaTotalZerosDecodeTableHeader6,
-    qvH264LumaTotalZerosDecodeTableHeader7,  qvH264LumaTotalZerosDecodeTableHeader8,
-    qvH264LumaTotalZerosDecodeTableHeader9,  qvH264LumaTotalZerosDecodeTableHeader10,
-    qvH264LumaTotalZerosDecodeTableHeader11, qvH264LumaTotalZerosDecodeTableHeader12,
-    qvH264LumaTotalZerosDecodeTableHeader13, qvH264LumaTotalZerosDecodeTableHeader14,
-    qvH264LumaTotalZerosDecodeTableHeader15,
-};
+constexpr std::array<H264_CAVLC_FLAT_LEVEL, 15> qvH264LumaTotalZerosLevels = kJoined.levels;
+constexpr std::array<H264_CAVLC_TABLE_ELEMENT, kH264LumaTotalZerosRowCount> qvH264LumaTotalZerosRows = kJoined.rows;
 
 }  // namespace QuovantSoftware
