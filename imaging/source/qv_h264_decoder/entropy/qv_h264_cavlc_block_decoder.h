@@ -265,12 +265,10 @@ DecodeBlock4x4CoefficientsCAVLC(H264CavlcWindow& r, coeff_t* pDestination, uint3
     uint32_t totalCoeff;
     uint32_t trailingOnes;
     if (nC < 8) {
-        if (nC < 2 && int64_t(r.w) < 0) {
-            r.Skip(1);
-            return 0;
-        }
         // The first level of every chain peeks 8 bits and holds most tokens: a
-        // direct lookup, the chain's walk only for the longer codes.
+        // direct lookup, the chain's walk only for the longer codes. The empty
+        // block's "1" under nC 0 and 1 too: a test of it before the lookup would
+        // be one more branch near a coin toss, with the test of TotalCoeff after.
         const H264_CAVLC_TABLE_ELEMENT row = kLumaTrOnesFirstLevel[nC / 2][uint32_t(r.w >> 56)];
         uint32_t v;
         if (row.length != 0) [[likely]] {

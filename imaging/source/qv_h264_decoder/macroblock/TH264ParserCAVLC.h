@@ -127,6 +127,8 @@ public:
         uint8_t* nc = mb.numCoeffs;
         const uint32_t cbp = this->coded_block_pattern;
 
+        uint8_t counts[kLumaCountCells];
+        FillLumaCounts(counts, lumaA, lumaB);
         uint32_t lumaBits = 0;
         {
             // One window for every part of the macroblock: the cache, its count and
@@ -140,14 +142,12 @@ public:
                 for (uint32_t k = 0; k < 4; ++k) {
                     const uint32_t x = 2 * (b & 1) + (k & 1);
                     const uint32_t y = 2 * (b >> 1) + (k >> 1);
-                    const uint32_t raster = 4 * y + x;
-                    const bool inA = x > 0;
-                    const bool inB = y > 0;
-                    const uint32_t nC = PredictNC(inA || haveA, inA ? nc[raster - 1] : lumaA[y], inB || haveB,
-                                                  inB ? nc[raster - 4] : lumaB[x]);
+                    const uint32_t at = LumaCountCell(x, y);
+                    const uint32_t nC = PredictNC(x > 0 || haveA, counts[at - 1], y > 0 || haveB, counts[at - 5]);
                     const uint32_t tc = DecodeBlock4x4CoefficientsCAVLC(window, block, 16, nC, scan + 16 * k, false);
-                    if (tc)
-                        nc[raster] = uint8_t(tc);
+                    // The record starts at 0: a block without coefficients stores 0.
+                    counts[at] = uint8_t(tc);
+                    nc[4 * y + x] = uint8_t(tc);
                 }
                 this->m_pWriteCoeffsLuma += 64;
                 lumaBits |= 0x1Eu << (4 * b);
@@ -158,6 +158,20 @@ public:
 
         if (cbp & 0x30)
             DecodeChromaResidual(haveA, chromaA, haveB, chromaB);
+    }
+
+    // The luma blocks' counts 5 to a row from cell 6: row 0 the blocks above the
+    // macroblock, column 0 those to its left (0 where there are none), so that
+    // every block finds both neighbours at fixed distances.
+    static constexpr uint32_t kLumaCountCells = 25;
+    static constexpr uint32_t LumaCountCell(uint32_t x, uint32_t y) { return 5 * y + x + 6; }
+    static void FillLumaCounts(uint8_t (&counts)[kLumaCountCells], const uint32_t (&lumaA)[4],
+                               const uint32_t (&lumaB)[4]) {
+        std::memset(counts, 0, sizeof counts);
+        for (uint32_t i = 0; i < 4; ++i) {
+            counts[1 + i] = uint8_t(lumaB[i]);
+            counts[5 * (i + 1)] = uint8_t(lumaA[i]);
+        }
     }
 
     void DecodeChromaIntraPredMode() {
@@ -207,10 +221,13 @@ public:
         uint8_t* nc = mb.numCoeffs;
         const uint32_t cbp = this->coded_block_pattern;
 
+        uint8_t counts[kLumaCountCells];
+        FillLumaCounts(counts, lumaA, lumaB);
         uint32_t lumaBits = 0;
         {
             // One window for every block of the macroblock, as with the 8x8 transform.
             H264CavlcWindow window(bitStream);
+            residual_t* write = this->m_pWriteCoeffsLuma;
             for (uint32_t q = 0; q < 4; ++q) {
                 if (!(cbp & (1u << q)))
                     continue;
@@ -218,20 +235,20 @@ public:
                     const uint32_t raster = Luma4x4BlkIdxToRaster[k];
                     const uint32_t x = raster & 3;
                     const uint32_t y = raster >> 2;
+                    const uint32_t at = LumaCountCell(x, y);
                     // Blocks inside the macroblock are always available.
-                    const bool inA = x > 0;
-                    const bool inB = y > 0;
-                    const uint32_t nC = PredictNC(inA || haveA, inA ? nc[raster - 1] : lumaA[y], inB || haveB,
-                                                  inB ? nc[raster - 4] : lumaB[x]);
-                    const uint32_t tc =
-                        DecodeBlock4x4CoefficientsCAVLC(window, this->m_pWriteCoeffsLuma, maxNumCoeff, nC, scan, true);
-                    if (tc) {
-                        nc[raster] = uint8_t(tc);
-                        lumaBits |= 1u << (1 + k);
-                        this->m_pWriteCoeffsLuma += 16;
-                    }
+                    const uint32_t nC = PredictNC(x > 0 || haveA, counts[at - 1], y > 0 || haveB, counts[at - 5]);
+                    const uint32_t tc = DecodeBlock4x4CoefficientsCAVLC(window, write, maxNumCoeff, nC, scan, true);
+                    // Whether a block has coefficients is close to a coin toss: the
+                    // bookkeeping takes no branch on it. The record starts at 0.
+                    const uint32_t coded = tc != 0;
+                    counts[at] = uint8_t(tc);
+                    nc[raster] = uint8_t(tc);
+                    lumaBits |= coded << (1 + k);
+                    write += 16 * coded;
                 }
             }
+            this->m_pWriteCoeffsLuma = write;
             window.Release();
         }
         mb.lumaCBP |= lumaBits;
@@ -263,24 +280,32 @@ public:
             // 2 x 2 blocks per plane in 4:2:0, 2 x 4 in 4:2:2, in raster order.
             constexpr uint32_t blocks = chroma_format == Chroma422 ? 8 : 4;
             H264CavlcWindow window(bitStream);
+            residual_t* write = this->m_pWriteCoeffsChroma;
             for (uint32_t c = 0; c < 2; ++c) {
                 uint8_t* cc = nc + 16 + 16 * c;
+                // The plane's counts 3 to a row, as the luma ones: row 0 above the
+                // macroblock, column 0 to its left.
+                uint8_t counts[3 * (blocks / 2 + 1)] = {};
+                for (uint32_t x = 0; x < 2; ++x)
+                    counts[1 + x] = uint8_t(chromaB[c][x]);
+                for (uint32_t y = 0; y < blocks / 2; ++y)
+                    counts[3 * (y + 1)] = uint8_t(chromaA[c][y]);
+                uint32_t bits = 0;
                 for (uint32_t k = 0; k < blocks; ++k) {
                     const uint32_t x = k & 1;
                     const uint32_t y = k >> 1;
-                    const bool inA = x > 0;
-                    const bool inB = y > 0;
-                    const uint32_t nC = PredictNC(inA || haveA, inA ? cc[k - 1] : chromaA[c][y], inB || haveB,
-                                                  inB ? cc[k - 2] : chromaB[c][x]);
-                    const uint32_t tc =
-                        DecodeBlock4x4CoefficientsCAVLC(window, this->m_pWriteCoeffsChroma, 15, nC, scan, true);
-                    if (tc) {
-                        cc[k] = uint8_t(tc);
-                        chromaBits[c] |= 1u << (1 + k);
-                        this->m_pWriteCoeffsChroma += 16;
-                    }
+                    const uint32_t at = 3 * y + x + 4;
+                    const uint32_t nC = PredictNC(x > 0 || haveA, counts[at - 1], y > 0 || haveB, counts[at - 3]);
+                    const uint32_t tc = DecodeBlock4x4CoefficientsCAVLC(window, write, 15, nC, scan, true);
+                    const uint32_t coded = tc != 0;
+                    counts[at] = uint8_t(tc);
+                    cc[k] = uint8_t(tc);
+                    bits |= coded << (1 + k);
+                    write += 16 * coded;
                 }
+                chromaBits[c] |= bits;
             }
+            this->m_pWriteCoeffsChroma = write;
             window.Release();
         }
         mb.chromaCBP[0] |= chromaBits[0];

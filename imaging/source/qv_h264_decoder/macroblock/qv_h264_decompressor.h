@@ -34,10 +34,13 @@ inline constexpr uint8_t Luma4x4BlkIdxToRaster[16] = {0, 1, 4, 5, 2, 3, 6, 7, 8,
 extern const uint8_t codeNumToIntraCodedBlockPattern[48];
 
 // The nC rule of clause 9.2.1 over two optional counts.
+// Without a branch: which neighbours a block has follows its place and the
+// macroblocks around it, and a branch on it misses often.
 inline uint32_t PredictNC(bool haveA, uint32_t nA, bool haveB, uint32_t nB) {
-    if (haveA && haveB)
-        return (nA + nB + 1) >> 1;
-    return haveA ? nA : haveB ? nB : 0;
+    const uint32_t a = nA & (0u - uint32_t(haveA));
+    const uint32_t b = nB & (0u - uint32_t(haveB));
+    const uint32_t both = uint32_t(haveA) & uint32_t(haveB);
+    return (a + b + both) >> both;
 }
 
 // Coefficient buffer: 272 luma values (the Intra 16x16 DC block and sixteen 4x4 blocks), then
