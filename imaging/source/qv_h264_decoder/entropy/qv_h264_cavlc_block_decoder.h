@@ -230,23 +230,34 @@ template <typename coeff_t>
 }
 
 // The next run_before, clamped to the zeros left. One lookup for every
-// zerosLeft (row 7 for all above 6): a test of zerosLeft against 6 would
-// follow the block's zeros and miss often.
+// zerosLeft (row 9 for all above 8): a test of zerosLeft against 6 would
+// follow the block's zeros and miss often. Six bits: above 6 zeros left, runs
+// 7 to 9 are looked up too, and only runs of 10 and more (rare) take the
+// escape.
 //
 // The caller refills before total_zeros and not again: total_zeros takes 9
-// bits at most and a looked-up run_before 3, so the 56 bits of that refill
-// last for the 15 run_befores a block can have. The escape (7 and up) refills
-// for itself; a run it leaves unclamped is 14 at most, its code 11 bits, so at
-// least 45 bits are left after it, enough for the 14 lookups that can follow.
+// bits at most, a looked-up run_before 3 unless it is 7 or more (up to 6
+// bits; a block has one such run at most, as two would leave room for two
+// coefficients and one run), so at most 51 of the 56 bits of that refill are
+// taken. The escape refills for itself; its run is 10 or more, so at most
+// 5 zeros are left after it, for codes of 3 bits.
 [[gnu::always_inline]] inline uint32_t RunBefore(H264CavlcWindow& r, uint32_t zerosLeft) {
-    const H264_CAVLC_TABLE_ELEMENT row = qvH264RunBeforeTable[(zerosLeft < 7 ? zerosLeft : 7) - 1][r.Peek(3)];
+    const H264_CAVLC_TABLE_ELEMENT row = qvH264RunBeforeTable[(zerosLeft < 9 ? zerosLeft : 9) - 1][r.Peek(6)];
     r.Skip(row.length);
     // A looked-up run never exceeds zerosLeft (the table's own check); the
     // escape's count of zeros can, in a damaged block.
-    if (row.value != 7)
+    if (row.value != kH264RunBeforeEscape) [[likely]]
         return row.value;
+    // The escape consumed nothing: the code is its zeros (6 or more) and a 1.
+    // 35 zeros or more raise the bitstream error three bits in.
     r.Refill();
-    const uint32_t runBefore = 7 + r.LeadingZeros();
+    const uint32_t zeros = uint32_t(std::countl_zero(r.w));
+    if (zeros >= 35) {
+        r.Skip(3);
+        r.Fail();
+    }
+    r.Skip(zeros + 1);
+    const uint32_t runBefore = zeros + 4;
     return runBefore < zerosLeft ? runBefore : zerosLeft;
 }
 

@@ -68,12 +68,13 @@ extern const std::array<H264_CAVLC_FLAT_LEVEL, 15> qvH264LumaTotalZerosLevels;
 extern const std::array<H264_CAVLC_TABLE_ELEMENT, kH264LumaTotalZerosRowCount> qvH264LumaTotalZerosRows;
 
 // total_zeros of chroma DC blocks by [TotalCoeff - 1][next 3 or 5 bits], and
-// run_before by [min(zerosLeft, 7) - 1][next 3 bits]: under zerosLeft above 6,
-// the value 7 is "000", the start of every longer run (7 + the zeros that
-// follow the 3 bits, with their 1).
+// run_before by [min(zerosLeft, 9) - 1][next 6 bits]: under zerosLeft above 6,
+// six zeros (the start of runs 10 to 14) hold the escape, length 0; the run is
+// then 4 + the zeros before the next 1, which it consumes with the 1.
+inline constexpr uint8_t kH264RunBeforeEscape = 15;
 extern const std::array<std::array<H264_CAVLC_TABLE_ELEMENT, 8>, 3> qvH264Chroma420TotalZerosDecodeTable;
 extern const std::array<std::array<H264_CAVLC_TABLE_ELEMENT, 32>, 7> qvH264Chroma422TotalZerosDecodeTable;
-extern const std::array<std::array<H264_CAVLC_TABLE_ELEMENT, 8>, 7> qvH264RunBeforeTable;
+extern const std::array<std::array<H264_CAVLC_TABLE_ELEMENT, 64>, 9> qvH264RunBeforeTable;
 
 // 4:2:2 chroma DC scan position to its index in the 2-wide, 4-tall DC array.
 inline constexpr uint8_t Block2x4ScanMatrix[8] = {0, 2, 1, 4, 6, 3, 5, 7};

@@ -132,13 +132,21 @@ TEST(H264Cavlc, TableLayoutExamples) {
     EXPECT_EQ(qvH264LumaTrOnesDecodeTable2[4].value, 64);
     EXPECT_EQ(qvH264Chroma420TrOnesDecodeTable0[1].value, 10);
     EXPECT_EQ(qvH264Chroma420TrOnesDecodeTable0[1].length, 3);
+    // run_before rows peek 6 bits: a 3-bit code fills 8 rows.
     EXPECT_EQ(qvH264RunBeforeTable[0][0].value, 1);
-    EXPECT_EQ(qvH264RunBeforeTable[0][7].value, 0);
+    EXPECT_EQ(qvH264RunBeforeTable[0][63].value, 0);
     const uint8_t zl6[8][2] = {{3, 1}, {3, 2}, {3, 4}, {3, 3}, {3, 6}, {3, 5}, {2, 0}, {2, 0}};
-    for (int r = 0; r < 8; ++r) {
-        EXPECT_EQ(qvH264RunBeforeTable[5][r].length, zl6[r][0]) << r;
-        EXPECT_EQ(qvH264RunBeforeTable[5][r].value, zl6[r][1]) << r;
+    for (int r = 0; r < 64; ++r) {
+        EXPECT_EQ(qvH264RunBeforeTable[5][r].length, zl6[r >> 3][0]) << r;
+        EXPECT_EQ(qvH264RunBeforeTable[5][r].value, zl6[r >> 3][1]) << r;
     }
+    // zerosLeft 9 and more: "000001" is run 9, "00001x" run 8, "0001xx" run 7.
+    EXPECT_EQ(qvH264RunBeforeTable[8][1].value, 9);
+    EXPECT_EQ(qvH264RunBeforeTable[8][1].length, 6);
+    EXPECT_EQ(qvH264RunBeforeTable[8][3].value, 8);
+    EXPECT_EQ(qvH264RunBeforeTable[8][3].length, 5);
+    EXPECT_EQ(qvH264RunBeforeTable[8][7].value, 7);
+    EXPECT_EQ(qvH264RunBeforeTable[8][7].length, 4);
 }
 
 TEST(H264Cavlc, TotalZerosLevelsEqualLibavcodecOnEveryPattern) {
@@ -189,21 +197,25 @@ TEST(H264Cavlc, SingleLevelTablesEqualLibavcodec) {
         check("4:2:2 DC total_zeros", qvH264Chroma422TotalZerosDecodeTable[tc - 1].data(), 5,
               t->chroma422TotalZerosLen[tc - 1], t->chroma422TotalZerosBits[tc - 1], 8);
     for (unsigned zl = 1; zl <= 6; ++zl)
-        check("run_before", qvH264RunBeforeTable[zl - 1].data(), 3, t->runLen[zl - 1], t->runBits[zl - 1], 16);
-    // zerosLeft above 6: rows 1-7 are the 3-bit codes of runs 0-6, row 0 the
-    // marker 7 of "000", with which every longer code begins.
-    const H264_CAVLC_TABLE_ELEMENT* rows = qvH264RunBeforeTable[6].data();
-    for (uint32_t r = 1; r < 8; ++r) {
-        int found = -1;
-        for (unsigned run = 0; run < 15; ++run)
-            if (t->runLen[6][run] == 3 && t->runBits[6][run] == r)
-                found = int(run);
-        ASSERT_GE(found, 0) << "run_before zerosLeft > 6 row " << r;
-        EXPECT_EQ(rows[r].value, found) << r;
-        EXPECT_EQ(rows[r].length, 3) << r;
+        check("run_before", qvH264RunBeforeTable[zl - 1].data(), 6, t->runLen[zl - 1], t->runBits[zl - 1], 16);
+    // zerosLeft 7, 8 and above: rows 1-63 are the codes of runs 0-9, a run
+    // longer than the zeros left read as all of them; row 0, six zeros, is the
+    // escape, which consumes nothing.
+    for (unsigned zl = 7; zl <= 9; ++zl) {
+        const H264_CAVLC_TABLE_ELEMENT* rows = qvH264RunBeforeTable[zl - 1].data();
+        for (uint32_t r = 1; r < 64; ++r) {
+            int found = -1;
+            for (unsigned run = 0; run < 15; ++run)
+                if (t->runLen[6][run] && t->runLen[6][run] <= 6 &&
+                    (r >> (6 - t->runLen[6][run])) == t->runBits[6][run])
+                    found = int(run);
+            ASSERT_GE(found, 0) << "run_before zerosLeft " << zl << " row " << r;
+            EXPECT_EQ(rows[r].value, std::min<unsigned>(unsigned(found), zl)) << zl << " " << r;
+            EXPECT_EQ(rows[r].length, t->runLen[6][found]) << zl << " " << r;
+        }
+        EXPECT_EQ(rows[0].value, kH264RunBeforeEscape);
+        EXPECT_EQ(rows[0].length, 0);
     }
-    EXPECT_EQ(rows[0].value, 7);
-    EXPECT_EQ(rows[0].length, 3);
     for (unsigned run = 7; run < 15; ++run) {
         EXPECT_EQ(t->runLen[6][run], run - 3) << run;
         EXPECT_EQ(t->runBits[6][run], 1) << run;

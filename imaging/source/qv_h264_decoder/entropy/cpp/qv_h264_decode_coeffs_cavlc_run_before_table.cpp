@@ -1,6 +1,6 @@
-// run_before (ITU-T H.264 Table 9-10), indexed by min(zerosLeft, 7) - 1 and
-// the next 3 bits. Above 6 the codes of runs 7 to 14 all begin "000": that row
-// holds the marker 7 for it, and the zeros that follow count the rest.
+// run_before (ITU-T H.264 Table 9-10), indexed by min(zerosLeft, 9) - 1 and
+// the next 6 bits. Above 6 zeros left the codes of runs 0 to 9 fit the 6 bits;
+// those of runs 10 to 14 begin with six zeros, where the row holds the escape.
 #include "qv_h264_cavlc_table_builder.h"
 
 namespace QuovantSoftware {
@@ -49,9 +49,9 @@ constexpr std::array<Code, 7> kRun6 = {{
     {5, "101"},
     {6, "100"},
 }};
-// zerosLeft above 6: runs 0 to 6 in 3 bits, and "000" as the marker 7 (the
-// first 3 bits of "0001" for 7, "00001" for 8, ... "00000000001" for 14).
-constexpr std::array<Code, 8> kRun7 = {{
+// zerosLeft above 6: runs 0 to 9 (runs 10 to 14 are "0000001" to
+// "00000000001", read as the escape).
+constexpr std::array<Code, 10> kRunAbove6 = {{
     {0, "111"},
     {1, "110"},
     {2, "101"},
@@ -59,35 +59,53 @@ constexpr std::array<Code, 8> kRun7 = {{
     {4, "011"},
     {5, "010"},
     {6, "001"},
-    {7, "000"},
+    {7, "0001"},
+    {8, "00001"},
+    {9, "000001"},
 }};
 
 template <size_t N>
-constexpr std::array<H264_CAVLC_TABLE_ELEMENT, 8> Level(const std::array<Code, N>& codes) {
-    return BuildLevel<8>(codes, 0, 0, true, 0);
+constexpr std::array<H264_CAVLC_TABLE_ELEMENT, 64> Level(const std::array<Code, N>& codes) {
+    return BuildLevel<64>(codes, 0, 0, true, 0);
+}
+
+// The row of zerosLeft above 6: a run longer than the zeros left (a damaged
+// block) reads as all of them, with its code's length; six zeros read as the
+// escape and consume nothing.
+constexpr std::array<H264_CAVLC_TABLE_ELEMENT, 64> Above6(uint32_t zerosLeft) {
+    std::array<H264_CAVLC_TABLE_ELEMENT, 64> rows = Level(kRunAbove6);
+    for (H264_CAVLC_TABLE_ELEMENT& e : rows)
+        if (e.value > zerosLeft)
+            e.value = uint8_t(zerosLeft);
+    rows[0] = H264_CAVLC_TABLE_ELEMENT{0, kH264RunBeforeEscape};
+    return rows;
 }
 
 }  // namespace
 
-constexpr std::array<std::array<H264_CAVLC_TABLE_ELEMENT, 8>, 7> qvH264RunBeforeTable = {{
+constexpr std::array<std::array<H264_CAVLC_TABLE_ELEMENT, 64>, 9> qvH264RunBeforeTable = {{
     Level(kRun1),
     Level(kRun2),
     Level(kRun3),
     Level(kRun4),
     Level(kRun5),
     Level(kRun6),
-    Level(kRun7),
+    Above6(7),
+    Above6(8),
+    Above6(9),
 }};
 
 // The block decoder clamps only the escape to the zeros left: every run looked
-// up for zerosLeft up to 6 is one of 0 to zerosLeft, as the codes above give.
+// up is one of 0 to zerosLeft (row 9 serves 9 and more), as the codes and the
+// clamps above give.
 constexpr bool RunsFitTheirZeros() {
-    for (size_t row = 0; row < 6; ++row)
+    for (size_t row = 0; row < 9; ++row)
         for (const H264_CAVLC_TABLE_ELEMENT& e : qvH264RunBeforeTable[row])
-            if (e.value > row + 1)
+            if (e.value > row + 1 && !(row >= 6 && e.value == kH264RunBeforeEscape && e.length == 0))
                 return false;
     return true;
 }
 static_assert(RunsFitTheirZeros());
+static_assert(kH264RunBeforeEscape > 9);
 
 }  // namespace QuovantSoftware
