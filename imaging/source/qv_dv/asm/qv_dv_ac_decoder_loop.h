@@ -20,7 +20,7 @@
 #pragma once
 
 #include "qv_dv/qv_dv_block_rows.h"
-#include "qv_dv/qv_dv_segment_walk.h"
+#include "qv_dv/qv_dv_segment_rows.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,7 +3,7 @@
 // macroblock, then over the whole segment. All state lives on the stack.
 #include "qv_dv/qv_dv_block_decoding.h"
 #include "qv_dv/qv_dv_block_families.h"
-#include "qv_dv/qv_dv_segment_walk.h"
+#include "qv_dv/qv_dv_segment_rows.h"
 
 namespace QuovantSoftware {
 
