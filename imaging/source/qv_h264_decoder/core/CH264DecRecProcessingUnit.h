@@ -15,7 +15,9 @@ namespace QuovantSoftware { struct H264ReferenceRowsPending; }
 
 class CH264DecRecProcessingUnit : public CH264ProcessingUnit {
 public:
-    // mbRowDecodeAhead: how many rows reconstruction may run ahead of deblocking.
+    // mbRowDecodeAhead: how many rows reconstruction may run ahead of deblocking. A unit that
+    // lets it run free (kRunsFree) also parses rows ahead of their reconstruction when no row
+    // can be constructed.
     CH264DecRecProcessingUnit(std::mutex& guard, size_t threadIndex, uint32_t mbRowDecodeAhead = 0x10000)
         : CH264ProcessingUnit(guard, threadIndex), m_mbRowDecodeAhead(mbRowDecodeAhead) {}
     ~CH264DecRecProcessingUnit() override;
@@ -40,8 +42,29 @@ private:
     // Whether the slice's next row may be handed out; granted: the rows every picture its lists
     // name has final, in the slice's rows.
     bool Eligible(const CH264Slice& s, uint32_t& granted) const;
-    // One pass over the slices: those another worker ran last, or the others.
-    bool LoadSliceJob(const H264FrameList& dpb, bool ranElsewhere);
+    // Rows of P and B slices parsed ahead. Whether the reconstruction of the slice's row mbY
+    // may start: the reach of deblocking, the awaited reference, the rows every list's picture
+    // has final (granted), which a row's still macroblocks read at least.
+    bool ReferencesReady(const CH264Slice& s, uint32_t mbY, uint32_t& granted) const;
+    // Whether the slice's next row may be parsed: a free slot of its store and, in a B slice,
+    // the records direct prediction reads.
+    static bool ParseReady(const CH264Slice& s);
+    // The store of the slice's rows parsed ahead, sized for the current processor: false when
+    // it cannot be had (the slice's rows are then decoded in one pass).
+    bool PrepareRowStore(CH264Slice& s);
+    void* RowSlot(const CH264Slice& s, uint32_t mbY) const;
+    // A job on a slice whose rows are parsed ahead: parse, construct, or parse and construct.
+    bool LoadSplitJob(CH264Slice& s, bool parse, bool construct, uint32_t granted);
+    int DoSplitJob();
+    // Under the lock: the parsed row kept, its slot now filled.
+    void CommitParse();
+    // Under the lock: the constructed row; a slice abandoned behind its parsed rows ends there.
+    void CommitConstruct();
+    // One pass over the slices: those another worker ran last, or the others; rows to construct
+    // (parsed ahead or not), or, with parseAhead, rows to parse ahead of their construction.
+    bool LoadSliceJob(const H264FrameList& dpb, bool ranElsewhere, bool parseAhead);
+    // The bound of a unit that lets reconstruction run as far ahead of deblocking as it can.
+    static constexpr uint32_t kRunsFree = 0x10000;
     // A row that found a reference short of rows goes back to its slice, awaiting them.
     void DeferJob(const QuovantSoftware::H264ReferenceRowsPending& pending);
     // A slice whose processor cannot be made: its remaining macroblocks get placeholder records
@@ -56,4 +79,11 @@ private:
     uint32_t m_greyBand = 0;
     const uint32_t m_mbRowDecodeAhead;
     uint64_t m_deferredRows = 0;  // under m_guard
+    // What the current slice job runs: the one-pass row, or the parse and the construction of a
+    // row parsed ahead (either or both).
+    bool m_parseJob = false;
+    bool m_constructJob = false;
+    bool m_splitJob = false;
+    void* m_parseSlot = nullptr;
+    void* m_constructSlot = nullptr;
 };

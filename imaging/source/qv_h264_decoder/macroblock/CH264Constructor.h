@@ -185,6 +185,8 @@ public:
         const uint32_t mask = GetAvailableNeighbourMask();
         CheckLumaModes(4, mask);
         CheckChromaMode(mask);
+        if (this->m_parseOnly)
+            return;
         ConstructLumaIntra4x4(mask);
         ConstructChroma420Intra(mask);
     }
@@ -192,6 +194,8 @@ public:
         const uint32_t mask = GetAvailableNeighbourMask();
         CheckLumaModes(16, mask);
         CheckChromaMode(mask);
+        if (this->m_parseOnly)
+            return;
         ConstructLumaIntra16x16(mask);
         ConstructChroma420Intra(mask);
     }
@@ -200,6 +204,8 @@ public:
 
     // Inter macroblocks: the prediction into the picture, then the residual added in place.
     void ConstructPMacroBlock() {
+        if (this->m_parseOnly)
+            return;
         this->CompensateMotionLumaPMacroBlock();
         this->CompensateMotionChromaPMacroBlock();
         if (this->m_pMbInfo->lumaCBP)
@@ -208,6 +214,8 @@ public:
             ConstructChroma420Inter();
     }
     void ConstructBMacroBlock() {
+        if (this->m_parseOnly)
+            return;
         this->CompensateMotionLumaBMacroBlock();
         this->CompensateMotionChromaBMacroBlock();
         if (this->m_pMbInfo->lumaCBP)

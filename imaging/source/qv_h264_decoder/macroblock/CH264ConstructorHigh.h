@@ -116,6 +116,8 @@ public:
         const uint32_t mask = this->GetAvailableNeighbourMask();
         this->CheckLumaModes(4, mask);
         this->CheckChromaMode(mask);
+        if (this->m_parseOnly)
+            return CheckMatrices(true, false);
         if constexpr (binary == Yes)
             ConstructLumaIntra4x4Scale(mask);
         else
@@ -126,6 +128,8 @@ public:
         const uint32_t mask = this->GetAvailableNeighbourMask();
         this->CheckLumaModes(16, mask);
         this->CheckChromaMode(mask);
+        if (this->m_parseOnly)
+            return CheckMatrices(true, false);
         if constexpr (binary == Yes)
             ConstructLumaIntra16x16Scale(mask);
         else
@@ -136,6 +140,8 @@ public:
         const uint32_t mask = this->GetAvailableNeighbourMask();
         this->CheckLumaModes(8, mask);
         this->CheckChromaMode(mask);
+        if (this->m_parseOnly)
+            return CheckMatrices(true, true);
         if constexpr (binary == Yes)
             ConstructLumaIntra8x8Scale(mask);
         else
@@ -146,15 +152,35 @@ public:
     // Inter macroblocks: the prediction into the picture, then the residual added in place with
     // the transform the macroblock chose and, in the Yes instances, the inter lists.
     void ConstructPMacroBlock() {
+        if (this->m_parseOnly)
+            return CheckInterMatrices();
         this->CompensateMotionLumaPMacroBlock();
         this->CompensateMotionChromaPMacroBlock();
         ConstructInterResidual();
     }
     void ConstructBMacroBlock() {
+        if (this->m_parseOnly)
+            return CheckInterMatrices();
         this->CompensateMotionLumaBMacroBlock();
         this->CompensateMotionChromaBMacroBlock();
         ConstructInterResidual();
     }
+    // A row parsed ahead fails where its construction would: at a matrix the picture lacks.
+    void CheckMatrices(bool fourByFour, bool eightByEight) const {
+        if constexpr (binary == Yes) {
+            if (fourByFour)
+                Matrix4x4(0, 0);
+            if (eightByEight)
+                Matrix8x8(0, 0);
+        }
+    }
+    void CheckInterMatrices() const {
+        const H264_MB_INFO& mb = *this->m_pMbInfo;
+        const bool luma = mb.lumaCBP != 0;
+        CheckMatrices((luma && !mb.transform_size_8x8_flag) || (mb.chromaCBP[0] | mb.chromaCBP[1]) != 0,
+                      luma && mb.transform_size_8x8_flag);
+    }
+
     void ConstructInterResidual() {
         const H264_MB_INFO& mb = *this->m_pMbInfo;
         if (mb.lumaCBP)

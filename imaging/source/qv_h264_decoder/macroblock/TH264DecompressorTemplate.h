@@ -57,6 +57,8 @@ public:
 
     // The I_PCM samples from the coefficient buffer into the picture at the current macroblock.
     void ConstructPCMMacroBlock() {
+        if (m_parseOnly)
+            return;
         const ptrdiff_t stride = m_recCtx.planeStride;
         const data_t* luma = reinterpret_cast<const data_t*>(m_pWriteCoeffsLuma);
         for (int r = 0; r < 16; ++r)
@@ -73,8 +75,19 @@ public:
     // Before each macroblock: the walk's reset and the write pointers at the buffer's start.
     void ResetMacroBlock() {
         decompressor_t::ResetMacroBlock();
-        m_pWriteCoeffsLuma = m_pCoeffsBuffer.get();
-        m_pWriteCoeffsChroma = m_pCoeffsBuffer.get() + H264_CHROMA_COEFFS_OFFSET;
+        residual_t* const c = MacroBlockCoefficients();
+        m_pWriteCoeffsLuma = c;
+        m_pWriteCoeffsChroma = c + H264_CHROMA_COEFFS_OFFSET;
+    }
+
+    // Where the current macroblock's coefficients go: the one buffer when a row is decoded and
+    // constructed in one pass, its column's place in the row store otherwise.
+    residual_t* MacroBlockCoefficients() const {
+        if (m_pRowCoeffs == nullptr)
+            return m_pCoeffsBuffer.get();
+        // A pair's two macroblocks stand side by side, the top one first.
+        const size_t column = pic_structure == MBAFF ? 2 * size_t(this->m_mbX) + (this->mbNum & 1) : this->m_mbX;
+        return m_pRowCoeffs + column * H264_ROW_STORE_COEFFS;
     }
 
     // After each macroblock: the QP delta the next macroblock's syntax sees.
@@ -87,6 +100,11 @@ public:
     residual_t* m_pWriteCoeffsChroma = nullptr;
     const residual_t* m_pReadCoeffsLuma = nullptr;
     const residual_t* m_pReadCoeffsChroma = nullptr;
+    // A row parsed ahead of its reconstruction: the construction steps only check what
+    // construction will need (a fault there conceals the row as parsing would), and each
+    // macroblock's coefficients stay in m_pRowCoeffs for the pass that constructs the row later.
+    bool m_parseOnly = false;
+    residual_t* m_pRowCoeffs = nullptr;
     // Prediction state of motion compensation: the kernel records (sizeFrame set by the row's
     // set-up, every other field scratch of each macroblock) and the chroma destinations.
     QV_PREDICT_INTER<data_t> m_lumaMCParams{};

@@ -28,8 +28,51 @@ public:
     // A CAVLC instance reads CAVLC syntax whichever B row is called.
     void DecompressBMacroBlocksRowCABAC() override { DecompressBMacroBlocksRow(); }
 
+    size_t RowStoreBytes(uint32_t mbWidth) const override {
+        return size_t(mbWidth) * H264_ROW_STORE_COEFFS * sizeof(residual_t);
+    }
+    void ParseInterMacroBlocksRow(bool bSlice, void* store) override {
+        this->m_parseOnly = true;
+        this->m_pRowCoeffs = static_cast<residual_t*>(store);
+        // Cleared again whichever way the row ends: the processor serves one-pass rows too.
+        struct Restore {
+            TH264Processor& p;
+            ~Restore() {
+                p.m_parseOnly = false;
+                p.m_pRowCoeffs = nullptr;
+            }
+        } restore{*this};
+        if (bSlice)
+            DecodeInterMacroBlocksRow<true>();
+        else
+            DecodeInterMacroBlocksRow<false>();
+    }
+    void ConstructInterMacroBlocksRow(bool bSlice, const void* store) override {
+        if (bSlice)
+            ConstructParsedRow<true>(static_cast<const residual_t*>(store));
+        else
+            ConstructParsedRow<false>(static_cast<const residual_t*>(store));
+    }
+
 private:
     using data_t = typename datatypes_t::data_t;
+    using residual_t = typename datatypes_t::residual_t;
+
+    // The walk of a parsed row again, on the reconstructing context: the neighbours that intra
+    // prediction may read, the coefficients of each column, the construction the records name.
+    template <bool bSlice>
+    void ConstructParsedRow(const residual_t* store) {
+        this->PrepareMacroBlock(this->m_recCtx);
+        this->PrepareNeighbours(this->m_recCtx);
+        PrepareReconstruction();
+        while (this->mbNum < this->mbToProcess) {
+            this->SetNeighbouringMb();
+            this->template ConstructParsedMacroBlock<bSlice>(store + size_t(this->m_mbX) * H264_ROW_STORE_COEFFS);
+            this->AdvanceMacroBlock();
+            AdvanceReconstruction();
+        }
+        FinalizeReconstruction();
+    }
 
     // One row of an I slice from the contexts' position, or to the slice's end. Once the data
     // has ended, or the slice was marked after a failed row, the rest of the slice gets
@@ -101,7 +144,8 @@ private:
     template <bool bSlice>
     void DecodeInterMacroBlocksRow() {
         this->PrepareDecoding();
-        PrepareReconstruction();
+        if (!this->m_parseOnly)
+            PrepareReconstruction();
         if constexpr (bSlice)
             this->PrepareColocated();
         H264_DECODING_CONTEXT& dec = this->m_decCtx;
@@ -138,7 +182,8 @@ private:
             this->AdvanceMacroBlock();
             this->AdvanceNeighbours(dec);
             this->AdvanceDecoding();
-            AdvanceReconstruction();
+            if (!this->m_parseOnly)
+                AdvanceReconstruction();
             if constexpr (bSlice)
                 this->AdvanceColocated();
             const bool ended = baseclass_t::entropy_coding == CAVLC
@@ -152,7 +197,8 @@ private:
             }
         }
         this->FinalizeDecoding();
-        FinalizeReconstruction();
+        if (!this->m_parseOnly)
+            FinalizeReconstruction();
     }
 
     // Whether the current macroblock is skipped: the skip run under CAVLC, mb_skip_flag with

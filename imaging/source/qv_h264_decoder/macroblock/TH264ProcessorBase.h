@@ -53,6 +53,33 @@ protected:
     }
 
 protected:
+    // One macroblock of a row parsed before: the construction its record names, from its
+    // coefficients c. The constructors read through the const pointers, I_PCM samples through
+    // the others.
+    template <bool bSlice>
+    void ConstructParsedMacroBlock(const typename parser_t::residual_t* c) {
+        auto* const w = const_cast<typename parser_t::residual_t*>(c);
+        this->m_pWriteCoeffsLuma = w;
+        this->m_pWriteCoeffsChroma = w + H264_CHROMA_COEFFS_OFFSET;
+        this->m_pReadCoeffsLuma = c;
+        this->m_pReadCoeffsChroma = c + H264_CHROMA_COEFFS_OFFSET;
+        const H264_MB_INFO& mb = *this->m_pMbInfo;
+        if ((mb.mb_type & INTRA_MB) == 0) {
+            if constexpr (bSlice)
+                this->ConstructBMacroBlock();
+            else
+                this->ConstructPMacroBlock();
+        } else if (mb.mb_type == I_PCM) {
+            this->ConstructPCMMacroBlock();
+        } else if (mb.mb_type == I_16x16) {
+            this->ConstructI16x16MacroBlock();
+        } else if (mb.mb_type == I_8x8) {
+            this->ConstructI8x8MacroBlock();
+        } else {
+            this->ConstructIMacroBlock();
+        }
+    }
+
     // Row set-up: the walk on the context's row, the reference set, the working reader, QP and
     // the coefficient write pointers.
     void PrepareDecoding() {

@@ -22,9 +22,63 @@ public:
     void DecompressPMacroBlocksRowCABAC() override { DecodeInterPairsRow<false>(); }
     void DecompressBMacroBlocksRowCABAC() override { DecodeInterPairsRow<true>(); }
 
+    size_t RowStoreBytes(uint32_t mbWidth) const override {
+        return 2 * size_t(mbWidth) * H264_ROW_STORE_COEFFS * sizeof(residual_t);
+    }
+    void ParseInterMacroBlocksRow(bool bSlice, void* store) override {
+        this->m_parseOnly = true;
+        this->m_pRowCoeffs = static_cast<residual_t*>(store);
+        // Cleared again whichever way the row ends: the processor serves one-pass rows too.
+        struct Restore {
+            TH264ProcessorMBAFF& p;
+            ~Restore() {
+                p.m_parseOnly = false;
+                p.m_pRowCoeffs = nullptr;
+            }
+        } restore{*this};
+        if (bSlice)
+            DecodeInterPairsRow<true>();
+        else
+            DecodeInterPairsRow<false>();
+    }
+    void ConstructInterMacroBlocksRow(bool bSlice, const void* store) override {
+        if (bSlice)
+            ConstructParsedPairs<true>(static_cast<const residual_t*>(store));
+        else
+            ConstructParsedPairs<false>(static_cast<const residual_t*>(store));
+    }
+
 private:
     using data_t = typename datatypes_t::data_t;
+    using residual_t = typename datatypes_t::residual_t;
     static constexpr bool cabac = baseclass_t::entropy_coding == CABAC;
+
+    // The pair walk of a parsed row again, on the reconstructing context: each macroblock bound
+    // to the frame or to its field by its pair's kind, as its parse bound it, and constructed.
+    template <bool bSlice>
+    void ConstructParsedPairs(const residual_t* store) {
+        this->PrepareMacroBlock(this->m_recCtx);
+        this->PrepareNeighbours(this->m_recCtx);
+        PrepareReconstruction();
+        do {
+            const bool field = this->m_pMbInfo->isField != 0;
+            const residual_t* const pair = store + 2 * size_t(this->m_mbX) * H264_ROW_STORE_COEFFS;
+            this->m_pSlcHeader = field ? this->m_pFieldSlcHeader[0] : this->m_pFrameSlcHeader;
+            this->SetNeighbouringMbTop();
+            SetFrameFieldMacroBlockParametersTop();
+            this->template ConstructParsedMacroBlock<bSlice>(pair);
+            this->AdvanceMacroBlockTop();
+
+            this->m_pSlcHeader = field ? this->m_pFieldSlcHeader[1] : this->m_pFrameSlcHeader;
+            this->SetNeighbouringMbBottom();
+            SetFrameFieldMacroBlockParametersBottom();
+            this->template ConstructParsedMacroBlock<bSlice>(pair + H264_ROW_STORE_COEFFS);
+            this->AdvanceMacroBlockBottom();
+            this->AdvanceNeighbours(this->m_recCtx);
+            AdvanceReconstruction();
+        } while (this->mbNum < this->mbToProcess);
+        FinalizeReconstruction();
+    }
 
     // One pair row of an I slice. Once the data has ended (under CABAC also at end_of_slice_flag
     // 1 after a pair), or the slice was marked after a failed row, every later pair of the slice

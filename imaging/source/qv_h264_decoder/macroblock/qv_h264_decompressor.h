@@ -47,6 +47,10 @@ inline uint32_t PredictNC(bool haveA, uint32_t nA, bool haveB, uint32_t nB) {
 // chroma; 816 in all, 64-byte aligned.
 inline constexpr size_t H264_COEFFS_BUFFER_SIZE = 816;
 inline constexpr size_t H264_CHROMA_COEFFS_OFFSET = 272;
+// A macroblock's place in the store of a row parsed ahead: the buffer rounded up so that every
+// macroblock's coefficients keep the buffer's 64-byte alignment at either coefficient size.
+inline constexpr size_t H264_ROW_STORE_COEFFS = 832;
+static_assert(H264_ROW_STORE_COEFFS >= H264_COEFFS_BUFFER_SIZE && H264_ROW_STORE_COEFFS * 2 % 64 == 0);
 
 // Reference rows a P or B row may read below its macroblock row: Table A-1's largest vertical
 // vector range with the interpolation taps, whatever level_idc claims, doubled for

@@ -15,6 +15,7 @@ public:
     eQvStatus UpdateHeaderInfo(const H264_SLICE_HEADER& hdr) override;
     void SetMbInfoPointer(H264_MB_INFO* p, ptrdiff_t stride) override;
     uint32_t GetReadiness() const override;
+    uint32_t GetParsedRows() const override;
     // Buffers and bindings of a complete frame.
     virtual eQvStatus Initialize();
 
@@ -67,6 +68,8 @@ private:
 // Luma rows of a picture as a slice that names it reads them (a frame's, or a field view's own
 // rows) that are final. Under the core's lock.
 uint32_t H264ReferenceReadiness(const CH264Picture& picture);
+// The same for the rows whose records are final, which direct prediction reads.
+uint32_t H264ReferenceParsedRows(const CH264Picture& picture);
 
 // The record of a macroblock no slice has written: intra, no references, zero vectors.
 void ResetMacroBlockRecord(H264_MB_INFO& mb);

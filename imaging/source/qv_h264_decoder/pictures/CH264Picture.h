@@ -41,6 +41,8 @@ public:
     virtual void SetMbInfoPointer(H264_MB_INFO* p, ptrdiff_t stride);
     // Luma rows that are final: no later decoding or filtering changes them.
     virtual uint32_t GetReadiness() const;
+    // Luma rows whose macroblock records are final: parsed, though maybe not yet constructed.
+    virtual uint32_t GetParsedRows() const;
 
     // LevelScale4x4 (and LevelScale8x8 with transform_8x8_mode_flag) from the lists; a picture
     // below the High profiles keeps none.

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "qv_h264_decoder/headers/qv_h264_decoder_types.h"
+#include "qv_vm/automatic_memory.h"
 
 class CH264Picture;
 
@@ -75,6 +76,21 @@ public:
     // core's lock.
     static constexpr size_t kNoWorker = ~size_t(0);
     size_t m_lastWorker = kNoWorker;
+
+    // Rows of a P or B slice parsed ahead of their reconstruction, which may wait for rows of
+    // its references that parsing does not need. Under the core's lock. m_bRecVacant: no worker
+    // constructs one of them; m_parsedEnd: where the parsed rows end (the decoding context's
+    // position, unless the slice was abandoned behind them). The walk's row k (a macroblock row,
+    // or a pair row of an MBAFF frame, counted from the picture's top) keeps its coefficients in
+    // slot k % m_rowSlots of m_rowStore, m_rowStoreBytes each; the store stays with the pooled
+    // slice object and only grows.
+    bool m_bRecVacant = true;
+    uint32_t m_parsedEnd = 0;
+    uint32_t m_rowSlots = 0;
+    size_t m_rowStoreBytes = 0;
+    QuovantSoftware::automatic_memory<uint8_t> m_rowStore;
+    // Rows parsed ahead and not yet constructed that a slice may hold.
+    static constexpr uint32_t kRowsAhead = 3;
 
 private:
     void ChangeRefCounters(int delta);

@@ -44,6 +44,27 @@ public:
     virtual void DecompressIMacroBlocksRowCABAC() = 0;
     virtual void DecompressPMacroBlocksRowCABAC() = 0;
     virtual void DecompressBMacroBlocksRowCABAC() = 0;
+
+    // Rows of P and B slices parsed ahead of their construction. The bytes the store of one
+    // row takes at a width in macroblocks; 0 when the processor only decodes and constructs a
+    // row in one pass, and the two calls below are then never made.
+    virtual size_t RowStoreBytes(uint32_t mbWidth) const {
+        (void)mbWidth;
+        return 0;
+    }
+    // The decoding context's row: its syntax into the records and its coefficients into store,
+    // as the one-pass row would decode it (a syntax or construction fault throws int 0 the same
+    // way), but no sample is written and the reconstructing context stays.
+    virtual void ParseInterMacroBlocksRow(bool bSlice, void* store) {
+        (void)bSlice;
+        (void)store;
+    }
+    // The reconstructing context's row from the records and the store its parse filled; a
+    // reference short of rows throws as in the one-pass row, which can then run again.
+    virtual void ConstructInterMacroBlocksRow(bool bSlice, const void* store) {
+        (void)bSlice;
+        (void)store;
+    }
 };
 
 class IH264DeblockingProcessor {

@@ -114,6 +114,10 @@ public:
     void ProcessIntraMacroBlock() { Mark(); }
     void ConstructPMacroBlock() { Mark(); }
     void ConstructBMacroBlock() { Mark(); }
+    // The intra constructions of a row parsed ahead, which the walk here never takes.
+    void ConstructIMacroBlock() { Mark(); }
+    void ConstructI16x16MacroBlock() { Mark(); }
+    void ConstructI8x8MacroBlock() { Mark(); }
 
 private:
     bool Skipped(uint32_t n) const { return n < canvas->skipped.size() && canvas->skipped[n]; }

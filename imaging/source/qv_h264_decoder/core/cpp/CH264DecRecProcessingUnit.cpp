@@ -54,7 +54,7 @@ bool ReferencesFit(const CH264Slice& s) {
 void CompleteSliceIfDone(CH264Slice& s) {
     const bool noDeblocking = s.m_slcHeader.disable_deblocking_filter_idc == 1;
     const H264_BASE_CONTEXT& last = noDeblocking ? static_cast<const H264_BASE_CONTEXT&>(s.m_recCtx) : s.m_debCtx;
-    if (last.mbAddr >= last.mbLast && s.m_bDecVacant && s.m_bDebVacant) {
+    if (last.mbAddr >= last.mbLast && s.m_bDecVacant && s.m_bRecVacant && s.m_bDebVacant) {
         s.DecRefCounters();
         s.m_pPic->MarkSliceAsDone(s);
         // Under the lock, before any output unit can take the frame.
@@ -76,6 +76,19 @@ bool RanElsewhere(const CH264Slice& s, size_t worker) {
 // impossible too, so that its slice cannot hold up the picture for ever.
 bool ProcessorFailureIsFinal(eQvStatus r, uint32_t& failures) {
     return r == QV_ERROR_NOT_IMPLEMENTED || ++failures >= 2;
+}
+
+// A context put at the slice's end.
+void MoveToEnd(H264_BASE_CONTEXT& ctx) {
+    ctx.mbAddr = ctx.mbLast;
+    ctx.mbX = ctx.mbLast % ctx.mbWidth;
+    ctx.mbY = ctx.mbLast / ctx.mbWidth;
+}
+
+// Whether a slice has a row parsed ahead or a stage of such rows at work: its rows go on in two
+// stages until none is left.
+bool SplitInProgress(const CH264Slice& s) {
+    return !s.m_bRecVacant || s.m_recCtx.mbAddr < s.m_parsedEnd;
 }
 
 }  // namespace
@@ -128,11 +141,11 @@ void CH264DecRecProcessingUnit::AbandonSlice(CH264Slice& s) {
         }
     }
     dec.error = H264_ERROR_EXCEPTION;
-    for (H264_BASE_CONTEXT* ctx : {static_cast<H264_BASE_CONTEXT*>(&dec), static_cast<H264_BASE_CONTEXT*>(&s.m_recCtx)}) {
-        ctx->mbAddr = ctx->mbLast;
-        ctx->mbX = ctx->mbLast % width;
-        ctx->mbY = ctx->mbLast / width;
-    }
+    MoveToEnd(dec);
+    // Rows parsed before still get their samples; the reconstruction ends the slice once it
+    // reaches their end.
+    if (!SplitInProgress(s))
+        MoveToEnd(s.m_recCtx);
     s.m_bDecVacant = true;
     CompleteSliceIfDone(s);
 }
@@ -171,6 +184,86 @@ bool CH264DecRecProcessingUnit::Eligible(const CH264Slice& s, uint32_t& granted)
     return H264ReferenceReadiness(*col) >= rows;
 }
 
+bool CH264DecRecProcessingUnit::ReferencesReady(const CH264Slice& s, uint32_t mbY, uint32_t& granted) const {
+    const uint32_t ahead = s.m_recCtx.mbAddr - s.m_debCtx.mbAddr;
+    if (ahead > s.m_recCtx.mbWidth * s.m_recCtx.mbUnit * m_mbRowDecodeAhead)
+        return false;
+    if (s.m_pAwaitedReference != nullptr && H264ReferenceReadiness(*s.m_pAwaitedReference) < s.m_awaitedReferenceRows)
+        return false;
+    granted = 0xFFFFFFFFu;
+    const uint32_t lists = s.m_slcHeader.slice_type == B_SLICE ? 2 : 1;
+    for (uint32_t l = 0; l < lists; ++l)
+        for (uint32_t i = 0; i <= s.m_slcHeader.num_ref_idx_lx_active_minus1[l] && i < 32; ++i)
+            if (const CH264Picture* r = s.m_refs.pRefs[l][i])
+                granted = std::min(granted, H264ReferenceReadiness(*r));
+    return uint64_t(granted) >= uint64_t(16) * (mbY + 1);
+}
+
+bool CH264DecRecProcessingUnit::ParseReady(const CH264Slice& s) {
+    const H264_DECODING_CONTEXT& dec = s.m_decCtx;
+    if (!s.m_bDecVacant || dec.mbAddr >= dec.mbLast || s.m_rowSlots == 0)
+        return false;
+    if ((dec.mbY - s.m_recCtx.mbY) / dec.mbUnit >= s.m_rowSlots)
+        return false;
+    if (s.m_slcHeader.slice_type != B_SLICE)
+        return true;
+    // Direct prediction reads the records of list 1's first picture, as in the one-pass row,
+    // but only its records: they are final once its rows are parsed.
+    const CH264Picture* col = s.m_refs.pRefs[1][0];
+    if (col == nullptr)
+        return true;
+    const uint64_t rows = uint64_t(16) * (dec.mbY + (s.m_slcHeader.field_pic_flag ? 1 : 2));
+    return H264ReferenceParsedRows(*col) >= rows;
+}
+
+bool CH264DecRecProcessingUnit::PrepareRowStore(CH264Slice& s) {
+    const H264_DECODING_CONTEXT& dec = s.m_decCtx;
+    const size_t bytes = m_pProcessor->RowStoreBytes(dec.mbWidth);
+    if (bytes == 0)
+        return false;
+    // In rows of the walk: macroblock rows, or pair rows of an MBAFF frame.
+    const uint32_t rows = ((dec.mbLast - 1) / dec.mbWidth - dec.mbFirst / dec.mbWidth) / dec.mbUnit + 1;
+    const uint32_t slots = std::min(CH264Slice::kRowsAhead, rows);
+    if (s.m_rowSlots == slots && s.m_rowStoreBytes == bytes)
+        return true;
+    // Only while no row is parsed ahead: the store may move.
+    if (SplitInProgress(s) || s.m_rowStore.Allocate(size_t(slots) * bytes) != QV_STATUS_OK) {
+        s.m_rowSlots = 0;
+        return false;
+    }
+    s.m_rowSlots = slots;
+    s.m_rowStoreBytes = bytes;
+    return true;
+}
+
+void* CH264DecRecProcessingUnit::RowSlot(const CH264Slice& s, uint32_t mbY) const {
+    return const_cast<uint8_t*>(s.m_rowStore.get()) + size_t(mbY / s.m_decCtx.mbUnit % s.m_rowSlots) * s.m_rowStoreBytes;
+}
+
+bool CH264DecRecProcessingUnit::LoadSplitJob(CH264Slice& s, bool parse, bool construct, uint32_t granted) {
+    m_splitJob = true;
+    m_parseJob = parse;
+    m_constructJob = construct;
+    // The walk of a pair row binds the reconstructing context's planes as it parses too.
+    m_pProcessor->SetReconstructingContext(s.m_recCtx);
+    // The slots are found under the lock: the other stage rewrites the contexts meanwhile.
+    m_parseSlot = parse ? RowSlot(s, s.m_decCtx.mbY) : nullptr;
+    m_constructSlot = construct ? RowSlot(s, s.m_recCtx.mbY) : nullptr;
+    if (construct) {
+        s.m_grantedReferenceRows = granted;
+        s.m_pCoreGuard = &m_guard;
+        s.m_pReadyReference[0] = s.m_pReadyReference[1] = nullptr;
+        s.m_bRecVacant = false;
+    }
+    if (parse) {
+        m_pProcessor->SetDecodingContext(s.m_decCtx);
+        s.m_bDecVacant = false;
+    }
+    s.m_lastWorker = m_threadIndex;
+    m_pSlice = &s;
+    return true;
+}
+
 bool CH264DecRecProcessingUnit::LoadJob(const H264FrameList& dpb) {
     // The mid-grey first: no row of its frame is handed out before it is filled.
     for (const auto& f : dpb) {
@@ -180,18 +273,52 @@ bool CH264DecRecProcessingUnit::LoadJob(const H264FrameList& dpb) {
         m_greyBand = CH264Frame::kGreyBands - f->m_greyBandsUnclaimed--;
         return true;
     }
-    return LoadSliceJob(dpb, false) || LoadSliceJob(dpb, true);
+    if (LoadSliceJob(dpb, false, false) || LoadSliceJob(dpb, true, false))
+        return true;
+    // Parsing ahead is what a worker does when nothing can be constructed, and only in the unit
+    // that lets reconstruction run free: the worker's units before it (deblocking among them)
+    // come first.
+    return m_mbRowDecodeAhead >= kRunsFree && (LoadSliceJob(dpb, false, true) || LoadSliceJob(dpb, true, true));
 }
 
-bool CH264DecRecProcessingUnit::LoadSliceJob(const H264FrameList& dpb, bool ranElsewhere) {
+bool CH264DecRecProcessingUnit::LoadSliceJob(const H264FrameList& dpb, bool ranElsewhere, bool parseAhead) {
     return ForEachPicture(dpb, [&](const CH264Frame& f, CH264Picture& p, bool) {
         if (f.m_greyBandsUnfilled != 0)
             return false;
         for (auto it = p.m_slices.begin(); it != p.m_slices.end();) {
             CH264Slice& s = **it++;  // an abandoned slice may leave the list
             uint32_t granted;
-            if (RanElsewhere(s, m_threadIndex) != ranElsewhere || !Eligible(s, granted))
+            if (RanElsewhere(s, m_threadIndex) != ranElsewhere)
                 continue;
+            const bool inter = s.m_slcHeader.slice_type != I_SLICE;
+            if (inter && SplitInProgress(s)) {
+                // A row parsed ahead stands or a stage is at work: the other stage may run, the
+                // construction first, as the pictures waiting for this one wait for it.
+                const bool construct = !parseAhead && s.m_bRecVacant && s.m_recCtx.mbAddr < s.m_parsedEnd &&
+                                       ReferencesReady(s, s.m_recCtx.mbY, granted);
+                const bool parse = parseAhead && ParseReady(s);
+                if ((!construct && !parse) || SetProcessor(s) != QV_STATUS_OK)
+                    continue;
+                return LoadSplitJob(s, parse, construct, granted);
+            }
+            const bool eligible = !parseAhead && Eligible(s, granted);
+            // Rows the references do not have yet are parsed meanwhile.
+            const bool ahead = parseAhead && inter && s.m_bDecVacant && s.m_decCtx.mbAddr < s.m_decCtx.mbLast &&
+                               !Eligible(s, granted);
+            if (!eligible) {
+                // Only with a processor this worker has made already, and the checks that give
+                // a slice up left to the row the references are ready for: which slices fail,
+                // and in what order processors are made, stay as without parsing ahead.
+                if (!ahead || !ReferencesFit(s))
+                    continue;
+                const uint32_t index = H264DecodingProcessorIndex(*s.m_pPic);
+                if (index >= NUMBER_OF_DECODING_PROCESSORS || !m_processors[index])
+                    continue;
+                m_pProcessor = m_processors[index].get();
+                if (PrepareRowStore(s) && ParseReady(s))
+                    return LoadSplitJob(s, true, false, granted);
+                continue;
+            }
             if (s.m_slcHeader.slice_type != I_SLICE && !ReferencesFit(s)) {
                 AbandonSlice(s);
                 m_stateChanged = true;
@@ -206,6 +333,9 @@ bool CH264DecRecProcessingUnit::LoadSliceJob(const H264FrameList& dpb, bool ranE
                 m_stateChanged = true;
                 continue;
             }
+            if (inter && PrepareRowStore(s))
+                return LoadSplitJob(s, true, true, granted);
+            m_splitJob = false;
             s.m_grantedReferenceRows = granted;
             s.m_pCoreGuard = &m_guard;
             s.m_pReadyReference[0] = s.m_pReadyReference[1] = nullptr;
@@ -228,6 +358,8 @@ int CH264DecRecProcessingUnit::DoJob() {
         m_pGreyFrame = nullptr;
         return 1;  // the frame's rows may be open now
     }
+    if (m_splitJob)
+        return DoSplitJob();
     const CH264Slice& s = *m_pProcessor->GetDecodingContext().pSlice;
     const bool cabac = s.m_pPic->m_picParamSet.entropy_coding_mode_flag != 0;
     try {
@@ -253,6 +385,70 @@ int CH264DecRecProcessingUnit::DoJob() {
     return 1;
 }
 
+int CH264DecRecProcessingUnit::DoSplitJob() {
+    CH264Slice& s = *m_pSlice;
+    const bool bSlice = s.m_slcHeader.slice_type == B_SLICE;
+    const bool parsed = m_parseJob;
+    if (m_parseJob) {
+        // A syntax fault throws to HandleError with the slice's contexts at the row's start.
+        m_pProcessor->ParseInterMacroBlocksRow(bSlice, m_parseSlot);
+        qvResetCpuState();
+        std::lock_guard<std::mutex> lock(m_guard);
+        CommitParse();
+        if (!m_constructJob) {
+            m_pSlice = nullptr;
+            CompleteSliceIfDone(s);
+            return 1;
+        }
+    }
+    try {
+        // From the slice's own context: a pair row's parse moves the processor's as it walks.
+        m_pProcessor->SetReconstructingContext(s.m_recCtx);
+        m_pProcessor->ConstructInterMacroBlocksRow(bSlice, m_constructSlot);
+    } catch (const H264ReferenceRowsPending& pending) {
+        qvResetCpuState();
+        std::lock_guard<std::mutex> lock(m_guard);
+        // The row stays parsed: its construction runs again from its start once the picture
+        // has the rows.
+        s.m_pAwaitedReference = pending.picture;
+        s.m_awaitedReferenceRows = pending.rows;
+        s.m_bRecVacant = true;
+        m_constructJob = false;
+        m_pSlice = nullptr;
+        ++m_deferredRows;
+        // A row parsed in the same job is new work for the others.
+        return parsed ? 1 : 2;
+    }
+    qvResetCpuState();
+    std::lock_guard<std::mutex> lock(m_guard);
+    CommitConstruct();
+    m_pSlice = nullptr;
+    return 1;
+}
+
+void CH264DecRecProcessingUnit::CommitParse() {
+    CH264Slice& s = *m_pSlice;
+    s.m_decCtx = m_pProcessor->GetDecodingContext();
+    s.m_parsedEnd = s.m_decCtx.mbAddr;
+    s.m_bDecVacant = true;
+    m_parseJob = false;
+    // A reconstruction that failed meanwhile ended the slice's samples: its records end too.
+    if (s.m_recCtx.mbAddr >= s.m_recCtx.mbLast && s.m_decCtx.mbAddr < s.m_decCtx.mbLast)
+        AbandonSlice(s);
+}
+
+void CH264DecRecProcessingUnit::CommitConstruct() {
+    CH264Slice& s = *m_pSlice;
+    s.m_recCtx = m_pProcessor->GetReconstructingContext();
+    s.m_pAwaitedReference = nullptr;
+    s.m_bRecVacant = true;
+    m_constructJob = false;
+    // A slice given up behind its parsed rows has no samples beyond them.
+    if (s.m_recCtx.mbAddr >= s.m_parsedEnd && s.m_decCtx.mbAddr >= s.m_decCtx.mbLast)
+        MoveToEnd(s.m_recCtx);
+    CompleteSliceIfDone(s);
+}
+
 void CH264DecRecProcessingUnit::DeferJob(const H264ReferenceRowsPending& pending) {
     std::lock_guard<std::mutex> lock(m_guard);
     // The slice's contexts still stand at the row's start: the row runs again from there, as
@@ -269,6 +465,26 @@ void CH264DecRecProcessingUnit::HandleError() {
     std::lock_guard<std::mutex> lock(m_guard);
     if (m_pSlice == nullptr)
         return;
+    if (m_splitJob && !m_parseJob) {
+        // The construction of a parsed row fails only where parsing checked it would not: the
+        // slice keeps its samples as they stand.
+        CH264Slice& s = *m_pSlice;
+        m_pSlice = nullptr;
+        m_constructJob = false;
+        MoveToEnd(s.m_recCtx);
+        s.m_bRecVacant = true;
+        if (s.m_bDecVacant && s.m_decCtx.mbAddr < s.m_decCtx.mbLast)
+            AbandonSlice(s);
+        else
+            CompleteSliceIfDone(s);
+        return;
+    }
+    if (m_splitJob && m_constructJob) {
+        // Parse and construction taken together: the row is parsed again, on its own.
+        m_pSlice->m_bRecVacant = true;
+        m_constructJob = false;
+    }
+    m_parseJob = false;
     // The rest of a P or B slice decodes as skipped macroblocks; I rows see the error and fill
     // placeholder records.
     const eH264SliceType type = m_pSlice->m_slcHeader.slice_type;
@@ -298,6 +514,7 @@ void CH264DecRecProcessingUnit::UnloadJob() {
     std::lock_guard<std::mutex> lock(m_guard);
     m_pSlice->m_decCtx = m_pProcessor->GetDecodingContext();
     m_pSlice->m_recCtx = m_pProcessor->GetReconstructingContext();
+    m_pSlice->m_parsedEnd = m_pSlice->m_decCtx.mbAddr;
     m_pSlice->m_pAwaitedReference = nullptr;
     m_pSlice->m_bDecVacant = true;
     CompleteSliceIfDone(*m_pSlice);

@@ -92,6 +92,23 @@ uint32_t CH264Frame::GetReadiness() const {
     return 2 * std::min(m_fields[0].GetReadiness(), m_fields[1].GetReadiness());
 }
 
+uint32_t CH264Frame::GetParsedRows() const {
+    if (m_picStructure == H264_PIC_FRAME)
+        return CH264Picture::GetParsedRows();
+    return 2 * std::min(m_fields[0].GetParsedRows(), m_fields[1].GetParsedRows());
+}
+
+uint32_t H264ReferenceParsedRows(const CH264Picture& picture) {
+    const CH264Frame* frame = picture.GetOwningFrame();
+    if (frame != nullptr && frame->m_greyBandsUnfilled != 0)
+        return 0;
+    if (frame == nullptr || frame == &picture)
+        return picture.GetParsedRows();
+    if (frame->m_picStructure == H264_PIC_FRAME)
+        return frame->GetParsedRows() / 2;
+    return picture.GetParsedRows();
+}
+
 uint32_t H264ReferenceReadiness(const CH264Picture& picture) {
     const CH264Frame* frame = picture.GetOwningFrame();
     if (frame != nullptr && frame->m_greyBandsUnfilled != 0)

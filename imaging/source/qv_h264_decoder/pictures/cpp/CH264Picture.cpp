@@ -108,6 +108,15 @@ uint32_t CH264Picture::GetReadiness() const {
     return row == 0 ? 0 : 16 * row - rewritten;
 }
 
+uint32_t CH264Picture::GetParsedRows() const {
+    // The first slice still parsing holds the first row not parsed; the slices before it have
+    // all their rows parsed, whether constructed yet or not.
+    for (const auto& s : m_slices)
+        if (s->m_decCtx.mbAddr < s->m_decCtx.mbLast)
+            return 16 * s->m_decCtx.mbY;
+    return m_picStructure == H264_PIC_FRAME ? 0xFFFFFFFFu : 0x7FFFFFFFu;
+}
+
 eQvStatus CH264Picture::SetScalingLists(const int16_t (*lists4x4)[16], const int16_t (*lists8x8)[64]) {
     // Matrices are built for every picture that takes the High processors, whatever its
     // profile_idc; the processor decides whether the PPS's tools use them.

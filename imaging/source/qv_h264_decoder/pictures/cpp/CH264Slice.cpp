@@ -25,12 +25,16 @@ CH264Slice::CH264Slice() {
     m_bDecVacant = true;
     m_bDebVacant = true;
     m_pPic = nullptr;
+    m_rowStore.SetAlignment(64);
 }
 
 eQvStatus CH264Slice::Initialize(const uint8_t* pbSrc, size_t srcSize, const H264_SEQ_PARAM_SET& sps,
                                  const H264_PIC_PARAM_SET& pps) {
     m_bDecVacant = true;
     m_bDebVacant = true;
+    m_bRecVacant = true;
+    m_rowSlots = 0;
+    m_rowStoreBytes = 0;
     m_lastWorker = kNoWorker;
     m_decProcessorFailures = 0;
     m_failedRowStart = 0xFFFFFFFFu;
@@ -67,6 +71,7 @@ eQvStatus CH264Slice::Initialize(const uint8_t* pbSrc, size_t srcSize, const H26
     base.mbY = base.mbAddr / width;
     base.isSecondField = h.bottom_field_flag;
     static_cast<H264_BASE_CONTEXT&>(m_decCtx) = base;
+    m_parsedEnd = base.mbAddr;
     m_decCtx.QPyPrev = m_sliceQPY;
     m_decCtx.prev_mb_qp_delta = 0;
     std::memset(&m_recCtx, 0, sizeof(m_recCtx));
