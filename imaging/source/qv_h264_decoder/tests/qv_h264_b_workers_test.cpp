@@ -2,10 +2,17 @@
 // so the pictures must not depend on the workers.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <list>
+#include <memory>
 #include <string>
+#include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "h264_intra_support.h"
+#include "qv_h264_decoder/core/CH264DecRecProcessingUnit.h"
 #include "qv_test_system/codec_fixture.h"
 
 namespace {
@@ -20,7 +27,122 @@ struct Case {
     const char* options;
 };
 
+// A processor whose rows construct slowly: every sample-writing row sleeps first, so that the
+// rows of later pictures find their references' rows missing long after they could be parsed.
+// It counts the rows parsed while a row of the same slice still waited to be constructed.
+class SlowConstruction final : public QuovantSoftware::IH264Processor {
+public:
+    SlowConstruction(QuovantSoftware::IH264Processor* inner, std::atomic<int>& ahead) : m_inner(inner), m_ahead(ahead) {}
+    eQvStatus Initialize() override { return m_inner->Initialize(); }
+    void SetDecodingContext(const H264_DECODING_CONTEXT& ctx) override { m_inner->SetDecodingContext(ctx); }
+    const H264_DECODING_CONTEXT& GetDecodingContext() const override { return m_inner->GetDecodingContext(); }
+    void SetReconstructingContext(const H264_RECONSTRUCTING_CONTEXT& ctx) override {
+        m_inner->SetReconstructingContext(ctx);
+    }
+    const H264_RECONSTRUCTING_CONTEXT& GetReconstructingContext() const override {
+        return m_inner->GetReconstructingContext();
+    }
+    void SkipRestOfSlicePSlice() override { m_inner->SkipRestOfSlicePSlice(); }
+    void SkipRestOfSliceBSlice() override { m_inner->SkipRestOfSliceBSlice(); }
+    void DecompressIMacroBlocksRow() override { Slow(), m_inner->DecompressIMacroBlocksRow(); }
+    void DecompressPMacroBlocksRow() override { Slow(), m_inner->DecompressPMacroBlocksRow(); }
+    void DecompressBMacroBlocksRow() override { Slow(), m_inner->DecompressBMacroBlocksRow(); }
+    void DecompressIMacroBlocksRowCABAC() override { Slow(), m_inner->DecompressIMacroBlocksRowCABAC(); }
+    void DecompressPMacroBlocksRowCABAC() override { Slow(), m_inner->DecompressPMacroBlocksRowCABAC(); }
+    void DecompressBMacroBlocksRowCABAC() override { Slow(), m_inner->DecompressBMacroBlocksRowCABAC(); }
+    size_t RowStoreBytes(uint32_t mbWidth) const override { return m_inner->RowStoreBytes(mbWidth); }
+    void ParseInterMacroBlocksRow(bool bSlice, void* store) override {
+        if (m_inner->GetDecodingContext().mbAddr > m_inner->GetReconstructingContext().mbAddr)
+            ++m_ahead;
+        m_inner->ParseInterMacroBlocksRow(bSlice, store);
+    }
+    void ConstructInterMacroBlocksRow(bool bSlice, const void* store) override {
+        Slow();
+        m_inner->ConstructInterMacroBlocksRow(bSlice, store);
+    }
+
+private:
+    static void Slow() { std::this_thread::sleep_for(std::chrono::microseconds(300)); }
+    std::unique_ptr<QuovantSoftware::IH264Processor> m_inner;
+    std::atomic<int>& m_ahead;
+};
+
+class SlowDecRecUnit final : public CH264DecRecProcessingUnit {
+public:
+    SlowDecRecUnit(std::mutex& guard, size_t t, uint32_t ahead, std::atomic<int>& parsedAhead)
+        : CH264DecRecProcessingUnit(guard, t, ahead), m_parsedAhead(parsedAhead) {}
+
+protected:
+    QuovantSoftware::IH264Processor* CreateProcessor(uint32_t index) override {
+        QuovantSoftware::IH264Processor* inner = CH264DecRecProcessingUnit::CreateProcessor(index);
+        return inner ? new SlowConstruction(inner, m_parsedAhead) : nullptr;
+    }
+
+private:
+    std::atomic<int>& m_parsedAhead;
+};
+
+// The real core and units, their processors slow to construct.
+class SlowConstructionCore : public h264test::CopyingCore {
+public:
+    explicit SlowConstructionCore(uint32_t workers) : CopyingCore(workers) {}
+    std::atomic<int> parsedAhead{0};
+
+protected:
+    eQvStatus BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) override {
+        if (const eQvStatus r = CopyingCore::BuildUnits(t, units); r != QV_STATUS_OK)
+            return r;
+        // As the core's own lists: with helpers the first decoding unit keeps close to
+        // deblocking, the last runs free.
+        bool first = true;
+        for (auto& u : units)
+            if (typeid(*u) == typeid(CH264DecRecProcessingUnit)) {
+                const uint32_t ahead = first && m_numThreads > 1 ? 8 : 0x10000;
+                u = std::make_unique<SlowDecRecUnit>(m_guard, t, ahead, parsedAhead);
+                first = false;
+            }
+        return QV_STATUS_OK;
+    }
+};
+
 }  // namespace
+
+// P and B rows parsed while their references are still being constructed, B rows over list 1's
+// parsed records, and frame and MBAFF pictures: the pictures are ffmpeg's at every worker
+// count up to 16, and the helpers did parse ahead.
+TEST(H264BWorkers, RowsParsedAheadOfSlowReferencesGiveFfmpegsPictures) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    const Case cases[] = {
+        {"cavlc_slices_cif", 352, 288, 10, "--no-cabac --slices 3 --direct temporal --partitions all"},
+        {"cabac_filtered_cif", 352, 288, 10, "--direct spatial --weightb --partitions all --slice-max-mbs 120"},
+        {"mbaff_cabac_cif", 352, 288, 10, "--tff --direct auto --weightb --partitions all"},
+    };
+    qvts::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvts::FixtureSource src;
+        src.width = c.width;
+        src.height = c.height;
+        src.frames = c.frames;
+        const std::string options = std::string("--bframes 3 --b-pyramid normal --ref 4 ") + c.options;
+        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, options);
+        ASSERT_TRUE(fx.ok()) << fx.error;
+        const std::vector<h264test::Picture> peer =
+            h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", size_t(c.width) * c.height * 3 / 2);
+        ASSERT_EQ(peer.size(), size_t(c.frames));
+        for (uint32_t workers : {1u, 2u, 3u, 8u, 16u}) {
+            SCOPED_TRACE("workers " + std::to_string(workers));
+            SlowConstructionCore core(workers);
+            EXPECT_EQ(h264test::DecodePackets(core, fx.stream, fx.packetSizes, workers), QV_STATUS_OK);
+            ASSERT_EQ(core.pictures.size(), peer.size());
+            for (size_t i = 0; i < peer.size(); ++i)
+                EXPECT_TRUE(core.pictures[i] == peer[i]) << "frame " << i;
+            if (workers >= 3)
+                EXPECT_GT(core.parsedAhead.load(), 0) << "no row was parsed ahead of its construction";
+        }
+    }
+}
 
 TEST(H264BWorkers, EveryWorkerCountGivesFfmpegsPictures) {
     if (!HavePeers())
