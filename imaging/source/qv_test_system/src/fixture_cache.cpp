@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -289,6 +290,61 @@ std::filesystem::path FindProgram(const std::string& name)
     return {};
 }
 
+namespace {
+
+// What names one file of a program as it is now: a tool replaced (a package upgrade writes a new
+// file) or rewritten has another. Empty for a file changed in the last two seconds, whose times
+// a rewrite within a clock tick would keep: such a program is asked every time.
+std::string ProgramStamp(const std::filesystem::path& program)
+{
+    struct stat st;
+    if (::stat(program.c_str(), &st) != 0)
+        return {};
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    const auto older = [&](const struct timespec& t) {
+        return (now.tv_sec - t.tv_sec) * 1000000000ll + (now.tv_nsec - t.tv_nsec) > 2000000000ll;
+    };
+    if (!older(st.st_mtim) || !older(st.st_ctim))
+        return {};
+    char text[160];
+    std::snprintf(text, sizeof text, "%llu %llu %lld %lld.%09ld %lld.%09ld",
+                  static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                  static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                  st.st_mtim.tv_nsec, static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
+    return program.string() + "\n" + text + "\n";
+}
+
+// Every case of a test program runs in a process of its own, and each asked the peers for their
+// versions: ffmpeg takes about 0.15 processor seconds to start and answer, x264 0.06, in a few
+// thousand cases of each sanitizer suite, most of whose fixtures are already made. The line
+// goes into the cache folder beside the entries, under the program's stamp, and the other
+// processes read it there.
+std::filesystem::path VersionRecord(const std::string& stamp)
+{
+    const std::filesystem::path dir = FixtureCacheDir();
+    if (dir.empty() || stamp.empty())
+        return {};
+    return dir / "versions" / Hex(Fnv1a(stamp.data(), stamp.size()));
+}
+
+void RecordVersion(const std::filesystem::path& record, const std::string& stamp, const std::string& line)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(record.parent_path(), ec);
+    std::filesystem::path temp;
+    Fd fd = MakeTemp(record.parent_path(), record.filename().string(), "", temp);
+    if (fd.get() < 0)
+        return;
+    const std::string text = stamp + line + "\n";
+    const bool written = WriteAll(fd.get(), text.data(), text.size());
+    fd.reset();
+    if (!written || std::rename(temp.c_str(), record.c_str()) != 0)
+        std::filesystem::remove(temp, ec);
+}
+
+} // namespace
+
 std::string ToolVersion(const std::filesystem::path& program, std::string* error)
 {
     static std::mutex mutex;
@@ -297,6 +353,19 @@ std::string ToolVersion(const std::filesystem::path& program, std::string* error
         std::lock_guard<std::mutex> lock(mutex);
         if (auto it = versions.find(program.string()); it != versions.end())
             return it->second;
+    }
+    const std::string stamp = ProgramStamp(program);
+    const std::filesystem::path record = VersionRecord(stamp);
+    if (!record.empty()) {
+        // The stamp first, so that two programs whose stamps share a hash never read each other's.
+        const std::string text = ReadText(record);
+        if (text.size() > stamp.size() + 1 && text.starts_with(stamp) && text.back() == '\n' &&
+            text.find('\n', stamp.size()) == text.size() - 1) {
+            const std::string line = text.substr(stamp.size(), text.size() - stamp.size() - 1);
+            std::lock_guard<std::mutex> lock(mutex);
+            versions[program.string()] = line;
+            return line;
+        }
     }
     const std::string name = program.filename().string();
     // ffmpeg's and libjpeg's tools take one dash, x264 and most others two; cjpeg answers on
@@ -348,6 +417,8 @@ std::string ToolVersion(const std::filesystem::path& program, std::string* error
         if (failure.empty() && line.empty())
             failure = program.string() + " " + ask + " printed nothing";
         if (failure.empty()) {
+            if (!record.empty())
+                RecordVersion(record, stamp, line);
             std::lock_guard<std::mutex> lock(mutex);
             versions[program.string()] = line;
             return line;

@@ -5,11 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "qv_test_system/codec_fixture.h"
@@ -281,6 +283,59 @@ TEST_F(FixtureCacheTest, StandardOutputIsTheEntryWhenNoFileIsNamed)
     ASSERT_TRUE(f.ok()) << f.error;
     EXPECT_EQ(std::string(f.bytes.begin(), f.bytes.end()), "made from out\n");
     EXPECT_EQ(Read(f.file), "made from out\n");
+}
+
+// A program that only answers for its version, counting each time it is asked in its tally.
+void WriteAsker(const fs::path& program, const fs::path& tally, const std::string& version)
+{
+    const fs::path temp = program.string() + ".new";
+    std::ofstream(temp) << "#!/bin/sh\necho asked >> '" << tally.string() << "'\necho 'qvasker " << version << "'\n";
+    fs::permissions(temp, fs::perms::owner_all);
+    fs::rename(temp, program); // a new file, as a package upgrade leaves it
+}
+
+// The version line a fresh process gets, one that has asked for nothing yet.
+std::string AskedInAChild(const fs::path& program, const fs::path& answer)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::string why;
+        const std::string line = qvts::ToolVersion(program, &why);
+        std::ofstream(answer) << (line.empty() ? "error: " + why : line);
+        _exit(0);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return "no child";
+    return Read(answer);
+}
+
+TEST_F(FixtureCacheTest, AToolIsAskedForItsVersionOnceUntilItChanges)
+{
+    const fs::path program = m_dir.path() / "qvasker";
+    const fs::path answer = m_dir.path() / "answer";
+    WriteAsker(program, m_tally, "1.0");
+    // Just written, so a rewrite within the same clock tick could keep its times: every process
+    // asks.
+    EXPECT_EQ(AskedInAChild(program, answer), "qvasker 1.0");
+    EXPECT_EQ(AskedInAChild(program, answer), "qvasker 1.0");
+    EXPECT_EQ(Runs(), 2u);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    EXPECT_EQ(AskedInAChild(program, answer), "qvasker 1.0");
+    EXPECT_EQ(Runs(), 3u);
+    EXPECT_EQ(AskedInAChild(program, answer), "qvasker 1.0");
+    EXPECT_EQ(AskedInAChild(program, answer), "qvasker 1.0");
+    EXPECT_EQ(Runs(), 3u) << "the other processes read the first one's answer";
+
+    // Replaced by another version under the same name: asked again, never answered for.
+    WriteAsker(program, m_tally, "2.0");
+    EXPECT_EQ(AskedInAChild(program, answer), "qvasker 2.0");
+    EXPECT_EQ(Runs(), 4u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    EXPECT_EQ(AskedInAChild(program, answer), "qvasker 2.0");
+    EXPECT_EQ(AskedInAChild(program, answer), "qvasker 2.0");
+    EXPECT_EQ(Runs(), 5u);
 }
 
 TEST_F(FixtureCacheTest, AMissingToolIsNamed)

@@ -49,8 +49,10 @@ std::filesystem::path FixtureCacheDir();
 std::filesystem::path FindProgram(const std::string& name);
 
 // The first line the program prints for its version (`ffmpeg -version`, `cjpeg -version`,
-// `x264 --version`, on either output), asked once per process and program path; empty, with
-// the reason in error, when it gives none.
+// `x264 --version`, on either output), asked once per process and program path, and recorded
+// in the cache folder for the other processes while the program's file stays the same one
+// (the same file, size and times; a file changed in the last two seconds is always asked);
+// empty, with the reason in error, when it gives none.
 std::string ToolVersion(const std::filesystem::path& program, std::string* error = nullptr);
 
 // A test's own option string cut at blanks into words ("--bframes 2 --ref 4"); test option
