@@ -16,26 +16,33 @@ namespace {
 namespace qv_till3 {
 
 // The increments and records of one call, freed on every way out. Present
-// only when there are records and both allocations succeeded.
-struct Tables {
+// only when there are records and both allocations succeeded. C, the
+// channels of the row served, is unused but for giving each row of a unit
+// tables of its own: a constructor that two rows' calls share is compiled
+// into each otherwise than a unit of one row compiled it.
+template <int C>
+struct TablesFor {
     int8_t* inc = nullptr;
     sse3s::const_t* rec = nullptr;
-    Tables(size_t records)
+    TablesFor(size_t records)
     {
         if (records == 0)
             return;
         inc = new (std::nothrow) int8_t[records];
         rec = QuovantSoftware::qvAlloc<sse3s::const_t>(records, 64);
     }
-    ~Tables()
+    ~TablesFor()
     {
         QuovantSoftware::qvFree(rec);
         delete[] inc;
     }
-    Tables(const Tables&) = delete;
-    Tables& operator=(const Tables&) = delete;
+    TablesFor(const TablesFor&) = delete;
+    TablesFor& operator=(const TablesFor&) = delete;
     bool present() const { return inc && rec; }
 };
+
+// The tables of the packed 4:2:2 rows, one user in each of their units.
+using Tables = TablesFor<0>;
 
 inline __m128i load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline __m128i rec_lane(const sse3s::const_t* r, int i) { return _mm_load_si128(reinterpret_cast<const __m128i*>(r + i)); }

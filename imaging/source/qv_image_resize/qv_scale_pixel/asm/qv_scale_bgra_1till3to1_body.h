@@ -14,7 +14,7 @@ struct BgraCall {
     uint32_t limit; // table steps run for x < limit
     float scale;
     __m128 scale4;
-    Tables t;
+    TablesFor<4> t;
     BgraCall(const IMAGE* pDestination, const IMAGE* pSource)
         : D(pDestination->format.dimension.width), S(pSource->format.dimension.width),
           H(pDestination->format.dimension.height), limit(0), scale(1.0f / static_cast<float>(S)),

@@ -2,6 +2,8 @@
 // units; everything sits in an unnamed namespace.
 #pragma once
 
+#include "qv_basic/qv_compiler.h"
+
 #include <emmintrin.h>
 
 #include <cstdint>
@@ -85,7 +87,10 @@ struct BlockWriter {
             }
         }
     }
-    void flush(size_t at)
+    // Kept from folding: the flush of every pixel size is the same code, and
+    // one copy of several rows' writers would be inlined otherwise than each
+    // row's own.
+    QV_NO_ICF void flush(size_t at)
     {
         auto* o = reinterpret_cast<__m128i*>(out + at);
         const auto* s = reinterpret_cast<const __m128i*>(stage);

@@ -122,7 +122,10 @@ inline void blocks_of(const uint8_t* row, uint32_t D, uint32_t& first, uint32_t&
 }
 
 // The left and right source pixel of every destination pixel (the same one
-// for a copy, with weight 0) and its Q15 weight, once per call.
+// for a copy, with weight 0) and its Q15 weight, once per call. C is unused
+// but for giving each row of a unit taps of its own: a constructor that two
+// rows share is compiled into each otherwise than a unit of one row did.
+template <int C>
 struct Taps {
     uint32_t* li = nullptr;
     uint32_t* ri = nullptr;
@@ -169,7 +172,7 @@ struct Taps {
 // One row from the taps: pixels one at a time up to the first 64-byte
 // boundary, whole blocks with streaming stores, then steps and single pixels.
 template <int C>
-inline void row_out(uint8_t* out, const uint8_t* in, const Taps& t, uint32_t D)
+inline void row_out(uint8_t* out, const uint8_t* in, const Taps<C>& t, uint32_t D)
 {
     constexpr uint32_t step = kStep<C>;
     auto one = [&](uint32_t j) {
@@ -245,7 +248,7 @@ template <int C>
 inline void width_out(const IMAGE* pDestination, const IMAGE* pSource, uint32_t plane, uint32_t D, uint32_t S,
                       uint32_t H)
 {
-    const Taps taps(D, S);
+    const Taps<C> taps(D, S);
     if (!taps.present()) {
         width_out_untabled<C>(pDestination, pSource, plane, D, S, H);
         return;
