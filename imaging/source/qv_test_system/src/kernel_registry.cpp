@@ -301,6 +301,45 @@ std::vector<std::string> ladder_faults(const RegisteredFamily& f, const std::vec
     return out;
 }
 
+std::vector<std::string> pointer_faults(const RegisteredFamily& f, uint32_t mask, uint64_t seed)
+{
+    const std::string family(f.family);
+    if (!f.pointer || !f.check_pointer)
+        return {family + ": registered without its pointer"};
+    std::vector<QuovantSoftware::impl_table_row<const void*>> table;
+    for (const RegisteredRow& r : f.rows)
+        table.push_back({r.function, r.requiredCpu, 0});
+    const size_t picked = QuovantSoftware::select_row(table.data(), table.size(), mask);
+    const void* row = f.rows[picked].function;
+    const auto holding = [&](const void* p) {
+        for (const RegisteredRow& r : f.rows)
+            if (r.function == p)
+                return "row " + std::string(r.shortName);
+        return std::string(p == f.selector ? "its selector" : "neither its selector nor a row");
+    };
+    std::vector<std::string> out;
+    if (const void* before = f.pointer(); before != f.selector && before != row)
+        out.push_back(family + ": holds " + holding(before) + " before its first call");
+    const auto run = [&](std::string_view when) {
+        std::vector<CheckFailure> failures;
+        f.check_pointer(seed, failures);
+        for (const CheckFailure& x : failures)
+            out.push_back(family + ": called through its pointer " + std::string(when) + ", " + x.label + ": " + x.detail);
+    };
+    run("first");
+    if (const void* after = f.pointer(); after != row)
+        out.push_back(family + ": holds " + holding(after) + " after its first call, where select_row picks row " +
+                      std::string(f.rows[picked].shortName));
+    const eCpuType was = qvGetCpuType();
+    qvSetCpuType(eCpu_plain);
+    run("again under plain");
+    qvSetCpuType(was);
+    if (const void* later = f.pointer(); later != row)
+        out.push_back(family + ": holds " + holding(later) + " once the type is forced to plain, not row " +
+                      std::string(f.rows[picked].shortName));
+    return out;
+}
+
 bool glob_match(std::string_view p, std::string_view t)
 {
     size_t pi = 0, ti = 0, star = std::string_view::npos, mark = 0;

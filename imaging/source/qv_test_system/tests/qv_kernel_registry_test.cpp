@@ -16,6 +16,7 @@
 #include <cstring>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,6 +108,10 @@ void qvts_planted_stopped_8u_sse2_asm(const IMAGE* d, const IMAGE* s)
 uint32_t qvts_planted_seeded_32u_reference(uint32_t v) { return v ^ 0x5555u; }
 uint32_t qvts_planted_seeded_32u_sse2_asm(uint32_t v) { return v % 8 == 0 ? v : v ^ 0x5555u; }
 
+// Right on every input: only where its pointer points can be wrong.
+uint32_t qvts_planted_latch_32u_reference(uint32_t v) { return v ^ 0x5555u; }
+uint32_t qvts_planted_latch_32u_sse2_asm(uint32_t v) { return 0x5555u ^ v; }
+
 void qvts_planted_shared_8u_reference(const IMAGE* d, const IMAGE* s) { swap_pairs(d, s); }
 constexpr auto& qvts_planted_shared_8u_sse2_asm = qvts_planted_shared_8u_reference;
 
@@ -197,6 +202,15 @@ inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
 using impl = QuovantSoftware::kernel_family<variants>;
 } // namespace qvts_planted_seeded_32u_namespace
 
+namespace qvts_planted_latch_32u_namespace {
+using function_t = uint32_t (*)(uint32_t);
+inline constexpr QuovantSoftware::kernel_variant<function_t> variants[] = {
+    QV_KERNEL_VARIANT(qvts_planted_latch_32u_reference, eCpu_plain),
+    QV_KERNEL_VARIANT(qvts_planted_latch_32u_sse2_asm,  eCpu_sse2),
+};
+using impl = QuovantSoftware::kernel_family<variants>;
+} // namespace qvts_planted_latch_32u_namespace
+
 namespace {
 
 // Random values from the row's generator, named by their draw.
@@ -219,6 +233,7 @@ struct draw_checker {
 QVTS_REGISTER_FAMILY(qvts_planted_trap_8u_namespace::impl, kSwapChecker);
 QVTS_REGISTER_FAMILY(qvts_planted_stopped_8u_namespace::impl, kSwapChecker);
 QVTS_REGISTER_FAMILY(qvts_planted_seeded_32u_namespace::impl, draw_checker{});
+QVTS_REGISTER_FAMILY(qvts_planted_latch_32u_namespace::impl, draw_checker{});
 QVTS_REGISTER_FAMILY(qvts_planted_width_8u_namespace::impl, kSwapChecker);
 QVTS_REGISTER_FAMILY(qvts_planted_overwrite_8u_namespace::impl, kSwapChecker);
 QVTS_REGISTER_FAMILY(qvts_planted_overread_8u_namespace::impl, kSwapChecker);
@@ -687,6 +702,52 @@ TEST(Ladders, TheProgramHoldsTheChosenFamiliesAgainstTheRule)
     EXPECT_EQ(r.output.find("[ rows     ]"), std::string::npos) << "no row runs: " << r.output;
     EXPECT_FALSE(qvts::ladder_rises("qv_copy_memory_non_temporal"));
     EXPECT_TRUE(qvts::ladder_rises("qvts_planted_width_8u"));
+}
+
+const qvts::RegisteredFamily& registered(std::string_view name)
+{
+    for (const qvts::RegisteredFamily& f : qvts::registered_families())
+        if (f.family == name)
+            return f;
+    throw std::runtime_error("not registered: " + std::string(name));
+}
+
+TEST(Pointers, APointerCalledOnItsCheckersInputsLatchesThePickedRow)
+{
+    using impl = qvts_planted_latch_32u_namespace::impl;
+    const qvts::RegisteredFamily& f = registered("qvts_planted_latch_32u");
+    ASSERT_NE(f.selector, nullptr);
+    const uint32_t mask = qvGetCpuType();
+    EXPECT_EQ(joined(qvts::pointer_faults(f, mask, 1)), "");
+    const size_t picked = QuovantSoftware::select_row(impl::table.data(), impl::tableSize, mask);
+    EXPECT_EQ(impl::p.load(), impl::table[picked].pFunction);
+    EXPECT_EQ(qvGetCpuType(), mask) << "the type forced for the second call is restored";
+}
+
+TEST(Pointers, APointerOnAnotherRowIsNamedBeforeAndAfterItsCall)
+{
+    using impl = qvts_planted_latch_32u_namespace::impl;
+    const qvts::RegisteredFamily& f = registered("qvts_planted_latch_32u");
+    const uint32_t mask = qvGetCpuType();
+    const size_t picked = QuovantSoftware::select_row(impl::table.data(), impl::tableSize, mask);
+    const auto saved = impl::p.exchange(impl::table[1 - picked].pFunction);
+    const auto found = qvts::pointer_faults(f, mask, 1);
+    impl::p.store(saved);
+    const std::string other(f.rows[1 - picked].shortName);
+    EXPECT_TRUE(has(found, "qvts_planted_latch_32u: holds row " + other + " before its first call")) << joined(found);
+    EXPECT_TRUE(has(found, "qvts_planted_latch_32u: holds row " + other + " after its first call, where select_row "
+                           "picks row " + std::string(f.rows[picked].shortName)))
+        << joined(found);
+}
+
+TEST(Pointers, APickedRowThatDiffersFromRowZeroIsNamedWithItsCase)
+{
+    using impl = qvts_planted_seeded_32u_namespace::impl;
+    if (QuovantSoftware::select_row(impl::table.data(), impl::tableSize, qvGetCpuType()) == 0)
+        GTEST_SKIP() << "the processor type picks row 0, which agrees with itself";
+    const auto found = qvts::pointer_faults(registered("qvts_planted_seeded_32u"), qvGetCpuType(), 1);
+    EXPECT_TRUE(has(found, "qvts_planted_seeded_32u: called through its pointer first, qvts_planted_seeded_32u/pointer/t"))
+        << joined(found);
 }
 
 TEST(KernelCheck, GlobMatch)

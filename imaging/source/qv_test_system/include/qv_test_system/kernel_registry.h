@@ -103,7 +103,24 @@ struct RegisteredFamily {
     std::function<void(size_t row, uint64_t seed, std::vector<CheckFailure>&)> check;
     // Benchmark cases of row i, when the checker offers workloads(check).
     std::function<std::vector<Workload>(size_t row)> workloads;
+    // The family's own pointer, as its callers find it now, and the first-call
+    // selector it starts at; unset for a table that has no pointer.
+    const void* (*pointer)() = nullptr;
+    const void* selector = nullptr;
+    // Runs the family's checker with the pointer in place of a row, so that
+    // the pointer's first call, which picks the row, and every call after it
+    // take the inputs the checker knows the family's callers may feed it.
+    std::function<void(uint64_t seed, std::vector<CheckFailure>&)> check_pointer;
 };
+
+// Where a registered family's pointer breaks the first-call rule, each fault
+// naming the family: before any call it must hold its selector or the row
+// select_row picks for mask (an earlier call may have made it); called on
+// the checker's inputs it must give what row 0 gives; after that it must
+// hold the picked row, and keep it when the processor type is forced to
+// plain and the pointer called again. Changes the processor type only for
+// the second call, and restores it.
+std::vector<std::string> pointer_faults(const RegisteredFamily& family, uint32_t mask, uint64_t seed);
 
 // Every family registered in this process, in registration order.
 const std::vector<RegisteredFamily>& registered_families();
@@ -152,6 +169,44 @@ struct FamilyRows {
     }
 };
 
+// A row that calls the family's own pointer: a plain function of the rows'
+// type, so any checker runs it as it runs a row.
+template <class Impl, class Function>
+struct PointerRow;
+template <class Impl, class R, class... A>
+struct PointerRow<Impl, R (*)(A...)> {
+    static R call(A... args) { return Impl::p(args...); }
+};
+
+template <class Impl>
+const void* current_pointer()
+{
+    return reinterpret_cast<const void*>(Impl::p.load());
+}
+
+// Held, as FamilyRows is, by the rows' function type and the checker's type
+// only: each family adds no more than its two small functions above.
+template <class Function, class Checker>
+struct FamilyPointer {
+    FamilyRows<Function, Checker> rows;
+    Function pointerRow;
+
+    void operator()(uint64_t seed, std::vector<CheckFailure>& failures)
+    {
+        RowCheckOf<Function> check(rows.family, "pointer", rows.functions[0], pointerRow, rows.functions.size(), seed,
+                                   failures);
+        rows.checker(check);
+    }
+};
+
+// Out of line, so that a family's registration only calls it.
+template <class Function, class Checker>
+[[gnu::noinline]] std::function<void(uint64_t, std::vector<CheckFailure>&)>
+pointer_check(const FamilyRows<Function, Checker>& rows, Function pointerRow)
+{
+    return FamilyPointer<Function, Checker>{rows, pointerRow};
+}
+
 template <class Function, class Checker>
 struct FamilyWorkloads {
     FamilyRows<Function, Checker> rows;
@@ -180,6 +235,11 @@ bool register_family(Checker checker, std::string_view source)
     }
     if constexpr (requires(RowCheckOf<Function>& c) { rows.checker.workloads(c); })
         f.workloads = FamilyWorkloads<Function, Checker>{rows};
+    if constexpr (requires { Impl::p.load(); &PointerRow<Impl, Function>::call; }) {
+        f.pointer = &current_pointer<Impl>;
+        f.selector = reinterpret_cast<const void*>(QuovantSoftware::init_pointer_of<Impl, &Impl::p>);
+        f.check_pointer = pointer_check(rows, &PointerRow<Impl, Function>::call);
+    }
     f.check = std::move(rows);
     return add_family(std::move(f));
 }
