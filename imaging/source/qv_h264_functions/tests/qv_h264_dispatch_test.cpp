@@ -1,16 +1,20 @@
 // Selection of the reconstruction kernels: every outer slot and every
-// family's own pointer starts at its selector, is patched on its first call
-// with the row the processor type picks, and keeps it when the type is
-// forced afterwards; two threads racing on one slot's first call both get
-// the right samples. Its own program: selection is process-wide and latches.
+// registered family's own pointer starts at its selector, is patched on its
+// first call with the row the processor type picks, and keeps it when the
+// type is forced afterwards; two threads racing on one slot's first call
+// both get the right samples. Its own program: selection is process-wide and
+// latches.
 #include "qv_cpu_features/qv_cpu_type.h"
 #include "qv_h264_functions/qv_h264_functions.h"
 #include "qv_h264_functions/qv_h264_intra_prediction_families.h"
 #include "qv_h264_functions/qv_h264_inverse_transform_families.h"
+#include "qv_test_system/kernel_registry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -72,41 +76,68 @@ typename Impl::function_t selected_row()
 // A type forced after the first call must change nothing.
 constexpr eCpuType kLaterType = eCpu_plain;
 
-template <class Impl, auto& Table, size_t I, class... A>
-void check_slot(A... args)
+// The registered family one of whose rows f is, and that row's place.
+const qvts::RegisteredFamily* owner_of(const void* f, size_t& row)
 {
-    constexpr auto selector = QuovantSoftware::init_pointer_of<Impl, Table, I>;
-    const std::string name = std::string(Impl::names[0]) + " in slot " + std::to_string(I);
-    // The race test may have patched its slot already.
-    if (Table[I].load() != selected_row<Impl>()) {
-        EXPECT_EQ(Table[I].load(), selector) << name << " does not start at its selector";
-    }
-    Table[I](args...);
-    const auto chosen = selected_row<Impl>();
-    EXPECT_EQ(Table[I].load(), chosen) << name << " not patched with its row";
-    const uint32_t detected = qvGetCpuType();
-    qvSetCpuType(kLaterType);
-    Table[I](args...);
-    EXPECT_EQ(Table[I].load(), chosen) << name << " changed after the type was forced";
-    qvSetCpuType(static_cast<eCpuType>(detected));
+    for (const qvts::RegisteredFamily& family : qvts::registered_families())
+        for (row = 0; row < family.rows.size(); ++row)
+            if (family.rows[row].function == f)
+                return &family;
+    return nullptr;
 }
 
-template <class Impl, class... A>
-void check_own(A... args)
+size_t picked_row(const qvts::RegisteredFamily& family)
 {
-    constexpr auto selector = QuovantSoftware::init_pointer_of<Impl, &Impl::p>;
-    const std::string name(Impl::names[0]);
-    if (Impl::p.load() != selected_row<Impl>()) {
-        EXPECT_EQ(Impl::p.load(), selector) << name << " does not start at its selector";
+    std::vector<QuovantSoftware::impl_table_row<const void*>> rows;
+    for (const auto& r : family.rows)
+        rows.push_back({r.function, r.requiredCpu, 0});
+    return QuovantSoftware::select_row(rows.data(), rows.size(), qvGetCpuType());
+}
+
+// Each slot of an outer table (those of slots, or all) starts at a selector,
+// not a row; its first call patches that slot, and no other, with the row
+// select_row picks in the family whose row it becomes; a later forced type
+// changes nothing; no two slots take one family. Which family each slot
+// holds is the entry points' tests' to judge, by what each mode computes.
+template <class Slot, size_t N, class Call>
+void check_table(const char* name, Slot (&table)[N], Call call, std::vector<size_t> slots = {})
+{
+    if (slots.empty())
+        for (size_t i = 0; i < N; ++i)
+            slots.push_back(i);
+    std::vector<const qvts::RegisteredFamily*> owners;
+    for (const size_t i : slots) {
+        SCOPED_TRACE(std::string(name) + " slot " + std::to_string(i));
+        const auto before = reinterpret_cast<const void*>(table[i].load());
+        size_t row = 0;
+        // The race test may have patched its slot already.
+        if (const qvts::RegisteredFamily* f = owner_of(before, row)) {
+            EXPECT_EQ(row, picked_row(*f)) << "starts at " << f->rows[row].name << ", not at its selector";
+        }
+        std::vector<const void*> others;
+        for (size_t k = 0; k < N; ++k)
+            others.push_back(reinterpret_cast<const void*>(table[k].load()));
+        call(i);
+        const auto after = reinterpret_cast<const void*>(table[i].load());
+        for (size_t k = 0; k < N; ++k)
+            if (k != i) {
+                EXPECT_EQ(reinterpret_cast<const void*>(table[k].load()), others[k]) << "its call patched slot " << k;
+            }
+        const qvts::RegisteredFamily* f = owner_of(after, row);
+        if (f == nullptr) {
+            ADD_FAILURE() << "not patched with a registered row";
+            continue;
+        }
+        EXPECT_EQ(row, picked_row(*f)) << "patched with " << f->rows[row].name << ", where select_row picks "
+                                       << f->rows[picked_row(*f)].name;
+        EXPECT_EQ(std::count(owners.begin(), owners.end(), f), 0) << f->family << " holds two slots";
+        owners.push_back(f);
+        const uint32_t detected = qvGetCpuType();
+        qvSetCpuType(kLaterType);
+        call(i);
+        EXPECT_EQ(reinterpret_cast<const void*>(table[i].load()), after) << "changed after the type was forced";
+        qvSetCpuType(static_cast<eCpuType>(detected));
     }
-    Impl::p(args...);
-    const auto chosen = selected_row<Impl>();
-    EXPECT_EQ(Impl::p.load(), chosen) << name;
-    const uint32_t detected = qvGetCpuType();
-    qvSetCpuType(kLaterType);
-    Impl::p(args...);
-    EXPECT_EQ(Impl::p.load(), chosen) << name << " changed after the type was forced";
-    qvSetCpuType(static_cast<eCpuType>(detected));
 }
 
 } // namespace
@@ -144,106 +175,36 @@ TEST(H264Dispatch, RacingFirstCallsBothPredictRightly)
 TEST(H264Dispatch, EveryOuterSlotPatchesOnceAndKeepsItsRow)
 {
     Args args;
-    check_slot<qv_predict_intra_luma_4x4_vertical_h264_8u_namespace::impl, qv_predict_intra_luma_4x4_h264_8u_namespace::table, 0>(&args.luma8u(0));
-    check_slot<qv_predict_intra_luma_4x4_horizontal_h264_8u_namespace::impl, qv_predict_intra_luma_4x4_h264_8u_namespace::table, 1>(&args.luma8u(1));
-    check_slot<qv_predict_intra_luma_4x4_dc_h264_8u_namespace::impl, qv_predict_intra_luma_4x4_h264_8u_namespace::table, 2>(&args.luma8u(2));
-    check_slot<qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u_namespace::impl, qv_predict_intra_luma_4x4_h264_8u_namespace::table, 3>(&args.luma8u(3));
-    check_slot<qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u_namespace::impl, qv_predict_intra_luma_4x4_h264_8u_namespace::table, 4>(&args.luma8u(4));
-    check_slot<qv_predict_intra_luma_4x4_vertical_right_h264_8u_namespace::impl, qv_predict_intra_luma_4x4_h264_8u_namespace::table, 5>(&args.luma8u(5));
-    check_slot<qv_predict_intra_luma_4x4_horizontal_down_h264_8u_namespace::impl, qv_predict_intra_luma_4x4_h264_8u_namespace::table, 6>(&args.luma8u(6));
-    check_slot<qv_predict_intra_luma_4x4_vertical_left_h264_8u_namespace::impl, qv_predict_intra_luma_4x4_h264_8u_namespace::table, 7>(&args.luma8u(7));
-    check_slot<qv_predict_intra_luma_4x4_horizontal_up_h264_8u_namespace::impl, qv_predict_intra_luma_4x4_h264_8u_namespace::table, 8>(&args.luma8u(8));
-    check_slot<qv_predict_intra_luma_4x4_vertical_h264_16u_namespace::impl, qv_predict_intra_luma_4x4_h264_16u_namespace::table, 0>(&args.luma16u(0));
-    check_slot<qv_predict_intra_luma_4x4_horizontal_h264_16u_namespace::impl, qv_predict_intra_luma_4x4_h264_16u_namespace::table, 1>(&args.luma16u(1));
-    check_slot<qv_predict_intra_luma_4x4_dc_h264_16u_namespace::impl, qv_predict_intra_luma_4x4_h264_16u_namespace::table, 2>(&args.luma16u(2));
-    check_slot<qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u_namespace::impl, qv_predict_intra_luma_4x4_h264_16u_namespace::table, 3>(&args.luma16u(3));
-    check_slot<qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u_namespace::impl, qv_predict_intra_luma_4x4_h264_16u_namespace::table, 4>(&args.luma16u(4));
-    check_slot<qv_predict_intra_luma_4x4_vertical_right_h264_16u_namespace::impl, qv_predict_intra_luma_4x4_h264_16u_namespace::table, 5>(&args.luma16u(5));
-    check_slot<qv_predict_intra_luma_4x4_horizontal_down_h264_16u_namespace::impl, qv_predict_intra_luma_4x4_h264_16u_namespace::table, 6>(&args.luma16u(6));
-    check_slot<qv_predict_intra_luma_4x4_vertical_left_h264_16u_namespace::impl, qv_predict_intra_luma_4x4_h264_16u_namespace::table, 7>(&args.luma16u(7));
-    check_slot<qv_predict_intra_luma_4x4_horizontal_up_h264_16u_namespace::impl, qv_predict_intra_luma_4x4_h264_16u_namespace::table, 8>(&args.luma16u(8));
-    check_slot<qv_predict_intra_luma_8x8_vertical_h264_8u_namespace::impl, qv_predict_intra_luma_8x8_h264_8u_namespace::table, 0>(&args.luma8u(0));
-    check_slot<qv_predict_intra_luma_8x8_horizontal_h264_8u_namespace::impl, qv_predict_intra_luma_8x8_h264_8u_namespace::table, 1>(&args.luma8u(1));
-    check_slot<qv_predict_intra_luma_8x8_dc_h264_8u_namespace::impl, qv_predict_intra_luma_8x8_h264_8u_namespace::table, 2>(&args.luma8u(2));
-    check_slot<qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u_namespace::impl, qv_predict_intra_luma_8x8_h264_8u_namespace::table, 3>(&args.luma8u(3));
-    check_slot<qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_namespace::impl, qv_predict_intra_luma_8x8_h264_8u_namespace::table, 4>(&args.luma8u(4));
-    check_slot<qv_predict_intra_luma_8x8_vertical_right_h264_8u_namespace::impl, qv_predict_intra_luma_8x8_h264_8u_namespace::table, 5>(&args.luma8u(5));
-    check_slot<qv_predict_intra_luma_8x8_horizontal_down_h264_8u_namespace::impl, qv_predict_intra_luma_8x8_h264_8u_namespace::table, 6>(&args.luma8u(6));
-    check_slot<qv_predict_intra_luma_8x8_vertical_left_h264_8u_namespace::impl, qv_predict_intra_luma_8x8_h264_8u_namespace::table, 7>(&args.luma8u(7));
-    check_slot<qv_predict_intra_luma_8x8_horizontal_up_h264_8u_namespace::impl, qv_predict_intra_luma_8x8_h264_8u_namespace::table, 8>(&args.luma8u(8));
-    check_slot<qv_predict_intra_luma_8x8_vertical_h264_16u_namespace::impl, qv_predict_intra_luma_8x8_h264_16u_namespace::table, 0>(&args.luma16u(0));
-    check_slot<qv_predict_intra_luma_8x8_horizontal_h264_16u_namespace::impl, qv_predict_intra_luma_8x8_h264_16u_namespace::table, 1>(&args.luma16u(1));
-    check_slot<qv_predict_intra_luma_8x8_dc_h264_16u_namespace::impl, qv_predict_intra_luma_8x8_h264_16u_namespace::table, 2>(&args.luma16u(2));
-    check_slot<qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_namespace::impl, qv_predict_intra_luma_8x8_h264_16u_namespace::table, 3>(&args.luma16u(3));
-    check_slot<qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_namespace::impl, qv_predict_intra_luma_8x8_h264_16u_namespace::table, 4>(&args.luma16u(4));
-    check_slot<qv_predict_intra_luma_8x8_vertical_right_h264_16u_namespace::impl, qv_predict_intra_luma_8x8_h264_16u_namespace::table, 5>(&args.luma16u(5));
-    check_slot<qv_predict_intra_luma_8x8_horizontal_down_h264_16u_namespace::impl, qv_predict_intra_luma_8x8_h264_16u_namespace::table, 6>(&args.luma16u(6));
-    check_slot<qv_predict_intra_luma_8x8_vertical_left_h264_16u_namespace::impl, qv_predict_intra_luma_8x8_h264_16u_namespace::table, 7>(&args.luma16u(7));
-    check_slot<qv_predict_intra_luma_8x8_horizontal_up_h264_16u_namespace::impl, qv_predict_intra_luma_8x8_h264_16u_namespace::table, 8>(&args.luma16u(8));
-    check_slot<qv_predict_intra_luma_16x16_vertical_h264_8u_namespace::impl, qv_predict_intra_luma_16x16_h264_8u_namespace::table, 0>(&args.luma8u(0));
-    check_slot<qv_predict_intra_luma_16x16_horizontal_h264_8u_namespace::impl, qv_predict_intra_luma_16x16_h264_8u_namespace::table, 1>(&args.luma8u(1));
-    check_slot<qv_predict_intra_luma_16x16_dc_h264_8u_namespace::impl, qv_predict_intra_luma_16x16_h264_8u_namespace::table, 2>(&args.luma8u(2));
-    check_slot<qv_predict_intra_luma_16x16_plane_h264_8u_namespace::impl, qv_predict_intra_luma_16x16_h264_8u_namespace::table, 3>(&args.luma8u(3));
-    check_slot<qv_predict_intra_luma_16x16_vertical_h264_16u_namespace::impl, qv_predict_intra_luma_16x16_h264_16u_namespace::table, 0>(&args.luma16u(0));
-    check_slot<qv_predict_intra_luma_16x16_horizontal_h264_16u_namespace::impl, qv_predict_intra_luma_16x16_h264_16u_namespace::table, 1>(&args.luma16u(1));
-    check_slot<qv_predict_intra_luma_16x16_dc_h264_16u_namespace::impl, qv_predict_intra_luma_16x16_h264_16u_namespace::table, 2>(&args.luma16u(2));
-    check_slot<qv_predict_intra_luma_16x16_plane_h264_16u_namespace::impl, qv_predict_intra_luma_16x16_h264_16u_namespace::table, 3>(&args.luma16u(3));
-    check_slot<qv_predict_intra_chroma_420_dc_h264_8u_namespace::impl, qv_predict_intra_chroma_420_h264_8u_namespace::table, 0>(&args.chroma8u(0));
-    check_slot<qv_predict_intra_chroma_420_horizontal_h264_8u_namespace::impl, qv_predict_intra_chroma_420_h264_8u_namespace::table, 1>(&args.chroma8u(1));
-    check_slot<qv_predict_intra_chroma_420_vertical_h264_8u_namespace::impl, qv_predict_intra_chroma_420_h264_8u_namespace::table, 2>(&args.chroma8u(2));
-    check_slot<qv_predict_intra_chroma_420_plane_h264_8u_namespace::impl, qv_predict_intra_chroma_420_h264_8u_namespace::table, 3>(&args.chroma8u(3));
-    check_slot<qv_predict_intra_chroma_420_dc_h264_16u_namespace::impl, qv_predict_intra_chroma_420_h264_16u_namespace::table, 0>(&args.chroma16u(0));
-    check_slot<qv_predict_intra_chroma_420_horizontal_h264_16u_namespace::impl, qv_predict_intra_chroma_420_h264_16u_namespace::table, 1>(&args.chroma16u(1));
-    check_slot<qv_predict_intra_chroma_420_vertical_h264_16u_namespace::impl, qv_predict_intra_chroma_420_h264_16u_namespace::table, 2>(&args.chroma16u(2));
-    check_slot<qv_predict_intra_chroma_420_plane_h264_16u_namespace::impl, qv_predict_intra_chroma_420_h264_16u_namespace::table, 3>(&args.chroma16u(3));
-    check_slot<qv_predict_intra_chroma_422_dc_h264_8u_namespace::impl, qv_predict_intra_chroma_422_h264_8u_namespace::table, 0>(&args.chroma8u(0));
-    check_slot<qv_predict_intra_chroma_422_horizontal_h264_8u_namespace::impl, qv_predict_intra_chroma_422_h264_8u_namespace::table, 1>(&args.chroma8u(1));
-    check_slot<qv_predict_intra_chroma_422_vertical_h264_8u_namespace::impl, qv_predict_intra_chroma_422_h264_8u_namespace::table, 2>(&args.chroma8u(2));
-    check_slot<qv_predict_intra_chroma_422_plane_h264_8u_namespace::impl, qv_predict_intra_chroma_422_h264_8u_namespace::table, 3>(&args.chroma8u(3));
-    check_slot<qv_predict_intra_chroma_422_dc_h264_16u_namespace::impl, qv_predict_intra_chroma_422_h264_16u_namespace::table, 0>(&args.chroma16u(0));
-    check_slot<qv_predict_intra_chroma_422_horizontal_h264_16u_namespace::impl, qv_predict_intra_chroma_422_h264_16u_namespace::table, 1>(&args.chroma16u(1));
-    check_slot<qv_predict_intra_chroma_422_vertical_h264_16u_namespace::impl, qv_predict_intra_chroma_422_h264_16u_namespace::table, 2>(&args.chroma16u(2));
-    check_slot<qv_predict_intra_chroma_422_plane_h264_16u_namespace::impl, qv_predict_intra_chroma_422_h264_16u_namespace::table, 3>(&args.chroma16u(3));
-    check_slot<qv_inverse_quant_transform_chroma_420_dc_no_block_h264_16s_namespace::impl, qv_inverse_quant_transform_chroma_420_dc_h264_16s_namespace::table, 0>(&args.dc16s());
-    check_slot<qv_inverse_quant_transform_chroma_420_dc_block_h264_16s_namespace::impl, qv_inverse_quant_transform_chroma_420_dc_h264_16s_namespace::table, 1>(&args.dc16s());
-    check_slot<qv_inverse_quant_transform_chroma_420_dc_no_block_h264_32s_namespace::impl, qv_inverse_quant_transform_chroma_420_dc_h264_32s_namespace::table, 0>(&args.dc32s());
-    check_slot<qv_inverse_quant_transform_chroma_420_dc_block_h264_32s_namespace::impl, qv_inverse_quant_transform_chroma_420_dc_h264_32s_namespace::table, 1>(&args.dc32s());
-    check_slot<qv_inverse_scale_transform_chroma_420_dc_no_block_h264_16s_namespace::impl, qv_inverse_scale_transform_chroma_420_dc_h264_16s_namespace::table, 0>(&args.dc16s());
-    check_slot<qv_inverse_scale_transform_chroma_420_dc_block_h264_16s_namespace::impl, qv_inverse_scale_transform_chroma_420_dc_h264_16s_namespace::table, 1>(&args.dc16s());
-    check_slot<qv_inverse_scale_transform_chroma_420_dc_no_block_h264_32s_namespace::impl, qv_inverse_scale_transform_chroma_420_dc_h264_32s_namespace::table, 0>(&args.dc32s());
-    check_slot<qv_inverse_scale_transform_chroma_420_dc_block_h264_32s_namespace::impl, qv_inverse_scale_transform_chroma_420_dc_h264_32s_namespace::table, 1>(&args.dc32s());
-    check_slot<qv_inverse_quant_transform_chroma_422_dc_no_block_h264_16s_namespace::impl, qv_inverse_quant_transform_chroma_422_dc_h264_16s_namespace::table, 0>(&args.dc16s());
-    check_slot<qv_inverse_quant_transform_chroma_422_dc_block_h264_16s_namespace::impl, qv_inverse_quant_transform_chroma_422_dc_h264_16s_namespace::table, 1>(&args.dc16s());
-    check_slot<qv_inverse_quant_transform_chroma_422_dc_no_block_h264_32s_namespace::impl, qv_inverse_quant_transform_chroma_422_dc_h264_32s_namespace::table, 0>(&args.dc32s());
-    check_slot<qv_inverse_quant_transform_chroma_422_dc_block_h264_32s_namespace::impl, qv_inverse_quant_transform_chroma_422_dc_h264_32s_namespace::table, 1>(&args.dc32s());
-    check_slot<qv_inverse_scale_transform_chroma_422_dc_no_block_h264_16s_namespace::impl, qv_inverse_scale_transform_chroma_422_dc_h264_16s_namespace::table, 0>(&args.dc16s());
-    check_slot<qv_inverse_scale_transform_chroma_422_dc_block_h264_16s_namespace::impl, qv_inverse_scale_transform_chroma_422_dc_h264_16s_namespace::table, 1>(&args.dc16s());
-    check_slot<qv_inverse_scale_transform_chroma_422_dc_no_block_h264_32s_namespace::impl, qv_inverse_scale_transform_chroma_422_dc_h264_32s_namespace::table, 0>(&args.dc32s());
-    check_slot<qv_inverse_scale_transform_chroma_422_dc_block_h264_32s_namespace::impl, qv_inverse_scale_transform_chroma_422_dc_h264_32s_namespace::table, 1>(&args.dc32s());
-    check_slot<qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_namespace::impl, qv_inverse_quant_transform_add_intra_4x4_h264_16s_namespace::table, 0>(&args.add16s(), args.dcs16);
-    check_slot<qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_namespace::impl, qv_inverse_quant_transform_add_intra_4x4_h264_16s_namespace::table, 1>(&args.add16s(), args.dcs16);
-    check_slot<qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_namespace::impl, qv_inverse_quant_transform_add_intra_4x4_h264_16s_namespace::table, 2>(&args.add16s(), args.dcs16);
-    check_slot<qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_namespace::impl, qv_inverse_quant_transform_add_intra_4x4_h264_16s_namespace::table, 3>(&args.add16s(), args.dcs16);
-    check_slot<qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_namespace::impl, qv_inverse_quant_transform_add_intra_4x4_h264_32s_namespace::table, 0>(&args.add32s(), args.dcs32);
-    check_slot<qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_namespace::impl, qv_inverse_quant_transform_add_intra_4x4_h264_32s_namespace::table, 1>(&args.add32s(), args.dcs32);
-    check_slot<qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_namespace::impl, qv_inverse_quant_transform_add_intra_4x4_h264_32s_namespace::table, 2>(&args.add32s(), args.dcs32);
-    check_slot<qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_namespace::impl, qv_inverse_quant_transform_add_intra_4x4_h264_32s_namespace::table, 3>(&args.add32s(), args.dcs32);
-    check_slot<qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_namespace::impl, qv_inverse_scale_transform_add_intra_4x4_h264_16s_namespace::table, 0>(&args.add16s(), args.dcs16);
-    check_slot<qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_namespace::impl, qv_inverse_scale_transform_add_intra_4x4_h264_16s_namespace::table, 1>(&args.add16s(), args.dcs16);
-    check_slot<qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_namespace::impl, qv_inverse_scale_transform_add_intra_4x4_h264_16s_namespace::table, 2>(&args.add16s(), args.dcs16);
-    check_slot<qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_namespace::impl, qv_inverse_scale_transform_add_intra_4x4_h264_16s_namespace::table, 3>(&args.add16s(), args.dcs16);
-    check_slot<qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_namespace::impl, qv_inverse_scale_transform_add_intra_4x4_h264_32s_namespace::table, 0>(&args.add32s(), args.dcs32);
-    check_slot<qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_namespace::impl, qv_inverse_scale_transform_add_intra_4x4_h264_32s_namespace::table, 1>(&args.add32s(), args.dcs32);
-    check_slot<qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_namespace::impl, qv_inverse_scale_transform_add_intra_4x4_h264_32s_namespace::table, 2>(&args.add32s(), args.dcs32);
-    check_slot<qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s_namespace::impl, qv_inverse_scale_transform_add_intra_4x4_h264_32s_namespace::table, 3>(&args.add32s(), args.dcs32);
-    check_slot<qv_inverse_quant_transform_add_block_4x4_h264_16s_namespace::impl, qv_inverse_quant_transform_add_inter_4x4_h264_16s_namespace::table, 1>(&args.add16s());
-    check_slot<qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_namespace::impl, qv_inverse_quant_transform_add_inter_4x4_h264_16s_namespace::table, 3>(&args.add16s());
-    check_slot<qv_inverse_quant_transform_add_block_4x4_h264_32s_namespace::impl, qv_inverse_quant_transform_add_inter_4x4_h264_32s_namespace::table, 1>(&args.add32s());
-    check_slot<qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_namespace::impl, qv_inverse_quant_transform_add_inter_4x4_h264_32s_namespace::table, 3>(&args.add32s());
-    check_slot<qv_inverse_scale_transform_add_block_4x4_h264_16s_namespace::impl, qv_inverse_scale_transform_add_inter_4x4_h264_16s_namespace::table, 1>(&args.add16s());
-    check_slot<qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_namespace::impl, qv_inverse_scale_transform_add_inter_4x4_h264_16s_namespace::table, 3>(&args.add16s());
-    check_slot<qv_inverse_scale_transform_add_block_4x4_h264_32s_namespace::impl, qv_inverse_scale_transform_add_inter_4x4_h264_32s_namespace::table, 1>(&args.add32s());
-    check_slot<qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_namespace::impl, qv_inverse_scale_transform_add_inter_4x4_h264_32s_namespace::table, 3>(&args.add32s());
+    const auto mode = [](size_t i) { return static_cast<int>(i); };
+#define QV_TABLE(ns, ...) #ns, ns##_namespace::table, [&](size_t i) { ns##_namespace::table[i](__VA_ARGS__); }
+    check_table(QV_TABLE(qv_predict_intra_luma_4x4_h264_8u, &args.luma8u(mode(i))));
+    check_table(QV_TABLE(qv_predict_intra_luma_4x4_h264_16u, &args.luma16u(mode(i))));
+    check_table(QV_TABLE(qv_predict_intra_luma_8x8_h264_8u, &args.luma8u(mode(i))));
+    check_table(QV_TABLE(qv_predict_intra_luma_8x8_h264_16u, &args.luma16u(mode(i))));
+    check_table(QV_TABLE(qv_predict_intra_luma_16x16_h264_8u, &args.luma8u(mode(i))));
+    check_table(QV_TABLE(qv_predict_intra_luma_16x16_h264_16u, &args.luma16u(mode(i))));
+    check_table(QV_TABLE(qv_predict_intra_chroma_420_h264_8u, &args.chroma8u(mode(i))));
+    check_table(QV_TABLE(qv_predict_intra_chroma_420_h264_16u, &args.chroma16u(mode(i))));
+    check_table(QV_TABLE(qv_predict_intra_chroma_422_h264_8u, &args.chroma8u(mode(i))));
+    check_table(QV_TABLE(qv_predict_intra_chroma_422_h264_16u, &args.chroma16u(mode(i))));
+    check_table(QV_TABLE(qv_inverse_quant_transform_chroma_420_dc_h264_16s, &args.dc16s()));
+    check_table(QV_TABLE(qv_inverse_quant_transform_chroma_420_dc_h264_32s, &args.dc32s()));
+    check_table(QV_TABLE(qv_inverse_scale_transform_chroma_420_dc_h264_16s, &args.dc16s()));
+    check_table(QV_TABLE(qv_inverse_scale_transform_chroma_420_dc_h264_32s, &args.dc32s()));
+    check_table(QV_TABLE(qv_inverse_quant_transform_chroma_422_dc_h264_16s, &args.dc16s()));
+    check_table(QV_TABLE(qv_inverse_quant_transform_chroma_422_dc_h264_32s, &args.dc32s()));
+    check_table(QV_TABLE(qv_inverse_scale_transform_chroma_422_dc_h264_16s, &args.dc16s()));
+    check_table(QV_TABLE(qv_inverse_scale_transform_chroma_422_dc_h264_32s, &args.dc32s()));
+    check_table(QV_TABLE(qv_inverse_quant_transform_add_intra_4x4_h264_16s, &args.add16s(), args.dcs16));
+    check_table(QV_TABLE(qv_inverse_quant_transform_add_intra_4x4_h264_32s, &args.add32s(), args.dcs32));
+    check_table(QV_TABLE(qv_inverse_scale_transform_add_intra_4x4_h264_16s, &args.add16s(), args.dcs16));
+    check_table(QV_TABLE(qv_inverse_scale_transform_add_intra_4x4_h264_32s, &args.add32s(), args.dcs32));
+    // Slots 0 and 2 of the inter tables hold helpers (HelperSlotsHoldTheirHelpers).
+    check_table(QV_TABLE(qv_inverse_quant_transform_add_inter_4x4_h264_16s, &args.add16s()), {1, 3});
+    check_table(QV_TABLE(qv_inverse_quant_transform_add_inter_4x4_h264_32s, &args.add32s()), {1, 3});
+    check_table(QV_TABLE(qv_inverse_scale_transform_add_inter_4x4_h264_16s, &args.add16s()), {1, 3});
+    check_table(QV_TABLE(qv_inverse_scale_transform_add_inter_4x4_h264_32s, &args.add32s()), {1, 3});
+#undef QV_TABLE
 }
 
 TEST(H264Dispatch, HelperSlotsHoldTheirHelpers)
@@ -257,113 +218,14 @@ TEST(H264Dispatch, HelperSlotsHoldTheirHelpers)
               &qvInverseScaleTransformAddInterRightBlock4x4_h264_32s);
 }
 
+// Every family this program registers, its pointer called on its kernel
+// check's inputs (qv_h264_functions_check.cpp): it starts at its selector,
+// gives row 0's output, then holds the row select_row picks and keeps it.
 TEST(H264Dispatch, EveryOwnPointerPatchesOnceAndKeepsItsRow)
 {
-    Args args;
-    check_own<qv_predict_intra_luma_4x4_vertical_h264_8u_namespace::impl>(&args.luma8u(0));
-    check_own<qv_predict_intra_luma_4x4_horizontal_h264_8u_namespace::impl>(&args.luma8u(1));
-    check_own<qv_predict_intra_luma_4x4_dc_h264_8u_namespace::impl>(&args.luma8u(2));
-    check_own<qv_predict_intra_luma_4x4_diagonal_down_left_h264_8u_namespace::impl>(&args.luma8u(3));
-    check_own<qv_predict_intra_luma_4x4_diagonal_down_right_h264_8u_namespace::impl>(&args.luma8u(4));
-    check_own<qv_predict_intra_luma_4x4_vertical_right_h264_8u_namespace::impl>(&args.luma8u(5));
-    check_own<qv_predict_intra_luma_4x4_horizontal_down_h264_8u_namespace::impl>(&args.luma8u(6));
-    check_own<qv_predict_intra_luma_4x4_vertical_left_h264_8u_namespace::impl>(&args.luma8u(7));
-    check_own<qv_predict_intra_luma_4x4_horizontal_up_h264_8u_namespace::impl>(&args.luma8u(8));
-    check_own<qv_predict_intra_luma_4x4_vertical_h264_16u_namespace::impl>(&args.luma16u(0));
-    check_own<qv_predict_intra_luma_4x4_horizontal_h264_16u_namespace::impl>(&args.luma16u(1));
-    check_own<qv_predict_intra_luma_4x4_dc_h264_16u_namespace::impl>(&args.luma16u(2));
-    check_own<qv_predict_intra_luma_4x4_diagonal_down_left_h264_16u_namespace::impl>(&args.luma16u(3));
-    check_own<qv_predict_intra_luma_4x4_diagonal_down_right_h264_16u_namespace::impl>(&args.luma16u(4));
-    check_own<qv_predict_intra_luma_4x4_vertical_right_h264_16u_namespace::impl>(&args.luma16u(5));
-    check_own<qv_predict_intra_luma_4x4_horizontal_down_h264_16u_namespace::impl>(&args.luma16u(6));
-    check_own<qv_predict_intra_luma_4x4_vertical_left_h264_16u_namespace::impl>(&args.luma16u(7));
-    check_own<qv_predict_intra_luma_4x4_horizontal_up_h264_16u_namespace::impl>(&args.luma16u(8));
-    check_own<qv_predict_intra_luma_8x8_vertical_h264_8u_namespace::impl>(&args.luma8u(0));
-    check_own<qv_predict_intra_luma_8x8_horizontal_h264_8u_namespace::impl>(&args.luma8u(1));
-    check_own<qv_predict_intra_luma_8x8_dc_h264_8u_namespace::impl>(&args.luma8u(2));
-    check_own<qv_predict_intra_luma_8x8_diagonal_down_left_h264_8u_namespace::impl>(&args.luma8u(3));
-    check_own<qv_predict_intra_luma_8x8_diagonal_down_right_h264_8u_namespace::impl>(&args.luma8u(4));
-    check_own<qv_predict_intra_luma_8x8_vertical_right_h264_8u_namespace::impl>(&args.luma8u(5));
-    check_own<qv_predict_intra_luma_8x8_horizontal_down_h264_8u_namespace::impl>(&args.luma8u(6));
-    check_own<qv_predict_intra_luma_8x8_vertical_left_h264_8u_namespace::impl>(&args.luma8u(7));
-    check_own<qv_predict_intra_luma_8x8_horizontal_up_h264_8u_namespace::impl>(&args.luma8u(8));
-    check_own<qv_predict_intra_luma_8x8_vertical_h264_16u_namespace::impl>(&args.luma16u(0));
-    check_own<qv_predict_intra_luma_8x8_horizontal_h264_16u_namespace::impl>(&args.luma16u(1));
-    check_own<qv_predict_intra_luma_8x8_dc_h264_16u_namespace::impl>(&args.luma16u(2));
-    check_own<qv_predict_intra_luma_8x8_diagonal_down_left_h264_16u_namespace::impl>(&args.luma16u(3));
-    check_own<qv_predict_intra_luma_8x8_diagonal_down_right_h264_16u_namespace::impl>(&args.luma16u(4));
-    check_own<qv_predict_intra_luma_8x8_vertical_right_h264_16u_namespace::impl>(&args.luma16u(5));
-    check_own<qv_predict_intra_luma_8x8_horizontal_down_h264_16u_namespace::impl>(&args.luma16u(6));
-    check_own<qv_predict_intra_luma_8x8_vertical_left_h264_16u_namespace::impl>(&args.luma16u(7));
-    check_own<qv_predict_intra_luma_8x8_horizontal_up_h264_16u_namespace::impl>(&args.luma16u(8));
-    check_own<qv_predict_intra_luma_16x16_vertical_h264_8u_namespace::impl>(&args.luma8u(0));
-    check_own<qv_predict_intra_luma_16x16_horizontal_h264_8u_namespace::impl>(&args.luma8u(1));
-    check_own<qv_predict_intra_luma_16x16_dc_h264_8u_namespace::impl>(&args.luma8u(2));
-    check_own<qv_predict_intra_luma_16x16_plane_h264_8u_namespace::impl>(&args.luma8u(3));
-    check_own<qv_predict_intra_luma_16x16_vertical_h264_16u_namespace::impl>(&args.luma16u(0));
-    check_own<qv_predict_intra_luma_16x16_horizontal_h264_16u_namespace::impl>(&args.luma16u(1));
-    check_own<qv_predict_intra_luma_16x16_dc_h264_16u_namespace::impl>(&args.luma16u(2));
-    check_own<qv_predict_intra_luma_16x16_plane_h264_16u_namespace::impl>(&args.luma16u(3));
-    check_own<qv_predict_intra_chroma_420_dc_h264_8u_namespace::impl>(&args.chroma8u(0));
-    check_own<qv_predict_intra_chroma_420_horizontal_h264_8u_namespace::impl>(&args.chroma8u(1));
-    check_own<qv_predict_intra_chroma_420_vertical_h264_8u_namespace::impl>(&args.chroma8u(2));
-    check_own<qv_predict_intra_chroma_420_plane_h264_8u_namespace::impl>(&args.chroma8u(3));
-    check_own<qv_predict_intra_chroma_420_dc_h264_16u_namespace::impl>(&args.chroma16u(0));
-    check_own<qv_predict_intra_chroma_420_horizontal_h264_16u_namespace::impl>(&args.chroma16u(1));
-    check_own<qv_predict_intra_chroma_420_vertical_h264_16u_namespace::impl>(&args.chroma16u(2));
-    check_own<qv_predict_intra_chroma_420_plane_h264_16u_namespace::impl>(&args.chroma16u(3));
-    check_own<qv_predict_intra_chroma_422_dc_h264_8u_namespace::impl>(&args.chroma8u(0));
-    check_own<qv_predict_intra_chroma_422_horizontal_h264_8u_namespace::impl>(&args.chroma8u(1));
-    check_own<qv_predict_intra_chroma_422_vertical_h264_8u_namespace::impl>(&args.chroma8u(2));
-    check_own<qv_predict_intra_chroma_422_plane_h264_8u_namespace::impl>(&args.chroma8u(3));
-    check_own<qv_predict_intra_chroma_422_dc_h264_16u_namespace::impl>(&args.chroma16u(0));
-    check_own<qv_predict_intra_chroma_422_horizontal_h264_16u_namespace::impl>(&args.chroma16u(1));
-    check_own<qv_predict_intra_chroma_422_vertical_h264_16u_namespace::impl>(&args.chroma16u(2));
-    check_own<qv_predict_intra_chroma_422_plane_h264_16u_namespace::impl>(&args.chroma16u(3));
-    check_own<qv_inverse_quant_transform_luma_dc_block_h264_16s_namespace::impl>(&args.dc16s());
-    check_own<qv_inverse_quant_transform_luma_dc_block_h264_32s_namespace::impl>(&args.dc32s());
-    check_own<qv_inverse_scale_transform_luma_dc_block_h264_16s_namespace::impl>(&args.dc16s());
-    check_own<qv_inverse_scale_transform_luma_dc_block_h264_32s_namespace::impl>(&args.dc32s());
-    check_own<qv_inverse_quant_transform_add_block_4x4_h264_16s_namespace::impl>(&args.add16s());
-    check_own<qv_inverse_quant_transform_add_block_4x4_h264_32s_namespace::impl>(&args.add32s());
-    check_own<qv_inverse_scale_transform_add_block_4x4_h264_16s_namespace::impl>(&args.add16s());
-    check_own<qv_inverse_scale_transform_add_block_4x4_h264_32s_namespace::impl>(&args.add32s());
-    check_own<qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_16s_namespace::impl>(&args.add16s(), args.dcs16);
-    check_own<qv_inverse_quant_transform_add_intra_no_blocks_4x4_h264_32s_namespace::impl>(&args.add32s(), args.dcs32);
-    check_own<qv_inverse_quant_transform_add_intra_left_block_4x4_h264_16s_namespace::impl>(&args.add16s(), args.dcs16);
-    check_own<qv_inverse_quant_transform_add_intra_left_block_4x4_h264_32s_namespace::impl>(&args.add32s(), args.dcs32);
-    check_own<qv_inverse_scale_transform_add_intra_left_block_4x4_h264_16s_namespace::impl>(&args.add16s(), args.dcs16);
-    check_own<qv_inverse_scale_transform_add_intra_left_block_4x4_h264_32s_namespace::impl>(&args.add32s(), args.dcs32);
-    check_own<qv_inverse_quant_transform_add_intra_right_block_4x4_h264_16s_namespace::impl>(&args.add16s(), args.dcs16);
-    check_own<qv_inverse_quant_transform_add_intra_right_block_4x4_h264_32s_namespace::impl>(&args.add32s(), args.dcs32);
-    check_own<qv_inverse_scale_transform_add_intra_right_block_4x4_h264_16s_namespace::impl>(&args.add16s(), args.dcs16);
-    check_own<qv_inverse_scale_transform_add_intra_right_block_4x4_h264_32s_namespace::impl>(&args.add32s(), args.dcs32);
-    check_own<qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_16s_namespace::impl>(&args.add16s(), args.dcs16);
-    check_own<qv_inverse_quant_transform_add_intra_both_blocks_4x4_h264_32s_namespace::impl>(&args.add32s(), args.dcs32);
-    check_own<qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_16s_namespace::impl>(&args.add16s(), args.dcs16);
-    check_own<qv_inverse_scale_transform_add_intra_both_blocks_4x4_h264_32s_namespace::impl>(&args.add32s(), args.dcs32);
-    check_own<qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_16s_namespace::impl>(&args.add16s());
-    check_own<qv_inverse_quant_transform_add_inter_both_blocks_4x4_h264_32s_namespace::impl>(&args.add32s());
-    check_own<qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_16s_namespace::impl>(&args.add16s());
-    check_own<qv_inverse_scale_transform_add_inter_both_blocks_4x4_h264_32s_namespace::impl>(&args.add32s());
-    check_own<qv_inverse_quant_transform_add_block_8x8_h264_16s_namespace::impl>(&args.add16s());
-    check_own<qv_inverse_quant_transform_add_block_8x8_h264_32s_namespace::impl>(&args.add32s());
-    check_own<qv_inverse_scale_transform_add_block_8x8_h264_16s_namespace::impl>(&args.add16s());
-    check_own<qv_inverse_scale_transform_add_block_8x8_h264_32s_namespace::impl>(&args.add32s());
-    check_own<qv_inverse_quant_transform_chroma_420_dc_no_block_h264_16s_namespace::impl>(&args.dc16s());
-    check_own<qv_inverse_quant_transform_chroma_420_dc_no_block_h264_32s_namespace::impl>(&args.dc32s());
-    check_own<qv_inverse_scale_transform_chroma_420_dc_no_block_h264_16s_namespace::impl>(&args.dc16s());
-    check_own<qv_inverse_scale_transform_chroma_420_dc_no_block_h264_32s_namespace::impl>(&args.dc32s());
-    check_own<qv_inverse_quant_transform_chroma_420_dc_block_h264_16s_namespace::impl>(&args.dc16s());
-    check_own<qv_inverse_quant_transform_chroma_420_dc_block_h264_32s_namespace::impl>(&args.dc32s());
-    check_own<qv_inverse_scale_transform_chroma_420_dc_block_h264_16s_namespace::impl>(&args.dc16s());
-    check_own<qv_inverse_scale_transform_chroma_420_dc_block_h264_32s_namespace::impl>(&args.dc32s());
-    check_own<qv_inverse_quant_transform_chroma_422_dc_no_block_h264_16s_namespace::impl>(&args.dc16s());
-    check_own<qv_inverse_quant_transform_chroma_422_dc_no_block_h264_32s_namespace::impl>(&args.dc32s());
-    check_own<qv_inverse_scale_transform_chroma_422_dc_no_block_h264_16s_namespace::impl>(&args.dc16s());
-    check_own<qv_inverse_scale_transform_chroma_422_dc_no_block_h264_32s_namespace::impl>(&args.dc32s());
-    check_own<qv_inverse_quant_transform_chroma_422_dc_block_h264_16s_namespace::impl>(&args.dc16s());
-    check_own<qv_inverse_quant_transform_chroma_422_dc_block_h264_32s_namespace::impl>(&args.dc32s());
-    check_own<qv_inverse_scale_transform_chroma_422_dc_block_h264_16s_namespace::impl>(&args.dc16s());
-    check_own<qv_inverse_scale_transform_chroma_422_dc_block_h264_32s_namespace::impl>(&args.dc32s());
+    const auto& families = qvts::registered_families();
+    ASSERT_FALSE(families.empty());
+    for (const qvts::RegisteredFamily& f : families)
+        for (const std::string& fault : qvts::pointer_faults(f, qvGetCpuType(), qvts::test_seed()))
+            ADD_FAILURE() << fault;
 }
