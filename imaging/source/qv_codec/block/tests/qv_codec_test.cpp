@@ -4,12 +4,15 @@
 #include "qv_codec/block/qv_codec_block_families.h"
 #include "qv_test_system/guarded_buffer.h"
 #include "qv_test_system/kernel_harness.h"
+#include "qv_test_system/kernel_registry.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <random>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -26,12 +29,27 @@ Blocks random_blocks(int lo, int hi)
     return b;
 }
 
-template <class Impl>
-void expect_selected()
+// After the calls above, every family the block check unit registers (the
+// transforms, or the rest) holds in its pointer the row select_row picks: so
+// each entry point went through its family's pointer, and a family added
+// without an entry point called here fails too.
+void expect_block_pointers_selected(bool transforms)
 {
-    const uint32_t mask = qvGetCpuType();
-    const size_t row = QuovantSoftware::select_row(Impl::table.data(), Impl::tableSize, mask);
-    EXPECT_EQ(Impl::p.load(), Impl::table[row].pFunction) << Impl::names[0] << ": expected " << Impl::names[row];
+    size_t seen = 0;
+    for (const qvts::RegisteredFamily& f : qvts::registered_families()) {
+        if (f.source.find("/qv_codec/block/tests/") == std::string_view::npos ||
+            (f.family.find("dct") != std::string_view::npos) != transforms)
+            continue;
+        ++seen;
+        std::vector<QuovantSoftware::impl_table_row<const void*>> rows;
+        for (const auto& r : f.rows)
+            rows.push_back({r.function, r.requiredCpu, 0});
+        const size_t row = QuovantSoftware::select_row(rows.data(), rows.size(), qvGetCpuType());
+        EXPECT_EQ(f.pointer(), f.rows[row].function)
+            << f.family << ": expected " << f.rows[row].name
+            << (f.pointer() == f.selector ? "; its pointer was never called" : "");
+    }
+    EXPECT_GT(seen, 0u);
 }
 
 TEST(EntryPoints, TransformsEqualRowZero)
@@ -82,15 +100,7 @@ TEST(EntryPoints, TransformsEqualRowZero)
         qv_do_2x4x8_idct_block_dv_16s_reference(b.v.data(), 5);
         ASSERT_EQ(a.v, b.v);
     }
-    expect_selected<qv_do_8x8_dct_16s_namespace::impl>();
-    expect_selected<qv_do_8x8_dct_scale_16s_namespace::impl>();
-    expect_selected<qv_do_8x8_dct_scale15_16s_namespace::impl>();
-    expect_selected<qv_do_2x4x8_dct_scale_dv_16s_namespace::impl>();
-    expect_selected<qv_do_8x8_idct_16s_namespace::impl>();
-    expect_selected<qv_do_8x8_idct_scaled_4_bits_16s_namespace::impl>();
-    expect_selected<qv_do_8x8_idct_scaled15_16s_namespace::impl>();
-    expect_selected<qv_do_8x8_idct_block_16s_namespace::impl>();
-    expect_selected<qv_do_2x4x8_idct_block_dv_16s_namespace::impl>();
+    expect_block_pointers_selected(true);
 }
 
 TEST(EntryPoints, QuantizersEqualRowZero)
@@ -133,14 +143,7 @@ TEST(EntryPoints, QuantizersEqualRowZero)
         qv_prepare_inverse_quantizing_matrix_mpeg2_16s_reference(b.v.data(), nullptr, 1, 5);
         ASSERT_EQ(a.v, b.v);
     }
-    expect_selected<qv_get_sum_of_abs_8x8_16s_namespace::impl>();
-    expect_selected<qv_quantize_blocks_14bits_16s_namespace::impl>();
-    expect_selected<qv_quantize_blocks_11bits_and_descale_16s_namespace::impl>();
-    expect_selected<qv_quantize_block_11bits_and_descale_16s_namespace::impl>();
-    expect_selected<qv_quantize_blocks_on_value_16s_namespace::impl>();
-    expect_selected<qv_quantize_on_value_16s_namespace::impl>();
-    expect_selected<qv_inverse_quantize_blocks_16s_namespace::impl>();
-    expect_selected<qv_prepare_inverse_quantizing_matrix_mpeg2_16s_namespace::impl>();
+    expect_block_pointers_selected(false);
 }
 
 } // namespace
