@@ -1207,22 +1207,15 @@ void qv10_to_v210(benchmark::State& state, bool cold)
     state.SetLabel("beside memcpy of the V210 frame");
 }
 
-// Each row of the registered family named (the packed 4:2:2, 4:2:0, planar
-// 4:2:2 and deep to BGR and BGRA families) on the pairs' frames, hot; rows
-// the processor lacks are named and skipped.
+// Each row of a registered family on the pairs' frames, hot; rows the
+// processor lacks are named and skipped.
 template <class... Alpha>
-void register_rows(const char* group, std::string_view familyName, eColorFormat source, eColorFormat destination,
-                   Alpha... alpha)
+void register_family_rows(const char* group, const qvts::RegisteredFamily& family, eColorFormat source,
+                          eColorFormat destination, Alpha... alpha)
 {
     using row_t = void (*)(const IMAGE*, const IMAGE*, Alpha...);
-    const auto families = qvts::families_matching(familyName);
-    if (families.empty()) {
-        std::fprintf(stderr, "%.*s is not registered: left out\n", static_cast<int>(familyName.size()),
-                     familyName.data());
-        return;
-    }
     const uint32_t cpu = qvGetCpuType();
-    for (const qvts::RegisteredRow& r : families[0]->rows) {
+    for (const qvts::RegisteredRow& r : family.rows) {
         const std::string name = std::string(group) + "/" + std::string(r.name) + "/1920x1080/hot";
         const row_t f = qvts::row_function<row_t>(r);
         const bool runnable = (r.requiredCpu & ~cpu) == 0;
@@ -1240,6 +1233,57 @@ void register_rows(const char* group, std::string_view familyName, eColorFormat 
             state.counters["Mpix/s"] =
                 benchmark::Counter(double(kWidth) * kHeight * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
         })->Unit(benchmark::kMillisecond);
+    }
+}
+
+// The sides a family's name gives, qv_convert_<source>_to_<destination>_...:
+// a BGRA destination takes the alpha value as a third argument, BGRX none.
+struct NamedPair {
+    eColorFormat source, destination;
+    bool alpha;
+};
+std::optional<NamedPair> pair_named(std::string_view family)
+{
+    static constexpr std::pair<std::string_view, eColorFormat> kSides[] = {
+        {"uyvy", QV_FORMAT_UYVY}, {"yuy2", QV_FORMAT_YUY2}, {"yvyu", QV_FORMAT_YVYU}, {"y422", QV_FORMAT_Y422},
+        {"nv12", QV_FORMAT_NV12}, {"i420", QV_FORMAT_I420}, {"dv12", QV_FORMAT_DV12}, {"p010", QV_FORMAT_P010},
+        {"p210", QV_FORMAT_P210}, {"s420", QV_FORMAT_S420}, {"qv10", QV_FORMAT_QV10}, {"bgr", QV_FORMAT_BGR},
+        {"bgra", QV_FORMAT_BGRA}, {"bgrx", QV_FORMAT_BGRA},
+    };
+    const auto side = [](std::string_view word) -> std::optional<eColorFormat> {
+        for (const auto& [name, format] : kSides)
+            if (name == word)
+                return format;
+        return std::nullopt;
+    };
+    constexpr std::string_view prefix = "qv_convert_", to = "_to_";
+    if (!family.starts_with(prefix))
+        return std::nullopt;
+    const std::string_view rest = family.substr(prefix.size());
+    const size_t split = rest.find(to);
+    if (split == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view into = rest.substr(split + to.size(), rest.find('_', split + to.size()) - split - to.size());
+    const auto s = side(rest.substr(0, split)), d = side(into);
+    if (!s || !d)
+        return std::nullopt;
+    return NamedPair{*s, *d, into == "bgra"};
+}
+
+// Every family this program's check units register (the packed and planar
+// 4:2:2, the 4:2:0 and the deep to BGR and BGRA families), its sides read
+// from its name; one whose name gives none is named and left out.
+void register_rows(const char* group)
+{
+    for (const qvts::RegisteredFamily& f : qvts::registered_families()) {
+        const std::optional<NamedPair> pair = pair_named(f.family);
+        if (!pair)
+            std::fprintf(stderr, "%.*s names no pair of formats: left out\n", static_cast<int>(f.family.size()),
+                         f.family.data());
+        else if (pair->alpha)
+            register_family_rows(group, f, pair->source, pair->destination, 255u);
+        else
+            register_family_rows(group, f, pair->source, pair->destination);
     }
 }
 
@@ -1292,21 +1336,7 @@ void register_all()
                                          front_end_call(s, entry, QV_FORMAT_UYVY, QV_FORMAT_BGRA);
                                      })
             ->Unit(benchmark::kNanosecond);
-    register_rows("rows", "qv_convert_uyvy_to_bgra_8u", QV_FORMAT_UYVY, QV_FORMAT_BGRA, 255u);
-    register_rows("rows", "qv_convert_yuy2_to_bgra_8u", QV_FORMAT_YUY2, QV_FORMAT_BGRA, 255u);
-    register_rows("rows", "qv_convert_uyvy_to_bgr_8u", QV_FORMAT_UYVY, QV_FORMAT_BGR);
-    register_rows("rows", "qv_convert_yuy2_to_bgr_8u", QV_FORMAT_YUY2, QV_FORMAT_BGR);
-    register_rows("rows", "qv_convert_nv12_to_bgrx_8u", QV_FORMAT_NV12, QV_FORMAT_BGRA);
-    register_rows("rows", "qv_convert_y422_to_bgrx_8u", QV_FORMAT_Y422, QV_FORMAT_BGRA);
-    register_rows("rows", "qv_convert_y422_to_bgr_8u", QV_FORMAT_Y422, QV_FORMAT_BGR);
-    register_rows("rows", "qv_convert_p010_to_bgrx_16u8u", QV_FORMAT_P010, QV_FORMAT_BGRA);
-    register_rows("rows", "qv_convert_s420_to_bgrx_16u8u", QV_FORMAT_S420, QV_FORMAT_BGRA);
-    register_rows("rows", "qv_convert_s420_to_bgr_16u8u", QV_FORMAT_S420, QV_FORMAT_BGR);
-    register_rows("rows", "qv_convert_p010_to_bgr_16u8u", QV_FORMAT_P010, QV_FORMAT_BGR);
-    register_rows("rows", "qv_convert_p210_to_bgrx_16u8u", QV_FORMAT_P210, QV_FORMAT_BGRA);
-    register_rows("rows", "qv_convert_p210_to_bgr_16u8u", QV_FORMAT_P210, QV_FORMAT_BGR);
-    register_rows("rows", "qv_convert_qv10_to_bgrx_16u8u", QV_FORMAT_QV10, QV_FORMAT_BGRA);
-    register_rows("rows", "qv_convert_qv10_to_bgr_16u8u", QV_FORMAT_QV10, QV_FORMAT_BGR);
+    register_rows("rows");
     for (const bool cold : {false, true}) {
         const char* temperature = cold ? "cold" : "hot";
         benchmark::RegisterBenchmark((std::string("memcpy_1080p_uyvy/") + temperature).c_str(),
