@@ -1,4 +1,6 @@
 // QV10 to BGRX, SSSE3 row.
+// It keeps a unit of its own: beside the P210 to BGRX row GCC inlines the
+// shared walk otherwise than here, and the row's code would change.
 #include "qv_color_conversion/qv_deep_to_bgr/qv_deep_to_bgr_rows.h"
 
 #include "qv_color_conversion/qv_deep_to_bgr/asm/qv_deep_to_bgr_ops.h"

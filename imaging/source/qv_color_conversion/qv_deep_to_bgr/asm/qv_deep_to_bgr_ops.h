@@ -67,6 +67,14 @@ template <bool Last>
 struct p210_source {
     const uint8_t* k;
 
+#if !defined(__AVX2__)
+    // The narrow steps of the SSSE3 rows that their own units kept out of
+    // line (bgr_row): in a unit beside the other source's rows, GCC would
+    // inline them.
+    template <size_t Bytes, bool AlignedStore>
+    static constexpr bool kNarrowApart = !AlignedStore;
+#endif
+
     struct cursor {
         const uint8_t* y;
         const uint8_t* c;
@@ -500,6 +508,14 @@ void convert_s420(const IMAGE* pDestination, const IMAGE* pSource)
 // least significant bit.
 struct qv10_source {
     const uint8_t* k;
+
+#if !defined(__AVX2__)
+    // The narrow steps of the SSSE3 rows that their own units kept out of
+    // line (bgr_row): in a unit beside the other source's rows, GCC would
+    // inline them.
+    template <size_t Bytes, bool AlignedStore>
+    static constexpr bool kNarrowApart = !AlignedStore;
+#endif
 
     struct cursor {
         const uint8_t* s;
