@@ -218,9 +218,10 @@ TEST(H264Dispatch, HelperSlotsHoldTheirHelpers)
               &qvInverseScaleTransformAddInterRightBlock4x4_h264_32s);
 }
 
-// Every family this program registers, its pointer called on its kernel
-// check's inputs (qv_h264_functions_check.cpp): it starts at its selector,
-// gives row 0's output, then holds the row select_row picks and keeps it.
+// Every family this program registers, its pointer called on the first
+// inputs of its kernel check (qv_h264_functions_check.cpp): it starts at its
+// selector, gives row 0's output, then holds the row select_row picks and
+// keeps it.
 TEST(H264Dispatch, EveryOwnPointerPatchesOnceAndKeepsItsRow)
 {
     const auto& families = qvts::registered_families();

@@ -301,7 +301,7 @@ std::vector<std::string> ladder_faults(const RegisteredFamily& f, const std::vec
     return out;
 }
 
-std::vector<std::string> pointer_faults(const RegisteredFamily& f, uint32_t mask, uint64_t seed)
+std::vector<std::string> pointer_faults(const RegisteredFamily& f, uint32_t mask, uint64_t seed, size_t calls)
 {
     const std::string family(f.family);
     if (!f.pointer || !f.check_pointer)
@@ -322,7 +322,7 @@ std::vector<std::string> pointer_faults(const RegisteredFamily& f, uint32_t mask
         out.push_back(family + ": holds " + holding(before) + " before its first call");
     const auto run = [&](std::string_view when) {
         std::vector<CheckFailure> failures;
-        f.check_pointer(seed, failures);
+        f.check_pointer(seed, calls, failures);
         for (const CheckFailure& x : failures)
             out.push_back(family + ": called through its pointer " + std::string(when) + ", " + x.label + ": " + x.detail);
     };

@@ -745,7 +745,8 @@ TEST(Pointers, APickedRowThatDiffersFromRowZeroIsNamedWithItsCase)
     using impl = qvts_planted_seeded_32u_namespace::impl;
     if (QuovantSoftware::select_row(impl::table.data(), impl::tableSize, qvGetCpuType()) == 0)
         GTEST_SKIP() << "the processor type picks row 0, which agrees with itself";
-    const auto found = qvts::pointer_faults(registered("qvts_planted_seeded_32u"), qvGetCpuType(), 1);
+    // Wrong on one input in eight: the checker's 256 cases, not the default few calls.
+    const auto found = qvts::pointer_faults(registered("qvts_planted_seeded_32u"), qvGetCpuType(), 1, 256);
     EXPECT_TRUE(has(found, "qvts_planted_seeded_32u: called through its pointer first, qvts_planted_seeded_32u/pointer/t"))
         << joined(found);
 }

@@ -108,9 +108,10 @@ struct RegisteredFamily {
     const void* (*pointer)() = nullptr;
     const void* selector = nullptr;
     // Runs the family's checker with the pointer in place of a row, so that
-    // the pointer's first call, which picks the row, and every call after it
-    // take the inputs the checker knows the family's callers may feed it.
-    std::function<void(uint64_t seed, std::vector<CheckFailure>&)> check_pointer;
+    // the pointer's first call, which picks the row, and the calls after it
+    // take the inputs the checker knows the family's callers may feed it;
+    // the run ends after that many calls through the pointer.
+    std::function<void(uint64_t seed, size_t calls, std::vector<CheckFailure>&)> check_pointer;
 };
 
 // Where a registered family's pointer breaks the first-call rule, each fault
@@ -119,8 +120,12 @@ struct RegisteredFamily {
 // the checker's inputs it must give what row 0 gives; after that it must
 // hold the picked row, and keep it when the processor type is forced to
 // plain and the pointer called again. Changes the processor type only for
-// the second call, and restores it.
-std::vector<std::string> pointer_faults(const RegisteredFamily& family, uint32_t mask, uint64_t seed);
+// the second call, and restores it. Each of the two runs ends after calls
+// calls through the pointer: what picks the row is the first call, and the
+// picked row's output on every input is the kernel check's to judge, so a
+// few calls do here what the whole check would, in a fraction of its time.
+std::vector<std::string> pointer_faults(const RegisteredFamily& family, uint32_t mask, uint64_t seed,
+                                        size_t calls = 4);
 
 // Every family registered in this process, in registration order.
 const std::vector<RegisteredFamily>& registered_families();
@@ -173,9 +178,20 @@ struct FamilyRows {
 // type, so any checker runs it as it runs a row.
 template <class Impl, class Function>
 struct PointerRow;
+// Thrown by a pointer row once its run has spent its calls, and caught where
+// the run began: the checker's own loop has no way to be told to stop.
+struct PointerCallsSpent {};
+inline thread_local size_t pointer_calls_left = SIZE_MAX;
+
 template <class Impl, class R, class... A>
 struct PointerRow<Impl, R (*)(A...)> {
-    static R call(A... args) { return Impl::p(args...); }
+    static R call(A... args)
+    {
+        if (pointer_calls_left == 0)
+            throw PointerCallsSpent{};
+        --pointer_calls_left;
+        return Impl::p(args...);
+    }
 };
 
 template <class Impl>
@@ -191,17 +207,22 @@ struct FamilyPointer {
     FamilyRows<Function, Checker> rows;
     Function pointerRow;
 
-    void operator()(uint64_t seed, std::vector<CheckFailure>& failures)
+    void operator()(uint64_t seed, size_t calls, std::vector<CheckFailure>& failures)
     {
         RowCheckOf<Function> check(rows.family, "pointer", rows.functions[0], pointerRow, rows.functions.size(), seed,
                                    failures);
-        rows.checker(check);
+        pointer_calls_left = calls;
+        try {
+            rows.checker(check);
+        } catch (const PointerCallsSpent&) {
+        }
+        pointer_calls_left = SIZE_MAX;
     }
 };
 
 // Out of line, so that a family's registration only calls it.
 template <class Function, class Checker>
-[[gnu::noinline]] std::function<void(uint64_t, std::vector<CheckFailure>&)>
+[[gnu::noinline]] std::function<void(uint64_t, size_t, std::vector<CheckFailure>&)>
 pointer_check(const FamilyRows<Function, Checker>& rows, Function pointerRow)
 {
     return FamilyPointer<Function, Checker>{rows, pointerRow};
