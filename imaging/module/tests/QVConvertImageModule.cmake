@@ -159,12 +159,15 @@ if(QV_BUILD_BENCHMARKS)
   add_dependencies(QVAvcComponent_benchmark QVConvertImage)
 
   # build_dir/bin/QVDvComponent_benchmark: the DV rows through DllGetClassObject and Decode into
-  # UYVY and BGRA, at one worker and at all, beside libavcodec's dvvideo and libswscale; then
-  # the DV encoders from UYVY beside libavcodec's dvvideo encoder, with the PSNR of both read back.
+  # UYVY and BGRA, at one worker and at all, beside libavcodec's dvvideo and libswscale, and into
+  # the decoder's own layout (through the library's decoder where the component has no such
+  # destination); then the DV encoders from UYVY beside libavcodec's dvvideo encoder, with the
+  # PSNR of both read back.
   pkg_check_modules(QV_DV_COMPONENT_BENCH_PEERS REQUIRED IMPORTED_TARGET libavcodec libswscale libavutil)
   qv_benchmark(NAME QVDvComponent_benchmark
     SRCS ${CMAKE_CURRENT_LIST_DIR}/QVDvComponent_benchmark.cpp
-    DEPS qvimagebase qvruntime qvcodecfixture PkgConfig::QV_DV_COMPONENT_BENCH_PEERS GTest::gtest)
+    DEPS qvimagebase qvruntime qvcodecfixture qvcodecoracle qv_dv_codec PkgConfig::QV_DV_COMPONENT_BENCH_PEERS
+         GTest::gtest)
   target_compile_definitions(QVDvComponent_benchmark PRIVATE QV_CONVERT_IMAGE_MODULE="$<TARGET_FILE:QVConvertImage>")
   add_dependencies(QVDvComponent_benchmark QVConvertImage)
 

@@ -5,7 +5,8 @@
 // dvvideo at one thread and at its automatic threading, each picture copied
 // into one contiguous planar buffer (its native layout), and the same
 // followed by libswscale into the component's destination (what a client of
-// libavcodec pays for that picture).
+// libavcodec pays for that picture). A third line a stream times the
+// decoder's own layout against libavcodec's planes alone (see Native).
 //
 // The streams are made by ffmpeg's dvvideo encoder when the program starts,
 // or read from the fixture cache: noisy testsrc2, so that the AC decoder
@@ -51,14 +52,21 @@ extern "C" {
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "QVModuleCpuType.h"
 #include "QVModuleTestSupport.h"
 #include "QVPeerDecoderSession.h"
+#include "qv_basic/CMediaSample.h"
+#include "qv_basic/CVideoSample.h"
+#include "qv_basic/IBasicInterface.h"
+#include "qv_basic/IVideoDecoder.h"
 #include "qv_cpu_features/qv_cpu_type.h"
+#include "qv_services/qv_intra_codecs.h"
 #include "qv_test_system/codec_fixture.h"
+#include "qv_test_system/codec_oracle.h"
 
 namespace {
 
@@ -94,6 +102,96 @@ public:
     {
     }
 };
+
+// The decoder's own layout, the picture its macroblock save writes before
+// any colour or packing conversion. DVCPRO50 and DVCPRO HD save packed
+// 4:2:2 straight into a UYVY destination, so there the component's UYVY is
+// it. The 25 Mbit/s rows save 4:2:0 (DV12: luma, then Cb and Cr
+// interleaved at half height) or packed 4:1:1 (Y41P) into a picture of
+// their own, which the component offers no destination for (its decoder
+// refuses both formats; the table's first lines show the refusal): those
+// are timed through the library's decoder the component wraps, made by the
+// same creator and initialised with the stream as DecSetFormat describes
+// it, each frame a Decode asked for no colour format, which hands back the
+// decoder's own picture.
+class Native {
+public:
+    using Sink = std::function<void(int index, const IMAGE& picture)>;
+    Native(const Stream& s) : m_stream(s)
+    {
+        if (!Own())
+            m_component = std::make_unique<Component>(s, Destination::Uyvy);
+    }
+    // The 25 Mbit/s rows, whose own layout the component does not deliver.
+    bool Own() const { return std::strcmp(m_stream.fourcc, "QVDV") == 0; }
+
+    bool Start()
+    {
+        if (m_component)
+            return m_component->Start();
+        m_decoder = QuovantSoftware::QueryInterface<QuovantSoftware::IVideoDecoder>(
+            QuovantSoftware::TakeOwnership(qvCreateDVDecoder()));
+        QV_VIDEO_STREAM_INFO info{};
+        info.nativeFormat.dimension = {uint32_t(m_stream.width), uint32_t(m_stream.height)};
+        info.compression = QV_VIDEO_DV;
+        info.fourcc = qvFourcc("QVDV");
+        return m_decoder && m_decoder->Initialize(info, nullptr) == QV_STATUS_OK;
+    }
+
+    int Decode(const Sink& sink)
+    {
+        if (m_component)
+            return m_component->Decode([&](int k, const uint8_t* p) {
+                if (!sink)
+                    return;
+                IMAGE im{};
+                im.format.colorFormat = QV_FORMAT_UYVY;
+                im.format.dimension = {uint32_t(m_stream.width), uint32_t(m_stream.height)};
+                im.pvPlane[0] = const_cast<uint8_t*>(p);
+                im.planeStride[0] = m_stream.width * 2;
+                sink(k, im);
+            });
+        int pictures = 0;
+        for (const std::vector<uint8_t>& f : m_stream.frames) {
+            QuovantSoftware::CVideoSample destination;
+            destination.GetImage().format.dimension = {uint32_t(m_stream.width), uint32_t(m_stream.height)};
+            destination.GetImage().format.colorFormat = QV_FORMAT_NONE;
+            QuovantSoftware::CMediaSample source;
+            source.SetBufferPointer(const_cast<uint8_t*>(f.data()), f.size());
+            source.IncreaseDataSize(f.size());
+            if (m_decoder->Decode(&destination, &source) != QV_STATUS_OK)
+                continue;
+            if (sink)
+                sink(pictures, destination.GetImage());
+            ++pictures;
+        }
+        return pictures;
+    }
+
+private:
+    const Stream& m_stream;
+    std::unique_ptr<Component> m_component;
+    std::shared_ptr<QuovantSoftware::IVideoDecoder> m_decoder;
+};
+
+// Whether the component decodes the stream into the 25 Mbit/s decoder's own
+// layout when a client asks for it by FourCC: the evidence behind Native.
+// The picture is more than twice the size of either layout at its pitch
+// (DV12 a byte a pixel, Y41P 12 bytes for 8).
+bool ComponentGivesOwnLayout(const Stream& s, uint32_t fourcc, int pitch)
+{
+    qvcvi::IVideoDecoder* decoder = qvcvitest::CreateCodecInterface<qvcvi::IVideoDecoder>();
+    if (decoder == nullptr)
+        return false;
+    std::vector<uint8_t> picture(size_t(s.width) * s.height * 4);
+    uint8_t* planes[4] = {picture.data(), nullptr, nullptr, nullptr};
+    const int pitches[4] = {pitch, 0, 0, 0};
+    const bool given = decoder->DecSetFormat(s.row, s.width, s.height) == S_OK &&
+                       decoder->Decode(planes, pitches, fourcc, s.frames[0].data(),
+                                       int(s.frames[0].size())) == S_OK;
+    decoder->Release();
+    return given;
+}
 
 // libswscale from libavcodec's planes into UYVY or BGRA of the same size,
 // BT.601 video range.
@@ -249,14 +347,20 @@ bool Make(Stream& s, int frames)
     return true;
 }
 
-// With --dump=<file>, every picture the component made in the check, UYVY
-// then BGRA for each stream: two builds' files compared byte for byte tell
-// whether a change moved any output.
+// With --dump=<file>, every picture made in the check, for each stream the
+// decoder's own layout (as Y, Cb, Cr planes), then UYVY, then BGRA: two
+// builds' files compared byte for byte tell whether a change moved any
+// output.
 std::FILE* g_dump = nullptr;
 
 struct Checked {
     bool agree = false;
     Agreement luma, uyvy, bgra;
+    // The decoder's own layout against libavcodec's planes, sample for
+    // sample: no interpolation on either side.
+    bool nativeAgree = false;
+    Agreement nativeLuma, nativeChroma;
+    std::string nativeRoute;
 };
 
 // The component's pictures in both destinations against libavcodec's.
@@ -279,6 +383,40 @@ Checked Check(const Stream& s)
         std::printf("%s: libavcodec's automatic threading does not give its one-thread pictures\n", s.name);
         return c;
     }
+
+    Native native(s);
+    if (native.Own()) {
+        const bool pal = s.height == 576;
+        const char* own = pal ? "DV12" : "Y41P";
+        const bool given = ComponentGivesOwnLayout(s, pal ? qvFourcc("DV12") : qvFourcc("Y41P"),
+                                                   pal ? s.width : s.width * 3 / 2);
+        c.nativeRoute = std::string("the library's decoder, no colour format asked (the component ") +
+                        (given ? "takes " : "refuses ") + own + ")";
+    } else {
+        c.nativeRoute = "the component's UYVY, which its save writes";
+    }
+    const int cw = s.width >> one.ChromaShiftX(), ch = s.height >> one.ChromaShiftY();
+    const size_t lumaBytes = size_t(s.width) * s.height, chromaBytes = size_t(cw) * ch;
+    bool nativeShape = true;
+    if (!native.Start() || native.Decode([&](int k, const IMAGE& im) {
+            const qvts::OraclePicture ours = qvts::PlanesOfImage(im);
+            const uint8_t* ref = reference[size_t(k)].data();
+            if (ours.planes[0].samples.size() != lumaBytes || ours.planes[1].samples.size() != chromaBytes) {
+                nativeShape = false;
+                return;
+            }
+            c.nativeLuma.Add(ours.planes[0].samples.data(), ref, lumaBytes);
+            c.nativeChroma.Add(ours.planes[1].samples.data(), ref + lumaBytes, chromaBytes);
+            c.nativeChroma.Add(ours.planes[2].samples.data(), ref + lumaBytes + chromaBytes, chromaBytes);
+            if (g_dump)
+                for (const qvts::OraclePlane& plane : ours.planes)
+                    std::fwrite(plane.samples.data(), 1, plane.samples.size(), g_dump);
+        }) != frames) {
+        std::printf("%s: the decoder did not decode every frame into its own layout\n", s.name);
+        return c;
+    }
+    c.nativeAgree = nativeShape && c.nativeLuma.worstPsnr >= 45.0 && c.nativeLuma.maxAbsDiff <= 8 &&
+                    c.nativeChroma.worstPsnr >= 45.0 && c.nativeChroma.maxAbsDiff <= 8;
 
     const size_t uyvyBytes = size_t(s.width) * s.height * 2;
     std::vector<uint8_t> widened(uyvyBytes);
@@ -819,9 +957,26 @@ int main(int argc, char** argv)
         std::printf("%-20s %dx%d, %zu frames: luma %s; UYVY %s against libavcodec; BGRA %s against libswscale%s\n",
                     s.name, s.width, s.height, s.frames.size(), c.luma.Text().c_str(), c.uyvy.Text().c_str(),
                     c.bgra.Text().c_str(), c.agree ? "" : "  DIFFERENT: no ratios");
+        std::printf("%-20s native: %s; luma %s, chroma %s against libavcodec's planes%s\n", "",
+                    c.nativeRoute.c_str(), c.nativeLuma.Text().c_str(), c.nativeChroma.Text().c_str(),
+                    c.nativeAgree ? "" : "  DIFFERENT: no ratios");
         agree = agree && c.agree;
         Libavcodec lav1(s, 1, Destination::Native), lavAuto(s, 0, Destination::Native);
         const Timing tLav1 = Time(lav1, s, runs), tLavAuto = Time(lavAuto, s, runs);
+        {
+            // Against libavcodec's planes alone: its own layout too.
+            Line line{&s, Destination::Native, {}, {}, tLav1, tLav1, tLavAuto, tLavAuto};
+            Native ours(s);
+            {
+                const qvcvitest::OneProcessor one;
+                if (one.held())
+                    line.ours1 = Time(ours, s, runs);
+            }
+            line.oursAll = Time(ours, s, runs);
+            if (!c.agree || !c.nativeAgree)
+                line.ours1 = line.oursAll = {};
+            lines.push_back(line);
+        }
         for (Destination d : {Destination::Uyvy, Destination::Bgra}) {
             Line line{&s, d, {}, {}, tLav1, {}, tLavAuto, {}};
             Component ours(s, d);
@@ -846,16 +1001,17 @@ int main(int argc, char** argv)
         std::fclose(g_dump);
     auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; };
     std::printf("\nCPU ms a frame (getrusage, the whole process) and frames/s, each the best of %d runs over %d "
-                "frames; x = libavcodec's figure over ours (above 1: ours is faster)\n",
+                "frames; x = libavcodec's figure over ours (above 1: ours is faster); native rows against "
+                "libavcodec's planes with no libswscale, so their +sws columns repeat the others\n",
                 runs, frames);
     // "auto cpu": libavcodec's processor time at its automatic threading,
     // beside ours at all workers: whether either side's grows with threads.
-    std::printf("%-20s %-4s | %8s %8s %8s %9s %8s %7s %7s | %8s %8s %8s %8s %7s %7s\n", "stream", "dst", "ours 1w",
+    std::printf("%-20s %-6s | %8s %8s %8s %9s %8s %7s %7s | %8s %8s %8s %8s %7s %7s\n", "stream", "dst", "ours 1w",
                 "lav1", "lav1+sws", "ours all", "auto cpu", "x lav1", "x +sws", "ours f/s", "1w f/s", "auto f/s",
                 "+sws f/s", "x auto", "x +sws");
     for (const Line& l : lines) {
         std::printf(
-            "%-20s %-4s | %8.2f %8.2f %8.2f %9.2f %8.2f %7.2f %7.2f | %8.0f %8.0f %8.0f %8.0f %7.2f %7.2f\n",
+            "%-20s %-6s | %8.2f %8.2f %8.2f %9.2f %8.2f %7.2f %7.2f | %8.0f %8.0f %8.0f %8.0f %7.2f %7.2f\n",
             l.stream->name, NameOf(l.destination), l.ours1.cpuMsPerPicture, l.lav1.cpuMsPerPicture,
             l.lav1Dst.cpuMsPerPicture, l.oursAll.cpuMsPerPicture, l.lavAuto.cpuMsPerPicture,
             ratio(l.lav1.cpuMsPerPicture, l.ours1.cpuMsPerPicture),
