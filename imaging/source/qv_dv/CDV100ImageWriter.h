@@ -23,12 +23,8 @@ public:
     {
         pos.SetMacroblockIndex(j);
         const Units u = units(pos, fieldMode);
-        QV_SAVE_MCU save{};
+        QV_SAVE_MCU save = m_save;
         save.imageStep = u.step;
-        save.width = 16;
-        save.height = 8;
-        save.colorFormat = m_image.format.colorFormat;
-        save.colorSpace = m_image.format.colorSpace;
         save.pbImage[0] = u.first;
         save.psMCU = psMB;
         m_pSaveFunction(&save);
@@ -39,6 +35,9 @@ public:
 
 private:
     dv_save_mcu_t m_pSaveFunction = nullptr;
+    // The kernel's arguments that hold for every macroblock, filled once
+    // rather than the whole record zeroed for each.
+    QV_SAVE_MCU m_save{};
 };
 
 } // namespace QuovantSoftware

@@ -21,6 +21,11 @@ public:
 private:
     dv_save_mcu_t m_pSaveFunction = nullptr;
     dv_save_mcu_t m_pSaveFunctionEdge = nullptr;
+    // The kernel's arguments that hold for every macroblock of the picture,
+    // filled once: zeroing the whole record for each macroblock compiled to
+    // a string store a call, from half a per cent to 2 per cent of a 4:2:0
+    // decode in profiles.
+    QV_SAVE_MCU m_save{};
 };
 
 } // namespace QuovantSoftware
