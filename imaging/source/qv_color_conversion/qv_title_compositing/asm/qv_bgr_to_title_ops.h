@@ -82,4 +82,52 @@ struct bgr_to_title_ops {
     }
 };
 
+#if defined(__AVX2__)
+// AVX2: the SSSE3 arithmetic for 8 pixels a register, each 128-bit lane
+// loaded with the 12 bytes of its four pixels (the last lane of a 16-pixel
+// step from 4 bytes early, so that no load reaches past the step's 48
+// bytes); both pixel pairs of a lane go straight into the high bytes of
+// their lanes by one shuffle each.
+struct bgr_to_title_avx2_ops : bgr_to_title_ops<Isa::ssse3> {
+    static constexpr bool kWide = true;
+    __m256i m8, alpha8, pairs01, pairs23, late01, late23;
+
+    static __m256i table(size_t firstPixel, size_t lowSkip, size_t highSkip)
+    {
+        alignas(32) uint8_t t[32];
+        for (size_t lane = 0; lane < 2; ++lane)
+            for (size_t w = 0; w < 8; ++w) {
+                const size_t pixel = firstPixel + w / 4, c = w % 4;
+                t[16 * lane + 2 * w] = 0xFF;
+                t[16 * lane + 2 * w + 1] =
+                    c == 3 ? 0xFF : static_cast<uint8_t>((lane == 0 ? lowSkip : highSkip) + 3 * pixel + c);
+            }
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
+    }
+
+    explicit bgr_to_title_avx2_ops(uint32_t regionAlpha)
+        : bgr_to_title_ops<Isa::ssse3>(regionAlpha), m8(_mm256_broadcastsi128_si256(m)),
+          alpha8(_mm256_broadcastsi128_si256(alpha)), pairs01(table(0, 0, 0)), pairs23(table(2, 0, 0)),
+          late01(table(0, 0, 4)), late23(table(2, 0, 4))
+    {
+    }
+
+    // Eight pixels, four a lane, the lanes' pairs picked by p01 and p23.
+    __m256i eight(__m256i v, __m256i p01, __m256i p23) const
+    {
+        const __m256i lo = _mm256_mulhi_epu16(_mm256_shuffle_epi8(v, p01), m8);
+        const __m256i hi = _mm256_mulhi_epu16(_mm256_shuffle_epi8(v, p23), m8);
+        return _mm256_or_si256(_mm256_packus_epi16(lo, hi), alpha8);
+    }
+
+    void sixteen(const uint8_t*, const uint8_t* s, bool, __m128i (&out)[4]) const
+    {
+        const auto at = [s](size_t offset) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + offset)); };
+        const __m256i a = _mm256_inserti128_si256(_mm256_castsi128_si256(at(0)), at(12), 1);
+        const __m256i b = _mm256_inserti128_si256(_mm256_castsi128_si256(at(24)), at(32), 1);
+        four_quarters(eight(a, pairs01, pairs23), eight(b, late01, late23), out);
+    }
+};
+#endif
+
 } // namespace
