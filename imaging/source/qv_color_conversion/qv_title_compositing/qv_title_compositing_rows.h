@@ -89,6 +89,7 @@ namespace qv_add_bgr_to_title_8u_namespace {
 signature_t qv_add_bgr_to_title_8u_reference;
 signature_t qv_add_bgr_to_title_8u_sse2_asm;
 signature_t qv_add_bgr_to_title_8u_sse3s_asm;
+signature_t qv_add_bgr_to_title_8u_avx2_asm;
 }
 namespace qv_convert_title_to_bgra_temporal_8u_namespace {
 signature_t qv_convert_title_to_bgra_temporal_8u_reference;

@@ -92,4 +92,70 @@ struct add_bgr_to_title_ops {
     }
 };
 
+#if defined(__AVX2__)
+// AVX2: the SSSE3 arithmetic for 8 pixels a register, title and image
+// alike, every step within 128-bit lanes. Each lane of the image register
+// is loaded with the 12 bytes of its four pixels (the last lane of a
+// 16-pixel step from 4 bytes early, so that no load reaches past the
+// step's 48 bytes), and its two pixel pairs are widened by one shuffle
+// each.
+struct add_bgr_to_title_avx2_ops : add_bgr_to_title_ops<Isa::ssse3> {
+    static constexpr bool kWide = true;
+    __m256i m8, inverse8, pairs01, pairs23, late01, late23;
+
+    // Words B, G, R, 0 of pixels firstPixel and firstPixel + 1 of each
+    // lane, whose pixels start lowSkip and highSkip bytes in.
+    static __m256i table(size_t firstPixel, size_t lowSkip, size_t highSkip)
+    {
+        alignas(32) uint8_t t[32];
+        for (size_t lane = 0; lane < 2; ++lane)
+            for (size_t w = 0; w < 8; ++w) {
+                const size_t pixel = firstPixel + w / 4, c = w % 4;
+                t[16 * lane + 2 * w] =
+                    c == 3 ? 0xFF : static_cast<uint8_t>((lane == 0 ? lowSkip : highSkip) + 3 * pixel + c);
+                t[16 * lane + 2 * w + 1] = 0xFF;
+            }
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
+    }
+
+    explicit add_bgr_to_title_avx2_ops(uint32_t regionAlpha)
+        : add_bgr_to_title_ops<Isa::ssse3>(regionAlpha), m8(_mm256_broadcastsi128_si256(m)),
+          inverse8(_mm256_set1_epi16(255)), pairs01(table(0, 0, 0)), pairs23(table(2, 0, 0)),
+          late01(table(0, 0, 4)), late23(table(2, 0, 4))
+    {
+    }
+
+    __m256i added8(__m256i tw, __m256i sw) const
+    {
+        const __m256i inv = _mm256_sub_epi16(inverse8, tw);
+        const __m256i a =
+            _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(inv, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m256i alpha = _mm256_mullo_epi16(a, m8);
+        const __m256i colour = _mm256_mulhi_epu16(sw, alpha);
+        const __m256i cover = _mm256_srli_epi16(
+            _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(alpha, _MM_SHUFFLE(0, 2, 1, 0)), _MM_SHUFFLE(0, 2, 1, 0)), 8);
+        const __m256i lane3 = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
+        return _mm256_or_si256(colour, _mm256_and_si256(cover, lane3));
+    }
+
+    // Eight title pixels at d over the eight image pixels of v.
+    __m256i add8(const uint8_t* d, __m256i v, __m256i p01, __m256i p23) const
+    {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i r = _mm256_packus_epi16(added8(_mm256_unpacklo_epi8(t, zero), _mm256_shuffle_epi8(v, p01)),
+                                              added8(_mm256_unpackhi_epi8(t, zero), _mm256_shuffle_epi8(v, p23)));
+        return _mm256_adds_epu8(t, r);
+    }
+
+    void sixteen(const uint8_t* d, const uint8_t* s, bool, __m128i (&out)[4]) const
+    {
+        const auto at = [s](size_t offset) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + offset)); };
+        const __m256i a = _mm256_inserti128_si256(_mm256_castsi128_si256(at(0)), at(12), 1);
+        const __m256i b = _mm256_inserti128_si256(_mm256_castsi128_si256(at(24)), at(32), 1);
+        four_quarters(add8(d, a, pairs01, pairs23), add8(d + 32, b, late01, late23), out);
+    }
+};
+#endif
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "qv_color_conversion/qv_title_compositing/qv_title_compositing_rows.h"
 
+#include "qv_add_bgr_to_title_ops.h"
 #include "qv_bgr_to_title_ops.h"
 #include "qv_bgra_to_title_avx2_ops.h"
 #include "qv_add_bgra_to_title_ops.h"
@@ -104,5 +105,12 @@ namespace qv_convert_title_to_bgra_non_temporal_8u_namespace {
 void qv_convert_title_to_bgra_non_temporal_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource)
 {
     walk_title_rows<Stores::streaming>(pDestination, pSource, title_to_bgra_avx2_ops());
+}
+}
+
+namespace qv_add_bgr_to_title_8u_namespace {
+void qv_add_bgr_to_title_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
+{
+    walk_title_rows<Stores::temporal>(pDestination, pSource, add_bgr_to_title_avx2_ops(regionAlpha));
 }
 }

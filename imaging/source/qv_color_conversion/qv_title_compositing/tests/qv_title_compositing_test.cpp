@@ -462,13 +462,13 @@ TEST(TitleRows, EveryRowIsItsOwnFunction)
     distinct(qv_convert_title_to_bgra_non_temporal_8u_namespace::impl{});
     // The BGRA conversions' AVX2 and AVX-512BW rows join past the four
     // their level names; the add's AVX2 row likewise, and the BGR
-    // conversions' AVX2 row past their three.
+    // conversions' and the BGR add's AVX2 rows past their three.
     EXPECT_EQ(qv_convert_bgra_to_title_temporal_8u_namespace::impl::tableSize, 6u);
     EXPECT_EQ(qv_convert_bgra_to_title_non_temporal_8u_namespace::impl::tableSize, 6u);
     EXPECT_EQ(qv_convert_bgr_to_title_temporal_8u_namespace::impl::tableSize, 4u);
     EXPECT_EQ(qv_convert_bgr_to_title_non_temporal_8u_namespace::impl::tableSize, 4u);
     EXPECT_EQ(qv_add_bgra_to_title_8u_namespace::impl::tableSize, 5u);
-    EXPECT_EQ(qv_add_bgr_to_title_8u_namespace::impl::tableSize, 3u);
+    EXPECT_EQ(qv_add_bgr_to_title_8u_namespace::impl::tableSize, 4u);
     EXPECT_EQ(qv_convert_title_to_bgra_temporal_8u_namespace::impl::tableSize, 4u);
     EXPECT_EQ(qv_convert_title_to_bgra_non_temporal_8u_namespace::impl::tableSize, 4u);
 }
