@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -254,6 +255,22 @@ bool Executable(const std::filesystem::path& p)
 std::string Manifest(const std::vector<uint8_t>& bytes, const std::string& key)
 {
     return "size " + std::to_string(bytes.size()) + "\nfnv1a64 " + Hex(Fnv1a(bytes.data(), bytes.size())) + "\n" + key;
+}
+
+// A generator that meets a full disk may end well all the same: x264 exits 0 with its output
+// cut short or empty, and kept, that entry would fail every test that reads it for as long as
+// the cache lives. With next to no room left once it has run, the entry is not kept.
+std::string RoomLeft(const std::filesystem::path& dir)
+{
+    constexpr uint64_t kLeast = uint64_t{1} << 20;
+    struct statvfs fs {};
+    if (::statvfs(dir.c_str(), &fs) != 0)
+        return {};
+    const uint64_t free = uint64_t(fs.f_bfree) * fs.f_frsize;
+    if (free >= kLeast)
+        return {};
+    return "the disk of " + dir.string() + " is full (" + std::to_string(free) +
+           " bytes free): the generator's output may have been cut short";
 }
 
 bool WriteAll(int fd, const void* data, size_t size)
@@ -567,6 +584,8 @@ CachedFile CachedFixture(const FixtureCommand& command)
     errFd.reset();
     const std::string said = ReadText(errors);
     std::filesystem::remove(errors, ec);
+    if (failure.empty())
+        failure = RoomLeft(dir);
     if (failure.empty() && !ReadFile(temp, result.bytes))
         failure = "no output in " + temp.string();
     if (!failure.empty()) {

@@ -1,12 +1,15 @@
 // The fixture cache, driven by generators the test writes itself: each run of one appends a
 // line to a tally file, so the tally, not the cache, says how often it really ran.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,7 +27,10 @@ namespace fs = std::filesystem;
 // Usage: qvfakegen <tally> <mode> <text> [<out>]. --version prints the version this copy was
 // written with. write: after a pause long enough for rivals to ask too, writes "made from
 // <text>" to <out>; print: the same to stdout; copy: copies the file <text> to <out>; fail:
-// leaves half a file and a complaint, then exits with 3.
+// leaves half a file and a complaint, then exits with 3; careless: writes as write does, but
+// ends well even when the write fails, as x264 does on a full disk, then removes <spare>, as
+// another process may free a little room meanwhile (qvfakegen <tally> careless <text> <out>
+// <spare>).
 const char* const kGenerator = R"(#!/bin/sh
 if [ "$1" = --version ]; then echo "qvfakegen VERSION"; exit 0; fi
 echo run >> "$1"
@@ -33,6 +39,7 @@ case "$2" in
   print) printf 'made from %s\n' "$3" ;;
   copy) cat "$3" > "$4" ;;
   fail) printf 'half' > "$4"; echo "broken on purpose" >&2; exit 3 ;;
+  careless) printf 'made from %s\n' "$3" > "$4" 2>/dev/null || true; rm -f "$5" ;;
 esac
 )";
 
@@ -251,6 +258,42 @@ TEST_F(FixtureCacheTest, AFailingGeneratorIsAnErrorAndLeavesNothing)
     // Asked again, it runs again: a failure is never remembered as an entry.
     EXPECT_FALSE(qvts::CachedFixture(Command("fail", "x")).ok());
     EXPECT_EQ(Runs(), 2u);
+}
+
+// A disk that fills while a generator runs: x264 then ends well with its output empty or cut
+// short. Kept, that entry would fail every later run that reads it; it is an error instead, and
+// once there is room again the entry is made whole.
+TEST_F(FixtureCacheTest, WhatAGeneratorWroteOnAFullDiskIsNotKept)
+{
+    std::error_code ec;
+    if (geteuid() != 0 || fs::read_symlink("/proc/self/ns/mnt", ec) == fs::read_symlink("/proc/1/ns/mnt", ec))
+        GTEST_SKIP() << "mounts a small tmpfs: needs root in a private mount namespace (qvsandbox)";
+    fs::create_directories(m_cache);
+    ASSERT_EQ(mount("tmpfs", m_cache.c_str(), "tmpfs", 0, "size=4m"), 0) << std::strerror(errno);
+    const fs::path spare = m_cache / "spare";
+    std::ofstream(spare, std::ios::binary) << std::string(16 << 10, 's');
+    {
+        std::ofstream filler(m_cache / "filler", std::ios::binary);
+        const std::string block(4 << 10, 'x');
+        while (filler.write(block.data(), std::streamsize(block.size())))
+            ;
+    }
+    qvts::FixtureCommand c = Command("careless", "x");
+    c.stages[0].push_back(spare.string());
+
+    // The room the spare file leaves would take the entry's record: only the disk's state after
+    // the generator tells that its output is short.
+    const qvts::CachedFile full = qvts::CachedFixture(c);
+    EXPECT_FALSE(full.ok());
+    EXPECT_NE(full.error.find("is full"), std::string::npos) << full.error;
+    EXPECT_EQ(Entries(), std::vector<std::string>{"filler"});
+
+    fs::remove(m_cache / "filler");
+    const qvts::CachedFile made = qvts::CachedFixture(c);
+    EXPECT_TRUE(made.ok()) << made.error;
+    EXPECT_EQ(std::string(made.bytes.begin(), made.bytes.end()), "made from x\n");
+    EXPECT_EQ(Runs(), 2u);
+    umount2(m_cache.c_str(), MNT_DETACH);
 }
 
 TEST_F(FixtureCacheTest, AFailingStageOfAPipelineFailsIt)
