@@ -215,7 +215,11 @@ Peer swscale(AVPixelFormat dst)
                     av_opt_set_int(ctx, "sws_flags", SWS_AREA | SWS_ACCURATE_RND, 0);
                     av_opt_set_int(ctx, "dst_h_chr_pos", 128, 0);
                     av_opt_set_int(ctx, "dst_v_chr_pos", 128, 0);
-                    sws_init_context(ctx, nullptr, nullptr);
+                    // A refused context would be timed as if it converted.
+                    if (sws_init_context(ctx, nullptr, nullptr) < 0) {
+                        std::fprintf(stderr, "libswscale refuses BGRA to pixel format %d\n", int(dst));
+                        std::exit(1);
+                    }
                     made = dst;
                 }
                 const uint8_t* in[4] = {src};
