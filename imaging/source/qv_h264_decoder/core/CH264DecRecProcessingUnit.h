@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "qv_h264_decoder/core/CH264ProcessingUnit.h"
+#include "qv_h264_decoder/pictures/CH264Slice.h"
 #include "qv_h264_decoder/pictures/IH264Processor.h"
 
 class CH264Frame;
@@ -33,6 +34,7 @@ public:
     eQvStatus SetProcessor(const CH264Slice& slice);
     QuovantSoftware::IH264Processor* CurrentProcessor() const { return m_pProcessor; }
     uint64_t DeferredRows() const override { return m_deferredRows; }
+    void ShareRowStores(H264RowStores& stores) override { m_pRowStores = &stores; }
 
 protected:
     // A new processor of a named index, or null when it cannot be allocated (tests replace it).
@@ -49,9 +51,14 @@ private:
     // Whether the slice's next row may be parsed: a free slot of its store and, in a B slice,
     // the records direct prediction reads.
     static bool ParseReady(const CH264Slice& s);
+    // The same but for the store's slot.
+    static bool ParseInputsReady(const CH264Slice& s);
     // The store of the slice's rows parsed ahead, sized for the current processor: false when
     // it cannot be had (the slice's rows are then decoded in one pass).
     bool PrepareRowStore(CH264Slice& s);
+    // Under the lock: the store back to the shared ones once the slice has no row parsed ahead
+    // and no stage at work.
+    void SettleRowStore(CH264Slice& s);
     void* RowSlot(const CH264Slice& s, uint32_t mbY) const;
     // A job on a slice whose rows are parsed ahead: parse, construct, or parse and construct.
     bool LoadSplitJob(CH264Slice& s, bool parse, bool construct, uint32_t granted);
@@ -86,4 +93,7 @@ private:
     bool m_splitJob = false;
     void* m_parseSlot = nullptr;
     void* m_constructSlot = nullptr;
+    // The stores rows are parsed into: the unit's own until a core shares its.
+    H264RowStores m_ownRowStores;
+    H264RowStores* m_pRowStores = &m_ownRowStores;
 };

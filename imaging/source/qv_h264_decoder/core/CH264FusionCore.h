@@ -31,6 +31,12 @@ struct H264_PIPELINE_COUNTERS {
     uint64_t idleNanoseconds = 0;    // time workers spent waiting to be woken
     uint64_t wakeUps = 0;            // idle workers woken
     uint64_t deferredRows = 0;       // rows that found a reference short of rows and went back
+    // Stores of rows parsed ahead: those that exist now, their bytes, those slices hold now, and
+    // the most they held at once.
+    uint32_t rowStores = 0;
+    uint64_t rowStoreBytes = 0;
+    uint32_t rowStoresHeld = 0;
+    uint32_t maxRowStoresHeld = 0;
 };
 
 class CH264FusionCore {
@@ -116,6 +122,9 @@ public:
     std::list<std::unique_ptr<CH264Frame>> m_freeFrames;
     std::list<std::unique_ptr<CH264Slice>> m_freeSlices;
     std::list<std::unique_ptr<CH264Memory>> m_freeMemory;
+    // Shared by the decoding units; kRowStoresPerWorker for each worker at most.
+    H264RowStores m_rowStores;
+    static constexpr uint32_t kRowStoresPerWorker = 2;
     std::list<std::unique_ptr<CH264Frame>> m_dpb;
     uint32_t m_dpbSize = 1;
     uint32_t m_dpbExtra = 0;

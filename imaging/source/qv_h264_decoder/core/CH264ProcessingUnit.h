@@ -9,6 +9,7 @@
 #include "qv_basic/qv_basic_types.h"
 
 class CH264Frame;
+class H264RowStores;
 
 using H264FrameList = std::list<std::unique_ptr<CH264Frame>>;
 
@@ -32,6 +33,9 @@ public:
     // Rows the unit sent back to their slices because a reference did not have the rows they
     // read final yet. Under the mutex.
     virtual uint64_t DeferredRows() const { return 0; }
+    // The core's stores of rows parsed ahead, for the units that parse so; before the unit's
+    // first job.
+    virtual void ShareRowStores(H264RowStores&) {}
 };
 
 class CH264ProcessingUnit : public CH264ProcessingUnitBase {

@@ -2,7 +2,9 @@
 // and marking, and the decoding, reconstructing and deblocking contexts the row jobs resume.
 #pragma once
 
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "qv_h264_decoder/headers/qv_h264_decoder_types.h"
 #include "qv_vm/automatic_memory.h"
@@ -19,6 +21,40 @@ uint32_t PackRefPicList(CH264Picture* pRefPicList[32]);
 // weight w1 (distScaleFactorsIW[bwdPicIdx][fwdPicIdx]) of one pair of references.
 void SetPicScaleFactor(H264_REFERENCE_SET& refSet, const CH264Picture* pFwdPic, const CH264Picture* pCurPic,
                        const CH264Picture* pBwdPic, uint32_t fwdPicIdx, uint32_t bwdPicIdx);
+
+// The stores of rows parsed ahead, shared by a core's decoding units: a slice holds one only while
+// it has rows parsed and not yet constructed, or a stage of them at work, so that their number
+// follows the slices in flight, not the slice objects ever pooled. At most Limit() exist; past
+// it a slice decodes its rows in one pass. Under the core's lock, or with no worker running.
+class H264RowStores {
+public:
+    using Store = QuovantSoftware::automatic_memory<uint8_t>;
+    // A store of at least bytes (64-byte aligned), or null when none may be made or memory is
+    // short. Stores given back last are taken first: their lines are still cached.
+    std::unique_ptr<Store> Take(size_t bytes);
+    // A store back to the free list; beyond the limit it is freed.
+    void Give(std::unique_ptr<Store> store);
+    void SetLimit(uint32_t limit) { m_limit = limit; }
+    uint32_t Limit() const { return m_limit; }
+    // Frees every store on the free list.
+    void Clear();
+    // Stores that exist, free or held; their bytes; those held now; the most held at once.
+    uint32_t Count() const { return m_count; }
+    size_t Bytes() const { return m_bytes; }
+    uint32_t Held() const { return m_held; }
+    uint32_t MaxHeld() const { return m_maxHeld; }
+
+private:
+    // To the free list, or freed beyond the limit.
+    void Put(std::unique_ptr<Store> store);
+
+    std::vector<std::unique_ptr<Store>> m_free;
+    uint32_t m_limit = 2;
+    uint32_t m_count = 0;
+    uint32_t m_held = 0;
+    uint32_t m_maxHeld = 0;
+    size_t m_bytes = 0;
+};
 
 class CH264Slice {
 public:
@@ -82,13 +118,13 @@ public:
     // constructs one of them; m_parsedEnd: where the parsed rows end (the decoding context's
     // position, unless the slice was abandoned behind them). The walk's row k (a macroblock row,
     // or a pair row of an MBAFF frame, counted from the picture's top) keeps its coefficients in
-    // slot k % m_rowSlots of m_rowStore, m_rowStoreBytes each; the store stays with the pooled
-    // slice object and only grows.
+    // slot k % m_rowSlots of m_rowStore, m_rowStoreBytes each; the store is the core's
+    // (H264RowStores), held while such rows stand or a stage of them is at work.
     bool m_bRecVacant = true;
     uint32_t m_parsedEnd = 0;
     uint32_t m_rowSlots = 0;
     size_t m_rowStoreBytes = 0;
-    QuovantSoftware::automatic_memory<uint8_t> m_rowStore;
+    std::unique_ptr<H264RowStores::Store> m_rowStore;
     // Rows parsed ahead and not yet constructed that a slice may hold.
     static constexpr uint32_t kRowsAhead = 3;
 

@@ -148,6 +148,7 @@ void CH264DecRecProcessingUnit::AbandonSlice(CH264Slice& s) {
         MoveToEnd(s.m_recCtx);
     s.m_bDecVacant = true;
     CompleteSliceIfDone(s);
+    SettleRowStore(s);
 }
 
 bool CH264DecRecProcessingUnit::Eligible(const CH264Slice& s, uint32_t& granted) const {
@@ -201,9 +202,14 @@ bool CH264DecRecProcessingUnit::ReferencesReady(const CH264Slice& s, uint32_t mb
 
 bool CH264DecRecProcessingUnit::ParseReady(const CH264Slice& s) {
     const H264_DECODING_CONTEXT& dec = s.m_decCtx;
-    if (!s.m_bDecVacant || dec.mbAddr >= dec.mbLast || s.m_rowSlots == 0)
+    if (s.m_rowSlots == 0 || (dec.mbY - s.m_recCtx.mbY) / dec.mbUnit >= s.m_rowSlots)
         return false;
-    if ((dec.mbY - s.m_recCtx.mbY) / dec.mbUnit >= s.m_rowSlots)
+    return ParseInputsReady(s);
+}
+
+bool CH264DecRecProcessingUnit::ParseInputsReady(const CH264Slice& s) {
+    const H264_DECODING_CONTEXT& dec = s.m_decCtx;
+    if (!s.m_bDecVacant || dec.mbAddr >= dec.mbLast)
         return false;
     if (s.m_slcHeader.slice_type != B_SLICE)
         return true;
@@ -224,10 +230,14 @@ bool CH264DecRecProcessingUnit::PrepareRowStore(CH264Slice& s) {
     // In rows of the walk: macroblock rows, or pair rows of an MBAFF frame.
     const uint32_t rows = ((dec.mbLast - 1) / dec.mbWidth - dec.mbFirst / dec.mbWidth) / dec.mbUnit + 1;
     const uint32_t slots = std::min(CH264Slice::kRowsAhead, rows);
-    if (s.m_rowSlots == slots && s.m_rowStoreBytes == bytes)
+    if (s.m_rowStore && s.m_rowSlots == slots && s.m_rowStoreBytes == bytes)
         return true;
     // Only while no row is parsed ahead: the store may move.
-    if (SplitInProgress(s) || s.m_rowStore.Allocate(size_t(slots) * bytes) != QV_STATUS_OK) {
+    if (SplitInProgress(s))
+        return false;
+    m_pRowStores->Give(std::move(s.m_rowStore));
+    s.m_rowStore = m_pRowStores->Take(size_t(slots) * bytes);
+    if (!s.m_rowStore) {
         s.m_rowSlots = 0;
         return false;
     }
@@ -236,8 +246,16 @@ bool CH264DecRecProcessingUnit::PrepareRowStore(CH264Slice& s) {
     return true;
 }
 
+void CH264DecRecProcessingUnit::SettleRowStore(CH264Slice& s) {
+    if (s.m_rowStore && s.m_bDecVacant && !SplitInProgress(s)) {
+        m_pRowStores->Give(std::move(s.m_rowStore));
+        s.m_rowSlots = 0;
+        s.m_rowStoreBytes = 0;
+    }
+}
+
 void* CH264DecRecProcessingUnit::RowSlot(const CH264Slice& s, uint32_t mbY) const {
-    return const_cast<uint8_t*>(s.m_rowStore.get()) + size_t(mbY / s.m_decCtx.mbUnit % s.m_rowSlots) * s.m_rowStoreBytes;
+    return s.m_rowStore->get() + size_t(mbY / s.m_decCtx.mbUnit % s.m_rowSlots) * s.m_rowStoreBytes;
 }
 
 bool CH264DecRecProcessingUnit::LoadSplitJob(CH264Slice& s, bool parse, bool construct, uint32_t granted) {
@@ -315,7 +333,8 @@ bool CH264DecRecProcessingUnit::LoadSliceJob(const H264FrameList& dpb, bool ranE
                 if (index >= NUMBER_OF_DECODING_PROCESSORS || !m_processors[index])
                     continue;
                 m_pProcessor = m_processors[index].get();
-                if (PrepareRowStore(s) && ParseReady(s))
+                // The inputs first: a store is not taken by a slice that cannot use it yet.
+                if (ParseInputsReady(s) && PrepareRowStore(s) && ParseReady(s))
                     return LoadSplitJob(s, true, false, granted);
                 continue;
             }
@@ -398,6 +417,7 @@ int CH264DecRecProcessingUnit::DoSplitJob() {
         if (!m_constructJob) {
             m_pSlice = nullptr;
             CompleteSliceIfDone(s);
+            SettleRowStore(s);
             return 1;
         }
     }
@@ -422,6 +442,7 @@ int CH264DecRecProcessingUnit::DoSplitJob() {
     qvResetCpuState();
     std::lock_guard<std::mutex> lock(m_guard);
     CommitConstruct();
+    SettleRowStore(s);
     m_pSlice = nullptr;
     return 1;
 }
@@ -477,6 +498,7 @@ void CH264DecRecProcessingUnit::HandleError() {
             AbandonSlice(s);
         else
             CompleteSliceIfDone(s);
+        SettleRowStore(s);
         return;
     }
     if (m_splitJob && m_constructJob) {
@@ -507,6 +529,7 @@ void CH264DecRecProcessingUnit::HandleError() {
     m_pSlice->m_decCtx.mb_skip_run = ctx.mb_skip_run;
     m_pSlice->m_decCtx.error = H264_ERROR_EXCEPTION;
     m_pSlice->m_bDecVacant = true;
+    SettleRowStore(*m_pSlice);
     m_pSlice = nullptr;
 }
 

@@ -148,6 +148,10 @@ H264_PIPELINE_COUNTERS CH264FusionCore::GetPipelineCounters() {
     for (const auto& units : m_performers)
         for (const auto& u : units)
             c.deferredRows += u->DeferredRows();
+    c.rowStores = m_rowStores.Count();
+    c.rowStoreBytes = m_rowStores.Bytes();
+    c.rowStoresHeld = m_rowStores.Held();
+    c.maxRowStoresHeld = m_rowStores.MaxHeld();
     return c;
 }
 
@@ -187,6 +191,7 @@ eQvStatus CH264FusionCore::BuildPerformers() {
             for (auto& u : units) {
                 if (u->Initialize() != QV_STATUS_OK)
                     return QV_ERROR_ALLOCATION;
+                u->ShareRowStores(m_rowStores);
                 if (t == MAIN_THREAD && breakUnit == nullptr)
                     breakUnit = dynamic_cast<CH264BreakProcessingUnit*>(u.get());
             }
@@ -198,6 +203,7 @@ eQvStatus CH264FusionCore::BuildPerformers() {
         return QV_ERROR_NOT_INITIALIZED;
     m_performers.swap(performers);
     m_pBreakUnit = breakUnit;
+    m_rowStores.SetLimit(kRowStoresPerWorker * m_numThreads);
     return QV_STATUS_OK;
 }
 
@@ -233,6 +239,7 @@ void CH264FusionCore::Close() {
     m_freeFrames.clear();
     m_freeSlices.clear();
     m_freeMemory.clear();
+    m_rowStores.Clear();
     m_dpbSize = 1;
     m_dpbExtra = 0;
     m_dpbAllocated = 0;
@@ -250,6 +257,8 @@ eQvStatus CH264FusionCore::Reset(bool deleteHeaders) {
         frames.splice(frames.end(), m_dpb, m_dpb.begin());
     }
     m_freeFrames.splice(m_freeFrames.begin(), frames);
+    // The next stream's rows may be of another size.
+    m_rowStores.Clear();
     if (deleteHeaders) {
         for (auto& s : m_seqParamSet) s.reset();
         for (auto& p : m_picParamSet) p.reset();
@@ -843,6 +852,12 @@ eQvStatus CH264FusionCore::PurgeFrame(CH264Frame* frame, bool countersRaised) {
         if (countersRaised)
             for (auto& s : pic.m_slices)
                 s->DecRefCounters();
+        // A slice purged with rows parsed ahead (its stream reset) gives its store back.
+        for (auto* list : {&pic.m_usedSlices, &pic.m_slices})
+            for (auto& s : *list) {
+                m_rowStores.Give(std::move(s->m_rowStore));
+                s->m_rowSlots = 0;
+            }
         m_freeSlices.splice(m_freeSlices.begin(), pic.m_usedSlices);
         m_freeSlices.splice(m_freeSlices.begin(), pic.m_slices);
     };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "qv_h264_decoder/pictures/CH264Frame.h"
 #include "qv_h264_decoder/entropy/qv_h264_bit_stream_cabac.h"
@@ -25,7 +26,6 @@ CH264Slice::CH264Slice() {
     m_bDecVacant = true;
     m_bDebVacant = true;
     m_pPic = nullptr;
-    m_rowStore.SetAlignment(64);
 }
 
 eQvStatus CH264Slice::Initialize(const uint8_t* pbSrc, size_t srcSize, const H264_SEQ_PARAM_SET& sps,
@@ -140,6 +140,62 @@ eQvStatus CH264Slice::SetPlanes(void* const pPlanes[3], ptrdiff_t planeStride, H
         ctx->planeStride = planeStride;
     }
     return QV_STATUS_OK;
+}
+
+std::unique_ptr<H264RowStores::Store> H264RowStores::Take(size_t bytes) {
+    std::unique_ptr<Store> store;
+    for (size_t i = m_free.size(); i-- > 0;)
+        if (m_free[i]->Capacity() >= bytes) {
+            store = std::move(m_free[i]);
+            m_free.erase(m_free.begin() + ptrdiff_t(i));
+            break;
+        }
+    if (!store && m_count < m_limit) {
+        store.reset(new (std::nothrow) Store);
+        if (!store)
+            return nullptr;
+        store->SetAlignment(64);
+        ++m_count;
+    }
+    if (!store && !m_free.empty()) {
+        // None is large enough and no other may be made: the one given back last grows.
+        store = std::move(m_free.back());
+        m_free.pop_back();
+    }
+    if (!store)
+        return nullptr;
+    const size_t before = store->Capacity();
+    const bool ok = store->Allocate(bytes) == QV_STATUS_OK;
+    m_bytes = m_bytes - before + store->Capacity();
+    if (!ok) {
+        Put(std::move(store));
+        return nullptr;
+    }
+    m_maxHeld = std::max(m_maxHeld, ++m_held);
+    return store;
+}
+
+void H264RowStores::Give(std::unique_ptr<Store> store) {
+    if (!store)
+        return;
+    --m_held;
+    Put(std::move(store));
+}
+
+void H264RowStores::Put(std::unique_ptr<Store> store) {
+    if (m_count > m_limit) {
+        m_bytes -= store->Capacity();
+        --m_count;
+        return;
+    }
+    m_free.push_back(std::move(store));
+}
+
+void H264RowStores::Clear() {
+    for (const auto& store : m_free)
+        m_bytes -= store->Capacity();
+    m_count -= uint32_t(m_free.size());
+    m_free.clear();
 }
 
 void CH264Slice::ChangeRefCounters(int delta) {
