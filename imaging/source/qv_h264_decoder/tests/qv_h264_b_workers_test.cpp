@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <initializer_list>
 #include <list>
 #include <memory>
 #include <string>
@@ -67,10 +68,16 @@ private:
     std::atomic<int>& m_ahead;
 };
 
+// With noStores, the unit finds no store to parse rows into, as when memory is short.
 class SlowDecRecUnit final : public CH264DecRecProcessingUnit {
 public:
-    SlowDecRecUnit(std::mutex& guard, size_t t, uint32_t ahead, std::atomic<int>& parsedAhead)
-        : CH264DecRecProcessingUnit(guard, t, ahead), m_parsedAhead(parsedAhead) {}
+    SlowDecRecUnit(std::mutex& guard, size_t t, uint32_t ahead, std::atomic<int>& parsedAhead, bool noStores)
+        : CH264DecRecProcessingUnit(guard, t, ahead), m_parsedAhead(parsedAhead), m_noStores(noStores) {
+        m_none.SetLimit(0);
+    }
+    void ShareRowStores(H264RowStores& stores) override {
+        CH264DecRecProcessingUnit::ShareRowStores(m_noStores ? m_none : stores);
+    }
 
 protected:
     QuovantSoftware::IH264Processor* CreateProcessor(uint32_t index) override {
@@ -80,12 +87,15 @@ protected:
 
 private:
     std::atomic<int>& m_parsedAhead;
+    const bool m_noStores;
+    H264RowStores m_none;
 };
 
 // The real core and units, their processors slow to construct.
 class SlowConstructionCore : public h264test::CopyingCore {
 public:
-    explicit SlowConstructionCore(uint32_t workers) : CopyingCore(workers) {}
+    explicit SlowConstructionCore(uint32_t workers, bool noStores = false)
+        : CopyingCore(workers), m_noStores(noStores) {}
     std::atomic<int> parsedAhead{0};
 
 protected:
@@ -98,11 +108,14 @@ protected:
         for (auto& u : units)
             if (typeid(*u) == typeid(CH264DecRecProcessingUnit)) {
                 const uint32_t ahead = first && m_numThreads > 1 ? 8 : 0x10000;
-                u = std::make_unique<SlowDecRecUnit>(m_guard, t, ahead, parsedAhead);
+                u = std::make_unique<SlowDecRecUnit>(m_guard, t, ahead, parsedAhead, m_noStores);
                 first = false;
             }
         return QV_STATUS_OK;
     }
+
+private:
+    const bool m_noStores;
 };
 
 }  // namespace
@@ -186,5 +199,95 @@ TEST(H264BWorkers, EveryWorkerCountGivesFfmpegsPictures) {
                     EXPECT_TRUE(ours.pictures[i] == peer[i]) << "frame " << i;
             }
         }
+    }
+}
+
+namespace {
+
+// The slice objects a core has made: free, or with a frame of the DPB or of the free list.
+size_t SliceObjects(const CH264FusionCore& core) {
+    size_t n = core.m_freeSlices.size();
+    for (const auto* frames : {&core.m_dpb, &core.m_freeFrames})
+        for (const auto& f : *frames)
+            for (const CH264Picture* p :
+                 std::initializer_list<const CH264Picture*>{f.get(), &f->m_fields[0], &f->m_fields[1]})
+                n += p->m_slices.size() + p->m_usedSlices.size();
+    return n;
+}
+
+}  // namespace
+
+// A slice a macroblock row, P and B: the stores rows are parsed into follow the slices in flight,
+// a few for each worker and none left held once the stream is drained, however many slice
+// objects the pictures in flight made; and the pictures are ffmpeg's, rows parsed ahead or not.
+TEST(H264BWorkers, ManySlicesAPictureHoldFewRowStores) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    const Case cases[] = {
+        {"cavlc_row_slices_cif", 352, 288, 12, "--no-cabac --slice-max-mbs 22 --direct temporal --partitions all"},
+        {"cabac_row_slices_cif", 352, 288, 12, "--slice-max-mbs 22 --direct spatial --weightb --partitions all"},
+    };
+    qvts::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvts::FixtureSource src;
+        src.width = c.width;
+        src.height = c.height;
+        src.frames = c.frames;
+        const std::string options = std::string("--bframes 3 --b-pyramid normal --ref 4 ") + c.options;
+        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, options);
+        ASSERT_TRUE(fx.ok()) << fx.error;
+        const std::vector<h264test::Picture> peer =
+            h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", size_t(c.width) * c.height * 3 / 2);
+        ASSERT_EQ(peer.size(), size_t(c.frames));
+        for (uint32_t workers : {8u, 16u}) {
+            for (bool slow : {false, true}) {
+                SCOPED_TRACE("workers " + std::to_string(workers) + (slow ? ", slow construction" : ""));
+                std::unique_ptr<h264test::CopyingCore> core =
+                    slow ? std::make_unique<SlowConstructionCore>(workers) : std::make_unique<h264test::CopyingCore>(workers);
+                EXPECT_EQ(h264test::DecodePackets(*core, fx.stream, fx.packetSizes, workers), QV_STATUS_OK);
+                ASSERT_EQ(core->pictures.size(), peer.size());
+                for (size_t i = 0; i < peer.size(); ++i)
+                    EXPECT_TRUE(core->pictures[i] == peer[i]) << "frame " << i;
+                const H264_PIPELINE_COUNTERS counters = core->GetPipelineCounters();
+                const size_t slices = SliceObjects(*core);
+                // 18 slices a picture, several pictures in flight: far more slice objects than
+                // two stores a worker.
+                EXPECT_GT(slices, size_t(2) * workers);
+                EXPECT_GT(counters.maxRowStoresHeld, 0u) << "no row was parsed into a store";
+                EXPECT_LE(counters.maxRowStoresHeld, 2 * workers);
+                EXPECT_LE(counters.rowStores, 2 * workers);
+                EXPECT_EQ(counters.rowStoresHeld, 0u) << "stores still held after the drain";
+                // A store holds three rows at most, of 22 macroblocks here, each of less than 4 KB.
+                EXPECT_LE(counters.rowStoreBytes, uint64_t(counters.rowStores) * 3 * 22 * 4096);
+            }
+        }
+    }
+}
+
+// No store to be had for any slice, as when memory is short: every row decodes in one pass and
+// the pictures are still ffmpeg's.
+TEST(H264BWorkers, RowsWithoutAStoreDecodeInOnePass) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::FixtureSource src;
+    src.width = 352;
+    src.height = 288;
+    src.frames = 10;
+    qvts::TempDir dir;
+    const qvts::CodecFixture fx = qvts::MakeX264Fixture(
+        dir, "no_stores_cif", src, "--bframes 3 --b-pyramid normal --ref 4 --slices 3 --direct auto --partitions all");
+    ASSERT_TRUE(fx.ok()) << fx.error;
+    const std::vector<h264test::Picture> peer =
+        h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", size_t(src.width) * src.height * 3 / 2);
+    ASSERT_EQ(peer.size(), size_t(src.frames));
+    for (uint32_t workers : {1u, 3u, 8u}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        SlowConstructionCore core(workers, true);
+        EXPECT_EQ(h264test::DecodePackets(core, fx.stream, fx.packetSizes, workers), QV_STATUS_OK);
+        ASSERT_EQ(core.pictures.size(), peer.size());
+        for (size_t i = 0; i < peer.size(); ++i)
+            EXPECT_TRUE(core.pictures[i] == peer[i]) << "frame " << i;
+        EXPECT_EQ(core.parsedAhead.load(), 0) << "a row was parsed ahead without a store";
     }
 }
