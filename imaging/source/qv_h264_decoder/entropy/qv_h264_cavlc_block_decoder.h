@@ -229,7 +229,7 @@ template <typename coeff_t>
     }
 }
 
-// The next run_before, clamped to the zeros left. One lookup for every
+// The next run_before, clamped to the zeros left (0 when none is). One lookup for every
 // zerosLeft (row 9 for all above 8): a test of zerosLeft against 6 would
 // follow the block's zeros and miss often. Six bits: above 6 zeros left, runs
 // 7 to 9 are looked up too, and only runs of 10 and more (rare) take the
@@ -241,13 +241,20 @@ template <typename coeff_t>
 // coefficients and one run), so at most 51 of the 56 bits of that refill are
 // taken. The escape refills for itself; its run is 10 or more, so at most
 // 5 zeros are left after it, for codes of 3 bits.
+//
+// No zeros left: the row of one zero left is looked up and its code dropped, so
+// that the run is 0, nothing is read and the step takes no branch of its own.
 [[gnu::always_inline]] inline uint32_t RunBefore(H264CavlcWindow& r, uint32_t zerosLeft) {
-    const H264_CAVLC_TABLE_ELEMENT row = qvH264RunBeforeTable[(zerosLeft < 9 ? zerosLeft : 9) - 1][r.Peek(6)];
-    r.Skip(row.length);
+    const uint32_t rowIndex = zerosLeft == 0 ? 0 : (zerosLeft < 9 ? zerosLeft : 9) - 1;
+    const H264_CAVLC_TABLE_ELEMENT row = qvH264RunBeforeTable[rowIndex][r.Peek(6)];
+    const uint32_t keep = zerosLeft == 0 ? 0 : ~0u;
+    const uint32_t length = row.length & keep;
+    const uint32_t value = row.value & keep;
+    r.Skip(length);
     // A looked-up run never exceeds zerosLeft (the table's own check); the
     // escape's count of zeros can, in a damaged block.
-    if (row.value != kH264RunBeforeEscape) [[likely]]
-        return row.value;
+    if (value != kH264RunBeforeEscape) [[likely]]
+        return value;
     // The escape consumed nothing: the code is its zeros (6 or more) and a 1.
     // 35 zeros or more raise the bitstream error three bits in.
     r.Refill();
@@ -326,17 +333,18 @@ DecodeBlock4x4CoefficientsCAVLC(H264CavlcWindow& r, coeff_t* pDestination, uint3
 
     // The first level sits zerosLeft places above the lowest position the levels
     // could fill; each run_before (clamped to what is left) moves the next further
-    // down, and once no zeros are left the rest follow one another.
+    // down, and once no zeros are left the rest follow one another. One loop of
+    // totalCoeff - 1 steps, the last level after it: a loop that ended at the last
+    // zero would end where the block's bits say and miss about once a block.
     int32_t position = int32_t(16 - maxNumCoeff + totalCoeff - 1 + zerosLeft);
-    uint32_t i = 0;
-    for (; i + 1 < totalCoeff && zerosLeft > 0; ++i) {
-        const uint32_t runBefore = RunBefore(r, zerosLeft);
+    const uint32_t last = totalCoeff - 1;
+    for (uint32_t i = 0; i < last; ++i) {
         pDestination[pScanMatrix[position]] = level[i];
+        const uint32_t runBefore = RunBefore(r, zerosLeft);
         position -= int32_t(runBefore) + 1;
         zerosLeft -= runBefore;
     }
-    for (; i < totalCoeff; ++i)
-        pDestination[pScanMatrix[position--]] = level[i];
+    pDestination[pScanMatrix[position]] = level[last];
     return totalCoeff;
 }
 
