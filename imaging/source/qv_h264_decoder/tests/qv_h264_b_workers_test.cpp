@@ -28,6 +28,31 @@ struct Case {
     const char* options;
 };
 
+// The case's stream as x264 makes it with these options, and ffmpeg's pictures of it.
+void MakeStream(const qvts::TempDir& dir, const Case& c, const std::string& options, qvts::CodecFixture& fx,
+                std::vector<h264test::Picture>& peer) {
+    qvts::FixtureSource src;
+    src.width = c.width;
+    src.height = c.height;
+    src.frames = c.frames;
+    fx = qvts::MakeX264Fixture(dir, c.name, src, options);
+    ASSERT_TRUE(fx.ok()) << fx.error;
+    peer = h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", size_t(c.width) * c.height * 3 / 2);
+    ASSERT_EQ(peer.size(), size_t(c.frames));
+}
+
+// The stream decoded through core, and its pictures against ffmpeg's.
+void ExpectFfmpegsPictures(h264test::CopyingCore& core, const qvts::CodecFixture& fx,
+                           const std::vector<h264test::Picture>& peer, uint32_t workers) {
+    EXPECT_EQ(h264test::DecodePackets(core, fx.stream, fx.packetSizes, workers), QV_STATUS_OK);
+    ASSERT_EQ(core.pictures.size(), peer.size());
+    for (size_t i = 0; i < peer.size(); ++i)
+        EXPECT_TRUE(core.pictures[i] == peer[i]) << "frame " << i;
+}
+
+// x264's B pyramid over four references, which every case here starts from.
+constexpr const char* kPyramid = "--bframes 3 --b-pyramid normal --ref 4 ";
+
 // A processor whose rows construct slowly: every sample-writing row sleeps first, so that the
 // rows of later pictures find their references' rows missing long after they could be parsed.
 // It counts the rows parsed while a row of the same slice still waited to be constructed.
@@ -134,25 +159,16 @@ TEST(H264BWorkers, RowsParsedAheadOfSlowReferencesGiveFfmpegsPictures) {
     qvts::TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        qvts::FixtureSource src;
-        src.width = c.width;
-        src.height = c.height;
-        src.frames = c.frames;
-        const std::string options = std::string("--bframes 3 --b-pyramid normal --ref 4 ") + c.options;
-        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, options);
-        ASSERT_TRUE(fx.ok()) << fx.error;
-        const std::vector<h264test::Picture> peer =
-            h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", size_t(c.width) * c.height * 3 / 2);
-        ASSERT_EQ(peer.size(), size_t(c.frames));
+        qvts::CodecFixture fx;
+        std::vector<h264test::Picture> peer;
+        ASSERT_NO_FATAL_FAILURE(MakeStream(dir, c, std::string(kPyramid) + c.options, fx, peer));
         for (uint32_t workers : {1u, 2u, 3u, 8u, 16u}) {
             SCOPED_TRACE("workers " + std::to_string(workers));
             SlowConstructionCore core(workers);
-            EXPECT_EQ(h264test::DecodePackets(core, fx.stream, fx.packetSizes, workers), QV_STATUS_OK);
-            ASSERT_EQ(core.pictures.size(), peer.size());
-            for (size_t i = 0; i < peer.size(); ++i)
-                EXPECT_TRUE(core.pictures[i] == peer[i]) << "frame " << i;
-            if (workers >= 3)
+            ASSERT_NO_FATAL_FAILURE(ExpectFfmpegsPictures(core, fx, peer, workers));
+            if (workers >= 3) {
                 EXPECT_GT(core.parsedAhead.load(), 0) << "no row was parsed ahead of its construction";
+            }
         }
     }
 }
@@ -173,22 +189,16 @@ TEST(H264BWorkers, EveryWorkerCountGivesFfmpegsPictures) {
     qvts::TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        qvts::FixtureSource src;
-        src.width = c.width;
-        src.height = c.height;
-        src.frames = c.frames;
         const bool high = std::string(c.name).rfind("high", 0) == 0;
         const bool cabac = std::string(c.name).rfind("cabac", 0) == 0;
         const std::string options = std::string(high || cabac ? "" : "--no-cabac ") +
                                     (high ? "" : "--no-8x8dct --profile main ") +
-                                    "--bframes 3 --b-pyramid normal --ref 4 " +
+                                    kPyramid +
                                     (std::string(c.name).find("filtered") == std::string::npos ? "--no-deblock " : "") +
                                     c.options;
-        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, options);
-        ASSERT_TRUE(fx.ok()) << fx.error;
-        const std::vector<h264test::Picture> peer =
-            h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", size_t(c.width) * c.height * 3 / 2);
-        ASSERT_EQ(peer.size(), size_t(c.frames));
+        qvts::CodecFixture fx;
+        std::vector<h264test::Picture> peer;
+        ASSERT_NO_FATAL_FAILURE(MakeStream(dir, c, options, fx, peer));
         for (uint32_t workers : {1u, 2u, 3u, 8u}) {
             for (int run = 0; run < (workers == 8 ? 5 : workers > 1 ? 2 : 1); ++run) {
                 SCOPED_TRACE("workers " + std::to_string(workers) + ", run " + std::to_string(run));
@@ -230,25 +240,15 @@ TEST(H264BWorkers, ManySlicesAPictureHoldFewRowStores) {
     qvts::TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        qvts::FixtureSource src;
-        src.width = c.width;
-        src.height = c.height;
-        src.frames = c.frames;
-        const std::string options = std::string("--bframes 3 --b-pyramid normal --ref 4 ") + c.options;
-        const qvts::CodecFixture fx = qvts::MakeX264Fixture(dir, c.name, src, options);
-        ASSERT_TRUE(fx.ok()) << fx.error;
-        const std::vector<h264test::Picture> peer =
-            h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", size_t(c.width) * c.height * 3 / 2);
-        ASSERT_EQ(peer.size(), size_t(c.frames));
+        qvts::CodecFixture fx;
+        std::vector<h264test::Picture> peer;
+        ASSERT_NO_FATAL_FAILURE(MakeStream(dir, c, std::string(kPyramid) + c.options, fx, peer));
         for (uint32_t workers : {8u, 16u}) {
             for (bool slow : {false, true}) {
                 SCOPED_TRACE("workers " + std::to_string(workers) + (slow ? ", slow construction" : ""));
                 std::unique_ptr<h264test::CopyingCore> core =
                     slow ? std::make_unique<SlowConstructionCore>(workers) : std::make_unique<h264test::CopyingCore>(workers);
-                EXPECT_EQ(h264test::DecodePackets(*core, fx.stream, fx.packetSizes, workers), QV_STATUS_OK);
-                ASSERT_EQ(core->pictures.size(), peer.size());
-                for (size_t i = 0; i < peer.size(); ++i)
-                    EXPECT_TRUE(core->pictures[i] == peer[i]) << "frame " << i;
+                ASSERT_NO_FATAL_FAILURE(ExpectFfmpegsPictures(*core, fx, peer, workers));
                 const H264_PIPELINE_COUNTERS counters = core->GetPipelineCounters();
                 const size_t slices = SliceObjects(*core);
                 // 18 slices a picture, several pictures in flight: far more slice objects than
@@ -270,24 +270,15 @@ TEST(H264BWorkers, ManySlicesAPictureHoldFewRowStores) {
 TEST(H264BWorkers, RowsWithoutAStoreDecodeInOnePass) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
-    qvts::FixtureSource src;
-    src.width = 352;
-    src.height = 288;
-    src.frames = 10;
+    const Case c = {"no_stores_cif", 352, 288, 10, "--slices 3 --direct auto --partitions all"};
     qvts::TempDir dir;
-    const qvts::CodecFixture fx = qvts::MakeX264Fixture(
-        dir, "no_stores_cif", src, "--bframes 3 --b-pyramid normal --ref 4 --slices 3 --direct auto --partitions all");
-    ASSERT_TRUE(fx.ok()) << fx.error;
-    const std::vector<h264test::Picture> peer =
-        h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", size_t(src.width) * src.height * 3 / 2);
-    ASSERT_EQ(peer.size(), size_t(src.frames));
+    qvts::CodecFixture fx;
+    std::vector<h264test::Picture> peer;
+    ASSERT_NO_FATAL_FAILURE(MakeStream(dir, c, std::string(kPyramid) + c.options, fx, peer));
     for (uint32_t workers : {1u, 3u, 8u}) {
         SCOPED_TRACE("workers " + std::to_string(workers));
         SlowConstructionCore core(workers, true);
-        EXPECT_EQ(h264test::DecodePackets(core, fx.stream, fx.packetSizes, workers), QV_STATUS_OK);
-        ASSERT_EQ(core.pictures.size(), peer.size());
-        for (size_t i = 0; i < peer.size(); ++i)
-            EXPECT_TRUE(core.pictures[i] == peer[i]) << "frame " << i;
+        ASSERT_NO_FATAL_FAILURE(ExpectFfmpegsPictures(core, fx, peer, workers));
         EXPECT_EQ(core.parsedAhead.load(), 0) << "a row was parsed ahead without a store";
     }
 }
