@@ -186,14 +186,15 @@ TEST(H264Pipeline, IntraPicturesLeaveOneCallLateOrTheDelayLater) {
 }
 
 // Left to choose its count, the decoder holds pictures for its workers once the stream predicts
-// between pictures (an intra stream keeps one worker's timing, above): under three processors a
-// 352x288 stream of P pictures runs three workers, holds two pictures for them as a count of
-// three asked for does, and gives every picture as ffmpeg's.
+// between pictures (an intra stream keeps one worker's timing, above): under three processors
+// (two on a two-processor machine) a 352x288 stream of P pictures runs as many workers, holds one
+// picture fewer for them as that count asked for does, and gives every picture as ffmpeg's.
 TEST(H264Pipeline, LeftToChooseAPredictedStreamIsHeldForTheWorkers) {
     if (!HavePeers())
         GTEST_SKIP() << "x264 and ffmpeg are needed";
-    if (qvts::AffinityScope::Allowed() < 3)
-        GTEST_SKIP() << "three processors are needed";
+    const uint32_t n = std::min<uint32_t>(3, uint32_t(qvts::AffinityScope::Allowed()));
+    if (n < 2)
+        GTEST_SKIP() << "two processors are needed";
     qvts::TempDir dir;
     qvts::FixtureSource src;
     src.width = 352;
@@ -204,20 +205,20 @@ TEST(H264Pipeline, LeftToChooseAPredictedStreamIsHeldForTheWorkers) {
     const std::vector<h264test::Picture> peer =
         h264test::FfmpegRawFrames(dir, fx.file, "yuv420p", size_t(src.width) * src.height * 3 / 2);
     ASSERT_EQ(peer.size(), size_t(src.frames));
-    qvts::AffinityScope scope(3);
+    qvts::AffinityScope scope(n);
     ASSERT_TRUE(scope.ok());
     const Calls c = OutputCalls(fx.stream, fx.packetSizes, 0, uint32_t(src.width), uint32_t(src.height));
     ASSERT_EQ(c.outputs.size(), size_t(src.frames));
-    // The first picture leaves at the call a count of three asked for lets it out, the others
-    // one a call after it (a sample the full DPB cannot take yet is offered again at the next
-    // call, which may come between them).
-    const Calls asked = OutputCalls(fx.stream, fx.packetSizes, 3, uint32_t(src.width), uint32_t(src.height));
-    EXPECT_EQ(c.delay, 2u);
-    EXPECT_EQ(asked.delay, 2u);
-    EXPECT_EQ(c.outputs[0], 1 + 2);
-    EXPECT_EQ(asked.outputs[0], 1 + 2);
+    // The first picture leaves at the call a count of n asked for lets it out, the others one a
+    // call after it (a sample the full DPB cannot take yet is offered again at the next call,
+    // which may come between them).
+    const Calls asked = OutputCalls(fx.stream, fx.packetSizes, n, uint32_t(src.width), uint32_t(src.height));
+    EXPECT_EQ(c.delay, n - 1);
+    EXPECT_EQ(asked.delay, n - 1);
+    EXPECT_EQ(c.outputs[0], int(1 + n - 1));
+    EXPECT_EQ(asked.outputs[0], int(1 + n - 1));
     EXPECT_TRUE(std::adjacent_find(c.outputs.begin(), c.outputs.end(), std::greater_equal<int>()) == c.outputs.end());
-    EXPECT_GE(c.counters.maxPicturesInFlight, 2u);
+    EXPECT_GE(c.counters.maxPicturesInFlight, n - 1);
     const h264test::Decoded ours = h264test::DecodeAll(fx.stream, fx.packetSizes, 0);
     EXPECT_EQ(ours.firstError, QV_STATUS_OK);
     ASSERT_EQ(ours.pictures.size(), peer.size());
