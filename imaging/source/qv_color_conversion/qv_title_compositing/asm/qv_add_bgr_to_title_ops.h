@@ -103,25 +103,11 @@ struct add_bgr_to_title_avx2_ops : add_bgr_to_title_ops<Isa::ssse3> {
     static constexpr bool kWide = true;
     __m256i m8, inverse8, pairs01, pairs23, late01, late23;
 
-    // Words B, G, R, 0 of pixels firstPixel and firstPixel + 1 of each
-    // lane, whose pixels start lowSkip and highSkip bytes in.
-    static __m256i table(size_t firstPixel, size_t lowSkip, size_t highSkip)
-    {
-        alignas(32) uint8_t t[32];
-        for (size_t lane = 0; lane < 2; ++lane)
-            for (size_t w = 0; w < 8; ++w) {
-                const size_t pixel = firstPixel + w / 4, c = w % 4;
-                t[16 * lane + 2 * w] =
-                    c == 3 ? 0xFF : static_cast<uint8_t>((lane == 0 ? lowSkip : highSkip) + 3 * pixel + c);
-                t[16 * lane + 2 * w + 1] = 0xFF;
-            }
-        return _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
-    }
-
     explicit add_bgr_to_title_avx2_ops(uint32_t regionAlpha)
         : add_bgr_to_title_ops<Isa::ssse3>(regionAlpha), m8(_mm256_broadcastsi128_si256(m)),
-          inverse8(_mm256_set1_epi16(255)), pairs01(table(0, 0, 0)), pairs23(table(2, 0, 0)),
-          late01(table(0, 0, 4)), late23(table(2, 0, 4))
+          inverse8(_mm256_set1_epi16(255)), pairs01(bgr_pair_words(0, 0, 0, false)),
+          pairs23(bgr_pair_words(2, 0, 0, false)), late01(bgr_pair_words(0, 0, 4, false)),
+          late23(bgr_pair_words(2, 0, 4, false))
     {
     }
 
@@ -150,9 +136,8 @@ struct add_bgr_to_title_avx2_ops : add_bgr_to_title_ops<Isa::ssse3> {
 
     void sixteen(const uint8_t* d, const uint8_t* s, bool, __m128i (&out)[4]) const
     {
-        const auto at = [s](size_t offset) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + offset)); };
-        const __m256i a = _mm256_inserti128_si256(_mm256_castsi128_si256(at(0)), at(12), 1);
-        const __m256i b = _mm256_inserti128_si256(_mm256_castsi128_si256(at(24)), at(32), 1);
+        __m256i a, b;
+        load_bgr_lanes(s, a, b);
         four_quarters(add8(d, a, pairs01, pairs23), add8(d + 32, b, late01, late23), out);
     }
 };

@@ -83,6 +83,31 @@ struct bgr_to_title_ops {
 };
 
 #if defined(__AVX2__)
+// The AVX2 BGR rows' widening shuffle: words B, G, R, 0 of pixels firstPixel and firstPixel + 1
+// of each 128-bit lane, whose pixels start lowSkip and highSkip bytes in; each colour byte goes
+// to the high byte of its word when high, else to the low byte.
+inline __m256i bgr_pair_words(size_t firstPixel, size_t lowSkip, size_t highSkip, bool high)
+{
+    alignas(32) uint8_t t[32];
+    for (size_t lane = 0; lane < 2; ++lane)
+        for (size_t w = 0; w < 8; ++w) {
+            const size_t pixel = firstPixel + w / 4, c = w % 4;
+            t[16 * lane + 2 * w + (high ? 0 : 1)] = 0xFF;
+            t[16 * lane + 2 * w + (high ? 1 : 0)] =
+                c == 3 ? 0xFF : static_cast<uint8_t>((lane == 0 ? lowSkip : highSkip) + 3 * pixel + c);
+        }
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
+}
+
+// A 16-pixel step's 48 bytes as two registers of four pixels a lane: the last lane from 4 bytes
+// early, so that no load reaches past the step.
+inline void load_bgr_lanes(const uint8_t* s, __m256i& a, __m256i& b)
+{
+    const auto at = [s](size_t offset) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + offset)); };
+    a = _mm256_inserti128_si256(_mm256_castsi128_si256(at(0)), at(12), 1);
+    b = _mm256_inserti128_si256(_mm256_castsi128_si256(at(24)), at(32), 1);
+}
+
 // AVX2: the SSSE3 arithmetic for 8 pixels a register, each 128-bit lane
 // loaded with the 12 bytes of its four pixels (the last lane of a 16-pixel
 // step from 4 bytes early, so that no load reaches past the step's 48
@@ -92,23 +117,11 @@ struct bgr_to_title_avx2_ops : bgr_to_title_ops<Isa::ssse3> {
     static constexpr bool kWide = true;
     __m256i m8, alpha8, pairs01, pairs23, late01, late23;
 
-    static __m256i table(size_t firstPixel, size_t lowSkip, size_t highSkip)
-    {
-        alignas(32) uint8_t t[32];
-        for (size_t lane = 0; lane < 2; ++lane)
-            for (size_t w = 0; w < 8; ++w) {
-                const size_t pixel = firstPixel + w / 4, c = w % 4;
-                t[16 * lane + 2 * w] = 0xFF;
-                t[16 * lane + 2 * w + 1] =
-                    c == 3 ? 0xFF : static_cast<uint8_t>((lane == 0 ? lowSkip : highSkip) + 3 * pixel + c);
-            }
-        return _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
-    }
-
     explicit bgr_to_title_avx2_ops(uint32_t regionAlpha)
         : bgr_to_title_ops<Isa::ssse3>(regionAlpha), m8(_mm256_broadcastsi128_si256(m)),
-          alpha8(_mm256_broadcastsi128_si256(alpha)), pairs01(table(0, 0, 0)), pairs23(table(2, 0, 0)),
-          late01(table(0, 0, 4)), late23(table(2, 0, 4))
+          alpha8(_mm256_broadcastsi128_si256(alpha)), pairs01(bgr_pair_words(0, 0, 0, true)),
+          pairs23(bgr_pair_words(2, 0, 0, true)), late01(bgr_pair_words(0, 0, 4, true)),
+          late23(bgr_pair_words(2, 0, 4, true))
     {
     }
 
@@ -122,9 +135,8 @@ struct bgr_to_title_avx2_ops : bgr_to_title_ops<Isa::ssse3> {
 
     void sixteen(const uint8_t*, const uint8_t* s, bool, __m128i (&out)[4]) const
     {
-        const auto at = [s](size_t offset) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + offset)); };
-        const __m256i a = _mm256_inserti128_si256(_mm256_castsi128_si256(at(0)), at(12), 1);
-        const __m256i b = _mm256_inserti128_si256(_mm256_castsi128_si256(at(24)), at(32), 1);
+        __m256i a, b;
+        load_bgr_lanes(s, a, b);
         four_quarters(eight(a, pairs01, pairs23), eight(b, late01, late23), out);
     }
 };
