@@ -135,6 +135,35 @@ void check_dv100(Check& c)
                 }
 }
 
+// Bits written first bit highest into a zeroed area, those past its end dropped.
+struct CodeWriter {
+    uint8_t* out;
+    size_t bytes;
+    size_t bit = 0;
+
+    bool room() const { return bit < bytes * 8; }
+    void put(uint32_t v, uint32_t n)
+    {
+        for (uint32_t i = n; i-- > 0 && room(); ++bit)
+            if ((v >> i) & 1)
+                out[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+    }
+    // Code i of the table, with a random sign where it has one; past the table an escape with
+    // a random 9-bit value.
+    void code(size_t i, std::mt19937_64& rng)
+    {
+        if (i >= std::size(DVACCodes)) {
+            put(0x7F, 7);
+            put(static_cast<uint32_t>(rng() & 0x1FF), 9);
+            return;
+        }
+        const DV_AC_CODE& c = DVACCodes[i];
+        put(c.code, c.length);
+        if (c.run >= 0 && c.amp > 0)
+            put(rng() & 1, 1);
+    }
+};
+
 // The AC decoder from states a segment decoder can reach: a block just
 // started on its own area, or one carrying its last bits into another
 // area whose stream stopped anywhere. The areas hold random bits or runs
@@ -143,25 +172,10 @@ void check_dv100(Check& c)
 std::vector<uint8_t> coded_bits(std::mt19937_64& rng, size_t bytes)
 {
     std::vector<uint8_t> out(bytes, 0);
-    size_t bit = 0;
-    auto put = [&](uint32_t v, uint32_t n) {
-        for (uint32_t i = n; i-- > 0 && bit < bytes * 8; ++bit)
-            if ((v >> i) & 1)
-                out[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
-    };
+    CodeWriter w{out.data(), bytes};
     std::uniform_int_distribution<size_t> pick(0, std::size(DVACCodes) + 8);
-    while (bit < bytes * 8) {
-        const size_t i = pick(rng);
-        if (i >= std::size(DVACCodes)) {
-            put(0x7F, 7);
-            put(static_cast<uint32_t>(rng() & 0x1FF), 9);
-            continue;
-        }
-        const DV_AC_CODE& c = DVACCodes[i];
-        put(c.code, c.length);
-        if (c.run >= 0 && c.amp > 0)
-            put(rng() & 1, 1);
-    }
+    while (w.room())
+        w.code(pick(rng), rng);
     return out;
 }
 
@@ -272,29 +286,15 @@ std::vector<SegmentArea> segment_areas(uint32_t kind)
 void put_codes(std::mt19937_64& rng, uint8_t* out, size_t bytes, uint32_t eobOneIn)
 {
     std::memset(out, 0, bytes);
-    size_t bit = 0;
-    auto put = [&](uint32_t v, uint32_t n) {
-        for (uint32_t i = n; i-- > 0 && bit < bytes * 8; ++bit)
-            if ((v >> i) & 1)
-                out[bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
-    };
+    CodeWriter w{out, bytes};
     std::uniform_int_distribution<size_t> pick(0, std::size(DVACCodes) + 8);
-    while (bit < bytes * 8) {
+    while (w.room()) {
         if (eobOneIn != 0 && rng() % eobOneIn == 0) {
-            put(0b0110, 4);
+            w.put(0b0110, 4);
             continue;
         }
         // Mostly the short codes, as in a picture.
-        const size_t i = rng() % 4 == 0 ? pick(rng) : static_cast<size_t>(rng() % 24);
-        if (i >= std::size(DVACCodes)) {
-            put(0x7F, 7);
-            put(static_cast<uint32_t>(rng() & 0x1FF), 9);
-            continue;
-        }
-        const DV_AC_CODE& c = DVACCodes[i];
-        put(c.code, c.length);
-        if (c.run >= 0 && c.amp > 0)
-            put(rng() & 1, 1);
+        w.code(rng() % 4 == 0 ? pick(rng) : static_cast<size_t>(rng() % 24), rng);
     }
 }
 
