@@ -82,7 +82,23 @@ if(QV_SANITIZE OR QV_TSAN)
   if(QV_HAVE_PACKED_RELOCATIONS)
     add_link_options(-Wl,-z,pack-relative-relocs)
   endif()
+  check_linker_flag(CXX "-fuse-ld=mold" QV_HAVE_MOLD)
 endif()
+
+# qv_test_program_link(<target>)
+#
+# The test programs, some 260 of them, are linked again whenever a library
+# they take changes, so on CI's two cores their links cost more than any
+# other step but the largest compiles. Under the sanitizers mold links them
+# in about two fifths of bfd's time. The version in Debian 12 writes packed
+# relocations without the GLIBC_ABI_DT_RELR dependency that glibc's loader
+# asks of them (the program then does not start), so these programs keep
+# plain relocations; no test program is packaged, and what is keeps bfd.
+function(qv_test_program_link target)
+  if(QV_HAVE_MOLD)
+    target_link_options(${target} PRIVATE -fuse-ld=mold LINKER:-z,nopack-relative-relocs)
+  endif()
+endfunction()
 
 set(QV_MODULE_VERSION_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/qvmodule.map)
 
@@ -306,6 +322,7 @@ function(qv_test)
     set(ARG_TIMEOUT 120)
   endif()
   add_executable(${target} ${ARG_SRCS})
+  qv_test_program_link(${target})
   if(TARGET qvtest_headers)
     target_precompile_headers(${target} REUSE_FROM qvtest_headers)
   endif()

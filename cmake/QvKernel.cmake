@@ -166,6 +166,7 @@ function(qv_kernel_check_program)
   list(REMOVE_DUPLICATES deps)
   qv_kernel_check_parts(sources "${sources}")
   add_executable(qv_kernel_check ${QV_TEST_SYSTEM_DIR}/src/kernel_check_main.cpp ${sources})
+  qv_test_program_link(qv_kernel_check)
   target_link_libraries(qv_kernel_check PRIVATE ${deps} qvtestsystem)
   # Under AddressSanitizer at -O0 the check spent nine tenths of its time in
   # its own case drawing and models (the random engine alone over a quarter),

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache mold
   # packages (scripts/package.sh) and their tests: dpkg-shlibdeps comes with
   # dpkg-dev, deb-systemd-helper with init-system-helpers
   dpkg-dev fakeroot lintian init-system-helpers
