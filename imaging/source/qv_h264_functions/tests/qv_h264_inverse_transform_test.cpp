@@ -31,9 +31,30 @@ struct signature<void (*)(Rec*, Extra...)> {
     static constexpr bool takesDC = sizeof...(Extra) == 1;
 };
 
+// The cases' draws: SplitMix64, seeded from the run's engine so that the
+// run's seed still repeats them. Under AddressSanitizer at -O0 the Mersenne
+// Twister was a fifth of this program's longest case, refilling its state.
+class CaseRng {
+public:
+    using result_type = uint64_t;
+    explicit CaseRng(uint64_t seed) : m_state(seed) {}
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return ~result_type{0}; }
+    result_type operator()()
+    {
+        uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+private:
+    uint64_t m_state;
+};
+
 // Random coefficients of a chosen size class; the caller keeps a draw only
 // when the model stays inside the standard's range.
-int64_t draw_coefficient(std::mt19937_64& rng, int sizeClass)
+int64_t draw_coefficient(CaseRng& rng, int sizeClass)
 {
     static constexpr int64_t kLimit[] = {0, 3, 40, 600, 6000};
     const int64_t lim = kLimit[sizeClass];
@@ -65,7 +86,7 @@ std::vector<int64_t> level_scale(int n, int m, const std::vector<int>& weights)
     return ls;
 }
 
-std::vector<int> weights(int n, bool flat, std::mt19937_64& rng)
+std::vector<int> weights(int n, bool flat, CaseRng& rng)
 {
     std::vector<int> w(n * n, 16);
     if (!flat)
@@ -90,7 +111,7 @@ void golden_add(AddOp op, Mode mode)
     const bool pair = width == 8 && n == 4;
     const bool withDC = Sig::takesDC;
     const int consumed = op == AddOp::block8x8 ? 64 : op == AddOp::block4x4 ? 16 : 16 * (coded[0] + coded[1]);
-    auto& rng = qvts::test_rng();
+    CaseRng rng(qvts::test_rng()());
 
     qvts::for_each_runnable_row<Impl>([&](const qvts::KernelRow<Impl>& row) {
         int failures = 0, cases = 0;
@@ -167,22 +188,24 @@ void golden_add(AddOp op, Mode mode)
                     else
                         row.function(&rec);
 
-                    const std::string where = row.label + "/qp" + std::to_string(qd.qp) + "_d" + std::to_string(qd.depth) +
-                                              "_t" + std::to_string(trial) + (negative ? "_neg" : "");
+                    const auto where = [&] {
+                        return row.label + "/qp" + std::to_string(qd.qp) + "_d" + std::to_string(qd.depth) + "_t" +
+                               std::to_string(trial) + (negative ? "_neg" : "");
+                    };
                     for (int y = 0; y < n; ++y)
                         for (int x = 0; x < width; ++x) {
                             const int64_t got = reinterpret_cast<data_t*>(plane.row(y))[x];
                             if (got != expected[width * y + x] && failures++ < 3)
-                                ADD_FAILURE() << where << ": sample " << x << "," << y << " is " << got << ", the standard gives "
+                                ADD_FAILURE() << where() << ": sample " << x << "," << y << " is " << got << ", the standard gives "
                                               << expected[width * y + x];
                         }
                     if (rec.pCoeffs != coeffs + consumed && failures++ < 3)
-                        ADD_FAILURE() << where << ": cursor moved " << (rec.pCoeffs - coeffs) << ", expected " << consumed;
+                        ADD_FAILURE() << where() << ": cursor moved " << (rec.pCoeffs - coeffs) << ", expected " << consumed;
                     if ((rec.pPlane != reinterpret_cast<data_t*>(plane.origin()) || std::memcmp(coeffCopy.data(), coeffs, sizeof(R) * 64)) &&
                         failures++ < 3)
-                        ADD_FAILURE() << where << ": plane pointer or coefficients changed";
+                        ADD_FAILURE() << where() << ": plane pointer or coefficients changed";
                     if ((!plane.canaries_intact() || !coeffBuffer.canaries_intact()) && failures++ < 3)
-                        ADD_FAILURE() << where << ": canary damaged";
+                        ADD_FAILURE() << where() << ": canary damaged";
                 }
             }
         }
@@ -200,7 +223,7 @@ void golden_dc(DcOp op, Mode mode)
     const bool none = op == DcOp::chroma420_none || op == DcOp::chroma422_none;
     const int count = op == DcOp::luma ? 16 : is422 ? 8 : 4;
     const int advance = (op == DcOp::chroma420 || op == DcOp::chroma422) ? 16 : 0;
-    auto& rng = qvts::test_rng();
+    CaseRng rng(qvts::test_rng()());
 
     qvts::for_each_runnable_row<Impl>([&](const qvts::KernelRow<Impl>& row) {
         int failures = 0;
@@ -241,15 +264,17 @@ void golden_dc(DcOp op, Mode mode)
                 const uint16_t matrix[16] = {static_cast<uint16_t>(ls00), 0xDEAD};
                 Rec rec{values, coeffs, mode == Mode::scale ? matrix : nullptr, static_cast<uint32_t>(qd.qp), 99u};
                 row.function(&rec);
-                const std::string where = row.label + "/qp" + std::to_string(qd.qp) + "_d" + std::to_string(qd.depth) + "_t" +
-                                          std::to_string(trial);
+                const auto where = [&] {
+                    return row.label + "/qp" + std::to_string(qd.qp) + "_d" + std::to_string(qd.depth) + "_t" +
+                           std::to_string(trial);
+                };
                 for (int k = 0; k < count; ++k)
                     if (values[k] != expected[k] && failures++ < 3)
-                        ADD_FAILURE() << where << ": value " << k << " is " << values[k] << ", the standard gives " << expected[k];
+                        ADD_FAILURE() << where() << ": value " << k << " is " << values[k] << ", the standard gives " << expected[k];
                 if (rec.pCoeffs != coeffs + advance && failures++ < 3)
-                    ADD_FAILURE() << where << ": cursor moved " << (rec.pCoeffs - coeffs) << ", expected " << advance;
+                    ADD_FAILURE() << where() << ": cursor moved " << (rec.pCoeffs - coeffs) << ", expected " << advance;
                 if ((!coeffBuffer.canaries_intact() || !valueBuffer.canaries_intact()) && failures++ < 3)
-                    ADD_FAILURE() << where << ": wrote outside its values";
+                    ADD_FAILURE() << where() << ": wrote outside its values";
             }
         }
     });
