@@ -24,8 +24,10 @@
 namespace {
 
 // UYVY to YUY2 is a byte swap in each pair: simple enough that every fault
-// below is plainly planted.
-void swap_pairs(const IMAGE* d, const IMAGE* s, uint32_t wrongAtWidth = 0)
+// below is plainly planted. No width reaches the default wrongAtWidth, so a
+// sound row writes nothing on an empty image.
+constexpr uint32_t kNeverWrong = ~0u;
+void swap_pairs(const IMAGE* d, const IMAGE* s, uint32_t wrongAtWidth = kNeverWrong)
 {
     const uint32_t w = d->format.dimension.width, h = d->format.dimension.height;
     for (uint32_t y = 0; y < h; ++y) {
