@@ -1,9 +1,11 @@
 // The cases and comparisons of the ready-made checkers.
 #include "qv_test_system/kernel_registry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace qvts {
 namespace {
@@ -425,6 +427,164 @@ bool image_pair_checker::run_case(RowCheckBase& check, const Case& c,
             return false;
         }
     }
+    return true;
+}
+
+namespace {
+
+// The smallest width of at least n steps the kernel accepts; the same of heights.
+uint32_t at_least(uint32_t n, uint32_t step, uint32_t minimum)
+{
+    const uint32_t w = std::max(n * step, minimum);
+    return (w + step - 1) / step * step;
+}
+
+// Every byte of an image's rows, flipped: a second pre-fill that differs
+// from the first in each byte, so a stray write shows whatever value it stores.
+void invert(GuardedImage& image)
+{
+    for (size_t i = 0; i < image.planes(); ++i)
+        if (image.has_plane(i))
+            for (size_t y = 0; y < image.plane(i).height(); ++y)
+                for (size_t x = 0; x < image.plane(i).width(); ++x)
+                    image.plane(i).row(y)[x] ^= 0xFF;
+}
+
+// "" when image still holds kept's bytes and its canaries, else where not.
+std::string changed(const char* what, const GuardedImage& kept, const GuardedImage& image)
+{
+    for (size_t i = 0; i < image.planes(); ++i) {
+        if (!image.has_plane(i))
+            continue;
+        if (const auto d = image.plane(i).damaged_canary(); d.y >= 0)
+            return plane_damage("the row", i, d) + " (" + what + ")";
+        if (const auto d = kept.plane(i).first_difference(image.plane(i)); d.y >= 0)
+            return std::string("wrote the ") + what + ": plane " + std::to_string(i) + " row " + std::to_string(d.y) +
+                   " byte " + std::to_string(d.x);
+    }
+    return {};
+}
+
+} // namespace
+
+void image_pair_checker::fill_source(GuardedImage& image, const IMAGE_FORMAT& format, Values v,
+                                     std::mt19937_64& rng) const
+{
+    if (values) {
+        values(image, v, rng);
+        return;
+    }
+    for (size_t i = 0; i < image.planes(); ++i)
+        if (image.has_plane(i))
+            fill_plane(image.plane(i), sample_kind(format, i), v, rng);
+}
+
+bool image_pair_checker::run_empty_cases(RowCheckBase& check, const AloneCall& call) const
+{
+    const uint32_t w = at_least(1, widthStep, minWidth);
+    const uint32_t h = at_least(1, heightStep, std::max(3u, minHeight));
+    const std::pair<uint32_t, uint32_t> shapes[] = {{0, h}, {0, h + heightStep}, {w, 0}, {0, 0}};
+    const PlaneLayout layouts[] = {{0, false, 0}, {0, true, kEndAtGuard}};
+    const ImageDepth depth = depths.at(0);
+    const eColorSpace cs = colorSpaces.at(0);
+    // Planes of a whole image, so that a stray write lands in bytes that
+    // can be read back rather than in a guard page.
+    const IMAGE_FORMAT srcFormat{source, {w, h + heightStep}, depth.sourceMinus8, depth.sourceMinus8, cs};
+    const IMAGE_FORMAT dstFormat{destination, {w, h + heightStep}, depth.destinationMinus8, depth.destinationMinus8,
+                                 cs};
+    for (const PlaneLayout& layout : layouts)
+        for (size_t e = 0; e < extras.size(); ++e)
+            for (auto [sw, sh] : shapes) {
+                GuardedImage src(srcFormat, layout, sourceAlpha), srcKept(srcFormat, layout, sourceAlpha);
+                GuardedImage dst(dstFormat, layout, destinationAlpha), dstKept(dstFormat, layout, destinationAlpha);
+                {
+                    std::mt19937_64 a(check.rng()());
+                    std::mt19937_64 b = a;
+                    fill_source(src, srcFormat, Values::random, a);
+                    fill_source(srcKept, srcFormat, Values::random, b);
+                    std::mt19937_64 c(check.rng()());
+                    std::mt19937_64 d = c;
+                    dst.fill_random(c);
+                    dstKept.fill_random(d);
+                }
+                for (bool flipped : {false, true}) {
+                    if (flipped) {
+                        invert(dst);
+                        invert(dstKept);
+                    }
+                    std::string g = "empty_w" + std::to_string(sw) + "_h" + std::to_string(sh) + layout_geometry(layout);
+                    for (int64_t x : extras[e])
+                        g += "_x" + std::to_string(x);
+                    if (flipped)
+                        g += "_flipped";
+                    src.image()->format.dimension = dst.image()->format.dimension = {sw, sh};
+                    check.begin_case(g);
+                    call(dst.image(), src.image(), e);
+                    std::string bad = changed("destination", dstKept, dst);
+                    if (bad.empty())
+                        bad = changed("source", srcKept, src);
+                    if (!bad.empty()) {
+                        check.fail(g, "an empty image " + bad);
+                        return false;
+                    }
+                }
+            }
+    return true;
+}
+
+bool image_pair_checker::run_placement_cases(RowCheckBase& check, const AloneCall& call) const
+{
+    const PlaneLayout layouts[] = {
+        {0, false, kEndAtGuard}, {0, true, kEndAtGuard}, {3, false, 5}, {65, true, 1}, {16, false, 63}};
+    size_t k = 0;
+    for (uint32_t m : {1u, 2u, 9u})
+        for (uint32_t n : {1u, 3u}) {
+            const uint32_t w = at_least(m, widthStep, minWidth), h = at_least(n, heightStep, minHeight);
+            // The variants in turn: every extra, depth and colour space at some size.
+            const size_t e = k % extras.size();
+            const ImageDepth depth = depths[k % depths.size()];
+            const eColorSpace cs = colorSpaces[k % colorSpaces.size()];
+            ++k;
+            const IMAGE_FORMAT sf{source, {w, h}, depth.sourceMinus8, depth.sourceMinus8, cs};
+            const IMAGE_FORMAT df{destination, {w, h}, depth.destinationMinus8, depth.destinationMinus8, cs};
+            GuardedImage tightSrc(sf, {}, sourceAlpha), tightDst(df, {}, destinationAlpha);
+            fill_source(tightSrc, sf, Values::random, check.rng());
+            tightDst.fill(0x33);
+            std::string g = "placed_w" + std::to_string(w) + "_h" + std::to_string(h) + "_d" +
+                            std::to_string(8 + depth.sourceMinus8) + "to" + std::to_string(8 + depth.destinationMinus8) +
+                            "_cs" + std::to_string(cs);
+            for (int64_t x : extras[e])
+                g += "_x" + std::to_string(x);
+            check.begin_case(g + "_tight");
+            call(tightDst.image(), tightSrc.image(), e);
+            if (const std::string d = tightDst.damage(); !d.empty()) {
+                check.fail(g + "_tight", "wrote outside its rows: " + d);
+                return false;
+            }
+            for (const PlaneLayout& l : layouts) {
+                GuardedImage src(sf, l, sourceAlpha), dst(df, l, destinationAlpha);
+                for (size_t p = 0; p < src.planes(); ++p)
+                    if (src.has_plane(p))
+                        src.plane(p).copy_from(tightSrc.plane(p));
+                dst.fill(0x33);
+                const std::string gl = g + layout_geometry(l);
+                check.begin_case(gl);
+                call(dst.image(), src.image(), e);
+                for (size_t p = 0; p < dst.planes(); ++p) {
+                    if (!dst.has_plane(p))
+                        continue;
+                    if (const auto d = dst.plane(p).damaged_canary(); d.y >= 0) {
+                        check.fail(gl, plane_damage("the row", p, d));
+                        return false;
+                    }
+                    if (const auto d = tightDst.plane(p).first_difference(dst.plane(p)); d.y >= 0) {
+                        check.fail(gl, "not the tightly packed result: plane " + std::to_string(p) + " row " +
+                                           std::to_string(d.y) + " byte " + std::to_string(d.x));
+                        return false;
+                    }
+                }
+            }
+        }
     return true;
 }
 

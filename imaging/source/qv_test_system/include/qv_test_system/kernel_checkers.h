@@ -160,6 +160,15 @@ struct image_pair_checker {
                 }))
                 return;
         }
+        // What no comparison with row 0 can show, since row 0 would share
+        // the fault: a row alone writes nothing on an empty image, and row 0
+        // gives one result wherever its planes lie (the later rows then do
+        // too, being held against it in every layout above).
+        const auto alone = [&](const IMAGE* d, const IMAGE* s, size_t extra) { invoke(check.row, d, s, extras.at(extra)); };
+        if (!run_empty_cases(check, alone))
+            return;
+        if (check.rowIndex == 0)
+            run_placement_cases(check, alone);
     }
 
     struct Case {
@@ -173,7 +182,19 @@ struct image_pair_checker {
     bool run_case(RowCheckBase& check, const Case& c,
                   const std::function<void(const IMAGE*, const IMAGE*, bool reference)>& call) const;
 
+    using AloneCall = std::function<void(const IMAGE*, const IMAGE*, size_t extra)>;
+    // Width 0 over a few rows, the narrowest width over no row, and both 0,
+    // every extra argument, described on planes that do hold pixels: no
+    // byte of either image may change, canaries included.
+    bool run_empty_cases(RowCheckBase& check, const AloneCall& call) const;
+    // One, two and nine width steps over one and three height steps, each
+    // at line offsets, padding, negative strides and rows ending at an
+    // inaccessible page, against the same input tightly packed.
+    bool run_placement_cases(RowCheckBase& check, const AloneCall& call) const;
+
 private:
+    void fill_source(GuardedImage& image, const IMAGE_FORMAT& format, Values v, std::mt19937_64& rng) const;
+
     template <class R, class... Rest, size_t... I>
     static void invoke_at(R (*f)(const IMAGE*, const IMAGE*, Rest...), const IMAGE* d, const IMAGE* s,
                           const std::vector<int64_t>& x, std::index_sequence<I...>)
