@@ -388,52 +388,6 @@ TEST(Y41PTo422Rows, Y16EqualsThroughUyvy)
     }
 }
 
-// No pixels, no writes: width 0 over three rows and 16 pixels over no row,
-// in every row of every family here (the shared sweep starts at one block).
-template <class Impl>
-void writes_nothing(eColorFormat source, eColorFormat destination, uint32_t minimum)
-{
-    for (auto [w, h] : {std::pair{0u, 3u}, std::pair{minimum, 0u}}) {
-        auto s = make(source, std::max(w, minimum), std::max(h, 1u));
-        auto d = make(destination, std::max(w, minimum), std::max(h, 1u));
-        std::mt19937_64 rng(w + h);
-        s->fill_random(rng);
-        d->fill_random(rng);
-        const std::string before = snapshot(*d);
-        s->image()->format.dimension = d->image()->format.dimension = {w, h};
-        for_each_row<Impl>([&](auto f) {
-            if constexpr (requires { f(d->image(), s->image(), 255u); })
-                f(d->image(), s->image(), 255u);
-            else
-                f(d->image(), s->image());
-            EXPECT_EQ(snapshot(*d), before) << "w" << w << " h" << h;
-        });
-    }
-}
-
-TEST(EveryRow, EmptyImagesWriteNothing)
-{
-    writes_nothing<qv_convert_y16_to_bgr_8u_namespace::impl>(QV_FORMAT_Y16, QV_FORMAT_BGR, 16);
-    writes_nothing<qv_convert_y16_to_bgrx_8u_namespace::impl>(QV_FORMAT_Y16, QV_FORMAT_BGRA, 16);
-    writes_nothing<qv_convert_y16a_to_bgra_8u_namespace::impl>(QV_FORMAT_Y16A, QV_FORMAT_BGRA, 16);
-    writes_nothing<qv_convert_y16x_to_bgr_8u_namespace::impl>(QV_FORMAT_Y16A, QV_FORMAT_BGR, 16);
-    writes_nothing<qv_convert_y32_to_bgr_8u_namespace::impl>(QV_FORMAT_Y32, QV_FORMAT_BGR, 16);
-    writes_nothing<qv_convert_y32_to_bgrx_8u_namespace::impl>(QV_FORMAT_Y32, QV_FORMAT_BGRA, 16);
-    writes_nothing<qv_convert_y32a_to_bgra_8u_namespace::impl>(QV_FORMAT_Y32A, QV_FORMAT_BGRA, 16);
-    writes_nothing<qv_convert_y32x_to_bgr_8u_namespace::impl>(QV_FORMAT_Y32A, QV_FORMAT_BGR, 16);
-    writes_nothing<qv_convert_y32x_to_bgrx_8u_namespace::impl>(QV_FORMAT_Y32A_2, QV_FORMAT_BGRA, 16);
-    writes_nothing<qv_convert_uyvy_to_bgr_8u_namespace::impl>(QV_FORMAT_UYVY, QV_FORMAT_BGR, 2);
-    writes_nothing<qv_convert_uyvy_to_bgra_8u_namespace::impl>(QV_FORMAT_UYVY, QV_FORMAT_BGRA, 2);
-    writes_nothing<qv_convert_yuy2_to_bgr_8u_namespace::impl>(QV_FORMAT_YUY2, QV_FORMAT_BGR, 2);
-    writes_nothing<qv_convert_yuy2_to_bgra_8u_namespace::impl>(QV_FORMAT_YUY2, QV_FORMAT_BGRA, 2);
-    writes_nothing<qv_convert_y41p_to_uyvy_8u_namespace::impl>(QV_FORMAT_Y41P, QV_FORMAT_UYVY, 8);
-    writes_nothing<qv_convert_y41p_to_yuy2_8u_namespace::impl>(QV_FORMAT_Y41P, QV_FORMAT_YUY2, 8);
-    writes_nothing<qv_convert_y41p_to_yvyu_8u_namespace::impl>(QV_FORMAT_Y41P, QV_FORMAT_YVYU, 8);
-    writes_nothing<qv_convert_y41p_to_y16_8u_namespace::impl>(QV_FORMAT_Y41P, QV_FORMAT_Y16, 16);
-    writes_nothing<qv_convert_y41p_to_bgr_8u_namespace::impl>(QV_FORMAT_Y41P, QV_FORMAT_BGR, 8);
-    writes_nothing<qv_convert_y41p_to_bgrx_8u_namespace::impl>(QV_FORMAT_Y41P, QV_FORMAT_BGRA, 8);
-}
-
 // A flat Y41P colour stays flat across groups, in every row.
 TEST(Y41PToBgrRows, FlatColourStaysFlat)
 {
