@@ -1,5 +1,6 @@
-// The references on worked cases, exact equalities between layouts, and
-// memory behaviour on guarded images.
+// The references on worked cases and exact equalities between layouts
+// (where their planes lie and empty images are the kernel check's, for
+// every registered conversion).
 #include "qv_yuv_rgb_test_support.h"
 
 #include "qv_color_conversion/qv_color_converters.h"
@@ -443,61 +444,6 @@ TEST(YuvRgbEqualities, BgrAndBgrxSourcesAgreeWhateverTheFourthByte)
             pairs[i].first(a->image(), bgr->image());
             pairs[i].second(b->image(), bgrx->image());
             EXPECT_TRUE(a->same_pixels(*b)) << i << " space " << cs;
-        }
-}
-
-// ---- memory -------------------------------------------------------------------
-
-// Each kernel over guarded planes in several placements: every plane ending
-// at an inaccessible page, odd line offsets, padding, negative strides. The
-// result must equal the tightly packed one and no canary may move.
-TEST(YuvRgbMemory, GuardedPlacementsGiveTheTightResult)
-{
-    const PlaneLayout layouts[] = {
-        {0, false, qvts::kEndAtGuard}, {0, true, qvts::kEndAtGuard}, {3, false, 5}, {65, true, 1}, {16, false, 63}};
-    std::mt19937_64 rng(qvts::test_seed() + 3);
-    for (const Kernel& k : all_kernels()) {
-        const uint32_t widths[] = {k.widthStep, 2 * k.widthStep, 9 * k.widthStep};
-        for (uint32_t w : widths)
-            for (uint32_t h : {k.heightStep, 3 * k.heightStep}) {
-                const IMAGE_FORMAT sf{k.source, {w, h}, 0, 0, ITUR_BT709_5};
-                const IMAGE_FORMAT df{k.destination, {w, h}, 0, 0, ITUR_BT709_5};
-                GuardedImage tightSrc(sf, {}), tightDst(df, {});
-                tightSrc.fill_random(rng);
-                tightDst.fill(0x33);
-                k.call(tightDst.image(), tightSrc.image());
-                for (const PlaneLayout& l : layouts) {
-                    GuardedImage src(sf, l), dst(df, l);
-                    for (size_t p = 0; p < src.planes(); ++p)
-                        if (src.has_plane(p))
-                            src.plane(p).copy_from(tightSrc.plane(p));
-                    dst.fill(0x33);
-                    k.call(dst.image(), src.image());
-                    ASSERT_EQ(dst.damage(), "") << k.name << " w" << w << " h" << h;
-                    ASSERT_TRUE(dst.same_pixels(tightDst)) << k.name << " w" << w << " h" << h << " pad "
-                                                           << l.padding << " neg " << l.negativeStride;
-                }
-            }
-    }
-}
-
-TEST(YuvRgbMemory, EmptyImagesWriteNothing)
-{
-    for (const Kernel& k : all_kernels())
-        for (auto [w, h] : {std::pair{0u, 4u}, std::pair{k.widthStep, 0u}, std::pair{0u, 0u}}) {
-            // Descriptors of the full size, told they are empty: nothing
-            // may be written or read.
-            const uint32_t fw = k.widthStep, fh = 2 * k.heightStep;
-            const IMAGE_FORMAT sf{k.source, {fw, fh}, 0, 0, DEFAULT};
-            const IMAGE_FORMAT df{k.destination, {fw, fh}, 0, 0, DEFAULT};
-            GuardedImage src(sf, {}), dst(df, {}), before(df, {});
-            dst.fill(0x42);
-            before.fill(0x42);
-            IMAGE s = *src.image(), d = *dst.image();
-            s.format.dimension = {w, h};
-            d.format.dimension = {w, h};
-            k.call(&d, &s);
-            EXPECT_TRUE(dst.same_pixels(before)) << k.name << " " << w << "x" << h;
         }
 }
 
