@@ -475,7 +475,11 @@ Checked Check(const Stream& s)
 // libavcodec and held against the source: luma, and chroma at the source's
 // 4:2:2 with each decoded sample repeated over the ones it covers (both
 // sides alike), PSNR over the whole stream; for 4:2:0 also chroma against
-// the rows the DV line pattern samples (LinePatternRow).
+// the rows the DV line pattern samples (LinePatternRow). The two sides of a
+// 4:2:0 stream then code different chroma samples, ours the pattern's rows,
+// libavcodec the means of row pairs, and each view favours one of them; so
+// libavcodec also codes, untimed, the same pictures with its chroma rows
+// taken at the pattern, which puts both encoders on the same samples.
 struct EncodeStream {
     const char* name;
     const char* fourcc; // of the codec row
@@ -489,9 +493,12 @@ struct EncodeStream {
     std::vector<std::vector<uint8_t>> source; // 4:2:2 planes one after another
     std::vector<std::vector<uint8_t>> uyvy;
     std::vector<AVFrame*> planar;
+    std::vector<AVFrame*> patterned; // 4:2:0 only: chroma rows at the DV line pattern
     ~EncodeStream()
     {
         for (AVFrame*& f : planar)
+            av_frame_free(&f);
+        for (AVFrame*& f : patterned)
             av_frame_free(&f);
     }
 };
@@ -546,10 +553,14 @@ private:
     qvcvi::IVideoEncoder* m_encoder;
 };
 
-// libavcodec's dvvideo encoder at thread_count `threads` (0: automatic).
+// libavcodec's dvvideo encoder at thread_count `threads` (0: automatic), on
+// the stream's planar pictures or on `pictures`.
 class PeerEncoder {
 public:
-    PeerEncoder(const EncodeStream& s, int threads) : m_stream(s), m_threads(threads), m_pkt(av_packet_alloc()) {}
+    PeerEncoder(const EncodeStream& s, int threads, const std::vector<AVFrame*>* pictures = nullptr)
+        : m_stream(s), m_pictures(pictures ? *pictures : s.planar), m_threads(threads), m_pkt(av_packet_alloc())
+    {
+    }
     ~PeerEncoder()
     {
         avcodec_free_context(&m_ctx);
@@ -588,7 +599,7 @@ public:
             }
         };
         int64_t pts = 0;
-        for (AVFrame* f : m_stream.planar) {
+        for (AVFrame* f : m_pictures) {
             f->pts = pts++;
             if (avcodec_send_frame(m_ctx, f) != 0)
                 return frames;
@@ -601,10 +612,13 @@ public:
 
 private:
     const EncodeStream& m_stream;
+    const std::vector<AVFrame*>& m_pictures;
     int m_threads;
     AVCodecContext* m_ctx = nullptr;
     AVPacket* m_pkt = nullptr;
 };
+
+int LinePatternRow(int c, int p);
 
 bool MakeSources(EncodeStream& s, int frames)
 {
@@ -677,6 +691,27 @@ bool MakeSources(EncodeStream& s, int frames)
                     const int n = (sy + 1) * (sx + 1);
                     f->data[p][ptrdiff_t(y) * f->linesize[p] + x] = uint8_t((sum + n / 2) / n);
                 }
+        }
+        if (sx != 0 || sy != 1)
+            continue;
+        // The same picture with each chroma row the one source row that the
+        // DV line pattern samples, as the component's load takes it.
+        AVFrame* g = av_frame_alloc();
+        if (g == nullptr)
+            return false;
+        s.patterned.push_back(g);
+        g->format = f->format;
+        g->width = w;
+        g->height = h;
+        g->interlaced_frame = f->interlaced_frame;
+        g->top_field_first = f->top_field_first;
+        if (av_frame_get_buffer(g, 0) != 0 || av_frame_copy(g, f) != 0)
+            return false;
+        for (int p = 1; p < 3; ++p) {
+            const uint8_t* plane = p == 1 ? cb : cr;
+            for (int y = 0; y < h / 2; ++y)
+                std::memcpy(g->data[p] + ptrdiff_t(y) * g->linesize[p], plane + size_t(LinePatternRow(y, p)) * cw,
+                            size_t(cw));
         }
     }
     return true;
@@ -818,6 +853,17 @@ int EncoderTable(const std::string& only, int frames, int runs, const std::vecto
         if (read && line.ours.pattern > 0)
             std::printf("%-20s chroma at the DV line pattern: ours %.2f dB, libavcodec %.2f dB\n", "",
                         line.ours.Pattern(), line.lav.Pattern());
+        if (read && !s.patterned.empty()) {
+            PeerEncoder fed(s, 1, &s.patterned);
+            std::vector<std::vector<uint8_t>> same;
+            const Quality q = fed.Start() && fed.Encode(keep(same)) == frames ? ReadBack(s, same) : Quality{};
+            if (q.pictures == frames)
+                std::printf("%-20s libavcodec fed the pattern's chroma rows: luma %.2f dB, chroma at the pattern %.2f "
+                            "dB\n",
+                            "", q.Luma(), q.Pattern());
+            else
+                std::printf("%-20s libavcodec fed the pattern's chroma rows: NOT READ BACK\n", "");
+        }
         made = made && read;
         if (!read) {
             lines.push_back(line);
