@@ -121,6 +121,8 @@ endfunction()
 # alike, so a part costs nearly what its whole unit does: the largest unit
 # (186 families) compiles whole in about 30 s under the sanitizers, where
 # its five parts of 40 took 195 s; no unit of the tree is split now.
+# A registration is counted by its line's opening: QVTS_REGISTER_FAMILY, or
+# a folder's own QV_<FOLDER>_FAMILY... macro over it.
 set(QV_KERNEL_CHECK_FAMILIES_PER_PART 250 CACHE STRING "families a check unit is compiled with at most in one part")
 function(qv_kernel_check_parts out_var units)
   set(result "")
@@ -129,7 +131,7 @@ function(qv_kernel_check_parts out_var units)
       list(APPEND result ${unit})
       continue()
     endif()
-    file(STRINGS ${unit} registrations REGEX "^[ \t]*QVTS_REGISTER_FAMILY\\(")
+    file(STRINGS ${unit} registrations REGEX "^[ \t]*(QVTS_REGISTER_FAMILY|QV_[A-Z0-9]+_FAMILY[A-Z_]*)\\(")
     list(LENGTH registrations count)
     math(EXPR parts "(${count} + ${QV_KERNEL_CHECK_FAMILIES_PER_PART} - 1) / ${QV_KERNEL_CHECK_FAMILIES_PER_PART}")
     if(parts LESS 2)

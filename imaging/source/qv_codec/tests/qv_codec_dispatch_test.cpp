@@ -22,7 +22,7 @@ namespace {
 
 using namespace QuovantSoftware::codec;
 using qv_codec_test::entry_routing;
-using qv_codec_test::kEntryPoints;
+using qv_codec_test::entry_points;
 
 // The codec's families as its check units register them.
 std::vector<const qvts::RegisteredFamily*> codec_families()
@@ -43,13 +43,14 @@ const qvts::RegisteredFamily* find_family(std::string_view name)
 }
 
 // Every entry point calls registered families: one, or two where pbAlpha
-// picks the family.
+// picks the family; none registered twice.
 TEST(FamilyList, EveryEntryPointCallsRegisteredFamilies)
 {
+    ASSERT_FALSE(entry_points().empty());
     std::set<std::string_view> names;
-    for (const auto& e : kEntryPoints) {
+    for (const auto& e : entry_points()) {
         SCOPED_TRACE(std::string(e.name));
-        EXPECT_TRUE(names.insert(e.name).second) << "listed twice";
+        EXPECT_TRUE(names.insert(e.name).second) << "registered twice";
         const bool alpha = e.routing == entry_routing::alpha_then_width16 || e.routing == entry_routing::alpha_only;
         EXPECT_EQ(e.families[1].empty(), !alpha);
         for (auto family : e.families)
@@ -69,7 +70,7 @@ TEST(FamilyList, EveryRegisteredFamilyHasOneEntryPoint)
     for (const auto* f : families) {
         SCOPED_TRACE(std::string(f->family));
         size_t callers = 0;
-        for (const auto& e : kEntryPoints)
+        for (const auto& e : entry_points())
             callers += std::count(e.families.begin(), e.families.end(), f->family);
         EXPECT_EQ(callers, 1u);
         EXPECT_TRUE(f->family.ends_with("_16s") || f->family.ends_with("_8u") || f->family == "qv_copy_bit_stream_jpeg");

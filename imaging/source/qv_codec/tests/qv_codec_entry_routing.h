@@ -1,7 +1,8 @@
 // The routing check of the MCU entry points: spies put in place of an
-// entry's family pointers count the calls it makes, and its listed routing
-// (tests/qv_codec_entry_points.h) says which calls a record of a width,
-// height and alpha must make. One form for the load and the save entries.
+// entry's family pointers count the calls it makes, and the routing its
+// registration states (tests/qv_codec_entry_points.h) says which calls a
+// record of a width, height and alpha must make. One form for the load and
+// the save entries.
 #pragma once
 
 #include "qv_codec/tests/qv_codec_entry_points.h"
@@ -9,7 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace qv_codec_test {
 
@@ -17,45 +23,49 @@ template <class Record>
 struct entry_spies {
     using Entry = void (*)(const Record*);
 
-    template <class Impl>
-    static inline int calls = 0;
-    template <class Impl>
+    static inline int calls[2] = {};
+    template <int N>
     static void counting(const Record*)
     {
-        ++calls<Impl>;
+        ++calls[N];
     }
 
-    struct Spy {
-        void (*install)();
-        void (*restore)();
-        int (*calls)();
-    };
-    template <class Impl>
-    static Spy spy()
+    // The registered entry points that take this record.
+    static std::vector<const entry_point_entry*> entries()
     {
-        static typename Impl::function_t saved;
-        return {[] { calls<Impl> = 0; saved = Impl::p.exchange(&counting<Impl>); }, [] { Impl::p.store(saved); },
-                [] { return calls<Impl>; }};
+        std::vector<const entry_point_entry*> out;
+        for (const auto& e : entry_points())
+            if (*e.signature == typeid(Entry))
+                out.push_back(&e);
+        return out;
     }
 
-    struct RoutedEntry {
-        const char* name;
-        Entry entry;
-        Spy first;  // the family, or the alpha one
-        Spy second; // the no-alpha family, or none
-    };
-
-    // The entry called on r with its spies in place: the calls each got.
-    static std::pair<int, int> run(const RoutedEntry& e, const Record* r)
+    // Whether every family of e takes the record too, so a spy may stand in
+    // for it.
+    static bool spies_fit(const entry_point_entry& e)
     {
-        e.first.install();
-        if (e.second.install)
-            e.second.install();
-        e.entry(r);
-        e.first.restore();
-        if (e.second.install)
-            e.second.restore();
-        return {e.first.calls(), e.second.calls ? e.second.calls() : 0};
+        for (size_t n = 0; n < 2; ++n)
+            if (e.exchange[n] && *e.familySignatures[n] != typeid(Entry))
+                return false;
+        return true;
+    }
+
+    // The entry called on r with its spies in place: the calls each family
+    // got (the second 0 where there is none).
+    static std::pair<int, int> run(const entry_point_entry& e, const Record* r)
+    {
+        const void* const spy[2] = {reinterpret_cast<const void*>(&counting<0>),
+                                    reinterpret_cast<const void*>(&counting<1>)};
+        const void* saved[2] = {};
+        calls[0] = calls[1] = 0;
+        for (size_t n = 0; n < 2; ++n)
+            if (e.exchange[n])
+                saved[n] = e.exchange[n](spy[n]);
+        reinterpret_cast<Entry>(e.function)(r);
+        for (size_t n = 0; n < 2; ++n)
+            if (e.exchange[n])
+                e.exchange[n](saved[n]);
+        return {calls[0], calls[1]};
     }
 };
 
@@ -79,17 +89,22 @@ inline void expect_routing(entry_routing routing, int first, int second, uint32_
     }
 }
 
-// The listed entry of a name, or null.
-inline const entry_point_entry* listed_entry(std::string_view name)
+// The families that check units under folder (".../load_mcu/tests/")
+// registered that no entry point of entries calls, and those two of them
+// call: a family whose entry point the routing check would never run.
+inline std::vector<std::string> families_not_routed_once(const std::vector<const entry_point_entry*>& entries,
+                                                         std::string_view folder)
 {
-    for (const auto& l : kEntryPoints)
-        if (l.name == name)
-            return &l;
-    return nullptr;
+    std::multiset<std::string_view> called;
+    for (const auto* e : entries)
+        for (auto family : e->families)
+            if (!family.empty())
+                called.insert(family);
+    std::vector<std::string> out;
+    for (const auto& f : qvts::registered_families())
+        if (f.source.find(folder) != std::string_view::npos && called.count(f.family) != 1)
+            out.emplace_back(f.family);
+    return out;
 }
 
 } // namespace qv_codec_test
-
-// Rows of a RoutedEntry table, with Spies naming the entry_spies in use.
-#define QV_ONE(name, fam) {#name, name, Spies::spy<fam##_namespace::impl>(), {}}
-#define QV_TWO(name, a, b) {#name, name, Spies::spy<a##_namespace::impl>(), Spies::spy<b##_namespace::impl>()}

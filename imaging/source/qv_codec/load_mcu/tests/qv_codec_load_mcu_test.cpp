@@ -570,63 +570,24 @@ TEST(LoadMcu, PlacementProbes)
 // --- routing -------------------------------------------------------------
 
 using Spies = qv_codec_test::entry_spies<QV_LOAD_MCU>;
-using RoutedEntry = Spies::RoutedEntry;
 
 TEST(LoadMcuEntries, RoutingOfEveryEntry)
 {
-    const RoutedEntry entries[] = {
-        QV_ONE(qvLoad411MCUFromBGRImage_DV, qv_load_411_mcu_from_bgr_dv_8u),
-        QV_ONE(qvLoad411MCUFromBGRImageEdge_DV, qv_load_411_mcu_from_bgr_edge_dv_8u),
-        QV_ONE(qvLoad411MCUFromBGRAImage_DV, qv_load_411_mcu_from_bgrx_dv_8u),
-        QV_ONE(qvLoad411MCUFromBGRAImageEdge_DV, qv_load_411_mcu_from_bgrx_edge_dv_8u),
-        QV_ONE(qvLoad411MCUFromUYVYImage_DV, qv_load_411_mcu_from_uyvy_dv_8u),
-        QV_ONE(qvLoad411MCUFromUYVYImageEdge_DV, qv_load_411_mcu_from_uyvy_edge_dv_8u),
-        QV_ONE(qvLoad411MCUFromY16Image_DV, qv_load_411_mcu_from_y16_dv_8u),
-        QV_ONE(qvLoad411MCUFromY16ImageEdge_DV, qv_load_411_mcu_from_y16_edge_dv_8u),
-        QV_ONE(qvLoad411MCUFromYUY2Image_DV, qv_load_411_mcu_from_yuy2_dv_8u),
-        QV_ONE(qvLoad411MCUFromYUY2ImageEdge_DV, qv_load_411_mcu_from_yuy2_edge_dv_8u),
-        QV_ONE(qvLoad411MCUFromYVYUImage_DV, qv_load_411_mcu_from_yvyu_dv_8u),
-        QV_ONE(qvLoad411MCUFromYVYUImageEdge_DV, qv_load_411_mcu_from_yvyu_edge_dv_8u),
-        QV_ONE(qvLoad420MCUFromBGRImage_DV, qv_load_420_mcu_from_bgr_dv_8u),
-        QV_ONE(qvLoad420MCUFromBGRAImage_DV, qv_load_420_mcu_from_bgrx_dv_8u),
-        QV_ONE(qvLoad420MCUFromUYVYImage_DV, qv_load_420_mcu_from_uyvy_dv_8u),
-        QV_ONE(qvLoad420MCUFromY16Image_DV, qv_load_420_mcu_from_y16_dv_8u),
-        QV_ONE(qvLoad420MCUFromYUY2Image_DV, qv_load_420_mcu_from_yuy2_dv_8u),
-        QV_ONE(qvLoad420MCUFromYVYUImage_DV, qv_load_420_mcu_from_yvyu_dv_8u),
-        QV_ONE(qvLoad422MCUFromBGRImage_DV, qv_load_422_mcu_from_bgr_dv_8u),
-        QV_ONE(qvLoad422MCUFromBGRAImage_DV, qv_load_422_mcu_from_bgrx_dv_8u),
-        QV_ONE(qvLoad422MCUFromUYVYImage_DV, qv_load_422_mcu_from_uyvy_dv_8u),
-        QV_ONE(qvLoad422MCUFromY16Image_DV, qv_load_422_mcu_from_y16_dv_8u),
-        QV_ONE(qvLoad422MCUFromYUY2Image_DV, qv_load_422_mcu_from_yuy2_dv_8u),
-        QV_ONE(qvLoad422MCUFromYVYUImage_DV, qv_load_422_mcu_from_yvyu_dv_8u),
-        QV_ONE(qvLoad422MCUFromBGRImage_MJPG, qv_load_422_mcu_from_bgr_mjpg_8u),
-        QV_TWO(qvLoad422MCUFromBGRAImage_MJPG, qv_load_422_mcu_from_bgra_mjpg_8u, qv_load_422_mcu_from_bgrx_mjpg_8u),
-        QV_ONE(qvLoad422MCUFromUYVYImage_MJPG, qv_load_422_mcu_from_uyvy_mjpg_8u),
-        QV_ONE(qvLoad422MCUFromYUY2Image_MJPG, qv_load_422_mcu_from_yuy2_mjpg_8u),
-        QV_ONE(qvLoad422MCUFromYVYUImage_MJPG, qv_load_422_mcu_from_yvyu_mjpg_8u),
-        QV_ONE(qvLoad422MCUFromY16Image_MJPG, qv_load_422_mcu_from_y16_mjpg_8u),
-        QV_TWO(qvLoad422MCUFromY16AImage_MJPG, qv_load_422_mcu_from_y16a_mjpg_8u, qv_load_422_mcu_from_y16x_mjpg_8u),
-        QV_ONE(qvLoad420MCUFromXYZYImage_MPEG2, qv_load_420_mcu_from_xyzy_mpeg2_8u),
-        QV_ONE(qvLoad422MCUFromBGRImage_MPEG2, qv_load_422_mcu_from_bgr_mpeg2_8u),
-        QV_ONE(qvLoad422MCUFromBGRAImage_MPEG2, qv_load_422_mcu_from_bgrx_mpeg2_8u),
-        QV_ONE(qvLoad422MCUFromUYVYImage_MPEG2, qv_load_422_mcu_from_uyvy_mpeg2_8u),
-        QV_ONE(qvLoad422MCUFromYUY2Image_MPEG2, qv_load_422_mcu_from_yuy2_mpeg2_8u),
-        QV_ONE(qvLoad422MCUFromYVYUImage_MPEG2, qv_load_422_mcu_from_yvyu_mpeg2_8u),
-        QV_ONE(qvLoad422MCUFromY16Image_MPEG2, qv_load_422_mcu_from_y16_mpeg2_8u),
-    };
-    ASSERT_EQ(std::size(entries), 38u);
-    for (const RoutedEntry& e : entries) {
-        const auto* listed = qv_codec_test::listed_entry(e.name);
-        ASSERT_NE(listed, nullptr) << e.name;
+    // Every load family is called by one of the entry points run here.
+    const auto entries = Spies::entries();
+    EXPECT_EQ(qv_codec_test::families_not_routed_once(entries, "/load_mcu/tests/"), std::vector<std::string>{});
+    ASSERT_FALSE(entries.empty());
+    for (const auto* e : entries) {
+        ASSERT_TRUE(Spies::spies_fit(*e)) << e->name << ": a family of another type";
         for (uint32_t width = 1; width <= 16; ++width)
             for (bool alpha : {false, true}) {
-                SCOPED_TRACE(std::string(e.name) + " width " + std::to_string(width) + (alpha ? " alpha" : ""));
+                SCOPED_TRACE(std::string(e->name) + " width " + std::to_string(width) + (alpha ? " alpha" : ""));
                 Bench bench;
                 QV_LOAD_MCU r = bench.record(width, 8);
                 if (!alpha)
                     r.pbAlpha = nullptr;
-                const auto [first, second] = Spies::run(e, &r);
-                qv_codec_test::expect_routing(listed->routing, first, second, width, 8, alpha);
+                const auto [first, second] = Spies::run(*e, &r);
+                qv_codec_test::expect_routing(e->routing, first, second, width, 8, alpha);
                 // A call that went to a reference wrote the MCU.
                 if (first + second == 0) {
                     EXPECT_NE(bench.mcu[0], -32000);

@@ -495,77 +495,27 @@ TEST(SaveMcuRectangle, EveryEntryWritesExactlyItsArea)
 // --- routing -------------------------------------------------------------
 
 using Spies = qv_codec_test::entry_spies<QV_SAVE_MCU>;
-using RoutedEntry = Spies::RoutedEntry;
 
 // Every entry at widths 1..16, odd and even heights, with and without an
-// alpha plane: the listed routing decides whether the family pointer is
+// alpha plane: the registered routing decides whether the family pointer is
 // called; a call that skipped it ran the reference, which wrote the image.
 TEST(SaveMcuEntries, RoutingOfEveryEntry)
 {
-    const RoutedEntry entries[] = {
-        QV_ONE(qvSave411MCUToBGRImage_DV, qv_save_411_mcu_to_bgr_dv_8u),
-        QV_ONE(qvSave411MCUToBGRImageEdge_DV, qv_save_411_mcu_to_bgr_edge_dv_8u),
-        QV_ONE(qvSave411MCUToBGRAImage_DV, qv_save_411_mcu_to_bgr0_dv_8u),
-        QV_ONE(qvSave411MCUToBGRAImageEdge_DV, qv_save_411_mcu_to_bgr0_edge_dv_8u),
-        QV_ONE(qvSave411MCUToUYVYImage_DV, qv_save_411_mcu_to_uyvy_dv_8u),
-        QV_ONE(qvSave411MCUToUYVYImageEdge_DV, qv_save_411_mcu_to_uyvy_edge_dv_8u),
-        QV_ONE(qvSave411MCUToYUY2Image_DV, qv_save_411_mcu_to_yuy2_dv_8u),
-        QV_ONE(qvSave411MCUToYUY2ImageEdge_DV, qv_save_411_mcu_to_yuy2_edge_dv_8u),
-        QV_ONE(qvSave411MCUToYVYUImage_DV, qv_save_411_mcu_to_yvyu_dv_8u),
-        QV_ONE(qvSave411MCUToYVYUImageEdge_DV, qv_save_411_mcu_to_yvyu_edge_dv_8u),
-        QV_ONE(qvSave411MCUToY16Image_DV, qv_save_411_mcu_to_y16_dv_8u),
-        QV_ONE(qvSave411MCUToY16ImageEdge_DV, qv_save_411_mcu_to_y16_edge_dv_8u),
-        QV_ONE(qvSave411MCUToY41PImage_DV, qv_save_411_mcu_to_y41p_dv_8u),
-        QV_ONE(qvSave411MCUToY41PImageEdge_DV, qv_save_411_mcu_to_y41p_edge_dv_8u),
-        QV_ONE(qvSave420MCUToBGRImage_DV, qv_save_420_mcu_to_bgr_dv_8u),
-        QV_ONE(qvSave420MCUToBGRAImage_DV, qv_save_420_mcu_to_bgr0_dv_8u),
-        QV_ONE(qvSave420MCUToUYVYImage_DV, qv_save_420_mcu_to_uyvy_dv_8u),
-        QV_ONE(qvSave420MCUToYUY2Image_DV, qv_save_420_mcu_to_yuy2_dv_8u),
-        QV_ONE(qvSave420MCUToYVYUImage_DV, qv_save_420_mcu_to_yvyu_dv_8u),
-        QV_ONE(qvSave420MCUToY16Image_DV, qv_save_420_mcu_to_y16_dv_8u),
-        QV_ONE(qvSave420MCUToDV12Image_DV, qv_save_420_mcu_to_dv12_dv_8u),
-        QV_ONE(qvSave420MCUToBGRImage_MJPG, qv_save_420_mcu_to_bgr_mjpg_8u),
-        QV_ONE(qvSave420MCUToBGRAImage_MJPG, qv_save_420_mcu_to_bgr0_mjpg_8u),
-        QV_ONE(qvSave420MCUToUYVYImage_MJPG, qv_save_420_mcu_to_uyvy_mjpg_8u),
-        QV_ONE(qvSave420MCUToYUY2Image_MJPG, qv_save_420_mcu_to_yuy2_mjpg_8u),
-        QV_ONE(qvSave420MCUToYVYUImage_MJPG, qv_save_420_mcu_to_yvyu_mjpg_8u),
-        QV_ONE(qvSave422MCUToBGRImage_MJPG, qv_save_422_mcu_to_bgr_mjpg_8u),
-        QV_TWO(qvSave422MCUToBGRAImage_MJPG, qv_save_422_mcu_to_bgra_mjpg_8u, qv_save_422_mcu_to_bgr0_mjpg_8u),
-        QV_TWO(qvSave422MCUToBGRAImageNonTemporal_MJPG, qv_save_422_mcu_to_bgra_non_temporal_mjpg_8u,
-               qv_save_422_mcu_to_bgr0_non_temporal_mjpg_8u),
-        QV_TWO(qvSave422MCUToAYUVImage_MJPG, qv_save_422_mcu_to_ayuv_mjpg_8u, qv_save_422_mcu_to_0yuv_mjpg_8u),
-        QV_ONE(qvSave422MCUToUYVYImage_MJPG, qv_save_422_mcu_to_uyvy_mjpg_8u),
-        QV_ONE(qvSave422MCUToYUY2Image_MJPG, qv_save_422_mcu_to_yuy2_mjpg_8u),
-        QV_ONE(qvSave422MCUToYVYUImage_MJPG, qv_save_422_mcu_to_yvyu_mjpg_8u),
-        QV_ONE(qvSave422MCUToY16Image_MJPG, qv_save_422_mcu_to_y16_mjpg_8u),
-        QV_TWO(qvSave422MCUToY16AImage_MJPG, qv_save_422_mcu_to_y16a_mjpg_8u, qv_save_422_mcu_to_y160_mjpg_8u),
-        QV_ONE(qvSave422MCUToBGRImage_DV, qv_save_422_mcu_to_bgr_dv_8u),
-        QV_ONE(qvSave422MCUToBGRAImage_DV, qv_save_422_mcu_to_bgr0_dv_8u),
-        QV_ONE(qvSave422MCUToUYVYImage_DV, qv_save_422_mcu_to_uyvy_dv_8u),
-        QV_ONE(qvSave422MCUToYUY2Image_DV, qv_save_422_mcu_to_yuy2_dv_8u),
-        QV_ONE(qvSave422MCUToYVYUImage_DV, qv_save_422_mcu_to_yvyu_dv_8u),
-        QV_ONE(qvSave422MCUToY16Image_DV, qv_save_422_mcu_to_y16_dv_8u),
-        QV_ONE(qvSave420MCUToXYZYImage_MPEG2, qv_save_420_mcu_to_xyzy_mpeg2_8u),
-        QV_ONE(qvSave422MCUToBGRImage_MPEG2, qv_save_422_mcu_to_bgr_mpeg2_8u),
-        QV_ONE(qvSave422MCUToBGRAImage_MPEG2, qv_save_422_mcu_to_bgr0_mpeg2_8u),
-        QV_ONE(qvSave422MCUToUYVYImage_MPEG2, qv_save_422_mcu_to_uyvy_mpeg2_8u),
-        QV_ONE(qvSave422MCUToYUY2Image_MPEG2, qv_save_422_mcu_to_yuy2_mpeg2_8u),
-        QV_ONE(qvSave422MCUToYVYUImage_MPEG2, qv_save_422_mcu_to_yvyu_mpeg2_8u),
-        QV_ONE(qvSave422MCUToY16Image_MPEG2, qv_save_422_mcu_to_y16_mpeg2_8u),
-    };
-    ASSERT_EQ(std::size(entries), 48u);
-    for (const RoutedEntry& e : entries) {
-        const auto* listed = qv_codec_test::listed_entry(e.name);
-        ASSERT_NE(listed, nullptr) << e.name;
+    // Every save family is called by one of the entry points run here.
+    const auto entries = Spies::entries();
+    EXPECT_EQ(qv_codec_test::families_not_routed_once(entries, "/save_mcu/tests/"), std::vector<std::string>{});
+    ASSERT_FALSE(entries.empty());
+    for (const auto* e : entries) {
+        ASSERT_TRUE(Spies::spies_fit(*e)) << e->name << ": a family of another type";
         for (uint32_t width = 1; width <= 16; ++width)
             for (uint32_t height : {7u, 8u})
                 for (bool alpha : {false, true}) {
-                    SCOPED_TRACE(std::string(e.name) + " width " + std::to_string(width) + " height " +
+                    SCOPED_TRACE(std::string(e->name) + " width " + std::to_string(width) + " height " +
                                  std::to_string(height) + (alpha ? " alpha" : ""));
                     Canvas k;
                     const QV_SAVE_MCU r = k.record(width, height, alpha);
-                    const auto [first, second] = Spies::run(e, &r);
-                    qv_codec_test::expect_routing(listed->routing, first, second, width, height, alpha);
+                    const auto [first, second] = Spies::run(*e, &r);
+                    qv_codec_test::expect_routing(e->routing, first, second, width, height, alpha);
                     if (first + second == 0) {
                         EXPECT_NE(k.image[0], kCanary);
                     }
