@@ -50,12 +50,12 @@ QV_KERNEL_FAMILY(qv_prepare_inverse_quantizing_matrix_mpeg2_16s, function_t,
     QV_KERNEL_VARIANT(qv_prepare_inverse_quantizing_matrix_mpeg2_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_prepare_inverse_quantizing_matrix_mpeg2_16s_sse2_asm,  eCpu_sse2));
 
-QV_KERNEL_FAMILY(qv_do_8x8_dct_16s, function_t,
+QV_KERNEL_FAMILY(qv_do_8x8_dct_16s, qv_dct_blocks_kind::function_t,
     QV_KERNEL_VARIANT(qv_do_8x8_dct_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_do_8x8_dct_16s_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_do_8x8_dct_16s_avx_asm,   eCpu_avx));
 
-QV_KERNEL_FAMILY(qv_do_8x8_dct_scale_16s, function_t,
+QV_KERNEL_FAMILY(qv_do_8x8_dct_scale_16s, qv_dct_blocks_kind::function_t,
     QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_reference,      eCpu_plain),
     QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_sse2_asm,       eCpu_sse2),
     QV_KERNEL_VARIANT(qv_do_8x8_dct_scale_16s_avx_asm,        eCpu_avx),
@@ -90,12 +90,12 @@ QV_KERNEL_FAMILY(qv_do_8x8_idct_scaled_4_bits_16s, qv_idct_mcu_kind::function_t,
 QV_KERNEL_FAMILY(qv_do_8x8_idct_scaled15_16s, qv_idct_mcu_kind::function_t,
     QV_KERNEL_VARIANT(qv_do_8x8_idct_scaled15_16s_reference, eCpu_plain));
 
-QV_KERNEL_FAMILY(qv_do_8x8_idct_block_16s, function_t,
+QV_KERNEL_FAMILY(qv_do_8x8_idct_block_16s, qv_idct_block_kind::function_t,
     QV_KERNEL_VARIANT(qv_do_8x8_idct_block_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_do_8x8_idct_block_16s_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_do_8x8_idct_block_16s_avx_asm,   eCpu_avx));
 
-QV_KERNEL_FAMILY(qv_do_2x4x8_idct_block_dv_16s, function_t,
+QV_KERNEL_FAMILY(qv_do_2x4x8_idct_block_dv_16s, qv_idct_block_kind::function_t,
     QV_KERNEL_VARIANT(qv_do_2x4x8_idct_block_dv_16s_reference, eCpu_plain),
     QV_KERNEL_VARIANT(qv_do_2x4x8_idct_block_dv_16s_sse2_asm,  eCpu_sse2),
     QV_KERNEL_VARIANT(qv_do_2x4x8_idct_block_dv_16s_avx_asm,   eCpu_avx));

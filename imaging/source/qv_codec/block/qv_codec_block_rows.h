@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-// The kinds several families here share: the quantisers' parameter record
-// and the inverse DCT's MCU record.
+// The kinds several families here share: the quantisers' parameter record,
+// the inverse DCT's MCU record and the in-place block transforms.
 namespace qv_quantize_kind {
 using function_t = void (*)(const QV_QUANTIZE_PARAMETERS* pQuantizeParams);
 }
@@ -19,6 +19,18 @@ namespace qv_idct_mcu_kind {
 using function_t = void (*)(const QV_IDCT_MCU* pMCU);
 }
 #define QV_IDCT_MCU_ROW(name) void name(const QV_IDCT_MCU* pMCU)
+
+// The forward DCTs that transform numBlocks blocks in place, and the
+// inverse DCTs of one block in place with numLevels coefficients set.
+namespace qv_dct_blocks_kind {
+using function_t = void (*)(int16_t* psBlocks, uint32_t numBlocks);
+}
+#define QV_DCT_BLOCKS_ROW(name) void name(int16_t* psBlocks, uint32_t numBlocks)
+
+namespace qv_idct_block_kind {
+using function_t = void (*)(int16_t* psBlock, uint32_t numLevels);
+}
+#define QV_IDCT_BLOCK_ROW(name) void name(int16_t* psBlock, uint32_t numLevels)
 
 namespace qv_get_sum_of_abs_8x8_16s_namespace {
 using function_t = uint32_t (*)(const int16_t* psBlock);
@@ -78,21 +90,15 @@ void qv_prepare_inverse_quantizing_matrix_mpeg2_16s_reference(int16_t* psMatrix,
 void qv_prepare_inverse_quantizing_matrix_mpeg2_16s_sse2_asm(int16_t* psMatrix, const int16_t* psUserMatrix,
                                                              uint32_t intra_dc_precision, uint32_t quantiser_scale);
 
-namespace qv_do_8x8_dct_16s_namespace {
-using function_t = void (*)(int16_t* psBlocks, uint32_t numBlocks);
-}
-void qv_do_8x8_dct_16s_reference(int16_t* psBlocks, uint32_t numBlocks);
-void qv_do_8x8_dct_16s_sse2_asm(int16_t* psBlocks, uint32_t numBlocks);
-void qv_do_8x8_dct_16s_avx_asm(int16_t* psBlocks, uint32_t numBlocks);
+QV_DCT_BLOCKS_ROW(qv_do_8x8_dct_16s_reference);
+QV_DCT_BLOCKS_ROW(qv_do_8x8_dct_16s_sse2_asm);
+QV_DCT_BLOCKS_ROW(qv_do_8x8_dct_16s_avx_asm);
 
-namespace qv_do_8x8_dct_scale_16s_namespace {
-using function_t = void (*)(int16_t* psBlocks, uint32_t numBlocks);
-}
-void qv_do_8x8_dct_scale_16s_reference(int16_t* psBlocks, uint32_t numBlocks);
-void qv_do_8x8_dct_scale_16s_sse2_asm(int16_t* psBlocks, uint32_t numBlocks);
-void qv_do_8x8_dct_scale_16s_avx_asm(int16_t* psBlocks, uint32_t numBlocks);
-void qv_do_8x8_dct_scale_16s_avx2_asm(int16_t* psBlocks, uint32_t numBlocks);
-void qv_do_8x8_dct_scale_16s_avx512bwvl_asm(int16_t* psBlocks, uint32_t numBlocks);
+QV_DCT_BLOCKS_ROW(qv_do_8x8_dct_scale_16s_reference);
+QV_DCT_BLOCKS_ROW(qv_do_8x8_dct_scale_16s_sse2_asm);
+QV_DCT_BLOCKS_ROW(qv_do_8x8_dct_scale_16s_avx_asm);
+QV_DCT_BLOCKS_ROW(qv_do_8x8_dct_scale_16s_avx2_asm);
+QV_DCT_BLOCKS_ROW(qv_do_8x8_dct_scale_16s_avx512bwvl_asm);
 
 namespace qv_do_8x8_dct_scale15_16s_namespace {
 using function_t = void (*)(int16_t* psBlocks, uint32_t numBlocks, uint32_t bitDepthMinus8);
@@ -120,16 +126,10 @@ QV_IDCT_MCU_ROW(qv_do_8x8_idct_scaled_4_bits_16s_avx2_asm);
 
 QV_IDCT_MCU_ROW(qv_do_8x8_idct_scaled15_16s_reference);
 
-namespace qv_do_8x8_idct_block_16s_namespace {
-using function_t = void (*)(int16_t* psBlock, uint32_t numLevels);
-}
-void qv_do_8x8_idct_block_16s_reference(int16_t* psBlock, uint32_t numLevels);
-void qv_do_8x8_idct_block_16s_sse2_asm(int16_t* psBlock, uint32_t numLevels);
-void qv_do_8x8_idct_block_16s_avx_asm(int16_t* psBlock, uint32_t numLevels);
+QV_IDCT_BLOCK_ROW(qv_do_8x8_idct_block_16s_reference);
+QV_IDCT_BLOCK_ROW(qv_do_8x8_idct_block_16s_sse2_asm);
+QV_IDCT_BLOCK_ROW(qv_do_8x8_idct_block_16s_avx_asm);
 
-namespace qv_do_2x4x8_idct_block_dv_16s_namespace {
-using function_t = void (*)(int16_t* psBlock, uint32_t numLevels);
-}
-void qv_do_2x4x8_idct_block_dv_16s_reference(int16_t* psBlock, uint32_t numLevels);
-void qv_do_2x4x8_idct_block_dv_16s_sse2_asm(int16_t* psBlock, uint32_t numLevels);
-void qv_do_2x4x8_idct_block_dv_16s_avx_asm(int16_t* psBlock, uint32_t numLevels);
+QV_IDCT_BLOCK_ROW(qv_do_2x4x8_idct_block_dv_16s_reference);
+QV_IDCT_BLOCK_ROW(qv_do_2x4x8_idct_block_dv_16s_sse2_asm);
+QV_IDCT_BLOCK_ROW(qv_do_2x4x8_idct_block_dv_16s_avx_asm);
