@@ -38,6 +38,11 @@ QV_PACKED_TITLE_FAMILY(qv_convert_yvyu_to_title_non_temporal_8u)
     }
 
 QV_PACKED_ADD_FAMILY(qv_add_uyvy_to_title_8u)
+
+// The UYVY add's AVX2 row, past the ones the level names.
+namespace qv_add_uyvy_to_title_8u_namespace {
+signature_t qv_add_uyvy_to_title_8u_avx2_asm;
+}
 QV_PACKED_ADD_FAMILY(qv_add_yuy2_to_title_8u)
 QV_PACKED_ADD_FAMILY(qv_add_yvyu_to_title_8u)
 

@@ -126,7 +126,7 @@ const std::map<std::string, size_t> kCounts = {
     {"qv_convert_bgr_to_title_non_temporal_8u", 4}, {"qv_convert_bgr_to_title_temporal_8u", 4},
     {"qv_convert_title_to_bgra_non_temporal_8u", 4}, {"qv_convert_title_to_bgra_temporal_8u", 4},
     {"qv_add_bgra_to_title_8u", 5},               {"qv_add_bgr_to_title_8u", 4},
-    {"qv_add_uyvy_to_title_8u", 3},               {"qv_add_yuy2_to_title_8u", 3},
+    {"qv_add_uyvy_to_title_8u", 4},               {"qv_add_yuy2_to_title_8u", 3},
     {"qv_add_yvyu_to_title_8u", 3},
 };
 
@@ -162,7 +162,7 @@ TEST(TitleFamilies, FortyThreeFamiliesWithTheirRowCounts)
     }
 }
 
-TEST(TitleFamilies, EightyFourVectorRowsByInstructionSet)
+TEST(TitleFamilies, EightyFiveVectorRowsByInstructionSet)
 {
     std::map<std::string_view, size_t> count;
     for (const FamilyFacts& f : all_families())
@@ -176,7 +176,7 @@ TEST(TitleFamilies, EightyFourVectorRowsByInstructionSet)
     EXPECT_EQ(count["_sse2_asm"], 19u);
     EXPECT_EQ(count["_sse3s_asm"], 27u);
     EXPECT_EQ(count["_sse41_asm"], 7u);
-    EXPECT_EQ(count["_avx2_asm"], 24u);
+    EXPECT_EQ(count["_avx2_asm"], 25u);
     EXPECT_EQ(count["_avx512bw_asm"], 6u);
     EXPECT_EQ(count["_avx512bwvl_asm"], 1u);
 }

@@ -1,4 +1,4 @@
-// The AVX2 rows of packed 4:2:2 images into titles, each one
+// The AVX2 rows of packed 4:2:2 images into titles and behind them, each one
 // instance of the row template of qv_packed_422_title_ops.h. One unit holds
 // an instruction set's rows: its name gives them their compiler options.
 
@@ -35,5 +35,13 @@ void qv_convert_yuy2_to_title_non_temporal_8u_avx2_asm(const IMAGE* pDestination
 {
     using namespace qv_packed_422_title_rows;
     title_row<order::yuy2, true, method::avx2>::convert(pDestination, pSource, regionAlpha);
+}
+}
+
+namespace qv_add_uyvy_to_title_8u_namespace {
+void qv_add_uyvy_to_title_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
+{
+    using namespace qv_packed_422_title_rows;
+    title_row<order::uyvy, false, method::avx2, true>::convert(pDestination, pSource, regionAlpha);
 }
 }

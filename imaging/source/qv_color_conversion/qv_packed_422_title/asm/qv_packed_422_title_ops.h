@@ -4,7 +4,8 @@
 // to 255; the adds composite the pixels behind a title instead. The AVX2
 // title conversions take the core's 32-pixel step first, weighing its
 // lanes before the store; the AVX-512BW ones its 512-bit step of 32 pixels
-// likewise. Rows on 8 bytes align the destination to a cache
+// likewise, and the AVX2 add composites the core's lanes before they are
+// packed. Rows on 8 bytes align the destination to a cache
 // line with 2- and 4-pixel steps, then write whole lines, streamed in the
 // non-temporal build; the 4- and 2-pixel steps read the pair after them,
 // the last pair takes its own chroma, so nothing past the row is read.
@@ -195,6 +196,55 @@ struct title_row {
         else
             run_main32(d, s, n, [byte, w](__m256i& c) { c = _mm256_mulhi_epu16(_mm256_slli_epi16(byte(c), 8), w); });
     }
+
+    // Behind the title, 32 pixels a step: the core's 16-bit B, G, R lanes
+    // (pixels 0-7 | 8-15 of each half) meet the title's alpha in the same
+    // order, so the pixels' shares (255 - At)(r + 1) are formed once for
+    // all three colours and the image is never interleaved with a zero
+    // fourth byte and widened again as the 128-bit rows do. Each lane is
+    // saturated to a byte first, as the core's pack would.
+    [[gnu::always_inline]] static void composite16(uint8_t* d, __m256i w, __m256i b, __m256i g, __m256i r)
+    {
+        const auto byte = [](__m256i v) {
+            return _mm256_min_epi16(_mm256_max_epi16(v, _mm256_setzero_si256()), _mm256_set1_epi16(255));
+        };
+        const __m256i t0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+        const __m256i t1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 32));
+        // The pack gives pixels 0-3, 8-11 | 4-7, 12-15; the 64-bit swap
+        // puts them in the lanes' order.
+        const __m256i at = _mm256_permute4x64_epi64(
+            _mm256_packus_epi32(_mm256_srli_epi32(t0, 24), _mm256_srli_epi32(t1, 24)), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m256i a = _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(255), at), w);
+        b = _mm256_mulhi_epu16(byte(b), a);
+        g = _mm256_mulhi_epu16(byte(g), a);
+        r = _mm256_mulhi_epu16(byte(r), a);
+        const __m256i br = _mm256_packus_epi16(b, r), ga = _mm256_packus_epi16(g, _mm256_srli_epi16(a, 8));
+        const __m256i bg = _mm256_unpacklo_epi8(br, ga), ra = _mm256_unpackhi_epi8(br, ga);
+        const __m256i lo = _mm256_unpacklo_epi16(bg, ra), hi = _mm256_unpackhi_epi16(bg, ra);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d),
+                            _mm256_adds_epu8(t0, _mm256_permute2x128_si256(lo, hi, 0x20)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32),
+                            _mm256_adds_epu8(t1, _mm256_permute2x128_si256(lo, hi, 0x31)));
+    }
+
+    void run_main32_add(uint8_t*& dRef, const uint8_t*& sRef, uint32_t& nRef) const
+    {
+        // Locals: the stores through d could otherwise alias the references.
+        uint8_t* d = dRef;
+        const uint8_t* s = sRef;
+        uint32_t n = nRef;
+        const auto c = core.wide_avx2();
+        const __m256i w = _mm256_broadcastsi128_si256(weight);
+        for (; n >= 34; n -= 32, d += 128, s += 64) {
+            prefetch(s + 256);
+            __m256i b, g, r;
+            core_t::eval16(c, s, b, g, r);
+            composite16(d, w, b, g, r);
+            core_t::eval16(c, s + 32, b, g, r);
+            composite16(d + 64, w, b, g, r);
+        }
+        dRef = d, sRef = s, nRef = n;
+    }
 #endif
 
 #if defined(__AVX512BW__)
@@ -238,9 +288,12 @@ struct title_row {
         if constexpr (M == method::avx512bw && !Add)
             run_main512(d, s, n);
 #endif
-        if constexpr (M == method::avx2 && !Add) {
+        if constexpr (M == method::avx2) {
 #if defined(__AVX2__)
-            run_main32(d, s, n);
+            if constexpr (Add)
+                run_main32_add(d, s, n);
+            else
+                run_main32(d, s, n);
 #endif
         }
         for (; n >= 18; n -= 16, d += 64, s += 32) {

@@ -239,7 +239,7 @@ TEST(PackedTitleModel, ColourSpaceRowsAgreeWithTheMatricesWithinOne)
 using Entry = eQvStatus (*)(const IMAGE*, const IMAGE*, uint32_t);
 
 static_assert(qv_convert_yvyu_to_title_temporal_8u_namespace::impl::tableSize == 3);
-static_assert(qv_add_uyvy_to_title_8u_namespace::impl::tableSize == 3);
+static_assert(qv_add_uyvy_to_title_8u_namespace::impl::tableSize == 4);
 
 TEST(PackedTitleEntries, ChecksInOrderAndNothingWritten)
 {
