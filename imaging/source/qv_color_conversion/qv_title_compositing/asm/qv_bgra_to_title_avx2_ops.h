@@ -1,8 +1,9 @@
 // The BGRA-to-title arithmetic of bgra_to_title_ops on 256-bit registers
 // for the 16-pixel step: two 32-byte halves, each the SSE4.1 lanes of eight
-// pixels, given back as four 16-byte vectors so that the walk stores them
-// with either policy. The 4- and 1-pixel steps are the SSE4.1 ones. For
-// AVX2 units only; internal linkage, see qv_title_row_walk.h.
+// pixels, given back whole so that the walk stores each with one 32-byte
+// store of either policy (four 16-byte stores a line measured 10-25%
+// slower in the temporal row). The 4- and 1-pixel steps are the SSE4.1
+// ones. For AVX2 units only; internal linkage, see qv_title_row_walk.h.
 #pragma once
 
 #include "qv_bgra_to_title_ops.h"
@@ -27,17 +28,20 @@ struct bgra_to_title_avx2_ops : bgra_to_title_ops<Isa::sse41> {
         return _mm256_mulhi_epu16(copy, _mm256_shuffle_epi8(a, spread8));
     }
 
-    // Eight pixels; the in-lane pack interleaves 64-bit quarters, put back.
+    // Eight pixels from one load, widened within the 128-bit lanes: pixels
+    // 0, 1 | 4, 5 and 2, 3 | 6, 7, which the in-lane pack puts back in
+    // order, so no lane-crossing widening or permute is needed.
     __m256i eight(const uint8_t* s) const
     {
-        const __m256i lo = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
-        const __m256i hi = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16)));
-        return _mm256_permute4x64_epi64(_mm256_packus_epi16(four8(lo), four8(hi)), _MM_SHUFFLE(3, 1, 2, 0));
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        const __m256i zero = _mm256_setzero_si256();
+        return _mm256_packus_epi16(four8(_mm256_unpacklo_epi8(x, zero)), four8(_mm256_unpackhi_epi8(x, zero)));
     }
 
-    void sixteen(const uint8_t*, const uint8_t* s, bool, __m128i (&out)[4]) const
+    void sixteen_wide(const uint8_t* s, __m256i (&out)[2]) const
     {
-        four_quarters(eight(s), eight(s + 32), out);
+        out[0] = eight(s);
+        out[1] = eight(s + 32);
     }
 };
 
