@@ -42,38 +42,64 @@ void qv_convert_bgr_to_title_non_temporal_8u_avx2_asm(const IMAGE* pDestination,
 // registers in the 16-pixel step, as two aligned 32-byte halves.
 namespace {
 
+// A 32-byte shuffle control, the same in both 128-bit lanes.
+struct byte_spread_table {
+    alignas(32) uint8_t b[32];
+    __m256i load() const { return _mm256_load_si256(reinterpret_cast<const __m256i*>(b)); }
+};
+
+// The alpha bytes (offset 3) of pixels first and first + 1 of a lane, each
+// a zero-extended word over four words.
+constexpr byte_spread_table spread_alpha_words(unsigned first)
+{
+    byte_spread_table t{};
+    for (unsigned i = 0; i < 32; ++i) {
+        const unsigned pixel = first + (i % 16) / 8;
+        t.b[i] = i % 2 == 0 ? static_cast<uint8_t>(4 * pixel + 3) : 0x80;
+    }
+    return t;
+}
+
+// The alpha bytes of a 128-bit lane's pixels 0, 1 (Lo) and 2, 3 (Hi), each
+// spread as a word over its pixel's four words.
+constexpr byte_spread_table kAlphaWordsLo = spread_alpha_words(0);
+constexpr byte_spread_table kAlphaWordsHi = spread_alpha_words(2);
+
 struct add_bgra_to_title_avx2_ops : add_bgra_to_title_ops<Isa::sse41> {
     static constexpr bool kWide = true;
-    __m256i m8, ones8, alphaLane8, spreadWords8, spreadWide8, inverse8;
+    __m256i m8, ones8, alphaBytes8, alphaLo8, alphaHi8, inverse8;
 
     explicit add_bgra_to_title_avx2_ops(uint32_t regionAlpha)
         : add_bgra_to_title_ops<Isa::sse41>(regionAlpha), m8(_mm256_broadcastsi128_si256(m)),
-          ones8(_mm256_broadcastsi128_si256(ones)), alphaLane8(_mm256_broadcastsi128_si256(alphaLane)),
-          spreadWords8(_mm256_broadcastsi128_si256(spreadWords)),
-          spreadWide8(_mm256_broadcastsi128_si256(spreadWide)), inverse8(_mm256_set1_epi16(255))
+          ones8(_mm256_broadcastsi128_si256(ones)), alphaBytes8(_mm256_broadcastsi128_si256(opaque)),
+          alphaLo8(kAlphaWordsLo.load()), alphaHi8(kAlphaWordsHi.load()), inverse8(_mm256_set1_epi16(255))
     {
     }
 
-    // Four title and four image pixels, widened, to the added bytes.
-    __m256i added8(__m256i tw, __m256i sw) const
+    // Four pixels, two a 128-bit lane, to the added words: t and v the
+    // title's and the image's bytes, cs the image's widened pixels with
+    // alpha 255. Only the title's alpha takes part, so the title is never
+    // widened: its alpha bytes are spread to words straight from the load,
+    // the image's likewise, and the product is formed on the spread words
+    // (the lanes multiply one by one, so the words are the same).
+    __m256i added8(__m256i t, __m256i v, __m256i cs, __m256i spread) const
     {
-        const __m256i a = _mm256_srli_epi64(_mm256_mullo_epi16(_mm256_sub_epi16(inverse8, tw), m8), 48);
-        const __m256i alpha = _mm256_shuffle_epi8(_mm256_unpacklo_epi16(a, _mm256_srli_si256(a, 8)), spreadWords8);
-        const __m256i srcAlpha = _mm256_shuffle_epi8(sw, spreadWide8);
-        const __m256i weighted = _mm256_mullo_epi16(_mm256_add_epi16(_mm256_or_si256(sw, alphaLane8), ones8), srcAlpha);
+        const __m256i alpha = _mm256_mullo_epi16(_mm256_sub_epi16(inverse8, _mm256_shuffle_epi8(t, spread)), m8);
+        const __m256i weighted = _mm256_mullo_epi16(_mm256_add_epi16(cs, ones8), _mm256_shuffle_epi8(v, spread));
         return _mm256_srli_epi16(_mm256_mulhi_epu16(weighted, alpha), 8);
     }
 
+    // Eight pixels from one 32-byte load of each image; the image widened
+    // within the 128-bit lanes, pixels 0, 1 | 4, 5 and 2, 3 | 6, 7, which
+    // the in-lane pack puts back in order.
     void half(uint8_t* d, const uint8_t* s) const
     {
+        const __m256i zero = _mm256_setzero_si256();
         const __m256i t = _mm256_load_si256(reinterpret_cast<const __m256i*>(d));
-        const __m256i tlo = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(t));
-        const __m256i thi = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(t, 1));
-        const __m256i slo = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
-        const __m256i shi = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16)));
-        // The in-lane pack interleaves 64-bit quarters; put them back.
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(added8(tlo, slo), added8(thi, shi)),
-                                                        _MM_SHUFFLE(3, 1, 2, 0));
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        const __m256i raw = _mm256_or_si256(v, alphaBytes8);
+        const __m256i packed = _mm256_packus_epi16(added8(t, v, _mm256_unpacklo_epi8(raw, zero), alphaLo8),
+                                                   added8(t, v, _mm256_unpackhi_epi8(raw, zero), alphaHi8));
         _mm256_store_si256(reinterpret_cast<__m256i*>(d), _mm256_adds_epu8(t, packed));
     }
 
