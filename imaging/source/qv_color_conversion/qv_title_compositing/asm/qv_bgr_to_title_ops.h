@@ -133,11 +133,51 @@ struct bgr_to_title_avx2_ops : bgr_to_title_ops<Isa::ssse3> {
         return _mm256_or_si256(_mm256_packus_epi16(lo, hi), alpha8);
     }
 
-    void sixteen(const uint8_t*, const uint8_t* s, bool, __m128i (&out)[4]) const
+    void sixteen_wide(const uint8_t*, const uint8_t* s, __m256i (&out)[2]) const
     {
         __m256i a, b;
         load_bgr_lanes(s, a, b);
-        four_quarters(eight(a, pairs01, pairs23), eight(b, late01, late23), out);
+        out[0] = eight(a, pairs01, pairs23);
+        out[1] = eight(b, late01, late23);
+    }
+};
+
+// The shuffle that moves a lane's four pixels, starting skip bytes in, to
+// B, G, R, 0 bytes.
+inline __m256i bgr_quad_bytes(size_t lowSkip, size_t highSkip)
+{
+    alignas(32) uint8_t t[32];
+    for (size_t lane = 0; lane < 2; ++lane)
+        for (size_t b = 0; b < 16; ++b)
+            t[16 * lane + b] =
+                b % 4 == 3 ? 0xFF : static_cast<uint8_t>((lane == 0 ? lowSkip : highSkip) + 3 * (b / 4) + b % 4);
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(t));
+}
+
+// Whether region alpha r scales every colour byte by (r + 1) / 256 = 1:
+// (C * 256) >> 8 is C, so the title's pixels are the image's moved.
+inline bool bgr_title_keeps_colour(uint32_t regionAlpha)
+{
+    return ((regionAlpha + 1) & 0xFFFF) == 256;
+}
+
+// The AVX2 step at such a region alpha (opaque titles, the common case):
+// one shuffle and the alpha byte a register, no widening or product. The
+// 4- and 1-pixel steps are the general ones, which give the same bytes.
+struct bgr_to_kept_title_avx2_ops : bgr_to_title_avx2_ops {
+    __m256i quads, lateQuads;
+
+    explicit bgr_to_kept_title_avx2_ops(uint32_t regionAlpha)
+        : bgr_to_title_avx2_ops(regionAlpha), quads(bgr_quad_bytes(0, 0)), lateQuads(bgr_quad_bytes(0, 4))
+    {
+    }
+
+    void sixteen_wide(const uint8_t*, const uint8_t* s, __m256i (&out)[2]) const
+    {
+        __m256i a, b;
+        load_bgr_lanes(s, a, b);
+        out[0] = _mm256_or_si256(_mm256_shuffle_epi8(a, quads), alpha8);
+        out[1] = _mm256_or_si256(_mm256_shuffle_epi8(b, lateQuads), alpha8);
     }
 };
 #endif

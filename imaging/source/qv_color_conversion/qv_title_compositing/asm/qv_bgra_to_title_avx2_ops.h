@@ -38,7 +38,7 @@ struct bgra_to_title_avx2_ops : bgra_to_title_ops<Isa::sse41> {
         return _mm256_packus_epi16(four8(_mm256_unpacklo_epi8(x, zero)), four8(_mm256_unpackhi_epi8(x, zero)));
     }
 
-    void sixteen_wide(const uint8_t* s, __m256i (&out)[2]) const
+    void sixteen_wide(const uint8_t*, const uint8_t* s, __m256i (&out)[2]) const
     {
         out[0] = eight(s);
         out[1] = eight(s + 32);

@@ -27,14 +27,20 @@ void qv_convert_bgra_to_title_non_temporal_8u_avx2_asm(const IMAGE* pDestination
 namespace qv_convert_bgr_to_title_temporal_8u_namespace {
 void qv_convert_bgr_to_title_temporal_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
 {
-    walk_title_rows<Stores::temporal>(pDestination, pSource, bgr_to_title_avx2_ops(regionAlpha));
+    if (bgr_title_keeps_colour(regionAlpha))
+        walk_title_rows<Stores::temporal>(pDestination, pSource, bgr_to_kept_title_avx2_ops(regionAlpha));
+    else
+        walk_title_rows<Stores::temporal>(pDestination, pSource, bgr_to_title_avx2_ops(regionAlpha));
 }
 }
 
 namespace qv_convert_bgr_to_title_non_temporal_8u_namespace {
 void qv_convert_bgr_to_title_non_temporal_8u_avx2_asm(const IMAGE* pDestination, const IMAGE* pSource, uint32_t regionAlpha)
 {
-    walk_title_rows<Stores::streaming>(pDestination, pSource, bgr_to_title_avx2_ops(regionAlpha));
+    if (bgr_title_keeps_colour(regionAlpha))
+        walk_title_rows<Stores::streaming>(pDestination, pSource, bgr_to_kept_title_avx2_ops(regionAlpha));
+    else
+        walk_title_rows<Stores::streaming>(pDestination, pSource, bgr_to_title_avx2_ops(regionAlpha));
 }
 }
 

@@ -72,7 +72,7 @@ inline void four_quarters(__m256i a, __m256i b, __m128i (&out)[4])
 // destination bytes (the adds read the title through d with the width and
 // alignment of the store). Ops may give its own block16(d, s,
 // sourceAligned) for the aligned 16-pixel step, which then stores itself,
-// sixteen_wide(s, out) computing that step's two 32-byte vectors, or
+// sixteen_wide(d, s, out) computing that step's two 32-byte vectors, or
 // sixteen(d, s, sourceAligned, out) computing its four 16-byte ones.
 template <Stores Policy, class Ops>
 inline void title_block16(const Ops& ops, uint8_t* d, const uint8_t* s, bool sourceAligned)
@@ -86,9 +86,9 @@ inline void title_block16(const Ops& ops, uint8_t* d, const uint8_t* s, bool sou
         ops.block16(d, s, sourceAligned);
     } else {
 #if defined(__AVX2__)
-        if constexpr (requires(__m256i (&w)[2]) { ops.sixteen_wide(s, w); }) {
+        if constexpr (requires(__m256i (&w)[2]) { ops.sixteen_wide(d, s, w); }) {
             __m256i w[2];
-            ops.sixteen_wide(s, w);
+            ops.sixteen_wide(d, s, w);
             for (size_t k = 0; k < 2; ++k) {
                 if constexpr (Policy == Stores::streaming)
                     _mm256_stream_si256(reinterpret_cast<__m256i*>(d + 32 * k), w[k]);
