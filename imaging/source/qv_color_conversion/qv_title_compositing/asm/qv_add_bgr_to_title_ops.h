@@ -98,47 +98,46 @@ struct add_bgr_to_title_ops {
 // is loaded with the 12 bytes of its four pixels (the last lane of a
 // 16-pixel step from 4 bytes early, so that no load reaches past the
 // step's 48 bytes), and its two pixel pairs are widened by one shuffle
-// each.
+// each. The title takes part only through its alpha and the saturating
+// byte add, so it is not widened: its alpha bytes are spread to words
+// straight from the load.
 struct add_bgr_to_title_avx2_ops : add_bgr_to_title_ops<Isa::ssse3> {
     static constexpr bool kWide = true;
-    __m256i m8, inverse8, pairs01, pairs23, late01, late23;
+    __m256i k8, inverse8, pairs01, pairs23, late01, late23, alphaLo8, alphaHi8;
 
     explicit add_bgr_to_title_avx2_ops(uint32_t regionAlpha)
-        : add_bgr_to_title_ops<Isa::ssse3>(regionAlpha), m8(_mm256_broadcastsi128_si256(m)),
+        : add_bgr_to_title_ops<Isa::ssse3>(regionAlpha),
+          k8(_mm256_adds_epi16(_mm256_set1_epi16(static_cast<short>(regionAlpha)), _mm256_set1_epi16(1))),
           inverse8(_mm256_set1_epi16(255)), pairs01(bgr_pair_words(0, 0, 0, false)),
           pairs23(bgr_pair_words(2, 0, 0, false)), late01(bgr_pair_words(0, 0, 4, false)),
-          late23(bgr_pair_words(2, 0, 4, false))
+          late23(bgr_pair_words(2, 0, 4, false)), alphaLo8(kAlphaWordsLo.load()), alphaHi8(kAlphaWordsHi.load())
     {
     }
 
-    __m256i added8(__m256i tw, __m256i sw) const
+    // Two pixels a lane: the share (255 - At) * k over all four words of
+    // each, the colour words' products with the image (whose fourth word
+    // is 0), and the share >> 8 as the fourth word.
+    __m256i added8(__m256i t, __m256i spread, __m256i sw) const
     {
-        const __m256i inv = _mm256_sub_epi16(inverse8, tw);
-        const __m256i a =
-            _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(inv, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-        const __m256i alpha = _mm256_mullo_epi16(a, m8);
-        const __m256i colour = _mm256_mulhi_epu16(sw, alpha);
-        const __m256i cover = _mm256_srli_epi16(
-            _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(alpha, _MM_SHUFFLE(0, 2, 1, 0)), _MM_SHUFFLE(0, 2, 1, 0)), 8);
-        const __m256i lane3 = _mm256_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1);
-        return _mm256_or_si256(colour, _mm256_and_si256(cover, lane3));
+        const __m256i alpha = _mm256_mullo_epi16(_mm256_sub_epi16(inverse8, _mm256_shuffle_epi8(t, spread)), k8);
+        return _mm256_blend_epi16(_mm256_mulhi_epu16(sw, alpha), _mm256_srli_epi16(alpha, 8), 0x88);
     }
 
     // Eight title pixels at d over the eight image pixels of v.
     __m256i add8(const uint8_t* d, __m256i v, __m256i p01, __m256i p23) const
     {
-        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i r = _mm256_packus_epi16(added8(_mm256_unpacklo_epi8(t, zero), _mm256_shuffle_epi8(v, p01)),
-                                              added8(_mm256_unpackhi_epi8(t, zero), _mm256_shuffle_epi8(v, p23)));
+        const __m256i t = _mm256_load_si256(reinterpret_cast<const __m256i*>(d));
+        const __m256i r = _mm256_packus_epi16(added8(t, alphaLo8, _mm256_shuffle_epi8(v, p01)),
+                                              added8(t, alphaHi8, _mm256_shuffle_epi8(v, p23)));
         return _mm256_adds_epu8(t, r);
     }
 
-    void sixteen(const uint8_t* d, const uint8_t* s, bool, __m128i (&out)[4]) const
+    void sixteen_wide(const uint8_t* d, const uint8_t* s, __m256i (&out)[2]) const
     {
         __m256i a, b;
         load_bgr_lanes(s, a, b);
-        four_quarters(add8(d, a, pairs01, pairs23), add8(d + 32, b, late01, late23), out);
+        out[0] = add8(d, a, pairs01, pairs23);
+        out[1] = add8(d + 32, b, late01, late23);
     }
 };
 #endif

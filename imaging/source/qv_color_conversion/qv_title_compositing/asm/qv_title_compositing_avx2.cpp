@@ -48,29 +48,6 @@ void qv_convert_bgr_to_title_non_temporal_8u_avx2_asm(const IMAGE* pDestination,
 // registers in the 16-pixel step, as two aligned 32-byte halves.
 namespace {
 
-// A 32-byte shuffle control, the same in both 128-bit lanes.
-struct byte_spread_table {
-    alignas(32) uint8_t b[32];
-    __m256i load() const { return _mm256_load_si256(reinterpret_cast<const __m256i*>(b)); }
-};
-
-// The alpha bytes (offset 3) of pixels first and first + 1 of a lane, each
-// a zero-extended word over four words.
-constexpr byte_spread_table spread_alpha_words(unsigned first)
-{
-    byte_spread_table t{};
-    for (unsigned i = 0; i < 32; ++i) {
-        const unsigned pixel = first + (i % 16) / 8;
-        t.b[i] = i % 2 == 0 ? static_cast<uint8_t>(4 * pixel + 3) : 0x80;
-    }
-    return t;
-}
-
-// The alpha bytes of a 128-bit lane's pixels 0, 1 (Lo) and 2, 3 (Hi), each
-// spread as a word over its pixel's four words.
-constexpr byte_spread_table kAlphaWordsLo = spread_alpha_words(0);
-constexpr byte_spread_table kAlphaWordsHi = spread_alpha_words(2);
-
 struct add_bgra_to_title_avx2_ops : add_bgra_to_title_ops<Isa::sse41> {
     static constexpr bool kWide = true;
     __m256i m8, ones8, alphaBytes8, alphaLo8, alphaHi8, inverse8;

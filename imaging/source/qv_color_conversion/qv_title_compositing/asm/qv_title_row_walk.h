@@ -65,6 +65,29 @@ inline void four_quarters(__m256i a, __m256i b, __m128i (&out)[4])
     out[2] = _mm256_castsi256_si128(b);
     out[3] = _mm256_extracti128_si256(b, 1);
 }
+
+// A 32-byte shuffle control, the same in both 128-bit lanes.
+struct byte_spread_table {
+    alignas(32) uint8_t b[32];
+    __m256i load() const { return _mm256_load_si256(reinterpret_cast<const __m256i*>(b)); }
+};
+
+// The alpha bytes (offset 3) of pixels first and first + 1 of a lane, each
+// a zero-extended word over four words.
+constexpr byte_spread_table spread_alpha_words(unsigned first)
+{
+    byte_spread_table t{};
+    for (unsigned i = 0; i < 32; ++i) {
+        const unsigned pixel = first + (i % 16) / 8;
+        t.b[i] = i % 2 == 0 ? static_cast<uint8_t>(4 * pixel + 3) : 0x80;
+    }
+    return t;
+}
+
+// The alpha bytes of a 128-bit lane's pixels 0, 1 (Lo) and 2, 3 (Hi), each
+// spread as a word over its pixel's four words.
+inline constexpr byte_spread_table kAlphaWordsLo = spread_alpha_words(0);
+inline constexpr byte_spread_table kAlphaWordsHi = spread_alpha_words(2);
 #endif
 
 // Ops gives kSourceBytes, one(d, s) for one pixel and four(d, s,
