@@ -3,7 +3,7 @@
 // by (r + 1) / 256 as the high half of (c * 256) * (r + 1), exact for r up
 // to 255; the adds composite the pixels behind a title instead. The AVX2
 // title conversions take the core's 32-pixel step first, weighing its
-// lanes before the store; the AVX-512BW ones its 512-bit step of 32 pixels
+// lanes before the store, then its 16-pixel steps to the row's end; the AVX-512BW ones its 512-bit step of 32 pixels
 // likewise, and the AVX2 add composites the core's lanes before they are
 // packed. Rows on 8 bytes align the destination to a cache
 // line with 2- and 4-pixel steps, then write whole lines, streamed in the
@@ -173,6 +173,22 @@ struct title_row {
             prefetch(s + 256);
             core_t::template step32<Stream>(c, d, s, colour);
         }
+        // Sixteen more while a pair follows them, or the row's last
+        // sixteen, as the core's BGRA walk ends: the 128-bit steps would
+        // take the tail of every row at four times the work.
+        __m256i b, g, r;
+        if (n >= 18) {
+            core_t::eval16(c, s, b, g, r);
+            colour(b, g, r);
+            core_t::template put16_avx2<Stream>(c, d, b, g, r);
+            n -= 16, d += 64, s += 32;
+        }
+        if (n == 16) {
+            core_t::eval16_last(c, s, b, g, r);
+            colour(b, g, r);
+            core_t::template put16_avx2<Stream>(c, d, b, g, r);
+            n = 0, d += 64, s += 32;
+        }
         dRef = d, sRef = s, nRef = n;
     }
 
@@ -242,6 +258,18 @@ struct title_row {
             composite16(d, w, b, g, r);
             core_t::eval16(c, s + 32, b, g, r);
             composite16(d + 64, w, b, g, r);
+        }
+        // The row's tail as the conversions take it.
+        __m256i b, g, r;
+        if (n >= 18) {
+            core_t::eval16(c, s, b, g, r);
+            composite16(d, w, b, g, r);
+            n -= 16, d += 64, s += 32;
+        }
+        if (n == 16) {
+            core_t::eval16_last(c, s, b, g, r);
+            composite16(d, w, b, g, r);
+            n = 0, d += 64, s += 32;
         }
         dRef = d, sRef = s, nRef = n;
     }
