@@ -233,14 +233,6 @@ inline __m128i alpha_pairs(const uint8_t* a, __m128i*)
     const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
     return _mm_unpacklo_epi8(v, v);
 }
-#ifdef __AVX2__
-// 16 alphas: pixels 0-7 doubled in the low lane, 8-15 in the high one.
-inline __m256i alpha_pairs(const uint8_t* a, __m256i*)
-{
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi8(v, v)), _mm_unpackhi_epi8(v, v), 1);
-}
-#endif
 
 // Alpha 0 weighs 0 (the buffer stays), any other alpha a weighs a + 1.
 template <class R>
@@ -266,8 +258,25 @@ struct xyzy_to_xyzy_by_plane {
     template <class R>
     static R block(R d, R s, const uint8_t* a, R pattern)
     {
-        const R doubled = alpha_pairs(a, static_cast<R*>(nullptr));
-        const R wlo = plane_weight(widen_lo(doubled)), whi = plane_weight(widen_hi(doubled));
+        R wlo, whi;
+#ifdef __AVX2__
+        if constexpr (sizeof(R) == 32) {
+            // The sixteen alphas widened once (pixels 0-7 | 8-15) and
+            // weighed as a + min(a, 1), which is 0 at 0 and a + 1 above,
+            // then doubled to the samples each lane's halves hold: the
+            // weighing runs on one register instead of two, and no
+            // lane-crossing insert is needed.
+            const __m256i aw = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)));
+            const __m256i w = _mm256_add_epi16(aw, _mm256_min_epu16(aw, _mm256_set1_epi16(1)));
+            wlo = _mm256_unpacklo_epi16(w, w);
+            whi = _mm256_unpackhi_epi16(w, w);
+        } else
+#endif
+        {
+            const __m128i doubled = alpha_pairs(a, static_cast<__m128i*>(nullptr));
+            wlo = plane_weight(widen_lo(doubled));
+            whi = plane_weight(widen_hi(doubled));
+        }
         return pack(fade(widen_lo(d), shuffle(s, pattern), wlo), fade(widen_hi(d), shuffle(high_half(s), pattern), whi));
     }
 
