@@ -9,6 +9,7 @@
 // frames stay in cache) and cold (every frame flushed from the caches
 // before each call, outside the timing), each beside its libyuv chain on
 // opaque pixels, with the largest distance over the samples both define.
+// The BGRA and BGR titles and adds run cold too, beside the same peers.
 #include "qv_color_conversion/qv_packed_422_title/qv_packed_422_title_families.h"
 #include "qv_color_conversion/qv_rgb_buffer/qv_rgb_buffer_families.h"
 #include "qv_color_conversion/qv_title_compositing/qv_title_compositing_families.h"
@@ -135,8 +136,9 @@ void flush(const std::vector<uint8_t>& v)
 void flush_all()
 {
     Planes& p = planes();
+    Frames& f = frames();
     for (const auto* v : {&p.uyvy, &p.opaque, &p.buffer, &p.buffer0, &p.words, &p.title0, &p.tmp, &p.black, &p.out,
-                          &p.peer})
+                          &p.peer, &f.bgra, &f.bgr, &f.title, &f.out, &f.peerOut})
         flush(*v);
     _mm_mfence();
 }
@@ -160,14 +162,18 @@ struct Timed {
 // One case per runnable row and regime: the row and its peer alternate,
 // each timed on its own; the counters give the peer's time over the row's
 // and the distance once both have run.
+// Regimes: hot and cold, or cold alone for rows registered hot elsewhere.
+// Without an agreement no distance is given.
 template <class F>
 void register_chain(std::string_view glob, const char* peerName, size_t bytes, std::function<Timed(F)> row, Timed peer,
-                    std::function<int()> agreement)
+                    std::function<int()> agreement, bool coldOnly = false)
 {
     for (const qvts::RegisteredFamily* family : qvts::take_families(glob))
         for (const qvts::RegisteredRow* r : qvts::runnable_rows(*family)) {
             const F f = qvts::row_function<F>(*r);
             for (const bool cold : {false, true}) {
+                if (coldOnly && !cold)
+                    continue;
                 const std::string name =
                     std::string(family->family) + "/" + std::string(r->name) + "/1920x1080/" + (cold ? "cold" : "hot");
                 benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
@@ -199,7 +205,8 @@ void register_chain(std::string_view glob, const char* peerName, size_t bytes, s
                     if (ours.prepare)
                         ours.prepare();
                     ours.call();
-                    state.counters["max_diff"] = agreement();
+                    if (agreement)
+                        state.counters["max_diff"] = agreement();
                 })->UseManualTime();
             }
         }
@@ -351,6 +358,22 @@ void register_all()
     };
     auto unattenuate = [&fr] { libyuv::ARGBUnattenuate(fr.title.data(), kW * 4, fr.peerOut.data(), kW * 4, kW, kH); };
     register_family<pair_t>("qv_convert_title_to_bgra_*temporal_8u", "ARGBUnattenuate", px * 8, back, unattenuate);
+
+    // The same rows from cold caches: every frame flushed before each call
+    // of the row and of the peer, outside the timing.
+    auto cold = [](const char* glob, const char* peerName, size_t bytes, auto row, std::function<void()> peer,
+                   bool compare) {
+        using F = alpha_t;
+        std::function<int()> agreement;
+        if (compare)
+            agreement = [] { return distance(frames().out, frames().peerOut); };
+        register_chain<F>(glob, peerName, bytes, [row](F f) { return Timed{nullptr, [row, f] { row(f); }}; },
+                          Timed{nullptr, peer}, agreement, true);
+    };
+    cold("qv_convert_bgra_to_title_*temporal_8u", "ARGBAttenuate", px * 8, bgraToTitle, attenuate, true);
+    cold("qv_convert_bgr_to_title_*temporal_8u", "RGB24ToARGB", px * 7, bgrToTitle, rgb24, true);
+    cold("qv_add_bgra_to_title_8u", "ARGBBlend", px * 12, addBgra, blend, false);
+    cold("qv_add_bgr_to_title_8u", "ARGBBlend", px * 11, addBgr, blend, false);
 }
 
 } // namespace
