@@ -924,7 +924,7 @@ int main(int argc, char** argv)
     std::string only; // streams whose name holds it, e.g. under a profiler
     std::string tables = "both";
     std::vector<int> workers; // encoder counts to sweep
-    std::string profile;      // a destination: only the component at all workers, for a profiler
+    std::string profile;      // ours at all workers into UYVY, BGRA or native, or lav1/lavauto: for a profiler
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (qvcvitest::CommonOption(a, runs)) {
@@ -945,7 +945,8 @@ int main(int argc, char** argv)
                 workers.push_back(int(n));
                 p = *end ? end + 1 : end;
             }
-        } else if (a == "--profile=UYVY" || a == "--profile=BGRA") {
+        } else if (a == "--profile=UYVY" || a == "--profile=BGRA" || a == "--profile=native" ||
+                   a == "--profile=lav1" || a == "--profile=lavauto") {
             profile = a.substr(10);
         } else if (a.rfind("--dump=", 0) == 0) {
             g_dump = std::fopen(a.c_str() + 7, "wb");
@@ -957,7 +958,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: %s [--cpu-type=<hex> | --isa=<level>] [--runs=<n>] [--frames=<n>] "
                          "[--streams=<part of a name>] [--tables=decode|encode|both] [--workers=<n,n,...>] "
-                         "[--profile=UYVY|BGRA] [--dump=<file>]\n",
+                         "[--profile=UYVY|BGRA|native|lav1|lavauto] [--dump=<file>]\n",
                          argv[0]);
             return 2;
         }
@@ -993,9 +994,21 @@ int main(int argc, char** argv)
             return 1;
         if (!profile.empty()) {
             // Nothing but the component's decode at all workers, `runs` times
-            // ten passes, so that a profile of the process is a profile of it.
-            Component ours(s, profile == "BGRA" ? Destination::Bgra : Destination::Uyvy);
-            const Timing t = Time(ours, s, runs * 10);
+            // ten passes, so that a profile of the process is a profile of it
+            // (native: the decoder's own layout, as the table's native rows);
+            // or libavcodec's into its planes at one thread or automatic, the
+            // peer's side of the same profile.
+            Timing t;
+            if (profile == "native") {
+                Native ours(s);
+                t = Time(ours, s, runs * 10);
+            } else if (profile.rfind("lav", 0) == 0) {
+                Libavcodec lav(s, profile == "lav1" ? 1 : 0, Destination::Native);
+                t = Time(lav, s, runs * 10);
+            } else {
+                Component ours(s, profile == "BGRA" ? Destination::Bgra : Destination::Uyvy);
+                t = Time(ours, s, runs * 10);
+            }
             std::printf("%-20s %s: %.0f f/s, %.2f CPU ms a frame\n", s.name, profile.c_str(), t.fps, t.cpuMsPerPicture);
             continue;
         }
