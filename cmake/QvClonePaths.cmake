@@ -79,7 +79,7 @@ function(qv_clone_free_path_definitions)
     target_sources(${target} PRIVATE ${unit})
     # The unit misses the compiler cache in every fresh clone, by design; it
     # needs nothing of the test programs' precompiled header, whose loading
-    # alone took 2 s of its 2 (98 units of a CI run).
+    # alone took 2 s of its 2 (49 units in the ASan tree).
     set_source_files_properties(${unit} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     set_property(TARGET ${target} APPEND PROPERTY COMPILE_OPTIONS "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${header}>")
     if(interface)
