@@ -53,12 +53,12 @@ struct State {
     std::atomic<bool> ready{false};  // a target is open; cheaper to test than `target`
     // The listener runs under listener_mutex, so that whoever replaces or
     // drops it gets control back only once no call of the old one is in
-    // flight, and may then free what that one captured. Only the thread that
-    // won in_listener calls it, so logging never waits on this lock.
+    // flight, and may then free what that one captured. Lines of other
+    // threads wait for the call in flight rather than go unheard: a listener
+    // is told every line.
     std::mutex listener_mutex;
     Log::Listener listener;                // guarded by listener_mutex
     std::atomic<bool> has_listener{false};  // spares lines the guard when there is none
-    std::atomic<bool> in_listener{false};
     std::atomic<bool> first{true};
 
     std::mutex open_mutex;          // open, close, ident and the lazy opening
@@ -304,7 +304,11 @@ void Log::emit(Level lvl, std::string_view text) noexcept {
     line[size] = '\0';
     Emit(*t, SyslogPriority(lvl), line, size);
 
-    if (s.has_listener.load(std::memory_order_relaxed) && !s.in_listener.exchange(true)) {
+    // A line the listener itself logs is written but not heard: telling it
+    // would recurse into the lock its own call holds.
+    thread_local bool in_listener = false;
+    if (s.has_listener.load(std::memory_order_relaxed) && !in_listener) {
+        in_listener = true;
         {
             std::lock_guard lock(s.listener_mutex);
             try {
@@ -312,7 +316,7 @@ void Log::emit(Level lvl, std::string_view text) noexcept {
             } catch (...) {
             }
         }
-        s.in_listener.store(false);
+        in_listener = false;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <pthread.h>
 #include <regex>
@@ -297,6 +298,29 @@ TEST_F(LogTest, ListenerSeesEachLineWithoutLineFeedButNotItsOwn) {
     Log::listen({});
     Log::write(util::LogError, "three");
     EXPECT_EQ(heard.size(), 2u);
+}
+
+// A line logged while another thread's line is with the listener is still
+// heard: tests wait on lines that a server's thread logs beside their own.
+TEST_F(LogTest, ListenerHearsLinesOfThreadsLoggingAtOnce) {
+    std::mutex mutex;
+    std::map<std::string, int> heard;
+    Log::listen([&](const char* p, std::uint32_t n) {
+        std::this_thread::sleep_for(100us);  // keeps calls in flight while others log
+        std::lock_guard lock(mutex);
+        ++heard[ParseLines(std::string(p, n)).at(0).text];
+    });
+    constexpr int kThreads = 4, kEach = 50;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < kEach; ++i) Log::out(util::LogError, "line {} {}", t, i);
+        });
+    for (auto& th : threads) th.join();
+    Log::listen({});
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(heard.size(), std::size_t{kThreads * kEach});
+    for (const auto& [text, times] : heard) EXPECT_EQ(times, 1) << text;
 }
 
 TEST_F(LogTest, ThrowingListenerIsContained) {

@@ -25,7 +25,9 @@ class Log {
 public:
     using Level = std::uint32_t;
     // Called with the start of each written line and its length without the
-    // final line feed. It must not call listen(), open() or close().
+    // final line feed, one call at a time whatever thread logs; the lines it
+    // logs itself are written but not passed to it. It must not call
+    // listen(), open() or close().
     using Listener = std::function<void(const char* line, std::uint32_t length)>;
 
     Log() = delete;
