@@ -62,13 +62,16 @@ public:
     // there is none.
     eQvStatus GetInfo(QV_VIDEO_STREAM_INFO& info) const;
     void Close();
-    // The first unit of the worker's list that takes a job. A worker that finds none is counted
-    // idle until it is woken, so the decision and the registration are one step under m_guard.
-    CH264ProcessingUnitBase* GetTask(size_t threadIdx);
-    // After a job or a new picture: wakes one idle worker other than the caller (a woken worker
-    // that finds a job passes the wake on, so a change that opens several jobs reaches as many
-    // workers and one that opens none wakes one at most), and worker 0 when a slice has been
-    // completed since it began to wait. Takes m_guard.
+    // The first unit of the worker's list that takes a job, or the job taken for it as it was
+    // woken. A worker that finds none is counted idle until it is woken, so the decision and the
+    // registration are one step under m_guard. afterJob: the worker has just finished a job,
+    // which may have opened others; with its own next job taken, an idle helper is woken for
+    // one more (a woken worker passes the wake on, so a change that opens several jobs reaches
+    // as many workers and one that opens none wakes nobody), and worker 0 when a slice has been
+    // completed since it began to wait.
+    CH264ProcessingUnitBase* GetTask(size_t threadIdx, bool afterJob = false);
+    // After a new picture: an idle helper woken with a job taken for it, and worker 0 as
+    // GetTask wakes it. Takes m_guard.
     void WakeUpThreads(size_t threadIdx);
     // Counted by the workers around their waits.
     void AddIdleTime(uint64_t nanoseconds) { m_idleNanoseconds.fetch_add(nanoseconds, std::memory_order_relaxed); }
@@ -231,6 +234,9 @@ protected:
 
 private:
     // Under m_guard.
+    // The first unit of worker t's list that takes a job, counted; changed: a unit gave a slice
+    // up while looking.
+    CH264ProcessingUnitBase* ClaimLocked(size_t t, bool& changed);
     void WakeOneLocked(size_t except);
     void WakeMainIfDueLocked();
     size_t PendingSlicesLocked() const;
@@ -240,6 +246,8 @@ private:
     // wait: its break and conversion units only change their answer once a slice completes.
     std::vector<uint8_t> m_idle;
     std::vector<uint8_t> m_woken;
+    // The job taken for an idle helper as it was woken, which its next GetTask returns.
+    std::vector<CH264ProcessingUnitBase*> m_handed;
     size_t m_mainIdlePending = 0;
     bool m_holdForWorkers = false;  // the caller named more than one worker
     // A P or B slice was kept since Initialize or Reset: with the count left to choose, pictures

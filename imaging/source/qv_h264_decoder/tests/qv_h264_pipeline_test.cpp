@@ -305,6 +305,56 @@ TEST(H264Pipeline, WorkersFollowTheProcessorsAndThePicture) {
     EXPECT_EQ(qvts::ThreadsSettledAt(before), before);
 }
 
+// A Reset between two calls finds the helpers still at work on the pictures held for them,
+// some woken with a job already taken for them: no job may be lost with its frame, nor a row
+// store kept from the stores. The stream decoded again from its start gives ffmpeg's
+// pictures, at every cut.
+TEST(H264Pipeline, ResetWhileHelpersWorkLeavesTheDecoderWhole) {
+    if (!HavePeers())
+        GTEST_SKIP() << "x264 and ffmpeg are needed";
+    qvts::TempDir dir;
+    qvts::FixtureSource src;
+    src.width = 352;
+    src.height = 288;
+    src.frames = 8;
+    const h264test::PeerFixture f =
+        h264test::MakePeerFixture(dir, "reset_workers", src, nullptr, "--bframes 2 --ref 3 --keyint 4");
+    ASSERT_TRUE(f.fx.ok()) << f.fx.error;
+    ASSERT_EQ(f.peer.size(), size_t(src.frames));
+    const std::vector<size_t>& packets = f.fx.packetSizes;
+    auto feed = [&](h264test::CopyingCore& core, size_t count) {
+        size_t offset = 0;
+        for (size_t k = 0; k < count; ++k) {
+            CMediaSample sample;
+            sample.SetBufferPointer(const_cast<uint8_t*>(f.fx.stream.data()) + offset, packets[k]);
+            sample.IncreaseDataSize(packets[k]);
+            CVideoSample destination;
+            for (int call = 0; call < 40 && sample.GetDataSize() != 0; ++call)
+                ASSERT_GE(core.DecodeFrame(&destination, &sample), 0) << "packet " << k;
+            offset += packets[k];
+        }
+    };
+    for (int run = 0; run < kRunsAtEight; ++run) {
+        for (size_t cut = 1; cut < packets.size(); ++cut) {
+            SCOPED_TRACE("cut after packet " + std::to_string(cut) + ", run " + std::to_string(run));
+            h264test::CopyingCore core(8);
+            VIDEO_DECODER_PARAMETERS params{};
+            params.numThreads = 8;
+            ASSERT_EQ(core.Initialize(params), QV_STATUS_OK);
+            feed(core, cut);
+            ASSERT_EQ(core.Reset(false), QV_STATUS_OK);
+            EXPECT_EQ(core.GetPipelineCounters().rowStoresHeld, 0u) << "after the Reset";
+            core.pictures.clear();
+            feed(core, packets.size());
+            CVideoSample destination;
+            for (int call = 0; call < 64 && core.DecodeFrame(&destination, nullptr) == QV_STATUS_OK; ++call) {
+            }
+            EXPECT_EQ(core.GetPipelineCounters().rowStoresHeld, 0u) << "after the drain";
+            h264test::ExpectSameYuv420Pictures(core.pictures, f.peer, src.width, src.height);
+        }
+    }
+}
+
 // Heavy: 1920x1080 streams, few frames each, at eight workers (five runs under
 // ThreadSanitizer): CAVLC I, CABAC IP and CABAC IPB pictures, eight slices a picture, MBAFF
 // frames, and vectors far beyond what the level_idc 10 written into the SPS allows.

@@ -105,9 +105,24 @@ void CH264FusionCore::StopThreads() {
     for (auto& t : m_threads)
         t->Close();
     m_threads.clear();
-    std::lock_guard<std::mutex> lock(m_guard);
-    m_idle.clear();
-    m_woken.clear();
+    // A job taken for a worker that was stopped before it woke is run here, so that no slice
+    // is left with a row taken and never done.
+    std::vector<CH264ProcessingUnitBase*> handed;
+    {
+        std::lock_guard<std::mutex> lock(m_guard);
+        handed.swap(m_handed);
+        m_idle.clear();
+        m_woken.clear();
+    }
+    for (CH264ProcessingUnitBase* u : handed) {
+        if (u == nullptr)
+            continue;
+        try {
+            u->DoJob();
+        } catch (...) {
+            u->HandleError();
+        }
+    }
 }
 
 size_t CH264FusionCore::PendingSlicesLocked() const {
@@ -118,17 +133,34 @@ size_t CH264FusionCore::PendingSlicesLocked() const {
 }
 
 void CH264FusionCore::WakeOneLocked(size_t except) {
-    // Helpers first: worker 0 is woken for its own units by WakeMainIfDueLocked.
+    // Helpers first, each woken with the job it is to run already taken for it, so that no
+    // helper wakes to find nothing: on a virtual machine a processor that went idle and is
+    // woken again costs far more than the look. Worker 0 is woken for its own units by
+    // WakeMainIfDueLocked, and here only when no helper is idle.
     const size_t n = std::min(m_idle.size(), m_threads.size());
-    for (size_t k = 1; k <= n; ++k) {
-        const size_t t = k % n;
-        if (t != except && m_idle[t]) {
-            m_idle[t] = 0;
-            m_woken[t] = 1;
-            m_threads[t]->WakeUp();
-            ++m_counters.wakeUps;
-            return;
-        }
+    bool helperIdle = false;
+    for (size_t t = 1; t < n; ++t) {
+        if (t == except || !m_idle[t])
+            continue;
+        helperIdle = true;
+        bool changed = false;
+        CH264ProcessingUnitBase* job = ClaimLocked(t, changed);
+        if (changed)
+            WakeMainIfDueLocked();
+        if (job == nullptr)
+            return;  // the helpers' lists are alike: none of them would find one
+        m_handed[t] = job;
+        m_idle[t] = 0;
+        m_woken[t] = 1;
+        m_threads[t]->WakeUp();
+        ++m_counters.wakeUps;
+        return;
+    }
+    if (!helperIdle && n > 0 && except != MAIN_THREAD && m_idle[MAIN_THREAD]) {
+        m_idle[MAIN_THREAD] = 0;
+        m_woken[MAIN_THREAD] = 1;
+        m_threads[MAIN_THREAD]->WakeUp();
+        ++m_counters.wakeUps;
     }
 }
 
@@ -286,25 +318,13 @@ eQvStatus CH264FusionCore::GetInfo(QV_VIDEO_STREAM_INFO& info) const {
     return QV_STATUS_DATA_ISNT_ENOUGH;
 }
 
-CH264ProcessingUnitBase* CH264FusionCore::GetTask(size_t threadIdx) {
-    std::lock_guard<std::mutex> lock(m_guard);
-    if (threadIdx >= m_performers.size())
-        return nullptr;
-    if (m_idle.size() != m_threads.size()) {
-        m_idle.assign(m_threads.size(), 0);
-        m_woken.assign(m_threads.size(), 0);
-    }
-    const bool helpers = m_threads.size() > 1 && threadIdx < m_threads.size();
-    const bool woken = helpers && m_woken[threadIdx];
-    if (helpers)
-        m_woken[threadIdx] = 0;
+CH264ProcessingUnitBase* CH264FusionCore::ClaimLocked(size_t t, bool& changed) {
     CH264ProcessingUnitBase* found = nullptr;
     // A unit that gives a slice up while looking (no processor, references that do not fit) may
     // have opened a job for a unit earlier in the list: the list is offered again.
-    bool changed = false;
     for (int pass = 0; pass < 4 && found == nullptr; ++pass) {
         bool changedNow = false;
-        for (auto& u : m_performers[threadIdx]) {
+        for (auto& u : m_performers[t]) {
             const bool accepted = u->LoadJob(m_dpb);
             changedNow = u->TakeStateChange() || changedNow;
             if (accepted) {
@@ -324,6 +344,29 @@ CH264ProcessingUnitBase* CH264FusionCore::GetTask(size_t threadIdx) {
         m_counters.picturesInFlight += inFlight;
         m_counters.maxPicturesInFlight = std::max(m_counters.maxPicturesInFlight, inFlight);
     }
+    return found;
+}
+
+CH264ProcessingUnitBase* CH264FusionCore::GetTask(size_t threadIdx, bool afterJob) {
+    std::lock_guard<std::mutex> lock(m_guard);
+    if (threadIdx >= m_performers.size())
+        return nullptr;
+    if (m_idle.size() != m_threads.size()) {
+        m_idle.assign(m_threads.size(), 0);
+        m_woken.assign(m_threads.size(), 0);
+        m_handed.assign(m_threads.size(), nullptr);
+    }
+    const bool helpers = m_threads.size() > 1 && threadIdx < m_threads.size();
+    const bool woken = helpers && m_woken[threadIdx];
+    bool changed = false;
+    CH264ProcessingUnitBase* found = nullptr;
+    if (helpers) {
+        m_woken[threadIdx] = 0;
+        found = m_handed[threadIdx];
+        m_handed[threadIdx] = nullptr;
+    }
+    if (found == nullptr)
+        found = ClaimLocked(threadIdx, changed);
     if (!helpers)
         return found;
     if (found == nullptr) {
@@ -331,9 +374,11 @@ CH264ProcessingUnitBase* CH264FusionCore::GetTask(size_t threadIdx) {
         if (threadIdx == MAIN_THREAD)
             m_mainIdlePending = PendingSlicesLocked();
     }
-    if (changed || (found != nullptr && woken))
+    // The worker's own next job comes first: what a finished job opened beyond it goes to an
+    // idle worker, and a worker that found nothing proves there is nothing for the others.
+    if (changed || (found != nullptr && (woken || afterJob)))
         WakeOneLocked(threadIdx);
-    if (changed)
+    if (changed || afterJob)
         WakeMainIfDueLocked();
     return found;
 }

@@ -38,8 +38,12 @@ void CH264Thread::Close() {
 }
 
 int CH264Thread::DoJob() {
+    // Whether the last job may have opened others: the core wakes an idle worker for them once
+    // this one has taken its own next job.
+    bool afterJob = false;
     while (!m_bQuit) {
-        CH264ProcessingUnitBase* unit = m_core.GetTask(m_threadIdx);
+        CH264ProcessingUnitBase* unit = m_core.GetTask(m_threadIdx, afterJob);
+        afterJob = false;
         if (unit == nullptr) {
             // Worker 0 without helpers has nothing to wait for.
             if (m_threadIdx == MAIN_THREAD && m_core.m_numThreads == 1)
@@ -63,11 +67,11 @@ int CH264Thread::DoJob() {
         } catch (...) {
             // The job went back to its slice: this worker or another may take it again.
             unit->HandleError();
-            m_core.WakeUpThreads(m_threadIdx);
+            afterJob = true;
             continue;
         }
         if (r == 1)
-            m_core.WakeUpThreads(m_threadIdx);
+            afterJob = true;
         else if (r == 0)
             return 0;
     }
