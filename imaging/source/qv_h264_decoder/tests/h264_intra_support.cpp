@@ -94,18 +94,14 @@ eQvStatus CopyingCore::BuildUnits(size_t t, std::list<std::unique_ptr<CH264Proce
     return CH264FusionCore::BuildUnits(t, units);
 }
 
-eQvStatus DecodePackets(CH264FusionCore& core, const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
-                        uint32_t workers) {
-    VIDEO_DECODER_PARAMETERS params{};
-    params.numThreads = workers;
-    if (core.Initialize(params) != QV_STATUS_OK)
-        return QV_ERROR_NOT_INITIALIZED;
+eQvStatus FeedPackets(CH264FusionCore& core, const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
+                      size_t count) {
     eQvStatus firstError = QV_STATUS_OK;
     size_t offset = 0;
-    for (size_t size : packets) {
+    for (size_t k = 0; k < count && k < packets.size(); ++k) {
         CMediaSample sample;
-        sample.SetBufferPointer(const_cast<uint8_t*>(stream.data() + offset), size);
-        sample.IncreaseDataSize(size);
+        sample.SetBufferPointer(const_cast<uint8_t*>(stream.data() + offset), packets[k]);
+        sample.IncreaseDataSize(packets[k]);
         CVideoSample destination;
         for (int call = 0; call < 40 && sample.GetDataSize() != 0; ++call) {
             const eQvStatus r = core.DecodeFrame(&destination, &sample);
@@ -115,11 +111,25 @@ eQvStatus DecodePackets(CH264FusionCore& core, const std::vector<uint8_t>& strea
                 break;
             }
         }
-        offset += size;
+        offset += packets[k];
     }
+    return firstError;
+}
+
+void DrainCore(CH264FusionCore& core) {
     CVideoSample destination;
     for (int call = 0; call < 64 && core.DecodeFrame(&destination, nullptr) == QV_STATUS_OK; ++call) {
     }
+}
+
+eQvStatus DecodePackets(CH264FusionCore& core, const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
+                        uint32_t workers) {
+    VIDEO_DECODER_PARAMETERS params{};
+    params.numThreads = workers;
+    if (core.Initialize(params) != QV_STATUS_OK)
+        return QV_ERROR_NOT_INITIALIZED;
+    const eQvStatus firstError = FeedPackets(core, stream, packets, packets.size());
+    DrainCore(core);
     return firstError;
 }
 

@@ -54,6 +54,14 @@ protected:
     eQvStatus BuildUnits(size_t t, std::list<std::unique_ptr<CH264ProcessingUnitBase>>& units) override;
 };
 
+// Hands an initialised core the stream's first count packets, each as one sample (a sample is
+// offered again while the core leaves part of it). Gives the first error a call returned; a
+// packet whose call failed is left there.
+eQvStatus FeedPackets(CH264FusionCore& core, const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,
+                      size_t count);
+// Empty samples until the core has given out every picture it holds.
+void DrainCore(CH264FusionCore& core);
+
 // Initializes the core for workers, hands it every packet as one sample, then drains it. Gives
 // the first error a call returned, QV_ERROR_NOT_INITIALIZED when the core would not start.
 eQvStatus DecodePackets(CH264FusionCore& core, const std::vector<uint8_t>& stream, const std::vector<size_t>& packets,

@@ -322,18 +322,6 @@ TEST(H264Pipeline, ResetWhileHelpersWorkLeavesTheDecoderWhole) {
     ASSERT_TRUE(f.fx.ok()) << f.fx.error;
     ASSERT_EQ(f.peer.size(), size_t(src.frames));
     const std::vector<size_t>& packets = f.fx.packetSizes;
-    auto feed = [&](h264test::CopyingCore& core, size_t count) {
-        size_t offset = 0;
-        for (size_t k = 0; k < count; ++k) {
-            CMediaSample sample;
-            sample.SetBufferPointer(const_cast<uint8_t*>(f.fx.stream.data()) + offset, packets[k]);
-            sample.IncreaseDataSize(packets[k]);
-            CVideoSample destination;
-            for (int call = 0; call < 40 && sample.GetDataSize() != 0; ++call)
-                ASSERT_GE(core.DecodeFrame(&destination, &sample), 0) << "packet " << k;
-            offset += packets[k];
-        }
-    };
     for (int run = 0; run < kRunsAtEight; ++run) {
         for (size_t cut = 1; cut < packets.size(); ++cut) {
             SCOPED_TRACE("cut after packet " + std::to_string(cut) + ", run " + std::to_string(run));
@@ -341,14 +329,12 @@ TEST(H264Pipeline, ResetWhileHelpersWorkLeavesTheDecoderWhole) {
             VIDEO_DECODER_PARAMETERS params{};
             params.numThreads = 8;
             ASSERT_EQ(core.Initialize(params), QV_STATUS_OK);
-            feed(core, cut);
+            ASSERT_EQ(h264test::FeedPackets(core, f.fx.stream, packets, cut), QV_STATUS_OK);
             ASSERT_EQ(core.Reset(false), QV_STATUS_OK);
             EXPECT_EQ(core.GetPipelineCounters().rowStoresHeld, 0u) << "after the Reset";
             core.pictures.clear();
-            feed(core, packets.size());
-            CVideoSample destination;
-            for (int call = 0; call < 64 && core.DecodeFrame(&destination, nullptr) == QV_STATUS_OK; ++call) {
-            }
+            ASSERT_EQ(h264test::FeedPackets(core, f.fx.stream, packets, packets.size()), QV_STATUS_OK);
+            h264test::DrainCore(core);
             EXPECT_EQ(core.GetPipelineCounters().rowStoresHeld, 0u) << "after the drain";
             h264test::ExpectSameYuv420Pictures(core.pictures, f.peer, src.width, src.height);
         }
