@@ -70,8 +70,8 @@ public:
     // as many workers and one that opens none wakes nobody), and worker 0 when a slice has been
     // completed since it began to wait.
     CH264ProcessingUnitBase* GetTask(size_t threadIdx, bool afterJob = false);
-    // After a new picture: an idle helper woken with a job taken for it, and worker 0 as
-    // GetTask wakes it. Takes m_guard.
+    // After a new picture: wakes an idle helper with a job taken for it, and worker 0 when a
+    // slice has been completed since it began to wait. Takes m_guard.
     void WakeUpThreads(size_t threadIdx);
     // Counted by the workers around their waits.
     void AddIdleTime(uint64_t nanoseconds) { m_idleNanoseconds.fetch_add(nanoseconds, std::memory_order_relaxed); }
